@@ -1,0 +1,89 @@
+#include "platform/files/atomicfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files/paths.h"
+
+namespace platform::files {
+
+AtomicFile::AtomicFile(std::string target) : target_(toNative(target)) {
+  if (auto existing = resolveExisting(target_)) target_ = *existing;
+  std::string folder = folderOf(target_);
+  temp_ = join(folder.empty() ? "." : folder, "." + nameOf(target_) + ".XXXXXX");
+  fd_ = ::mkstemp(temp_.data());
+  if (fd_ < 0) {
+    error_ = std::strerror(errno);
+    temp_.clear();
+    return;
+  }
+  // Keep the target's permissions; a new file gets the usual 0644 less the umask.
+  struct stat st;
+  if (::stat(target_.c_str(), &st) == 0) {
+    ::fchmod(fd_, st.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+  }
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+bool AtomicFile::write(std::string_view bytes) {
+  if (!ok()) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = std::strerror(errno);
+      failed_ = true;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool AtomicFile::commit() {
+  if (!ok()) {
+    discard();
+    return false;
+  }
+  bool good = ::fsync(fd_) == 0;
+  if (::close(fd_) != 0) good = false;
+  fd_ = -1;
+  if (good && ::rename(temp_.c_str(), target_.c_str()) == 0) {
+    temp_.clear();
+    return true;
+  }
+  error_ = std::strerror(errno);
+  failed_ = true;
+  discard();
+  return false;
+}
+
+void AtomicFile::discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string* error) {
+  AtomicFile file{std::string(path)};
+  const bool good = file.write(bytes) && file.commit();
+  if (!good && error) *error = file.error();
+  return good;
+}
+
+}  // namespace platform::files

@@ -1,0 +1,39 @@
+// Replacing a file so that a failed write leaves the previous good file as it was: the new
+// content goes to a temporary file in the same folder, which is renamed over the target only
+// when everything was written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::files {
+
+class AtomicFile {
+ public:
+  // Opens a temporary file beside `target`; check ok().
+  explicit AtomicFile(std::string target);
+  ~AtomicFile();  // discards the temporary file unless committed
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  bool ok() const { return fd_ >= 0 && !failed_; }
+  bool write(std::string_view bytes);
+  // Flushes and renames over the target; false (and the target untouched) on any failure.
+  bool commit();
+  // Drops what was written; the target stays as it was.
+  void discard();
+  // Text of the last system error, for messages.
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string error_;
+};
+
+// Writes `bytes` to `path` atomically. An existing name is matched without regard to case.
+bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace platform::files

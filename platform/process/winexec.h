@@ -1,0 +1,79 @@
+// Starting programs the way WinExec did: a command line of a program and its arguments, or of a
+// command file (".bat"/".cmd"), whose one line is run by the shell (so ">" redirection works).
+// The result follows WinExec: above 32 started, 32 or below failed (2 file not found, 3 path not
+// found, 11 not a program, 0 out of resources).
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::process {
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
+constexpr int SW_SHOWMAXIMIZED = 3;
+constexpr int SW_SHOWMINNOACTIVE = 7;
+
+constexpr unsigned kStarted = 33;
+constexpr unsigned kOutOfResources = 0;
+constexpr unsigned kFileNotFound = 2;
+constexpr unsigned kPathNotFound = 3;
+constexpr unsigned kBadFormat = 11;
+
+// Splits a command line: blanks separate, double quotes group (and are removed).
+std::vector<std::string> splitCommandLine(std::string_view commandLine);
+
+// Quotes an argument for a WinExec command line (double quotes) when it holds a blank.
+std::string quoteArgument(std::string_view arg);
+
+// Quotes an argument for the shell line of a command file.
+std::string shellQuote(std::string_view arg);
+
+// A started program. Not copyable; the destructor neither waits for nor ends the process
+// (finished children are reaped by later calls, so none lingers as a zombie for long).
+class Process {
+ public:
+  Process() = default;
+  explicit Process(pid_t pid) : pid_(pid) {}
+  Process(Process&& other) noexcept;
+  Process& operator=(Process&& other) noexcept;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process();
+
+  pid_t pid() const { return pid_; }
+  bool running();
+  // Waits up to `timeoutMs` (-1: no limit); the exit code, or nullopt while it still runs.
+  // A process ended by a signal gives 128 + signal.
+  std::optional<int> wait(int timeoutMs = -1);
+  void terminate();  // SIGTERM
+  void kill();       // SIGKILL
+
+ private:
+  void release();
+  pid_t pid_ = -1;
+  std::optional<int> exitCode_;
+};
+
+struct StartOptions {
+  std::string workDir;     // empty: the caller's
+  std::string outputFile;  // standard output and error appended here; empty: inherited
+};
+
+// Starts `program` with `args`; nullopt with `error` (a WinExec code) when it could not start.
+std::optional<Process> start(const std::string& program, const std::vector<std::string>& args,
+                             const StartOptions& options = {}, unsigned* error = nullptr);
+
+// WinExec: starts the command line and returns its code; the process runs on unobserved.
+unsigned winExec(std::string_view commandLine, int show = SW_SHOWNORMAL);
+
+// As winExec, but gives the started process to the caller.
+std::optional<Process> winExecProcess(std::string_view commandLine, unsigned* error = nullptr,
+                                      const StartOptions& options = {});
+
+}  // namespace platform::process

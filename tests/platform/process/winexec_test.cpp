@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/files/paths.h"
+#include "platform/process/winexec.h"
+#include "tests/support/testenv.h"
+
+using namespace platform::process;
+using platform::files::readFile;
+
+TEST(WinExec, SplitsCommandLines) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(splitCommandLine(R"(kern.exe 1234 1 "a b" "")"), (V{"kern.exe", "1234", "1", "a b", ""}));
+  EXPECT_EQ(splitCommandLine("  x\ty  "), (V{"x", "y"}));
+  EXPECT_EQ(splitCommandLine(R"("/p q/tpcw.exe"/Q)"), (V{"/p q/tpcw.exe/Q"}));
+  EXPECT_TRUE(splitCommandLine("   ").empty());
+}
+
+TEST(WinExec, CommandFileOutputLandsInItsRedirectFile) {
+  const std::string dir = qubtest::makeTempDir("Mit Leer");
+  const std::string out = dir + "/t.err";
+  // A one-line command file with quoted full paths and ">" redirection, CP1252 on disk.
+  qubtest::writeFile(dir + "/tpcstart.bat",
+                     "echo \"Gr\xF6\xDF" "e\" > " + shellQuote(out) + "\r\n");
+  unsigned code = 0;
+  auto process = winExecProcess(quoteArgument(dir + "/TPCSTART.BAT"), &code);
+  ASSERT_TRUE(process.has_value());
+  EXPECT_GT(code, 32u);
+  EXPECT_EQ(process->wait(10000), 0);
+  EXPECT_EQ(readFile(out), "Größe\n");
+}
+
+TEST(WinExec, ProgramWithArguments) {
+  const std::string dir = qubtest::makeTempDir("p");
+  EXPECT_GT(winExec("/bin/sh -c \"echo $0 > '" + dir + "/x'\" eins", SW_HIDE), 32u);
+  auto p = winExecProcess("/bin/sh -c \"echo done > '" + dir + "/y'\"");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->wait(10000), 0);
+  EXPECT_EQ(readFile(dir + "/y"), "done\n");
+}
+
+TEST(WinExec, FailureCodes) {
+  const std::string dir = qubtest::makeTempDir("f");
+  qubtest::writeFile(dir + "/data.txt", "not a program");
+  struct Case {
+    std::string commandLine;
+    unsigned code;
+  } cases[] = {
+      {dir + "/missing.exe", kFileNotFound},
+      {dir + "/nofolder/missing.exe", kPathNotFound},
+      {dir + "/missing.bat", kFileNotFound},
+      {dir + "/data.txt", kBadFormat},
+      {"", kFileNotFound},
+  };
+  for (const auto& c : cases) {
+    const unsigned code = winExec(c.commandLine);
+    EXPECT_LE(code, 32u) << c.commandLine;
+    EXPECT_EQ(code, c.code) << c.commandLine;
+  }
+}
+
+TEST(Process, WaitTerminateAndExitCodes) {
+  auto p = start("/bin/sh", {"-c", "exit 3"});
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->wait(10000), 3);
+  EXPECT_FALSE(p->running());
+
+  auto sleeper = start("/bin/sleep", {"30"});
+  ASSERT_TRUE(sleeper);
+  EXPECT_TRUE(sleeper->running());
+  EXPECT_FALSE(sleeper->wait(20).has_value());
+  sleeper->kill();
+  EXPECT_EQ(sleeper->wait(10000), 128 + 9);
+}
+
+TEST(Process, OutputFileAndWorkingFolder) {
+  const std::string dir = qubtest::makeTempDir("w");
+  StartOptions options;
+  options.workDir = dir;
+  options.outputFile = dir + "/log";
+  auto p = start("/bin/sh", {"-c", "pwd; echo err >&2"}, options);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->wait(10000), 0);
+  EXPECT_EQ(readFile(dir + "/log"), std::filesystem::canonical(dir).string() + "\nerr\n");
+}

@@ -57,3 +57,24 @@ function(qub_add_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
+
+# qub_module(group name SOURCES ... [QT] [DEPS ...]) -> static library <group>_<name> that the
+# program <group> links (group: qubra or wirkon). Subsystem folders use it.
+function(qub_module group name)
+  cmake_parse_arguments(M "QT" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${group}_${name} STATIC ${M_SOURCES})
+  target_include_directories(${group}_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${group}_${name} PUBLIC platform ${M_DEPS})
+  if(M_QT)
+    target_link_libraries(${group}_${name} PUBLIC Qt6::Widgets)
+    qub_use_qt_pch(${group}_${name})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QUB_${group}_MODULES ${group}_${name})
+endfunction()
+
+# Interface target <group>_all linking every module of the group (for the program and tests).
+function(qub_collect_group group)
+  add_library(${group}_all INTERFACE)
+  get_property(modules GLOBAL PROPERTY QUB_${group}_MODULES)
+  target_link_libraries(${group}_all INTERFACE ${modules})
+endfunction()

@@ -1,6 +1,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 
 namespace platform::ui {
@@ -8,6 +9,7 @@ namespace {
 
 struct ScriptState {
   bool active = false;
+  QString logFile;
   std::deque<int> answers;
   std::vector<BoxRecord> boxes;
   std::vector<unsigned> beeps;
@@ -52,6 +54,18 @@ int messageBox(QWidget* parent, const QString& caption, const QString& text, But
       s.answers.pop_front();
     }
     s.boxes.push_back({caption, text, icon, buttons, answer});
+    if (!s.logFile.isEmpty()) {
+      QFile log(s.logFile);
+      if (log.open(QIODevice::Append)) {
+        QString flat = text;
+        flat.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        log.write(QStringLiteral("%1|%2|%3|%4\n")
+                      .arg(static_cast<int>(icon))
+                      .arg(caption, flat)
+                      .arg(answer)
+                      .toUtf8());
+      }
+    }
     return answer;
   }
 
@@ -108,6 +122,15 @@ void winHelp(QWidget* parent, const QString& helpFile, unsigned command, unsigne
 }
 
 void Script::activate() { state().active = true; }
+void Script::activateFromEnvironment() {
+  const QString log = qEnvironmentVariable("QUB_UI_LOG");
+  if (log.isEmpty()) return;
+  ScriptState& s = state();
+  s.active = true;
+  s.logFile = log;
+  for (const QString& a : qEnvironmentVariable("QUB_UI_ANSWERS").split(',', Qt::SkipEmptyParts))
+    s.answers.push_back(a.trimmed().toInt());
+}
 void Script::deactivate() { state().active = false; }
 bool Script::active() { return state().active; }
 void Script::queueAnswer(int answer) { state().answers.push_back(answer); }

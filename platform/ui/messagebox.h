@@ -61,6 +61,10 @@ class Script {
   static const std::vector<unsigned>& beeps();
   static const std::vector<HelpRecord>& helpCalls();
   static void clear();
+  // For tests that drive a whole program: when $QUB_UI_LOG names a file, activates the script,
+  // takes the answers from $QUB_UI_ANSWERS (numbers separated by ",") and appends every box to
+  // the file as one line "icon|caption|text|answer" (UTF-8; line breaks in the text as "\n").
+  static void activateFromEnvironment();
 };
 
 }  // namespace platform::ui

@@ -1,0 +1,90 @@
+// The table of registered names: one file in the station, read and extended under its lock.
+// Window messages and clipboard formats share it, as they did in Windows.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/messages/clipboard.h"
+#include "platform/messages/station.h"
+#include "platform/messages/stationfiles.h"
+#include "platform/messages/window.h"
+#include "platform/text/cp1252.h"
+
+namespace platform::messages {
+namespace {
+
+// Key: the upper-case CP1252 form, so names equal without case share a number.
+std::string key(std::string_view utf8) { return cp1252::toUpper(cp1252::fromUtf8(utf8)); }
+
+UINT lookUpOrAdd(std::string_view name) {
+  if (name.empty()) return 0;
+  for (char c : name) {
+    if (c == '\n' || c == '\r' || c == '\0') return 0;
+  }
+  static std::mutex mutex;
+  static std::map<std::string, UINT> cache;
+  const std::string k = key(name);
+  std::lock_guard guard(mutex);
+  if (auto it = cache.find(k); it != cache.end()) return it->second;
+  if (stationDir().empty()) return 0;
+
+  const std::string path = stationDir() + "/atoms";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return 0;
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      ::close(fd);
+      return 0;
+    }
+  }
+  // Lines: four hex digits, a blank, the name (UTF-8).
+  UINT found = 0;
+  UINT highest = kFirstRegistered - 1;
+  auto text = detail::readSmallFile(path);
+  if (text) {
+    size_t pos = 0;
+    while (pos < text->size()) {
+      size_t nl = text->find('\n', pos);
+      if (nl == std::string::npos) break;  // a torn last line is ignored
+      const std::string line = text->substr(pos, nl - pos);
+      pos = nl + 1;
+      if (line.size() < 6 || line[4] != ' ') continue;
+      char* end = nullptr;
+      const unsigned long v = std::strtoul(line.substr(0, 4).c_str(), &end, 16);
+      if (*end || v < kFirstRegistered || v > kLastRegistered) continue;
+      const std::string k2 = key(line.substr(5));
+      cache.emplace(k2, static_cast<UINT>(v));
+      if (v > highest) highest = static_cast<UINT>(v);
+      if (k2 == k) found = static_cast<UINT>(v);
+    }
+    // A torn line left by a writer that died: end it, so the next entry starts on its own line.
+    if (!text->empty() && text->back() != '\n') {
+      [[maybe_unused]] ssize_t n = ::write(fd, "\n", 1);
+    }
+  }
+  if (!found && highest < kLastRegistered) {
+    char head[8];
+    std::snprintf(head, sizeof head, "%04X ", highest + 1);
+    const std::string line = head + std::string(name) + "\n";
+    if (::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
+      found = highest + 1;
+      cache.emplace(k, found);
+    }
+  }
+  ::close(fd);  // releases the lock
+  return found;
+}
+
+}  // namespace
+
+UINT registerWindowMessage(std::string_view name) { return lookUpOrAdd(name); }
+UINT registerClipboardFormat(std::string_view name) { return lookUpOrAdd(name); }
+
+}  // namespace platform::messages

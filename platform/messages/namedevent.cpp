@@ -1,0 +1,146 @@
+#include "platform/messages/namedevent.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/messages/station.h"
+
+namespace platform::messages {
+namespace {
+
+// State file: two characters, manual reset ('0'/'1') and signalled ('0'/'1').
+// Reference file: every open handle holds a shared lock on it; nobody holding one means the
+// event does not exist and is created anew.
+
+bool lockFd(int fd, int op) {
+  while (::flock(fd, op) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+bool writeState(int fd, bool manual, bool signalled) {
+  const char buf[2] = {manual ? '1' : '0', signalled ? '1' : '0'};
+  ssize_t n;
+  do {
+    n = ::pwrite(fd, buf, 2, 0);
+  } while (n < 0 && errno == EINTR);
+  return n == 2;
+}
+
+bool readState(int fd, bool& manual, bool& signalled) {
+  char buf[2];
+  ssize_t n;
+  do {
+    n = ::pread(fd, buf, 2, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n != 2) return false;
+  manual = buf[0] == '1';
+  signalled = buf[1] == '1';
+  return true;
+}
+
+std::string fileStem(std::string_view name) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out = "ev-";
+  for (unsigned char c : name) {
+    out.push_back(hex[c >> 4]);
+    out.push_back(hex[c & 15]);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<NamedEvent> NamedEvent::create(std::string_view name, bool manualReset,
+                                               bool initialState, bool* existed) {
+  if (existed) *existed = false;
+  if (name.empty() || name.size() > 100 || stationDir().empty()) return nullptr;
+  std::unique_ptr<NamedEvent> ev(new NamedEvent());
+  ev->name_ = std::string(name);
+  const std::string stem = stationDir() + "/" + fileStem(name);
+  ev->statePath_ = stem + ".state";
+  ev->stateFd_ = ::open(ev->statePath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ev->refFd_ = ::open((stem + ".ref").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (ev->stateFd_ < 0 || ev->refFd_ < 0) return nullptr;
+  if (!lockFd(ev->stateFd_, LOCK_EX)) return nullptr;
+  bool ok = true;
+  bool old = false;
+  if (::flock(ev->refFd_, LOCK_EX | LOCK_NB) == 0) {
+    ok = writeState(ev->stateFd_, manualReset, initialState);
+  } else {
+    old = true;
+  }
+  // Under the state lock nobody else converts, so the change to shared loses nothing.
+  ok = ok && lockFd(ev->refFd_, LOCK_SH);
+  ::flock(ev->stateFd_, LOCK_UN);
+  if (!ok) return nullptr;
+  if (existed) *existed = old;
+  return ev;
+}
+
+NamedEvent::~NamedEvent() {
+  for (int fd : {notifyFd_, refFd_, stateFd_}) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+int NamedEvent::exchange(int signalled, bool consume) {
+  if (!lockFd(stateFd_, LOCK_EX)) return -1;
+  bool manual = false, was = false;
+  int result = -1;
+  if (readState(stateFd_, manual, was)) {
+    result = was ? 1 : 0;
+    bool now = was;
+    if (signalled >= 0) now = signalled != 0;
+    if (consume && was && !manual) now = false;
+    if ((now != was || signalled > 0) && !writeState(stateFd_, manual, now)) result = -1;
+  }
+  ::flock(stateFd_, LOCK_UN);
+  return result;
+}
+
+bool NamedEvent::set() { return exchange(1, false) >= 0; }
+
+bool NamedEvent::reset() { return exchange(0, false) >= 0; }
+
+WaitResult NamedEvent::wait(int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  if (notifyFd_ < 0) {
+    notifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (notifyFd_ < 0) return WaitResult::Failed;
+    if (::inotify_add_watch(notifyFd_, statePath_.c_str(), IN_MODIFY | IN_ATTRIB) < 0) {
+      ::close(notifyFd_);
+      notifyFd_ = -1;
+      return WaitResult::Failed;
+    }
+  }
+  for (;;) {
+    // Drop old notices first: a change after this point wakes the poll below.
+    char buf[4096];
+    while (::read(notifyFd_, buf, sizeof buf) > 0) {
+    }
+    const int state = exchange(-1, true);
+    if (state < 0) return WaitResult::Failed;
+    if (state == 1) return WaitResult::Signalled;
+    int ms = -1;
+    if (timeoutMs >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - Clock::now() + std::chrono::microseconds(999));
+      if (left.count() <= 0) return WaitResult::Timeout;
+      ms = static_cast<int>(left.count());
+    }
+    pollfd p{notifyFd_, POLLIN, 0};
+    int rc = ::poll(&p, 1, ms);
+    if (rc < 0 && errno != EINTR) return WaitResult::Failed;
+  }
+}
+
+}  // namespace platform::messages

@@ -1,0 +1,672 @@
+#include "platform/messages/session.h"
+
+#include <fcntl.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/timerfd.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/messages/station.h"
+#include "platform/messages/stationfiles.h"
+
+namespace platform::messages::detail {
+namespace {
+
+constexpr std::uint64_t kTagListen = 1;
+constexpr std::uint64_t kTagWake = 2;
+constexpr std::uint64_t kTagTimer = 3;
+
+std::uint32_t nowTicks() {
+  using namespace std::chrono;
+  return static_cast<std::uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool inRange(UINT msg, UINT msgMin, UINT msgMax) {
+  if (msgMin == 0 && msgMax == 0) return true;
+  return msg >= msgMin && msg <= msgMax;
+}
+
+bool matches(const MSG& m, HWND hwnd, UINT msgMin, UINT msgMax) {
+  // WM_QUIT passes every filter, as in Windows.
+  if (m.message == WM_QUIT) return true;
+  return (hwnd == 0 || m.hwnd == hwnd) && inRange(m.message, msgMin, msgMax);
+}
+
+bool peerIsUs(int fd, pid_t* pid) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
+  if (cred.uid != ::getuid()) return false;
+  *pid = cred.pid;
+  return true;
+}
+
+bool fillAddress(sockaddr_un& addr, const std::string& path) {
+  std::memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  if (path.size() >= sizeof addr.sun_path) return false;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+Session& Session::instance() {
+  static Session session;
+  return session;
+}
+
+Session::Session() {
+  pid_ = ::getpid();
+  startTime_ = processStartTime(pid_);
+  // Spread the handles of different processes, so a handle is not reused at once.
+  nextHandle_ = static_cast<HWND>(kFirstHandle + (static_cast<unsigned>(pid_) * 97u) %
+                                                     (kLastHandle - kFirstHandle + 1));
+  epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+  wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  epoll_event ev{};
+  ev.events = EPOLLIN;
+  ev.data.u64 = kTagWake;
+  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
+  ev.data.u64 = kTagTimer;
+  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, timer_, &ev);
+  openTransport();
+}
+
+void Session::openTransport() {
+  if (stationDir().empty()) return;
+  socketPath_ = socketPath(pid_);
+  sockaddr_un addr{};
+  if (!fillAddress(addr, socketPath_)) return;
+  int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  ::unlink(socketPath_.c_str());  // left by an ended process with our pid
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
+    ::close(fd);
+    return;
+  }
+  listen_ = fd;
+  epoll_event ev{};
+  ev.events = EPOLLIN;
+  ev.data.u64 = kTagListen;
+  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, listen_, &ev);
+}
+
+Session::~Session() {
+  for (auto& [h, w] : windows_) removeRegistration(h);
+  for (auto& [id, c] : conns_) ::close(c.fd);
+  if (listen_ >= 0) {
+    ::close(listen_);
+    ::unlink(socketPath_.c_str());
+  }
+  for (int fd : {wake_, timer_, epoll_}) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+// --- windows -----------------------------------------------------------------------------
+
+HWND Session::createWindow(std::string_view className, std::string_view title, WindowProc proc,
+                           bool topLevel) {
+  if (listen_ < 0) return 0;
+  Registration reg;
+  reg.pid = pid_;
+  reg.startTime = startTime_;
+  reg.topLevel = topLevel;
+  reg.className = std::string(className);
+  reg.title = std::string(title);
+  const HWND h = claimHandle(reg, nextHandle_);
+  if (h == 0) return 0;
+  nextHandle_ = h == kLastHandle ? kFirstHandle : static_cast<HWND>(h + 1);
+  auto w = std::make_shared<Window>();
+  w->proc = std::move(proc);
+  w->className = reg.className;
+  w->title = reg.title;
+  w->topLevel = topLevel;
+  std::lock_guard lock(mutex_);
+  windows_[h] = std::move(w);
+  return h;
+}
+
+bool Session::destroyWindow(HWND hwnd) {
+  auto w = ownWindow(hwnd);
+  if (!w) return false;
+  if (w->proc) w->proc(hwnd, WM_DESTROY, 0, 0);
+  {
+    std::lock_guard lock(mutex_);
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end() || it->second != w) return true;  // destroyed by its own handler
+    windows_.erase(it);
+    std::erase_if(queue_, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
+  }
+  std::erase_if(timers_, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
+  removeRegistration(hwnd);
+  rearmTimerFd();
+  return true;
+}
+
+bool Session::isOwnWindow(HWND hwnd) { return ownWindow(hwnd) != nullptr; }
+
+bool Session::setWindowText(HWND hwnd, std::string_view title) {
+  auto w = ownWindow(hwnd);
+  if (!w) return false;
+  Registration reg;
+  reg.hwnd = hwnd;
+  reg.pid = pid_;
+  reg.startTime = startTime_;
+  reg.topLevel = w->topLevel;
+  reg.className = w->className;
+  reg.title = std::string(title);
+  if (!rewriteRegistration(reg)) return false;
+  std::lock_guard lock(mutex_);
+  w->title = reg.title;
+  return true;
+}
+
+std::shared_ptr<Session::Window> Session::ownWindow(HWND hwnd) {
+  std::lock_guard lock(mutex_);
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+// --- sending and posting -----------------------------------------------------------------
+
+LRESULT Session::send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (hwnd == HWND_BROADCAST) {
+    broadcast(msg, wParam, lParam);
+    return 0;
+  }
+  if (auto w = ownWindow(hwnd)) return w->proc ? w->proc(hwnd, msg, wParam, lParam) : 0;
+  auto reg = liveRegistration(hwnd);
+  if (!reg || reg->pid == pid_) return 0;
+  auto conn = connectionTo(reg->pid);
+  if (!conn) return 0;
+  std::uint32_t seq = nextSeq_++;
+  if (seq == 0) seq = nextSeq_++;
+  pending_[seq] = Pending{*conn, false, 0};
+  Frame f;
+  f.kind = kSend;
+  f.seq = seq;
+  f.hwnd = hwnd;
+  f.message = msg;
+  f.wParam = wParam;
+  f.lParam = lParam;
+  ++sendDepth_;
+  queueFrame(*conn, f);
+  for (;;) {
+    auto it = pending_.find(seq);
+    if (it == pending_.end() || it->second.done) break;
+    pump(-1);
+  }
+  --sendDepth_;
+  LRESULT result = 0;
+  if (auto it = pending_.find(seq); it != pending_.end()) {
+    result = it->second.result;
+    pending_.erase(it);
+  }
+  // Timers that fell due while we waited are made by the next message call; let event loops
+  // that watch the timer descriptor know.
+  if (sendDepth_ == 0) rearmTimerFd();
+  return result;
+}
+
+bool Session::post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (hwnd == HWND_BROADCAST) return broadcast(msg, wParam, lParam);
+  MSG m;
+  m.hwnd = hwnd;
+  m.message = msg;
+  m.wParam = wParam;
+  m.lParam = lParam;
+  m.time = nowTicks();
+  {
+    std::lock_guard lock(mutex_);
+    if (windows_.count(hwnd)) {
+      queue_.push_back(m);
+      const std::uint64_t one = 1;
+      [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+      return true;
+    }
+  }
+  auto reg = liveRegistration(hwnd);
+  if (!reg || reg->pid == pid_) return false;
+  auto conn = connectionTo(reg->pid);
+  if (!conn) return false;
+  Frame f;
+  f.kind = kPost;
+  f.hwnd = hwnd;
+  f.message = msg;
+  f.wParam = wParam;
+  f.lParam = lParam;
+  return queueFrame(*conn, f);
+}
+
+bool Session::broadcast(UINT msg, WPARAM wParam, LPARAM lParam) {
+  for (const Registration& reg : liveRegistrations()) {
+    if (!reg.topLevel) continue;
+    if (reg.pid == pid_) {
+      if (isOwnWindow(reg.hwnd)) post(reg.hwnd, msg, wParam, lParam);
+      continue;
+    }
+    auto conn = connectionTo(reg.pid);
+    if (!conn) continue;
+    Frame f;
+    f.kind = kPost;
+    f.hwnd = reg.hwnd;
+    f.message = msg;
+    f.wParam = wParam;
+    f.lParam = lParam;
+    queueFrame(*conn, f);
+  }
+  return true;
+}
+
+void Session::enqueue(const MSG& msg) {
+  std::lock_guard lock(mutex_);
+  queue_.push_back(msg);
+}
+
+void Session::wakeUp() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+}
+
+// --- the message loop --------------------------------------------------------------------
+
+bool Session::takeQueued(MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax, bool remove) {
+  std::lock_guard lock(mutex_);
+  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    if (!matches(*it, hwnd, msgMin, msgMax)) continue;
+    msg = *it;
+    if (remove) queue_.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool Session::takeTimer(MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax, bool remove) {
+  if (!inRange(WM_TIMER, msgMin, msgMax)) return false;
+  const auto now = Clock::now();
+  for (Timer& t : timers_) {
+    if (hwnd != 0 && t.hwnd != hwnd) continue;
+    if (t.due > now) continue;
+    msg = MSG{};
+    msg.hwnd = t.hwnd;
+    msg.message = WM_TIMER;
+    msg.wParam = t.id;
+    msg.lParam = 0;
+    msg.time = nowTicks();
+    if (remove) {
+      t.due = now + t.interval;
+      rearmTimerFd();
+    }
+    return true;
+  }
+  return false;
+}
+
+int Session::msUntilTimer(HWND hwnd, UINT msgMin, UINT msgMax) const {
+  if (!inRange(WM_TIMER, msgMin, msgMax)) return -1;
+  const auto now = Clock::now();
+  std::optional<Clock::duration> best;
+  for (const Timer& t : timers_) {
+    if (hwnd != 0 && t.hwnd != hwnd) continue;
+    auto d = t.due > now ? t.due - now : Clock::duration::zero();
+    if (!best || d < *best) best = d;
+  }
+  if (!best) return -1;
+  using namespace std::chrono;
+  // Round up, so the wait does not end just before the timer is due.
+  return static_cast<int>(duration_cast<milliseconds>(*best + milliseconds(1) -
+                                                      nanoseconds(1)).count());
+}
+
+void Session::rearmTimerFd() {
+  itimerspec spec{};
+  if (!timers_.empty()) {
+    auto next = std::min_element(timers_.begin(), timers_.end(),
+                                 [](const Timer& a, const Timer& b) { return a.due < b.due; })
+                    ->due;
+    auto d = next - Clock::now();
+    if (d <= Clock::duration::zero()) d = std::chrono::nanoseconds(1);
+    using namespace std::chrono;
+    const auto ns = duration_cast<nanoseconds>(d).count();
+    spec.it_value.tv_sec = ns / 1000000000;
+    spec.it_value.tv_nsec = ns % 1000000000;
+  }
+  ::timerfd_settime(timer_, 0, &spec, nullptr);
+}
+
+bool Session::peek(MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax, UINT removeFlags) {
+  const bool remove = (removeFlags & PM_REMOVE) != 0;
+  pump(0);
+  if (takeQueued(msg, hwnd, msgMin, msgMax, remove)) return true;
+  if (quit_) {
+    msg = MSG{};
+    msg.message = WM_QUIT;
+    msg.wParam = static_cast<WPARAM>(quitCode_);
+    msg.time = nowTicks();
+    if (remove) quit_ = false;
+    return true;
+  }
+  return takeTimer(msg, hwnd, msgMin, msgMax, remove);
+}
+
+bool Session::get(MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax) {
+  for (;;) {
+    if (peek(msg, hwnd, msgMin, msgMax, PM_REMOVE)) return msg.message != WM_QUIT;
+    pump(msUntilTimer(hwnd, msgMin, msgMax));
+  }
+}
+
+bool Session::wait(int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  for (;;) {
+    MSG m;
+    if (peek(m, 0, 0, 0, PM_NOREMOVE)) return true;
+    int ms = msUntilTimer(0, 0, 0);
+    if (timeoutMs >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - Clock::now() + std::chrono::microseconds(999));
+      if (left.count() <= 0) return false;
+      const int l = static_cast<int>(left.count());
+      ms = ms < 0 ? l : std::min(ms, l);
+    }
+    pump(ms);
+  }
+}
+
+LRESULT Session::dispatch(const MSG& msg) {
+  auto w = ownWindow(msg.hwnd);
+  if (!w || !w->proc) return 0;
+  return w->proc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+void Session::postQuit(int exitCode) {
+  quit_ = true;
+  quitCode_ = exitCode;
+  wakeUp();
+}
+
+UINT Session::setTimer(HWND hwnd, UINT id, UINT elapseMs) {
+  if (hwnd != 0 && !isOwnWindow(hwnd)) return 0;
+  if (hwnd == 0) {
+    id = nextTimerId_++;
+    if (nextTimerId_ == 0) nextTimerId_ = 0x7F00;
+  }
+  const auto interval = std::chrono::milliseconds(std::max<UINT>(elapseMs, 1));
+  auto it = std::find_if(timers_.begin(), timers_.end(),
+                         [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  if (it == timers_.end()) {
+    timers_.push_back(Timer{hwnd, id, interval, Clock::now() + interval});
+  } else {
+    it->interval = interval;
+    it->due = Clock::now() + interval;
+  }
+  rearmTimerFd();
+  return hwnd == 0 ? id : (id == 0 ? 1 : id);
+}
+
+bool Session::killTimer(HWND hwnd, UINT id) {
+  const size_t before = timers_.size();
+  std::erase_if(timers_, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  if (timers_.size() == before) return false;
+  rearmTimerFd();
+  return true;
+}
+
+void Session::pumpAll() {
+  pump(0);
+  size_t n;
+  {
+    std::lock_guard lock(mutex_);
+    n = queue_.size();
+  }
+  // Only what is there now: messages posted by the handlers wait for the next round.
+  for (size_t i = 0; i < n; ++i) {
+    MSG m;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty()) break;
+      m = queue_.front();
+      queue_.pop_front();
+    }
+    if (m.message == WM_QUIT) {
+      quit_ = true;
+      quitCode_ = static_cast<int>(m.wParam);
+      continue;
+    }
+    dispatch(m);
+  }
+  const size_t timers = timers_.size();
+  for (size_t i = 0; i < timers; ++i) {
+    MSG m;
+    if (!takeTimer(m, 0, 0, 0, true)) break;
+    dispatch(m);
+  }
+  rearmTimerFd();
+  std::lock_guard lock(mutex_);
+  if (!queue_.empty()) wakeUp();
+}
+
+// --- the transport -----------------------------------------------------------------------
+
+void Session::pump(int timeoutMs) {
+  epoll_event events[32];
+  int n;
+  do {
+    n = ::epoll_wait(epoll_, events, 32, timeoutMs);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) return;
+  // Connections are looked up by id for every event: a handler may close any of them.
+  for (int i = 0; i < n; ++i) {
+    const std::uint64_t tag = events[i].data.u64;
+    if (tag == kTagWake) {
+      std::uint64_t v;
+      [[maybe_unused]] ssize_t r = ::read(wake_, &v, sizeof v);
+    } else if (tag == kTagTimer) {
+      std::uint64_t v;
+      [[maybe_unused]] ssize_t r = ::read(timer_, &v, sizeof v);
+    } else if (tag == kTagListen) {
+      acceptAll();
+    } else {
+      if (events[i].events & EPOLLOUT) flush(tag);
+      if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) readConnection(tag);
+    }
+  }
+}
+
+void Session::acceptAll() {
+  for (;;) {
+    int fd = ::accept4(listen_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    pid_t pid = 0;
+    if (!peerIsUs(fd, &pid)) {
+      ::close(fd);  // another user
+      continue;
+    }
+    addConnection(fd, pid);
+  }
+}
+
+std::uint64_t Session::addConnection(int fd, pid_t pid) {
+  const std::uint64_t id = nextConnId_++;
+  Connection& c = conns_[id];
+  c.id = id;
+  c.fd = fd;
+  c.pid = pid;
+  if (!connByPid_.count(pid)) connByPid_[pid] = id;
+  epoll_event ev{};
+  ev.events = EPOLLIN;
+  ev.data.u64 = id;
+  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
+  return id;
+}
+
+void Session::watch(const Connection& c) {
+  epoll_event ev{};
+  ev.events = EPOLLIN | (c.wantOut ? EPOLLOUT : 0u);
+  ev.data.u64 = c.id;
+  ::epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
+}
+
+std::optional<std::uint64_t> Session::connectionTo(pid_t pid) {
+  if (auto it = connByPid_.find(pid); it != connByPid_.end()) return it->second;
+  sockaddr_un addr{};
+  if (!fillAddress(addr, socketPath(pid))) return std::nullopt;
+  int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::nullopt;
+  int rc;
+  do {
+    rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  } while (rc != 0 && errno == EINTR);
+  pid_t peer = 0;
+  if (rc != 0 || !peerIsUs(fd, &peer) || peer != pid) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  return addConnection(fd, pid);
+}
+
+bool Session::queueFrame(std::uint64_t id, const Frame& frame) {
+  auto it = conns_.find(id);
+  if (it == conns_.end()) return false;
+  Connection& c = it->second;
+  if (c.out.empty()) {
+    ssize_t n;
+    do {
+      n = ::send(c.fd, &frame, sizeof frame, MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(sizeof frame)) return true;
+    if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+      closeConnection(id);
+      return false;
+    }
+  }
+  c.out.push_back(frame);
+  if (!c.wantOut) {
+    c.wantOut = true;
+    watch(c);
+  }
+  return true;
+}
+
+void Session::flush(std::uint64_t id) {
+  auto it = conns_.find(id);
+  if (it == conns_.end()) return;
+  Connection& c = it->second;
+  while (!c.out.empty()) {
+    ssize_t n = ::send(c.fd, &c.out.front(), sizeof(Frame), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n != static_cast<ssize_t>(sizeof(Frame))) {
+      closeConnection(id);
+      return;
+    }
+    c.out.pop_front();
+  }
+  c.wantOut = false;
+  watch(c);
+}
+
+void Session::readConnection(std::uint64_t id) {
+  for (;;) {
+    auto it = conns_.find(id);
+    if (it == conns_.end()) return;
+    // One byte more than a frame, so a longer packet is seen as such.
+    alignas(Frame) unsigned char buf[sizeof(Frame) + 1];
+    ssize_t n = ::recv(it->second.fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n != static_cast<ssize_t>(sizeof(Frame))) {
+      closeConnection(id);  // ended, failed, or not a frame
+      return;
+    }
+    Frame f;
+    std::memcpy(&f, buf, sizeof f);
+    handleFrame(id, f);
+  }
+}
+
+void Session::handleFrame(std::uint64_t connId, const Frame& f) {
+  const bool validTarget = f.hwnd >= kFirstHandle && f.hwnd <= kLastHandle;
+  if (f.magic != kFrameMagic) {
+    closeConnection(connId);
+    return;
+  }
+  switch (f.kind) {
+    case kSend: {
+      if (!validTarget) break;
+      LRESULT result = 0;
+      if (auto w = ownWindow(static_cast<HWND>(f.hwnd)); w && w->proc) {
+        result = w->proc(static_cast<HWND>(f.hwnd), f.message, f.wParam, f.lParam);
+      }
+      Frame reply;
+      reply.kind = kReply;
+      reply.seq = f.seq;
+      reply.result = result;
+      queueFrame(connId, reply);
+      return;
+    }
+    case kReply: {
+      auto it = pending_.find(f.seq);
+      if (it == pending_.end() || it->second.conn != connId || it->second.done) break;
+      it->second.done = true;
+      it->second.result = f.result;
+      return;
+    }
+    case kPost: {
+      if (!validTarget) break;
+      if (!isOwnWindow(static_cast<HWND>(f.hwnd))) return;  // destroyed meanwhile
+      MSG m;
+      m.hwnd = static_cast<HWND>(f.hwnd);
+      m.message = f.message;
+      m.wParam = f.wParam;
+      m.lParam = f.lParam;
+      m.time = nowTicks();
+      enqueue(m);
+      return;
+    }
+    default:
+      break;
+  }
+  closeConnection(connId);
+}
+
+void Session::closeConnection(std::uint64_t id) {
+  auto it = conns_.find(id);
+  if (it == conns_.end()) return;
+  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, it->second.fd, nullptr);
+  ::close(it->second.fd);
+  const pid_t pid = it->second.pid;
+  conns_.erase(it);
+  if (auto p = connByPid_.find(pid); p != connByPid_.end() && p->second == id) {
+    connByPid_.erase(p);
+    for (auto& [cid, c] : conns_) {
+      if (c.pid == pid) {
+        connByPid_[pid] = cid;
+        break;
+      }
+    }
+  }
+  // Every SendMessage waiting on this peer gives 0.
+  for (auto& [seq, p] : pending_) {
+    if (p.conn == id && !p.done) {
+      p.done = true;
+      p.result = 0;
+    }
+  }
+}
+
+}  // namespace platform::messages::detail

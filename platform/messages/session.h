@@ -1,0 +1,131 @@
+// Internal: the transport of one process. Single-threaded except for postMessage to own windows.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/messages/types.h"
+#include "platform/messages/wire.h"
+
+namespace platform::messages::detail {
+
+class Session {
+ public:
+  static Session& instance();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The epoll descriptor that becomes readable when something arrives (for event loops).
+  int pollFd() const { return epoll_; }
+
+  HWND createWindow(std::string_view className, std::string_view title, WindowProc proc,
+                    bool topLevel);
+  bool destroyWindow(HWND hwnd);
+  bool isOwnWindow(HWND hwnd);
+  bool setWindowText(HWND hwnd, std::string_view title);
+
+  LRESULT send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  bool post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  bool broadcast(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  bool get(MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax);
+  bool peek(MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax, UINT removeFlags);
+  bool wait(int timeoutMs);
+  LRESULT dispatch(const MSG& msg);
+  void postQuit(int exitCode);
+
+  UINT setTimer(HWND hwnd, UINT id, UINT elapseMs);
+  bool killTimer(HWND hwnd, UINT id);
+
+  // Serves what is due now and dispatches the posted messages and timers present (Qt pump).
+  void pumpAll();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  struct Window {
+    WindowProc proc;
+    std::string className;
+    std::string title;
+    bool topLevel = true;
+  };
+  struct Connection {
+    std::uint64_t id = 0;
+    int fd = -1;
+    pid_t pid = 0;
+    std::deque<Frame> out;  // frames the socket did not take yet
+    bool wantOut = false;
+  };
+  struct Pending {
+    std::uint64_t conn = 0;
+    bool done = false;
+    LRESULT result = 0;
+  };
+  struct Timer {
+    HWND hwnd = 0;
+    UINT id = 0;
+    Clock::duration interval{};
+    Clock::time_point due{};
+  };
+
+  Session();
+  void openTransport();
+
+  // One round of the event loop: waits at most `timeoutMs` (-1: no limit, 0: none), then serves
+  // every ready source once.
+  void pump(int timeoutMs);
+  void acceptAll();
+  void readConnection(std::uint64_t id);
+  void handleFrame(std::uint64_t connId, const Frame& frame);
+  void flush(std::uint64_t id);
+  bool queueFrame(std::uint64_t id, const Frame& frame);
+  void closeConnection(std::uint64_t id);
+  std::optional<std::uint64_t> connectionTo(pid_t pid);
+  std::uint64_t addConnection(int fd, pid_t pid);
+  void watch(const Connection& c);
+
+  std::shared_ptr<Window> ownWindow(HWND hwnd);
+  void enqueue(const MSG& msg);
+  bool takeQueued(MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax, bool remove);
+  bool takeTimer(MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax, bool remove);
+  int msUntilTimer(HWND hwnd, UINT msgMin, UINT msgMax) const;
+  void rearmTimerFd();
+  void wakeUp();
+
+  pid_t pid_ = 0;
+  std::uint64_t startTime_ = 0;
+  int epoll_ = -1;
+  int listen_ = -1;
+  int wake_ = -1;   // eventfd: a message was queued
+  int timer_ = -1;  // timerfd: the next timer is due
+  std::string socketPath_;
+
+  std::mutex mutex_;  // windows_ and queue_ (postMessage may come from other threads)
+  std::map<HWND, std::shared_ptr<Window>> windows_;
+  std::deque<MSG> queue_;
+
+  std::map<std::uint64_t, Connection> conns_;
+  std::map<pid_t, std::uint64_t> connByPid_;
+  std::uint64_t nextConnId_ = 16;
+  std::uint32_t nextSeq_ = 1;
+  std::map<std::uint32_t, Pending> pending_;
+  int sendDepth_ = 0;
+
+  std::vector<Timer> timers_;
+  UINT nextTimerId_ = 0x7F00;
+  bool quit_ = false;
+  int quitCode_ = 0;
+  HWND nextHandle_ = kFirstHandle;
+};
+
+}  // namespace platform::messages::detail

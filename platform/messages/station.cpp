@@ -1,0 +1,90 @@
+#include "platform/messages/station.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/messages/stationfiles.h"
+
+namespace platform::messages {
+namespace {
+
+// Creates `dir` with mode 0700 or checks the existing one: a real folder of ours, nobody
+// else's access.
+bool makePrivateDir(const std::string& dir) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+  if ((st.st_mode & 0077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return false;
+  return true;
+}
+
+std::string computeStation() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string dir;
+  if (runtime && *runtime) {
+    dir = std::string(runtime) + "/qubwin";
+  } else {
+    dir = "/tmp/qubwin-" + std::to_string(::getuid());
+  }
+  if (!makePrivateDir(dir)) return {};
+  return dir;
+}
+
+}  // namespace
+
+const std::string& stationDir() {
+  static const std::string dir = computeStation();
+  return dir;
+}
+
+namespace detail {
+
+std::uint64_t processStartTime(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[1024];
+  ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  buf[n] = 0;
+  // Fields after the command name (which may hold blanks) start after the last ')'.
+  const char* p = nullptr;
+  for (ssize_t i = n - 1; i >= 0; --i) {
+    if (buf[i] == ')') {
+      p = buf + i + 1;
+      break;
+    }
+  }
+  if (!p) return 0;
+  // Field 3 is the state; the start time is field 22.
+  int field = 2;
+  while (*p && field < 22) {
+    while (*p == ' ') ++p;
+    ++field;
+    if (field == 22) break;
+    while (*p && *p != ' ') ++p;
+  }
+  if (field != 22) return 0;
+  return std::strtoull(p, nullptr, 10);
+}
+
+bool processAlive(pid_t pid, std::uint64_t startTime) {
+  if (pid <= 0) return false;
+  if (pid == ::getpid()) return startTime == 0 || startTime == processStartTime(pid);
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+  const std::uint64_t now = processStartTime(pid);
+  if (now == 0) return ::kill(pid, 0) == 0 || errno == EPERM;
+  return startTime == 0 || now == startTime;
+}
+
+std::string socketPath(pid_t pid) { return stationDir() + "/p" + std::to_string(pid); }
+
+}  // namespace detail
+}  // namespace platform::messages

@@ -1,0 +1,55 @@
+// Internal: the files of the window station and the identity of processes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/messages/types.h"
+
+namespace platform::messages::detail {
+
+// Start time of a process (clock ticks since boot), 0 when unknown; with the pid it names a
+// process even after the pid is reused.
+std::uint64_t processStartTime(pid_t pid);
+bool processAlive(pid_t pid, std::uint64_t startTime);
+
+// The listening socket of a process.
+std::string socketPath(pid_t pid);
+
+// A window registration: the file "w" + four hex digits in the station.
+struct Registration {
+  HWND hwnd = 0;
+  pid_t pid = 0;
+  std::uint64_t startTime = 0;
+  bool topLevel = true;
+  std::string className;  // UTF-8
+  std::string title;
+};
+
+std::string registrationPath(HWND hwnd);
+std::string encodeRegistration(const Registration& reg);
+std::optional<Registration> decodeRegistration(HWND hwnd, std::string_view text);
+
+// Claims a free handle for `reg` (the file appears whole, or not at all); 0 when none is free.
+// Registrations of ended processes found on the way are removed.
+HWND claimHandle(Registration reg, HWND startAt);
+bool rewriteRegistration(const Registration& reg);
+void removeRegistration(HWND hwnd);
+
+// The registration of a live window; a dead one's file is removed.
+std::optional<Registration> liveRegistration(HWND hwnd);
+// All live registrations in handle order; dead ones are removed.
+std::vector<Registration> liveRegistrations();
+
+// Names compared without case: the CP1252 form of the UTF-8 text.
+bool namesEqual(std::string_view utf8a, std::string_view utf8b);
+
+// Reads a whole small file; nullopt when it cannot be read.
+std::optional<std::string> readSmallFile(const std::string& path);
+
+}  // namespace platform::messages::detail

@@ -1,0 +1,82 @@
+#include "platform/messages/window.h"
+
+#include <chrono>
+
+#include "platform/messages/session.h"
+#include "platform/messages/stationfiles.h"
+
+namespace platform::messages {
+
+using detail::Session;
+
+HWND createWindow(std::string_view className, std::string_view title, WindowProc proc,
+                  WindowOptions options) {
+  return Session::instance().createWindow(className, title, std::move(proc), options.topLevel);
+}
+
+bool destroyWindow(HWND hwnd) { return Session::instance().destroyWindow(hwnd); }
+
+bool isWindow(HWND hwnd) {
+  return Session::instance().isOwnWindow(hwnd) || detail::liveRegistration(hwnd).has_value();
+}
+
+bool isOwnWindow(HWND hwnd) { return Session::instance().isOwnWindow(hwnd); }
+
+bool setWindowText(HWND hwnd, std::string_view title) {
+  return Session::instance().setWindowText(hwnd, title);
+}
+
+std::optional<std::string> windowText(HWND hwnd) {
+  if (auto reg = detail::liveRegistration(hwnd)) return reg->title;
+  return std::nullopt;
+}
+
+std::optional<std::string> windowClass(HWND hwnd) {
+  if (auto reg = detail::liveRegistration(hwnd)) return reg->className;
+  return std::nullopt;
+}
+
+HWND findWindow(std::string_view className, std::optional<std::string_view> title) {
+  for (const auto& reg : detail::liveRegistrations()) {
+    if (!reg.topLevel || !detail::namesEqual(reg.className, className)) continue;
+    if (title && !detail::namesEqual(reg.title, *title)) continue;
+    return reg.hwnd;
+  }
+  return 0;
+}
+
+LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Session::instance().send(hwnd, msg, wParam, lParam);
+}
+
+bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return Session::instance().post(hwnd, msg, wParam, lParam);
+}
+
+bool getMessage(MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax) {
+  return Session::instance().get(msg, hwnd, msgMin, msgMax);
+}
+
+bool peekMessage(MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax, UINT removeFlags) {
+  return Session::instance().peek(msg, hwnd, msgMin, msgMax, removeFlags);
+}
+
+bool waitMessage(int timeoutMs) { return Session::instance().wait(timeoutMs); }
+
+LRESULT dispatchMessage(const MSG& msg) { return Session::instance().dispatch(msg); }
+
+void postQuitMessage(int exitCode) { Session::instance().postQuit(exitCode); }
+
+UINT setTimer(HWND hwnd, UINT id, UINT elapseMs) {
+  return Session::instance().setTimer(hwnd, id, elapseMs);
+}
+
+bool killTimer(HWND hwnd, UINT id) { return Session::instance().killTimer(hwnd, id); }
+
+std::uint32_t tickCount() {
+  using namespace std::chrono;
+  return static_cast<std::uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace platform::messages

@@ -171,7 +171,17 @@ std::string Einstellung(std::string_view key, std::string_view dflt) {
 
 bool EinstellungSpeichern(std::string_view key, std::string_view value) {
   if (Netzversion) return true;
-  return EinstellungSchreiben(Einstellungsdateiname(), key, value);
+  if (EinstellungSchreiben(Einstellungsdateiname(), key, value)) return true;
+  // Said once per run; the program goes on with what it read.
+  static bool gemeldet = false;
+  if (!gemeldet) {
+    gemeldet = true;
+    platform::ui::errorBox(nullptr, QString::fromStdString(Programmtitel),
+                           QStringLiteral("Die Einstellungsdatei \"%1\" konnte nicht geschrieben "
+                                          "werden. Die Einstellungen werden nicht gespeichert.")
+                               .arg(QString::fromStdString(Einstellungsdateiname())));
+  }
+  return false;
 }
 
 // ---- Files ----

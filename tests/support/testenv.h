@@ -2,7 +2,9 @@
 // parallel never see each other's windows, temp files or settings.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace qubtest {
 
@@ -17,5 +19,13 @@ void writeFile(const std::string& path, const std::string& bytes);
 
 // The program folder of the build (build/bin).
 std::string binDir();
+
+// A program folder of its own for a test (QUBRA.INI lives beside the program): the named files
+// of build/bin linked (or copied) into a new folder under scratchDir().
+std::string makeProgramFolder(const std::string& name, const std::vector<std::string>& files);
+
+// Runs the Qt event loop in short steps until `done()` or the time-out; for waiting on another
+// process where no event tells us (a window appearing, a process ending).
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
 
 }  // namespace qubtest

@@ -1,0 +1,19 @@
+#include "qubra/devices/messgeraete.h"
+
+namespace qubra {
+
+std::uint8_t NurReproduktion = 0;
+std::uint8_t CassyAutostart = 0;
+bool CassyAutostartEin = true;
+bool CassyUeberUSB = true;
+std::int32_t CassyComPort = 1;
+bool CassyDauermessung = false;
+std::vector<std::string>* ImportZeilenliste = nullptr;
+
+void MessgeraeteZuruecksetzen() {
+  CassyDauermessung = false;
+  CassyAutostart = 0;
+  if (ImportZeilenliste) ImportZeilenliste->clear();
+}
+
+}  // namespace qubra

@@ -1,0 +1,27 @@
+// Device-layer state that the main window sets and reads around start-up and runs. The device
+// services themselves (CASSY-S, COM devices, mice, import) extend this unit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qubra {
+
+// 1 with "/REPRO": only mode Reproduktion may be used.
+extern std::uint8_t NurReproduktion;
+// A Sensor-CASSY answers and "AutoCassyS" is on (sixth part of kern.exe's command line).
+extern std::uint8_t CassyAutostart;
+// The three CASSY-S settings from QUBRA.INI.
+extern bool CassyAutostartEin;
+extern bool CassyUeberUSB;
+extern std::int32_t CassyComPort;
+// True while a continuous CASSY-S measurement runs; clearing it ends that measurement.
+extern bool CassyDauermessung;
+// Lines of the imported data file; owned by the main window from start-up to exit.
+extern std::vector<std::string>* ImportZeilenliste;
+
+// Clears every measured-value store and device assignment.
+void MessgeraeteZuruecksetzen();
+
+}  // namespace qubra

@@ -1,0 +1,3 @@
+#include "qubra/main/programmblock.h"
+
+int main(int argc, char** argv) { return qubra::QubraProgramm(argc, argv); }

@@ -1,0 +1,381 @@
+#include "qubra/main/qubrain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+
+#include "platform/files/atomicfile.h"
+#include "platform/files/paths.h"
+#include "platform/messages/clipboard.h"
+#include "platform/messages/namedevent.h"
+#include "platform/messages/window.h"
+#include "platform/text/cp1252.h"
+#include "platform/ui/eventloop.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/devices/messgeraete.h"
+#include "qubra/main/qubglob.h"
+
+namespace qubra {
+
+namespace files = platform::files;
+namespace ui = platform::ui;
+
+Aufruf Aufrufparameter;
+platform::messages::NamedEvent* StartEreignis = nullptr;
+
+namespace {
+
+Tqubraform* gForm = nullptr;
+
+constexpr const char* kSchalter[] = {"/DEBUG", "/MEHRERE", "/NETZ", "/WIRKON",
+                                     "/HTML",  "/S",       "/REPRO"};
+
+bool istSchalter(std::string_view arg) {
+  for (const char* s : kSchalter)
+    if (platform::cp1252::equalsIgnoreCase(arg, s)) return true;
+  return false;
+}
+
+std::string ohneWirkon(std::string v, bool* hatte = nullptr) {
+  const std::string zusatz = " /WIRKON";
+  const auto p = v.find(zusatz);
+  if (hatte) *hatte = p != std::string::npos;
+  if (p != std::string::npos) v.erase(p, zusatz.size());
+  return v;
+}
+
+}  // namespace
+
+bool Aufruf::hat(std::string_view schalter) const {
+  for (const std::string& a : argumente)
+    if (platform::cp1252::equalsIgnoreCase(a, schalter)) return true;
+  return false;
+}
+
+std::string Aufruf::projekt() const {
+  for (const std::string& a : argumente)
+    if (!istSchalter(a)) return a;
+  return {};
+}
+
+Tqubraform* qubraform() { return gForm; }
+
+Tqubraform::Tqubraform() {
+  gForm = this;
+  setWindowTitle(QString::fromStdString(Programmtitel));
+  mdi_ = new QMdiArea(this);
+  setCentralWidget(mdi_);
+  auto* werkzeuge = addToolBar(QStringLiteral("Werkzeuge"));
+  werkzeuge->setObjectName(QStringLiteral("Werkzeugleiste"));
+  werkzeuge->setMovable(false);
+  // Panel 0 takes the hints of the controls.
+  for (int i = 0; i < 3; ++i) {
+    auto* label = new QLabel(this);
+    statusBar()->addWidget(label, i == 0 ? 1 : 0);
+    panels_.push_back(label);
+  }
+  timer_ = new QTimer(this);
+  FormCreate();
+}
+
+Tqubraform::~Tqubraform() {
+  FormDestroy();
+  if (gForm == this) gForm = nullptr;
+}
+
+QLabel* Tqubraform::Statuszeile(int panel) const {
+  return panel >= 0 && panel < static_cast<int>(panels_.size()) ? panels_[panel] : nullptr;
+}
+
+void Tqubraform::FormCreate() {
+  Projektverzeichnis = Programmverzeichnis;
+  // Off-screen until the first activation centres it.
+  move(-2000, -2000);
+  resize(630, 356 + statusBar()->sizeHint().height());
+  EinstellungSpeichern("QubraDir", "");
+
+  Entwicklungsmodus = true;
+  Bereichsgrenzenfenster = Startwertefenster = Editorfenster = Erweiterungsfenster = nullptr;
+  NurReproduktion = Aufrufparameter.hat("/REPRO") ? 1 : 0;
+  AktivesAusgabefenster = -1;
+  AktuellesAusgabefenster = -1;
+
+  Bildzwischenspeicher = true;
+
+  EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+  ZeichnenGesperrt = false;
+  ReihenfolgeZaehler = -1;
+  MenueaufbauGesperrt = true;
+  Ablagenummer = 0;
+  for (int i = 1; i <= 4; ++i) GraphenZeichnen[i] = false;
+  LetzteBitmapNr = 0;
+  LetzteReihenvektorNr = 0;
+  ErsteAktivierungErledigt = false;
+  Projektpfad.clear();
+
+  handle_ = msg::createWindow("Tqubraform", Programmtitel,
+                              [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
+                                return Fensterprozedur(m, w, l);
+                              });
+  // Core programs left over from an earlier start end now.
+  msg::postMessage(msg::HWND_BROADCAST, wm_terminateKern_nummer, 0, 0);
+
+  ProjektGeaendert = false;
+  Geschwindigkeitsfaktor = platform::Real48::fromDouble(1.0);
+  Zwischenablageformat = static_cast<std::uint16_t>(msg::registerClipboardFormat("cf_qubra"));
+
+  LetzteDateienAnzahl = 0;
+  for (int n = 1; n <= 5; ++n) {
+    const std::string key = "Letzte Datei" + std::to_string(n);
+    LetzteDateien[n] = Einstellung(key, "N/A");
+    EinstellungSpeichern(key, LetzteDateien[n]);
+    if (LetzteDateien[n] != "N/A") ++LetzteDateienAnzahl;
+  }
+
+  TempdateienLoeschen();
+  DateiLoeschen(PfadTErr);
+
+  Projektpfad.clear();
+  Projektdateiname.clear();
+  Ablaufmodus = 255;
+  Startmodus = 255;
+  VorErstemStart = true;
+  KernFenster = 0;
+  WirkonFenster = 0;
+
+  WirkonVorhanden = files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon.exe")) ||
+                    files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon"));
+  ObenRechts = Einstellung("Position_Oben_Rechts", "0") == "1";
+  AblagedialogZeigen = false;
+  timer_->setInterval(Timerintervall);
+
+  LageStartwerte = {0, 120, 578, 200, 0};
+  LageBereichsgrenzen = {0, 100, 578, 200, 0};
+  LageEditor = {20, 10, 378, 310, 0};
+  LageErweiterung = {20, 30, 378, 290, 0};
+  ErweiterungSeite = 0;
+
+  ProjektGeaendert = false;
+  Auswahlmodus = 0;
+  if (!ImportZeilenliste) ImportZeilenliste = new std::vector<std::string>();
+  MessgeraeteZuruecksetzen();
+
+  Sofortstartmodus = 255;
+  MitWirkungsgefuege = false;
+  WasZuerstLaden = 0;
+
+  Elementnamenfarbe = static_cast<TFarbe>(TextAlsGanzzahl(Einstellung("Elementnamen_farbe", "65280")));
+  Markenfarbe = static_cast<TFarbe>(TextAlsGanzzahl(Einstellung("Marken_farbe", "16776960")));
+  CassyAutostartEin = Einstellung("AutoCassyS", "1") == "1";
+  CassyUeberUSB = Einstellung("CassySUSB", "1") == "1";
+  CassyComPort = TextAlsGanzzahl(Einstellung("CassySComPort", "1"));
+
+  BefehlslisteOffen = false;
+  ZeigeBefehle = true;
+  ZeigeMessbefehle = false;
+  ZeigeVariablen = true;
+  CursorProgramm = CursorInitialisierung = CursorAusgabe = 0;
+  ProjektFrischGeladen = false;
+  Ausschneideliste = nullptr;
+}
+
+void Tqubraform::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Without a window manager no activation may come; the first show counts as one then.
+  if (!ErsteAktivierungErledigt)
+    QTimer::singleShot(0, this, [this] {
+      if (!ErsteAktivierungErledigt) FormActivate();
+    });
+}
+
+bool Tqubraform::event(QEvent* event) {
+  // Hints of the controls go to panel 0 of the status line.
+  if (event->type() == QEvent::StatusTip) {
+    panels_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void Tqubraform::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void Tqubraform::FormActivate() {
+  if (!ErsteAktivierungErledigt) {
+    // The display is true colour; there is no colour depth to switch.
+    msg::postMessage(msg::HWND_BROADCAST, wm_wirkon_qubra_fenster, handle_, 0);
+    ErsteAktivierungErledigt = true;
+    if (Aufrufparameter.hat("/HTML")) ObenRechts = true;
+
+    if (const QScreen* screen = this->screen()) {
+      const QRect s = screen->availableGeometry();
+      move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
+    }
+    EinstellungSpeichern("Letzter_Aufruf",
+                         QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString());
+    Editiermodus = true;
+    DateiLoeschen(PfadMestmp);
+
+    const std::string projekt = Aufrufparameter.projekt();
+    if (!projekt.empty()) {
+      LetzteDateien[0] = projekt;
+      if (ProjektOeffnen) ProjektOeffnen(projekt);
+    }
+    MenueaufbauGesperrt = false;
+    if (!files::existsIgnoreCase(PfadVarDat)) DateiAnlegen(PfadVarDat);
+  }
+  if (StartEreignis) StartEreignis->set();
+}
+
+msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT message, msg::WPARAM, msg::LPARAM) {
+  switch (message) {
+    case wm_qubra_projekt_laden:
+      WMProjektLaden();
+      return 0;
+    case msg::WM_CLOSE:
+      close();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void Tqubraform::WMProjektLaden() {
+  // A second start brings this window to the front.
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  // Without a hand-over in the settings file there is nothing to open, and the open project
+  // and a running core program stay as they are.
+  if (Einstellung("Zu ladendes Projekt", "N/A") == "N/A") return;
+  FormCloseQuery();  // finds the hand-over and never allows closing for it
+}
+
+void Tqubraform::KernprogrammBeenden() {
+  if (KernFenster == 0) return;
+  msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_fastterminateKern_nummer, 0, 0);
+  KernFenster = 0;
+  KernLaeuft = false;
+}
+
+bool Tqubraform::FormCloseQuery() {
+  if (Auswahlmodus != 0) return false;
+  const bool geaendert = ProjektGeaendert;
+  if (geaendert) {
+    const std::string uebergabe = ohneWirkon(Einstellung("Zu ladendes Projekt", "N/A"));
+    if (InGrossbuchstaben(uebergabe) != InGrossbuchstaben(Projektpfad)) {
+      const int antwort = ui::confirmBox(
+          this, QString::fromStdString(Programmtitel),
+          QStringLiteral("Wollen Sie die Änderungen des aktuellen Projektes speichern ?"),
+          ui::Buttons::YesNoCancel);
+      // Without a save routine a Yes cannot be honoured: keep the program open.
+      if (antwort == ui::IDCANCEL || (antwort == ui::IDYES && !(ProjektSpeichern && ProjektSpeichern()))) {
+        ProjektwechselLaeuft = false;
+        return false;
+      }
+    }
+  }
+
+  const std::string wert = Einstellung("Zu ladendes Projekt", "N/A");
+  bool erlaubt;
+  if (wert == "N/A") {
+    KernprogrammBeenden();
+    erlaubt = true;
+    ProjektwechselLaeuft = true;
+  } else {
+    erlaubt = false;
+    ProjektwechselLaeuft = false;
+    if (KernFenster != 0) {
+      msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_fastterminateKern_nummer, 0, 0);
+      ui::processEventsUntil([this] { return !KernLaeuft; }, 5000);
+    }
+    if (KernFenster == 0 || !KernLaeuft) {
+      bool mitWirkon = false;
+      const std::string name = ohneWirkon(wert, &mitWirkon);
+      ProjektOeffnenAusUebergabe(name, mitWirkon);
+      EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+    }
+  }
+
+  if (erlaubt) {
+    KernprogrammBeenden();
+    if (WirkonFenster != 0) msg::sendMessage(WirkonFenster, wm_wirkon_qubra_fenster, 0, 0);
+    Editiermodus = false;
+    ProjektGeaendert = false;
+    Projektpfad.clear();
+    AlleFensterSchliessen();
+  }
+  return erlaubt;
+}
+
+void Tqubraform::ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon) {
+  ZuletztUebergebenesProjekt = pfad + (mitWirkon ? " /WIRKON" : "");
+  if (InGrossbuchstaben(pfad) != InGrossbuchstaben(Projektpfad)) {
+    // The open command takes the project to open next from entry 0.
+    LetzteDateien[0] = pfad;
+    if (ProjektOeffnen) ProjektOeffnen(pfad);
+  }
+}
+
+void Tqubraform::AlleFensterSchliessen() {
+  for (int i = AusgabefensterListe.Anzahl() - 1; i >= 0; --i) {
+    auto* w = dynamic_cast<QWidget*>(AusgabefensterListe.Element(i));
+    if (!w) continue;
+    w->showNormal();
+    w->close();
+  }
+}
+
+void Tqubraform::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+void Tqubraform::FormClose() {
+  ProjektwechselLaeuft = true;
+  AlleFensterSchliessen();
+  AusgabefensterListe.AlleEntfernen();
+}
+
+void Tqubraform::FormDestroy() {
+  if (zerstoert_) return;
+  zerstoert_ = true;
+  if (handle_) msg::destroyWindow(handle_);
+  handle_ = 0;
+  TempverzeichnisLeeren();
+  delete ImportZeilenliste;
+  ImportZeilenliste = nullptr;
+  Elementablage.AlleFreigeben();
+}
+
+void Tqubraform::mbeendenClick() {
+  if (Auswahlmodus == 0 && KernFenster == 0) close();
+}
+
+void Tqubraform::TempdateienLoeschen() {
+  for (const std::string* p : {&PfadTempPkp, &PfadTempDat, &PfadRangeTmp, &PfadGrafDat, &PfadVarDat,
+                               &PfadTempDwk, &PfadTempDw2, &PfadValues, &PfadKernExe})
+    DateiLoeschen(*p);
+  Modusname.clear();
+}
+
+void Tqubraform::DateiAnlegen(const std::string& name) {
+  if (files::existsIgnoreCase(name)) return;
+  files::writeFileAtomic(name, "");
+}
+
+}  // namespace qubra

@@ -1,0 +1,190 @@
+// The main window in this process, and the real program started as first and second instance.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <filesystem>
+
+#include "platform/files/paths.h"
+#include "platform/messages/qtpump.h"
+#include "platform/messages/window.h"
+#include "platform/process/winexec.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/main/qubrain.h"
+#include "tests/support/testenv.h"
+
+using namespace qubra;
+namespace files = platform::files;
+namespace process = platform::process;
+namespace ui = platform::ui;
+
+namespace {
+
+const std::vector<std::string> kProgramm = {"qubra", "qubmess.dll", "qubmath.dll"};
+
+std::string programmOrdner(const std::string& name) {
+  const std::string dir = qubtest::makeProgramFolder(name, kProgramm);
+  qubtest::writeFile(dir + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
+  return dir;
+}
+
+std::vector<std::string> dateienIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The main window as the program block sets it up, in this process.
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Script::activate();
+    ui::Script::clear();
+    Programmverzeichnis = programmOrdner("prog");
+    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
+    PfadeSetzen();
+    platform::messages::attachToQtEventLoop();
+  }
+  void TearDown() override { platform::messages::detachFromQtEventLoop(); }
+};
+
+}  // namespace
+
+TEST(Aufruf, SwitchesAndProject) {
+  struct {
+    std::vector<std::string> args;
+    std::string projekt;
+    bool wirkon;
+  } cases[] = {
+      {{"/home/a/p.prj"}, "/home/a/p.prj", false},
+      {{"/wirkon", "p.prj"}, "p.prj", true},      // the first argument that is no switch
+      {{"/DEBUG"}, "", false},
+      {{"3d.prj", "/Wirkon"}, "3d.prj", true},
+      {{}, "", false},
+  };
+  for (auto& c : cases) {
+    Aufruf a{c.args};
+    EXPECT_EQ(a.projekt(), c.projekt);
+    EXPECT_EQ(a.hat("/WIRKON"), c.wirkon);
+  }
+}
+
+TEST_F(FormTest, CreationPreparesStateAndSettings) {
+  qubtest::writeFile(PfadValues, "old");
+  qubtest::writeFile(PfadTErr, "old");
+  qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI",
+                     "[QUBRA]\r\nLetzte Datei2=/p/b.prj\r\nLetzte Datei1=/p/a.prj\r\nCassySComPort=3\r\n"
+                     "Zu ladendes Projekt=/x.prj\r\n");
+  Tqubraform form;
+  EXPECT_EQ(form.LetzteDateienAnzahl, 2);
+  EXPECT_EQ(form.LetzteDateien[2], "/p/b.prj");
+  EXPECT_EQ(form.LetzteDateien[3], "N/A");
+  EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+  EXPECT_EQ(Einstellung("Letzte Datei5", ""), "N/A");  // written back
+  EXPECT_EQ(Ablaufmodus, 255);
+  EXPECT_FALSE(files::existsIgnoreCase(PfadValues));
+  EXPECT_FALSE(files::existsIgnoreCase(PfadTErr));
+  EXPECT_NE(form.Handle(), 0);
+  EXPECT_EQ(platform::messages::findWindow("TQUBRAFORM"), form.Handle());
+  EXPECT_GE(form.Zwischenablageformat, 0xC000);
+  form.FormActivate();
+  EXPECT_TRUE(form.ErsteAktivierungErledigt);
+  EXPECT_TRUE(files::existsIgnoreCase(PfadVarDat));
+  EXPECT_FALSE(Einstellung("Letzter_Aufruf", "0").empty());
+}
+
+TEST_F(FormTest, NetworkModeWritesNoSettings) {
+  const std::string ini = "[QUBRA]\r\nNetz=1\r\n";
+  qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", ini);
+  Netzversion = true;
+  {
+    Tqubraform form;
+    form.FormActivate();
+  }
+  EXPECT_EQ(files::readFile(Programmverzeichnis + "/QUBRA.INI"), ini);
+  Netzversion = false;
+}
+
+TEST_F(FormTest, CancelOnAModifiedProjectKeepsItOpen) {
+  Tqubraform form;
+  form.Projektpfad = "/p/a.prj";
+  ProjektGeaendert = true;
+  ui::Script::queueAnswer(ui::IDCANCEL);
+  EXPECT_FALSE(form.close());
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].text, "Wollen Sie die Änderungen des aktuellen Projektes speichern ?");
+  EXPECT_TRUE(ProjektGeaendert);
+  EXPECT_EQ(form.Projektpfad, "/p/a.prj");
+  // No: closes without saving.
+  ui::Script::queueAnswer(ui::IDNO);
+  EXPECT_TRUE(form.FormCloseQuery());
+  EXPECT_FALSE(ProjektGeaendert);
+}
+
+TEST_F(FormTest, PickModeRefusesClosing) {
+  Tqubraform form;
+  form.Auswahlmodus = 1;
+  EXPECT_FALSE(form.FormCloseQuery());
+}
+
+TEST_F(FormTest, RealSecondInstanceHandsItsProjectOver) {
+  Tqubraform form;
+  const std::string projekt = qubtest::scratchDir() + "/Mein Projekt.prj";
+  for (const auto& args : std::vector<std::vector<std::string>>{{projekt, "/WIRKON"}, {projekt}}) {
+    auto second = process::start(Programmverzeichnis + "/qubra", args);
+    ASSERT_TRUE(second);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(qubtest::waitFor([&] { return !second->running(); }, 5000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(second->wait(0), 0);
+    EXPECT_EQ(form.LetzteDateien[0], projekt);
+    EXPECT_EQ(form.ZuletztUebergebenesProjekt, projekt + (args.size() == 2 ? " /WIRKON" : ""));
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+  }
+  // A second start without a project only brings the window to the front.
+  form.LetzteDateien[0].clear();
+  auto third = process::start(Programmverzeichnis + "/qubra", {});
+  ASSERT_TRUE(qubtest::waitFor([&] { return !third->running(); }, 5000));
+  EXPECT_TRUE(form.LetzteDateien[0].empty());
+}
+
+TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
+  const std::string prog = programmOrdner("prog");
+  const std::string temp = qubtest::scratchDir() + "/windows/QUBTemp";
+  auto first = process::start(prog + "/qubra", {});
+  ASSERT_TRUE(first);
+  platform::messages::HWND h1 = 0;
+  ASSERT_TRUE(qubtest::waitFor([&] { return (h1 = platform::messages::findWindow("Tqubraform")) != 0; }));
+  // The first activation has created var.dat.
+  ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(temp + "/var.dat"); }));
+  EXPECT_EQ(dateienIn(temp), (std::vector<std::string>{"var.dat"}));
+
+  auto second = process::start(prog + "/qubra", {"/MEHRERE"});
+  ASSERT_TRUE(second);
+  platform::messages::postMessage(h1, platform::messages::WM_CLOSE, 0, 0);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !first->running(); }));
+  EXPECT_EQ(first->wait(0), 0);
+  // The second instance runs on with a window of its own.
+  platform::messages::HWND h2 = 0;
+  ASSERT_TRUE(qubtest::waitFor([&] { return (h2 = platform::messages::findWindow("Tqubraform")) != 0; }));
+  EXPECT_NE(h2, h1);
+  EXPECT_TRUE(second->running());
+  platform::messages::postMessage(h2, platform::messages::WM_CLOSE, 0, 0);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !second->running(); }));
+  EXPECT_TRUE(dateienIn(temp).empty());
+}
+
+TEST(QubraProgram, MissingRuntimeLibraryEndsWithItsMessage) {
+  const std::string prog = qubtest::makeProgramFolder("ohne", {"qubra", "qubmath.dll"});
+  const std::string log = qubtest::scratchDir() + "/boxes.log";
+  auto p = process::start(prog + "/qubra", {});
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->wait(10000), 1);
+  EXPECT_EQ(files::readFile(log),
+            "1|QUBRA 2002|Die für QUBRA 2002 notwendige Datei \"qubmess.dll\" konnte nicht gefunden "
+            "werden. Bitte installieren Sie QUBRA 2002 neu.|1\n");
+  EXPECT_EQ(platform::messages::findWindow("Tqubraform"), 0);
+}

@@ -1,6 +1,8 @@
 #include "qubra/project/lzh.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -191,6 +193,27 @@ class BitLeser {
   std::size_t pos_ = 0;
 };
 
+// How many of the first F bytes of a and b agree, counting from byte 1 (byte 0 is equal by
+// the choice of the tree); F when all do. Compares eight bytes at a time.
+int gleicheBytes(const std::uint8_t* a, const std::uint8_t* b) {
+  int i = 1;
+  for (; i + 8 <= F; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (const std::uint64_t d = x ^ y) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return i + __builtin_ctzll(d) / 8;
+      } else {
+        return i + __builtin_clzll(d) / 8;
+      }
+    }
+  }
+  for (; i < F; ++i)
+    if (a[i] != b[i]) return i;
+  return F;
+}
+
 // The encoder's binary search trees over the ring buffer (one root per first byte).
 class Baeume {
  public:
@@ -223,9 +246,8 @@ class Baeume {
           return;
         }
       }
-      int i = 1;
-      for (; i < F; ++i)
-        if ((cmp = int(key[i]) - int(text[p + i])) != 0) break;
+      const int i = gleicheBytes(key, &text[p]);
+      if (i < F) cmp = int(key[i]) - int(text[p + i]);
       if (i > kSchwelle) {
         const int c = ((r - p) & (N - 1)) - 1;
         if (i > laenge) {
@@ -279,8 +301,9 @@ class Baeume {
     dad[p] = NIL;
   }
 
-  // Ring buffer with the first F - 1 bytes mirrored behind its end, so keys need no wrap.
-  std::array<std::uint8_t, N + F - 1> text{};
+  // Ring buffer with the first F - 1 bytes mirrored behind its end, so keys need no wrap; 8
+  // more bytes let the comparison read whole words (they never decide anything).
+  std::array<std::uint8_t, N + F - 1 + 8> text{};
   std::array<int, N + 257> lson{}, rson{}, dad{};
   int laenge = 0;
   int position = 0;

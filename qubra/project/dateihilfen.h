@@ -1,0 +1,59 @@
+// File and path helpers that every part of the main program uses: copying, preparing a target
+// file, sizes, and the pieces of a path. Paths are UTF-8; "\" and "/" both separate folders.
+// Existing files are found without regard to case.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qubra {
+
+// Result codes shared by the file helpers and the container readers and writers.
+enum Dateiergebnis : int {
+  ergebnisOk = 1,                  // done
+  ergebnisKopierfehler = 2,        // copy failed
+  ergebnisAbgelehnt = 100,         // overwriting declined by the user
+  ergebnisSchreibgeschuetzt = 101, // target not writable
+  ergebnisQuelleFehlt = 200,       // source file missing
+  ergebnisBeschaedigt = 201,       // size differs from the header
+  ergebnisFalscherTyp = 202,       // wrong file type
+};
+
+// Copies source over target (the target is replaced atomically, the source's permissions are
+// kept): 1 copied, 2 the copy failed, 200 source missing. Reports nothing itself.
+int DateiKopieren(std::string_view quelle, std::string_view ziel);
+
+// Prepares a file that is about to be written. Unless `ohneFrage`, an existing file is
+// confirmed first ("Datei existiert bereits. Überschreiben?"; No gives 100). Then the file is
+// created or truncated; on failure the error box "Datei ist schreibgeschützt" and 101. Else 1.
+int ZieldateiAnlegen(std::string_view pfad, bool ohneFrage);
+
+// The same question and write check without touching an existing file's content: for writers
+// that replace the file atomically afterwards. A file it had to create is removed again.
+int ZieldateiPruefen(std::string_view pfad, bool ohneFrage);
+
+// Creates an empty file when none exists.
+void LeereDateiAnlegen(std::string_view pfad);
+
+// Size in bytes; -1 when the file does not exist or is no regular file.
+std::int64_t DateigroesseErmitteln(std::string_view pfad);
+
+// The text before the last separator (without it); empty when there is none.
+std::string VerzeichnisErmitteln(std::string_view pfad);
+// The text after the last separator (all of it when there is none).
+std::string DateinameErmitteln(std::string_view pfad);
+// The file name without folder and without the extension that begins at its last ".".
+std::string DateinameOhneErweiterung(std::string_view pfad);
+// From the last "." to the end, the "." included; the whole text when it has no "." (a "." in
+// the first position does not count).
+std::string ErweiterungErmitteln(std::string_view pfad);
+// The first character when the path contains ":" anywhere, else 'c'.
+char LaufwerkErmitteln(std::string_view pfad);
+
+// Looks for a file of the same name in the subfolders of the path's folder, depth first in
+// name order; on a hit replaces `pfad` by the found path (cut to `maxLaenge` characters) and
+// returns true. Symbolic links to folders are not followed.
+bool DateiSuchen(std::string& pfad, std::size_t maxLaenge = 255);
+
+}  // namespace qubra

@@ -1,0 +1,94 @@
+// The compressor of pictures and previews: two stream formats behind an 8-byte header
+// (identifier and uncompressed size), "Good" (LZH) and "Fast" (LZRW1/KH chunks of 32768 bytes),
+// plus the decoder of the older packed format. The system writes Good and reads all three.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace qubra {
+
+// Failures of the compressor; the texts are English, as the component always had them.
+class ELzrw1Exception : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+class ELzrw1KHCompressor : public ELzrw1Exception {
+ public:
+  using ELzrw1Exception::ELzrw1Exception;
+};
+class ELzhException : public ELzrw1Exception {
+ public:
+  using ELzrw1Exception::ELzrw1Exception;
+};
+
+enum class TCompressMode { Good, Fast, Auto };
+
+// Stream identifiers.
+constexpr std::string_view kKennungGood{"!HZL", 4};
+constexpr std::string_view kKennungFast{"WRZL", 4};
+constexpr std::string_view kKennungAlt{"\0GIL", 4};
+
+// In-memory form of the two stream formats (header included). `mode` Auto is taken as Good.
+std::string StromPacken(std::string_view eingabe, TCompressMode mode);
+
+struct StromEntpackt {
+  std::string daten;   // what was decoded, also after a failure
+  std::string fehler;  // empty when the stream was whole; else the failure text
+};
+// Decodes a stream in either format; `name` goes into the failure texts.
+StromEntpackt StromEntpacken(std::string_view strom, std::string_view name);
+
+struct AltEntpackt {
+  int code = 0;  // 0 done, 3 identifier incomplete, 4 wrong identifier, 5 block length
+                 // incomplete, 6 block incomplete or damaged
+  std::string daten;
+};
+AltEntpackt AltesFormatDekodieren(std::string_view quelle);
+
+// The compressor component. It works on files named by InputFile and OutputFile.
+class Tlzrw1 {
+ public:
+  std::string InputFile;
+  std::string OutputFile;
+  TCompressMode CompressMode = TCompressMode::Good;
+  std::uint16_t Threshold = 40;  // percent used by Advise
+
+  // Compresses InputFile into OutputFile; the size written (header included). On failure the
+  // output is deleted and ELzrw1Exception is thrown.
+  std::int32_t Compress();
+  // Decompresses by the identifier found in the file; the number of bytes written. Failing to
+  // open either file throws; a damaged stream ends quietly with what was decoded so far written
+  // (see Meldung()).
+  std::int32_t Decompress();
+  // Fast or Good for the input: small inputs Good, else two sampled blocks decide.
+  TCompressMode Advise();
+
+  // The last failure text of Decompress (what the visible component would show); empty when
+  // the last call succeeded.
+  const std::string& Meldung() const { return meldung_; }
+
+ private:
+  std::string meldung_;
+};
+
+// The main window's hidden compressor instance.
+Tlzrw1& HauptKompressor();
+
+// Compresses source into target in Good mode: the compressed size with the 8-byte header.
+// Throws ELzrw1Exception when it fails (the target is then deleted).
+std::int32_t DateiPacken(std::string_view quelle, std::string_view ziel);
+
+// Decompresses source into target: the older format first (its 0 gives 0), else Good or Fast
+// by identifier; the number of bytes written. Throws ELzrw1Exception only when source or
+// target cannot be opened.
+std::int32_t DateiEntpacken(std::string_view quelle, std::string_view ziel);
+
+// The older packed format: 0 done; 1 source cannot be opened; 2 target cannot be created;
+// 3 identifier incomplete; 4 wrong identifier; 5 block length incomplete; 6 block incomplete or
+// damaged; 7 fewer bytes written than decoded. With 3..7 the target is deleted.
+int AltesPackformatEntpacken(std::string_view quelle, std::string_view ziel);
+
+}  // namespace qubra

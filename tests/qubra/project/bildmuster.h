@@ -1,0 +1,66 @@
+// Inputs for the compression tests and benchmarks: a picture-like bitmap (a Windows BMP header,
+// then rows with flat areas, gradients, sharp edges and a little noise) and random bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace qubtest {
+
+inline std::string zufallsbytes(std::size_t n, std::uint32_t saat) {
+  std::mt19937 rng(saat);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
+  return s;
+}
+
+// A 24-bit bitmap file of about `groesse` bytes.
+inline std::string bildartig(std::size_t groesse, std::uint32_t saat = 1) {
+  const int breite = 400;
+  const int zeilenbytes = breite * 3;
+  const int hoehe = static_cast<int>((groesse > 54 ? groesse - 54 : 0) / zeilenbytes) + 1;
+  std::string s;
+  auto u16 = [&](unsigned v) { s.push_back(char(v & 0xFF)); s.push_back(char(v >> 8)); };
+  auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+  s += "BM";
+  u32(54u + std::uint32_t(zeilenbytes * hoehe));
+  u32(0);
+  u32(54);
+  u32(40);
+  u32(breite);
+  u32(std::uint32_t(hoehe));
+  u16(1);
+  u16(24);
+  u32(0);
+  u32(std::uint32_t(zeilenbytes * hoehe));
+  u32(2835);
+  u32(2835);
+  u32(0);
+  u32(0);
+  std::mt19937 rng(saat);
+  for (int y = 0; y < hoehe; ++y) {
+    for (int x = 0; x < breite; ++x) {
+      std::uint8_t r, g, b;
+      if (x < 120) {  // flat sky
+        r = 200; g = 220; b = 255;
+      } else if (x < 260) {  // gradient with light noise
+        r = std::uint8_t((x + y) & 0xFF);
+        g = std::uint8_t((2 * x) & 0xFF);
+        b = std::uint8_t((y / 2 + (rng() % 3)) & 0xFF);
+      } else if (((x / 20) + (y / 20)) % 2 == 0) {  // checker pattern with sharp edges
+        r = g = b = 0;
+      } else {
+        r = 255; g = 64; b = 32;
+      }
+      s.push_back(char(b));
+      s.push_back(char(g));
+      s.push_back(char(r));
+    }
+  }
+  s.resize(groesse);
+  return s;
+}
+
+}  // namespace qubtest

@@ -64,7 +64,7 @@ class TPfeil : public TVisuellesObjekt {
   // CreateLeer: not being drawn, no outline, no grabbed corner.
   TPfeil();
   // Create: kind 4 from `quelle` with an empty corner list, being drawn (ImAufbau 1) towards
-  // `losesEnde`. The editor draws the rubber band.
+  // `losesEnde`. Drawing the first rubber band belongs to the arrow's drawing code.
   TPfeil(TSymbol* quelle, TSymbolgroesse dicke, platform::gdi::DeviceContext* canvas,
          TPoint losesEnde);
   ~TPfeil() override;

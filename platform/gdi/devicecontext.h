@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace platform::gdi {
 
@@ -160,14 +161,21 @@ class DeviceContext {
   virtual void changed(const Rect&) {}
 
  private:
+  struct Stroke;
+  enum class ArcKind { Arc, Pie, Chord };
   void applyShape(const Region& shape, ColorRef color, Rop2 rop);
-  void applyBrush(const Region& shape, const Brush& brush, Rop2 rop);
-  void strokePath(std::span<const Point> points, bool closed);
-  void drawStyledLine(Point a, Point b);
-  void plot(int x, int y, ColorRef color, Rop2 rop);
+  void applyBrush(const Region& shape, const Brush& brush, Rop2 rop, bool opaque);
+  void plot(int x, int y, QRgb color, Rop2 rop);
   Region clipped(Region shape) const;
-  void closedFigure(const Region& fill, const Region& outline);
-  void arcFigure(int kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+  Stroke pathStroke(std::span<const Point> points, bool closed) const;
+  Stroke orderedStroke(const Region& ring, double cx, double cy, double start,
+                       std::vector<Point> tail) const;
+  template <class Make>
+  Stroke ringStroke(const Rect& r, Make make, double startAngle) const;
+  void paintStroke(const Stroke& st);
+  void closedFigure(const Region& fill, const Stroke& st);
+  void arcFigure(ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe,
+                 int ye);
 
   QImage* image_;
   Pen pen_;

@@ -1,0 +1,789 @@
+#include "platform/gdi/devicecontext.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace platform::gdi {
+
+namespace {
+
+constexpr QRgb kAlpha = 0xFF000000u;
+constexpr QRgb kRgbMask = 0x00FFFFFFu;
+
+inline QRgb rop2Apply(Rop2 r, QRgb d, QRgb p) {
+  QRgb v;
+  switch (r) {
+    case Rop2::Black: v = 0; break;
+    case Rop2::NotMergePen: v = ~(d | p); break;
+    case Rop2::MaskNotPen: v = d & ~p; break;
+    case Rop2::NotCopyPen: v = ~p; break;
+    case Rop2::MaskPenNot: v = p & ~d; break;
+    case Rop2::Not: v = ~d; break;
+    case Rop2::XorPen: v = d ^ p; break;
+    case Rop2::NotMaskPen: v = ~(d & p); break;
+    case Rop2::MaskPen: v = d & p; break;
+    case Rop2::NotXorPen: v = ~(d ^ p); break;
+    case Rop2::Nop: v = d; break;
+    case Rop2::MergeNotPen: v = d | ~p; break;
+    case Rop2::CopyPen: v = p; break;
+    case Rop2::MergePenNot: v = p | ~d; break;
+    case Rop2::MergePen: v = d | p; break;
+    case Rop2::White: v = ~0u; break;
+    default: v = d; break;
+  }
+  return (v & kRgbMask) | kAlpha;
+}
+
+// Any ternary raster operation from its truth table (bit index = P << 2 | S << 1 | D).
+inline QRgb rop3Apply(unsigned code, QRgb p, QRgb s, QRgb d) {
+  QRgb r = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    if (!((code >> i) & 1)) continue;
+    r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+  }
+  return (r & kRgbMask) | kAlpha;
+}
+
+inline unsigned ropIndex(Rop3 rop) { return (unsigned(rop) >> 16) & 0xFF; }
+inline bool usesPattern(unsigned code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
+inline bool usesSource(unsigned code) { return ((code >> 2) & 0x33) != (code & 0x33); }
+
+// Dash patterns of one pixel wide pens: lengths of alternating on and off runs.
+bool styleOn(PenStyle style, int step) {
+  static const int dash[] = {18, 6};
+  static const int dot[] = {3, 3};
+  static const int dashDot[] = {9, 6, 3, 6};
+  static const int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+  std::span<const int> pattern;
+  switch (style) {
+    case PenStyle::Dash: pattern = dash; break;
+    case PenStyle::Dot: pattern = dot; break;
+    case PenStyle::DashDot: pattern = dashDot; break;
+    case PenStyle::DashDotDot: pattern = dashDotDot; break;
+    default: return true;
+  }
+  int period = 0;
+  for (int n : pattern) period += n;
+  int pos = step % period;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pos < pattern[i]) return i % 2 == 0;
+    pos -= pattern[i];
+  }
+  return true;
+}
+
+inline long long floorDiv(long long a, long long b) {
+  long long q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+// The pixels of the line a -> b; the end point only when includeEnd. The same pixels in both
+// directions: each minor coordinate is the line's value rounded half up.
+template <class F>
+void rasterLine(Point a, Point b, bool includeEnd, F&& fn) {
+  const long long dx = b.x - a.x;
+  const long long dy = b.y - a.y;
+  const long long adx = dx < 0 ? -dx : dx;
+  const long long ady = dy < 0 ? -dy : dy;
+  if (adx == 0 && ady == 0) {
+    if (includeEnd) fn(a.x, a.y);
+    return;
+  }
+  if (adx >= ady) {
+    const int sx = dx > 0 ? 1 : -1;
+    const long long n = includeEnd ? adx + 1 : adx;
+    for (long long i = 0; i < n; ++i) {
+      const long long t = i * sx;  // x - a.x
+      const long long num = 2 * t * dy * sx + adx;  // 2 * adx * (y - a.y) + adx
+      fn(int(a.x + t), int(a.y + floorDiv(num, 2 * adx)));
+    }
+  } else {
+    const int sy = dy > 0 ? 1 : -1;
+    const long long n = includeEnd ? ady + 1 : ady;
+    for (long long i = 0; i < n; ++i) {
+      const long long t = i * sy;
+      const long long num = 2 * t * dx * sy + ady;
+      fn(int(a.x + floorDiv(num, 2 * ady)), int(a.y + t));
+    }
+  }
+}
+
+Region regionFromPoints(std::vector<Point>& pts) {
+  std::sort(pts.begin(), pts.end(),
+            [](const Point& l, const Point& r) { return l.y < r.y || (l.y == r.y && l.x < r.x); });
+  std::vector<Span> spans;
+  for (const Point& p : pts) {
+    if (!spans.empty() && spans.back().y == p.y && spans.back().x1 >= p.x) {
+      spans.back().x1 = std::max(spans.back().x1, p.x + 1);
+      continue;
+    }
+    spans.push_back({p.y, p.x, p.x + 1});
+  }
+  return Region::fromSpans(std::move(spans));
+}
+
+// A disc of the pen's width centred on pixel p.
+Region penDot(Point p, int width) {
+  const int left = p.x - (width - 1) / 2;
+  const int top = p.y - (width - 1) / 2;
+  return Region::ellipse(Rect{left, top, left + width, top + width});
+}
+
+// A wide line with round ends, as the original drew geometric pens.
+Region wideSegment(Point a, Point b, int width) {
+  Region r = penDot(a, width);
+  if (a == b) return r;
+  r.combine(r, penDot(b, width), CombineMode::Or);
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double len = std::sqrt(dx * dx + dy * dy);
+  const double nx = -dy / len * width / 2.0;
+  const double ny = dx / len * width / 2.0;
+  const PointF quad[] = {{a.x + 0.5 + nx, a.y + 0.5 + ny},
+                         {b.x + 0.5 + nx, b.y + 0.5 + ny},
+                         {b.x + 0.5 - nx, b.y + 0.5 - ny},
+                         {a.x + 0.5 - nx, a.y + 0.5 - ny}};
+  r.combine(r, Region::polygonF(quad, PolyFillMode::Winding), CombineMode::Or);
+  return r;
+}
+
+Rect normalized(int l, int t, int r, int b) {
+  return Rect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
+
+Rect inflated(const Rect& r, int d) { return Rect{r.left - d, r.top - d, r.right + d, r.bottom + d}; }
+
+QRegion toQRegion(const Region& rgn) {
+  std::vector<QRect> rects;
+  rects.reserve(rgn.spans().size());
+  for (const Span& s : rgn.spans()) rects.emplace_back(s.x0, s.y, s.x1 - s.x0, 1);
+  QRegion q;
+  q.setRects(rects.data(), int(rects.size()));
+  return q;
+}
+
+// Angle of a vector in screen coordinates, counter-clockwise as seen on the screen, in [0, 2pi).
+double screenAngle(double dx, double dy) {
+  double a = std::atan2(-dy, dx);
+  if (a < 0) a += 2 * std::numbers::pi;
+  return a;
+}
+
+double angleFrom(double start, double a) {
+  double d = a - start;
+  while (d < 0) d += 2 * std::numbers::pi;
+  while (d >= 2 * std::numbers::pi) d -= 2 * std::numbers::pi;
+  return d;
+}
+
+Region filter(const Region& rgn, const auto& keep) {
+  std::vector<Span> out;
+  for (const Span& s : rgn.spans()) {
+    for (int x = s.x0; x < s.x1; ++x) {
+      if (!keep(x, s.y)) continue;
+      if (!out.empty() && out.back().y == s.y && out.back().x1 == x) ++out.back().x1;
+      else out.push_back({s.y, x, x + 1});
+    }
+  }
+  return Region::fromSpans(std::move(out));
+}
+
+}  // namespace
+
+// Pen pixels of a figure: those drawn in the pen colour and, for styled pens in opaque mode,
+// the gaps drawn in the background colour.
+struct DeviceContext::Stroke {
+  Region on;
+  Region off;
+};
+
+DeviceContext::DeviceContext(QImage& image) : image_(&image) {
+  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+    image = image.convertToFormat(QImage::Format_RGB32);
+}
+
+Pen DeviceContext::selectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+Brush DeviceContext::selectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
+Font DeviceContext::selectFont(const Font& font) { return std::exchange(font_, font); }
+Rop2 DeviceContext::setROP2(Rop2 mode) { return std::exchange(rop2_, mode); }
+ColorRef DeviceContext::setTextColor(ColorRef c) { return std::exchange(textColor_, c); }
+ColorRef DeviceContext::setBkColor(ColorRef c) { return std::exchange(bkColor_, c); }
+BkMode DeviceContext::setBkMode(BkMode mode) { return std::exchange(bkMode_, mode); }
+unsigned DeviceContext::setTextAlign(unsigned flags) { return std::exchange(textAlign_, flags); }
+PolyFillMode DeviceContext::setPolyFillMode(PolyFillMode mode) { return std::exchange(polyFill_, mode); }
+
+// ---- clipping ----
+
+void DeviceContext::selectClipRgn(const Region* region) {
+  if (region) clip_ = *region;
+  else clip_.reset();
+}
+
+RegionKind DeviceContext::intersectClipRect(int left, int top, int right, int bottom) {
+  const Region base = clip_ ? *clip_ : Region::rect(0, 0, width(), height());
+  clip_ = Region::combined(base, Region::rect(normalized(left, top, right, bottom)), CombineMode::And);
+  return clip_->kind();
+}
+
+RegionKind DeviceContext::excludeClipRect(int left, int top, int right, int bottom) {
+  const Region base = clip_ ? *clip_ : Region::rect(0, 0, width(), height());
+  clip_ = Region::combined(base, Region::rect(normalized(left, top, right, bottom)), CombineMode::Diff);
+  return clip_->kind();
+}
+
+Rect DeviceContext::clipBox() const {
+  const Rect all{0, 0, width(), height()};
+  if (!clip_) return all;
+  Rect b = clip_->bounds();
+  b = Rect{std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, all.right),
+           std::min(b.bottom, all.bottom)};
+  return b.isEmpty() ? Rect{} : b;
+}
+
+bool DeviceContext::ptVisible(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width() || y >= height()) return false;
+  return !clip_ || clip_->contains(x, y);
+}
+
+Region DeviceContext::clipped(Region shape) const {
+  const int w = width();
+  const int h = height();
+  std::vector<Span> out;
+  out.reserve(shape.spans().size());
+  for (const Span& s : shape.spans()) {
+    if (s.y < 0 || s.y >= h) continue;
+    const int x0 = std::max(s.x0, 0);
+    const int x1 = std::min(s.x1, w);
+    if (x0 < x1) out.push_back({s.y, x0, x1});
+  }
+  Region r = Region::fromSpans(std::move(out));
+  if (clip_) r = Region::combined(r, *clip_, CombineMode::And);
+  return r;
+}
+
+// ---- pixel work ----
+
+void DeviceContext::applyShape(const Region& shape, ColorRef color, Rop2 rop) {
+  if (shape.isEmpty() || rop == Rop2::Nop) return;
+  const Region r = clipped(shape);
+  if (r.isEmpty()) return;
+  const QRgb p = toQRgb(color);
+  for (const Span& s : r.spans()) {
+    QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(s.y));
+    if (rop == Rop2::CopyPen) {
+      std::fill(line + s.x0, line + s.x1, p);
+    } else {
+      for (int x = s.x0; x < s.x1; ++x) line[x] = rop2Apply(rop, line[x], p);
+    }
+  }
+  changed(r.bounds());
+}
+
+void DeviceContext::applyBrush(const Region& shape, const Brush& brush, Rop2 rop, bool opaque) {
+  if (brush.style() == BrushStyle::Null || shape.isEmpty()) return;
+  if (brush.style() == BrushStyle::Solid) {
+    applyShape(shape, brush.color(), rop);
+    return;
+  }
+  const Region r = clipped(shape);
+  if (r.isEmpty()) return;
+  const QRgb fg = toQRgb(brush.color());
+  const QRgb bg = toQRgb(bkColor_);
+  for (const Span& s : r.spans()) {
+    QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(s.y));
+    for (int x = s.x0; x < s.x1; ++x) {
+      if (brush.hatchAt(x, s.y)) line[x] = rop2Apply(rop, line[x], fg);
+      else if (opaque) line[x] = rop2Apply(rop, line[x], bg);
+    }
+  }
+  changed(r.bounds());
+}
+
+void DeviceContext::plot(int x, int y, QRgb color, Rop2 rop) {
+  if (x < 0 || y < 0 || x >= width() || y >= height()) return;
+  if (clip_ && !clip_->contains(x, y)) return;
+  QRgb& px = reinterpret_cast<QRgb*>(image_->scanLine(y))[x];
+  px = rop2Apply(rop, px, color);
+}
+
+// ---- lines ----
+
+Point DeviceContext::moveTo(int x, int y) {
+  styleStep_ = 0;
+  return std::exchange(pos_, Point{x, y});
+}
+
+void DeviceContext::lineTo(int x, int y) {
+  const Point from = pos_;
+  const Point to{x, y};
+  pos_ = to;
+  if (pen_.style() == PenStyle::Null || rop2_ == Rop2::Nop) return;
+  if (pen_.pixelWidth() > 1) {
+    applyShape(wideSegment(from, to, pen_.pixelWidth()), pen_.color(), rop2_);
+    return;
+  }
+  const QRgb fg = toQRgb(pen_.color());
+  if (!pen_.isStyled()) {
+    rasterLine(from, to, false, [&](int px, int py) { plot(px, py, fg, rop2_); });
+  } else {
+    const QRgb bg = toQRgb(bkColor_);
+    const bool opaque = bkMode_ == BkMode::Opaque;
+    rasterLine(from, to, false, [&](int px, int py) {
+      if (styleOn(pen_.style(), styleStep_++)) plot(px, py, fg, rop2_);
+      else if (opaque) plot(px, py, bg, rop2_);
+    });
+  }
+  changed(normalized(from.x, from.y, to.x + (to.x >= from.x ? 1 : 0), to.y + (to.y >= from.y ? 1 : 0)));
+}
+
+DeviceContext::Stroke DeviceContext::pathStroke(std::span<const Point> points, bool closed) const {
+  Stroke st;
+  if (pen_.style() == PenStyle::Null || points.empty()) return st;
+  const std::size_t n = points.size();
+  const std::size_t segments = closed ? n : n - 1;
+  if (pen_.pixelWidth() > 1) {
+    for (std::size_t i = 0; i < segments; ++i)
+      st.on.combine(st.on, wideSegment(points[i], points[(i + 1) % n], pen_.pixelWidth()),
+                    CombineMode::Or);
+    return st;
+  }
+  std::vector<Point> on;
+  std::vector<Point> off;
+  int step = 0;
+  for (std::size_t i = 0; i < segments; ++i) {
+    rasterLine(points[i], points[(i + 1) % n], false, [&](int x, int y) {
+      if (styleOn(pen_.style(), step++)) on.push_back({x, y});
+      else off.push_back({x, y});
+    });
+  }
+  st.on = regionFromPoints(on);
+  if (bkMode_ == BkMode::Opaque) st.off = regionFromPoints(off);
+  return st;
+}
+
+// Pixels of a one pixel wide curved outline in drawing order (counter-clockwise from angle
+// `start` around the centre), split by the pen's dash pattern.
+DeviceContext::Stroke DeviceContext::orderedStroke(const Region& ring, double cx, double cy,
+                                                   double start, std::vector<Point> tail) const {
+  Stroke st;
+  if (!pen_.isStyled()) {
+    st.on = ring;
+    if (!tail.empty()) st.on.combine(st.on, regionFromPoints(tail), CombineMode::Or);
+    return st;
+  }
+  struct Item {
+    double key;
+    Point p;
+  };
+  std::vector<Item> items;
+  for (const Span& s : ring.spans())
+    for (int x = s.x0; x < s.x1; ++x)
+      items.push_back({angleFrom(start, screenAngle(x + 0.5 - cx, s.y + 0.5 - cy)), {x, s.y}});
+  std::sort(items.begin(), items.end(), [](const Item& l, const Item& r) { return l.key < r.key; });
+  std::vector<Point> on;
+  std::vector<Point> off;
+  int step = 0;
+  auto take = [&](Point p) {
+    if (styleOn(pen_.style(), step++)) on.push_back(p);
+    else off.push_back(p);
+  };
+  for (const Item& it : items) take(it.p);
+  for (const Point& p : tail) take(p);
+  st.on = regionFromPoints(on);
+  if (bkMode_ == BkMode::Opaque) st.off = regionFromPoints(off);
+  return st;
+}
+
+void DeviceContext::paintStroke(const Stroke& st) {
+  applyShape(st.on, pen_.color(), rop2_);
+  applyShape(st.off, bkColor_, rop2_);
+}
+
+void DeviceContext::polyline(std::span<const Point> points) {
+  if (points.size() < 2) return;
+  paintStroke(pathStroke(points, false));
+}
+
+// Brush inside, pen on top; every pixel gets the raster operation once.
+void DeviceContext::closedFigure(const Region& fill, const Stroke& st) {
+  if (brush_.style() != BrushStyle::Null && !fill.isEmpty()) {
+    Region inner = Region::combined(fill, st.on, CombineMode::Diff);
+    inner.combine(inner, st.off, CombineMode::Diff);
+    applyBrush(inner, brush_, rop2_, bkMode_ == BkMode::Opaque);
+  }
+  paintStroke(st);
+}
+
+// The pen's ring around an outline shape built by `make` from a rectangle.
+template <class Make>
+DeviceContext::Stroke DeviceContext::ringStroke(const Rect& r, Make make, double startAngle) const {
+  Stroke st;
+  if (pen_.style() == PenStyle::Null) return st;
+  const int pw = pen_.pixelWidth();
+  const int a = pw / 2;
+  const Rect outer{r.left - a, r.top - a, r.right - a + pw - 1, r.bottom - a + pw - 1};
+  const Rect inner = inflated(outer, -pw);
+  Region ring = make(outer);
+  ring.combine(ring, make(inner), CombineMode::Diff);
+  if (pw > 1) {
+    st.on = ring;
+    return st;
+  }
+  return orderedStroke(ring, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0, startAngle, {});
+}
+
+void DeviceContext::rectangle(int left, int top, int right, int bottom) {
+  const Rect r = normalized(left, top, right, bottom);
+  if (pen_.style() == PenStyle::Null) {
+    // Without a pen the original filled one pixel less to the right and bottom.
+    closedFigure(Region::rect(r.left, r.top, r.right - 1, r.bottom - 1), {});
+    return;
+  }
+  if (pen_.isStyled()) {
+    const Point path[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
+                          {r.left, r.bottom - 1}};
+    closedFigure(Region::rect(r), pathStroke(path, true));
+    return;
+  }
+  closedFigure(Region::rect(r), ringStroke(r, [](const Rect& x) { return Region::rect(x); }, 0));
+}
+
+void DeviceContext::ellipse(int left, int top, int right, int bottom) {
+  const Rect r = normalized(left, top, right, bottom);
+  if (pen_.style() == PenStyle::Null) {
+    closedFigure(Region::ellipse(Rect{r.left, r.top, r.right - 1, r.bottom - 1}), {});
+    return;
+  }
+  closedFigure(Region::ellipse(r),
+               ringStroke(r, [](const Rect& x) { return Region::ellipse(x); }, 0));
+}
+
+void DeviceContext::roundRect(int left, int top, int right, int bottom, int ew, int eh) {
+  const Rect r = normalized(left, top, right, bottom);
+  auto make = [ew, eh](const Rect& x) { return Region::roundRect(x, ew, eh); };
+  if (pen_.style() == PenStyle::Null) {
+    closedFigure(make(Rect{r.left, r.top, r.right - 1, r.bottom - 1}), {});
+    return;
+  }
+  closedFigure(make(r), ringStroke(r, make, 0));
+}
+
+void DeviceContext::arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  arcFigure(ArcKind::Arc, l, t, r, b, xs, ys, xe, ye);
+}
+void DeviceContext::pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  arcFigure(ArcKind::Pie, l, t, r, b, xs, ys, xe, ye);
+}
+void DeviceContext::chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  arcFigure(ArcKind::Chord, l, t, r, b, xs, ys, xe, ye);
+}
+
+void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bottom, int xs,
+                              int ys, int xe, int ye) {
+  Rect r = normalized(left, top, right, bottom);
+  if (kind != ArcKind::Arc && pen_.style() == PenStyle::Null) r = Rect{r.left, r.top, r.right - 1, r.bottom - 1};
+  if (r.isEmpty()) return;
+  const double cx = (r.left + r.right) / 2.0;
+  const double cy = (r.top + r.bottom) / 2.0;
+  const double a0 = screenAngle(xs - cx, ys - cy);
+  const double a1 = screenAngle(xe - cx, ye - cy);
+  double sweep = angleFrom(a0, a1);
+  if (sweep == 0) sweep = 2 * std::numbers::pi;
+  auto inSector = [&](int x, int y) {
+    return angleFrom(a0, screenAngle(x + 0.5 - cx, y + 0.5 - cy)) <= sweep;
+  };
+  // Where the radials meet the ellipse, as pixels inside the bounding rectangle.
+  auto boundaryPixel = [&](double px, double py) {
+    const double dx = px - cx;
+    const double dy = py - cy;
+    const double rx = std::max(r.width() / 2.0 - 0.5, 0.0);
+    const double ry = std::max(r.height() / 2.0 - 0.5, 0.0);
+    double k = 0;
+    if ((dx != 0 || dy != 0) && rx > 0 && ry > 0)
+      k = 1.0 / std::sqrt((dx / rx) * (dx / rx) + (dy / ry) * (dy / ry));
+    const int x = std::clamp(int(std::floor(cx + k * dx)), r.left, r.right - 1);
+    const int y = std::clamp(int(std::floor(cy + k * dy)), r.top, r.bottom - 1);
+    return Point{x, y};
+  };
+  const Point ps = boundaryPixel(xs, ys);
+  const Point pe = boundaryPixel(xe, ye);
+  const Point pc{std::clamp(int(std::floor(cx)), r.left, r.right - 1),
+                 std::clamp(int(std::floor(cy)), r.top, r.bottom - 1)};
+
+  // The closing lines: pie end -> centre -> start, chord end -> start.
+  std::vector<Point> closing;
+  if (kind == ArcKind::Pie) closing = {pe, pc, ps};
+  else if (kind == ArcKind::Chord) closing = {pe, ps};
+
+  Stroke st;
+  if (pen_.style() != PenStyle::Null) {
+    const int pw = pen_.pixelWidth();
+    const int a = pw / 2;
+    const Rect outer{r.left - a, r.top - a, r.right - a + pw - 1, r.bottom - a + pw - 1};
+    Region ring = Region::ellipse(outer);
+    ring.combine(ring, Region::ellipse(inflated(outer, -pw)), CombineMode::Diff);
+    ring = filter(ring, inSector);
+    if (pw > 1) {
+      st.on = ring;
+      for (std::size_t i = 0; i + 1 < closing.size(); ++i)
+        st.on.combine(st.on, wideSegment(closing[i], closing[i + 1], pw), CombineMode::Or);
+    } else {
+      std::vector<Point> tail;
+      for (std::size_t i = 0; i + 1 < closing.size(); ++i)
+        rasterLine(closing[i], closing[i + 1], i + 2 == closing.size(),
+                   [&](int x, int y) { tail.push_back({x, y}); });
+      st = orderedStroke(ring, cx, cy, a0, std::move(tail));
+    }
+  }
+  if (kind == ArcKind::Arc) {
+    paintStroke(st);
+    return;
+  }
+  Region fill = Region::ellipse(r);
+  if (kind == ArcKind::Pie) {
+    fill = filter(fill, inSector);
+  } else {
+    // The part of the ellipse on the arc's side of the chord.
+    const double mid = a0 + sweep / 2;
+    const double mx = cx + std::cos(mid) * r.width();
+    const double my = cy - std::sin(mid) * r.height();
+    const double sx = ps.x + 0.5, sy = ps.y + 0.5;
+    const double ex = pe.x + 0.5 - sx, ey = pe.y + 0.5 - sy;
+    const double side = ex * (my - sy) - ey * (mx - sx);
+    fill = filter(fill, [&](int x, int y) {
+      const double c = ex * (y + 0.5 - sy) - ey * (x + 0.5 - sx);
+      return c == 0 || (c > 0) == (side > 0);
+    });
+  }
+  closedFigure(fill, st);
+}
+
+void DeviceContext::polygon(std::span<const Point> points) {
+  if (points.size() < 2) return;
+  closedFigure(Region::polygon(points, polyFill_), pathStroke(points, true));
+}
+
+// ---- rectangles and regions ----
+
+void DeviceContext::fillRect(const Rect& r, const Brush& brush) {
+  applyBrush(Region::rect(r), brush, Rop2::CopyPen, true);
+}
+
+void DeviceContext::frameRect(const Rect& r, const Brush& brush) {
+  if (r.isEmpty()) return;
+  Region ring = Region::rect(r);
+  ring.combine(ring, Region::rect(inflated(r, -1)), CombineMode::Diff);
+  applyBrush(ring, brush, Rop2::CopyPen, true);
+}
+
+void DeviceContext::invertRect(const Rect& r) { applyShape(Region::rect(r), color::black, Rop2::Not); }
+
+void DeviceContext::drawFocusRect(const Rect& r) {
+  if (r.isEmpty()) return;
+  Region ring = Region::rect(r);
+  ring.combine(ring, Region::rect(inflated(r, -1)), CombineMode::Diff);
+  applyShape(filter(ring, [&r](int x, int y) { return ((x - r.left + y - r.top) & 1) == 0; }), color::white,
+             Rop2::XorPen);
+}
+
+void DeviceContext::fillRgn(const Region& rgn, const Brush& brush) {
+  applyBrush(rgn, brush, Rop2::CopyPen, true);
+}
+
+void DeviceContext::paintRgn(const Region& rgn) {
+  applyBrush(rgn, brush_, rop2_, bkMode_ == BkMode::Opaque);
+}
+
+void DeviceContext::invertRgn(const Region& rgn) { applyShape(rgn, color::black, Rop2::Not); }
+
+void DeviceContext::frameRgn(const Region& rgn, const Brush& brush, int w, int h) {
+  // Pixels of the region within w columns or h rows of its outside.
+  Region inner = rgn;
+  for (int k = 1; k <= w; ++k) {
+    Region l = rgn, r = rgn;
+    l.offset(-k, 0);
+    r.offset(k, 0);
+    inner.combine(inner, l, CombineMode::And);
+    inner.combine(inner, r, CombineMode::And);
+  }
+  for (int k = 1; k <= h; ++k) {
+    Region u = rgn, d = rgn;
+    u.offset(0, -k);
+    d.offset(0, k);
+    inner.combine(inner, u, CombineMode::And);
+    inner.combine(inner, d, CombineMode::And);
+  }
+  applyBrush(Region::combined(rgn, inner, CombineMode::Diff), brush, Rop2::CopyPen, true);
+}
+
+ColorRef DeviceContext::setPixel(int x, int y, ColorRef c) {
+  if (!ptVisible(x, y)) return kInvalidColor;
+  reinterpret_cast<QRgb*>(image_->scanLine(y))[x] = toQRgb(c);
+  changed(Rect{x, y, x + 1, y + 1});
+  return c;
+}
+
+ColorRef DeviceContext::getPixel(int x, int y) const {
+  if (!ptVisible(x, y)) return kInvalidColor;
+  return fromQRgb(reinterpret_cast<const QRgb*>(image_->constScanLine(y))[x]);
+}
+
+// ---- text ----
+
+Size DeviceContext::getTextExtent(const QString& text) const {
+  const QFontMetrics fm(font_.qfont());
+  return Size{fm.horizontalAdvance(font_.mapText(text)), fm.ascent() + fm.descent()};
+}
+
+TextMetrics DeviceContext::getTextMetrics() const {
+  const QFontMetrics fm(font_.qfont());
+  TextMetrics m;
+  m.ascent = fm.ascent();
+  m.descent = fm.descent();
+  m.height = m.ascent + m.descent;
+  m.internalLeading = std::max(0, m.height - font_.qfont().pixelSize());
+  m.externalLeading = std::max(0, fm.leading());
+  m.aveCharWidth = fm.averageCharWidth();
+  m.maxCharWidth = fm.maxWidth();
+  return m;
+}
+
+void DeviceContext::textOut(int x, int y, const QString& text) { extTextOut(x, y, 0, nullptr, text); }
+
+void DeviceContext::extTextOut(int x, int y, unsigned options, const Rect* rect, const QString& text) {
+  const QString s = font_.mapText(text);
+  const QFontMetrics fm(font_.qfont());
+  const int w = fm.horizontalAdvance(s);
+  const int ascent = fm.ascent();
+  const int descent = fm.descent();
+  const bool updateCP = (textAlign_ & ta::UpdateCP) != 0;
+  if (updateCP) {
+    x = pos_.x;
+    y = pos_.y;
+  }
+  const unsigned horizontal = textAlign_ & 6;
+  const unsigned vertical = textAlign_ & 24;
+  int x0 = x;
+  if (horizontal == ta::Right) x0 = x - w;
+  else if (horizontal == ta::Center) x0 = x - w / 2;
+  int baseline = y + ascent;
+  if (vertical == ta::Baseline) baseline = y;
+  else if (vertical == ta::Bottom) baseline = y - descent;
+  if (updateCP) {
+    if (horizontal == ta::Left) pos_.x = x + w;
+    else if (horizontal == ta::Right) pos_.x = x - w;
+  }
+
+  std::optional<Region> limit = clip_;
+  if (rect && (options & eto::Clipped)) {
+    const Region r = Region::rect(*rect);
+    limit = limit ? Region::combined(*limit, r, CombineMode::And) : r;
+  }
+  auto fillLimited = [&](const Rect& box) {
+    Region area = Region::rect(box);
+    if (limit) area.combine(area, *limit, CombineMode::And);
+    const std::optional<Region> saved = std::exchange(clip_, std::nullopt);
+    applyShape(area, bkColor_, Rop2::CopyPen);
+    clip_ = saved;
+  };
+  if (rect && (options & eto::Opaque)) fillLimited(*rect);
+  const Rect box{x0, baseline - ascent, x0 + w, baseline + descent};
+  if (bkMode_ == BkMode::Opaque) fillLimited(box);
+  if (s.isEmpty()) return;
+
+  QPainter painter(image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  if (limit) painter.setClipRegion(toQRegion(*limit));
+  painter.setFont(font_.qfont());
+  painter.setPen(QColor::fromRgb(toQRgb(textColor_)));
+  painter.drawText(QPoint(x0, baseline), s);
+  painter.end();
+  changed(box);
+}
+
+// ---- block transfers ----
+
+void DeviceContext::bitBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy, Rop3 rop) {
+  bitBlt(x, y, w, h, src.image(), sx, sy, rop);
+}
+
+void DeviceContext::stretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx,
+                               int sy, int sw, int sh, Rop3 rop) {
+  stretchBlt(x, y, w, h, src.image(), sx, sy, sw, sh, rop);
+}
+
+void DeviceContext::bitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, Rop3 rop) {
+  stretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+}
+
+void DeviceContext::patBlt(int x, int y, int w, int h, Rop3 rop) {
+  stretchBlt(x, y, w, h, QImage(), 0, 0, w, h, rop);
+}
+
+void DeviceContext::stretchBlt(int x, int y, int w, int h, const QImage& srcImage, int sx, int sy,
+                               int sw, int sh, Rop3 rop) {
+  const unsigned code = ropIndex(rop);
+  const bool needSrc = usesSource(code);
+  const bool needPat = usesPattern(code);
+  if (w == 0 || h == 0 || (needSrc && (sw == 0 || sh == 0 || srcImage.isNull()))) return;
+  if (needPat && brush_.style() == BrushStyle::Null) return;
+  // Negative extents mirror, as in the original.
+  bool flipX = false, flipY = false;
+  if (w < 0) { x += w + 1; w = -w; flipX = !flipX; }
+  if (h < 0) { y += h + 1; h = -h; flipY = !flipY; }
+  if (sw < 0) { sx += sw + 1; sw = -sw; flipX = !flipX; }
+  if (sh < 0) { sy += sh + 1; sh = -sh; flipY = !flipY; }
+
+  const Region area = clipped(Region::rect(x, y, x + w, y + h));
+  if (area.isEmpty()) return;
+  // A source that is this image is read from a copy, so overlapping moves work.
+  QImage srcCopy;
+  const QImage* src = &srcImage;
+  if (needSrc) {
+    if (srcImage.constBits() == image_->constBits() || srcImage.format() != QImage::Format_RGB32) {
+      srcCopy = srcImage.convertToFormat(QImage::Format_RGB32);
+      if (srcCopy.constBits() == image_->constBits()) srcCopy.detach();
+      src = &srcCopy;
+    }
+  }
+  std::vector<int> colMap(static_cast<std::size_t>(w));
+  for (int i = 0; i < w; ++i) {
+    int c = int((2LL * i + 1) * sw / (2LL * w));
+    colMap[std::size_t(i)] = sx + (flipX ? sw - 1 - c : c);
+  }
+  const QRgb solidPat = toQRgb(brush_.color());
+  const QRgb bk = toQRgb(bkColor_);
+  const bool hatched = brush_.style() == BrushStyle::Hatched;
+  for (const Span& s : area.spans()) {
+    QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(s.y));
+    const QRgb* srcLine = nullptr;
+    if (needSrc) {
+      const int r = int((2LL * (s.y - y) + 1) * sh / (2LL * h));
+      const int srow = sy + (flipY ? sh - 1 - r : r);
+      if (srow < 0 || srow >= src->height()) continue;
+      srcLine = reinterpret_cast<const QRgb*>(src->constScanLine(srow));
+    }
+    for (int X = s.x0; X < s.x1; ++X) {
+      QRgb sp = 0;
+      if (needSrc) {
+        const int scol = colMap[std::size_t(X - x)];
+        if (scol < 0 || scol >= src->width()) continue;
+        sp = srcLine[scol];
+      }
+      const QRgb pp = needPat ? (hatched ? (brush_.hatchAt(X, s.y) ? solidPat : bk) : solidPat) : 0;
+      if (rop == Rop3::SrcCopy) line[X] = sp | kAlpha;
+      else line[X] = rop3Apply(code, pp, sp, line[X]);
+    }
+  }
+  changed(area.bounds());
+}
+
+}  // namespace platform::gdi

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace platform::gdi {
@@ -129,29 +130,56 @@ Region regionFromPoints(std::vector<Point>& pts) {
   return Region::fromSpans(std::move(spans));
 }
 
-// A disc of the pen's width centred on pixel p.
-Region penDot(Point p, int width) {
-  const int left = p.x - (width - 1) / 2;
-  const int top = p.y - (width - 1) / 2;
-  return Region::ellipse(Rect{left, top, left + width, top + width});
-}
-
-// A wide line with round ends, as the original drew geometric pens.
+// A wide line with round ends, as the original drew geometric pens: the pixels whose centres lie
+// within half the width of the segment between the two pixel centres. The shape is convex, so
+// each row is one span.
 Region wideSegment(Point a, Point b, int width) {
-  Region r = penDot(a, width);
-  if (a == b) return r;
-  r.combine(r, penDot(b, width), CombineMode::Or);
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double len = std::sqrt(dx * dx + dy * dy);
-  const double nx = -dy / len * width / 2.0;
-  const double ny = dx / len * width / 2.0;
-  const PointF quad[] = {{a.x + 0.5 + nx, a.y + 0.5 + ny},
-                         {b.x + 0.5 + nx, b.y + 0.5 + ny},
-                         {b.x + 0.5 - nx, b.y + 0.5 - ny},
-                         {a.x + 0.5 - nx, a.y + 0.5 - ny}};
-  r.combine(r, Region::polygonF(quad, PolyFillMode::Winding), CombineMode::Or);
-  return r;
+  const double r = width / 2.0;
+  const double ax = a.x + 0.5, ay = a.y + 0.5, bx = b.x + 0.5, by = b.y + 0.5;
+  const double dx = bx - ax, dy = by - ay;
+  const double len2 = dx * dx + dy * dy;
+  std::vector<Span> spans;
+  const int y0 = int(std::floor(std::min(ay, by) - r)) - 1;
+  const int y1 = int(std::ceil(std::max(ay, by) + r)) + 1;
+  for (int y = y0; y <= y1; ++y) {
+    const double yc = y + 0.5;
+    double lo = std::numeric_limits<double>::max();
+    double hi = std::numeric_limits<double>::lowest();
+    auto disc = [&](double cx, double cy) {
+      const double d = yc - cy;
+      if (std::abs(d) > r) return;
+      const double half = std::sqrt(r * r - d * d);
+      lo = std::min(lo, cx - half);
+      hi = std::max(hi, cx + half);
+    };
+    disc(ax, ay);
+    disc(bx, by);
+    if (len2 > 0) {
+      // Points p = a + t * (b - a) + s * n with 0 <= t <= 1 and |s| <= r, n the unit normal.
+      const double len = std::sqrt(len2);
+      const double nx = -dy / len, ny = dx / len;
+      const PointF q[] = {{ax + nx * r, ay + ny * r}, {bx + nx * r, by + ny * r},
+                          {bx - nx * r, by - ny * r}, {ax - nx * r, ay - ny * r}};
+      for (int i = 0; i < 4; ++i) {
+        const PointF& p0 = q[i];
+        const PointF& p1 = q[(i + 1) % 4];
+        if ((yc < p0.y && yc < p1.y) || (yc > p0.y && yc > p1.y)) continue;
+        if (p0.y == p1.y) {
+          lo = std::min({lo, p0.x, p1.x});
+          hi = std::max({hi, p0.x, p1.x});
+          continue;
+        }
+        const double x = p0.x + (yc - p0.y) * (p1.x - p0.x) / (p1.y - p0.y);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
+    }
+    if (lo > hi) continue;
+    const int x0 = int(std::ceil(lo - 0.5 - 1e-9));
+    const int x1 = int(std::floor(hi - 0.5 + 1e-9)) + 1;
+    if (x0 < x1) spans.push_back({y, x0, x1});
+  }
+  return Region::fromSpans(std::move(spans));
 }
 
 Rect normalized(int l, int t, int r, int b) {
@@ -306,13 +334,6 @@ void DeviceContext::applyBrush(const Region& shape, const Brush& brush, Rop2 rop
   changed(r.bounds());
 }
 
-void DeviceContext::plot(int x, int y, QRgb color, Rop2 rop) {
-  if (x < 0 || y < 0 || x >= width() || y >= height()) return;
-  if (clip_ && !clip_->contains(x, y)) return;
-  QRgb& px = reinterpret_cast<QRgb*>(image_->scanLine(y))[x];
-  px = rop2Apply(rop, px, color);
-}
-
 // ---- lines ----
 
 Point DeviceContext::moveTo(int x, int y) {
@@ -330,14 +351,26 @@ void DeviceContext::lineTo(int x, int y) {
     return;
   }
   const QRgb fg = toQRgb(pen_.color());
+  uchar* bits = image_->bits();
+  const qsizetype bpl = image_->bytesPerLine();
+  const int w = width();
+  const int h = height();
+  const Region* clip = clip_ ? &*clip_ : nullptr;
+  const Rop2 rop = rop2_;
+  auto put = [&](int px, int py, QRgb c) {
+    if (unsigned(px) >= unsigned(w) || unsigned(py) >= unsigned(h)) return;
+    if (clip && !clip->contains(px, py)) return;
+    QRgb& d = reinterpret_cast<QRgb*>(bits + py * bpl)[px];
+    d = rop == Rop2::CopyPen ? c : rop2Apply(rop, d, c);
+  };
   if (!pen_.isStyled()) {
-    rasterLine(from, to, false, [&](int px, int py) { plot(px, py, fg, rop2_); });
+    rasterLine(from, to, false, [&](int px, int py) { put(px, py, fg); });
   } else {
     const QRgb bg = toQRgb(bkColor_);
     const bool opaque = bkMode_ == BkMode::Opaque;
     rasterLine(from, to, false, [&](int px, int py) {
-      if (styleOn(pen_.style(), styleStep_++)) plot(px, py, fg, rop2_);
-      else if (opaque) plot(px, py, bg, rop2_);
+      if (styleOn(pen_.style(), styleStep_++)) put(px, py, fg);
+      else if (opaque) put(px, py, bg);
     });
   }
   changed(normalized(from.x, from.y, to.x + (to.x >= from.x ? 1 : 0), to.y + (to.y >= from.y ? 1 : 0)));

@@ -165,7 +165,6 @@ class DeviceContext {
   enum class ArcKind { Arc, Pie, Chord };
   void applyShape(const Region& shape, ColorRef color, Rop2 rop);
   void applyBrush(const Region& shape, const Brush& brush, Rop2 rop, bool opaque);
-  void plot(int x, int y, QRgb color, Rop2 rop);
   Region clipped(Region shape) const;
   Stroke pathStroke(std::span<const Point> points, bool closed) const;
   Stroke orderedStroke(const Region& ring, double cx, double cy, double start,

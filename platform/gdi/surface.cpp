@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -110,6 +111,16 @@ void WindowSurface::resizeEvent(QResizeEvent* event) {
     erase_ = true;
   }
   QWidget::resizeEvent(event);
+}
+
+void WindowSurface::showEvent(QShowEvent* event) {
+  // A window that appears for the first time is painted by the program once.
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    ensureImage();
+    invalidate();
+  }
+  QWidget::showEvent(event);
 }
 
 }  // namespace platform::gdi

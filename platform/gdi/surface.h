@@ -63,6 +63,7 @@ class WindowSurface : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   friend class WindowDC;
@@ -73,6 +74,7 @@ class WindowSurface : public QWidget {
   QRegion invalid_;
   bool erase_ = false;
   bool painting_ = false;
+  bool shownOnce_ = false;
   ColorRef background_ = color::white;
   PaintHandler handler_;
 };

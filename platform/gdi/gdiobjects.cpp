@@ -21,7 +21,7 @@ bool Brush::hatchAt(int x, int y) const {
   return false;
 }
 
-Font::Font() : Font(QStringLiteral("MS Sans Serif"), -13) {}
+Font::Font() : Font(QStringLiteral("MS Sans Serif"), -11) {}
 
 Font::Font(const QString& face, int height, int weight, bool italic, bool underline,
            bool strikeOut)

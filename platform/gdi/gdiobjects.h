@@ -69,7 +69,7 @@ constexpr int Bold = 700;
 // (ascent + descent), 0 the default size.
 class Font {
  public:
-  Font();  // the stock system font: "MS Sans Serif", character height 13
+  Font();  // the canvas default: "MS Sans Serif" 8 points (character height 11 pixels)
   Font(const QString& face, int height, int weight = fw::Normal, bool italic = false,
        bool underline = false, bool strikeOut = false);
 

@@ -125,6 +125,45 @@ TEST(Figures, EllipseStaysInsideItsRectangleAndIsSymmetric) {
   EXPECT_EQ(px(img, 10, 10), color::white);
 }
 
+TEST(Figures, WidePenOutlineIsCentredOnTheThinOutline) {
+  QImage img = blank();
+  DeviceContext dc(img);
+  auto pen = dc.use(Pen(PenStyle::Solid, 3, color::black));
+  auto brush = dc.use(Brush(color::red));
+  dc.rectangle(10, 10, 20, 20);
+  EXPECT_EQ(inkBox(img, color::white), (Rect{9, 9, 21, 21}));
+  EXPECT_EQ(countColor(img, color::red), 6 * 6);
+  EXPECT_EQ(px(img, 11, 15), color::black);
+  EXPECT_EQ(px(img, 12, 15), color::red);
+}
+
+TEST(Figures, ArcChordAndRoundRect) {
+  QImage img = blank();
+  DeviceContext dc(img);
+  auto brush = dc.use(Brush(color::red));
+  // Arc: the upper half of the outline only, never filled.
+  dc.arc(0, 0, 41, 41, 41, 20, 0, 20);
+  EXPECT_EQ(countColor(img, color::red), 0);
+  Rect box = inkBox(img, color::white);
+  EXPECT_EQ(box.top, 0);
+  EXPECT_LE(box.bottom, 22);
+  EXPECT_EQ(px(img, 20, 0), color::black);
+  EXPECT_EQ(px(img, 20, 40), color::white);
+  // Chord: the segment beyond the line from the right end to the top.
+  img.fill(Qt::white);
+  dc.chord(0, 0, 41, 41, 41, 20, 20, 0);
+  EXPECT_EQ(px(img, 30, 8), color::red);
+  EXPECT_EQ(px(img, 22, 18), color::white);
+  EXPECT_EQ(px(img, 10, 10), color::white);
+  // RoundRect: corners cut, edges straight.
+  img.fill(Qt::white);
+  dc.roundRect(10, 10, 40, 30, 10, 10);
+  EXPECT_EQ(inkBox(img, color::white), (Rect{10, 10, 40, 30}));
+  EXPECT_EQ(px(img, 10, 10), color::white);
+  EXPECT_EQ(px(img, 25, 10), color::black);
+  EXPECT_EQ(px(img, 25, 20), color::red);
+}
+
 TEST(Figures, PieCoversOnlyItsSector) {
   QImage img = blank();
   DeviceContext dc(img);

@@ -56,7 +56,7 @@ inline bool usesPattern(unsigned code) { return ((code >> 4) & 0x0F) != (code & 
 inline bool usesSource(unsigned code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 
 // Dash patterns of one pixel wide pens: lengths of alternating on and off runs.
-bool styleOn(PenStyle style, int step) {
+bool styleOn(PenStyle style, long long step) {
   static const int dash[] = {18, 6};
   static const int dot[] = {3, 3};
   static const int dashDot[] = {9, 6, 3, 6};
@@ -71,7 +71,7 @@ bool styleOn(PenStyle style, int step) {
   }
   int period = 0;
   for (int n : pattern) period += n;
-  int pos = step % period;
+  int pos = int(step % period);
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (pos < pattern[i]) return i % 2 == 0;
     pos -= pattern[i];
@@ -79,41 +79,54 @@ bool styleOn(PenStyle style, int step) {
   return true;
 }
 
-inline long long floorDiv(long long a, long long b) {
-  long long q = a / b;
+using Wide = __int128;
+
+inline Wide floorDiv(Wide a, Wide b) {
+  Wide q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return q;
 }
 
-// The pixels of the line a -> b; the end point only when includeEnd. The same pixels in both
-// directions: each minor coordinate is the line's value rounded half up.
+// The pixels of the line a -> b that fall inside `box`; the end point only when includeEnd.
+// The same pixels in both directions: each minor coordinate is the line's value rounded half
+// up. fn gets the pixel and its index along the whole line (for dash patterns); the result is
+// the number of pixels of the whole line.
 template <class F>
-void rasterLine(Point a, Point b, bool includeEnd, F&& fn) {
-  const long long dx = b.x - a.x;
-  const long long dy = b.y - a.y;
+long long rasterLine(Point a, Point b, bool includeEnd, const Rect& box, F&& fn) {
+  const long long dx = (long long)b.x - a.x;
+  const long long dy = (long long)b.y - a.y;
   const long long adx = dx < 0 ? -dx : dx;
   const long long ady = dy < 0 ? -dy : dy;
   if (adx == 0 && ady == 0) {
-    if (includeEnd) fn(a.x, a.y);
-    return;
+    if (!includeEnd) return 0;
+    if (box.contains(a)) fn(a.x, a.y, 0LL);
+    return 1;
   }
-  if (adx >= ady) {
-    const int sx = dx > 0 ? 1 : -1;
-    const long long n = includeEnd ? adx + 1 : adx;
-    for (long long i = 0; i < n; ++i) {
-      const long long t = i * sx;  // x - a.x
-      const long long num = 2 * t * dy * sx + adx;  // 2 * adx * (y - a.y) + adx
-      fn(int(a.x + t), int(a.y + floorDiv(num, 2 * adx)));
-    }
-  } else {
-    const int sy = dy > 0 ? 1 : -1;
-    const long long n = includeEnd ? ady + 1 : ady;
-    for (long long i = 0; i < n; ++i) {
-      const long long t = i * sy;
-      const long long num = 2 * t * dx * sy + ady;
-      fn(int(a.x + floorDiv(num, 2 * ady)), int(a.y + t));
-    }
+  const bool xMajor = adx >= ady;
+  const long long major = xMajor ? adx : ady;
+  const long long n = includeEnd ? major + 1 : major;
+  const int s = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  const long long start = xMajor ? a.x : a.y;
+  const long long lo = xMajor ? box.left : box.top;
+  const long long hi = (xMajor ? box.right : box.bottom) - 1;
+  // Only the stretch of the major axis that lies inside the box.
+  long long iLo = s > 0 ? lo - start : start - hi;
+  long long iHi = s > 0 ? hi - start : start - lo;
+  iLo = std::max(iLo, 0LL);
+  iHi = std::min(iHi, n - 1);
+  const long long minorDelta = xMajor ? dy : dx;
+  const long long minorStart = xMajor ? a.y : a.x;
+  const long long minorLo = xMajor ? box.top : box.left;
+  const long long minorHi = xMajor ? box.bottom : box.right;
+  for (long long i = iLo; i <= iHi; ++i) {
+    const long long t = i * s;
+    const Wide num = Wide(2) * t * minorDelta * s + major;
+    const long long m = (long long)(minorStart + floorDiv(num, Wide(2) * major));
+    if (m < minorLo || m >= minorHi) continue;
+    if (xMajor) fn(int(start + t), int(m), i);
+    else fn(int(m), int(start + t), i);
   }
+  return n;
 }
 
 Region regionFromPoints(std::vector<Point>& pts) {
@@ -133,14 +146,14 @@ Region regionFromPoints(std::vector<Point>& pts) {
 // A wide line with round ends, as the original drew geometric pens: the pixels whose centres lie
 // within half the width of the segment between the two pixel centres. The shape is convex, so
 // each row is one span.
-Region wideSegment(Point a, Point b, int width) {
+Region wideSegment(Point a, Point b, int width, const Rect& limit) {
   const double r = width / 2.0;
   const double ax = a.x + 0.5, ay = a.y + 0.5, bx = b.x + 0.5, by = b.y + 0.5;
   const double dx = bx - ax, dy = by - ay;
   const double len2 = dx * dx + dy * dy;
   std::vector<Span> spans;
-  const int y0 = int(std::floor(std::min(ay, by) - r)) - 1;
-  const int y1 = int(std::ceil(std::max(ay, by) + r)) + 1;
+  const int y0 = int(std::max(std::floor(std::min(ay, by) - r) - 1, double(limit.top)));
+  const int y1 = int(std::min(std::ceil(std::max(ay, by) + r) + 1, double(limit.bottom) - 1));
   for (int y = y0; y <= y1; ++y) {
     const double yc = y + 0.5;
     double lo = std::numeric_limits<double>::max();
@@ -175,6 +188,8 @@ Region wideSegment(Point a, Point b, int width) {
       }
     }
     if (lo > hi) continue;
+    lo = std::max(lo, double(limit.left));
+    hi = std::min(hi, double(limit.right));
     const int x0 = int(std::ceil(lo - 0.5 - 1e-9));
     const int x1 = int(std::floor(hi - 0.5 + 1e-9)) + 1;
     if (x0 < x1) spans.push_back({y, x0, x1});
@@ -182,7 +197,12 @@ Region wideSegment(Point a, Point b, int width) {
   return Region::fromSpans(std::move(spans));
 }
 
+// Figures beyond this are far outside any device; keeping them there avoids overflow.
+constexpr int kFar = 1 << 30;
+inline int farClamp(int v) { return std::clamp(v, -kFar, kFar); }
+
 Rect normalized(int l, int t, int r, int b) {
+  l = farClamp(l), t = farClamp(t), r = farClamp(r), b = farClamp(b);
   return Rect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
 }
 
@@ -256,13 +276,15 @@ void DeviceContext::selectClipRgn(const Region* region) {
 
 RegionKind DeviceContext::intersectClipRect(int left, int top, int right, int bottom) {
   const Region base = clip_ ? *clip_ : Region::rect(0, 0, width(), height());
-  clip_ = Region::combined(base, Region::rect(normalized(left, top, right, bottom)), CombineMode::And);
+  clip_ = Region::combined(base, Region::rect(normalized(left, top, right, bottom), deviceRect()),
+                           CombineMode::And);
   return clip_->kind();
 }
 
 RegionKind DeviceContext::excludeClipRect(int left, int top, int right, int bottom) {
   const Region base = clip_ ? *clip_ : Region::rect(0, 0, width(), height());
-  clip_ = Region::combined(base, Region::rect(normalized(left, top, right, bottom)), CombineMode::Diff);
+  clip_ = Region::combined(base, Region::rect(normalized(left, top, right, bottom), deviceRect()),
+                           CombineMode::Diff);
   return clip_->kind();
 }
 
@@ -347,7 +369,7 @@ void DeviceContext::lineTo(int x, int y) {
   pos_ = to;
   if (pen_.style() == PenStyle::Null || rop2_ == Rop2::Nop) return;
   if (pen_.pixelWidth() > 1) {
-    applyShape(wideSegment(from, to, pen_.pixelWidth()), pen_.color(), rop2_);
+    applyShape(wideSegment(from, to, pen_.pixelWidth(), deviceRect()), pen_.color(), rop2_);
     return;
   }
   const QRgb fg = toQRgb(pen_.color());
@@ -364,16 +386,18 @@ void DeviceContext::lineTo(int x, int y) {
     d = rop == Rop2::CopyPen ? c : rop2Apply(rop, d, c);
   };
   if (!pen_.isStyled()) {
-    rasterLine(from, to, false, [&](int px, int py) { put(px, py, fg); });
+    rasterLine(from, to, false, deviceRect(), [&](int px, int py, long long) { put(px, py, fg); });
   } else {
     const QRgb bg = toQRgb(bkColor_);
     const bool opaque = bkMode_ == BkMode::Opaque;
-    rasterLine(from, to, false, [&](int px, int py) {
-      if (styleOn(pen_.style(), styleStep_++)) put(px, py, fg);
+    const long long n = rasterLine(from, to, false, deviceRect(), [&](int px, int py, long long i) {
+      if (styleOn(pen_.style(), styleStep_ + i)) put(px, py, fg);
       else if (opaque) put(px, py, bg);
     });
+    styleStep_ = int((styleStep_ + n) % 72);  // a multiple of every period
   }
-  changed(normalized(from.x, from.y, to.x + (to.x >= from.x ? 1 : 0), to.y + (to.y >= from.y ? 1 : 0)));
+  const Rect span = normalized(from.x, from.y, to.x, to.y);
+  changed(Rect{span.left, span.top, span.right + 1, span.bottom + 1});
 }
 
 DeviceContext::Stroke DeviceContext::pathStroke(std::span<const Point> points, bool closed) const {
@@ -383,18 +407,19 @@ DeviceContext::Stroke DeviceContext::pathStroke(std::span<const Point> points, b
   const std::size_t segments = closed ? n : n - 1;
   if (pen_.pixelWidth() > 1) {
     for (std::size_t i = 0; i < segments; ++i)
-      st.on.combine(st.on, wideSegment(points[i], points[(i + 1) % n], pen_.pixelWidth()),
+      st.on.combine(st.on, wideSegment(points[i], points[(i + 1) % n], pen_.pixelWidth(), deviceRect()),
                     CombineMode::Or);
     return st;
   }
   std::vector<Point> on;
   std::vector<Point> off;
-  int step = 0;
+  long long step = 0;
   for (std::size_t i = 0; i < segments; ++i) {
-    rasterLine(points[i], points[(i + 1) % n], false, [&](int x, int y) {
-      if (styleOn(pen_.style(), step++)) on.push_back({x, y});
-      else off.push_back({x, y});
-    });
+    step += rasterLine(points[i], points[(i + 1) % n], false, deviceRect(),
+                       [&](int x, int y, long long k) {
+                         if (styleOn(pen_.style(), step + k)) on.push_back({x, y});
+                         else off.push_back({x, y});
+                       });
   }
   st.on = regionFromPoints(on);
   if (bkMode_ == BkMode::Opaque) st.off = regionFromPoints(off);
@@ -463,8 +488,8 @@ DeviceContext::Stroke DeviceContext::ringStroke(const Rect& r, Make make, double
   const int a = pw / 2;
   const Rect outer{r.left - a, r.top - a, r.right - a + pw - 1, r.bottom - a + pw - 1};
   const Rect inner = inflated(outer, -pw);
-  Region ring = make(outer);
-  ring.combine(ring, make(inner), CombineMode::Diff);
+  Region ring = make(outer, deviceRect());
+  ring.combine(ring, make(inner, deviceRect()), CombineMode::Diff);
   if (pw > 1) {
     st.on = ring;
     return st;
@@ -476,36 +501,37 @@ void DeviceContext::rectangle(int left, int top, int right, int bottom) {
   const Rect r = normalized(left, top, right, bottom);
   if (pen_.style() == PenStyle::Null) {
     // Without a pen the original filled one pixel less to the right and bottom.
-    closedFigure(Region::rect(r.left, r.top, r.right - 1, r.bottom - 1), {});
+    closedFigure(Region::rect(Rect{r.left, r.top, r.right - 1, r.bottom - 1}, deviceRect()), {});
     return;
   }
   if (pen_.isStyled()) {
     const Point path[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
                           {r.left, r.bottom - 1}};
-    closedFigure(Region::rect(r), pathStroke(path, true));
+    closedFigure(Region::rect(r, deviceRect()), pathStroke(path, true));
     return;
   }
-  closedFigure(Region::rect(r), ringStroke(r, [](const Rect& x) { return Region::rect(x); }, 0));
+  closedFigure(Region::rect(r, deviceRect()),
+               ringStroke(r, [](const Rect& x, const Rect& l) { return Region::rect(x, l); }, 0));
 }
 
 void DeviceContext::ellipse(int left, int top, int right, int bottom) {
   const Rect r = normalized(left, top, right, bottom);
   if (pen_.style() == PenStyle::Null) {
-    closedFigure(Region::ellipse(Rect{r.left, r.top, r.right - 1, r.bottom - 1}), {});
+    closedFigure(Region::ellipse(Rect{r.left, r.top, r.right - 1, r.bottom - 1}, deviceRect()), {});
     return;
   }
-  closedFigure(Region::ellipse(r),
-               ringStroke(r, [](const Rect& x) { return Region::ellipse(x); }, 0));
+  closedFigure(Region::ellipse(r, deviceRect()),
+               ringStroke(r, [](const Rect& x, const Rect& l) { return Region::ellipse(x, l); }, 0));
 }
 
 void DeviceContext::roundRect(int left, int top, int right, int bottom, int ew, int eh) {
   const Rect r = normalized(left, top, right, bottom);
-  auto make = [ew, eh](const Rect& x) { return Region::roundRect(x, ew, eh); };
+  auto make = [ew, eh](const Rect& x, const Rect& l) { return Region::roundRect(x, ew, eh, l); };
   if (pen_.style() == PenStyle::Null) {
-    closedFigure(make(Rect{r.left, r.top, r.right - 1, r.bottom - 1}), {});
+    closedFigure(make(Rect{r.left, r.top, r.right - 1, r.bottom - 1}, deviceRect()), {});
     return;
   }
-  closedFigure(make(r), ringStroke(r, make, 0));
+  closedFigure(make(r, deviceRect()), ringStroke(r, make, 0));
 }
 
 void DeviceContext::arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
@@ -560,18 +586,18 @@ void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bo
     const int pw = pen_.pixelWidth();
     const int a = pw / 2;
     const Rect outer{r.left - a, r.top - a, r.right - a + pw - 1, r.bottom - a + pw - 1};
-    Region ring = Region::ellipse(outer);
-    ring.combine(ring, Region::ellipse(inflated(outer, -pw)), CombineMode::Diff);
+    Region ring = Region::ellipse(outer, deviceRect());
+    ring.combine(ring, Region::ellipse(inflated(outer, -pw), deviceRect()), CombineMode::Diff);
     ring = filter(ring, inSector);
     if (pw > 1) {
       st.on = ring;
       for (std::size_t i = 0; i + 1 < closing.size(); ++i)
-        st.on.combine(st.on, wideSegment(closing[i], closing[i + 1], pw), CombineMode::Or);
+        st.on.combine(st.on, wideSegment(closing[i], closing[i + 1], pw, deviceRect()), CombineMode::Or);
     } else {
       std::vector<Point> tail;
       for (std::size_t i = 0; i + 1 < closing.size(); ++i)
-        rasterLine(closing[i], closing[i + 1], i + 2 == closing.size(),
-                   [&](int x, int y) { tail.push_back({x, y}); });
+        rasterLine(closing[i], closing[i + 1], i + 2 == closing.size(), deviceRect(),
+                   [&](int x, int y, long long) { tail.push_back({x, y}); });
       st = orderedStroke(ring, cx, cy, a0, std::move(tail));
     }
   }
@@ -579,7 +605,7 @@ void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bo
     paintStroke(st);
     return;
   }
-  Region fill = Region::ellipse(r);
+  Region fill = Region::ellipse(r, deviceRect());
   if (kind == ArcKind::Pie) {
     fill = filter(fill, inSector);
   } else {
@@ -600,28 +626,30 @@ void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bo
 
 void DeviceContext::polygon(std::span<const Point> points) {
   if (points.size() < 2) return;
-  closedFigure(Region::polygon(points, polyFill_), pathStroke(points, true));
+  closedFigure(Region::polygon(points, polyFill_, deviceRect()), pathStroke(points, true));
 }
 
 // ---- rectangles and regions ----
 
 void DeviceContext::fillRect(const Rect& r, const Brush& brush) {
-  applyBrush(Region::rect(r), brush, Rop2::CopyPen, true);
+  applyBrush(Region::rect(r, deviceRect()), brush, Rop2::CopyPen, true);
 }
 
 void DeviceContext::frameRect(const Rect& r, const Brush& brush) {
   if (r.isEmpty()) return;
-  Region ring = Region::rect(r);
-  ring.combine(ring, Region::rect(inflated(r, -1)), CombineMode::Diff);
+  Region ring = Region::rect(r, deviceRect());
+  ring.combine(ring, Region::rect(inflated(r, -1), deviceRect()), CombineMode::Diff);
   applyBrush(ring, brush, Rop2::CopyPen, true);
 }
 
-void DeviceContext::invertRect(const Rect& r) { applyShape(Region::rect(r), color::black, Rop2::Not); }
+void DeviceContext::invertRect(const Rect& r) {
+  applyShape(Region::rect(r, deviceRect()), color::black, Rop2::Not);
+}
 
 void DeviceContext::drawFocusRect(const Rect& r) {
   if (r.isEmpty()) return;
-  Region ring = Region::rect(r);
-  ring.combine(ring, Region::rect(inflated(r, -1)), CombineMode::Diff);
+  Region ring = Region::rect(r, deviceRect());
+  ring.combine(ring, Region::rect(inflated(r, -1), deviceRect()), CombineMode::Diff);
   applyShape(filter(ring, [&r](int x, int y) { return ((x - r.left + y - r.top) & 1) == 0; }), color::white,
              Rop2::XorPen);
 }
@@ -716,11 +744,11 @@ void DeviceContext::extTextOut(int x, int y, unsigned options, const Rect* rect,
 
   std::optional<Region> limit = clip_;
   if (rect && (options & eto::Clipped)) {
-    const Region r = Region::rect(*rect);
+    const Region r = Region::rect(*rect, deviceRect());
     limit = limit ? Region::combined(*limit, r, CombineMode::And) : r;
   }
   auto fillLimited = [&](const Rect& box) {
-    Region area = Region::rect(box);
+    Region area = Region::rect(box, deviceRect());
     if (limit) area.combine(area, *limit, CombineMode::And);
     const std::optional<Region> saved = std::exchange(clip_, std::nullopt);
     applyShape(area, bkColor_, Rop2::CopyPen);
@@ -739,7 +767,7 @@ void DeviceContext::extTextOut(int x, int y, unsigned options, const Rect* rect,
   painter.setPen(QColor::fromRgb(toQRgb(textColor_)));
   painter.drawText(QPoint(x0, baseline), s);
   painter.end();
-  changed(box);
+  changed(inflated(box, font_.qfont().pixelSize() / 4 + 1));  // italic overhang
 }
 
 // ---- block transfers ----
@@ -775,7 +803,9 @@ void DeviceContext::stretchBlt(int x, int y, int w, int h, const QImage& srcImag
   if (sw < 0) { sx += sw + 1; sw = -sw; flipX = !flipX; }
   if (sh < 0) { sy += sh + 1; sh = -sh; flipY = !flipY; }
 
-  const Region area = clipped(Region::rect(x, y, x + w, y + h));
+  const Region area = clipped(Region::rect(
+      Rect{x, y, int(std::min<long long>((long long)x + w, kFar)), int(std::min<long long>((long long)y + h, kFar))},
+      deviceRect()));
   if (area.isEmpty()) return;
   // A source that is this image is read from a copy, so overlapping moves work.
   QImage srcCopy;
@@ -787,10 +817,12 @@ void DeviceContext::stretchBlt(int x, int y, int w, int h, const QImage& srcImag
       src = &srcCopy;
     }
   }
-  std::vector<int> colMap(static_cast<std::size_t>(w));
-  for (int i = 0; i < w; ++i) {
-    int c = int((2LL * i + 1) * sw / (2LL * w));
-    colMap[std::size_t(i)] = sx + (flipX ? sw - 1 - c : c);
+  // Source column of each visible destination column (nearest pixel centre).
+  const Rect areaBox = area.bounds();
+  std::vector<int> colMap(static_cast<std::size_t>(areaBox.width()));
+  for (int X = areaBox.left; X < areaBox.right; ++X) {
+    const long long c = (long long)((Wide(2) * (X - (long long)x) + 1) * sw / (Wide(2) * w));
+    colMap[std::size_t(X - areaBox.left)] = int(sx + (flipX ? sw - 1 - c : c));
   }
   const QRgb solidPat = toQRgb(brush_.color());
   const QRgb bk = toQRgb(bkColor_);
@@ -799,15 +831,15 @@ void DeviceContext::stretchBlt(int x, int y, int w, int h, const QImage& srcImag
     QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(s.y));
     const QRgb* srcLine = nullptr;
     if (needSrc) {
-      const int r = int((2LL * (s.y - y) + 1) * sh / (2LL * h));
-      const int srow = sy + (flipY ? sh - 1 - r : r);
+      const long long r = (long long)((Wide(2) * (s.y - (long long)y) + 1) * sh / (Wide(2) * h));
+      const long long srow = sy + (flipY ? sh - 1 - r : r);
       if (srow < 0 || srow >= src->height()) continue;
-      srcLine = reinterpret_cast<const QRgb*>(src->constScanLine(srow));
+      srcLine = reinterpret_cast<const QRgb*>(src->constScanLine(int(srow)));
     }
     for (int X = s.x0; X < s.x1; ++X) {
       QRgb sp = 0;
       if (needSrc) {
-        const int scol = colMap[std::size_t(X - x)];
+        const int scol = colMap[std::size_t(X - areaBox.left)];
         if (scol < 0 || scol >= src->width()) continue;
         sp = srcLine[scol];
       }
@@ -816,7 +848,7 @@ void DeviceContext::stretchBlt(int x, int y, int w, int h, const QImage& srcImag
       else line[X] = rop3Apply(code, pp, sp, line[X]);
     }
   }
-  changed(area.bounds());
+  changed(areaBox);
 }
 
 }  // namespace platform::gdi

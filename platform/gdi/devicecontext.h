@@ -68,6 +68,7 @@ class DeviceContext {
   const QImage& image() const { return *image_; }
   int width() const { return image_->width(); }
   int height() const { return image_->height(); }
+  Rect deviceRect() const { return Rect{0, 0, width(), height()}; }
 
   // Selection: select*() returns what was selected before (SelectObject); use() returns a guard
   // that selects the previous object again at the end of the scope.

@@ -50,66 +50,83 @@ void combineRow(int y, const Span* a, const Span* aEnd, const Span* b, const Spa
   }
 }
 
+Rect intersect(const Rect& a, const Rect& b) {
+  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+// A pixel column from a continuous coordinate, kept inside the limit.
+int columnFrom(double x, const Rect& limit) {
+  return int(std::clamp(x, double(limit.left) - 1, double(limit.right) + 1));
+}
+
 }  // namespace
 
-Region Region::rect(const Rect& r) {
+Region Region::rect(const Rect& rIn, const Rect& limit) {
   Region rg;
+  const Rect r = intersect(rIn, limit);
   if (r.isEmpty()) return rg;
   rg.spans_.reserve(std::size_t(r.height()));
   for (int y = r.top; y < r.bottom; ++y) rg.spans_.push_back({y, r.left, r.right});
   return rg;
 }
 
-Region Region::ellipse(const Rect& r) {
+Region Region::ellipse(const Rect& r, const Rect& limit) {
   Region rg;
   if (r.isEmpty()) return rg;
-  const double cx = (r.left + r.right) / 2.0;
-  const double cy = (r.top + r.bottom) / 2.0;
-  const double a = r.width() / 2.0;
-  const double b = r.height() / 2.0;
-  rg.spans_.reserve(std::size_t(r.height()));
-  for (int y = r.top; y < r.bottom; ++y) {
+  const Rect rows = intersect(r, limit);
+  if (rows.isEmpty()) return rg;
+  const double cx = (double(r.left) + r.right) / 2.0;
+  const double cy = (double(r.top) + r.bottom) / 2.0;
+  const double a = (double(r.right) - r.left) / 2.0;
+  const double b = (double(r.bottom) - r.top) / 2.0;
+  rg.spans_.reserve(std::size_t(rows.height()));
+  for (int y = rows.top; y < rows.bottom; ++y) {
     const double dy = (y + 0.5 - cy) / b;
     const double t = 1.0 - dy * dy;
     if (t < 0) continue;
     const double half = a * std::sqrt(t);
-    const int x0 = int(std::ceil(cx - half - 0.5 - 1e-9));
-    const int x1 = int(std::floor(cx + half - 0.5 + 1e-9)) + 1;
-    push(rg.spans_, y, std::max(x0, r.left), std::min(x1, r.right));
+    const int x0 = columnFrom(std::ceil(cx - half - 0.5 - 1e-9), rows);
+    const int x1 = columnFrom(std::floor(cx + half - 0.5 + 1e-9) + 1, rows);
+    push(rg.spans_, y, std::max(x0, rows.left), std::min(x1, rows.right));
   }
   return rg;
 }
 
-Region Region::roundRect(const Rect& r, int ew, int eh) {
+Region Region::roundRect(const Rect& r, int ew, int eh, const Rect& limit) {
   if (r.isEmpty()) return {};
-  ew = std::clamp(ew, 0, r.width());
-  eh = std::clamp(eh, 0, r.height());
-  if (ew < 2 || eh < 2) return rect(r);
+  const Rect rows = intersect(r, limit);
+  if (rows.isEmpty()) return {};
+  const long long w = (long long)r.right - r.left;
+  const long long h = (long long)r.bottom - r.top;
+  ew = int(std::clamp<long long>(ew, 0, std::min<long long>(w, 65536)));
+  eh = int(std::clamp<long long>(eh, 0, std::min<long long>(h, 65536)));
+  if (ew < 2 || eh < 2) return rect(r, limit);
   const Region corner = ellipse(Rect{0, 0, ew, eh});
   // Inset of each ellipse row from the left edge of its box.
   std::vector<int> inset(std::size_t(eh), ew / 2);
   for (const Span& s : corner.spans_) inset[std::size_t(s.y)] = s.x0;
   Region rg;
-  const int h = r.height();
   const int topRows = eh / 2;
   const int bottomRows = eh - topRows;
-  for (int i = 0; i < h; ++i) {
+  for (long long i = (long long)rows.top - r.top; i < (long long)rows.bottom - r.top; ++i) {
     int in = 0;
     if (i < topRows) in = inset[std::size_t(i)];
     else if (i >= h - bottomRows) in = inset[std::size_t(eh - (h - i))];
-    push(rg.spans_, r.top + i, r.left + in, r.right - in);
+    push(rg.spans_, int(r.top + i), int(std::max<long long>((long long)r.left + in, rows.left)),
+         int(std::min<long long>((long long)r.right - in, rows.right)));
   }
   return rg;
 }
 
-Region Region::polygon(std::span<const Point> points, PolyFillMode mode) {
+Region Region::polygon(std::span<const Point> points, PolyFillMode mode, const Rect& limit) {
   std::vector<PointF> f;
   f.reserve(points.size());
   for (const Point& p : points) f.push_back({double(p.x), double(p.y)});
-  return polygonF(f, mode);
+  return polygonF(f, mode, limit);
 }
 
-Region Region::polygonF(std::span<const PointF> pts, PolyFillMode mode) {
+Region Region::polygonF(std::span<const PointF> pts, PolyFillMode mode, const Rect& limit) {
   Region rg;
   if (pts.size() < 3) return rg;
   double minY = std::numeric_limits<double>::max();
@@ -136,8 +153,8 @@ Region Region::polygonF(std::span<const PointF> pts, PolyFillMode mode) {
     int dir;
   };
   std::vector<Cross> xs;
-  const int yStart = int(std::floor(minY - 0.5)) ;
-  const int yEnd = int(std::ceil(maxY));
+  const int yStart = int(std::max(std::floor(minY - 0.5), double(limit.top)));
+  const int yEnd = int(std::min(std::ceil(maxY), double(limit.bottom) - 1));
   for (int y = yStart; y <= yEnd; ++y) {
     const double yc = y + 0.5;
     xs.clear();
@@ -147,7 +164,9 @@ Region Region::polygonF(std::span<const PointF> pts, PolyFillMode mode) {
     }
     if (xs.size() < 2) continue;
     std::sort(xs.begin(), xs.end(), [](const Cross& l, const Cross& r) { return l.x < r.x; });
-    auto pixelFrom = [](double x) { return int(std::ceil(x - 0.5 - 1e-9)); };
+    auto pixelFrom = [&limit](double x) {
+      return std::clamp(columnFrom(std::ceil(x - 0.5 - 1e-9), limit), limit.left, limit.right);
+    };
     if (mode == PolyFillMode::Alternate) {
       for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
         push(rg.spans_, y, pixelFrom(xs[i].x), pixelFrom(xs[i + 1].x));

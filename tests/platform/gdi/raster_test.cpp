@@ -341,3 +341,32 @@ TEST(RasterModes, EachModeCombinesPenAndDestinationExactly) {
     EXPECT_EQ(px(img, 4, 4), d);
   }
 }
+
+// Figures with far-off coordinates draw their visible part quickly and correctly.
+TEST(Figures, FarOffCoordinatesDrawTheirVisiblePart) {
+  constexpr int far = 2147483000;
+  QImage img = blank();
+  DeviceContext dc(img);
+  dc.moveTo(-far, 10);
+  dc.lineTo(far, 10);
+  for (int x = 0; x < 64; ++x) EXPECT_EQ(px(img, x, 10), color::black);
+  dc.moveTo(-1000000, -1000000);
+  dc.lineTo(1000000, 1000000);
+  for (int i = 0; i < 48; ++i) EXPECT_EQ(px(img, i, i), color::black);
+  EXPECT_EQ(px(img, 1, 0), color::white);
+
+  img.fill(Qt::white);
+  auto brush = dc.use(Brush(color::red));
+  dc.rectangle(-far, -far, far, far);
+  EXPECT_EQ(countColor(img, color::red), 64 * 48);
+  dc.setROP2(Rop2::XorPen);
+  dc.ellipse(-far, -far, far, far);
+  dc.polygon({{-far, -far}, {far, -far}, {far, far}});
+  dc.pie(-far, -far, far, far, far, 0, 0, -far);
+  auto wide = dc.use(Pen(PenStyle::Solid, 5, color::blue));
+  dc.polyline({{-far, 5}, {far, 40}});
+  dc.bitBlt(-far, -far, far, far, img, 0, 0, Rop3::SrcCopy);
+  const Region r = Region::rect(-far, -far, far, far);
+  EXPECT_TRUE(r.contains(0, 0));
+  EXPECT_EQ(r.bounds(), Region::kLimit);
+}

@@ -415,11 +415,12 @@ DeviceContext::Stroke DeviceContext::pathStroke(std::span<const Point> points, b
   std::vector<Point> off;
   long long step = 0;
   for (std::size_t i = 0; i < segments; ++i) {
-    step += rasterLine(points[i], points[(i + 1) % n], false, deviceRect(),
-                       [&](int x, int y, long long k) {
-                         if (styleOn(pen_.style(), step + k)) on.push_back({x, y});
-                         else off.push_back({x, y});
-                       });
+    const long long pixels = rasterLine(points[i], points[(i + 1) % n], false, deviceRect(),
+                                        [&](int x, int y, long long k) {
+                                          if (styleOn(pen_.style(), step + k)) on.push_back({x, y});
+                                          else off.push_back({x, y});
+                                        });
+    step += pixels;
   }
   st.on = regionFromPoints(on);
   if (bkMode_ == BkMode::Opaque) st.off = regionFromPoints(off);

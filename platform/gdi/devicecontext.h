@@ -81,6 +81,11 @@ class DeviceContext {
   void select(const Pen& pen) { selectPen(pen); }
   void select(const Brush& brush) { selectBrush(brush); }
   void select(const Font& font) { selectFont(font); }
+  // The raster operation and background mode restored the same way.
+  [[nodiscard]] Selected<Rop2> use(Rop2 mode) { return {this, setROP2(mode)}; }
+  [[nodiscard]] Selected<BkMode> use(BkMode mode) { return {this, setBkMode(mode)}; }
+  void select(Rop2 mode) { setROP2(mode); }
+  void select(BkMode mode) { setBkMode(mode); }
   const Pen& pen() const { return pen_; }
   const Brush& brush() const { return brush_; }
   const Font& font() const { return font_; }

@@ -27,6 +27,14 @@ TEST(DeviceContext, SelectionGuardRestoresThePreviousObjects) {
   EXPECT_EQ(dc.brush(), stockBrush);
   EXPECT_EQ(dc.font(), Font());
   EXPECT_EQ(dc.selectPen(Pen(PenStyle::Solid, 2, color::lime)), stock);
+  {
+    auto rop = dc.use(Rop2::Not);
+    auto mode = dc.use(BkMode::Transparent);
+    EXPECT_EQ(dc.rop2(), Rop2::Not);
+    EXPECT_EQ(dc.bkMode(), BkMode::Transparent);
+  }
+  EXPECT_EQ(dc.rop2(), Rop2::CopyPen);
+  EXPECT_EQ(dc.bkMode(), BkMode::Opaque);
 }
 
 TEST(DeviceContext, ColourReferencesAndPaletteNames) {

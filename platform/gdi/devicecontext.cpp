@@ -118,13 +118,23 @@ long long rasterLine(Point a, Point b, bool includeEnd, const Rect& box, F&& fn)
   const long long minorStart = xMajor ? a.y : a.x;
   const long long minorLo = xMajor ? box.top : box.left;
   const long long minorHi = xMajor ? box.bottom : box.right;
+  if (iLo > iHi) return n;
+  // minor(i) = minorStart + floor((2 * i * minorDelta + major) / (2 * major)), stepped exactly.
+  const long long den = 2 * major;
+  const long long step = 2 * minorDelta;
+  const Wide num0 = Wide(2) * iLo * minorDelta + major;
+  long long q = (long long)floorDiv(num0, Wide(den));
+  long long rem = (long long)(num0 - Wide(q) * den);
   for (long long i = iLo; i <= iHi; ++i) {
-    const long long t = i * s;
-    const Wide num = Wide(2) * t * minorDelta * s + major;
-    const long long m = (long long)(minorStart + floorDiv(num, Wide(2) * major));
-    if (m < minorLo || m >= minorHi) continue;
-    if (xMajor) fn(int(start + t), int(m), i);
-    else fn(int(m), int(start + t), i);
+    const long long m = minorStart + q;
+    if (m >= minorLo && m < minorHi) {
+      const long long t = i * s;
+      if (xMajor) fn(int(start + t), int(m), i);
+      else fn(int(m), int(start + t), i);
+    }
+    rem += step;
+    if (rem >= den) { rem -= den; ++q; }
+    else if (rem < 0) { rem += den; --q; }
   }
   return n;
 }

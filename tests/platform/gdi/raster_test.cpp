@@ -68,6 +68,37 @@ TEST(Lines, EndPointLeftOutAndSamePixelsBothWays) {
   }
 }
 
+// Random lines, many starting or ending off the image, against the plain rule: every step along
+// the major axis but the last, the minor coordinate rounded half up.
+TEST(Lines, RandomLinesFollowTheRoundingRuleAlsoWhenClipped) {
+  unsigned seed = 99;
+  auto next = [&](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + int((seed >> 8) % unsigned(hi - lo));
+  };
+  auto floorDiv = [](long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+  for (int k = 0; k < 300; ++k) {
+    const Point a{next(-100, 164), next(-100, 148)};
+    const Point b{next(-100, 164), next(-100, 148)};
+    std::set<std::pair<int, int>> want;
+    const long long dx = b.x - a.x, dy = b.y - a.y;
+    const long long adx = std::abs(dx), ady = std::abs(dy);
+    const long long major = std::max(adx, ady);
+    for (long long i = 0; i < major; ++i) {
+      int x, y;
+      if (adx >= ady) {
+        x = int(a.x + i * (dx > 0 ? 1 : -1));
+        y = int(a.y + floorDiv(2 * (x - a.x) * dy + adx * (dx > 0 ? 1 : -1), 2 * dx));
+      } else {
+        y = int(a.y + i * (dy > 0 ? 1 : -1));
+        x = int(a.x + floorDiv(2 * (y - a.y) * dx + ady * (dy > 0 ? 1 : -1), 2 * dy));
+      }
+      if (x >= 0 && x < 64 && y >= 0 && y < 48) want.insert({x, y});
+    }
+    ASSERT_EQ(drawnPixels(a, b), want) << a.x << "," << a.y << " -> " << b.x << "," << b.y;
+  }
+}
+
 TEST(Lines, PolylineOfLineToDrawsEveryCornerOnce) {
   QImage img = blank();
   DeviceContext dc(img);

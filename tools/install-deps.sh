@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-compiler
   liblhasa-dev zlib1g-dev libjpeg-dev
+  fonts-dejavu-core fonts-liberation2
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,76 @@
+// Regions: pixel sets with the right and bottom edges outside, combining and hit tests.
+#include <gtest/gtest.h>
+
+#include "platform/gdi/region.h"
+
+using namespace platform::gdi;
+
+TEST(Region, HitTestExcludesRightAndBottomEdge) {
+  const Region r = Region::rect(10, 20, 30, 40);
+  const std::pair<Point, bool> cases[] = {
+      {{10, 20}, true},  {{29, 39}, true},  {{30, 25}, false}, {{25, 40}, false},
+      {{9, 25}, false},  {{25, 19}, false}, {{30, 40}, false}, {{20, 30}, true},
+  };
+  for (const auto& [p, inside] : cases) EXPECT_EQ(r.contains(p), inside) << p.x << "," << p.y;
+  EXPECT_EQ(r.bounds(), (Rect{10, 20, 30, 40}));
+  EXPECT_EQ(r.pixelCount(), 400u);
+  EXPECT_EQ(r.kind(), RegionKind::Simple);
+  EXPECT_EQ(Region::rect(5, 5, 5, 9).kind(), RegionKind::Null);
+}
+
+TEST(Region, EllipseAndPolygonHitTests) {
+  const Region e = Region::ellipse(Rect{0, 0, 20, 10});
+  EXPECT_TRUE(e.contains(10, 5));
+  EXPECT_TRUE(e.contains(0, 5));
+  EXPECT_TRUE(e.contains(19, 4));
+  EXPECT_FALSE(e.contains(20, 5));
+  EXPECT_FALSE(e.contains(0, 0));
+  EXPECT_FALSE(e.contains(10, 10));
+
+  const Point tri[] = {{0, 0}, {10, 0}, {0, 10}};
+  const Region t = Region::polygon(tri);
+  EXPECT_TRUE(t.contains(0, 0));
+  EXPECT_TRUE(t.contains(8, 0));
+  EXPECT_FALSE(t.contains(10, 0));
+  EXPECT_FALSE(t.contains(0, 10));
+  EXPECT_FALSE(t.contains(6, 6));
+
+  const Point star[] = {{30, 2}, {42, 40}, {10, 16}, {50, 16}, {18, 40}};
+  EXPECT_FALSE(Region::polygon(star, PolyFillMode::Alternate).contains(30, 22));
+  EXPECT_TRUE(Region::polygon(star, PolyFillMode::Winding).contains(30, 22));
+}
+
+TEST(Region, CombineModes) {
+  const Region a = Region::rect(0, 0, 10, 10);
+  const Region b = Region::rect(5, 5, 15, 15);
+  const std::tuple<CombineMode, std::size_t, RegionKind> cases[] = {
+      {CombineMode::And, 25, RegionKind::Simple},  {CombineMode::Or, 175, RegionKind::Complex},
+      {CombineMode::Xor, 150, RegionKind::Complex}, {CombineMode::Diff, 75, RegionKind::Complex},
+      {CombineMode::Copy, 100, RegionKind::Simple},
+  };
+  for (const auto& [mode, count, kind] : cases) {
+    Region r;
+    EXPECT_EQ(r.combine(a, b, mode), kind);
+    EXPECT_EQ(r.pixelCount(), count);
+  }
+  Region x = Region::combined(a, b, CombineMode::Xor);
+  EXPECT_TRUE(x.contains(2, 2));
+  EXPECT_FALSE(x.contains(7, 7));
+  EXPECT_TRUE(x.contains(12, 12));
+  // Or of touching rectangles gives one rectangle again.
+  Region u = Region::combined(Region::rect(0, 0, 5, 5), Region::rect(5, 0, 9, 5), CombineMode::Or);
+  EXPECT_EQ(u, Region::rect(0, 0, 9, 5));
+  u.offset(3, -2);
+  EXPECT_EQ(u.bounds(), (Rect{3, -2, 12, 3}));
+  EXPECT_TRUE(u.intersects(Rect{11, 2, 20, 20}));
+  EXPECT_FALSE(u.intersects(Rect{12, 2, 20, 20}));
+}
+
+TEST(Region, RoundRectCutsItsCorners) {
+  const Region r = Region::roundRect(Rect{0, 0, 30, 20}, 10, 10);
+  EXPECT_FALSE(r.contains(0, 0));
+  EXPECT_FALSE(r.contains(29, 19));
+  EXPECT_TRUE(r.contains(15, 0));
+  EXPECT_TRUE(r.contains(0, 10));
+  EXPECT_EQ(r.bounds(), (Rect{0, 0, 30, 20}));
+}

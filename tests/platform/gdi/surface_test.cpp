@@ -1,0 +1,121 @@
+// Retained window surfaces: drawing outside the paint handler survives exposes; invalidation
+// runs the program's handler.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+
+#include "gdi_test_util.h"
+#include "platform/gdi/surface.h"
+
+using namespace gditest;
+
+namespace {
+
+template <class F>
+bool waitFor(F&& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+ColorRef shown(WindowSurface& s, int x, int y) { return fromQRgb(s.grab().toImage().pixel(x, y)); }
+
+struct Counting {
+  int runs = 0;
+  Rect lastBounds;
+  void install(WindowSurface& s) {
+    s.setPaintHandler([this](DeviceContext& dc, const Rect& bounds) {
+      ++runs;
+      lastBounds = bounds;
+      auto brush = dc.use(Brush(color::yellow));
+      dc.rectangle(0, 0, 20, 20);
+    });
+  }
+};
+
+}  // namespace
+
+TEST(WindowSurface, DrawingOutsideThePaintHandlerShowsAfterAnExpose) {
+  WindowSurface s;
+  Counting c;
+  c.install(s);
+  s.resize(120, 80);
+  s.show();
+  ASSERT_TRUE(waitFor([&] { return c.runs > 0 && !s.hasPendingPaint(); }));
+  const int runs = c.runs;
+  {
+    WindowDC dc = s.getDC();
+    auto pen = dc.use(Pen(PenStyle::Solid, 1, color::red));
+    dc.moveTo(30, 40);
+    dc.lineTo(90, 40);
+  }
+  EXPECT_EQ(s.pixel(30, 40), color::red);
+  EXPECT_EQ(s.pixel(90, 40), color::white);
+  // Exposes: hide and show again, a synchronous repaint and a grab.
+  s.hide();
+  s.show();
+  QApplication::processEvents();
+  s.repaint();
+  EXPECT_EQ(shown(s, 60, 40), color::red);
+  EXPECT_EQ(shown(s, 5, 5), color::yellow);
+  EXPECT_EQ(c.runs, runs);
+}
+
+TEST(WindowSurface, InvalidationRunsTheHandlerOnTheNextPaint) {
+  WindowSurface s;
+  Counting c;
+  c.install(s);
+  s.resize(100, 60);
+  s.updateWindow();  // the hidden window has nothing invalid yet
+  EXPECT_EQ(c.runs, 0);
+  {
+    WindowDC dc = s.getDC();
+    dc.fillRect(Rect{0, 0, 100, 60}, Brush(color::blue));
+  }
+  s.invalidateRect(Rect{10, 10, 30, 30});
+  EXPECT_TRUE(s.hasPendingPaint());
+  EXPECT_EQ(c.runs, 0);
+  s.updateWindow();
+  EXPECT_EQ(c.runs, 1);
+  EXPECT_EQ(c.lastBounds, (Rect{10, 10, 30, 30}));
+  EXPECT_FALSE(s.hasPendingPaint());
+  // The handler drew only inside the invalid area, which was erased first.
+  EXPECT_EQ(s.pixel(15, 15), color::yellow);
+  EXPECT_EQ(s.pixel(5, 5), color::blue);
+  EXPECT_EQ(s.pixel(25, 25), color::white);
+  EXPECT_EQ(s.pixel(50, 50), color::blue);
+  // Without erasing, the old pixels stay where the handler does not draw.
+  s.invalidate(false);
+  s.updateWindow();
+  EXPECT_EQ(c.runs, 2);
+  EXPECT_EQ(s.pixel(50, 50), color::blue);
+  // A grab paints through the pending invalidation.
+  s.invalidate();
+  EXPECT_EQ(shown(s, 50, 50), color::white);
+  EXPECT_EQ(c.runs, 3);
+}
+
+TEST(WindowSurface, ResizeKeepsTheImageAndPaintsOnlyTheUncoveredPart) {
+  WindowSurface s;
+  Counting c;
+  c.install(s);
+  s.resize(50, 40);
+  s.show();
+  ASSERT_TRUE(waitFor([&] { return c.runs > 0 && !s.hasPendingPaint(); }));
+  {
+    WindowDC dc = s.getDC();
+    dc.setPixel(45, 35, color::green);
+    dc.setPixel(60, 10, color::green);  // outside the client area: clipped
+  }
+  EXPECT_EQ(s.pixel(60, 10), kInvalidColor);
+  s.resize(80, 40);
+  ASSERT_TRUE(waitFor([&] { return !s.hasPendingPaint(); }));
+  EXPECT_EQ(s.pixel(45, 35), color::green);
+  EXPECT_EQ(s.pixel(60, 10), color::white);
+  EXPECT_GE(c.lastBounds.left, 50);
+  EXPECT_EQ(shown(s, 45, 35), color::green);
+  EXPECT_EQ(s.image().width(), 80);
+}

@@ -12,6 +12,7 @@
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
+#include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 
@@ -97,9 +98,13 @@ int QubraProgramm(int argc, char** argv) {
     return 0;
   }
 
-  // 11.-13. Paths and colour depth.
+  // 11.-13. Paths, the output-value tables and the colour depth.
   Timerintervall = 50;
   PfadeSetzen();
+  TAusgabeWerte ausgabewerte(true);
+  TAusgabeWerte ausgabeverzeichnis(false);
+  Ausgabewerte = &ausgabewerte;
+  Ausgabeverzeichnis = &ausgabeverzeichnis;
   std::string farbtiefeWechsel = Einstellung("Automatischer_Farbtiefenwechsel", "");
   if (farbtiefeWechsel.empty()) {
     const int antwort = ui::confirmBox(
@@ -126,6 +131,7 @@ int QubraProgramm(int argc, char** argv) {
   }
   msg::detachFromQtEventLoop();
   StartEreignis = nullptr;
+  Ausgabewerte = Ausgabeverzeichnis = nullptr;
   return result;
 }
 

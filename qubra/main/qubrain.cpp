@@ -126,7 +126,7 @@ void Tqubraform::FormCreate() {
                                 return Fensterprozedur(m, w, l);
                               });
   // Core programs left over from an earlier start end now.
-  msg::postMessage(msg::HWND_BROADCAST, wm_terminateKern_nummer, 0, 0);
+  msg::postMessage(msg::HWND_BROADCAST, wm_terminateKern, 0, 0);
 
   ProjektGeaendert = false;
   Geschwindigkeitsfaktor = platform::Real48::fromDouble(1.0);
@@ -237,19 +237,6 @@ void Tqubraform::FormActivate() {
   if (StartEreignis) StartEreignis->set();
 }
 
-msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT message, msg::WPARAM, msg::LPARAM) {
-  switch (message) {
-    case wm_qubra_projekt_laden:
-      WMProjektLaden();
-      return 0;
-    case msg::WM_CLOSE:
-      close();
-      return 0;
-    default:
-      return 0;
-  }
-}
-
 void Tqubraform::WMProjektLaden() {
   // A second start brings this window to the front.
   if (isMinimized()) showNormal();
@@ -263,7 +250,7 @@ void Tqubraform::WMProjektLaden() {
 
 void Tqubraform::KernprogrammBeenden() {
   if (KernFenster == 0) return;
-  msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_fastterminateKern_nummer, 0, 0);
+  msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_fastterminateKern, 0, 0);
   KernFenster = 0;
   KernLaeuft = false;
 }
@@ -296,7 +283,7 @@ bool Tqubraform::FormCloseQuery() {
     erlaubt = false;
     ProjektwechselLaeuft = false;
     if (KernFenster != 0) {
-      msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_fastterminateKern_nummer, 0, 0);
+      msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_fastterminateKern, 0, 0);
       ui::processEventsUntil([this] { return !KernLaeuft; }, 5000);
     }
     if (KernFenster == 0 || !KernLaeuft) {

@@ -13,6 +13,7 @@
 #include "platform/messages/types.h"
 #include "platform/text/real48.h"
 #include "qubra/main/lvutils.h"
+#include "qubra/main/nachrichten.h"
 
 class QMdiArea;
 class QTimer;
@@ -25,12 +26,6 @@ class NamedEvent;
 namespace qubra {
 
 namespace msg = platform::messages;
-
-// Message 255: a second instance hands over its project.
-constexpr msg::UINT wm_qubra_projekt_laden = 255;
-constexpr msg::UINT wm_wirkon_qubra_fenster = 1125;
-constexpr msg::UINT wm_terminateKern_nummer = 1227;
-constexpr msg::UINT wm_fastterminateKern_nummer = 1231;
 
 // Arguments of the command line as the program block and the main window read them.
 struct Aufruf {
@@ -65,8 +60,20 @@ class Tqubraform : public QMainWindow {
   void AlleFensterSchliessen();
   static void DateiAnlegen(const std::string& name);
 
-  // Message methods.
+  // Message methods. The element commands, keys, stamping, run-button blinking, input
+  // commits and autoscaling join them with the windows they act on.
   void WMProjektLaden();
+  void WMGetdata();
+  void WMStartmess(msg::WPARAM kernfenster);
+  void WMEndmess();
+  void WMCleargraf();
+  void WMRschieber(msg::WPARAM schieber);
+  void WMNeugraf();
+  void WMMesswertAnfrage(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
+  void WMPiepenPause();
+  // Sends a reply that carries a six-byte real to the core program.
+  void RealAntwortSenden(msg::UINT message, platform::Real48 wert);
+
 
   // Fields of the form.
   TObjektliste AusgabefensterListe;  // holds windows it does not own
@@ -127,6 +134,7 @@ class Tqubraform : public QMainWindow {
 
  private:
   msg::LRESULT Fensterprozedur(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
+  bool WerteDateiFehlerGemeldet = false;
   void KernprogrammBeenden();
   void ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon);
 

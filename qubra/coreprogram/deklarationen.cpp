@@ -183,22 +183,33 @@ std::string kopfTypisieren(std::string_view kopfText, std::string& funktionsname
     const auto parameter = teilen(kopf.substr(auf + 1, zu - auf - 1));
     std::string neu;
     bool endungTypVorher = false;
+    auto endung = [](const std::string& p) { return p.empty() ? ' ' : p.back(); };
     for (std::size_t i = 0; i < parameter.size(); ++i) {
       const std::string p = trimmen(parameter[i]);
       bool getypt = true;
       if (enthaelt(p, ":")) {
         neu += p;
+      } else if (endung(p) == '$' || endung(p) == '%') {
+        // a suffix always gives the parameter its own type
+        neu += p + typNachEndung(endung(p));
+        endungTypVorher = true;
       } else {
-        bool spaeterGetypt = false;
-        for (std::size_t j = i + 1; j < parameter.size(); ++j)
-          if (enthaelt(parameter[j], ":")) spaeterGetypt = true;
-        if (spaeterGetypt && !endungTypVorher) {
+        // A plain parameter shares the type of a following typed one («a, b:real») when only
+        // plain parameters stand between them.
+        bool teilt = false;
+        for (std::size_t j = i + 1; j < parameter.size(); ++j) {
+          const std::string q = trimmen(parameter[j]);
+          if (enthaelt(q, ":")) {
+            teilt = true;
+            break;
+          }
+          if (endung(q) == '$' || endung(q) == '%') break;
+        }
+        if (teilt && !endungTypVorher) {
           neu += p;
           getypt = false;
         } else {
-          const char endung = p.empty() ? ' ' : p.back();
-          neu += p + typNachEndung(endung);
-          if (endung == '$' || endung == '%') endungTypVorher = true;
+          neu += p + typNachEndung(' ');
         }
       }
       if (i + 1 < parameter.size()) neu += getypt ? ";" : ",";

@@ -49,10 +49,12 @@ std::string markenfeldSchreiben(int nummer, std::size_t breite) {
 }
 
 std::optional<int> markenfeldLesen(std::string_view eingabe) {
-  const std::string feld = trimmen(eingabe);
+  // The extended form fills its field; a decimal number may have blanks around it.
+  const bool erweitert = !eingabe.empty() && ziffer62(eingabe[0]) >= 10;
+  const std::string feld = erweitert ? std::string(eingabe) : trimmen(eingabe);
   if (feld.empty()) return std::nullopt;
   const int erste = ziffer62(feld[0]);
-  if (erste < 0) return std::nullopt;
+  if (erste < 0 || (erste >= 10 && !erweitert)) return std::nullopt;
   if (erste < 10) {
     long long wert = 0;
     for (char c : feld) {
@@ -62,7 +64,6 @@ std::optional<int> markenfeldLesen(std::string_view eingabe) {
     }
     return static_cast<int>(wert);
   }
-  // Extended form: only in the full width of its field, never trimmed.
   const std::size_t breite = feld.size();
   if (breite < 2 || breite > 5) return std::nullopt;
   long long rest = 0;

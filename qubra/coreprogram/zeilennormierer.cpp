@@ -68,14 +68,18 @@ bool beginntMitEinem(std::string_view s, std::initializer_list<std::string_view>
 
 }  // namespace
 
-bool istAbisz(char c) { return u(c) >= 'A' && u(c) <= 'z'; }
+bool istUmlaut(char c) {
+  const unsigned char b = u(c);
+  return b == 0xC4 || b == 0xD6 || b == 0xDC || b == 0xE4 || b == 0xF6 || b == 0xFC || b == 0xDF;
+}
+
+bool istAbisz(char c) { return (u(c) >= 'A' && u(c) <= 'z') || istUmlaut(c); }
 bool istWortzeichen(char c) { return istZiffer(c) || istAbisz(c); }
 
 bool istNamenszeichen(char c) {
   const unsigned char b = u(c);
   if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || istZiffer(c) || b == '_') return true;
-  // CP1252 umlauts and sharp s
-  return b == 0xC4 || b == 0xD6 || b == 0xDC || b == 0xE4 || b == 0xF6 || b == 0xFC || b == 0xDF;
+  return istUmlaut(c);
 }
 
 TextMitHerkunft kommentareEntfernenMitHerkunft(std::string_view zeile) {

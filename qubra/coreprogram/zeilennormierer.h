@@ -10,10 +10,14 @@
 
 namespace qubra::coreprogram {
 
-// Digits and the characters from "A" to "z" in code order (so also "[", "\", "]", "^", "_", "`").
+// Digits and the characters from "A" to "z" in code order (so also "[", "\", "]", "^", "_", "`"),
+// and the umlauts and sharp s: names may contain them, so a name that begins with one keeps
+// the blank in front of it ("dim \xE4[3]" must not become "dim\xE4[3]").
 bool istWortzeichen(char c);
-// "A" to "z" in code order.
+// "A" to "z" in code order, and the umlauts and sharp s.
 bool istAbisz(char c);
+// The CP1252 letters Ä, Ö, Ü, ä, ö, ü and ß.
+bool istUmlaut(char c);
 // Letters, digits, "_" and the umlauts: characters that can belong to a name.
 bool istNamenszeichen(char c);
 

@@ -1,0 +1,140 @@
+// Whole core programs through preprocessing and generation: the generated pieces are checked as
+// text, and compiled with fpc inside a small stand-in for the template.
+#include <gtest/gtest.h>
+
+#include "qubra/coreprogram/elementbefehle.h"
+#include "qubra/coreprogram/generator.h"
+#include "qubra/coreprogram/vorverarbeitung.h"
+#include "tests/qubra/coreprogram/kerntesthilfen.h"
+
+namespace qubra::coreprogram {
+namespace {
+
+using qubtest::dwkMit;
+using qubtest::hatZeile;
+using qubtest::text;
+
+struct Lauf {
+  Vorverarbeitung vor;
+  GenerierteTeile teile;
+};
+
+Lauf durchlaufen(const Kerntexte& texte, const Zeilen& dwk, std::optional<Zeilen> varDat = {}) {
+  Lauf l;
+  l.vor = kernprogrammVorverarbeiten(texte, StandardSchalterzeile);
+  Generatoreingaben e;
+  e.pwk = l.vor.pwk;
+  e.dwk = dwk;
+  e.varDat = std::move(varDat);
+  e.startwertFunktionen = qubtest::Testvorlage().startwertFunktionen();
+  l.teile = kernprogrammGenerieren(e);
+  return l;
+}
+
+void uebersetzen(const GenerierteTeile& teile, const std::string& name) {
+  Zeilen programm = qubtest::testprogramm(teile);
+  ASSERT_FALSE(elementbefehleErweitern(programm));
+  bool verfuegbar = true;
+  const std::string fehler = qubtest::mitFpcUebersetzen(programm, name, verfuegbar);
+  if (!verfuegbar) GTEST_SKIP() << "fpc is not installed";
+  EXPECT_TRUE(fehler.empty()) << fehler;
+}
+
+TEST(Programme, FallMitReibung) {
+  const Zeilen programm = {"{ Fall mit Reibung }",
+                           "dt = 0.01",
+                           "t = 0; v = 0; s = 0",
+                           "k = 0.3  // Reibung",
+                           "repeat",
+                           "  a = 9.81 - k*v*v",
+                           "  v = v + a*dt",
+                           "  s = s + v*dt",
+                           "  t = t + dt",
+                           "  Ausgabe(t, s, v)",
+                           "until s > 100"};
+  const auto l = durchlaufen({programm, {}, {}}, dwkMit({"t", "s", "v"}));
+  const auto& t = l.teile;
+  EXPECT_FALSE(t.meldung);
+  EXPECT_TRUE(t.dtDefinieren);
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P   3}t:=0;"));
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P   3}s:=0;"));
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P   4}k:=0.3;"));
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P   5}repeat"));
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P   6}a:=9.81-k*v*v;"));
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P  10}ausgabe(t,s,v);"));
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P  11}until s>100;"));
+  const Zeilen lokal = {"{P   0}var end_of_locals:boolean;", "{P   0}var", "{P   0}dt,",
+                        "{P   0}t,", "{P   0}v,", "{P   0}s,", "{P   0}k,", "{P   0}a:real;",
+                        "{P   0}var begin_of_locals:boolean;"};
+  EXPECT_EQ(t.lokalliste, lokal) << text(t.lokalliste);
+  EXPECT_EQ(t.feldliste, (Zeilen{"f1 : array[1..     1] of real;", "f2 : array[1..     1] of real;",
+                                 "f3 : array[1..     1] of real;"}));
+  EXPECT_TRUE(hatZeile(t.rumpfliste, "{P   0}zuweisung(ausgabe.f2 ,s, sizeof(ausgabe.f2 ), sizeof(s));"));
+  EXPECT_TRUE(hatZeile(t.rumpfliste, "{P  11}until s>100;"));
+  EXPECT_EQ(t.rumpfliste.back(), "{P  12}end;");
+  uebersetzen(t, "fall");
+}
+
+TEST(Programme, SchwingerMitSchieber) {
+  const Zeilen programm = {"m = 1; x = 1; v = 0",
+                           "dt = 0.01",
+                           "while true do",
+                           "begin",
+                           "  D = Schieber(d)",
+                           "  a = -D/m*x",
+                           "  v = v + a*dt",
+                           "  x = x + v*dt",
+                           "  if x > 0 then",
+                           "    Element_Sichtbar('Kugel', 'Pfeil', 1)",
+                           "  else",
+                           "    Element_Sichtbar('Kugel', 0)",
+                           "  Ausgabe(x, v)",
+                           "end"};
+  const Zeilen ausgabe = {"e = 0.5*D*x*x + 0.5*m*v*v", "Ausgabe(e)"};
+  const auto l = durchlaufen({programm, {"schleifenzeit(0.02)"}, ausgabe},
+                             dwkMit({"x", "v", "e", "d"}));
+  const auto& t = l.teile;
+  EXPECT_FALSE(t.meldung);
+  EXPECT_EQ(l.vor.schieber[0], "d");
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P   5}d:=schieber(1{d});")) << text(l.vor.pwk);
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P  10}element_sichtbar('kugel','pfeil',1)"));
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P  13}ausgabe(x,v,e);"));
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{PX  1}e:=0.5*d*x*x+0.5*m*v*v;"));
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{PI  1}schleifenzeit(0.02);"));
+  // e is output, d is not named by the statement
+  EXPECT_TRUE(hatZeile(t.rumpfliste, "{P   0}zuweisung(ausgabe.f3 ,e, sizeof(ausgabe.f3 ), sizeof(e));"));
+  EXPECT_TRUE(hatZeile(t.rumpfliste, "{P   0}zuweisung(ausgabe.f4 ,ausg_wert, sizeof(ausgabe.f4 ), sizeof(ausg_wert));"));
+  uebersetzen(t, "schwinger");
+}
+
+TEST(Programme, SelbstdefinierteVariableUndFeldausgabe) {
+  const Zeilen programm = {"var x: array[1..5] of real;",
+                           "dim y[4]",
+                           "n% = 0",
+                           "repeat",
+                           "  n = n + 1",
+                           "  for i = 1 to 5 do",
+                           "    x[i] = n*i",
+                           "  for i = 0 to 4 do",
+                           "    y[i] = n - i",
+                           "  Ausgabe(x, y[2], n)",
+                           "until n >= 10"};
+  const Zeilen varDat = {qubtest::startwertzeile("faktor", "2", "", "")};
+  const auto l = durchlaufen({programm, {}, {}}, dwkMit({"x", "y", "n", "q=faktor*n*n"}), varDat);
+  const auto& t = l.teile;
+  EXPECT_FALSE(t.meldung);
+  EXPECT_TRUE(hatZeile(t.globalliste, "{P   1}var x:array[1..5] of real;")) << text(t.globalliste);
+  EXPECT_TRUE(hatZeile(t.globalliste, "{P   2}var y: array [0..4] of real; "));
+  EXPECT_EQ(t.feldliste, (Zeilen{"f1 : array[1..     5] of real;", "f2 : array[1..     5] of real;",
+                                 "f3 : array[1..     1] of real;", "f4 : array[1..     1] of real;"}));
+  EXPECT_TRUE(hatZeile(t.rumpfliste, "{R   0}ausg_wert:=faktor*n*n;"));
+  EXPECT_TRUE(hatZeile(t.rumpfliste, "{P   7}x[i]:=n*i;"));
+  EXPECT_TRUE(hatZeile(t.lokalliste, "{P   0}n,")) << text(t.lokalliste);  // n% came after "n="? no: first form wins
+  EXPECT_TRUE(hatZeile(t.prozedurliste, "{V   1} faktor" + std::string(34, ' ') + " := 2" +
+                                            std::string(39, ' ') + ";"))
+      << text(t.prozedurliste);
+  uebersetzen(t, "felder");
+}
+
+}  // namespace
+}  // namespace qubra::coreprogram

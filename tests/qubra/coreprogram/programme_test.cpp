@@ -138,3 +138,26 @@ TEST(Programme, SelbstdefinierteVariableUndFeldausgabe) {
 
 }  // namespace
 }  // namespace qubra::coreprogram
+
+namespace qubra::coreprogram {
+namespace {
+
+// The compile check itself: a statement after "do" written with "=" stays a comparison, which
+// Pascal refuses, so the program does not compile.
+TEST(Programme, VergleichNachDoUebersetztNicht) {
+  const auto l = durchlaufen({{"dim a[3]", "n = 3", "for j = 1 to n do a[j] = 0"}, {}, {}},
+                             dwkMit({"a"}));
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P   3}for j%:=1 to n do a[j]=0;")) << text(l.vor.pwk);
+  const Zeilen programm = qubtest::testprogramm(l.teile);
+  const auto zeile = std::find(programm.begin(), programm.end(), "{P   3}for j :=1 to n do a[j]=0;");
+  ASSERT_NE(zeile, programm.end());
+  bool verfuegbar = true;
+  const std::string fehler = qubtest::mitFpcUebersetzen(programm, "vergleich", verfuegbar);
+  if (!verfuegbar) GTEST_SKIP() << "fpc is not installed";
+  // fpc names the line of kern.pas that carries the marker of editor line 3
+  const std::string ort = "vergleich.pas(" + std::to_string(zeile - programm.begin() + 1) + ",";
+  EXPECT_NE(fehler.find(ort), std::string::npos) << fehler;
+}
+
+}  // namespace
+}  // namespace qubra::coreprogram

@@ -58,6 +58,7 @@ void BM_VorverarbeitenUndGenerieren(benchmark::State& state) {
     e.pwk = std::move(v.pwk);
     e.dwk = d;
     GenerierteTeile t = kernprogrammGenerieren(e);
+    if (t.meldung) state.SkipWithError("the program has a fault");
     benchmark::DoNotOptimize(t.rumpfliste.data());
   }
   state.SetItemsProcessed(state.iterations() * 2000);

@@ -5,6 +5,7 @@
 #include "qubra/coreprogram/elementbefehle.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
+#include "qubra/coreprogram/zeilenmarke.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 
 namespace qubra::coreprogram {
@@ -157,6 +158,47 @@ TEST(Programme, VergleichNachDoUebersetztNicht) {
   // fpc names the line of kern.pas that carries the marker of editor line 3
   const std::string ort = "vergleich.pas(" + std::to_string(zeile - programm.begin() + 1) + ",";
   EXPECT_NE(fehler.find(ort), std::string::npos) << fehler;
+}
+
+}  // namespace
+}  // namespace qubra::coreprogram
+
+namespace qubra::coreprogram {
+namespace {
+
+// Garbage in: no crash, every line of temp.pwk behind a valid marker, and the generator either
+// reports a fault at a line or produces its pieces.
+TEST(Programme, BeliebigerTextStuerztNichtAb) {
+  const std::vector<std::string> teile = {
+      "x", "=", ":=", " ", "(", ")", "[", "]", "'", "{", "}", "(*", "*)", "//", ";", ",", "\t",
+      "ausgabe(", "schieber(", "element_sichtbar(", "var ", "dim ", "function ", "procedure ",
+      "return ", "for ", "if ", "then ", "else ", "begin", "end", "\xE4", "\xD6", "$", "%", "?",
+      "1", "..", "of ", "use ", "const ", "procedure kern;", "do ", "until ", "a[1]", "'s'"};
+  unsigned zustand = 12345;
+  auto zufall = [&zustand](unsigned n) {
+    zustand = zustand * 1103515245u + 12345u;
+    return (zustand >> 8) % n;
+  };
+  for (int runde = 0; runde < 300; ++runde) {
+    Kerntexte texte;
+    for (Zeilen* seite : {&texte.programm, &texte.initialisierung, &texte.ausgabe}) {
+      const unsigned zeilen = zufall(40);
+      for (unsigned i = 0; i < zeilen; ++i) {
+        std::string z;
+        const unsigned n = zufall(12);
+        for (unsigned k = 0; k < n; ++k) z += teile[zufall(static_cast<unsigned>(teile.size()))];
+        seite->push_back(z);
+      }
+    }
+    const auto l = durchlaufen(texte, dwkMit({"x", "a", "v=x*2"}));
+    for (std::size_t i = 1; i < l.vor.pwk.size(); ++i)
+      ASSERT_TRUE(zeilenmarkeLesen(l.vor.pwk[i])) << l.vor.pwk[i];
+    Zeilen programm = qubtest::testprogramm(l.teile);
+    elementbefehleErweitern(programm);
+    if (l.teile.meldung) {
+      EXPECT_GE(l.teile.meldung->ort.nummer, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -55,6 +55,23 @@ TEST(Vorverarbeitung, TabelleDerFaelle) {
   }
 }
 
+TEST(Vorverarbeitung, LangeZeilenUndOffeneKommentare) {
+  std::string summe = "summe = a0";
+  std::string erwartet = "{P   1}summe:=a0";
+  for (int i = 1; i < 80; ++i) {
+    summe += " + a" + std::to_string(i);
+    erwartet += "+a" + std::to_string(i);
+  }
+  erwartet += ";";
+  ASSERT_GT(summe.size(), 400u);
+  // nothing is cut at 255 characters
+  const auto pwk = pwkAus({summe, "x = 1 { Kommentar ohne Ende", "(* auch ohne", "y = 2"});
+  EXPECT_TRUE(hatZeile(pwk, erwartet));
+  EXPECT_TRUE(hatZeile(pwk, "{P   2}x:=1;"));
+  EXPECT_TRUE(hatZeile(pwk, "{P   4}y:=2;"));
+  EXPECT_TRUE(zeilenMit(pwk, "{P   3}").empty());
+}
+
 TEST(Vorverarbeitung, AusgabeDerErweiterungGehtInDieAusgabeDesProgramms) {
   const auto pwk = pwkAus({"Ausgabe(x)"}, {"Ausgabe(a)", "b = 1"}, {"w = 2*v; Ausgabe(v, w) ; z = 1"});
   EXPECT_TRUE(hatZeile(pwk, "{P   1}ausgabe(x,v,w);")) << qubtest::text(pwk);
@@ -102,6 +119,7 @@ TEST(Vorverarbeitung, Schiebernummern) {
   EXPECT_EQ(SchiebernummerEinsetzen("x:=schieberwert;", t), "x:=schieberwert;");
   const std::string lang = "x:=schieber(geschwindigkeit_anfang_1);";
   EXPECT_EQ(SchiebernummerEinsetzen(lang, t), lang);
+  EXPECT_EQ(SchiebernummerEinsetzen("x:=schieber();", t), "x:=schieber();");
   EXPECT_EQ(t[0], "h");
   EXPECT_EQ(t[4], "q");
   EXPECT_TRUE(t[5].empty());

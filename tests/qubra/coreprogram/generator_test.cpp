@@ -254,6 +254,18 @@ TEST(Generator, FehlerAnDerRichtigenZeile) {
   }
 }
 
+TEST(Generator, FehlerInDerErweiterung) {
+  const auto t = generieren({"x = 1"}, dwkMit({"x"}), std::nullopt, {"a = 1", "b = (a"},
+                            {"", "", "c = 'x"});
+  ASSERT_TRUE(t.meldung);
+  EXPECT_EQ(t.meldung->ort.abschnitt, 'I');
+  EXPECT_EQ(t.meldung->ort.nummer, 2);
+  const auto u = generieren({"x = 1"}, dwkMit({"x"}), std::nullopt, {}, {"", "", "c = 'x"});
+  ASSERT_TRUE(u.meldung);
+  EXPECT_EQ(u.meldung->ort.abschnitt, 'X');
+  EXPECT_EQ(u.meldung->ort.nummer, 3);
+}
+
 TEST(Generator, HoechstensFuenfhundertVariablen) {
   Zeilen programm;
   for (int i = 1; i <= 500; ++i) programm.push_back(kette({"v", std::to_string(i), " = ", std::to_string(i)}));

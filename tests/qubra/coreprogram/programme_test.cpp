@@ -137,6 +137,40 @@ TEST(Programme, SelbstdefinierteVariableUndFeldausgabe) {
   uebersetzen(t, "felder");
 }
 
+TEST(Programme, EigeneFunktionenNachDemRumpf) {
+  const Zeilen programm = {"procedure kern;",
+                           "var k: integer;",
+                           "begin",
+                           "  k = 0",
+                           "  repeat",
+                           "    k = k + 1",
+                           "    y = quadrat(k) + halb(k, 2)",
+                           "    Ausgabe(y)",
+                           "  until k >= 10",
+                           "end;",
+                           "",
+                           "function quadrat(x)",
+                           "begin",
+                           "  return x*x",
+                           "end;",
+                           "",
+                           "function halb%(a%, b%)",
+                           "begin",
+                           "  return a div b",
+                           "end;"};
+  const auto l = durchlaufen({programm, {}, {}}, dwkMit({"y"}));
+  const auto& t = l.teile;
+  EXPECT_FALSE(t.meldung);
+  EXPECT_TRUE(hatZeile(t.globalliste, "{P   2}var k:integer;"));
+  EXPECT_TRUE(hatZeile(t.prozedurliste, "{P  12}function quadrat(x:real):real;")) << text(t.prozedurliste);
+  EXPECT_TRUE(hatZeile(t.prozedurliste, "{P  14}quadrat:= x*x;"));
+  EXPECT_TRUE(hatZeile(t.prozedurliste, "{P  17}function halb (a :integer;b :integer):integer;"));
+  EXPECT_TRUE(hatZeile(t.prozedurliste, "{P  19}halb:= a div b;"));
+  EXPECT_EQ(t.lokalliste, (Zeilen{"{P   0}var end_of_locals:boolean;", "{P   0}var", "{P   0}y:real;",
+                                  "{P   0}var begin_of_locals:boolean;"}));
+  uebersetzen(t, "funktionen");
+}
+
 }  // namespace
 }  // namespace qubra::coreprogram
 

@@ -495,7 +495,8 @@ void Session::acceptAll() {
       ::close(fd);  // another user
       continue;
     }
-    addConnection(fd, pid);
+    // What the peer sent before we accepted is served at once.
+    readConnection(addConnection(fd, pid));
   }
 }
 

@@ -65,6 +65,7 @@ Session& Session::instance() {
 
 Session::Session() {
   pid_ = ::getpid();
+  owner_ = std::this_thread::get_id();
   startTime_ = processStartTime(pid_);
   // Spread the handles of different processes, so a handle is not reused at once.
   nextHandle_ = static_cast<HWND>(kFirstHandle + (static_cast<unsigned>(pid_) * 97u) %
@@ -235,6 +236,8 @@ bool Session::post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return true;
     }
   }
+  // Other threads reach only this process's windows; the sockets belong to the owner.
+  if (std::this_thread::get_id() != owner_) return false;
   auto reg = liveRegistration(hwnd);
   if (!reg || reg->pid == pid_) return false;
   auto conn = connectionTo(reg->pid);
@@ -249,6 +252,7 @@ bool Session::post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool Session::broadcast(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (std::this_thread::get_id() != owner_) return false;
   for (const Registration& reg : liveRegistrations()) {
     if (!reg.topLevel) continue;
     if (reg.pid == pid_) {
@@ -495,7 +499,8 @@ void Session::acceptAll() {
       ::close(fd);  // another user
       continue;
     }
-    addConnection(fd, pid);
+    // What the peer sent before we accepted is served at once.
+    readConnection(addConnection(fd, pid));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/messages/types.h"
@@ -103,6 +104,7 @@ class Session {
   void wakeUp();
 
   pid_t pid_ = 0;
+  std::thread::id owner_;  // the thread that runs the transport
   std::uint64_t startTime_ = 0;
   int epoll_ = -1;
   int listen_ = -1;

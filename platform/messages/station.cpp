@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +28,9 @@ bool makePrivateDir(const std::string& dir) {
 std::string computeStation() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string dir;
-  if (runtime && *runtime) {
+  // The process sockets ("/p" and a pid) must fit a socket address.
+  constexpr size_t kRoom = sizeof(sockaddr_un{}.sun_path) - 1 - 12;
+  if (runtime && *runtime && std::string(runtime).size() + 7 <= kRoom) {
     dir = std::string(runtime) + "/qubwin";
   } else {
     dir = "/tmp/qubwin-" + std::to_string(::getuid());

@@ -1,6 +1,7 @@
 // The window station: the per-user folder that holds the window registrations, the process
 // sockets, the registered names, the clipboard and the named events.
-// $XDG_RUNTIME_DIR/qubwin, else /tmp/qubwin-<uid>; mode 0700 and owned by the user.
+// $XDG_RUNTIME_DIR/qubwin, else (or when that path is too long for the sockets)
+// /tmp/qubwin-<uid>; mode 0700 and owned by the user.
 #pragma once
 
 #include <string>

@@ -1,0 +1,85 @@
+// Named events. Two handles of one name behave as two processes would (each holds its own
+// locks); the cross-process case runs in crossprocess_test.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/messages/namedevent.h"
+
+using namespace platform::messages;
+
+namespace {
+
+TEST(NamedEvent, AutoResetReleasesOneWait) {
+  bool existed = true;
+  auto ev = NamedEvent::create("QUBRA_Start_Event", false, true, &existed);
+  ASSERT_TRUE(ev);
+  EXPECT_FALSE(existed);
+  EXPECT_EQ(ev->wait(10000), WaitResult::Signalled);
+  EXPECT_EQ(ev->wait(20), WaitResult::Timeout);
+  EXPECT_TRUE(ev->set());
+  EXPECT_EQ(ev->wait(0), WaitResult::Signalled);
+  EXPECT_EQ(ev->wait(0), WaitResult::Timeout);
+}
+
+TEST(NamedEvent, ManualResetStaysSignalledUntilReset) {
+  auto ev = NamedEvent::create("manuell", true, false);
+  ASSERT_TRUE(ev);
+  EXPECT_EQ(ev->wait(10), WaitResult::Timeout);
+  ev->set();
+  EXPECT_EQ(ev->wait(0), WaitResult::Signalled);
+  EXPECT_EQ(ev->wait(0), WaitResult::Signalled);
+  ev->reset();
+  EXPECT_EQ(ev->wait(0), WaitResult::Timeout);
+}
+
+TEST(NamedEvent, OpeningKeepsTheStateAndTheLastCloseEndsIt) {
+  auto first = NamedEvent::create("Ereignis", false, false);
+  bool existed = false;
+  auto second = NamedEvent::create("Ereignis", true, true, &existed);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(existed);
+  EXPECT_EQ(second->wait(0), WaitResult::Timeout) << "the initial state of an open is ignored";
+  second->set();
+  EXPECT_EQ(first->wait(0), WaitResult::Signalled);
+  EXPECT_EQ(second->wait(0), WaitResult::Timeout) << "still auto-reset";
+  first.reset();
+  second.reset();
+  // Nobody holds it: created anew with the new initial state.
+  auto third = NamedEvent::create("Ereignis", false, true, &existed);
+  ASSERT_TRUE(third);
+  EXPECT_FALSE(existed);
+  EXPECT_EQ(third->wait(0), WaitResult::Signalled);
+  // Names are case-sensitive, as kernel object names were.
+  auto other = NamedEvent::create("EREIGNIS", false, false, &existed);
+  EXPECT_FALSE(existed);
+}
+
+TEST(NamedEvent, SetWakesAWaiterAndOnlyOne) {
+  auto a = NamedEvent::create("wecker", false, false);
+  auto b = NamedEvent::create("wecker", false, false);
+  auto c = NamedEvent::create("wecker", false, false);
+  using Clock = std::chrono::steady_clock;
+  std::atomic<int> released{0};
+  std::atomic<Clock::rep> releasedAt{0};
+  auto waiter = [&](NamedEvent* e) {
+    if (e->wait(400) == WaitResult::Signalled) {
+      ++released;
+      releasedAt = Clock::now().time_since_epoch().count();
+    }
+  };
+  std::thread t1(waiter, b.get()), t2(waiter, c.get());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto setAt = Clock::now();
+  a->set();
+  t1.join();
+  t2.join();
+  EXPECT_EQ(released.load(), 1);
+  EXPECT_LT(Clock::time_point(Clock::duration(releasedAt.load())) - setAt,
+            std::chrono::milliseconds(200));
+  EXPECT_EQ(a->wait(0), WaitResult::Timeout);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The socket side: malformed frames, the station's protection.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/messages/station.h"
+#include "platform/messages/window.h"
+#include "platform/messages/wire.h"
+
+using namespace platform::messages;
+using platform::messages::detail::Frame;
+
+namespace {
+
+int connectToSelf() {
+  const std::string path = stationDir() + "/p" + std::to_string(::getpid());
+  int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, path.c_str());
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Lets this process serve its socket, then tells whether the raw connection was closed.
+bool closedByReceiver(int fd) {
+  MSG m;
+  peekMessage(m, 0, 0, 0, PM_NOREMOVE);
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 2000) != 1) return false;
+  char buf[64];
+  return ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) == 0;
+}
+
+TEST(Transport, StationIsPrivate) {
+  ASSERT_FALSE(stationDir().empty());
+  struct stat st {};
+  ASSERT_EQ(::stat(stationDir().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+TEST(Transport, MalformedFramesCloseTheConnectionOnly) {
+  int calls = 0;
+  const HWND h = createWindow("TRoh", "", [&](HWND, UINT, WPARAM w, LPARAM) -> LRESULT {
+    ++calls;
+    return static_cast<LRESULT>(w) + 1;
+  });
+  ASSERT_NE(h, 0);
+
+  Frame good;
+  good.kind = detail::kSend;
+  good.seq = 5;
+  good.hwnd = h;
+  good.message = WM_USER;
+  good.wParam = 41;
+
+  auto bytesOf = [](Frame f) { return std::string(reinterpret_cast<const char*>(&f), sizeof f); };
+  Frame badMagic = good, badKind = good, badHandle = good, strayReply = good;
+  badMagic.magic = 0x12345678;
+  badKind.kind = 99;
+  badHandle.hwnd = 0x12345;         // no handle
+  strayReply.kind = detail::kReply;  // answers nothing we asked
+  const std::string bad[] = {"kurz", std::string(sizeof(Frame) + 8, 'x'), bytesOf(badMagic),
+                             bytesOf(badKind), bytesOf(badHandle), bytesOf(strayReply)};
+  for (const std::string& bytes : bad) {
+    int fd = connectToSelf();
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    EXPECT_TRUE(closedByReceiver(fd)) << bytes.size();
+    ::close(fd);
+  }
+  EXPECT_EQ(calls, 0);
+
+  // A good frame still gets its answer.
+  int fd = connectToSelf();
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::send(fd, &good, sizeof good, 0), static_cast<ssize_t>(sizeof good));
+  MSG m;
+  peekMessage(m, 0, 0, 0, PM_NOREMOVE);
+  Frame reply;
+  ASSERT_EQ(::recv(fd, &reply, sizeof reply, 0), static_cast<ssize_t>(sizeof reply));
+  EXPECT_EQ(reply.kind, detail::kReply);
+  EXPECT_EQ(reply.seq, 5u);
+  EXPECT_EQ(reply.result, 42);
+  EXPECT_EQ(calls, 1);
+  ::close(fd);
+}
+
+}  // namespace

@@ -214,21 +214,6 @@ void TAusgabeWerte::Untergrenzen(int i, TIndexliste& indizes) const {
   for (int n = 0; n < d.untergrenzen.anzahl; ++n) indizes[n] = d.untergrenzen.werte[n];
 }
 
-std::int32_t AusgabevariablenZaehlen() {
-  std::int32_t c = 0;
-  for (const std::string& line : zeilen(PfadTempPwk)) {
-    const auto p = line.find("ausgabe(");
-    if (p == std::string::npos) continue;
-    std::string text = BezeichnerNormieren(platform::cp1252::toUtf8(line.substr(p + 8)));
-    const auto close = text.rfind(')');
-    if (close != std::string::npos) text.resize(close + 1);
-    c += static_cast<std::int32_t>(std::count(text.begin(), text.end(), ',')) + 1;
-  }
-  const auto dw2 = zeilen(PfadTempDw2);
-  const std::int32_t d = dw2.empty() ? 0 : static_cast<std::int32_t>(dw2.size()) - 1;
-  return std::max(c, d);
-}
-
 void DatenzeileAusBlock(std::string_view block) {
   Ausgabewerte->WerteUebernehmen(block);
   for (int i = 0; i <= 255; ++i) {

@@ -77,10 +77,6 @@ extern TAusgabeWerte* Ausgabeverzeichnis;
 // Number n of output variables of the current run; rows of "values" hold n + 1 entries.
 extern std::int32_t Ausgabeanzahl;
 
-// n for the rows of "values": the larger of the values named by the output statements of
-// temp.pwk and the variable lines of temp.dw2.
-std::int32_t AusgabevariablenZaehlen();
-
 // Output step: takes the block into Ausgabewerte and derives the data row.
 void DatenzeileAusBlock(std::string_view block);
 

@@ -4,6 +4,7 @@
 #include "platform/messages/clipboard.h"
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/coreprogram/generator.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/lvutils.h"
 #include "qubra/main/qubglob.h"
@@ -63,7 +64,7 @@ void Tqubraform::WMStartmess(msg::WPARAM kernfenster) {
   if (Ausgabewerte) Ausgabewerte->NeuLaden();
   WerteDateiLeeren();
   WerteDateiFehlerGemeldet = false;
-  Ausgabeanzahl = AusgabevariablenZaehlen();
+  Ausgabeanzahl = coreprogram::AusgabevariablenZaehlen(Tempverzeichnis);
   VorErstemStart = false;
   KernLaeuft = true;
   msg::postMessage(static_cast<msg::HWND>(KernFenster), wm_KernStarten, 0, 0);

@@ -125,10 +125,3 @@ TEST_F(AusgabewerteTest, MissingIncludeFiles) {
   EXPECT_EQ(ohne.Groesse, 0);
   EXPECT_EQ(mit.ElementWert(1, 0), 0.0);
 }
-
-TEST_F(AusgabewerteTest, CountingOutputVariables) {
-  qubtest::writeFile(PfadTempPwk, "{PP001}ausgabe(t, x, höhe[2])\r\n{PP002}y:=1\r\n{PP003}ausgabe(v)\r\n");
-  EXPECT_EQ(AusgabevariablenZaehlen(), 4);
-  qubtest::writeFile(PfadTempDw2, "h\r\n1\r\n2\r\n3\r\n4\r\n5\r\n");
-  EXPECT_EQ(AusgabevariablenZaehlen(), 5);
-}

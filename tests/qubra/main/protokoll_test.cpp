@@ -1,0 +1,89 @@
+// The main window's side of the run-time protocol, driven by a program that plays the core
+// program through qubmess.dll.
+#include <gtest/gtest.h>
+
+#include "platform/files/paths.h"
+#include "platform/messages/qtpump.h"
+#include "platform/messages/window.h"
+#include "platform/process/winexec.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/main/ausgabewerte.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/main/qubrain.h"
+#include "tests/support/testenv.h"
+
+using namespace qubra;
+using platform::Real48;
+
+namespace {
+
+class ProtokollTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ui::Script::activate();
+    Programmverzeichnis = qubtest::makeTempDir("prog");
+    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
+    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
+    PfadeSetzen();
+    platform::messages::attachToQtEventLoop();
+  }
+  void TearDown() override { platform::messages::detachFromQtEventLoop(); }
+
+  // The files a generated program with the scalar outputs x and v leaves.
+  void zweiVariablen() {
+    qubtest::writeFile(PfadKernarryInc, "  a1: array[1..1     ] of real;\r\n  a2: array[1..1     ] of real;\r\n");
+    const std::string dwk = "Standard\r\nx\r\nv\r\n";
+    qubtest::writeFile(PfadTempDwk, dwk);
+    qubtest::writeFile(PfadTempDw2, dwk);
+  }
+
+  int laufen(Tqubraform& form, long steps) {
+    auto kern = platform::process::start(qubtest::binDir() + "/kernsim",
+                                         {std::to_string(form.Handle()), std::to_string(steps)});
+    EXPECT_TRUE(kern);
+    EXPECT_TRUE(qubtest::waitFor([&] { return !kern->running(); }, 20000));
+    return *kern->wait(0);
+  }
+};
+
+}  // namespace
+
+TEST_F(ProtokollTest, OutputStepsFillTheTableAndAppendOnlyChangedRows) {
+  TAusgabeWerte werte(true), verzeichnis(false);
+  Ausgabewerte = &werte;
+  Ausgabeverzeichnis = &verzeichnis;
+  Datenzeile.fill(Real48());
+  Tqubraform form;  // clears the previous project's files
+  zweiVariablen();
+  EXPECT_EQ(laufen(form, 9), 0);  // slider and COM answers came before their requests returned
+
+  // Steps give (k/2, 2*(k/2)) for k = 0..8: rows change at k = 2, 4, 6, 8 (the first step
+  // equals the zero row of before the run).
+  const auto values = platform::files::readFile(PfadValues);
+  ASSERT_TRUE(values);
+  ASSERT_EQ(values->size(), 4u * 3 * 6);
+  for (int r = 0; r < 4; ++r) {
+    const auto* row = reinterpret_cast<const std::uint8_t*>(values->data()) + r * 18;
+    EXPECT_EQ(Real48::fromBytes(row).toDouble(), 0.0);
+    EXPECT_EQ(Real48::fromBytes(row + 6).toDouble(), r + 1);
+    EXPECT_EQ(Real48::fromBytes(row + 12).toDouble(), 2 * (r + 1));
+  }
+  EXPECT_EQ(werte.WertVon("v"), 8);
+  EXPECT_EQ(Datenzeile[1].toDouble(), 4);
+  EXPECT_EQ(Ausgabeanzahl, 2);
+  EXPECT_EQ(KernFenster, 0u);  // the run ended
+  EXPECT_FALSE(form.KernLaeuft);
+  Ausgabewerte = Ausgabeverzeichnis = nullptr;
+}
+
+TEST_F(ProtokollTest, GetdataWithoutABlockChangesNothing) {
+  TAusgabeWerte werte(true);
+  Ausgabewerte = &werte;
+  Datenzeile.fill(Real48::fromDouble(3));
+  Tqubraform form;
+  zweiVariablen();
+  platform::messages::sendMessage(form.Handle(), wm_qubra_getdata, 0, 0);
+  EXPECT_EQ(Datenzeile[1].toDouble(), 3);
+  EXPECT_FALSE(platform::files::existsIgnoreCase(PfadValues));
+  Ausgabewerte = nullptr;
+}

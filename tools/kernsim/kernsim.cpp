@@ -1,0 +1,129 @@
+// kernsim <main window> <steps> [<variables>]
+// Announces itself with wm_qubra_startmess, waits for wm_KernStarten, then sends <steps> output
+// steps of <variables> scalars (default 2): variable j of step k is (j + 1) * (k / 2), so every
+// value repeats once. After the first step it reads slider 1 and a COM value and checks that
+// both answers arrived before the request returned. Ends with wm_qubra_endmess and waits for
+// wm_terminateKern. Exit code 0 when everything answered as it should.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/text/real48.h"
+#include "runtime/qubmess/qubmess.h"
+
+namespace {
+
+constexpr uint16_t kUser = 1024;
+constexpr uint16_t wm_qubra_getdata = kUser + 0;
+constexpr uint16_t wm_qubra_startmess = kUser + 4;
+constexpr uint16_t wm_qubra_endmess = kUser + 5;
+constexpr uint16_t wm_qubra_rschieber = kUser + 7;
+constexpr uint16_t wm_terminateKern = kUser + 203;
+constexpr uint16_t wm_KernStarten = kUser + 205;
+constexpr uint16_t wm_fastterminateKern = kUser + 207;
+constexpr uint16_t wm_qubra_gschieber = kUser + 208;
+constexpr uint16_t wm_qubra_getcomvalue = kUser + 217;
+constexpr uint16_t wm_kern_getcomvalue_receive = kUser + 218;
+
+struct Api {
+  decltype(&qm_CreateWindow) CreateWindow;
+  decltype(&qm_SendMessage) SendMessage;
+  decltype(&qm_PostMessage) PostMessage;
+  decltype(&qm_GetMessage) GetMessage;
+  decltype(&qm_PeekMessage) PeekMessage;
+  decltype(&qm_DispatchMessage) DispatchMessage;
+  decltype(&qm_RegisterClipboardFormat) RegisterClipboardFormat;
+  decltype(&qm_OpenClipboard) OpenClipboard;
+  decltype(&qm_EmptyClipboard) EmptyClipboard;
+  decltype(&qm_SetClipboardData) SetClipboardData;
+  decltype(&qm_CloseClipboard) CloseClipboard;
+  decltype(&qm_PostQuitMessage) PostQuitMessage;
+};
+Api api;
+
+bool gestartet = false, beenden = false, comAntwort = false;
+
+int32_t wndproc(uint16_t hwnd, uint16_t msg, uint16_t, int32_t) {
+  (void)hwnd;
+  if (msg == wm_KernStarten) gestartet = true;
+  if (msg == wm_terminateKern || msg == wm_fastterminateKern) {
+    beenden = true;
+    api.PostQuitMessage(0);
+  }
+  if (msg == wm_kern_getcomvalue_receive) comAntwort = true;
+  return 0;
+}
+
+template <class F>
+void load(void* lib, F& f, const char* name) {
+  f = reinterpret_cast<F>(::dlsym(lib, name));
+  if (!f) {
+    std::fprintf(stderr, "kernsim: %s missing\n", name);
+    std::exit(3);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const auto main = static_cast<uint16_t>(std::strtoul(argv[1], nullptr, 0));
+  const long steps = std::strtol(argv[2], nullptr, 10);
+  const int vars = argc > 3 ? std::atoi(argv[3]) : 2;
+
+  // Loaded by name from the program folder, as the core program does.
+  std::string self = argv[0];
+  const std::string dir = self.substr(0, self.rfind('/'));
+  const char* binDir = std::getenv("QUB_BIN_DIR");
+  std::string path = std::string(binDir ? binDir : dir) + "/qubmess.dll";
+  void* lib = ::dlopen(path.c_str(), RTLD_NOW);
+  if (!lib) {
+    std::fprintf(stderr, "kernsim: %s\n", ::dlerror());
+    return 3;
+  }
+  load(lib, api.CreateWindow, "qm_CreateWindow");
+  load(lib, api.SendMessage, "qm_SendMessage");
+  load(lib, api.PostMessage, "qm_PostMessage");
+  load(lib, api.GetMessage, "qm_GetMessage");
+  load(lib, api.PeekMessage, "qm_PeekMessage");
+  load(lib, api.DispatchMessage, "qm_DispatchMessage");
+  load(lib, api.RegisterClipboardFormat, "qm_RegisterClipboardFormat");
+  load(lib, api.OpenClipboard, "qm_OpenClipboard");
+  load(lib, api.EmptyClipboard, "qm_EmptyClipboard");
+  load(lib, api.SetClipboardData, "qm_SetClipboardData");
+  load(lib, api.CloseClipboard, "qm_CloseClipboard");
+  load(lib, api.PostQuitMessage, "qm_PostQuitMessage");
+
+  const uint16_t self_ = api.CreateWindow("TKern", "kern", wndproc);
+  const uint16_t format = api.RegisterClipboardFormat("cf_qubra");
+  if (!self_ || !format) return 4;
+  api.PostMessage(main, wm_qubra_startmess, self_, 0);
+  qm_msg m;
+  while (!gestartet && !beenden && api.GetMessage(&m, 0, 0, 0)) api.DispatchMessage(&m);
+  if (beenden) return 5;
+
+  int fehler = 0;
+  std::vector<uint8_t> block(6 * vars);
+  for (long k = 0; k < steps && !beenden; ++k) {
+    for (int j = 0; j < vars; ++j)
+      platform::Real48::fromDouble((j + 1) * static_cast<double>(k / 2)).write(block.data() + 6 * j);
+    if (!api.OpenClipboard(self_)) return 6;
+    api.EmptyClipboard();
+    api.SetClipboardData(format, block.data(), static_cast<uint32_t>(block.size()));
+    api.CloseClipboard();
+    api.SendMessage(main, wm_qubra_getdata, 0, 0);
+    if (k == 0) {
+      api.SendMessage(main, wm_qubra_rschieber, 1, 0);
+      // The slider value was posted before the request returned.
+      if (!api.PeekMessage(&m, self_, wm_qubra_gschieber, wm_qubra_gschieber, 1)) fehler |= 1;
+      api.SendMessage(main, wm_qubra_getcomvalue, 1, 0);
+      if (!comAntwort) fehler |= 2;
+    }
+  }
+  api.PostMessage(main, wm_qubra_endmess, 0, 0);
+  while (!beenden && api.GetMessage(&m, 0, 0, 0)) api.DispatchMessage(&m);
+  return fehler ? 10 + fehler : 0;
+}

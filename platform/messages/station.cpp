@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/messages/stationfiles.h"
 
@@ -48,14 +49,22 @@ const std::string& stationDir() {
 
 namespace detail {
 
-std::uint64_t processStartTime(pid_t pid) {
+namespace {
+
+struct ProcStat {
+  char state = '?';
+  std::uint64_t startTime = 0;
+};
+
+// State and start time from /proc/<pid>/stat; nullopt when the process does not exist.
+std::optional<ProcStat> readProcStat(pid_t pid) {
   const std::string path = "/proc/" + std::to_string(pid) + "/stat";
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
+  if (fd < 0) return std::nullopt;
   char buf[1024];
   ssize_t n = ::read(fd, buf, sizeof buf - 1);
   ::close(fd);
-  if (n <= 0) return 0;
+  if (n <= 0) return std::nullopt;
   buf[n] = 0;
   // Fields after the command name (which may hold blanks) start after the last ')'.
   const char* p = nullptr;
@@ -65,26 +74,36 @@ std::uint64_t processStartTime(pid_t pid) {
       break;
     }
   }
-  if (!p) return 0;
-  // Field 3 is the state; the start time is field 22.
-  int field = 2;
-  while (*p && field < 22) {
+  if (!p) return std::nullopt;
+  ProcStat st;
+  // Field 3 is the state, field 22 the start time.
+  for (int field = 3; field <= 22; ++field) {
     while (*p == ' ') ++p;
-    ++field;
-    if (field == 22) break;
+    if (!*p) return st;
+    if (field == 3) st.state = *p;
+    if (field == 22) st.startTime = std::strtoull(p, nullptr, 10);
     while (*p && *p != ' ') ++p;
   }
-  if (field != 22) return 0;
-  return std::strtoull(p, nullptr, 10);
+  return st;
+}
+
+}  // namespace
+
+std::uint64_t processStartTime(pid_t pid) {
+  auto st = readProcStat(pid);
+  return st ? st->startTime : 0;
 }
 
 bool processAlive(pid_t pid, std::uint64_t startTime) {
   if (pid <= 0) return false;
   if (pid == ::getpid()) return startTime == 0 || startTime == processStartTime(pid);
-  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
-  const std::uint64_t now = processStartTime(pid);
-  if (now == 0) return ::kill(pid, 0) == 0 || errno == EPERM;
-  return startTime == 0 || now == startTime;
+  auto st = readProcStat(pid);
+  if (!st) {
+    // No /proc: ask the kernel whether the pid exists at all.
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+  }
+  if (st->state == 'Z' || st->state == 'X') return false;  // ended, not yet reaped
+  return startTime == 0 || st->startTime == startTime;
 }
 
 std::string socketPath(pid_t pid) { return stationDir() + "/p" + std::to_string(pid); }

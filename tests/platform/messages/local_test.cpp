@@ -206,6 +206,19 @@ TEST(LocalMessages, RegistrationsOfEndedProcessesAreRemoved) {
   }
   EXPECT_EQ(findWindow("TVerwaist"), 0);
   EXPECT_FALSE(std::filesystem::exists(path));
+  // A process that has ended but is not reaped yet counts as ended.
+  const pid_t zombie = ::fork();
+  if (zombie == 0) ::_exit(0);
+  ASSERT_GT(zombie, 0);
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, zombie, &info, WEXITED | WNOWAIT), 0);
+  {
+    std::ofstream out(path);
+    out << "QW1\n" << zombie << " 0 1\nTVerwaist\nalt\n";
+  }
+  EXPECT_EQ(findWindow("TVerwaist"), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ::waitpid(zombie, nullptr, 0);
   // A broken file counts as dead too.
   { std::ofstream(path) << "kaputt"; }
   EXPECT_EQ(sendMessage(0xABCD, WM_USER, 0, 0), 0);

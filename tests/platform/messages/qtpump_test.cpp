@@ -29,8 +29,9 @@ TEST_F(PeerTest, QtLoopServesSentAndPostedMessagesOnTheGuiThread) {
   // An own posted message is dispatched by the loop as well.
   ASSERT_TRUE(postMessage(self, WM_USER + 99, 0, 0));
   QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-  QTimer::singleShot(0, [&] { inLoop = true; });
+  inLoop = true;  // nothing but the Qt loop runs from here on
   loop.exec();
+  inLoop = false;
   detachFromQtEventLoop();
   EXPECT_EQ(onGuiThread, (std::vector<bool>{true, true}));
   EXPECT_EQ(insideLoop, (std::vector<bool>{true, true}));

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/messages/station.h"
@@ -42,11 +43,24 @@ bool closedByReceiver(int fd) {
 }
 
 TEST(Transport, StationIsPrivate) {
-  ASSERT_FALSE(stationDir().empty());
+  // A folder left open to others is closed before use.
+  const std::string planned = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/qubwin";
+  ASSERT_EQ(::mkdir(planned.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(planned.c_str(), 0755), 0);
+  ASSERT_EQ(stationDir(), planned);
   struct stat st {};
   ASSERT_EQ(::stat(stationDir().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+TEST(Transport, StationBehindALinkIsRefused) {
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+  ASSERT_EQ(::mkdir((runtime + "/fremd").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink((runtime + "/fremd").c_str(), (runtime + "/qubwin").c_str()), 0);
+  EXPECT_TRUE(stationDir().empty());
+  EXPECT_EQ(createWindow("TX", "", {}), 0);
+  EXPECT_EQ(registerWindowMessage("x"), 0u);
 }
 
 TEST(Transport, MalformedFramesCloseTheConnectionOnly) {

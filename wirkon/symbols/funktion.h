@@ -1,5 +1,5 @@
 // The function quantity: computed in every step by an equation, by a condition, or read from a
-// slider of the main program.
+// slider of the main program. The generator keeps its working lists of dependency chains.
 #pragma once
 
 #include <cstdint>

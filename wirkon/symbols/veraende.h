@@ -1,4 +1,5 @@
-// The rate: a quantity whose rate of change ("d" + name) is formed by differentiation.
+// The rate: a quantity whose rate of change ("d" + name) is formed by differentiation. The
+// generator keeps its working list of the dependency chain.
 #pragma once
 
 #include <cstdint>

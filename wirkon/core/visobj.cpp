@@ -20,9 +20,9 @@ void TVisuellesObjekt::Laden(TObjectStream& s) {
   std::uint8_t farbindex = s.ByteLesen();
   std::uint8_t groesse = s.ByteLesen();
   std::uint8_t art = s.ByteLesen();
-  // The values index tables; a file with others cannot have been written by an editor.
-  if (farbindex >= kStatusfarben.size() || groesse > kLetzteSymbolgroesse || !ArtZulaessig(art))
-    throw EDateiBeschaedigt();
+  // Size and kind decide the object's shape and class; a file with others cannot have been
+  // written by an editor. Any colour index loads: whoever draws maps unknown ones.
+  if (groesse > kLetzteSymbolgroesse || !ArtZulaessig(art)) throw EDateiBeschaedigt();
   Farbindex = farbindex;
   Groesse = static_cast<TSymbolgroesse>(groesse);
   Art = static_cast<TObjektart>(art);
@@ -124,9 +124,8 @@ void TSymbol::Laden(TObjectStream& s) {
   FormelZeigen = s.ByteLesen();
   Ausgeben = s.ByteLesen();
   AbgeleitetenAusgeben = s.ByteLesen();
-  std::uint8_t zustand = s.ByteLesen();
-  if (zustand > kLetzterSymbolzustand) throw EDateiBeschaedigt();
-  Zustand = static_cast<TSymbolzustand>(zustand);
+  // Any state loads; an unknown one has no status text.
+  Zustand = static_cast<TSymbolzustand>(s.ByteLesen());
 }
 
 void TSymbol::Speichern(TObjectStream& s) const {

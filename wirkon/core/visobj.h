@@ -86,7 +86,7 @@ class TVisuellesObjekt : public TStreamableObject {
   virtual std::optional<TPoint> Bezugspunkt() const;
 
   // Stored fields.
-  std::uint8_t Farbindex = 0;  // into kStatusfarben
+  std::uint8_t Farbindex = 0;  // into kStatusfarben; a loaded byte may lie outside it
   std::uint8_t Markiert = 0;
   std::uint8_t Hervorgehoben = 0;
   std::uint8_t WirdVerschoben = 0;

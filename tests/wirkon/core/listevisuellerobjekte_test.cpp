@@ -301,10 +301,7 @@ TEST_F(Diagramm, FilesThatDoNotFitAreRefused) {
   EXPECT_THROW(Laden(Speichern(d, 5), 5), EStreamError);
   p->Ziel = b;
 
-  // Field values that index tables.
-  a->Farbindex = 3;
-  EXPECT_THROW(Laden(Speichern(d, 5), 5), EDateiBeschaedigt);
-  a->Farbindex = 1;
+  // A kind the class cannot have.
   a->Art = oaPfeil;  // a symbol claiming to be an arrow
   EXPECT_THROW(Laden(Speichern(d, 5), 5), EDateiBeschaedigt);
   a->Art = oaKonstante;

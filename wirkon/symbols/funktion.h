@@ -1,0 +1,52 @@
+// The function quantity: computed in every step by an equation, by a condition, or read from a
+// slider of the main program. The generator keeps its working lists of dependency chains.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "wirkon/core/visobj.h"
+
+namespace wirkon::symbols {
+
+// How a function quantity is computed.
+enum TBerechnungsart : std::uint8_t { baGleichung = 0, baBedingung = 1, baSchieber = 2 };
+
+class TFunktionsGroesse : public core::TSymbol {
+ public:
+  static constexpr const char* Klassenname = "TFunktionsGroesse";
+
+  TFunktionsGroesse() = default;  // CreateLeer
+  // "F" + n, an empty equation.
+  TFunktionsGroesse(platform::gdi::DeviceContext* canvas, int n, core::TPoint position,
+                    core::TSymbolgroesse groesse);
+
+  const char* ClassName() const override { return Klassenname; }
+  // TSymbol's fields, then the mode and its parts derived from Formel.
+  void Laden(core::TObjectStream& s) override;
+  std::string Statustext() const override;
+  bool KannPfeilAussenden() const override { return true; }
+  // The common rule, and never from itself.
+  bool NimmtPfeilAn(const core::TSymbol& quelle) const override;
+  void EigenschaftenBearbeiten(std::uint16_t versionswort,
+                               core::TVO_EinstellungsAenderung& aenderung) override;
+  // Renames in Formel and in the parts the dialog builds Formel from, so that confirming the
+  // dialog later keeps the new name.
+  void BezeichnerErsetzen(std::string_view alt, std::string_view neu,
+                          std::uint16_t versionswort) override;
+
+  std::uint8_t Berechnungsart = baGleichung;  // TBerechnungsart
+  std::string Wenn;
+  std::string Dann;
+  std::string Sonst;
+  std::string Gleichung;  // mode 0 only
+
+ protected:
+  bool ArtZulaessig(std::uint8_t art) const override { return art == core::oaFunktionsgroesse; }
+
+ private:
+  // Mode and parts from Formel: a conditional definition, else a slider call, else an equation.
+  void BerechnungsartErmitteln();
+};
+
+}  // namespace wirkon::symbols

@@ -1,0 +1,37 @@
+// The constant: a number, or a slider of the main program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "wirkon/core/visobj.h"
+#include "wirkon/symbols/formelmuster.h"
+
+namespace wirkon::symbols {
+
+class TKonstante : public core::TSymbol {
+ public:
+  static constexpr const char* Klassenname = "TKonstante";
+
+  TKonstante() = default;  // CreateLeer
+  // "K" + n, value n.
+  TKonstante(platform::gdi::DeviceContext* canvas, int n, core::TPoint position,
+             core::TSymbolgroesse groesse);
+
+  const char* ClassName() const override { return Klassenname; }
+  // TSymbol's fields, then Wertart and Wert derived from Formel.
+  void Laden(core::TObjectStream& s) override;
+  std::string Statustext() const override;
+  bool KannPfeilAussenden() const override { return true; }
+  bool NimmtPfeilAn(const core::TSymbol&) const override { return false; }
+  void EigenschaftenBearbeiten(std::uint16_t versionswort,
+                               core::TVO_EinstellungsAenderung& aenderung) override;
+
+  std::string Wert;  // the number text; empty while the constant is a slider
+  TWertart Wertart = waZahl;
+
+ protected:
+  bool ArtZulaessig(std::uint8_t art) const override { return art == core::oaKonstante; }
+};
+
+}  // namespace wirkon::symbols

@@ -1,0 +1,78 @@
+#include "wirkon/symbols/messwert.h"
+
+#include <array>
+#include <string_view>
+
+#include "wirkon/symbols/symboldialoge.h"
+
+namespace wirkon::symbols {
+
+using namespace core;
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kMessarttexte = {
+    "Es werden die Impulse eines Zählrades gezählt.",
+    "Es wird eine Strecke per Sonarmeter gemessen.",
+    "Es wird eine Mausmessung vorgenommen.",
+    "Es wird eine Spannung im Messbereich ",
+    "Es werden Impulse gezählt.",
+    "Ein Bitmuster wird eingelesen.",
+};
+
+constexpr std::array<std::string_view, 4> kMessbereiche = {"10", "1", "0.1", "0.01"};
+
+}  // namespace
+
+std::string MessbereichText(std::uint8_t messbereich) {
+  return messbereich < kMessbereiche.size() ? std::string(kMessbereiche[messbereich])
+                                            : std::string();
+}
+
+TMesswert::TMesswert(platform::gdi::DeviceContext* canvas, int n, TPoint position,
+                     TSymbolgroesse groesse)
+    : TSymbol(canvas, position, oaMesswert, groesse) {
+  TSymbol::GroesseSetzen(groesse);
+  Name = "M" + std::to_string(n);
+  Beschreibung = "Messwert";
+  NamePosition = 2;
+  BeschreibungPosition = 4;
+  Messart = maZaehlrad;
+  Messbereich = 0;
+}
+
+void TMesswert::Laden(TObjectStream& s) {
+  TSymbol::Laden(s);
+  Messart = s.ByteLesen();
+  Messbereich = s.ByteLesen();
+  Kanal = s.TextLesen();
+}
+
+void TMesswert::Speichern(TObjectStream& s) const {
+  TSymbol::Speichern(s);
+  s.ByteSchreiben(Messart);
+  s.ByteSchreiben(Messbereich);
+  s.TextSchreiben(Kanal);
+}
+
+std::string TMesswert::Statustext() const {
+  switch (Zustand) {
+    case szGueltig: {
+      std::string t = "Messwert " + Name + ". ";
+      if (Messart < kMessarttexte.size()) t += kMessarttexte[Messart];
+      if (Messart == maSpannung) t += MessbereichText(Messbereich) + " Volt gemessen.";
+      if (Ausgeben) t += " Wird in QUBRA ausgegeben.";
+      return t;
+    }
+    case szNeu: return "Neu erzeugter Messwert. Bitte noch bearbeiten!";
+    case szNameUngueltig: return "Name des Messwertes ist kein gültiger Name!";
+    default: return {};
+  }
+}
+
+void TMesswert::EigenschaftenBearbeiten(std::uint16_t versionswort,
+                                        TVO_EinstellungsAenderung& aenderung) {
+  DialogMitAenderung(*this, versionswort, {.Name = true}, aenderung);
+}
+
+}  // namespace wirkon::symbols

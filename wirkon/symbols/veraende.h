@@ -1,0 +1,35 @@
+// The rate: a quantity whose rate of change ("d" + name) is formed by differentiation. The
+// generator keeps its working list of the dependency chain.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "wirkon/core/visobj.h"
+
+namespace wirkon::symbols {
+
+class TVeraenderungsGroesse : public core::TSymbol {
+ public:
+  static constexpr const char* Klassenname = "TVeraenderungsGroesse";
+
+  TVeraenderungsGroesse() = default;  // CreateLeer
+  // "V" + n with the rate of change "dV" + n.
+  TVeraenderungsGroesse(platform::gdi::DeviceContext* canvas, int n, core::TPoint position,
+                        core::TSymbolgroesse groesse);
+
+  const char* ClassName() const override { return Klassenname; }
+  std::string Statustext() const override;
+  bool KannPfeilAussenden() const override { return true; }
+  // The common rule, and never from itself.
+  bool NimmtPfeilAn(const core::TSymbol& quelle) const override;
+  void EigenschaftenBearbeiten(std::uint16_t versionswort,
+                               core::TVO_EinstellungsAenderung& aenderung) override;
+
+ protected:
+  bool ArtZulaessig(std::uint8_t art) const override {
+    return art == core::oaVeraenderungsgroesse;
+  }
+};
+
+}  // namespace wirkon::symbols

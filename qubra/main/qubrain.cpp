@@ -21,6 +21,7 @@
 #include "platform/ui/eventloop.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/devices/messgeraete.h"
+#include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
 
 namespace qubra {
@@ -83,6 +84,8 @@ Tqubraform::Tqubraform() {
     panels_.push_back(label);
   }
   timer_ = new QTimer(this);
+  Menueleiste = new TMenueleiste(this, mdi_);
+  HauptfensterbefehleVerbinden(*this);
   FormCreate();
 }
 
@@ -108,6 +111,12 @@ void Tqubraform::FormCreate() {
   AktivesAusgabefenster = -1;
   AktuellesAusgabefenster = -1;
 
+  // The menu bar follows the kind that the activated child window reports.
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    MenueleisteAufbauen(FensterartVon(w));
+    UpdateMenuItems(w);
+  });
+  MenueleisteAufbauen(FensterartKeines);
   Bildzwischenspeicher = true;
 
   EinstellungSpeichern("Zu ladendes Projekt", "N/A");
@@ -139,6 +148,7 @@ void Tqubraform::FormCreate() {
     EinstellungSpeichern(key, LetzteDateien[n]);
     if (LetzteDateien[n] != "N/A") ++LetzteDateienAnzahl;
   }
+  Menueleiste->Modell().LetzteDateienZeigen(LetzteDateien, LetzteDateienAnzahl);
 
   TempdateienLoeschen();
   DateiLoeschen(PfadTErr);
@@ -153,6 +163,8 @@ void Tqubraform::FormCreate() {
 
   WirkonVorhanden = files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon.exe")) ||
                     files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon"));
+  Menueleiste->Modell().ErstellungFreigaben(WirkonVorhanden);
+  Menueleiste->Abgleichen();
   ObenRechts = Einstellung("Position_Oben_Rechts", "0") == "1";
   AblagedialogZeigen = false;
   timer_->setInterval(Timerintervall);
@@ -230,10 +242,15 @@ void Tqubraform::FormActivate() {
     if (!projekt.empty()) {
       LetzteDateien[0] = projekt;
       if (ProjektOeffnen) ProjektOeffnen(projekt);
+      MenueaufbauGesperrt = false;
+    } else {
+      // A fresh start works in an empty output window: its menu bar from the start.
+      MenueaufbauGesperrt = false;
+      MenueleisteAufbauen(FensterartAusgabe);
     }
-    MenueaufbauGesperrt = false;
     if (!files::existsIgnoreCase(PfadVarDat)) DateiAnlegen(PfadVarDat);
   }
+  UpdateMenuItems(this);
   if (StartEreignis) StartEreignis->set();
 }
 

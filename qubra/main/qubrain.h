@@ -25,6 +25,7 @@ class NamedEvent;
 namespace qubra {
 
 namespace msg = platform::messages;
+class TMenueleiste;
 
 // Message 255: a second instance hands over its project.
 constexpr msg::UINT wm_qubra_projekt_laden = 255;
@@ -68,6 +69,11 @@ class Tqubraform : public QMainWindow {
   // Message methods.
   void WMProjektLaden();
 
+  // Menu bar for the kind of the active child window, and the item states (menueleiste.cpp).
+  void MenueleisteAufbauen(std::uint8_t art);
+  void UpdateMenuItems(QObject* sender = nullptr);
+  TMenueleiste* Menueleiste = nullptr;
+
   // Fields of the form.
   TObjektliste AusgabefensterListe;  // holds windows it does not own
   std::int32_t AktivesAusgabefenster = -1;
@@ -88,6 +94,7 @@ class Tqubraform : public QMainWindow {
   bool ObenRechts = false;
   bool Entwicklungsmodus = true;
   std::uint8_t Fensterart = 1;
+  bool GitterAnzeigen = false;
   std::uint8_t Sofortstartmodus = 255;
   bool MitWirkungsgefuege = false;
   std::uint8_t WasZuerstLaden = 0;

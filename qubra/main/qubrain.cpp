@@ -114,7 +114,7 @@ void Tqubraform::FormCreate() {
   // The menu bar follows the kind that the activated child window reports.
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
     MenueleisteAufbauen(FensterartVon(w));
-    UpdateMenuItems(w);
+    UpdateMenuItems();
   });
   MenueleisteAufbauen(FensterartKeines);
   Bildzwischenspeicher = true;
@@ -371,6 +371,7 @@ void Tqubraform::FormClose() {
 void Tqubraform::FormDestroy() {
   if (zerstoert_) return;
   zerstoert_ = true;
+  disconnect(mdi_, nullptr, this, nullptr);
   if (handle_) msg::destroyWindow(handle_);
   handle_ = 0;
   TempverzeichnisLeeren();

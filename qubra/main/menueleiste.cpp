@@ -240,8 +240,10 @@ void Tqubraform::UpdateMenuItems(QObject* sender) {
   if (ausgabe) ausgabeMenue = [ausgabe] { ausgabe->AusgabeMenueAktualisieren(); };
   Menueleiste->Modell().UpdateMenuItems(l, ausgabeMenue);
   Menueleiste->Abgleichen();
+  if (Menueleiste->PaletteAktualisieren) Menueleiste->PaletteAktualisieren();
   if (!ProjektwechselLaeuft)
     if (QLabel* panel = Statuszeile(0)) panel->update();
+  if (Menueleiste->UeberschriftSetzen) Menueleiste->UeberschriftSetzen();
 }
 
 // ---- Window commands ----

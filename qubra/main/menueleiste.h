@@ -59,6 +59,11 @@ class TMenueleiste : public QObject {
   // Brings bar, captions, states, shortcuts and the tool buttons in line with the model.
   void Abgleichen();
 
+  // Run at the end of every UpdateMenuItems, in this order, by the windows that own them:
+  // the new-element palette refreshes its buttons, the main window sets its caption.
+  std::function<void()> PaletteAktualisieren;
+  std::function<void()> UeberschriftSetzen;
+
  private:
   void leisteSetzen();
   void knoepfeSetzen();

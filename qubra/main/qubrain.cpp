@@ -113,6 +113,7 @@ void Tqubraform::FormCreate() {
 
   // The menu bar follows the kind that the activated child window reports.
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    if (!w && mdi_->currentSubWindow()) return;  // another top-level window took the focus
     MenueleisteAufbauen(FensterartVon(w));
     UpdateMenuItems();
   });

@@ -159,6 +159,13 @@ TEST_F(MenueTest, BarPerKindOfChildAndMode) {
     EXPECT_EQ(l[0], f.leisteModell[0]);
     EXPECT_EQ(l[1], f.leisteModell[1]);
     EXPECT_TRUE(form->Menueleiste->Modell().InLeiste(form->Menueleiste->Modell().Hauptmenue(f.zeigt)));
+    // Every live shortcut is on its action as the model names it.
+    for (const TMenuepunkt& p : form->Menueleiste->Modell().Punkte()) {
+      if (p.istMenue || p.istTrenner) continue;
+      const bool live = !p.kuerzel.empty() && form->Menueleiste->Modell().KuerzelWirksam(p.name);
+      EXPECT_EQ(aktion(p.name.c_str())->shortcut().toString(QKeySequence::PortableText).toStdString(),
+                live ? p.kuerzel : std::string()) << p.name;
+    }
     EXPECT_FALSE(form->Menueleiste->Modell().InLeiste(form->Menueleiste->Modell().Hauptmenue(f.ohne)));
 
     // Decisive states.
@@ -357,7 +364,11 @@ TEST_F(MenueTest, ToolButtonsFoundByNameFollowTheState) {
   form->addAction(knopf);
   auto* label = new QLabel(form.get());
   label->setObjectName(QStringLiteral("lgeschwindigkeit"));
+  std::string reihenfolge;
+  form->Menueleiste->PaletteAktualisieren = [&] { reihenfolge += "P"; };
+  form->Menueleiste->UeberschriftSetzen = [&] { reihenfolge += "U"; };
   form->UpdateMenuItems();
+  EXPECT_EQ(reihenfolge, "PU");
   EXPECT_TRUE(knopf->isEnabled());
   EXPECT_TRUE(label->isEnabled());
   form->Auswahlmodus = 2;
@@ -365,4 +376,17 @@ TEST_F(MenueTest, ToolButtonsFoundByNameFollowTheState) {
   EXPECT_FALSE(knopf->isEnabled());
   EXPECT_FALSE(label->isEnabled());
   EXPECT_TRUE(form->Statuszeile(0)->text().isEmpty());
+}
+
+TEST_F(MenueTest, AnotherTopLevelWindowKeepsTheChildsBar) {
+  kind(FensterartEditor);
+  QWidget dialog;
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  QApplication::processEvents();
+  EXPECT_EQ(form->Fensterart, FensterartEditor);
+  QApplication::setActiveWindow(form.get());
+  QApplication::processEvents();
+  EXPECT_EQ(form->Fensterart, FensterartEditor);
+  EXPECT_TRUE(form->Menueleiste->Modell().InLeiste("mBearbeiten_Editor"));
 }

@@ -243,12 +243,10 @@ void Tqubraform::FormActivate() {
     if (!projekt.empty()) {
       LetzteDateien[0] = projekt;
       if (ProjektOeffnen) ProjektOeffnen(projekt);
-      MenueaufbauGesperrt = false;
-    } else {
-      // A fresh start works in an empty output window: its menu bar from the start.
-      MenueaufbauGesperrt = false;
-      MenueleisteAufbauen(FensterartAusgabe);
     }
+    MenueaufbauGesperrt = false;
+    // A fresh start works in an empty output window: its menu bar from the start.
+    if (projekt.empty()) MenueleisteAufbauen(FensterartAusgabe);
     if (!files::existsIgnoreCase(PfadVarDat)) DateiAnlegen(PfadVarDat);
   }
   UpdateMenuItems(this);

@@ -21,6 +21,7 @@
 #include "platform/ui/eventloop.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/devices/messgeraete.h"
+#include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
 
 namespace qubra {
@@ -83,6 +84,8 @@ Tqubraform::Tqubraform() {
     panels_.push_back(label);
   }
   timer_ = new QTimer(this);
+  Menueleiste = new TMenueleiste(this, mdi_);
+  HauptfensterbefehleVerbinden(*this);
   FormCreate();
 }
 
@@ -108,6 +111,13 @@ void Tqubraform::FormCreate() {
   AktivesAusgabefenster = -1;
   AktuellesAusgabefenster = -1;
 
+  // The menu bar follows the kind that the activated child window reports.
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    if (!w && mdi_->currentSubWindow()) return;  // another top-level window took the focus
+    MenueleisteAufbauen(FensterartVon(w));
+    UpdateMenuItems();
+  });
+  MenueleisteAufbauen(FensterartKeines);
   Bildzwischenspeicher = true;
 
   EinstellungSpeichern("Zu ladendes Projekt", "N/A");
@@ -139,6 +149,7 @@ void Tqubraform::FormCreate() {
     EinstellungSpeichern(key, LetzteDateien[n]);
     if (LetzteDateien[n] != "N/A") ++LetzteDateienAnzahl;
   }
+  Menueleiste->Modell().LetzteDateienZeigen(LetzteDateien, LetzteDateienAnzahl);
 
   TempdateienLoeschen();
   DateiLoeschen(PfadTErr);
@@ -153,6 +164,8 @@ void Tqubraform::FormCreate() {
 
   WirkonVorhanden = files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon.exe")) ||
                     files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon"));
+  Menueleiste->Modell().ErstellungFreigaben(WirkonVorhanden);
+  Menueleiste->Abgleichen();
   ObenRechts = Einstellung("Position_Oben_Rechts", "0") == "1";
   AblagedialogZeigen = false;
   timer_->setInterval(Timerintervall);
@@ -232,8 +245,11 @@ void Tqubraform::FormActivate() {
       if (ProjektOeffnen) ProjektOeffnen(projekt);
     }
     MenueaufbauGesperrt = false;
+    // A fresh start works in an empty output window: its menu bar from the start.
+    if (projekt.empty()) MenueleisteAufbauen(FensterartAusgabe);
     if (!files::existsIgnoreCase(PfadVarDat)) DateiAnlegen(PfadVarDat);
   }
+  UpdateMenuItems(this);
   if (StartEreignis) StartEreignis->set();
 }
 
@@ -341,6 +357,7 @@ void Tqubraform::FormClose() {
 void Tqubraform::FormDestroy() {
   if (zerstoert_) return;
   zerstoert_ = true;
+  disconnect(mdi_, nullptr, this, nullptr);
   if (handle_) msg::destroyWindow(handle_);
   handle_ = 0;
   TempverzeichnisLeeren();

@@ -26,6 +26,7 @@ class NamedEvent;
 namespace qubra {
 
 namespace msg = platform::messages;
+class TMenueleiste;
 
 // Arguments of the command line as the program block and the main window read them.
 struct Aufruf {
@@ -75,6 +76,11 @@ class Tqubraform : public QMainWindow {
   void RealAntwortSenden(msg::UINT message, platform::Real48 wert);
 
 
+  // Menu bar for the kind of the active child window, and the item states (menueleiste.cpp).
+  void MenueleisteAufbauen(std::uint8_t art);
+  void UpdateMenuItems(QObject* sender = nullptr);
+  TMenueleiste* Menueleiste = nullptr;
+
   // Fields of the form.
   TObjektliste AusgabefensterListe;  // holds windows it does not own
   std::int32_t AktivesAusgabefenster = -1;
@@ -95,6 +101,7 @@ class Tqubraform : public QMainWindow {
   bool ObenRechts = false;
   bool Entwicklungsmodus = true;
   std::uint8_t Fensterart = 1;
+  bool GitterAnzeigen = false;
   std::uint8_t Sofortstartmodus = 255;
   bool MitWirkungsgefuege = false;
   std::uint8_t WasZuerstLaden = 0;

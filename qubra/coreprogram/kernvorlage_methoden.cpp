@@ -639,6 +639,7 @@ begin
     remove_errfile;
     code := exitcode;
     if code = 208 then code := 200;
+    exitcode := code;
     adresse := Hex__(PtrUInt(erroraddr));
     assign(datei, TD + Errsuchbat);
     {$I-} rewrite(datei); {$I+}

@@ -5,12 +5,18 @@
 
 #include <QApplication>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/files/paths.h"
+#include "platform/messages/clipboard.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
@@ -147,6 +153,195 @@ TEST_F(KernLauf, FallenderKoerperLiefertHundertSchritte) {
   }
   EXPECT_EQ(Datenzeile[2], Real48::fromDouble(y));
   EXPECT_FALSE(files::existsIgnoreCase(temp("t.err")));
+}
+
+// A main window of the test's own that records what the core program asks and answers with
+// chosen values, so that the packing of every reply is checked with values other than 0.
+struct Testhauptfenster {
+  Real48 schieberwert = Real48::fromDouble(0.1);
+  Real48 comwert = Real48::fromDouble(-1234.5678);
+  msg::HWND kern = 0;
+  msg::HWND handle = 0;
+  std::vector<std::string> bloecke;
+  std::vector<std::pair<msg::UINT, std::pair<msg::WPARAM, msg::LPARAM>>> nachrichten;
+  std::vector<msg::WPARAM> schieberAnfragen;
+  bool comAntwortGesendet = false;
+  bool beendet = false;
+
+  Testhauptfenster() {
+    handle = msg::createWindow("TestHaupt", "", [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM l) -> msg::LRESULT {
+      switch (m) {
+        case wm_qubra_startmess:
+          kern = static_cast<msg::HWND>(w);
+          msg::postMessage(kern, wm_KernStarten, 0, 0);
+          break;
+        case wm_qubra_rschieber:
+          schieberAnfragen.push_back(w);
+          msg::postMessage(kern, wm_qubra_gschieber, schieberwert.wParam(), static_cast<msg::LPARAM>(schieberwert.lParam()));
+          break;
+        case wm_qubra_getcomvalue:
+          comAntwortGesendet = msg::sendMessage(kern, wm_kern_getcomvalue_receive, comwert.wParam(),
+                                                static_cast<msg::LPARAM>(comwert.lParam())) == 0;
+          nachrichten.push_back({m, {w, l}});
+          break;
+        case wm_qubra_getdata: {
+          const msg::UINT format = msg::registerClipboardFormat("cf_qubra");
+          if (msg::openClipboard(handle)) {
+            bloecke.push_back(msg::getClipboardData(format).value_or(""));
+            msg::closeClipboard();
+          }
+          break;
+        }
+        case wm_qubra_endmess:
+          beendet = true;
+          msg::sendMessage(kern, wm_terminateKern, 0, 0);
+          break;
+        default:
+          nachrichten.push_back({m, {w, l}});
+      }
+      return 0;
+    });
+  }
+  ~Testhauptfenster() { msg::destroyWindow(handle); }
+  int anzahl(msg::UINT m) const {
+    return static_cast<int>(std::count_if(nachrichten.begin(), nachrichten.end(), [m](auto& n) { return n.first == m; }));
+  }
+};
+
+TEST_F(KernLauf, AntwortenKommenExaktAn) {
+  Tqubraform form;  // prepares the temp folder
+  const std::string fehler =
+      bauen({"s = Schieber(geschw)", "c = Mes_W_Seriell(2)", "k = Schalter(k)",
+             "Element_LinienFarbe('Pfeil', 'Kugel', 3)", "Element_Sichtbar('Fehlt', 1)",
+             "Stempeln(stempeln_neu)", "Ausgabe(s, c, k)"},
+            {"s", "c", "k"});
+  ASSERT_TRUE(fehler.empty()) << fehler;
+  qubtest::writeFile(temp("elemente.tmp"),
+                     "Ausgabefenster__\r\nFENSTER 1\r\nBALL\r\nPFEIL\r\nAusgabefenster__\r\nFENSTER 2\r\nKUGEL\r\n");
+  Testhauptfenster haupt;
+  process::StartOptions o;
+  o.outputFile = temp("kern.log");
+  kern_ = process::start(temp("kern.exe"), {std::to_string(haupt.handle), "1", "1", "0", "0"}, o);
+  ASSERT_TRUE(kern_);
+  ASSERT_TRUE(qubtest::waitFor([&] { return haupt.beendet && !kern_->running(); })) << lesen(temp("kern.log"));
+  EXPECT_EQ(kern_->wait(0), 0);
+
+  EXPECT_EQ(haupt.schieberAnfragen, (std::vector<msg::WPARAM>{1, 2}));
+  EXPECT_TRUE(haupt.comAntwortGesendet);
+  ASSERT_EQ(haupt.bloecke.size(), 1u);
+  ASSERT_EQ(haupt.bloecke[0].size(), 18u);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(haupt.bloecke[0].data());
+  EXPECT_EQ(Real48::fromBytes(b), haupt.schieberwert);  // the slider value, unchanged
+  EXPECT_EQ(Real48::fromBytes(b + 6), haupt.comwert);    // the reply arrived before the request returned
+  EXPECT_EQ(Real48::fromBytes(b + 12).toDouble(), 0.0);  // a switch below 1 is off
+
+  // 'Pfeil' is element 1 of window 0, 'Kugel' element 0 of window 1; 'Fehlt' only beeps.
+  std::vector<std::pair<msg::WPARAM, msg::LPARAM>> farben;
+  for (auto& [m, wl] : haupt.nachrichten)
+    if (m == wm_qubra_setzelinienfarbe) farben.push_back(wl);
+  EXPECT_EQ(farben, (std::vector<std::pair<msg::WPARAM, msg::LPARAM>>{{1, 3}, {256, 3}}));
+  EXPECT_EQ(haupt.anzahl(wm_qubra_setzesichtbar), 0);
+  EXPECT_EQ(haupt.anzahl(wm_qubra_piepen_pause), 1);
+  EXPECT_EQ(haupt.anzahl(wm_qubra_stempeln), 1);
+  EXPECT_EQ(haupt.anzahl(wm_qubra_getcomvalue), 1);
+}
+
+TEST_F(KernLauf, SchieberDesHauptfenstersOhneElementGibtNull) {
+  Tqubraform form;
+  const std::string fehler =
+      bauen({"x = 5", "Ausgabe(x)", "x = Schieber(x)", "Ausgabe(x)"}, {"x"});
+  ASSERT_TRUE(fehler.empty()) << fehler;
+  starten(form);
+  ASSERT_TRUE(endeAbwarten(form)) << lesen(temp("kern.log"));
+  const auto zeilen = werteZeilen(1);
+  ASSERT_EQ(zeilen.size(), 2u);
+  EXPECT_EQ(zeilen[0][1], 5.0);
+  EXPECT_EQ(zeilen[1][1], 0.0);
+}
+
+// A run that never ends by itself: paused, stepped, resumed and stopped from the main side.
+TEST_F(KernLauf, PauseEinzelschrittUndStop) {
+  Tqubraform form;
+  const std::string fehler = bauen({"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"}, {"n"});
+  ASSERT_TRUE(fehler.empty()) << fehler;
+  starten(form);
+  auto zeilen = [&] { return werteZeilen(1).size(); };
+  ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() >= 5; })) << lesen(temp("kern.log"));
+  const auto kern = static_cast<msg::HWND>(KernFenster);
+  msg::sendMessage(kern, wm_kernpause, 0, 0);
+  const std::size_t angehalten = zeilen();
+  // Held: no further step arrives (at most the one that was under way).
+  qubtest::waitFor([] { return false; }, 200);
+  EXPECT_LE(zeilen(), angehalten + 1);
+  const std::size_t vorher = zeilen();
+  msg::sendMessage(kern, wm_kerneinzelschritt, 0, 0);
+  ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() == vorher + 1; }));
+  qubtest::waitFor([] { return false; }, 100);
+  EXPECT_EQ(zeilen(), vorher + 1);
+  msg::sendMessage(kern, wm_kernpause, 0, 0);  // runs on
+  ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() > vorher + 10; }));
+  // Stop: the core program ends the run with its end message from inside the stop message.
+  msg::sendMessage(kern, wm_fastterminateKern, 0, 0);
+  EXPECT_FALSE(form.KernLaeuft);
+  EXPECT_EQ(KernFenster, 0u);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !kern_->running(); }));
+  EXPECT_EQ(kern_->wait(0), 0);
+  // The values are the counter 1, 2, 3, ... without a gap.
+  const auto w = werteZeilen(1);
+  for (std::size_t i = 0; i < w.size(); ++i) ASSERT_EQ(w[i][1], static_cast<double>(i + 1)) << i;
+}
+
+// A core program that loops without output serves no message; when it is killed, a request the
+// main side is waiting on returns 0.
+TEST_F(KernLauf, GetoeteterKernLaesstDieHauptseiteNichtWarten) {
+  Tqubraform form;
+  const std::string fehler = bauen({"n = 0", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
+  ASSERT_TRUE(fehler.empty()) << fehler;
+  starten(form);
+  ASSERT_TRUE(qubtest::waitFor([&] { return KernFenster != 0 && files::existsIgnoreCase(PfadValues) && Datenzeile[0] == Real48() && form.KernLaeuft; }));
+  const auto kern = static_cast<msg::HWND>(KernFenster);
+  const pid_t pid = kern_->pid();
+  std::thread toeten([pid] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(pid, SIGKILL);
+  });
+  QElapsedTimer uhr;
+  uhr.start();
+  EXPECT_EQ(msg::sendMessage(kern, wm_kernpause, 0, 0), 0);
+  EXPECT_LT(uhr.elapsed(), 5000);
+  toeten.join();
+  EXPECT_EQ(kern_->wait(5000), 128 + SIGKILL);
+  EXPECT_FALSE(msg::isWindow(kern));
+}
+
+TEST_F(KernLauf, LaufzeitfehlerZeigtSeineMeldungUndSchreibtDieSuche) {
+  struct Fall {
+    Zeilen programm;
+    std::string text;
+  } faelle[] = {
+      {{"x = 1", "y = 0", "z = x / y", "Ausgabe(z)"}, "Laufzeitfehler 200 (Division durch 0) an Adresse 1:"},
+      {{"i% = 0", "j% = 5 div i%", "Ausgabe(j)"}, "Laufzeitfehler 200 (Division durch 0) an Adresse 1:"},
+  };
+  Tqubraform form;
+  const std::string log = qubtest::scratchDir() + "/boxes.log";
+  for (const auto& f : faelle) {
+    std::filesystem::remove(log);
+    const std::string fehler = bauen(f.programm, {"z", "j"});
+    ASSERT_TRUE(fehler.empty()) << fehler;
+    starten(form);
+    ASSERT_TRUE(endeAbwarten(form)) << lesen(temp("kern.log"));
+    EXPECT_EQ(kern_->wait(0), 200);
+    const std::string box = lesen(log);
+    ASSERT_EQ(box.rfind("3|Fehler im Kernprogramm|" + f.text, 0), 0u) << box;
+    const std::string adresse = box.substr(box.find(":") + 1, box.find(".|") - box.find(":") - 1);
+    EXPECT_EQ(box.substr(box.find(".|")), ".|1\n");
+    EXPECT_EQ(adresse.find_first_not_of("0123456789abcdef"), std::string::npos) << adresse;
+    EXPECT_NE(adresse[0], '0');
+    // The error search names the address for the compiler driver.
+    const std::string such = lesen(temp("tpcsuch.bat"));
+    EXPECT_EQ(such, "'" + Tempverzeichnis + "/tpcw.exe' /f1:" + adresse + " '" + Tempverzeichnis +
+                        "/kern.pas' /q > '" + Tempverzeichnis + "/t.err'\n");
+  }
 }
 
 }  // namespace

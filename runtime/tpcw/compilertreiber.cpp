@@ -140,29 +140,38 @@ void argumentAnwenden(Aufruf& a, std::string_view argument) {
     return;
   }
   const bool schalterform = (arg[0] == '/' || arg[0] == '-') && arg.size() >= 2;
-  // A Linux path starts with "/" too: a file that exists or ends in ".pas" is the source, as is
-  // any path whose second character is no switch letter.
+  // A Linux path starts with "/" too. A switch is one of the known letters whose value fits it:
+  // a folder switch's value is absolute, an existing folder or a plain name; /Q stands alone.
   const char b = schalterform ? gross(arg[1]) : '\0';
-  const bool bekannt = b == 'T' || b == 'U' || b == 'I' || b == 'R' || b == 'Q' || b == 'F';
-  const bool istQuelle =
-      !schalterform || endetMitPas(arg) || istDatei(arg) ||
-      (arg[0] == '/' && !bekannt && arg.find('/', 1) != std::string::npos);
-  if (istQuelle) {
+  const std::string wert = schalterform ? arg.substr(2) : std::string();
+  bool alsSchalter = schalterform;
+  if (schalterform && arg[0] == '/' && arg.find('/', 1) != std::string::npos) {
+    struct stat st;
+    const bool ordnerwert = !wert.empty() && (wert[0] == '/' || (::stat(wert.c_str(), &st) == 0 &&
+                                                                 S_ISDIR(st.st_mode)));
+    alsSchalter = (b == 'T' || b == 'U' || b == 'I' || b == 'R') && ordnerwert;
+  }
+  if (alsSchalter && (endetMitPas(arg) || istDatei(arg))) alsSchalter = false;
+  if (!alsSchalter) {
     if (!a.quelle.empty()) {
       a.fehler.push_back("Mehr als eine Quelldatei angegeben: \"" + arg + "\".");
       return;
     }
     a.quelle = files::toNative(arg);
-    if (files::extensionOf(a.quelle).empty()) a.quelle += ".pas";
+    if (files::extensionOf(a.quelle).empty() && !istDatei(a.quelle)) a.quelle += ".pas";
     return;
   }
-  const std::string wert = arg.substr(2);
   switch (b) {
     case 'T': a.konfigurationsordner = files::toNative(trimmen(wert)); break;
     case 'U': a.units = ordnerliste(wert); break;
     case 'I': a.includes = ordnerliste(wert); break;
     case 'R': a.ressourcen = ordnerliste(wert); break;
-    case 'Q': a.leise = true; break;
+    case 'Q':
+      if (wert.empty() || wert == "+" || wert == "-")
+        a.leise = wert != "-";
+      else
+        a.fehler.push_back("Unbekannter Schalter \"" + arg + "\".");
+      break;
     case 'F': {
       // /F<segment>:<offset> or /F<offset>, hexadecimal offset.
       std::string hex = wert;

@@ -624,7 +624,20 @@ begin
   Hex__ := s;
 end;
 
-{ The run-time error report, installed as exit procedure. }
+{ A quoted argument of a command file's shell line. }
+function ShellText__(s: string): string;
+var r: string;
+    i: integer;
+begin
+  r := '''';
+  for i := 1 to length(s) do
+    if s[i] = '''' then r := r + '''\'''''
+    else r := r + s[i];
+  ShellText__ := r + '''';
+end;
+
+{ The run-time error report, installed as exit procedure. The error search writes t.err itself
+  (the report file is an argument of the driver), so the file appears whole. }
 procedure errorproc; far;
 var datei: text;
     code: integer;
@@ -645,8 +658,8 @@ begin
     {$I-} rewrite(datei); {$I+}
     if ioresult = 0 then
     begin
-      writeln(datei, '''', TD, '/tpcw.exe'' /f1:', adresse, ' ''', TD, '/kern.pas'' /q > ''',
-              TD, RuntimeErrorFile, '''');
+      writeln(datei, ShellText__(TD + '/tpcw.exe'), ' /f1:', adresse, ' ',
+              ShellText__(TD + '/kern.pas'), ' /q ', ShellText__('>' + TD + RuntimeErrorFile));
       close(datei);
     end;
     case code of

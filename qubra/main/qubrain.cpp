@@ -20,6 +20,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/ui/eventloop.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/main/qubglob.h"
 
@@ -140,6 +141,7 @@ void Tqubraform::FormCreate() {
     if (LetzteDateien[n] != "N/A") ++LetzteDateienAnzahl;
   }
 
+  TempverzeichnisVorbereiten();
   TempdateienLoeschen();
   DateiLoeschen(PfadTErr);
 
@@ -358,6 +360,15 @@ void Tqubraform::TempdateienLoeschen() {
                                &PfadTempDwk, &PfadTempDw2, &PfadValues, &PfadKernExe})
     DateiLoeschen(*p);
   Modusname.clear();
+}
+
+void Tqubraform::TempverzeichnisVorbereiten() {
+  coreprogram::Compilerumgebung umgebung;
+  umgebung.tempverzeichnis = Tempverzeichnis;
+  umgebung.programmverzeichnis = Programmverzeichnis;
+  umgebung.compilerVorhanden = CompilerVorhanden;
+  umgebung.serielleMessdatenSichern = SerielleMessdatenSichern;
+  coreprogram::TempverzeichnisVorbereiten(umgebung, false);
 }
 
 void Tqubraform::DateiAnlegen(const std::string& name) {

@@ -22,6 +22,7 @@
 #include "platform/process/winexec.h"
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/kernvorlage.h"
 #include "qubra/main/ausgabewerte.h"
@@ -55,7 +56,11 @@ class KernLauf : public ::testing::Test {
     if (!fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
     ui::Script::activate();
     ui::Script::clear();
-    Programmverzeichnis = qubtest::makeProgramFolder("prog", {"qubra", "qubmess.dll", "qubmath.dll"});
+    Programmverzeichnis = qubtest::makeProgramFolder(
+        "prog", {"qubra", "qubmess.dll", "qubmath.dll", "tpcw.exe", "qubbox", "wintypes.ppu",
+                 "wintypes.o", "winprocs.ppu", "winprocs.o", "wobjects.ppu", "wobjects.o",
+                 "pqubmes.ppu", "pqubmes.o"});
+    CompilerVorhanden = true;
     qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
     Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
     PfadeSetzen();
@@ -69,32 +74,25 @@ class KernLauf : public ::testing::Test {
 
   std::string temp(std::string_view name) const { return Tempverzeichnis + "/" + std::string(name); }
 
-  // Generates and compiles kern.exe; the compiler's output when it failed.
+  // Generates kern.pas and compiles it through tpcstart.bat (the temp folder was prepared by the
+  // main window's creation); the report when the compile failed.
   std::string bauen(const Zeilen& programm, const std::vector<std::string>& variablen,
                     const Zeilen& init = {}, const Zeilen& ausgabe = {}) {
     zeilenSchreiben(temp("temp.pwk"), qubtest::pwkAus(programm, init, ausgabe));
     zeilenSchreiben(temp("temp.dwk"), qubtest::dwkMit(variablen));
     zeilenSchreiben(temp("temp.dw2"), qubtest::dwkMit(variablen));
-    for (const char* dll : {"qubmess.dll", "qubmath.dll"})
-      std::filesystem::copy_file(qubtest::binDir() + "/" + dll, temp(dll),
-                                 std::filesystem::copy_options::overwrite_existing);
     Kernvorlage vorlage;
     Generatorumgebung u;
     u.tempverzeichnis = Tempverzeichnis;
     u.vorlage = &vorlage;
     u.meldungZeigen = [](const Meldung& m) { ADD_FAILURE() << m.text; };
-    bool uebersetzt = false;
-    u.compilerStarten = [&] {
-      const std::string befehl = "fpc -Mtp -O1 -gl -Xs- -dVER15 -vew '-Fu" + qubtest::binDir() +
-                                 "' '-FU" + Tempverzeichnis + "' '-o" + temp("kern.exe") + "' '" +
-                                 temp("kern.pas") + "' > '" + temp("fpc.log") + "' 2>&1";
-      uebersetzt = std::system(befehl.c_str()) == 0;
-      return true;
-    };
-    EXPECT_TRUE(KernprogrammUmsetzen(u, true));
-    if (std::getenv("KERN_DEBUG")) std::system(("cp -r " + Tempverzeichnis + " /tmp/kerndebug").c_str());
-    if (uebersetzt) return {};
-    return lesen(temp("fpc.log")) + "\n--- kern.pas ---\n" + lesen(temp("kern.pas"));
+    u.compilerStarten = [] { return CompilerStarten(Tempverzeichnis); };
+    if (!KernprogrammUmsetzen(u, true)) return "the compiler did not start";
+    if (!qubtest::waitFor([&] { return files::existsIgnoreCase(temp("t.err")); }, 30000))
+      return "no t.err";
+    const auto bericht = zeilenLesen(temp("t.err")).value_or(Zeilen{});
+    if (bericht.size() <= 2 && files::existsIgnoreCase(temp("kern.exe"))) return {};
+    return qubtest::text(bericht) + "\n--- kern.pas ---\n" + lesen(temp("kern.pas"));
   }
 
   // Starts kern.exe for the form in mode `modus`.
@@ -318,9 +316,12 @@ TEST_F(KernLauf, LaufzeitfehlerZeigtSeineMeldungUndSchreibtDieSuche) {
   struct Fall {
     Zeilen programm;
     std::string text;
+    std::string zeile;  // of kern.pas
   } faelle[] = {
-      {{"x = 1", "y = 0", "z = x / y", "Ausgabe(z)"}, "Laufzeitfehler 200 (Division durch 0) an Adresse 1:"},
-      {{"i% = 0", "j% = 5 div i%", "Ausgabe(j)"}, "Laufzeitfehler 200 (Division durch 0) an Adresse 1:"},
+      {{"x = 1", "y = 0", "z = x / y", "Ausgabe(z)"},
+       "Laufzeitfehler 200 (Division durch 0) an Adresse 1:", "{P   3}z:=x/y;"},
+      {{"i% = 0", "j% = 5 div i%", "Ausgabe(j)"},
+       "Laufzeitfehler 200 (Division durch 0) an Adresse 1:", "{P   2}j :=5 div i ;"},
   };
   Tqubraform form;
   const std::string log = qubtest::scratchDir() + "/boxes.log";
@@ -340,7 +341,12 @@ TEST_F(KernLauf, LaufzeitfehlerZeigtSeineMeldungUndSchreibtDieSuche) {
     // The error search names the address for the compiler driver.
     const std::string such = lesen(temp("tpcsuch.bat"));
     EXPECT_EQ(such, "'" + Tempverzeichnis + "/tpcw.exe' /f1:" + adresse + " '" + Tempverzeichnis +
-                        "/kern.pas' /q > '" + Tempverzeichnis + "/t.err'\n");
+                        "/kern.pas' /q '>" + Tempverzeichnis + "/t.err'\n");
+    // Its run has named the failing line of kern.pas, with the line marker of the program line.
+    const auto bericht = zeilenLesen(temp("t.err")).value_or(Zeilen{});
+    ASSERT_GE(bericht.size(), 3u) << qubtest::text(bericht);
+    EXPECT_NE(bericht[1].find("Target address"), std::string::npos) << bericht[1];
+    EXPECT_EQ(bericht[2], f.zeile);
   }
 }
 

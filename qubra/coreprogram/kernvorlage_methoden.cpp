@@ -709,7 +709,8 @@ begin
   exitadr := exitproc;
   exitproc := @errorproc;
   MyApp.Init('MyProgram');
-  postmessage(Qubra_HWindow, wm_qubra_startmess, MyApp.MainWindow^.HWindow, 0);
+  { Without the main window nobody would ever end the core program. }
+  if not postmessage(Qubra_HWindow, wm_qubra_startmess, MyApp.MainWindow^.HWindow, 0) then halt;
 	MyApp.Run;
 	MyApp.Done;
 end.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <csignal>
 #include <thread>
+#include <tuple>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -211,7 +212,7 @@ TEST_F(KernLauf, AntwortenKommenExaktAn) {
   const std::string fehler =
       bauen({"s = Schieber(geschw)", "c = Mes_W_Seriell(2)", "k = Schalter(k)",
              "Element_LinienFarbe('Pfeil', 'Kugel', 3)", "Element_Sichtbar('Fehlt', 1)",
-             "Stempeln(stempeln_neu)", "Ausgabe(s, c, k)"},
+             "Stempeln(stempeln_neu)", "ablauf_zeigen", "dt = 0.02", "Ausgabe(s, c, k)"},
             {"s", "c", "k"});
   ASSERT_TRUE(fehler.empty()) << fehler;
   qubtest::writeFile(temp("elemente.tmp"),
@@ -242,6 +243,94 @@ TEST_F(KernLauf, AntwortenKommenExaktAn) {
   EXPECT_EQ(haupt.anzahl(wm_qubra_piepen_pause), 1);
   EXPECT_EQ(haupt.anzahl(wm_qubra_stempeln), 1);
   EXPECT_EQ(haupt.anzahl(wm_qubra_getcomvalue), 1);
+  using Nachricht = std::pair<msg::UINT, std::pair<msg::WPARAM, msg::LPARAM>>;
+  auto hat = [&](Nachricht n) {
+    return std::find(haupt.nachrichten.begin(), haupt.nachrichten.end(), n) != haupt.nachrichten.end();
+  };
+  EXPECT_TRUE(hat({wm_qubra_stempeln, {2, 0}}));
+  EXPECT_TRUE(hat({wm_qubra_ablaufbutton_blinken, {1, 1}}));
+  // With dt in the program and no interval of its own, each step gives dt as video interval.
+  EXPECT_TRUE(hat({wm_qubra_VideoIntervall, {2, 20}}));
+}
+
+TEST_F(KernLauf, OhneHauptfensterEndetDerKern) {
+  Tqubraform form;
+  const std::string fehler = bauen({"x = 1", "Ausgabe(x)"}, {"x"});
+  ASSERT_TRUE(fehler.empty()) << fehler;
+  auto p = process::start(temp("kern.exe"), {"65000", "1", "1", "0", "0"});
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->wait(5000), 0);
+}
+
+TEST_F(KernLauf, StartwerteZurLaufzeitGelesen) {
+  Tqubraform form;
+  zeilenSchreiben(temp("var.dat"), {qubtest::startwertzeile("a", "2", "", "7"),
+                                    qubtest::startwertzeile("b", "3", "", "")});
+  const std::string fehler = bauen({"Startwerte", "Ausgabe(a, b)"}, {"a", "b"});
+  ASSERT_TRUE(fehler.empty()) << fehler;
+  // Compiled in: a = 7, b = 3. Read at run time (flag 1): the values of var.dat as it is now.
+  for (const auto& [flag, a, b] : {std::tuple{"0", 7.0, 3.0}, std::tuple{"1", 9.5, -4.0}}) {
+    zeilenSchreiben(temp("var.dat"), {qubtest::startwertzeile("a", "2", "", "9.5"), "",
+                                      qubtest::startwertzeile("b", "3", "-4", "")});
+    ausgabewerte_ = std::make_unique<TAusgabeWerte>(true);
+    Ausgabewerte = ausgabewerte_.get();
+    kern_ = process::start(temp("kern.exe"), {std::to_string(form.Handle()), "1", "1", flag, "0"});
+    ASSERT_TRUE(kern_);
+    ASSERT_TRUE(endeAbwarten(form));
+    const auto zeilen = werteZeilen(2);
+    ASSERT_EQ(zeilen.size(), 1u) << flag;
+    EXPECT_EQ(zeilen[0][1], a) << flag;
+    EXPECT_EQ(zeilen[0][2], b) << flag;
+  }
+}
+
+// The run clock (the runtime's Systemzeit) and the pacing of output steps: without a loop time
+// the modes Original and Reproduktion pace each step while the run-control button is on, the
+// speed factor of the command line counts only in Reproduktion, and Modell is not paced.
+// The program starts when the run-control button is pressed.
+TEST_F(KernLauf, TaktUndLaufuhr) {
+  Tqubraform form;
+  const std::string fehler =
+      bauen({"repeat until ablauf_start", "for i = 1 to 15 do", "begin", "  z = Systemzeit",
+             "  Ausgabe(z)", "end"},
+            {"z"});
+  ASSERT_TRUE(fehler.empty()) << fehler;
+  // The mean step of the last five steps, in ms of the run clock.
+  auto mittlererSchritt = [&](int modus, const std::string& faktor) {
+    starten(form, modus, faktor);
+    EXPECT_TRUE(qubtest::waitFor([&] { return KernFenster != 0; }));
+    // The program waits for the run-control button.
+    msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kern_startknopf, 1, 0);
+    EXPECT_TRUE(endeAbwarten(form));
+    const auto z = werteZeilen(1);  // rows of equal time are not appended
+    return z.size() < 6 ? 0.0 : (z.back()[1] - z[z.size() - 6][1]) / 5.0;
+  };
+  EXPECT_GE(mittlererSchritt(2, "4"), 39.0);
+  const double original = mittlererSchritt(0, "4");
+  EXPECT_GE(original, 9.0);
+  EXPECT_LT(original, 38.0);
+  EXPECT_LT(mittlererSchritt(1, "4"), 9.0);
+}
+
+TEST_F(KernLauf, PauseZaehltNichtZurLaufzeit) {
+  Tqubraform form;
+  const std::string fehler =
+      bauen({"repeat", "  z = Systemzeit", "  Ausgabe(z)", "  schleifenzeit(0.005)", "until false"}, {"z"});
+  ASSERT_TRUE(fehler.empty()) << fehler;
+  starten(form, 0);
+  ASSERT_TRUE(qubtest::waitFor([&] { return werteZeilen(1).size() >= 3; }));
+  const auto kern = static_cast<msg::HWND>(KernFenster);
+  msg::sendMessage(kern, wm_kernpause, 0, 0);
+  qubtest::waitFor([] { return false; }, 400);
+  msg::sendMessage(kern, wm_kernpause, 0, 0);
+  const std::size_t vorher = werteZeilen(1).size();
+  ASSERT_TRUE(qubtest::waitFor([&] { return werteZeilen(1).size() >= vorher + 3; }));
+  msg::sendMessage(kern, wm_fastterminateKern, 0, 0);
+  const auto z = werteZeilen(1);
+  double groessterSchritt = 0;
+  for (std::size_t i = 1; i < z.size(); ++i) groessterSchritt = std::max(groessterSchritt, z[i][1] - z[i - 1][1]);
+  EXPECT_LT(groessterSchritt, 300.0);
+  EXPECT_GE(z.back()[1] - z.front()[1], 5.0 * static_cast<double>(z.size() - 1) - 1);
 }
 
 TEST_F(KernLauf, SchieberDesHauptfenstersOhneElementGibtNull) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <tuple>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -49,6 +50,55 @@ std::string lesen(const std::string& pfad) {
 }
 
 bool fpcVorhanden() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
+
+// The template's message constants are the main window's numbers.
+TEST(Kernvorlage, NachrichtenkonstantenWieImHauptfenster) {
+  const std::map<std::string, msg::UINT> erwartet = {
+      {"wm_qubra_getdata", wm_qubra_getdata}, {"wm_qubra_startmess", wm_qubra_startmess},
+      {"wm_qubra_endmess", wm_qubra_endmess}, {"wm_qubra_cleargraf", wm_qubra_cleargraf},
+      {"wm_qubra_rschieber", wm_qubra_rschieber}, {"wm_qubra_neugraf", wm_qubra_neugraf},
+      {"wm_terminateKern", wm_terminateKern}, {"wm_pause", wm_pause},
+      {"wm_KernStarten", wm_KernStarten}, {"wm_fastterminateKern", wm_fastterminateKern},
+      {"wm_qubra_gschieber", wm_qubra_gschieber}, {"wm_kernpause", wm_kernpause},
+      {"wm_kerneinzelschritt", wm_kerneinzelschritt}, {"wm_kerngeschwindigkeit", wm_kerngeschwindigkeit},
+      {"wm_qubra_taste", wm_qubra_taste}, {"wm_qubra_stempeln", wm_qubra_stempeln},
+      {"wm_kern_startknopf", wm_kern_startknopf}, {"wm_qubra_initcomdevice", wm_qubra_initcomdevice},
+      {"wm_qubra_getcomvalue", wm_qubra_getcomvalue}, {"wm_kern_getcomvalue_receive", wm_kern_getcomvalue_receive},
+      {"wm_qubra_setzelinienfarbe", wm_qubra_setzelinienfarbe}, {"wm_qubra_cleargraf_einen", wm_qubra_cleargraf_einen},
+      {"wm_kern_taste_gedrueckt", wm_kern_taste_gedrueckt}, {"wm_kern_vorb_seriell", wm_kern_vorb_seriell},
+      {"wm_qubra_ablaufbutton_blinken", wm_qubra_ablaufbutton_blinken},
+      {"wm_qubra_getimportvalue", wm_qubra_getimportvalue},
+      {"wm_kern_getimportvalue_receive", wm_kern_getimportvalue_receive},
+      {"wm_kern_vorb_import", wm_kern_vorb_import}, {"wm_kern_neue_zeile_import", wm_kern_neue_zeile_import},
+      {"wm_qubra_setzesichtbar", wm_qubra_setzesichtbar}, {"wm_qubra_setzefuellfarbe", wm_qubra_setzefuellfarbe},
+      {"wm_qubra_autoskalieren", wm_qubra_autoskalieren}, {"wm_qubra_maussichtbar", wm_qubra_maussichtbar},
+      {"wm_qubra_VideoIntervall", wm_qubra_VideoIntervall}, {"wm_qubra_setzeVideoFrame", wm_qubra_setzeVideoFrame},
+      {"wm_qubra_InitSeriellMaus", wm_qubra_InitSeriellMaus}, {"wm_kern_Vorb_SeriellMaus", wm_kern_Vorb_SeriellMaus},
+      {"wm_qubra_GetSeriellMausValue", wm_qubra_GetSeriellMausValue},
+      {"wm_kern_GetSeriellMausValue_Receive", wm_kern_GetSeriellMausValue_Receive},
+      {"wm_qubra_SetSeriellMausInterval", wm_qubra_SetSeriellMausInterval},
+      {"wm_qubra_InitCassy", wm_qubra_InitCassy}, {"wm_kern_Vorb_Cassy", wm_kern_Vorb_Cassy},
+      {"wm_qubra_SetCassyValue", wm_qubra_SetCassyValue}, {"wm_qubra_GetCassyValue", wm_qubra_GetCassyValue},
+      {"wm_kern_GetCassyValue_Receive", wm_kern_GetCassyValue_Receive},
+      {"wm_qubra_Cassy_m_bereich", wm_qubra_Cassy_m_bereich}, {"wm_qubra_SetCassyInterval", wm_qubra_SetCassyInterval},
+      {"wm_qubra_SetReproCassy", wm_qubra_SetReproCassy},
+      {"wm_qubra_SetAnzahlMessungenCassy", wm_qubra_SetAnzahlMessungenCassy},
+      {"wm_qubra_SetTriggerCassy", wm_qubra_SetTriggerCassy}};
+  std::map<std::string, msg::UINT> gefunden;
+  std::vector<std::string> markiert;
+  for (const auto& zeile : Kernvorlage().nachDemAusgabesatz()) {
+    const auto gleich = zeile.find(" = wm_user + ");
+    if (gleich == std::string::npos) continue;
+    std::string name = zeile.substr(0, gleich);
+    if (name.rfind("{R   0}", 0) == 0) {
+      name = name.substr(7);
+      markiert.push_back(trimmen(name));
+    }
+    gefunden[trimmen(name)] = WM_USER + static_cast<msg::UINT>(std::stoi(zeile.substr(gleich + 13)));
+  }
+  EXPECT_EQ(gefunden, erwartet);
+  EXPECT_EQ(markiert, (std::vector<std::string>{"wm_qubra_getdata", "wm_qubra_startmess", "wm_qubra_endmess"}));
+}
 
 // The main window with its program and temp folders, as the program block sets it up.
 class KernLauf : public ::testing::Test {
@@ -291,14 +341,16 @@ TEST_F(KernLauf, StartwerteZurLaufzeitGelesen) {
 TEST_F(KernLauf, TaktUndLaufuhr) {
   Tqubraform form;
   const std::string fehler =
-      bauen({"repeat until ablauf_start", "for i = 1 to 15 do", "begin", "  z = Systemzeit",
+      bauen({"repeat until ablauf_start", "for i = 1 to 8 do", "begin", "  z = Systemzeit",
              "  Ausgabe(z)", "end"},
             {"z"});
   ASSERT_TRUE(fehler.empty()) << fehler;
   // The mean step of the last five steps, in ms of the run clock.
-  auto mittlererSchritt = [&](int modus, const std::string& faktor) {
+  auto mittlererSchritt = [&](int modus, const std::string& faktor, int geschwindigkeit = 0) {
     starten(form, modus, faktor);
     EXPECT_TRUE(qubtest::waitFor([&] { return KernFenster != 0; }));
+    if (geschwindigkeit != 0)
+      msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kerngeschwindigkeit, geschwindigkeit, 0);
     // The program waits for the run-control button.
     msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kern_startknopf, 1, 0);
     EXPECT_TRUE(endeAbwarten(form));
@@ -310,6 +362,8 @@ TEST_F(KernLauf, TaktUndLaufuhr) {
   EXPECT_GE(original, 9.0);
   EXPECT_LT(original, 38.0);
   EXPECT_LT(mittlererSchritt(1, "4"), 9.0);
+  // The speed track bar at 10: the factor becomes 1 / (10^1 / 100) = 10.
+  EXPECT_GE(mittlererSchritt(2, "1", 10), 99.0);
 }
 
 TEST_F(KernLauf, PauseZaehltNichtZurLaufzeit) {
@@ -404,13 +458,18 @@ TEST_F(KernLauf, GetoeteterKernLaesstDieHauptseiteNichtWarten) {
 TEST_F(KernLauf, LaufzeitfehlerZeigtSeineMeldungUndSchreibtDieSuche) {
   struct Fall {
     Zeilen programm;
-    std::string text;
+    int code;
+    std::string text;   // up to the address
+    std::string rest;   // after it
     std::string zeile;  // of kern.pas
   } faelle[] = {
-      {{"x = 1", "y = 0", "z = x / y", "Ausgabe(z)"},
-       "Laufzeitfehler 200 (Division durch 0) an Adresse 1:", "{P   3}z:=x/y;"},
-      {{"i% = 0", "j% = 5 div i%", "Ausgabe(j)"},
-       "Laufzeitfehler 200 (Division durch 0) an Adresse 1:", "{P   2}j :=5 div i ;"},
+      {{"x = 1", "y = 0", "z = x / y", "Ausgabe(z)"}, 200,
+       "Laufzeitfehler 200 (Division durch 0) an Adresse 1:", ".", "{P   3}z:=x/y;"},
+      {{"i% = 0", "j% = 5 div i%", "Ausgabe(j)"}, 200,
+       "Laufzeitfehler 200 (Division durch 0) an Adresse 1:", ".", "{P   2}j :=5 div i ;"},
+      {{"x = 1e300", "z = x * x", "Ausgabe(z)"}, 205, "Laufzeitfehler 205 (Gleitkommaüberlauf) an Adresse 1:",
+       ".\\n\\nEventuell die \"ungenaue Fehlerbehandlung\" unter\\nDatei -> QUBRA-Einstellungen einschalten.",
+       "{P   2}z:=x*x;"},
   };
   Tqubraform form;
   const std::string log = qubtest::scratchDir() + "/boxes.log";
@@ -420,11 +479,15 @@ TEST_F(KernLauf, LaufzeitfehlerZeigtSeineMeldungUndSchreibtDieSuche) {
     ASSERT_TRUE(fehler.empty()) << fehler;
     starten(form);
     ASSERT_TRUE(endeAbwarten(form)) << lesen(temp("kern.log"));
-    EXPECT_EQ(kern_->wait(0), 200);
+    EXPECT_EQ(kern_->wait(0), f.code);
+    // The box, logged by the helper program as "icon|caption|text|answer".
     const std::string box = lesen(log);
-    ASSERT_EQ(box.rfind("3|Fehler im Kernprogramm|" + f.text, 0), 0u) << box;
-    const std::string adresse = box.substr(box.find(":") + 1, box.find(".|") - box.find(":") - 1);
-    EXPECT_EQ(box.substr(box.find(".|")), ".|1\n");
+    const std::string kopf = "3|Fehler im Kernprogramm|" + f.text;
+    ASSERT_EQ(box.rfind(kopf, 0), 0u) << box;
+    const std::string ende = f.rest + "|1\n";
+    ASSERT_GT(box.size(), kopf.size() + ende.size()) << box;
+    ASSERT_EQ(box.substr(box.size() - ende.size()), ende) << box;
+    const std::string adresse = box.substr(kopf.size(), box.size() - ende.size() - kopf.size());
     EXPECT_EQ(adresse.find_first_not_of("0123456789abcdef"), std::string::npos) << adresse;
     EXPECT_NE(adresse[0], '0');
     // The error search names the address for the compiler driver.

@@ -209,6 +209,8 @@ TEST_F(KernLauf, FallenderKoerperLiefertHundertSchritte) {
 struct Testhauptfenster {
   Real48 schieberwert = Real48::fromDouble(0.1);
   Real48 comwert = Real48::fromDouble(-1234.5678);
+  Real48 importwert = Real48::fromDouble(3.0e-7);
+  Real48 cassywert = Real48::fromDouble(17.25);
   msg::HWND kern = 0;
   msg::HWND handle = 0;
   std::vector<std::string> bloecke;
@@ -231,6 +233,20 @@ struct Testhauptfenster {
         case wm_qubra_getcomvalue:
           comAntwortGesendet = msg::sendMessage(kern, wm_kern_getcomvalue_receive, comwert.wParam(),
                                                 static_cast<msg::LPARAM>(comwert.lParam())) == 0;
+          nachrichten.push_back({m, {w, l}});
+          break;
+        case wm_qubra_getimportvalue:
+          msg::sendMessage(kern, wm_kern_getimportvalue_receive, importwert.wParam(),
+                           static_cast<msg::LPARAM>(importwert.lParam()));
+          nachrichten.push_back({m, {w, l}});
+          break;
+        case wm_qubra_GetCassyValue:
+          msg::sendMessage(kern, wm_kern_GetCassyValue_Receive, cassywert.wParam(),
+                           static_cast<msg::LPARAM>(cassywert.lParam()));
+          nachrichten.push_back({m, {w, l}});
+          break;
+        case wm_qubra_GetSeriellMausValue:
+          msg::sendMessage(kern, wm_kern_GetSeriellMausValue_Receive, static_cast<std::uint16_t>(-5), 7);
           nachrichten.push_back({m, {w, l}});
           break;
         case wm_qubra_getdata: {
@@ -262,8 +278,10 @@ TEST_F(KernLauf, AntwortenKommenExaktAn) {
   const std::string fehler =
       bauen({"s = Schieber(geschw)", "c = Mes_W_Seriell(2)", "k = Schalter(k)",
              "Element_LinienFarbe('Pfeil', 'Kugel', 3)", "Element_Sichtbar('Fehlt', 1)",
-             "Stempeln(stempeln_neu)", "ablauf_zeigen", "dt = 0.02", "Ausgabe(s, c, k)"},
-            {"s", "c", "k"});
+             "Stempeln(stempeln_neu)", "ablauf_zeigen", "dt = 0.02", "m = Mes_W_Import(3)",
+             "cassy_s", "mes_p(2)", "q = mes_wp(2)", "maus_seriell(2)", "mes_p(1)",
+             "mx = mes_wp(1)", "my = mes_wp(2)", "Ausgabe(s, c, k, m, q, mx, my)"},
+            {"s", "c", "k", "m", "q", "mx", "my"});
   ASSERT_TRUE(fehler.empty()) << fehler;
   qubtest::writeFile(temp("elemente.tmp"),
                      "Ausgabefenster__\r\nFENSTER 1\r\nBALL\r\nPFEIL\r\nAusgabefenster__\r\nFENSTER 2\r\nKUGEL\r\n");
@@ -278,11 +296,15 @@ TEST_F(KernLauf, AntwortenKommenExaktAn) {
   EXPECT_EQ(haupt.schieberAnfragen, (std::vector<msg::WPARAM>{1, 2}));
   EXPECT_TRUE(haupt.comAntwortGesendet);
   ASSERT_EQ(haupt.bloecke.size(), 1u);
-  ASSERT_EQ(haupt.bloecke[0].size(), 18u);
+  ASSERT_EQ(haupt.bloecke[0].size(), 42u);
   const auto* b = reinterpret_cast<const std::uint8_t*>(haupt.bloecke[0].data());
   EXPECT_EQ(Real48::fromBytes(b), haupt.schieberwert);  // the slider value, unchanged
   EXPECT_EQ(Real48::fromBytes(b + 6), haupt.comwert);    // the reply arrived before the request returned
   EXPECT_EQ(Real48::fromBytes(b + 12).toDouble(), 0.0);  // a switch below 1 is off
+  EXPECT_EQ(Real48::fromBytes(b + 18), haupt.importwert);
+  EXPECT_EQ(Real48::fromBytes(b + 24), haupt.cassywert);
+  EXPECT_EQ(Real48::fromBytes(b + 30).toDouble(), -5.0);  // mouse x as sent
+  EXPECT_EQ(Real48::fromBytes(b + 36).toDouble(), -7.0);  // mouse y negated
 
   // 'Pfeil' is element 1 of window 0, 'Kugel' element 0 of window 1; 'Fehlt' only beeps.
   std::vector<std::pair<msg::WPARAM, msg::LPARAM>> farben;
@@ -301,6 +323,12 @@ TEST_F(KernLauf, AntwortenKommenExaktAn) {
   EXPECT_TRUE(hat({wm_qubra_ablaufbutton_blinken, {1, 1}}));
   // With dt in the program and no interval of its own, each step gives dt as video interval.
   EXPECT_TRUE(hat({wm_qubra_VideoIntervall, {2, 20}}));
+  EXPECT_TRUE(hat({wm_qubra_getimportvalue, {3, 0}}));
+  EXPECT_TRUE(hat({wm_qubra_InitCassy, {0, 0}}));
+  EXPECT_TRUE(hat({wm_qubra_SetCassyValue, {0, 2}}));
+  EXPECT_TRUE(hat({wm_qubra_GetCassyValue, {0, 2}}));
+  EXPECT_TRUE(hat({wm_qubra_InitSeriellMaus, {2, 0}}));
+  EXPECT_EQ(haupt.anzahl(wm_qubra_GetSeriellMausValue), 1);
 }
 
 TEST_F(KernLauf, OhneHauptfensterEndetDerKern) {

@@ -557,7 +557,9 @@ begin
     r := c_waitpid(TPid(Pid), @Status, WNOHANG);
     if r = 0 then qmWaitMessage(20);
   until r <> 0;
-  if (r > 0) and (Status and $7F = 0) then MessageBox := (Status shr 8) and $FF;
+  { The helper ends with the answer code; anything else (it could not run) is no answer. }
+  if (r > 0) and (Status and $7F = 0) and ((Status shr 8) and $FF in [1..7]) then
+    MessageBox := (Status shr 8) and $FF;
 end;
 
 { The core program has no screen: the main window beeps for it. }

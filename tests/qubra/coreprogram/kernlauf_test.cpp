@@ -415,6 +415,19 @@ TEST_F(KernLauf, PauseZaehltNichtZurLaufzeit) {
   EXPECT_GE(z.back()[1] - z.front()[1], 5.0 * static_cast<double>(z.size() - 1) - 1);
 }
 
+// A core program whose main window is gone ends by itself at its next output step.
+TEST_F(KernLauf, OhneHauptfensterEndetDerLaufendeKern) {
+  Tqubraform form;
+  const std::string fehler = bauen({"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"}, {"n"});
+  ASSERT_TRUE(fehler.empty()) << fehler;
+  auto haupt = std::make_unique<Testhauptfenster>();
+  kern_ = process::start(temp("kern.exe"), {std::to_string(haupt->handle), "1", "1", "0", "0"});
+  ASSERT_TRUE(kern_);
+  ASSERT_TRUE(qubtest::waitFor([&] { return haupt->bloecke.size() >= 3; }));
+  haupt.reset();
+  EXPECT_EQ(kern_->wait(5000), 0);
+}
+
 TEST_F(KernLauf, SchieberDesHauptfenstersOhneElementGibtNull) {
   Tqubraform form;
   const std::string fehler =

@@ -155,7 +155,7 @@ type
     procedure repro;
     procedure original;
     procedure anzahl_mes(anzahl: real);
-    procedure trigger(wert: real; richtung: integer);
+    procedure trigger(wert: real; richtung: string);
     procedure bit_aus;
     procedure bit_ein;
     procedure mausort;

@@ -385,9 +385,18 @@ begin
   if MessTyp__ = mmCassy__ then anzahl_mes_cassy(anzahl);
 end;
 
-procedure TKern.trigger(wert: real; richtung: integer);
+{ The direction by its first letter: steigend/rising, fallend/falling, beide/both, else off. }
+procedure TKern.trigger(wert: real; richtung: string);
+var r: integer;
 begin
-  if MessTyp__ = mmCassy__ then trigger_cassy(wert, richtung);
+  r := trigger_off;
+  if length(richtung) > 0 then
+    case upcase(richtung[1]) of
+      'S', 'R': r := trigger_rising;
+      'F': r := trigger_falling;
+      'B': r := trigger_both;
+    end;
+  if MessTyp__ = mmCassy__ then trigger_cassy(wert, r);
 end;
 
 procedure TKern.bit_aus;

@@ -279,7 +279,7 @@ TEST_F(KernLauf, AntwortenKommenExaktAn) {
       bauen({"s = Schieber(geschw)", "c = Mes_W_Seriell(2)", "k = Schalter(k)",
              "Element_LinienFarbe('Pfeil', 'Kugel', 3)", "Element_Sichtbar('Fehlt', 1)",
              "Stempeln(stempeln_neu)", "ablauf_zeigen", "dt = 0.02", "m = Mes_W_Import(3)",
-             "cassy_s", "mes_p(2)", "q = mes_wp(2)", "maus_seriell(2)", "mes_p(1)",
+             "cassy_s", "trigger(2.5, 'fallend')", "mes_p(2)", "q = mes_wp(2)", "maus_seriell(2)", "mes_p(1)",
              "mx = mes_wp(1)", "my = mes_wp(2)", "Ausgabe(s, c, k, m, q, mx, my)"},
             {"s", "c", "k", "m", "q", "mx", "my"});
   ASSERT_TRUE(fehler.empty()) << fehler;
@@ -325,6 +325,7 @@ TEST_F(KernLauf, AntwortenKommenExaktAn) {
   EXPECT_TRUE(hat({wm_qubra_VideoIntervall, {2, 20}}));
   EXPECT_TRUE(hat({wm_qubra_getimportvalue, {3, 0}}));
   EXPECT_TRUE(hat({wm_qubra_InitCassy, {0, 0}}));
+  EXPECT_TRUE(hat({wm_qubra_SetTriggerCassy, {2, 2500}}));
   EXPECT_TRUE(hat({wm_qubra_SetCassyValue, {0, 2}}));
   EXPECT_TRUE(hat({wm_qubra_GetCassyValue, {0, 2}}));
   EXPECT_TRUE(hat({wm_qubra_InitSeriellMaus, {2, 0}}));

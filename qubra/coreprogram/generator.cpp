@@ -231,31 +231,8 @@ class Generator {
 
   // Implicit variables: the name before each ":=".
   void durchgang1() {
-    for (const auto& zeile : e_.pwk) {
-      const std::string text = ohneMarke(zeile);
-      if (beginntMit(text, "type ") || beginntMit(text, "const ")) continue;
-      std::size_t a = 0;
-      while (a <= text.size()) {
-        const auto semi = text.find(';', a);
-        const std::string stueck = text.substr(a, semi == std::string::npos ? semi : semi - a);
-        a = semi == std::string::npos ? text.size() + 1 : semi + 1;
-        const auto zuw = stueck.find(":=");
-        if (zuw == std::string::npos) continue;
-        const std::string vor = trimmen(stueck.substr(0, zuw));
-        if (enthaelt(vor, "[")) continue;
-        std::size_t b = vor.size();
-        while (b > 0) {
-          const char c = vor[b - 1];
-          const bool nz = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                          c == '$' || c == '%' || c == '?' ||
-                          (istNamenszeichen(c) && static_cast<unsigned char>(c) >= 0x80);
-          if (!nz) break;
-          --b;
-        }
-        const std::string name = vor.substr(b);
-        if (!name.empty()) eintragen(umlauteAbbilden(name), 1, ortVon(zeile));
-      }
-    }
+    for (const auto& zeile : e_.pwk)
+      for (const auto& name : zugewieseneNamen(zeile)) eintragen(name, 1, ortVon(zeile));
     if (zustand_ == 0) {
       t_.rumpfliste.insert(t_.rumpfliste.end(),
                            {"{P   0}begin", "{P   0}nullwerte;", "{P   0}startwerte;",
@@ -351,24 +328,12 @@ class Generator {
     if (e_.dwk) {
       t_.feldliste.clear();
       for (std::size_t i = 1; i < e_.dwk->size() && static_cast<int>(i) <= HoechsteFeldzahl; ++i) {
-        const std::string& dz = (*e_.dwk)[i];
-        const std::string kopf = spalten(dz, 1, 20);
-        std::string quelle = "ausg_wert";
-        if (const auto gleich = kopf.find('='); gleich != std::string::npos) {
-          // A self-defined variable: its formula is the rest of the name field and columns
-          // 161-250, joined as written.
-          const std::string formel =
-              rechtsTrimmen(bezeichnerNormieren(kopf.substr(gleich + 1) + spalten(dz, 161, 250)));
-          ziel.push_back("{R   0}ausg_wert:=" + formel + ";");
-        } else {
-          std::string name = trimmen(kopf);
-          name.erase(std::remove(name.begin(), name.end(), '%'), name.end());
-          name = klein(trimmen(bezeichnerNormieren(name)));
-          if (!name.empty() && enthaelt(liste, "," + name + ","))
-            quelle = name;
-          else
-            ziel.push_back("{R   0}ausg_wert:=0;");
-        }
+        const Ausgabefeld f = ausgabefeld((*e_.dwk)[i], liste);
+        const std::string& quelle = f.quelle;
+        if (f.formel)
+          ziel.push_back("{R   0}ausg_wert:=" + *f.formel + ";");
+        else if (quelle == "ausg_wert")
+          ziel.push_back("{R   0}ausg_wert:=0;");
         const int nummer = static_cast<int>(i);
         const std::string feld = feldname(nummer);
         ziel.push_back("{P   0}zuweisung(ausgabe." + feld + "," + quelle + ", sizeof(ausgabe." +
@@ -398,6 +363,68 @@ class Generator {
 };
 
 }  // namespace
+
+std::vector<std::string> zugewieseneNamen(const std::string& zeile) {
+  std::vector<std::string> namen;
+  const std::string text = ohneMarke(zeile);
+  if (beginntMit(text, "type ") || beginntMit(text, "const ")) return namen;
+  std::size_t a = 0;
+  while (a <= text.size()) {
+    const auto semi = text.find(';', a);
+    const std::string stueck = text.substr(a, semi == std::string::npos ? semi : semi - a);
+    a = semi == std::string::npos ? text.size() + 1 : semi + 1;
+    const auto zuw = stueck.find(":=");
+    if (zuw == std::string::npos) continue;
+    const std::string vor = trimmen(stueck.substr(0, zuw));
+    if (enthaelt(vor, "[")) continue;
+    std::size_t b = vor.size();
+    while (b > 0) {
+      const char c = vor[b - 1];
+      const bool nz = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+                      c == '%' || c == '?' ||
+                      (istNamenszeichen(c) && static_cast<unsigned char>(c) >= 0x80);
+      if (!nz) break;
+      --b;
+    }
+    const std::string name = vor.substr(b);
+    if (!name.empty()) namen.push_back(umlauteAbbilden(name));
+  }
+  return namen;
+}
+
+std::optional<std::string> ausgabeArgumente(const std::string& zeile) {
+  const auto a = ausgabeFinden(zeile);
+  if (!a) return std::nullopt;
+  return argumentliste(zeile, *a);
+}
+
+Ausgabefeld ausgabefeld(const std::string& dz, const std::string& liste) {
+  Ausgabefeld f;
+  f.quelle = "ausg_wert";
+  const std::string kopf = spalten(dz, 1, 20);
+  if (const auto gleich = kopf.find('='); gleich != std::string::npos) {
+    // A self-defined variable: its formula is the rest of the name field and columns 161-250,
+    // joined as written.
+    f.formel = rechtsTrimmen(bezeichnerNormieren(kopf.substr(gleich + 1) + spalten(dz, 161, 250)));
+    return f;
+  }
+  std::string name = trimmen(kopf);
+  name.erase(std::remove(name.begin(), name.end(), '%'), name.end());
+  name = klein(trimmen(bezeichnerNormieren(name)));
+  if (!name.empty() && enthaelt(liste, "," + name + ",")) f.quelle = name;
+  return f;
+}
+
+Zeilen ausgabeFeldliste(const Zeilen& dwk, const std::string& liste, const Variablentabelle& tabelle) {
+  Zeilen felder;
+  for (std::size_t i = 1; i < dwk.size() && static_cast<int>(i) <= HoechsteFeldzahl; ++i) {
+    const Ausgabefeld f = ausgabefeld(dwk[i], liste);
+    std::int32_t anzahl = 1;
+    if (f.quelle != "ausg_wert") anzahl = tabelle.anzahlVon(f.quelle + "?").value_or(1);
+    felder.push_back(feldzeile(static_cast<int>(i), anzahl));
+  }
+  return felder;
+}
 
 std::string feldzeile(int nummer, std::int32_t anzahl) {
   return kette({feldname(nummer), ": array[1..", rechtsbuendig(std::to_string(anzahl), 6),

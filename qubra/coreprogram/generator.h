@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "qubra/coreprogram/elementbefehle.h"
 #include "qubra/coreprogram/textzeilen.h"
@@ -57,6 +58,25 @@ GenerierteTeile kernprogrammGenerieren(const Generatoreingaben& eingaben);
 
 // Faults that would otherwise compile wrongly or fail at another line (see GenerierteTeile).
 std::optional<Meldung> eingabePruefen(const Zeilen& pwk);
+
+// The names that pass 1 registers for a line of temp.pwk: the trailing name before each ":="
+// of its statements (none for type and const lines, none for subscripted targets).
+std::vector<std::string> zugewieseneNamen(const std::string& zeile);
+
+// The argument list «,a,b,c,» of the line's output statement; nullopt when it has none.
+std::optional<std::string> ausgabeArgumente(const std::string& zeile);
+
+// The source of one field of the output record, from its line of temp.dwk: the variable when the
+// statement names it, else "ausg_wert" (with the formula of a self-defined variable).
+struct Ausgabefeld {
+  std::string quelle;
+  std::optional<std::string> formel;
+};
+Ausgabefeld ausgabefeld(const std::string& dwkZeile, const std::string& argumentliste);
+
+// The field lines of the output record for a statement (as kernarry.inc holds them).
+Zeilen ausgabeFeldliste(const Zeilen& dwk, const std::string& argumentliste,
+                        const Variablentabelle& tabelle);
 
 // The field line of the output record: "f1 : array[1..    11] of real;".
 std::string feldzeile(int nummer, std::int32_t anzahl);

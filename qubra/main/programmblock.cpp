@@ -12,6 +12,7 @@
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
+#include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
@@ -71,7 +72,8 @@ int QubraProgramm(int argc, char** argv) {
   // 6.-8. Network mode and compiler.
   Netzversion = Einstellung("Netz", "0") == "1";
   EinstellungSpeichern("TempDir", Tempverzeichnis);
-  CompilerVorhanden = files::existsIgnoreCase(files::join(Programmverzeichnis, "tpcw.exe"));
+  // Compiling needs our driver beside the program and Free Pascal on the machine.
+  CompilerVorhanden = coreprogram::CompilerPruefen(Programmverzeichnis);
   if (Aufrufparameter.hat("/NETZ") && !Netzversion) {
     const int antwort = ui::confirmBox(
         nullptr, titel,

@@ -20,6 +20,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/ui/eventloop.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
@@ -151,6 +152,7 @@ void Tqubraform::FormCreate() {
   }
   Menueleiste->Modell().LetzteDateienZeigen(LetzteDateien, LetzteDateienAnzahl);
 
+  TempverzeichnisVorbereiten();
   TempdateienLoeschen();
   DateiLoeschen(PfadTErr);
 
@@ -375,6 +377,15 @@ void Tqubraform::TempdateienLoeschen() {
                                &PfadTempDwk, &PfadTempDw2, &PfadValues, &PfadKernExe})
     DateiLoeschen(*p);
   Modusname.clear();
+}
+
+void Tqubraform::TempverzeichnisVorbereiten() {
+  coreprogram::Compilerumgebung umgebung;
+  umgebung.tempverzeichnis = Tempverzeichnis;
+  umgebung.programmverzeichnis = Programmverzeichnis;
+  umgebung.compilerVorhanden = CompilerVorhanden;
+  umgebung.serielleMessdatenSichern = SerielleMessdatenSichern;
+  coreprogram::TempverzeichnisVorbereiten(umgebung, false);
 }
 
 void Tqubraform::DateiAnlegen(const std::string& name) {

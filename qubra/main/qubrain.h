@@ -58,6 +58,9 @@ class Tqubraform : public QMainWindow {
   void mbeendenClick();
 
   void TempdateienLoeschen();
+  // Prepares the temp folder for compiling (runtime libraries, compiler driver, command files);
+  // at creation and by the open and new-project commands.
+  void TempverzeichnisVorbereiten();
   void AlleFensterSchliessen();
   static void DateiAnlegen(const std::string& name);
 
@@ -128,6 +131,9 @@ class Tqubraform : public QMainWindow {
   // Filled by the project-file commands: saving the open project, and opening a project by name.
   std::function<bool()> ProjektSpeichern;
   std::function<void(const std::string&)> ProjektOeffnen;
+  // Filled by the device layer: saves the serial measured data before the temp folder is
+  // cleaned up.
+  std::function<void()> SerielleMessdatenSichern;
 
   QMdiArea* mdiArea() const { return mdi_; }
   QTimer* Timer() const { return timer_; }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/files/paths.h"
@@ -158,9 +159,12 @@ TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
   ASSERT_TRUE(first);
   platform::messages::HWND h1 = 0;
   ASSERT_TRUE(qubtest::waitFor([&] { return (h1 = platform::messages::findWindow("Tqubraform")) != 0; }));
-  // The first activation has created var.dat.
+  // The first activation has created var.dat; the creation copied the runtime libraries (no
+  // compiler driver in this program folder, so no command files).
   ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(temp + "/var.dat"); }));
-  EXPECT_EQ(dateienIn(temp), (std::vector<std::string>{"var.dat"}));
+  auto inhalt = dateienIn(temp);
+  std::sort(inhalt.begin(), inhalt.end());
+  EXPECT_EQ(inhalt, (std::vector<std::string>{"qubmath.dll", "qubmess.dll", "var.dat"}));
 
   auto second = process::start(prog + "/qubra", {"/MEHRERE"});
   ASSERT_TRUE(second);

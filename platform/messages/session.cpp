@@ -333,7 +333,7 @@ int Session::msUntilTimer(HWND hwnd, UINT msgMin, UINT msgMax) const {
 }
 
 void Session::rearmTimerFd() {
-  itimerspec spec{};
+  itimerspec due{};
   if (!timers_.empty()) {
     auto next = std::min_element(timers_.begin(), timers_.end(),
                                  [](const Timer& a, const Timer& b) { return a.due < b.due; })
@@ -342,10 +342,10 @@ void Session::rearmTimerFd() {
     if (d <= Clock::duration::zero()) d = std::chrono::nanoseconds(1);
     using namespace std::chrono;
     const auto ns = duration_cast<nanoseconds>(d).count();
-    spec.it_value.tv_sec = ns / 1000000000;
-    spec.it_value.tv_nsec = ns % 1000000000;
+    due.it_value.tv_sec = ns / 1000000000;
+    due.it_value.tv_nsec = ns % 1000000000;
   }
-  ::timerfd_settime(timer_, 0, &spec, nullptr);
+  ::timerfd_settime(timer_, 0, &due, nullptr);
 }
 
 bool Session::peek(MSG& msg, HWND hwnd, UINT msgMin, UINT msgMax, UINT removeFlags) {

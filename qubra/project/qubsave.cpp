@@ -165,16 +165,8 @@ std::optional<std::uint32_t> ContainerLeser::laengeLesen() {
 }
 
 std::optional<std::string_view> ContainerLeser::BlockLesen() {
-  const auto n = laengeLesen();
-  if (!n || *n == 0) return std::nullopt;
-  if (daten_.size() - pos_ < *n) {
-    pos_ = daten_.size();
-    beschaedigt_ = true;
-    return std::nullopt;
-  }
-  const std::string_view block = std::string_view(daten_).substr(pos_, *n);
-  pos_ += *n;
-  if (*n > kGroessterBlock) return std::nullopt;  // skipped unread
+  const auto block = DateiLesen();
+  if (block && block->size() > kGroessterBlock) return std::nullopt;  // skipped unread
   return block;
 }
 

@@ -49,6 +49,8 @@ bool VorErstemStart = true;
 std::uint16_t LetzteBitmapNr = 0;
 std::uint16_t LetzteReihenvektorNr = 0;
 std::int32_t Timerintervall = 50;
+bool ElementzeichnenAussetzen = false;
+TSchieberEintrag Schiebertabelle[21];
 std::int32_t ErweiterungSeite = 0;
 
 std::string Programmtitel = "QUBRA 2002";

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace qubra {
 
+class TListenobjekt;
+
 // ---- Folders and temp-folder paths ----
 
 extern std::string Programmverzeichnis;  // folder of the executable, no trailing separator
@@ -46,6 +48,17 @@ extern std::uint16_t LetzteBitmapNr;
 extern std::uint16_t LetzteReihenvektorNr;
 extern std::int32_t Timerintervall;
 extern std::int32_t ErweiterungSeite;
+// Keeps directly painting output windows from drawing their elements during the run-start
+// preparation.
+extern bool ElementzeichnenAussetzen;
+
+// The slider calls of the core program: slot 1..20 (0 unused) with the variable name and the
+// slider, switch or push-button element bound to it (nullptr when none).
+struct TSchieberEintrag {
+  std::string Name;
+  TListenobjekt* Element = nullptr;
+};
+extern TSchieberEintrag Schiebertabelle[21];
 
 // Installation and title.
 extern std::string Programmtitel;

@@ -87,6 +87,7 @@ Tqubraform::Tqubraform() {
   timer_ = new QTimer(this);
   Menueleiste = new TMenueleiste(this, mdi_);
   HauptfensterbefehleVerbinden(*this);
+  AblaufsteuerungAufbauen();
   FormCreate();
 }
 
@@ -268,7 +269,7 @@ void Tqubraform::WMProjektLaden() {
 
 void Tqubraform::KernprogrammBeenden() {
   if (KernFenster == 0) return;
-  msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_fastterminateKern, 0, 0);
+  SofortBeendenSenden();
   KernFenster = 0;
   KernLaeuft = false;
 }
@@ -301,7 +302,7 @@ bool Tqubraform::FormCloseQuery() {
     erlaubt = false;
     ProjektwechselLaeuft = false;
     if (KernFenster != 0) {
-      msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_fastterminateKern, 0, 0);
+      SofortBeendenSenden();
       ui::processEventsUntil([this] { return !KernLaeuft; }, 5000);
     }
     if (KernFenster == 0 || !KernLaeuft) {

@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/messages/types.h"
+#include "platform/process/winexec.h"
 #include "platform/text/real48.h"
 #include "qubra/main/lvutils.h"
 #include "qubra/main/nachrichten.h"
@@ -18,6 +20,8 @@
 class QMdiArea;
 class QTimer;
 class QLabel;
+class QSlider;
+class QToolButton;
 
 namespace platform::messages {
 class NamedEvent;
@@ -27,6 +31,37 @@ namespace qubra {
 
 namespace msg = platform::messages;
 class TMenueleiste;
+class TAusgabefensterAblauf;
+namespace coreprogram {
+struct Meldung;
+}
+
+// The poll of t.err is running (guards it against re-entry).
+extern bool PollAktiv;
+
+// What run control calls in the windows and devices of other units. An empty entry does
+// nothing (checks pass).
+struct TAblaufdienste {
+  // The range limits hold no variable twice (with its own message); false stops the start.
+  std::function<bool()> DoppelteVariablenPruefen;
+  // The devices named in the core program are ready for the mode (own messages).
+  std::function<bool(int modus)> GeraeteVorbereiten;
+  std::function<void()> GeraeteSchliessen;
+  // Opens the program editor (or the extension editor), which then shows editor.msg.
+  std::function<void(bool erweiterung)> EditorOeffnen;
+  // Opens the range-limits window, which then shows range.msg.
+  std::function<void()> BereichsgrenzenOeffnen;
+  // Opens the start-values window with column 4 of the row selected.
+  std::function<void(int zeile)> StartwerteOeffnen;
+  // Back from the immediate-start mode to the development mode.
+  std::function<void()> ZumEntwicklungsModus;
+  // The start dialog for the storage slots: false when cancelled.
+  std::function<bool()> StartdialogZeigen;
+  // Recomputes the range-limit rows marked for autoscaling from "values" and stores them.
+  std::function<void()> BereichsgrenzenAutoskalieren;
+  // Shows or hides the element overview.
+  std::function<void()> ElementuebersichtVerbergen;
+};
 
 // Arguments of the command line as the program block and the main window read them.
 struct Aufruf {
@@ -70,6 +105,7 @@ class Tqubraform : public QMainWindow {
   void WMGetdata();
   void WMStartmess(msg::WPARAM kernfenster);
   void WMEndmess();
+  void WMAblaufbuttonBlinken(msg::WPARAM wParam, msg::LPARAM lParam);
   void WMCleargraf();
   void WMRschieber(msg::WPARAM schieber);
   void WMNeugraf();
@@ -78,6 +114,43 @@ class Tqubraform : public QMainWindow {
   // Sends a reply that carries a six-byte real to the core program.
   void RealAntwortSenden(msg::UINT message, platform::Real48 wert);
 
+
+  // Run control (qubrain_ablauf.cpp).
+  void mstart_originalClick() { Starten(0); }
+  void mstart_modellClick() { Starten(1); }
+  void mstart_reproduktionClick() { Starten(2); }
+  void Starten(int modus);
+  void mErneutstartenClick();
+  void boriginalClick() { ModusknopfClick(0); }
+  void breproduktionClick() { ModusknopfClick(2); }
+  void bmodellClick() { ModusknopfClick(1); }
+  void bstopClick();
+  void bstartClick();
+  void bpauseClick();
+  void beinzelschrittClick();
+  void sgeschwindigkeitChange();
+  void blinktimerTimer();
+  bool Schnellstart(int modus, bool& dateienBereit);
+  bool CompilerergebnisAuswerten();
+  void EingabenUebernehmen();
+  bool KernEndenFragen();
+  void ElementlisteSchreiben();
+  void SchieberNamenLesen();
+  bool SchieberPruefen();
+  void SchieberFreigeben(bool laufknopfUnten);
+  void StartknopfPruefen();
+  void AblaufanzeigeSetzen(bool wert);
+  // The start poll of t.err (Timer, every 50 ms).
+  void TimerTimer();
+  // State of a run-control button as the menu state holds it.
+  bool KnopfUnten(const char* name) const;
+  void KnopfSetzen(const char* name, bool unten);
+  void KnopfFreigeben(const char* name, bool frei);
+  // The output windows that take part in runs, in list order.
+  std::vector<TAusgabefensterAblauf*> AblaufFenster() const;
+  TAblaufdienste Ablaufdienste;
+  // Exact floating-point error handling of the core program (program settings).
+  bool GenaueFehlerbehandlung = true;
 
   // Menu bar for the kind of the active child window, and the item states (menueleiste.cpp).
   void MenueleisteAufbauen(std::uint8_t art);
@@ -123,6 +196,26 @@ class Tqubraform : public QMainWindow {
   QWidget* Ausschneidefenster = nullptr;
   TObjektliste* Ausschneideliste = nullptr;
   bool KernLaeuft = false;
+  bool StartAbgebrochen = false;
+  std::int32_t Startzaehler = 0;
+  bool Blinkphase = false;
+  // The glyph resource the run-control button shows ("ABLAUF_NORMAL" or "ABLAUF_WARTEN").
+  std::string Ablaufbild = "ABLAUF_NORMAL";
+  QToolButton* bstart = nullptr;
+  QToolButton* bpause = nullptr;
+  QToolButton* beinzelschritt = nullptr;
+  QToolButton* bstop = nullptr;
+  QToolButton* boriginal = nullptr;
+  QToolButton* breproduktion = nullptr;
+  QToolButton* bmodell = nullptr;
+  QToolButton* berneutstarten = nullptr;
+  QSlider* sgeschwindigkeit = nullptr;
+  QLabel* lfaktor = nullptr;
+  QLabel* lgeschwindigkeit = nullptr;
+  QTimer* StopTimer = nullptr;
+  QTimer* blinktimer = nullptr;
+  // The kern.exe this window started (none when it was started elsewhere).
+  std::optional<platform::process::Process> KernProzess;
   bool ErsteAktivierungErledigt = false;
   platform::Real48 Geschwindigkeitsfaktor = platform::Real48::fromDouble(1.0);
   // The project a hand-over asked for, whether it was opened or not (the open command reads
@@ -149,6 +242,21 @@ class Tqubraform : public QMainWindow {
   msg::LRESULT Fensterprozedur(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
   bool WerteDateiFehlerGemeldet = false;
   void KernprogrammBeenden();
+  void AblaufsteuerungAufbauen();
+  void ModusknopfClick(int modus);
+  // Starts kern.exe hidden with the command line of the mode; true when it started.
+  bool KernExeStarten(int modus);
+  // Sends the stop to the core program; a core program that does not take it within the
+  // fallback time is ended, so the main window never waits on it for longer.
+  void SofortBeendenSenden();
+  // Sends the stop and waits until the run has ended (at most the fallback time).
+  void LaufendenKernBeenden();
+  void ProzessPruefen();
+  void GeneratormeldungZeigen(const coreprogram::Meldung& meldung);
+  void SendenMitFrist(msg::HWND ziel, msg::UINT nachricht);
+  bool kompilierungGestartet_ = false;
+  bool endeBehandelt_ = false;
+  QTimer* prozesswaechter_ = nullptr;
   void ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon);
 
   msg::HWND handle_ = 0;

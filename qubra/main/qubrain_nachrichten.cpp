@@ -21,7 +21,11 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
     case msg::WM_CLOSE: close(); return 0;
     case wm_qubra_getdata: WMGetdata(); return 0;
     case wm_qubra_startmess: WMStartmess(w); return 0;
-    case wm_qubra_endmess: WMEndmess(); return 0;
+    case wm_qubra_endmess:
+      // A run whose end was handled already (its process was found gone) ends once.
+      if (!endeBehandelt_) WMEndmess();
+      return 0;
+    case wm_qubra_ablaufbutton_blinken: WMAblaufbuttonBlinken(w, l); return 0;
     case wm_qubra_cleargraf: WMCleargraf(); return 0;
     case wm_qubra_rschieber: WMRschieber(w); return 0;
     case wm_qubra_neugraf: WMNeugraf(); return 0;
@@ -57,23 +61,6 @@ void Tqubraform::WMGetdata() {
                  QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.")
                      .arg(QString::fromStdString(PfadValues)));
   }
-}
-
-void Tqubraform::WMStartmess(msg::WPARAM kernfenster) {
-  KernFenster = kernfenster & 0xFFFF;
-  if (Ausgabewerte) Ausgabewerte->NeuLaden();
-  WerteDateiLeeren();
-  WerteDateiFehlerGemeldet = false;
-  Ausgabeanzahl = coreprogram::AusgabevariablenZaehlen(Tempverzeichnis);
-  VorErstemStart = false;
-  KernLaeuft = true;
-  msg::postMessage(static_cast<msg::HWND>(KernFenster), wm_KernStarten, 0, 0);
-}
-
-void Tqubraform::WMEndmess() {
-  if (KernFenster != 0) msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_terminateKern, 0, 0);
-  KernFenster = 0;
-  KernLaeuft = false;
 }
 
 void Tqubraform::WMCleargraf() { WerteDateiLeeren(); }

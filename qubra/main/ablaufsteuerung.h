@@ -1,0 +1,98 @@
+// Run control without widgets: the evaluation of the compiler's report t.err, the slider names
+// of temp.pwk, the element list for the core program, kern.exe's command line and the speed
+// factor of the track bar. The main window applies the results (qubrain_ablauf.cpp).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qubra/coreprogram/textzeilen.h"
+
+namespace qubra {
+
+class TListenobjekt;
+using coreprogram::Zeilen;
+
+// What run control needs of an output window. The output windows implement it; every
+// operation does nothing by default.
+class TAusgabefensterAblauf {
+ public:
+  virtual ~TAusgabefensterAblauf() = default;
+  virtual std::string Titel() const { return {}; }
+  // Element names in list order (UTF-8).
+  virtual std::vector<std::string> Elementnamen() const { return {}; }
+  // The slider, switch and push-button elements (kind 30) with their variable names.
+  virtual std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const { return {}; }
+  // Enables the slider controls; those usable only while halted are disabled while the
+  // run-control button is down.
+  virtual void SchieberFreigeben(bool /*laufknopfUnten*/) {}
+  // Focuses the control of a slider element of this window.
+  virtual void SchieberFokussieren(TListenobjekt* /*element*/) {}
+  // Every graph element starts a new section.
+  virtual void GraphenNeuerAbschnitt() {}
+  virtual void LaeuftSetzen(bool /*laeuft*/) {}
+  virtual void StartAnzeigeVorbereiten() {}
+  // Forgets the element a mouse creation was building and cancels the selection.
+  virtual void ErstellungAbbrechen() {}
+  // The run-start preparation while element painting is suppressed: elements prepared, menu
+  // state for run display, run background built.
+  virtual void FuerAblaufVorbereiten() {}
+  // Leaves edit mode with the menu state for edit display.
+  virtual void EditiermodusVerlassen() {}
+};
+
+// What run control needs of an input window (editors, start values, range limits).
+class TEingabefenster {
+ public:
+  virtual ~TEingabefenster() = default;
+  // Presses the window's OK: it commits its text and closes.
+  virtual void OkDruecken() = 0;
+};
+
+// ---- t.err ----
+
+struct Compilerergebnis {
+  enum class Stand { Offen, Fehlerfrei, Fehler };
+  Stand stand = Stand::Offen;
+  char quelle = 0;              // 'P', 'R', 'V', or another character of line 3
+  bool laufzeitfehler = false;  // line 2 names the location of a run-time error
+  bool erweiterung = false;     // 'P' from the extension editor
+  int zeile = 0;                // line of the range limits or the start values (0: none)
+  // The contents of editor.msg, range.msg or var.msg (CP1252, CR LF ends lines); empty: none.
+  std::string meldung;
+  // The next start compiles (Modusname is cleared).
+  bool modusnameLoeschen = false;
+};
+
+// Reads the lines of t.err (nullopt: the file cannot be opened yet).
+Compilerergebnis CompilerergebnisLesen(const std::optional<Zeilen>& terr);
+
+// ---- Sliders ----
+
+// Slot names 1 to 20 (index 0 is slot 1) of the slider calls in temp.pwk.
+std::array<std::string, 20> SchiebernamenAus(const Zeilen& pwk);
+
+// True when no line holds "START__" or "ABLAUF" (upper case): the core program waits for the
+// run-control button, which is then pressed for it.
+bool StartknopfDruecken(const Zeilen& pwk);
+
+// ---- Files and command line ----
+
+// The lines of elemente.tmp (CP1252) for the output windows in list order.
+Zeilen ElementlisteZeilen(const std::vector<const TAusgabefensterAblauf*>& fenster);
+
+// Speed factor of the track-bar position: 1 / (10^(position / 10) / 100).
+double GeschwindigkeitsfaktorAus(int position);
+// The label of the track bar: 10^(max(position, 1) / 10) / 100 with 0, 1 or 2 decimals.
+std::string GeschwindigkeitText(int position);
+
+// The five arguments of kern.exe after its path: main window handle (low 16 bits), mode,
+// speed factor (scientific), start values are numbers (0/1), CASSY-S autostart (0/1).
+std::vector<std::string> KernArgumente(std::uint32_t hauptfenster, int modus, int position,
+                                       bool startwerteSindZahlen, bool cassyAutostart);
+
+}  // namespace qubra

@@ -1,0 +1,261 @@
+// Runs of real core programs through the main window's run control: the start commands compile
+// with fpc and start kern.exe, the run fills "values", and stop, pause, single step, errors and
+// a killed core program end or steer the run.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QToolButton>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "platform/files/paths.h"
+#include "platform/messages/qtpump.h"
+#include "platform/messages/window.h"
+#include "platform/text/real48.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/coreprogram/textzeilen.h"
+#include "qubra/main/ablaufsteuerung.h"
+#include "qubra/main/ausgabewerte.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/main/qubrain.h"
+#include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/support/testenv.h"
+
+namespace qubra {
+namespace {
+
+namespace files = platform::files;
+namespace msg = platform::messages;
+namespace ui = platform::ui;
+using coreprogram::Zeilen;
+using platform::Real48;
+
+std::string lesen(const std::string& pfad) {
+  std::ifstream in(pfad, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool fpcVorhanden() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
+
+class Ablauf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+    ui::Script::activate();
+    ui::Script::clear();
+    Programmverzeichnis = qubtest::makeProgramFolder(
+        "prog", {"qubra", "qubmess.dll", "qubmath.dll", "tpcw.exe", "qubbox", "wintypes.ppu",
+                 "wintypes.o", "winprocs.ppu", "winprocs.o", "wobjects.ppu", "wobjects.o",
+                 "pqubmes.ppu", "pqubmes.o"});
+    CompilerVorhanden = true;
+    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
+    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
+    PfadeSetzen();
+    ProjektwechselLaeuft = false;
+    msg::attachToQtEventLoop();
+    werte_ = std::make_unique<TAusgabeWerte>(true);
+    Ausgabewerte = werte_.get();
+    form_ = std::make_unique<Tqubraform>();
+    auto& d = form_->Ablaufdienste;
+    d.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
+    d.GeraeteSchliessen = [this] { ++geraeteGeschlossen_; };
+    d.EditorOeffnen = [this](bool erweiterung) { editor_.push_back(erweiterung); };
+  }
+  void TearDown() override {
+    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
+    form_.reset();
+    msg::detachFromQtEventLoop();
+    Ausgabewerte = nullptr;
+  }
+
+  // The files an opened project leaves in the temp folder.
+  void projekt(const Zeilen& programm, const std::vector<std::string>& variablen) {
+    coreprogram::zeilenSchreiben(PfadTempPkp, programm);
+    coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
+    coreprogram::zeilenSchreiben(PfadTempDwk, qubtest::dwkMit(variablen));
+    coreprogram::zeilenSchreiben(PfadTempDw2, qubtest::dwkMit(variablen));
+  }
+
+  bool laeuft() { return KernFenster != 0 && form_->KernLaeuft; }
+  // The run has ended on both sides: end handling done, process gone.
+  bool endeAbwarten(int enden, int ms = 20000) {
+    return qubtest::waitFor([&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, ms);
+  }
+
+  std::vector<std::vector<double>> werteZeilen(int breite) const {
+    const std::string v = lesen(PfadValues);
+    std::vector<std::vector<double>> zeilen;
+    const std::size_t groesse = 6 * static_cast<std::size_t>(breite + 1);
+    for (std::size_t p = 0; p + groesse <= v.size(); p += groesse) {
+      std::vector<double> z;
+      for (int i = 0; i <= breite; ++i)
+        z.push_back(Real48::fromBytes(reinterpret_cast<const std::uint8_t*>(v.data() + p + 6 * i)).toDouble());
+      zeilen.push_back(z);
+    }
+    return zeilen;
+  }
+
+  std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
+
+  std::unique_ptr<TAusgabeWerte> werte_;
+  std::unique_ptr<Tqubraform> form_;
+  int enden_ = 0;
+  int geraeteGeschlossen_ = 0;
+  std::vector<bool> editor_;
+};
+
+const Zeilen kFuenfzigSchritte = {"x = 0", "for i = 1 to 50 do", "begin", "  t = i * 0.1", "  x = x + 2",
+                                  "  Ausgabe(t, x)", "end"};
+const Zeilen kEndlos = {"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"};
+
+TEST_F(Ablauf, ModellLaeuftEndetUndStartetErneutOhneUebersetzen) {
+  projekt(kFuenfzigSchritte, {"t", "x"});
+  form_->mstart_modellClick();
+  ASSERT_TRUE(endeAbwarten(1)) << kernlog() << lesen(PfadTErr);
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_EQ(Ablaufmodus, 1);
+  EXPECT_EQ(form_->Modusname, "Modell");
+  EXPECT_EQ(KernFenster, 0u);
+  EXPECT_TRUE(form_->StartAbgebrochen);
+  EXPECT_EQ(geraeteGeschlossen_, 1);
+  EXPECT_EQ(Ausgabeanzahl, 2);
+  auto zeilen = werteZeilen(2);
+  ASSERT_EQ(zeilen.size(), 50u);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(zeilen[i][1], Real48::fromDouble((i + 1) * 0.1).toDouble()) << i;
+    EXPECT_EQ(zeilen[i][2], 2.0 * (i + 1)) << i;
+  }
+  // The program has no run-control commands: the button was pressed for it.
+  EXPECT_FALSE(form_->KnopfUnten("bstart"));  // up again after the run
+  const std::string elemente = lesen(Tempverzeichnis + "/elemente.tmp");
+  EXPECT_TRUE(elemente.empty());
+
+  // The restart takes kern.exe as it is: no kern.pas is generated and no compile awaited.
+  std::filesystem::remove(Tempverzeichnis + "/kern.pas");
+  WerteDateiLeeren();
+  form_->mstart_modellClick();
+  EXPECT_FALSE(form_->Timer()->isActive());
+  ASSERT_TRUE(form_->KernProzess);
+  ASSERT_TRUE(endeAbwarten(2)) << kernlog();
+  EXPECT_FALSE(files::existsIgnoreCase(Tempverzeichnis + "/kern.pas"));
+  EXPECT_EQ(werteZeilen(2).size(), 50u);
+
+  // Reproduktion reuses it too and hands over the speed factor of the track bar.
+  form_->sgeschwindigkeit->setValue(30);
+  EXPECT_EQ(form_->findChild<QLabel*>("lgeschwindigkeit")->text(), "10.0");
+  form_->mstart_reproduktionClick();
+  ASSERT_TRUE(qubtest::waitFor([&] { return form_->KernProzess.has_value(); }));
+  const std::string cmdline = lesen("/proc/" + std::to_string(form_->KernProzess->pid()) + "/cmdline");
+  const std::string erwartet = std::to_string(form_->Handle() & 0xFFFF) + '\0' + "2" + '\0' +
+                               "1.00000000000000E-0001" + '\0' + "1" + '\0' + "0" + '\0';
+  EXPECT_NE(cmdline.find(erwartet), std::string::npos) << cmdline;
+  EXPECT_EQ(form_->Geschwindigkeitsfaktor, Real48::fromDouble(0.1));
+  ASSERT_TRUE(endeAbwarten(3, 30000)) << kernlog();
+  EXPECT_EQ(Ablaufmodus, 2);
+  EXPECT_FALSE(files::existsIgnoreCase(Tempverzeichnis + "/kern.pas"));
+  EXPECT_EQ(werteZeilen(2).size(), 50u);
+}
+
+TEST_F(Ablauf, UebersetzungsfehlerNenntDieEditorzeile) {
+  projekt({"x = 1", "y = sqrt(x, 2)", "Ausgabe(x, y)"}, {"x", "y"});
+  form_->mstart_modellClick();
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->Timer()->isActive(); }, 30000));
+  EXPECT_FALSE(form_->KernProzess);
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_EQ(Ablaufmodus, 255);
+  EXPECT_TRUE(form_->Modusname.empty());
+  EXPECT_EQ(editor_, std::vector<bool>{false});
+  const auto msgzeilen = coreprogram::zeilenLesen(PfadEditorMsg).value_or(Zeilen{});
+  ASSERT_EQ(msgzeilen.size(), 2u) << lesen(PfadTErr);
+  EXPECT_EQ(msgzeilen[0].rfind("{  2}Error", 0), 0u) << msgzeilen[0];
+  EXPECT_NE(msgzeilen[1].find("<<-?->>"), std::string::npos) << msgzeilen[1];
+  EXPECT_NE(msgzeilen[1].find("sqrt"), std::string::npos) << msgzeilen[1];
+}
+
+TEST_F(Ablauf, LaufzeitfehlerEndetDenLaufUndNenntSeineZeile) {
+  projekt({"x = 1", "y = 0", "Ausgabe(x)", "z = x / y", "Ausgabe(z)"}, {"x", "z"});
+  form_->mstart_modellClick();
+  ASSERT_TRUE(endeAbwarten(1)) << kernlog();
+  EXPECT_EQ(werteZeilen(2).size(), 1u);
+  EXPECT_EQ(Ablaufmodus, 255);  // the next start compiles
+  EXPECT_EQ(form_->Modusname, "Modell");
+  EXPECT_EQ(editor_, std::vector<bool>{false});
+  EXPECT_EQ(coreprogram::zeilenLesen(PfadEditorMsg).value_or(Zeilen{}), Zeilen{"P   4}"});
+  EXPECT_NE(lesen(qubtest::scratchDir() + "/boxes.log").find("Laufzeitfehler 200"), std::string::npos);
+}
+
+TEST_F(Ablauf, PauseEinzelschrittUndStop) {
+  projekt(kEndlos, {"n"});
+  form_->mstart_modellClick();
+  auto zeilen = [&] { return werteZeilen(1).size(); };
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && zeilen() >= 5; }, 30000)) << kernlog();
+  ASSERT_TRUE(form_->bpause->isEnabled());
+  form_->bpause->click();
+  EXPECT_TRUE(form_->KnopfUnten("bpause"));
+  const std::size_t angehalten = zeilen();
+  qubtest::waitFor([] { return false; }, 200);
+  EXPECT_LE(zeilen(), angehalten + 1);
+  const std::size_t vorher = zeilen();
+  form_->beinzelschritt->click();
+  ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() == vorher + 1; }));
+  EXPECT_TRUE(form_->KnopfUnten("bpause"));
+  form_->bpause->click();  // runs on
+  ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() > vorher + 10; }));
+
+  QElapsedTimer uhr;
+  uhr.start();
+  form_->bstop->click();
+  EXPECT_LT(uhr.elapsed(), 1500);  // it answered, no fallback needed
+  EXPECT_FALSE(form_->KernLaeuft);
+  EXPECT_EQ(KernFenster, 0u);
+  EXPECT_EQ(enden_, 1);
+  ASSERT_TRUE(endeAbwarten(1));
+  const auto w = werteZeilen(1);
+  for (std::size_t i = 0; i < w.size(); ++i) ASSERT_EQ(w[i][1], static_cast<double>(i + 1)) << i;
+}
+
+// A core program that loops without an output statement takes no message: stop ends the run
+// after the fallback time and ends the process.
+TEST_F(Ablauf, StopEinesHaengendenKernsNachDerFrist) {
+  projekt({"n = 5", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
+  form_->mstart_modellClick();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 30000)) << kernlog();
+  const pid_t pid = form_->KernProzess->pid();
+  QElapsedTimer uhr;
+  uhr.start();
+  form_->bstopClick();
+  const auto dauer = uhr.elapsed();
+  EXPECT_GE(dauer, 1900);
+  EXPECT_LT(dauer, 4000);
+  EXPECT_FALSE(form_->KernLaeuft);
+  EXPECT_EQ(KernFenster, 0u);
+  EXPECT_EQ(enden_, 1);
+  EXPECT_TRUE(form_->isEnabled());
+  ASSERT_TRUE(endeAbwarten(1, 5000));
+  EXPECT_NE(::kill(pid, 0), 0);  // gone
+}
+
+TEST_F(Ablauf, GetoeteterKernEndetDenLauf) {
+  projekt(kEndlos, {"n"});
+  form_->mstart_modellClick();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 3; }, 30000)) << kernlog();
+  ::kill(form_->KernProzess->pid(), SIGKILL);
+  ASSERT_TRUE(endeAbwarten(1, 5000));
+  EXPECT_EQ(KernFenster, 0u);
+  EXPECT_EQ(geraeteGeschlossen_, 1);
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_FALSE(form_->bstop->isEnabled());
+  // The next start runs again.
+  form_->mstart_modellClick();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft(); }, 10000)) << kernlog();
+  form_->bstopClick();
+  ASSERT_TRUE(endeAbwarten(2, 5000));
+}
+
+}  // namespace
+}  // namespace qubra

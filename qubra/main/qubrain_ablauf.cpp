@@ -615,6 +615,8 @@ void Tqubraform::WMEndmess() {
   UpdateMenuItems();
   if (!ProjektwechselLaeuft && Ablaufdienste.BereichsgrenzenAutoskalieren) Ablaufdienste.BereichsgrenzenAutoskalieren();
   KernLaeuft = false;
+  // The controls show the idle state.
+  UpdateMenuItems();
   setEnabled(true);
 }
 

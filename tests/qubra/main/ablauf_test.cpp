@@ -172,7 +172,7 @@ TEST_F(Ablauf, UebersetzungsfehlerNenntDieEditorzeile) {
   EXPECT_EQ(editor_, std::vector<bool>{false});
   const auto msgzeilen = coreprogram::zeilenLesen(PfadEditorMsg).value_or(Zeilen{});
   ASSERT_EQ(msgzeilen.size(), 2u) << lesen(PfadTErr);
-  EXPECT_EQ(msgzeilen[0].rfind("{  2}Error", 0), 0u) << msgzeilen[0];
+  EXPECT_EQ(msgzeilen[0].rfind("{   2}Error", 0), 0u) << msgzeilen[0];
   EXPECT_NE(msgzeilen[1].find("<<-?->>"), std::string::npos) << msgzeilen[1];
   EXPECT_NE(msgzeilen[1].find("sqrt"), std::string::npos) << msgzeilen[1];
 }
@@ -204,6 +204,8 @@ TEST_F(Ablauf, PauseEinzelschrittUndStop) {
   form_->beinzelschritt->click();
   ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() == vorher + 1; }));
   EXPECT_TRUE(form_->KnopfUnten("bpause"));
+  qubtest::waitFor([] { return false; }, 100);
+  EXPECT_EQ(zeilen(), vorher + 1);  // held again after the step
   form_->bpause->click();  // runs on
   ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() > vorher + 10; }));
 

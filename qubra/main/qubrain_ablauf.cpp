@@ -652,6 +652,11 @@ void Tqubraform::SofortBeendenSenden() {
 }
 
 void Tqubraform::LaufendenKernBeenden() {
+  if (KernFenster == 0) {
+    // Nobody can answer: the run is over on this side.
+    if (KernLaeuft) WMEndmess();
+    return;
+  }
   StopTimer->start();
   SofortBeendenSenden();
   ui::processEventsUntil([this] { return !KernLaeuft; }, Stopfrist + 1000);

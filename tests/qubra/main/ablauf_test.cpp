@@ -145,20 +145,22 @@ TEST_F(Ablauf, ModellLaeuftEndetUndStartetErneutOhneUebersetzen) {
   EXPECT_FALSE(files::existsIgnoreCase(Tempverzeichnis + "/kern.pas"));
   EXPECT_EQ(werteZeilen(2).size(), 50u);
 
-  // Reproduktion reuses it too and hands over the speed factor of the track bar.
-  form_->sgeschwindigkeit->setValue(30);
-  EXPECT_EQ(form_->findChild<QLabel*>("lgeschwindigkeit")->text(), "10.0");
+  // Reproduktion reuses it too and hands over the speed factor of the track bar (10: each
+  // step takes ten times as long, so the run is still on when its command line is read).
+  form_->sgeschwindigkeit->setValue(10);
+  EXPECT_EQ(form_->findChild<QLabel*>("lgeschwindigkeit")->text(), "0.10");
   form_->mstart_reproduktionClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return form_->KernProzess.has_value(); }));
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft(); }, 10000)) << kernlog();
+  ASSERT_TRUE(form_->KernProzess);
   const std::string cmdline = lesen("/proc/" + std::to_string(form_->KernProzess->pid()) + "/cmdline");
   const std::string erwartet = std::to_string(form_->Handle() & 0xFFFF) + '\0' + "2" + '\0' +
-                               "1.00000000000000E-0001" + '\0' + "1" + '\0' + "0" + '\0';
+                               "1.00000000000000E+0001" + '\0' + "1" + '\0' + "0" + '\0';
   EXPECT_NE(cmdline.find(erwartet), std::string::npos) << cmdline;
-  EXPECT_EQ(form_->Geschwindigkeitsfaktor, Real48::fromDouble(0.1));
-  ASSERT_TRUE(endeAbwarten(3, 30000)) << kernlog();
+  EXPECT_EQ(form_->Geschwindigkeitsfaktor, Real48::fromDouble(10.0));
   EXPECT_EQ(Ablaufmodus, 2);
+  form_->bstopClick();
+  ASSERT_TRUE(endeAbwarten(3)) << kernlog();
   EXPECT_FALSE(files::existsIgnoreCase(Tempverzeichnis + "/kern.pas"));
-  EXPECT_EQ(werteZeilen(2).size(), 50u);
 }
 
 TEST_F(Ablauf, UebersetzungsfehlerNenntDieEditorzeile) {
@@ -227,6 +229,8 @@ TEST_F(Ablauf, StopEinesHaengendenKernsNachDerFrist) {
   projekt({"n = 5", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
   form_->mstart_modellClick();
   ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 30000)) << kernlog();
+  // Past its output step the program no longer takes messages.
+  qubtest::waitFor([] { return false; }, 300);
   const pid_t pid = form_->KernProzess->pid();
   QElapsedTimer uhr;
   uhr.start();

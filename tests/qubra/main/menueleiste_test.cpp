@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/messages/qtpump.h"
+#include "platform/ui/messagebox.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
@@ -48,6 +49,8 @@ class Ausgabe : public QWidget, public TAusgabefensterMenue, public TListenobjek
 class MenueTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The start keys run the start commands, which report a missing program in a box.
+    platform::ui::Script::activate();
     Programmverzeichnis = qubtest::makeTempDir("prog");
     qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI",
                        "[QUBRA]\r\nLetzte Datei1=/p/alt.prj\r\nLetzte Datei2=/p/neu.prj\r\n");

@@ -99,7 +99,7 @@ class Tqubraform : public QMainWindow {
   void AlleFensterSchliessen();
   static void DateiAnlegen(const std::string& name);
 
-  // Message methods. The element commands, keys, stamping, run-button blinking, input
+  // Message methods. The element commands, keys, stamping, input
   // commits and autoscaling join them with the windows they act on.
   void WMProjektLaden();
   void WMGetdata();

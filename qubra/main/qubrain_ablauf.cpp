@@ -559,7 +559,7 @@ void Tqubraform::WMStartmess(msg::WPARAM kernfenster) {
   WerteDateiFehlerGemeldet = false;
   for (TAusgabefensterAblauf* f : AblaufFenster()) f->GraphenNeuerAbschnitt();
 
-  if (Ablaufmodus <= 2) Menueleiste->Modell().Punkt(kStartpunkt[Ablaufmodus == 0 ? 0 : Ablaufmodus == 1 ? 1 : 2]).enabled = true;
+  if (Ablaufmodus <= 2) Menueleiste->Modell().Punkt(kStartpunkt[Ablaufmodus]).enabled = true;
   if (!mitDialog && (Ablaufmodus == 0 || Ablaufmodus == 1)) {
     KnopfFreigeben("sgeschwindigkeit", false);
     lfaktor->setEnabled(false);

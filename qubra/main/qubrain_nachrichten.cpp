@@ -40,7 +40,7 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
       WirkonFenster = static_cast<msg::HWND>(w);
       return 0;
     default:
-      // Element commands, keys, stamping, blinking, device preparation and the messages with
+      // Element commands, keys, stamping, device preparation and the messages with
       // no action are not handled here.
       return 0;
   }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QSlider>
+#include <fstream>
+#include <iterator>
 #include <QToolButton>
 
 #include "platform/messages/qtpump.h"
@@ -200,6 +202,82 @@ TEST_F(AblaufNachrichten, ModusknoepfeUndStartOhneProgramm) {
   // The element list was written for the core program even so.
   EXPECT_EQ(coreprogram::zeilenLesen(Tempverzeichnis + "/elemente.tmp"),
             std::optional<coreprogram::Zeilen>(coreprogram::Zeilen{"Ausgabefenster__", ""}));
+}
+
+
+// The report of the compiler leads to the window that holds the faulty line.
+TEST_F(AblaufNachrichten, CompilerberichtOeffnetDasFensterDerFehlerzeile) {
+  std::vector<std::string> geoeffnet;
+  auto& d = form_->Ablaufdienste;
+  d.EditorOeffnen = [&](bool x) { geoeffnet.push_back(x ? "erweiterung" : "editor"); };
+  d.BereichsgrenzenOeffnen = [&] { geoeffnet.push_back("bereichsgrenzen"); };
+  d.StartwerteOeffnen = [&](int k) { geoeffnet.push_back("startwerte " + std::to_string(k)); };
+  struct Fall {
+    std::string terr;
+    std::string fenster;
+    std::string datei, inhalt;
+    QString box;
+  } faelle[] = {
+      {"x\r\nkern.pas(9,3) Error: Type mismatch\r\n{R   5}  a:=b;\r\n", "bereichsgrenzen", "range.msg",
+       "Error: Type mismatch\r\n", "Die 5. Zeile der Bereichsgrenzen ist fehlerhaft! Bitte korrigieren."},
+      {"x\r\nError: bad\r\n{V   3}x:=;\r\n", "startwerte 3", "var.msg",
+       "Unvollst\xE4ndige Variablendefinition in den Startwerten!\r\n   3 . Variable: Error: bad\r\n",
+       "Der neue Wert in der 3. Zeile der Startwerte ist fehlerhaft! Bitte korrigieren."},
+      {"x\r\nError: y\r\n{PI  7}ab\r\n         ^\r\n", "erweiterung", "editor.msg",
+       "{I  7}Error: y: \rab<<-?->>\r\n", QString()},
+      {"x\r\nError: z\r\nohne Marke\r\n", "", "", "", "Es ist ein allgemeiner Fehler aufgetreten."},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.terr);
+    geoeffnet.clear();
+    ui::Script::clear();
+    Ablaufmodus = 1;
+    form_->Modusname = "Modell";
+    qubtest::writeFile(PfadTErr, f.terr);
+    EXPECT_FALSE(form_->CompilerergebnisAuswerten());
+    EXPECT_EQ(geoeffnet, f.fenster.empty() ? std::vector<std::string>{} : std::vector<std::string>{f.fenster});
+    if (!f.datei.empty()) {
+      EXPECT_EQ(Ablaufmodus, 255);
+      std::ifstream in(Tempverzeichnis + "/" + f.datei, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), f.inhalt);
+    }
+    EXPECT_TRUE(form_->Modusname.empty());
+    ASSERT_EQ(ui::Script::boxes().size(), f.box.isEmpty() ? 0u : 1u);
+    if (!f.box.isEmpty()) {
+      EXPECT_EQ(ui::Script::boxes()[0].text, f.box);
+    }
+  }
+  qubtest::writeFile(PfadTErr, "tpcw\r\nfertig\r\n");
+  EXPECT_TRUE(form_->CompilerergebnisAuswerten());
+}
+
+// Starts that cannot get as far as a compile leave the main window usable and poll nothing.
+TEST_F(AblaufNachrichten, StartOhneUebersetzungBleibtBedienbar) {
+  coreprogram::zeilenSchreiben(PfadTempPkp, {"x = (1", "Ausgabe(x)"});
+  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}", "{P   1}x:=(1",
+                                             "{P   2}ausgabe(x)"});
+  coreprogram::zeilenSchreiben(PfadTempDwk, {"Standard", "x"});
+  std::vector<bool> editor;
+  form_->Ablaufdienste.EditorOeffnen = [&](bool x) { editor.push_back(x); };
+  // The generator finds the open bracket: its message, at the program editor.
+  form_->mstart_modellClick();
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_FALSE(form_->Timer()->isActive());
+  EXPECT_EQ(Ablaufmodus, 255);
+  EXPECT_EQ(editor, std::vector<bool>{false});
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+
+  // A sound program, but the compiler driver is missing from the temp folder.
+  ui::Script::clear();
+  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}", "{P   1}x:=1",
+                                             "{P   2}ausgabe(x)"});
+  form_->mstart_originalClick();
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_FALSE(form_->Timer()->isActive());
+  EXPECT_EQ(Ablaufmodus, 255);
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_TRUE(form_->KnopfUnten("boriginal"));
 }
 
 }  // namespace

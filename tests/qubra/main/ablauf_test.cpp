@@ -246,6 +246,21 @@ TEST_F(Ablauf, StopEinesHaengendenKernsNachDerFrist) {
   EXPECT_NE(::kill(pid, 0), 0);  // gone
 }
 
+// Closing the main window ends such a program the same way.
+TEST_F(Ablauf, SchliessenMitHaengendemKern) {
+  projekt({"n = 5", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
+  form_->mstart_modellClick();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 30000)) << kernlog();
+  qubtest::waitFor([] { return false; }, 300);
+  QElapsedTimer uhr;
+  uhr.start();
+  EXPECT_TRUE(form_->FormCloseQuery());
+  EXPECT_LT(uhr.elapsed(), 4000);
+  EXPECT_EQ(KernFenster, 0u);
+  EXPECT_FALSE(form_->KernLaeuft);
+  EXPECT_TRUE(qubtest::waitFor([&] { return !form_->KernProzess; }, 5000));
+}
+
 TEST_F(Ablauf, GetoeteterKernEndetDenLauf) {
   projekt(kEndlos, {"n"});
   form_->mstart_modellClick();

@@ -11,7 +11,9 @@
 #include "wirkon/symbols/funktion.h"
 #include "wirkon/symbols/gdischrift.h"
 #include "wirkon/symbols/konstant.h"
+#include "wirkon/symbols/messwert.h"
 #include "wirkon/symbols/sammelgr.h"
+#include "wirkon/symbols/steuerwe.h"
 #include "wirkon/symbols/textsymb.h"
 #include "wirkon/symbols/veraende.h"
 #include "wirkon/symbols/wertuebe.h"
@@ -507,6 +509,87 @@ void TAusloeser::Zeichnen() {
 }
 
 TRect TAusloeser::Umgebungsrechteck() const { return RechteckMitBeschriftungen(*this); }
+
+// --- measured value ------------------------------------------------------------------------
+
+void TMesswert::Zeichnen() {
+  if (!Canvas) return;
+  gdi::DeviceContext& dc = *Canvas;
+  const int g = Stufe(Groesse);
+  {
+    const Farben f = Grundfarben(*this, gdi::color::white);
+    Zeichnung z(dc, f);
+    dc.rectangle(X, Y, X + Breite, Y + Hoehe);
+    auto stift = dc.use(gdi::Pen(gdi::PenStyle::Solid, g == sgKlein ? 1 : 2, f.Stift));
+    auto linie = [&](int x1, int y1, int x2, int y2) {
+      dc.moveTo(X + x1, Y + y1);
+      dc.lineTo(X + x2, Y + y2);
+    };
+    if (Messart == maZaehlrad || Messart == maSonar || Messart == maMaus) {
+      static constexpr int rad[3][8] = {{10, 4, 20, 14, 11, 5, 4, 5},
+                                        {17, 6, 34, 23, 19, 8, 6, 8},
+                                        {24, 7, 49, 32, 28, 9, 7, 9}};
+      const int* r = rad[g];
+      dc.ellipse(X + r[0], Y + r[1], X + r[2], Y + r[3]);
+      linie(r[4], r[5], r[6], r[7]);
+    } else if (Messart == maSpannung || Messart == maBitmuster) {
+      // baseline, dial box, needle
+      static constexpr int skala[3][12] = {{4, 13, 20, 13, 7, 8, 17, 18, 12, 13, 5, 6},
+                                           {6, 22, 34, 22, 13, 15, 27, 29, 20, 22, 9, 11},
+                                           {7, 32, 49, 32, 18, 22, 38, 42, 28, 32, 13, 17}};
+      const int* k = skala[g];
+      linie(k[0], k[1], k[2], k[3]);
+      dc.pie(X + k[4], Y + k[5], X + k[6], Y + k[7], X + k[2], Y + k[3], X + k[0], Y + k[1]);
+      linie(k[8], k[9], k[10], k[11]);
+    }
+  }
+  {
+    static constexpr int mitteX[] = {12, 20, 28}, oben[] = {14, 25, 36};
+    TFont font;
+    font.Name = std::string(kMesswertschriften[g].Name);
+    font.SetSize(kMesswertschriften[g].Groesse);
+    font.Style = g == sgKlein ? 0 : TFont::fsBold;
+    auto schrift = dc.use(Schrift(font));
+    auto pinsel = dc.use(gdi::Brush::null());
+    auto modus = dc.use(gdi::BkMode::Transparent);
+    const gdi::ColorRef alt =
+        dc.setTextColor(EigeneFarben ? Rahmenfarbe : Statusfarbe(Farbindex));
+    const QString text = QStringLiteral("Mess");
+    dc.textOut(X + mitteX[g] - dc.getTextExtent(text).cx / 2, Y + oben[g], text);
+    dc.setTextColor(alt);
+  }
+  BeschriftungenZeichnen(*this, dc);
+}
+
+TRect TMesswert::Umgebungsrechteck() const { return RechteckMitBeschriftungen(*this); }
+
+// --- control value -------------------------------------------------------------------------
+
+void TSteuerwert::Zeichnen() {
+  if (!Canvas) return;
+  gdi::DeviceContext& dc = *Canvas;
+  const int g = Stufe(Groesse);
+  {
+    const Farben f = Grundfarben(*this, gdi::color::white);
+    Zeichnung z(dc, f);
+    dc.rectangle(X, Y, X + Breite, Y + Hoehe);
+    auto stift = dc.use(gdi::Pen(gdi::PenStyle::Solid, g == sgKlein ? 1 : 2, f.Stift));
+    // base polygon (4 points), stem, disc
+    static constexpr int lampe[3][16] = {
+        {7, 16, 17, 16, 15, 12, 9, 12, 12, 14, 12, 7, 11, 6, 15, 10},
+        {13, 28, 27, 28, 24, 20, 16, 20, 20, 24, 20, 13, 18, 11, 22, 15},
+        {18, 38, 38, 38, 34, 28, 22, 28, 28, 33, 28, 18, 25, 15, 31, 21}};
+    const int* l = lampe[g];
+    dc.polygon(Versetzt(*this, {{l[0], l[1]}, {l[2], l[3]}, {l[4], l[5]}, {l[6], l[7]}}));
+    dc.moveTo(X + l[8], Y + l[9]);
+    dc.lineTo(X + l[10], Y + l[11]);
+    auto scheibe = dc.use(gdi::Brush(Statusfarbe(Farbindex)));
+    dc.ellipse(X + l[12], Y + l[13], X + l[14], Y + l[15]);
+  }
+  BeschriftungenZeichnen(*this, dc);
+}
+
+TRect TSteuerwert::Umgebungsrechteck() const { return RechteckMitBeschriftungen(*this); }
 
 // --- text ----------------------------------------------------------------------------------
 

@@ -56,8 +56,8 @@ struct Diagramm {
   }
 };
 
-void BM_FullRedraw200Symbols300Arrows(benchmark::State& state) {
-  Diagramm d(200, 300);
+void BM_FullRedraw(benchmark::State& state) {
+  Diagramm d(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     d.dc.fillRect(d.dc.deviceRect(), platform::gdi::Brush(platform::gdi::color::white));
     d.liste.AllesZeichnen();
@@ -72,7 +72,8 @@ void BM_BoundingRectangle200Symbols300Arrows(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FullRedraw200Symbols300Arrows)->Unit(benchmark::kMillisecond);
+// Symbols alone, then with the arrows: the difference is the arrows' share.
+BENCHMARK(BM_FullRedraw)->Args({200, 0})->Args({200, 300})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoundingRectangle200Symbols300Arrows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -125,6 +125,36 @@ TEST_F(Symbolbild, PixelProbesOverKindSizeAndState) {
     return t.Pixel(s, kappe[g][0], kappe[g][1]);
   };
 
+  constexpr int radMitte[][2] = {{15, 9}, {25, 14}, {36, 19}};
+  constexpr int textOben[] = {14, 25, 36};
+  constexpr int scheibe[][2] = {{13, 8}, {20, 13}, {28, 18}};
+  Messen rad = [&](const Symbolbild& t, const TSymbol& s, int g) {
+    return t.Pixel(s, radMitte[g][0], radMitte[g][1]);
+  };
+  // The icon's top: the first pixel drawn in the wheel's column above the text.
+  Messen symbolOben = [&](const Symbolbild& t, const TSymbol& s, int g) {
+    for (int y = 2; y < textOben[g] - 1; ++y)
+      if (t.Pixel(s, radMitte[g][0], y) != kWeiss) return t.Pixel(s, radMitte[g][0], y);
+    return kWeiss;
+  };
+  // "Mess": the colour of its pixels (the first one that is neither white nor the fill).
+  Messen mess = [&](const Symbolbild& t, const TSymbol& s, int g) {
+    for (int y = textOben[g]; y < s.Hoehe - 3; ++y)
+      for (int x = 3; x < s.Breite - 3; ++x)
+        if (t.Pixel(s, x, y) != kWeiss && t.Pixel(s, x, y) != kEigenerGrund)
+          return t.Pixel(s, x, y);
+    return kWeiss;
+  };
+  Messen obenRechts = [](const Symbolbild& t, const TSymbol& s, int) {
+    return t.Pixel(s, s.Breite - 4, 3);
+  };
+  Messen lampe = [&](const Symbolbild& t, const TSymbol& s, int g) {
+    return t.Pixel(s, scheibe[g][0], scheibe[g][1]);
+  };
+  auto messart = [](std::uint8_t art) {
+    return [art](TSymbol& s) { Als<TMesswert>(s).Messart = art; };
+  };
+
   const gdi::ColorRef rot = gdi::color::red, schwarz = gdi::color::black,
                       grau = gdi::color::gray, silber = gdi::color::silver,
                       blau = gdi::color::blue;
@@ -176,6 +206,21 @@ TEST_F(Symbolbild, PixelProbesOverKindSizeAndState) {
       {oaAusloeser, "cap index 2", Farbindex(2), taste, schwarz},
       {oaAusloeser, "cap index 9", Farbindex(9), taste, rot},
       {oaAusloeser, "outline index 2", Farbindex(2), umriss, schwarz},
+
+      {oaMesswert, "square", Nichts, obenRechts, kWeiss},
+      {oaMesswert, "selected", Markiert, obenRechts, blau},
+      {oaMesswert, "wheel selected", Markiert, rad, blau},
+      {oaMesswert, "wheel", Farbindex(1), symbolOben, schwarz},
+      {oaMesswert, "mouse", Und(messart(maMaus), Farbindex(2)), symbolOben, grau},
+      {oaMesswert, "dial", Und(messart(maSpannung), Farbindex(0)), symbolOben, rot},
+      {oaMesswert, "pulses: no icon", Und(messart(maImpulse), Farbindex(1)), symbolOben, kWeiss},
+      {oaMesswert, "text index 2", Und(messart(maImpulse), Farbindex(2)), mess, grau},
+      {oaMesswert, "text own frame", Und(messart(maImpulse), Eigene), mess, kEigenerRahmen},
+      {oaMesswert, "outline", Farbindex(9), umriss, rot},
+      {oaSteuerwert, "square", Eigene, obenRechts, kEigenerGrund},
+      {oaSteuerwert, "lamp index 0", Farbindex(0), lampe, rot},
+      {oaSteuerwert, "lamp index 2", Farbindex(2), lampe, grau},
+      {oaSteuerwert, "outline", Farbindex(1), umriss, schwarz},
   };
   for (const Probe& p : proben)
     for (TSymbolgroesse g : {sgKlein, sgMittel, sgGross}) {
@@ -265,6 +310,8 @@ TEST_F(Symbolbild, LabelPlacesPerKind) {
       {oaVeraenderungsgroesse, {"0124", "0234", "1234"}},
       {oaWertuebernahme, {"", "", "1234"}},
       {oaAusloeser, {"", "", "1234"}},
+      {oaMesswert, {"01234", "", "1234"}},
+      {oaSteuerwert, {"01234", "", "1234"}},
   };
   for (const Fall& f : faelle)
     for (TSymbolgroesse g : {sgKlein, sgMittel, sgGross})

@@ -192,7 +192,8 @@ bool TSymbol::Getroffen(TPoint p) const {
 TPoint TSymbol::Mittelpunkt() const { return {X + Breite / 2, Y + Hoehe / 2}; }
 
 TPoint TSymbol::Referenzpunkt() const {
-  if (Art == oaSammelgroesse) return {X, Y - kSammelgroessenVersatz[Groesse]};
+  if (Art == oaSammelgroesse)
+    return {X, Y - kSammelgroessenVersatz[std::min<std::size_t>(Groesse, kLetzteSymbolgroesse)]};
   return {X, Y};
 }
 

@@ -14,8 +14,6 @@ namespace wirkon::generator {
 class TKP_Erzeuger;
 
 class TKonsistenzDialog : public QDialog {
-  Q_OBJECT
-
  public:
   explicit TKonsistenzDialog(QWidget* parent = nullptr);
 

@@ -12,8 +12,6 @@ namespace wirkon::generator {
 class TTextfenster;
 
 class TKPErzeugtDialog : public QDialog {
-  Q_OBJECT
-
  public:
   explicit TKPErzeugtDialog(QWidget* parent = nullptr);
 

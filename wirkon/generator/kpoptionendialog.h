@@ -14,8 +14,6 @@ class QRadioButton;
 namespace wirkon::generator {
 
 class TKPOptionenDialog : public QDialog {
-  Q_OBJECT
-
  public:
   explicit TKPOptionenDialog(QWidget* parent = nullptr);
 

@@ -18,8 +18,6 @@ class QPlainTextEdit;
 namespace wirkon::generator {
 
 class TTextfenster : public QWidget {
-  Q_OBJECT
-
  public:
   explicit TTextfenster(QWidget* parent = nullptr);
 

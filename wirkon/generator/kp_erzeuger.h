@@ -1,0 +1,80 @@
+// The generator of the core program. Vorbereiten sorts a diagram by kind, counts the faults
+// its symbols carry, works out the dependency chains, gives every symbol its delay level
+// (TSymbol::Verzoegerungsstufe), puts the function quantities into calculation order and
+// notes the trigger numbers in use. Erzeugen then writes the program text from these results.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wirkon/core/listen.h"
+#include "wirkon/core/listevisuellerobjekte.h"
+#include "wirkon/generator/kpoptionen.h"
+
+namespace wirkon::generator {
+
+// The lines the generator writes (UTF-8; the text window holds them).
+using TZeilen = std::vector<std::string>;
+
+class TKP_Erzeuger {
+ public:
+  static constexpr int AnzahlMessarten = 6;
+  static constexpr int AnzahlAusloeser = 4;
+
+  TKP_Erzeuger() = default;
+  TKP_Erzeuger(const TKP_Erzeuger&) = delete;
+  TKP_Erzeuger& operator=(const TKP_Erzeuger&) = delete;
+
+  // Sorts, counts and levels the diagram; copies the options. Refuses nothing: faults are
+  // counted. The results stay valid until the next call (the diagram must not change in
+  // between).
+  void Vorbereiten(core::TListeVisuellerObjekte& objekte, const TKPOptionen& optionen);
+
+  // Fault counts.
+  std::uint16_t Syntaxfehler = 0;          // drawn red, Zustand 3 to 5
+  std::uint16_t Zirkelbezuege = 0;         // function quantities in their own first chain
+  std::uint16_t Zeitlogikfehler = 0;       // rates in their own chain
+  std::uint16_t Wertuebernahmefehler = 0;  // drawn red, Zustand 6 to 8
+  std::uint16_t UngueltigeSymbole = 0;     // drawn red, Zustand 1 or 2
+  // 1 when no circular reference, wrong time logic or value-takeover fault was found.
+  std::uint8_t Erzeugbar = 0;
+
+  core::TListeVisuellerObjekte* Objekte = nullptr;  // not owned
+  TKPOptionen Optionen;
+
+  // The symbols by kind, in diagram order (Funktionsgroessenliste in calculation order after
+  // Vorbereiten). Reference lists: they own nothing.
+  core::TListeAufVisuelleObjekte Konstantenliste;            // kind 0
+  core::TListeAufVisuelleObjekte Funktionsgroessenliste;     // kind 1
+  core::TListeAufVisuelleObjekte Sammelgroessenliste;        // kind 2
+  core::TListeAufVisuelleObjekte Veraenderungsgroessenliste; // kind 3
+  core::TListeAufVisuelleObjekte Messwertliste;              // kind 5
+  core::TListeAufVisuelleObjekte Steuerwertliste;            // kind 6
+  core::TListeAufVisuelleObjekte Wertuebernahmeliste;        // kind 7
+  core::TListeAufVisuelleObjekte Ausloeserliste;             // kind 8
+  // The measured values of each Messart 0 to 5, in the order of Messwertliste.
+  std::array<core::TListeAufVisuelleObjekte, AnzahlMessarten> Messartlisten;
+
+  // The largest delay level of the diagram (a rate counts its level + 1).
+  std::int32_t MaxVerzoegerung = 0;
+  // The indentation of written lines.
+  std::string Einrueckung;
+  // Where the lines go; not owned.
+  TZeilen* Zeilen = nullptr;
+  // Index 1 to 4: trigger number n is used by some trigger symbol (index 0 unused).
+  std::array<std::uint8_t, AnzahlAusloeser + 1> AusloeserBenutzt{};
+  // Index 1 to 4: the largest delay level at which a value takeover tests trigger n; set to 0
+  // by Vorbereiten, filled while writing (index 0 unused).
+  std::array<std::int32_t, AnzahlAusloeser + 1> AusloeserVerzoegerung{};
+
+ private:
+  void NachArtSortieren();
+  void AusloeserErmitteln();
+
+ public:
+  // Text generation (kp_erzeugen.cpp)
+};
+
+}  // namespace wirkon::generator

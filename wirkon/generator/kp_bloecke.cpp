@@ -80,7 +80,7 @@ std::string TKP_Erzeuger::Vergangen(const TSymbol& s, int k) const {
 
 void TKP_Erzeuger::Initialisierungsblock() {
   const int m = MaxVerzoegerung;
-  const bool fn = Optionen.Differentiation == 2;
+  const bool fn = Optionen.Differentiation() == 2;
   ZeileSchreiben("uses Qub_math;");
   if (MitWertelisten()) {
     Kommentar("// Variablendefinitionen:");
@@ -96,31 +96,31 @@ void TKP_Erzeuger::Initialisierungsblock() {
       ZeileSchreiben("dim " + Feld(s.AbgeleiteterName, m) + ";");
     });
     Jedes(Messwertliste, [&](const TSymbol& s) {
-      ZeileSchreiben("dim " + Feld(s.Name, Optionen.Integration == 2 ? m + 1 : m) + ";");
+      ZeileSchreiben("dim " + Feld(s.Name, Optionen.Integration() == 2 ? m + 1 : m) + ";");
     });
     for (int n = 1; n <= 4; ++n)
       if (AusloeserBenutzt[n]) ZeileSchreiben("dim " + Feld("Ausloeser" + Zahl(n), m) + ";");
   }
   ZeileSchreiben("begin");
-  if (Optionen.Startwerte) {
+  if (Optionen.Startwerte()) {
     Kommentar("// QUBRA-Startwerte übernehmen:");
     ZeileSchreiben("Startwerte;");
   }
   Kommentar("// Zeit:");
-  if (!Optionen.Startwerte) {
-    ZeileSchreiben("t0:=" + Optionen.t0 + ";");
-    ZeileSchreiben("dt:=" + Optionen.dt + ";");
-    ZeileSchreiben("tEnde:=" + Optionen.tEnde + ";");
-    ZeileSchreiben("mdat__ablage:=" + Optionen.Ablage + ";");
+  if (!Optionen.Startwerte()) {
+    ZeileSchreiben("t0:=" + Optionen.t0() + ";");
+    ZeileSchreiben("dt:=" + Optionen.dt() + ";");
+    ZeileSchreiben("tEnde:=" + Optionen.tEnde() + ";");
+    ZeileSchreiben("mdat__ablage:=" + Optionen.Ablage() + ";");
   }
   // t0 always holds the start time (its own line or the hand-over), so only an exact zero
   // may be written as a number.
-  ZeileSchreiben(IstZahlNull(Optionen.t0) ? "t:=0;" : "t:=t0;");
+  ZeileSchreiben(IstZahlNull(Optionen.t0()) ? "t:=0;" : "t:=t0;");
   if (!Leer(Konstantenliste)) Kommentar("// Konstanten:");
   Jedes(Konstantenliste, [&](const TSymbol& s) {
-    if (!Optionen.Startwerte) {
+    if (!Optionen.Startwerte()) {
       std::string z = s.Name + ":=" + s.Formel + ";";
-      if (Optionen.Kommentare) z += " // " + s.Beschreibung;
+      if (Optionen.Kommentare()) z += " // " + s.Beschreibung;
       ZeileSchreiben(z);
     } else if (static_cast<const symbols::TKonstante&>(s).Wertart == symbols::waSchieber) {
       ZeileSchreiben(s.Name + ":= Schieber (" + s.Name + ");");
@@ -129,14 +129,14 @@ void TKP_Erzeuger::Initialisierungsblock() {
   if (!Leer(Sammelgroessenliste)) Kommentar("// Startwerte für Sammelgrößen:");
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     const auto& start = static_cast<const symbols::TSammelGroesse&>(s).Startwert;
-    if (!Optionen.Startwerte || StartwertIstSchieber(start))
+    if (!Optionen.Startwerte() || StartwertIstSchieber(start))
       ZeileSchreiben(s.Name + ":=" + start + ";");
   });
   if (MitWertelisten())
     Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
       ZeileSchreiben(Feld(s.Name, s.Verzoegerungsstufe) + ":=" + s.Name + ";");
     });
-  if (Optionen.AusgabeNurAlle) {
+  if (Optionen.AusgabeNurAlle()) {
     Kommentar("// interne Variable: Index für die Ausgabe:");
     ZeileSchreiben("Index__:=0;");
   }
@@ -197,7 +197,7 @@ void TKP_Erzeuger::StartRepeat() {
 
 void TKP_Erzeuger::EndeRepeat() {
   Ausruecken();
-  std::string bedingung = Optionen.Abbruch == 1 ? Optionen.Bedingung : "t>tEnde";
+  std::string bedingung = Optionen.Abbruch() == 1 ? Optionen.Bedingung() : "t>tEnde";
   if (MitWertelisten()) bedingung = VerzoegerteBezeichner(bedingung, MaxVerzoegerung, false);
   ZeileSchreiben("until " + bedingung + ";");
   ZeileSchreiben("end;");
@@ -337,8 +337,8 @@ void TKP_Erzeuger::EbeneDQ(int k, bool mitWU) {
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     if (s.Verzoegerungsstufe == k) stocks.push_back(&s);
   });
-  const std::string u = Optionen.AusgabeNurAlle ? "_" : "";
-  if (!Optionen.Pseudo) {
+  const std::string u = Optionen.AusgabeNurAlle() ? "_" : "";
+  if (!Optionen.Pseudo()) {
     for (const auto* s : stocks) ZeileSchreiben(s->AbgeleiteterName + u + ":=" + s->Formel + ";");
     return;
   }
@@ -358,7 +358,7 @@ void TKP_Erzeuger::Berechnungsblock_DQ(bool mitWU) {
   Kommentar("// Berechnungen :");
   EbeneDQ(0, mitWU);
   for (int i = 0; i < MaxVerzoegerung; ++i) {
-    ZeileSchreiben("if t>=" + Optionen.t0 + "+" + Zahl(i + 1) + "*dt then");
+    ZeileSchreiben("if t>=" + Optionen.t0() + "+" + Zahl(i + 1) + "*dt then");
     Einruecken();
     ZeileSchreiben("begin");
     Einruecken();
@@ -390,7 +390,7 @@ void TKP_Erzeuger::EbeneMitWertelisten(int k, bool mitWU, bool mitteln) {
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     if (s.Verzoegerungsstufe == k) stocks.push_back(&s);
   });
-  if (!Optionen.Pseudo) {
+  if (!Optionen.Pseudo()) {
     for (const auto* s : stocks)
       ZeileSchreiben(Feld(s->AbgeleiteterName, k) + ":=" + formel(*s) + ";");
     return;
@@ -413,7 +413,7 @@ void TKP_Erzeuger::BerechnungsblockMitWertelisten(bool fn, bool mitWU, bool mitt
   Kommentar(kommentar);
   EbeneMitWertelisten(0, mitWU, mitteln);
   for (int i = 0; i < MaxVerzoegerung; ++i) {
-    ZeileSchreiben("if t>=" + Optionen.t0 + "+" + Zahl(i + (fn ? 4 : 2)) + "*dt then");
+    ZeileSchreiben("if t>=" + Optionen.t0() + "+" + Zahl(i + (fn ? 4 : 2)) + "*dt then");
     Einruecken();
     ZeileSchreiben("begin");
     Einruecken();
@@ -473,7 +473,7 @@ void TKP_Erzeuger::AusgabeBefehl() {
         s.AbgeleitetenAusgeben)
       liste += "," + s.AbgeleiteterName;
   }
-  const bool alle = Optionen.AusgabeNurAlle != 0;
+  const bool alle = Optionen.AusgabeNurAlle() != 0;
   if (alle) {
     ZeileSchreiben("if Index__=0 then");
     Einruecken();
@@ -493,7 +493,7 @@ void TKP_Erzeuger::AusgabeBefehl() {
     ZeileSchreiben("end;");
     Ausruecken();
     ZeileSchreiben("Index__:=Index__+1;");
-    ZeileSchreiben("if Index__>=" + Optionen.Zeitschritte + " then Index__:=0;");
+    ZeileSchreiben("if Index__>=" + Optionen.Zeitschritte() + " then Index__:=0;");
   }
 }
 
@@ -506,7 +506,7 @@ void TKP_Erzeuger::AusgabeblockMitWertelisten(int zeitversatz) {
   });
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     // The thinned output's difference reads the plain stock value.
-    if (s.Ausgeben || (Optionen.AusgabeNurAlle && s.AbgeleitetenAusgeben)) kopie(s.Name);
+    if (s.Ausgeben || (Optionen.AusgabeNurAlle() && s.AbgeleitetenAusgeben)) kopie(s.Name);
     if (s.AbgeleitetenAusgeben) kopie(s.AbgeleiteterName);
   });
   Jedes(Funktionsgroessenliste, [&](const TSymbol& s) {
@@ -529,7 +529,7 @@ void TKP_Erzeuger::Steuerblock() {
   const int m = MaxVerzoegerung;
   Kommentar("// steuern:");
   if (m > 0) {
-    ZeileSchreiben("if t>=" + Optionen.t0 + "+" + Zahl(m) + "*dt then");
+    ZeileSchreiben("if t>=" + Optionen.t0() + "+" + Zahl(m) + "*dt then");
     Einruecken();
     ZeileSchreiben("begin");
     Einruecken();
@@ -564,15 +564,15 @@ void TKP_Erzeuger::Steuerblock() {
 void TKP_Erzeuger::Integrationsblock() {
   Kommentar("// Integrieren:");
   ZeileSchreiben("t:=t+dt;");
-  if (Optionen.Pseudo) return;
-  const std::string u = Optionen.AusgabeNurAlle ? "_" : "";
+  if (Optionen.Pseudo()) return;
+  const std::string u = Optionen.AusgabeNurAlle() ? "_" : "";
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     ZeileSchreiben(s.Name + ":=" + s.Name + "+" + s.AbgeleiteterName + u + ";");
   });
 }
 
 void TKP_Erzeuger::SG_Merken() {
-  const std::string u = Optionen.AusgabeNurAlle ? "_" : "";
+  const std::string u = Optionen.AusgabeNurAlle() ? "_" : "";
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     ZeileSchreiben(s.Name + "___ALT:=" + s.Name + ";");
     ZeileSchreiben(s.AbgeleiteterName + "___ALT:=" + s.AbgeleiteterName + u + ";");
@@ -581,7 +581,7 @@ void TKP_Erzeuger::SG_Merken() {
 
 void TKP_Erzeuger::Integrationsblock_DQ_EV() {
   Kommentar("// Integrieren:");
-  const std::string u = Optionen.AusgabeNurAlle ? "_" : "";
+  const std::string u = Optionen.AusgabeNurAlle() ? "_" : "";
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     const std::string& d = s.AbgeleiteterName;
     ZeileSchreiben(s.Name + ":=" + s.Name + "___ALT+0.5*(" + d + u + "+" + d + "___ALT);");
@@ -591,7 +591,7 @@ void TKP_Erzeuger::Integrationsblock_DQ_EV() {
 void TKP_Erzeuger::Integrationsblock_rk(std::string_view f, bool z) {
   Kommentar("// Integrieren (Runge-Kutta, Zwischenschritt):");
   if (z) ZeileSchreiben("t:=t+0.5*dt;");
-  const std::string u = Optionen.AusgabeNurAlle ? "_" : "";
+  const std::string u = Optionen.AusgabeNurAlle() ? "_" : "";
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     ZeileSchreiben(s.Name + ":=" + s.Name + "___ALT+" + std::string(f) + s.AbgeleiteterName + u +
                    ";");
@@ -599,7 +599,7 @@ void TKP_Erzeuger::Integrationsblock_rk(std::string_view f, bool z) {
 }
 
 void TKP_Erzeuger::SG_Merken_rk(int j) {
-  const std::string u = Optionen.AusgabeNurAlle ? "_" : "";
+  const std::string u = Optionen.AusgabeNurAlle() ? "_" : "";
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     const std::string& d = s.AbgeleiteterName;
     ZeileSchreiben(d + "___rk" + Zahl(j) + ":=" +
@@ -627,7 +627,7 @@ void TKP_Erzeuger::MW_Zurueckholen() {
 
 void TKP_Erzeuger::Integrationsblock_rk4() {
   Kommentar("// Integrieren (Runge-Kutta, letzter Schritt):");
-  const std::string u = Optionen.AusgabeNurAlle ? "_" : "";
+  const std::string u = Optionen.AusgabeNurAlle() ? "_" : "";
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     const std::string& d = s.AbgeleiteterName;
     ZeileSchreiben(s.Name + ":=" + s.Name + "___ALT" + "+(1/6)*(" + d + "___ALT+" + "2*" + d +
@@ -640,7 +640,7 @@ void TKP_Erzeuger::Integrationsblock_rk4() {
 void TKP_Erzeuger::Integrationsblock_QN() {
   Kommentar("// Integrieren:");
   ZeileSchreiben("t:=t+dt;");
-  if (Optionen.Pseudo) return;
+  if (Optionen.Pseudo()) return;
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     const int d = s.Verzoegerungsstufe;
     ZeileSchreiben(Feld(s.Name, d) + ":=" + Feld(s.Name, d + 1) + "+" +
@@ -699,7 +699,7 @@ void TKP_Erzeuger::WertelistenShiften_QN() {
     if (s.Verzoegerungsstufe < m) schieben(s.Name, m - 1, s.Verzoegerungsstufe);
   });
   Jedes(Messwertliste, [&](const TSymbol& s) {
-    schieben(s.Name, Optionen.Integration == 2 ? m : m - 1, 0);
+    schieben(s.Name, Optionen.Integration() == 2 ? m : m - 1, 0);
   });
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     const int d = s.Verzoegerungsstufe;
@@ -713,7 +713,7 @@ void TKP_Erzeuger::WertelistenShiften_QN() {
   });
   Jedes(Veraenderungsgroessenliste, [&](const TSymbol& s) {
     const int d = s.Verzoegerungsstufe;
-    schieben(s.Name, Optionen.Differentiation == 2 ? m + 2 : m, d);
+    schieben(s.Name, Optionen.Differentiation() == 2 ? m + 2 : m, d);
     schieben(s.AbgeleiteterName, m - 1, d + 1);
   });
   for (int n = 1; n <= 4; ++n) {

@@ -126,10 +126,10 @@ void TKP_Erzeuger::Ausruecken() {
 }
 
 void TKP_Erzeuger::Kommentar(std::string_view text) {
-  if (Optionen.Kommentare) ZeileSchreiben(text);
+  if (Optionen.Kommentare()) ZeileSchreiben(text);
 }
 
-bool TKP_Erzeuger::MitWertelisten() const { return Optionen.Differentiation != 0; }
+bool TKP_Erzeuger::MitWertelisten() const { return Optionen.Differentiation() != 0; }
 
 std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bool mitteln) const {
   // One pass over the words; the first symbol in chain order that carries a name wins, as a
@@ -157,7 +157,7 @@ std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bo
   }
   if (k > 0) eintragen("t", "(t-" + std::to_string(k) + "*dt)");
   if (ersatz.empty()) return std::string(text);
-  if (Optionen.Versionswort >= core::kVersionOhneSyntax) return core::kVersionsfehler;
+  if (Optionen.Versionswort() >= core::kVersionOhneSyntax) return core::kVersionsfehler;
   std::string r;
   r.reserve(text.size() + 16);
   std::size_t i = 0;
@@ -186,26 +186,26 @@ void TKP_Erzeuger::Kopfzeilen() {
   const bool stock = Sammelgroessenliste.Erster != nullptr;
   const bool rate = Veraenderungsgroessenliste.Erster != nullptr;
   if (stock) {
-    std::string name = Optionen.Pseudo ? "Pseudo-Euler" : "Euler";
-    if (Optionen.Integration == 1) name = "Euler verbessert";
-    if (Optionen.Integration == 2) name = "Runge-Kutta";
+    std::string name = Optionen.Pseudo() ? "Pseudo-Euler" : "Euler";
+    if (Optionen.Integration() == 1) name = "Euler verbessert";
+    if (Optionen.Integration() == 2) name = "Runge-Kutta";
     ZeileSchreiben("// Integrationsverfahren: " + name);
   }
   if (rate) {
     std::string name = "Differenzenquotient";
-    if (Optionen.Differentiation == 1) name = "Quadratische Näherung";
-    if (Optionen.Differentiation == 2) name = "Fünfpunkte Näherung";
+    if (Optionen.Differentiation() == 1) name = "Quadratische Näherung";
+    if (Optionen.Differentiation() == 2) name = "Fünfpunkte Näherung";
     ZeileSchreiben("// Differentiationsverfahren: " + name);
   }
   if (stock || rate) ZeileSchreiben(kRegel);
 }
 
-void TKP_Erzeuger::Erzeugen(std::vector<std::string>& zeilen) {
+void TKP_Erzeuger::Erzeugen(TZeilen& zeilen) {
   Zeilen = &zeilen;
   Zeilen->clear();
   Einrueckung.clear();
   Kopfzeilen();
-  for (int b : Folge(Optionen.Integration, Optionen.Differentiation, Optionen.Pseudo != 0)) {
+  for (int b : Folge(Optionen.Integration(), Optionen.Differentiation(), Optionen.Pseudo() != 0)) {
     switch (b) {
       case kBerFNmitNM: Berechnungsblock_FN(true, false); break;
       case kBerFNohneNM: Berechnungsblock_FN(false, false); break;

@@ -354,6 +354,11 @@ void TKP_Erzeuger::EbeneDQ(int k, bool mitWU) {
   if (i < stocks.size()) paar(*stocks[i]);
 }
 
+void TKP_Erzeuger::VG_Merken_DQ() {
+  Jedes(Veraenderungsgroessenliste,
+        [&](const TSymbol& s) { ZeileSchreiben(s.Name + "___ALT:=" + s.Name + ";"); });
+}
+
 void TKP_Erzeuger::Berechnungsblock_DQ(bool mitWU) {
   Kommentar("// Berechnungen :");
   EbeneDQ(0, mitWU);

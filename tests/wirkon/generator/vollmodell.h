@@ -19,6 +19,7 @@ inline void Vollmodell(Modell& m) {
   auto* f1 = m.Funktion("F1", "0; if M1>1 then F1:=dR2+M4");
   auto* f2 = m.Funktion("F2", "Schieber (F2)");
   auto* mz = m.Mess("M1", maZaehlrad, "1");
+  mz->Ausgeben = 1;
   m.Mess("M2", maSonar, "2");
   m.Mess("M3", maMaus, "1");
   auto* mu = m.Mess("M4", maSpannung, "2", 1);

@@ -1,5 +1,6 @@
 // The blocks of the core program: each writes a fixed kind of statement for a group of symbols.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,29 @@ const TSymbol* ErsteQuelle(const TSymbol& s) {
 bool IstSchieberFunktion(const TSymbol& s) {
   return s.Art == core::oaFunktionsgroesse && !symbols::BedingungZerlegen(s.Formel) &&
          symbols::IstSchieberText(s.Formel);
+}
+
+// In a delayed conditional definition "Sonst; if Wenn then N:=Dann" the target N stands in
+// front of ":=", which the identifier replacement does not separate from it; the target becomes
+// the array element as well, else the branch would set the plain variable.
+std::string BedingtesZielSetzen(std::string formel, const std::string& ziel) {
+  auto klein = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  auto finden = [&](std::string_view was, std::size_t ab) {
+    for (std::size_t i = ab; i + was.size() <= formel.size(); ++i) {
+      bool gleich = true;
+      for (std::size_t j = 0; j < was.size() && gleich; ++j) gleich = klein(formel[i + j]) == was[j];
+      if (gleich) return i;
+    }
+    return std::string::npos;
+  };
+  const auto semikolon = formel.find(';');
+  if (semikolon == std::string::npos) return formel;
+  const auto wenn = finden("if", semikolon);
+  const auto dann = wenn == std::string::npos ? wenn : finden("then ", wenn + 2);
+  const auto zuweisung = dann == std::string::npos ? dann : formel.find(":=", dann + 5);
+  if (zuweisung == std::string::npos) return formel;
+  formel.replace(dann + 5, zuweisung - (dann + 5), ziel);
+  return formel;
 }
 
 std::size_t Zeichen(std::string_view s) {
@@ -382,7 +406,11 @@ void TKP_Erzeuger::Berechnungsblock_DQ(bool mitWU) {
 
 void TKP_Erzeuger::EbeneMitWertelisten(int k, bool mitWU, bool mitteln) {
   auto formel = [&](const TSymbol& s) {
-    return IstSchieberFunktion(s) ? s.Formel : VerzoegerteBezeichner(s.Formel, k, mitteln);
+    if (IstSchieberFunktion(s)) return s.Formel;
+    std::string f = VerzoegerteBezeichner(s.Formel, k, mitteln);
+    if (s.Art == core::oaFunktionsgroesse && symbols::BedingungZerlegen(s.Formel))
+      f = BedingtesZielSetzen(std::move(f), Feld(s.Name, k));
+    return f;
   };
   auto berechnen = [&](const TSymbol& s) {
     if (s.Verzoegerungsstufe != k) return;

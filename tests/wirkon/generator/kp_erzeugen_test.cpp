@@ -259,6 +259,19 @@ TEST_F(Erzeugen, FuenfpunktNutztWertelistenWieQuadratisch) {
   EXPECT_TRUE(Hat(z, "  t:=t-3*dt;")) << Text(z);
 }
 
+TEST_F(Erzeugen, BedingteFunktionSetztDasFeldelement) {
+  Modell m;
+  auto* r = m.Rate("R1", "t");
+  auto* f = m.Funktion("F1", "0; if dR1>1 then F1:=dR1*2");
+  m.Pfeil(r, f);
+  for (int diff : {1, 2}) {
+    const auto z = m.Erzeugen(Optionen(0, diff));
+    EXPECT_TRUE(Hat(z, "      F1___[1]:=0; if dR1___[1]>1 then F1___[1]:=dR1___[1]*2;")) << Text(z);
+  }
+  const auto z = m.Erzeugen(TKPOptionen());
+  EXPECT_TRUE(Hat(z, "      F1:=0; if dR1>1 then F1:=dR1*2;")) << Text(z);
+}
+
 TEST_F(Erzeugen, KanaeleAlsNummer) {
   Modell m;
   m.Mess("M1", maSpannung, "x", 2);

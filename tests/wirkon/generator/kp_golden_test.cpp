@@ -25,6 +25,10 @@ TEST(GoldeneTexte, JedeMethode) {
     Modell m;
     Vollmodell(m);
     const std::string text = Text(m.Erzeugen(OptionenFuer(v)));
+    // A diagram the editor would hand over without a question.
+    ASSERT_EQ(m.Erzeuger.Erzeugbar, 1);
+    ASSERT_EQ(m.Erzeuger.Syntaxfehler + m.Erzeuger.UngueltigeSymbole, 0);
+    ASSERT_EQ(m.Erzeuger.MaxVerzoegerung, 2);
     const std::string pfad = std::string(QUB_GOLDEN_DIR) + "/" + v.datei + ".txt";
     if (neu) {
       std::ofstream(pfad, std::ios::binary) << text;

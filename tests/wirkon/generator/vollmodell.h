@@ -13,7 +13,7 @@ inline void Vollmodell(Modell& m) {
   auto* s1 = m.Sammel("S1", "K1*F1", "0");
   auto* s2 = m.Sammel("S2", "F2-K2", "Schieber(S2)");
   s1->AbgeleitetenAusgeben = 1;
-  auto* r1 = m.Rate("R1", "S1");
+  auto* r1 = m.Rate("R1", "S2*t");
   auto* r2 = m.Rate("R2", "dR1");
   r1->AbgeleitetenAusgeben = 1;
   auto* f1 = m.Funktion("F1", "0; if M1>1 then F1:=dR2+M4");
@@ -31,7 +31,7 @@ inline void Vollmodell(Modell& m) {
   m.Steuer("ST1", "S1>2");
   auto* st2 = m.Steuer("ST2");
   m.Pfeil(k1, s1);
-  m.Pfeil(s1, r1);
+  m.Pfeil(s2, r1);
   m.Pfeil(r1, r2);
   m.Pfeil(r2, f1);
   m.Pfeil(mz, f1);

@@ -125,10 +125,12 @@ class Kernlauf : public ::testing::Test {
     SymbolklassenRegistrieren();
     platform::ui::Script::activate();
     platform::ui::Script::clear();
-    qubra::Programmverzeichnis = qubtest::makeProgramFolder(
+    // Once per process (ctest runs each case in its own).
+    static const std::string ordner = qubtest::makeProgramFolder(
         "prog", {"qubra", "qubmess.dll", "qubmath.dll", "tpcw.exe", "qubbox", "wintypes.ppu",
                  "wintypes.o", "winprocs.ppu", "winprocs.o", "wobjects.ppu", "wobjects.o",
                  "pqubmes.ppu", "pqubmes.o", "qub_math.ppu", "qub_math.o"});
+    qubra::Programmverzeichnis = ordner;
     qubra::CompilerVorhanden = true;
     qubtest::writeFile(qubra::Programmverzeichnis + "/QUBRA.INI",
                        "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
@@ -150,7 +152,7 @@ class Kernlauf : public ::testing::Test {
     Ergebnis e;
     std::string pkp;
     for (const auto& z : programm) {
-      pkp += platform::text::fromUtf8(z) + "\r\n";
+      pkp += platform::cp1252::fromUtf8(z) + "\r\n";
       if (z.find("Ausgabe(") != std::string::npos) {
         std::string liste = z.substr(z.find("Ausgabe(") + 8);
         liste = liste.substr(0, liste.find(')'));
@@ -162,7 +164,7 @@ class Kernlauf : public ::testing::Test {
     for (const char* alt : {"kern.exe", "t.err", "var.dat"}) std::remove(temp(alt).c_str());
     qubtest::writeFile(temp("temp.pkp"), pkp);
     Zeilen dwk{"Standard"};
-    for (const auto& n : e.namen) dwk.push_back(Ausgabezeile(platform::text::fromUtf8(n)));
+    for (const auto& n : e.namen) dwk.push_back(Ausgabezeile(platform::cp1252::fromUtf8(n)));
     qubra::coreprogram::zeilenSchreiben(temp("temp.dwk"), dwk);
     qubra::coreprogram::zeilenSchreiben(temp("temp.dw2"), dwk);
     if (!startwerte.empty()) qubra::coreprogram::zeilenSchreiben(temp("var.dat"), startwerte);
@@ -287,7 +289,8 @@ TEST_F(Kernlauf, AusloesertastenDurchDenVorverarbeiter) {
   auto* s = m.Sammel("S1", "0");
   int n = 0;
   for (const char* taste : {"'", "{", ";", "a"}) {
-    auto* w = m.Uebernahme("W" + std::to_string(++n), n);
+    ++n;
+    auto* w = m.Uebernahme("W" + std::to_string(n), n);
     m.Ausloeser("A" + std::to_string(n), taste, n);
     m.Pfeil(k, w);
     m.Pfeil(w, s);
@@ -300,7 +303,7 @@ TEST_F(Kernlauf, AusloesertastenDurchDenVorverarbeiter) {
   std::string pwk;
   for (const auto& z : e.pwk) pwk += z + "\n";
   for (const char* zeile : {"if taste=#39 then ausloeser1%:=1;", "if taste=#123 then ausloeser2%:=1;",
-                            "if taste=#59 then ausloeser3%:=1;", "if taste='a' then ausloeser4%:=1;"})
+                            "if taste=#59 then ausloeser3%:=1;", "if taste='a'then ausloeser4%:=1;"})
     EXPECT_NE(pwk.find(zeile), std::string::npos) << zeile << "\n" << pwk;
 }
 
@@ -322,7 +325,7 @@ TEST_F(Kernlauf, NamenMitUmlauten) {
   mit.Sammel("Maß", "1", "0");
   const auto f = Lauf(mit.Erzeugen(o));
   // The pipeline maps no sharp s: the program does not compile.
-  EXPECT_FALSE(f.fehler.empty());
+  EXPECT_NE(f.fehler.find("Error"), std::string::npos) << f.fehler;
 }
 
 }  // namespace

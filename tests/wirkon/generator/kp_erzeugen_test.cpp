@@ -272,6 +272,17 @@ TEST_F(Erzeugen, BedingteFunktionSetztDasFeldelement) {
   EXPECT_TRUE(Hat(z, "      F1:=0; if dR1>1 then F1:=dR1*2;")) << Text(z);
 }
 
+TEST_F(Erzeugen, MesswerteMerkenAusDemFeldUnterFuenfpunkt) {
+  Modell m;
+  m.Mess("M1", maSpannung, "1");
+  m.Erzeugen(Optionen(0, 2));
+  TZeilen z;
+  m.Erzeuger.Zeilen = &z;
+  m.Erzeuger.BlockSchreiben(17);
+  m.Erzeuger.BlockSchreiben(18);
+  EXPECT_EQ(z, (TZeilen{"M1___ALT:=M1___[0];", "M1___NEU:=M1___[0];"}));
+}
+
 TEST_F(Erzeugen, KanaeleAlsNummer) {
   Modell m;
   m.Mess("M1", maSpannung, "x", 2);

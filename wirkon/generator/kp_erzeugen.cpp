@@ -1,7 +1,8 @@
 // The core program as a whole: header, block sequences of the methods, the freestyle block
 // list, line writing and the delayed identifiers.
+#include <algorithm>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "wirkon/core/syntax.h"
 #include "wirkon/generator/kp_erzeuger.h"
@@ -98,11 +99,16 @@ std::vector<int> Folge(int integration, int differentiation, bool pseudo) {
   return f;
 }
 
-std::string Klein(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
+// ASCII letters without case, every other character exactly (as identifiers compare).
+bool GleichOhneGross(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
 }
 
 bool Trennzeichen(char c) {
@@ -132,11 +138,36 @@ void TKP_Erzeuger::Kommentar(std::string_view text) {
 bool TKP_Erzeuger::MitWertelisten() const { return Optionen.Differentiation() != 0; }
 
 std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bool mitteln) const {
-  // One pass over the words; the first symbol in chain order that carries a name wins, as a
-  // replacement name by name would do it.
-  std::unordered_map<std::string, std::string> ersatz;
-  auto eintragen = [&](std::string_view name, std::string neu) {
-    if (!name.empty()) ersatz.emplace(Klein(name), std::move(neu));
+  // The text's words once; each takes the replacement of the first symbol in chain order that
+  // carries it, as replacing name after name over the chain would do.
+  struct Wort {
+    std::string_view text;
+    std::string ersatz;
+    bool gefunden = false;
+  };
+  std::vector<Wort> woerter;
+  for (std::size_t i = 0; i < text.size();) {
+    if (Trennzeichen(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t e = i;
+    while (e < text.size() && !Trennzeichen(text[e])) ++e;
+    const std::string_view w = text.substr(i, e - i);
+    if (std::none_of(woerter.begin(), woerter.end(),
+                     [&](const Wort& x) { return GleichOhneGross(x.text, w); }))
+      woerter.push_back({w, {}, false});
+    i = e;
+  }
+  bool ersetzt = k > 0;
+  auto pruefen = [&](std::string_view name, auto neu) {
+    if (name.empty()) return;
+    ersetzt = true;
+    for (auto& w : woerter)
+      if (!w.gefunden && GleichOhneGross(w.text, name)) {
+        w.gefunden = true;
+        w.ersatz = neu();
+      }
   };
   for (auto* o = Objekte ? Objekte->Erstes : nullptr; o; o = o->Nachfolger) {
     switch (o->Art) {
@@ -149,31 +180,30 @@ std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bo
     }
     const auto& s = static_cast<const TSymbol&>(*o);
     if (s.Art == core::oaMesswert && mitteln)
-      eintragen(s.Name, "(0.5*(" + Feld(s.Name, k) + "+" + Feld(s.Name, k + 1) + "))");
+      pruefen(s.Name, [&] {
+        return "(0.5*(" + Feld(s.Name, k) + "+" + Feld(s.Name, k + 1) + "))";
+      });
     else
-      eintragen(s.Name, Feld(s.Name, k));
+      pruefen(s.Name, [&] { return Feld(s.Name, k); });
     if (s.Art == core::oaSammelgroesse || s.Art == core::oaVeraenderungsgroesse)
-      eintragen(s.AbgeleiteterName, Feld(s.AbgeleiteterName, k));
+      pruefen(s.AbgeleiteterName, [&] { return Feld(s.AbgeleiteterName, k); });
   }
-  if (k > 0) eintragen("t", "(t-" + std::to_string(k) + "*dt)");
-  if (ersatz.empty()) return std::string(text);
+  if (k > 0) pruefen("t", [&] { return "(t-" + std::to_string(k) + "*dt)"; });
+  if (!ersetzt) return std::string(text);
   if (Optionen.Versionswort() >= core::kVersionOhneSyntax) return core::kVersionsfehler;
   std::string r;
   r.reserve(text.size() + 16);
-  std::size_t i = 0;
-  while (i < text.size()) {
+  for (std::size_t i = 0; i < text.size();) {
     if (Trennzeichen(text[i])) {
       r += text[i++];
       continue;
     }
     std::size_t e = i;
     while (e < text.size() && !Trennzeichen(text[e])) ++e;
-    const std::string_view wort = text.substr(i, e - i);
-    const auto it = ersatz.find(Klein(wort));
-    if (it != ersatz.end())
-      r += it->second;
-    else
-      r += wort;
+    const std::string_view w = text.substr(i, e - i);
+    const auto it = std::find_if(woerter.begin(), woerter.end(),
+                                 [&](const Wort& x) { return GleichOhneGross(x.text, w); });
+    r += it->gefunden ? std::string_view(it->ersatz) : w;
     i = e;
   }
   return r;

@@ -71,7 +71,7 @@ void BM_VorbereitenUndErzeugen(benchmark::State& state) {
   }
   state.counters["Zeilen"] = static_cast<double>(zeilen.size());
   state.counters["m"] = m.Erzeuger.MaxVerzoegerung;
-  state.counters["Symbole"] = static_cast<double>(m.Diagramm.Anzahl());
+  state.counters["Objekte"] = static_cast<double>(m.Diagramm.Anzahl());
 }
 
 BENCHMARK(BM_VorbereitenUndErzeugen)

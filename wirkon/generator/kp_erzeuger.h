@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wirkon/core/listen.h"
@@ -73,8 +74,77 @@ class TKP_Erzeuger {
   void NachArtSortieren();
   void AusloeserErmitteln();
 
+ // ===== Core-program text: Erzeugen and its blocks (kp_erzeugen.cpp, kp_bloecke.cpp) =====
  public:
-  // Text generation (kp_erzeugen.cpp)
+  // The blocks in the order of the freestyle list (index 0 to 34).
+  static constexpr int kFreistilBloecke = 35;
+  static const std::array<std::string_view, kFreistilBloecke> Blocknamen;
+
+  // Makes `zeilen` the target, clears it, empties the indentation, then writes the header and
+  // the block sequence that the options choose. Runs after Vorbereiten.
+  void Erzeugen(TZeilen& zeilen);
+  // Writes block `index` of the freestyle list into the current target; false (and nothing
+  // written) for an index outside 0 to 34 or without a target.
+  bool BlockSchreiben(int index);
+
+  // The blocks; each writes through ZeileSchreiben and changes nothing but Einrueckung and
+  // AusloeserVerzoegerung.
+  void Initialisierungsblock();
+  void StartRepeat();
+  void EndeRepeat();
+  void Messblock();
+  void Ausloeserblock();
+  void WertuebernahmeFuerSammelgroessen();
+  void VG_Merken_DQ();
+  void Berechnungsblock_DQ(bool mitWU);
+  void Berechnungsblock_QN(bool mitWU, bool mitteln);
+  void Berechnungsblock_FN(bool mitWU, bool mitteln);
+  void Vorberechnung_QN();
+  void Vorberechnung_FN();
+  void AusgabeBefehl();
+  void Ausgabeblock_QN();
+  void Ausgabeblock_FN();
+  void Steuerblock();
+  void Integrationsblock();
+  void SG_Merken();
+  void Integrationsblock_DQ_EV();
+  // f is the factor in front of the change ("0.5*" or empty); z advances t by half a step.
+  void Integrationsblock_rk(std::string_view f, bool z);
+  void SG_Merken_rk(int j);
+  void MW_Merken(bool neu);
+  void MW_Mitteln();
+  void MW_Zurueckholen();
+  void Integrationsblock_rk4();
+  void Integrationsblock_QN();
+  void Integrationsblock_QN_EV();
+  void Integrationsblock_rk_QN(std::string_view f, bool z);
+  void Integrationsblock_rk4_QN();
+  void WertelistenShiften_QN();
+
+  // The text with every quantity of the diagram replaced by its value k steps back (a measured
+  // value averaged with the step before when `mitteln`), and t by (t-k*dt) when k > 0. From
+  // version word 0x0300 on it is the version error text.
+  std::string VerzoegerteBezeichner(std::string_view text, int k, bool mitteln) const;
+
+  void ZeileSchreiben(std::string_view text);
+  void Einruecken();
+  void Ausruecken();
+
+ private:
+  void Kommentar(std::string_view text);
+  void Kopfzeilen();
+  // QN or FN: past values live in arrays.
+  bool MitWertelisten() const;
+  // The value of a symbol k steps back as the delayed blocks read it; a constant has no array.
+  std::string Vergangen(const core::TSymbol& s, int k) const;
+  void WertuebernahmeSchreiben(const core::TSymbol& w);
+  void WertuebernahmenNach(const core::TSymbol& q);
+  void EbeneDQ(int k, bool mitWU);
+  void EbeneMitWertelisten(int k, bool mitWU, bool mitteln);
+  void BerechnungsblockMitWertelisten(bool fn, bool mitWU, bool mitteln);
+  void AusgabeblockMitWertelisten(int zeitversatz);
+  void Vorberechnung(std::string_view kommentar);
+  void Messwerte(const std::vector<const core::TSymbol*>& werte, std::string_view s);
 };
 
 }  // namespace wirkon::generator

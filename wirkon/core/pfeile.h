@@ -1,11 +1,13 @@
-// Influence arrows as stored objects: the arrow with its source, target and corner points, and
-// the arrow lists in which every symbol keeps its incoming and outgoing arrows. The arrow's
-// geometry, hit tests, moving and drawing are its own kind's code and override the abstract
-// operations of TVisuellesObjekt.
+// Influence arrows: the arrow with its source, target and corner points, its geometry, hit
+// tests, moving and drawing, and the arrow lists in which every symbol keeps its incoming and
+// outgoing arrows. The ends of an arrow are asked of its symbols every time, so they follow the
+// symbols without being stored.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "wirkon/core/visobj.h"
 
@@ -46,6 +48,8 @@ class TListeVonEckpunkten : public TStreamableObject {
 
   // At the end when `amEnde`, else in front.
   void Einfuegen(std::unique_ptr<TEckpunkt> eckpunkt, bool amEnde);
+  // Right after `nach`, which must be in the list.
+  void EinfuegenNach(std::unique_ptr<TEckpunkt> eckpunkt, TEckpunkt* nach);
   // Unlinks and frees the corner (nothing when it is not in the list).
   void Entfernen(TEckpunkt* eckpunkt);
   // The last corner whose x and y both differ from the point's by at most 3, or nullptr.
@@ -64,7 +68,7 @@ class TPfeil : public TVisuellesObjekt {
   // CreateLeer: not being drawn, no outline, no grabbed corner.
   TPfeil();
   // Create: kind 4 from `quelle` with an empty corner list, being drawn (ImAufbau 1) towards
-  // `losesEnde`. Drawing the first rubber band belongs to the arrow's drawing code.
+  // `losesEnde`; draws the rubber band once.
   TPfeil(TSymbol* quelle, TSymbolgroesse dicke, platform::gdi::DeviceContext* canvas,
          TPoint losesEnde);
   ~TPfeil() override;
@@ -83,6 +87,42 @@ class TPfeil : public TVisuellesObjekt {
   // The grabbed corner, if any.
   std::optional<TPoint> Bezugspunkt() const override;
 
+  // Drawing needs a canvas and both symbols; without them these draw nothing.
+  void Zeichnen() override;
+  void HervorhebungZeichnen() override;
+  void Hervorheben() override;
+  void HervorhebungAufheben() override;
+  // The move outline; UmrissSichtbar keeps it from being drawn or removed twice.
+  void UmrissZeichnen() override;
+  void UmrissLoeschen() override;
+  // Within 4 pixels of a segment.
+  bool Getroffen(TPoint p) const override;
+  bool SchneidetRechteck(const TRect& r) const override;
+  // Every corner lies in r; an arrow without corners counts as inside.
+  bool LiegtInRechteck(const TRect& r) const override;
+  TRect Umgebungsrechteck() const override;
+  void AmRasterAusrichten(int raster) override;
+  // A press within 3 pixels of a corner moves that corner only, elsewhere all corners.
+  void VerschiebenBeginnen(TPoint p) override;
+  void Verschieben(int dx, int dy) override;
+  void VerschiebenAbbrechen() override;
+  bool VerschiebenBeenden() override;
+
+  // The path: the exit point at the source, the corners, the entry point at the target. Empty
+  // while a symbol is missing.
+  std::vector<TPoint> Pfad() const;
+  // The red inverting line from the source through the corners to the loose end; drawing it
+  // again removes it.
+  void GummibandZeichnen();
+  // Moves the loose end, redrawing the rubber band.
+  void LosesEndeSetzen(TPoint p);
+  // A line from a to b and a filled head at b, with the selected pen and brush.
+  void SpitzeZeichnen(TPoint a, TPoint b);
+  // Inserts a corner at p into the segment p lies on (the last segment counts as the end).
+  void EckpunktEinfuegen(TPoint p);
+  // Removes the corner nearest to p (of equal ones the later); nothing without corners.
+  void EckpunktLoeschen(TPoint p);
+
   // Appends a corner at the point and makes it the loose end.
   void EckpunktAnhaengen(TPoint p);
   // The last corner, or the source's centre when there is none.
@@ -92,6 +132,7 @@ class TPfeil : public TVisuellesObjekt {
 
   TSymbol* Quelle = nullptr;
   TSymbol* Ziel = nullptr;
+  // Owned; never nil in a complete arrow.
   std::unique_ptr<TListeVonEckpunkten> Eckpunkte;
   TEckpunkt* GegriffenerEckpunkt = nullptr;
   std::uint8_t ImAufbau = 0;
@@ -100,7 +141,14 @@ class TPfeil : public TVisuellesObjekt {
 
  protected:
   bool ArtZulaessig(std::uint8_t art) const override { return art == oaPfeil; }
+
+ private:
+  // The path with pen and brush in one colour, inverting, and a square at every corner.
+  void MarkierteFigurZeichnen(std::uint32_t farbe);
 };
+
+// The two head points of an arrow ending at b coming from a.
+std::pair<TPoint, TPoint> Spitzenpunkte(TPoint a, TPoint b);
 
 class TPfeilInListe : public TStreamableObject {
  public:

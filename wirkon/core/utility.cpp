@@ -71,6 +71,12 @@ bool PunktNaheStrecke(TPoint p, TPoint a, TPoint b, double toleranz) {
 
 int Vorzeichen(long long n) { return n < 0 ? -1 : (n > 0 ? 1 : 0); }
 
+std::int32_t Rasterwert(std::int32_t v, int g) {
+  if (g == 0) return v;
+  const long long q = static_cast<long long>(v) / g;
+  return static_cast<std::int32_t>(q * g);  // |q * g| <= |v|
+}
+
 std::uint32_t PositionPacken(TPoint p) {
   return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(p.y)) << 16) |
          static_cast<std::uint16_t>(p.x);

@@ -39,6 +39,9 @@ bool StreckeSchneidetRechteck(TPoint p1, TPoint p2, const TRect& r);
 bool PunktNaheStrecke(TPoint p, TPoint a, TPoint b, double toleranz);
 
 int Vorzeichen(long long n);
+// g * (v div g), truncating toward zero; computed wide, so that no grid size (negative ones
+// included) overflows. v for g = 0.
+std::int32_t Rasterwert(std::int32_t v, int g);
 inline std::int32_t Minimum(std::int32_t a, std::int32_t b) { return a < b ? a : b; }
 inline std::int32_t Maximum(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
 

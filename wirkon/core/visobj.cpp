@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/devicecontext.h"
 #include "wirkon/core/listevisuellerobjekte.h"
 #include "wirkon/core/pfeile.h"
 #include "wirkon/core/syntax.h"
@@ -191,7 +192,8 @@ bool TSymbol::Getroffen(TPoint p) const {
 TPoint TSymbol::Mittelpunkt() const { return {X + Breite / 2, Y + Hoehe / 2}; }
 
 TPoint TSymbol::Referenzpunkt() const {
-  if (Art == oaSammelgroesse) return {X, Y - kSammelgroessenVersatz[Groesse]};
+  if (Art == oaSammelgroesse)
+    return {X, Y - kSammelgroessenVersatz[std::min<std::size_t>(Groesse, kLetzteSymbolgroesse)]};
   return {X, Y};
 }
 
@@ -206,6 +208,27 @@ void TSymbol::HervorhebungAufheben() {
   if (Hervorgehoben == 1) HervorhebungZeichnen();
   Hervorgehoben = 0;
 }
+
+void TSymbol::HervorhebungZeichnen() {
+  if (!Canvas) return;
+  namespace gdi = platform::gdi;
+  auto rop = Canvas->use(gdi::Rop2::NotXorPen);
+  auto stift = Canvas->use(gdi::Pen(gdi::PenStyle::Solid, 2, gdi::color::purple));
+  const int l = X - 2, o = Y - 2, r = X + Breite + 1, u = Y + Hoehe + 1;
+  Canvas->polyline({{l, o}, {r, o}, {r, u}, {l, u}, {l, o}});
+}
+
+void TSymbol::UmrissZeichnen() {
+  if (!Canvas) return;
+  namespace gdi = platform::gdi;
+  auto rop = Canvas->use(gdi::Rop2::NotXorPen);
+  auto stift = Canvas->use(gdi::Pen(gdi::PenStyle::Solid, 1, gdi::color::gray));
+  const int l = X - 1, o = Y - 1, r = X + Breite - 1, u = Y + Hoehe - 1;
+  Canvas->polyline({{l, o}, {r, o}, {r, u}, {l, u}, {l, o}});
+}
+
+// Drawing the inverting outline again removes it.
+void TSymbol::UmrissLoeschen() { UmrissZeichnen(); }
 
 void TSymbol::VerschiebenBeginnen(TPoint) {
   MerkX = X;
@@ -255,8 +278,8 @@ TRect TSymbol::Umgebungsrechteck() const { return {X, Y, X + Breite, Y + Hoehe};
 
 void TSymbol::AmRasterAusrichten(int raster) {
   if (raster == 0) return;
-  X = raster * (X / raster);
-  Y = raster * (Y / raster);
+  X = Rasterwert(X, raster);
+  Y = Rasterwert(Y, raster);
 }
 
 bool TSymbol::KannPfeilAussenden() const { return false; }

@@ -131,6 +131,11 @@ class TSymbol : public TVisuellesObjekt {
   bool Getroffen(TPoint p) const override;
   void Hervorheben() override;
   void HervorhebungAufheben() override;
+  // The hover mark and the move outline, both inverting: drawing one again removes it.
+  // Nothing without a canvas.
+  void HervorhebungZeichnen() override;
+  void UmrissZeichnen() override;
+  void UmrissLoeschen() override;
   void VerschiebenBeginnen(TPoint p) override;
   void Verschieben(int dx, int dy) override;
   void VerschiebenAbbrechen() override;

@@ -22,6 +22,9 @@ class TAusloeser : public core::TSymbol {
   void Laden(core::TObjectStream& s) override;
   void Speichern(core::TObjectStream& s) const override;
   std::string Statustext() const override;
+  // Drawing and geometry: symbolzeichnen.cpp.
+  void Zeichnen() override;
+  core::TRect Umgebungsrechteck() const override;
   bool KannPfeilAussenden() const override { return false; }
   bool NimmtPfeilAn(const core::TSymbol&) const override { return false; }
   void EigenschaftenBearbeiten(std::uint16_t versionswort,

@@ -25,6 +25,11 @@ class TFunktionsGroesse : public core::TSymbol {
   // TSymbol's fields, then the mode and its parts derived from Formel.
   void Laden(core::TObjectStream& s) override;
   std::string Statustext() const override;
+  // Drawing and geometry: symbolzeichnen.cpp.
+  void Zeichnen() override;
+  core::TRect Umgebungsrechteck() const override;
+  core::TPoint Austrittspunkt(core::TPoint p, const core::TSymbol* anderes) const override;
+  core::TPoint Eintrittspunkt(core::TPoint p, const core::TSymbol* anderes) const override;
   bool KannPfeilAussenden() const override { return true; }
   // The common rule, and never from itself.
   bool NimmtPfeilAn(const core::TSymbol& quelle) const override;

@@ -22,6 +22,11 @@ class TKonstante : public core::TSymbol {
   // TSymbol's fields, then Wertart and Wert derived from Formel.
   void Laden(core::TObjectStream& s) override;
   std::string Statustext() const override;
+  // Drawing and geometry: symbolzeichnen.cpp.
+  void Zeichnen() override;
+  core::TRect Umgebungsrechteck() const override;
+  core::TPoint Austrittspunkt(core::TPoint p, const core::TSymbol* anderes) const override;
+  core::TPoint Eintrittspunkt(core::TPoint p, const core::TSymbol* anderes) const override;
   bool KannPfeilAussenden() const override { return true; }
   bool NimmtPfeilAn(const core::TSymbol&) const override { return false; }
   void EigenschaftenBearbeiten(std::uint16_t versionswort,

@@ -1,5 +1,5 @@
 // The measured value: a quantity read from an input channel of the measuring interface in
-// every step. Its data part; drawing and dialog come with the symbol drawing and dialogs.
+// every step.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,9 @@ class TMesswert : public core::TSymbol {
   void Laden(core::TObjectStream& s) override;
   void Speichern(core::TObjectStream& s) const override;
   std::string Statustext() const override;
+  // Drawing and geometry: symbolzeichnen.cpp.
+  void Zeichnen() override;
+  core::TRect Umgebungsrechteck() const override;
   bool KannPfeilAussenden() const override { return true; }
   // A measured value has no inputs.
   bool NimmtPfeilAn(const core::TSymbol&) const override { return false; }

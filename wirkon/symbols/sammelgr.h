@@ -23,6 +23,13 @@ class TSammelGroesse : public core::TSymbol {
   void Laden(core::TObjectStream& s) override;
   void Speichern(core::TObjectStream& s) const override;
   std::string Statustext() const override;
+  // Drawing and geometry: symbolzeichnen.cpp.
+  void Zeichnen() override;
+  core::TRect Umgebungsrechteck() const override;
+  core::TPoint Austrittspunkt(core::TPoint p, const core::TSymbol* anderes) const override;
+  core::TPoint Eintrittspunkt(core::TPoint p, const core::TSymbol* anderes) const override;
+  // Snaps the reference point (Y less the stock offset) to the grid.
+  void AmRasterAusrichten(int raster) override;
   bool KannPfeilAussenden() const override { return true; }
   // The common rule; an arrow from the stock to itself is allowed.
   bool NimmtPfeilAn(const core::TSymbol& quelle) const override;

@@ -1,5 +1,4 @@
-// The control value: switches a relay by a condition or puts out a bit pattern. Its data part;
-// drawing and dialog come with the symbol drawing and dialogs.
+// The control value: switches a relay by a condition or puts out a bit pattern.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +22,9 @@ class TSteuerwert : public core::TSymbol {
   void Laden(core::TObjectStream& s) override;
   void Speichern(core::TObjectStream& s) const override;
   std::string Statustext() const override;
+  // Drawing and geometry: symbolzeichnen.cpp.
+  void Zeichnen() override;
+  core::TRect Umgebungsrechteck() const override;
   bool KannPfeilAussenden() const override { return false; }
   // One input at most, never from a value takeover.
   bool NimmtPfeilAn(const core::TSymbol& quelle) const override;

@@ -20,6 +20,8 @@ class TTextSymbol : public core::TSymbol {
   // The size follows the text, not a size class.
   void GroesseSetzen(core::TSymbolgroesse) override {}
   std::string Statustext() const override;
+  // The text on an opaque background (drawing: symbolzeichnen.cpp).
+  void Zeichnen() override;
   bool KannPfeilAussenden() const override { return false; }
   bool NimmtPfeilAn(const core::TSymbol&) const override { return false; }
   // The text dialog with text and font; on OK the symbol takes both and resizes.

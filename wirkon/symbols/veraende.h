@@ -20,6 +20,11 @@ class TVeraenderungsGroesse : public core::TSymbol {
 
   const char* ClassName() const override { return Klassenname; }
   std::string Statustext() const override;
+  // Drawing and geometry: symbolzeichnen.cpp.
+  void Zeichnen() override;
+  core::TRect Umgebungsrechteck() const override;
+  core::TPoint Austrittspunkt(core::TPoint p, const core::TSymbol* anderes) const override;
+  core::TPoint Eintrittspunkt(core::TPoint p, const core::TSymbol* anderes) const override;
   bool KannPfeilAussenden() const override { return true; }
   // The common rule, and never from itself.
   bool NimmtPfeilAn(const core::TSymbol& quelle) const override;

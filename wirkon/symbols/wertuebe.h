@@ -23,6 +23,9 @@ class TWertUebernahme : public core::TSymbol {
   void Laden(core::TObjectStream& s) override;
   void Speichern(core::TObjectStream& s) const override;
   std::string Statustext() const override;
+  // Drawing and geometry: symbolzeichnen.cpp.
+  void Zeichnen() override;
+  core::TRect Umgebungsrechteck() const override;
   // Only while it has no outgoing arrow.
   bool KannPfeilAussenden() const override;
   // Only while it has no incoming arrow, never from a value takeover, never from the target of

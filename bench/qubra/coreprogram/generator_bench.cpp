@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bench/qubra/coreprogram/benchprogramm.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
 
@@ -10,48 +11,9 @@ using namespace qubra::coreprogram;
 
 namespace {
 
-Zeilen programm2000() {
-  Zeilen z = {"dim feld[100]", "var zaehler: integer;", "dt = 0.01  { Schrittweite }", "t = 0"};
-  int k = 0;
-  while (z.size() < 2000) {
-    const std::string n = std::to_string(k % 60);
-    const Zeilen block = {
-        "// Abschnitt " + std::to_string(k),
-        "x" + n + " = x" + n + " + v" + n + "*dt",
-        "v" + n + " = v" + n + " - 9.81*dt*sinus(w" + n + ")",
-        "if x" + n + " > 10 then",
-        "  x" + n + " = 10",
-        "else",
-        "  begin",
-        "    w" + n + " = w" + n + " + schieber(h" + std::to_string(k % 5) + ")*dt",
-        "    s$ = 'Abschnitt " + std::to_string(k) + "'",
-        "  end",
-        "for i = 1 to 100 do",
-        "  feld[i] = feld[i] + x" + n + " (* Summe *)",
-        "zaehler = zaehler + 1",
-        "t = t + dt",
-        "Ausgabe(t, x" + n + ", v" + n + ", feld)",
-    };
-    z.insert(z.end(), block.begin(), block.end());
-    ++k;
-  }
-  z.resize(2000);
-  return z;
-}
-
-Zeilen dwk() {
-  Zeilen d = {"Standard"};
-  for (const char* n : {"t", "x0", "v0", "feld", "x1", "v1", "e=x0*x0+v0*v0"}) {
-    std::string z = n;
-    z.resize(160, ' ');
-    d.push_back(z);
-  }
-  return d;
-}
-
 void BM_VorverarbeitenUndGenerieren(benchmark::State& state) {
-  const Kerntexte texte{programm2000(), {"x0 = 1"}, {"e = x0*x0", "Ausgabe(e)"}};
-  const Zeilen d = dwk();
+  const Kerntexte texte{qubbench::benchprogramm(2000, true), {"x0 = 1"}, {"e = x0*x0", "Ausgabe(e)"}};
+  const Zeilen d = qubbench::benchDwk(true);
   for (auto _ : state) {
     Vorverarbeitung v = kernprogrammVorverarbeiten(texte, StandardSchalterzeile);
     Generatoreingaben e;

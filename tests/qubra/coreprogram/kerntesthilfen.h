@@ -7,6 +7,7 @@
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
+#include "tests/qubra/coreprogram/testvorlage.h"
 
 namespace qubtest {
 
@@ -26,21 +27,6 @@ bool hatZeile(const Zeilen& zeilen, const std::string& zeile);
 // Lines that contain `teil`.
 Zeilen zeilenMit(const Zeilen& zeilen, const std::string& teil);
 std::string text(const Zeilen& zeilen);
-
-// A stand-in for the template: minimal Pascal that declares what the generated pieces use, so
-// that the generated declarations and statements can be compiled with fpc.
-class Testvorlage : public qubra::coreprogram::KernVorlage {
- public:
-  Zeilen vorDemAusgabesatz() const override;
-  Zeilen nachDemAusgabesatz() const override;
-  Zeilen bibliothek() const override;
-  Zeilen methodenBisKern() const override;
-  Zeilen rest() const override;
-  Zeilen startwertFunktionen() const override;
-};
-
-// kern.pas for the test template without the uses clause (the runtime units are not needed).
-Zeilen testprogramm(const qubra::coreprogram::GenerierteTeile& teile);
 
 // Compiles a Pascal program with fpc in Turbo-Pascal mode; empty when it compiled, else the
 // compiler's output. Sets `verfuegbar` false when fpc is missing.

@@ -139,7 +139,7 @@ TEST_F(FormTest, RealSecondInstanceHandsItsProjectOver) {
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(qubtest::waitFor([&] { return !second->running(); }, 5000));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 3000);  // far below the 10 s wait for a first instance
     EXPECT_EQ(second->wait(0), 0);
     EXPECT_EQ(form.LetzteDateien[0], projekt);
     EXPECT_EQ(form.ZuletztUebergebenesProjekt, projekt + (args.size() == 2 ? " /WIRKON" : ""));

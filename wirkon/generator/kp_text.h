@@ -1,0 +1,34 @@
+// Small text rules of the generated core program that other parts of the editor share: which
+// start values the program sets itself, how channels and the start time are read, and how a
+// trigger key is written.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wirkon::generator {
+
+// A stock's start value that the program sets itself (a slider call); every other start value
+// is handed over to the main program. The hand-over file uses the same test, so each start
+// value is set exactly once.
+bool StartwertIstSchieber(std::string_view startwert);
+
+// The whole text as Pascal's conversion reads a whole number (leading blanks, a sign, decimal
+// digits); nullopt when it is none.
+std::optional<long long> AlsGanzzahl(std::string_view text);
+
+// A measured value's channel: its text as a whole number, 1 when it is none.
+long long Kanalnummer(std::string_view kanal);
+
+// The whole text reads as a number (as Pascal's real conversion accepts it) whose value is 0.
+bool IstZahlNull(std::string_view text);
+
+// A trigger key as a Pascal character constant: quoted, or as its code where a quote, a
+// comment brace or a statement separator would break the line.
+std::string TastenKonstante(std::string_view taste);
+
+// A text from a document as one line: CR, LF and NUL become blanks.
+std::string Einzeilig(std::string text);
+
+}  // namespace wirkon::generator

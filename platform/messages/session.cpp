@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "platform/messages/station.h"
@@ -181,15 +182,26 @@ std::shared_ptr<Session::Window> Session::ownWindow(HWND hwnd) {
 // --- sending and posting -----------------------------------------------------------------
 
 LRESULT Session::send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  sendTimeout(hwnd, msg, wParam, lParam, -1, result);
+  return result;
+}
+
+bool Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
+                          LRESULT& result) {
+  result = 0;
   if (hwnd == HWND_BROADCAST) {
     broadcast(msg, wParam, lParam);
-    return 0;
+    return true;
   }
-  if (auto w = ownWindow(hwnd)) return w->proc ? w->proc(hwnd, msg, wParam, lParam) : 0;
+  if (auto w = ownWindow(hwnd)) {
+    if (w->proc) result = w->proc(hwnd, msg, wParam, lParam);
+    return true;
+  }
   auto reg = liveRegistration(hwnd);
-  if (!reg || reg->pid == pid_) return 0;
+  if (!reg || reg->pid == pid_) return true;
   auto conn = connectionTo(reg->pid);
-  if (!conn) return 0;
+  if (!conn) return true;
   std::uint32_t seq = nextSeq_++;
   if (seq == 0) seq = nextSeq_++;
   pending_[seq] = Pending{*conn, false, 0};
@@ -202,21 +214,35 @@ LRESULT Session::send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   f.lParam = lParam;
   ++sendDepth_;
   queueFrame(*conn, f);
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool beantwortet = true;
   for (;;) {
     auto it = pending_.find(seq);
     if (it == pending_.end() || it->second.done) break;
-    pump(-1);
+    int warten = -1;
+    if (timeoutMs >= 0) {
+      const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            ende - std::chrono::steady_clock::now())
+                            .count();
+      if (rest <= 0) {
+        // The answer may still come; it is dropped then (see kReply).
+        it->second.abandoned = true;
+        beantwortet = false;
+        break;
+      }
+      warten = static_cast<int>(rest);
+    }
+    pump(warten);
   }
   --sendDepth_;
-  LRESULT result = 0;
-  if (auto it = pending_.find(seq); it != pending_.end()) {
+  if (auto it = pending_.find(seq); it != pending_.end() && !it->second.abandoned) {
     result = it->second.result;
     pending_.erase(it);
   }
   // Timers that fell due while we waited are made by the next message call; let event loops
   // that watch the timer descriptor know.
   if (sendDepth_ == 0) rearmTimerFd();
-  return result;
+  return beantwortet;
 }
 
 bool Session::post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -627,6 +653,10 @@ void Session::handleFrame(std::uint64_t connId, const Frame& f) {
     case kReply: {
       auto it = pending_.find(f.seq);
       if (it == pending_.end() || it->second.conn != connId || it->second.done) break;
+      if (it->second.abandoned) {
+        pending_.erase(it);  // the sender stopped waiting
+        return;
+      }
       it->second.done = true;
       it->second.result = f.result;
       return;
@@ -666,11 +696,16 @@ void Session::closeConnection(std::uint64_t id) {
     }
   }
   // Every SendMessage waiting on this peer gives 0.
-  for (auto& [seq, p] : pending_) {
-    if (p.conn == id && !p.done) {
-      p.done = true;
-      p.result = 0;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->second.conn == id && it->second.abandoned) {
+      it = pending_.erase(it);
+      continue;
     }
+    if (it->second.conn == id && !it->second.done) {
+      it->second.done = true;
+      it->second.result = 0;
+    }
+    ++it;
   }
 }
 

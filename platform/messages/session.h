@@ -36,6 +36,10 @@ class Session {
   bool setWindowText(HWND hwnd, std::string_view title);
 
   LRESULT send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+  bool sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
+
+                   LRESULT& result);
   bool post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   bool broadcast(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -70,6 +74,7 @@ class Session {
   struct Pending {
     std::uint64_t conn = 0;
     bool done = false;
+    bool abandoned = false;  // the sender gave up waiting; a late answer is dropped
     LRESULT result = 0;
   };
   struct Timer {

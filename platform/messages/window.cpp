@@ -49,6 +49,11 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return Session::instance().send(hwnd, msg, wParam, lParam);
 }
 
+bool sendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
+                        LRESULT& result) {
+  return Session::instance().sendTimeout(hwnd, msg, wParam, lParam, timeoutMs, result);
+}
+
 bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return Session::instance().post(hwnd, msg, wParam, lParam);
 }

@@ -253,6 +253,9 @@ class Tqubraform : public QMainWindow {
   void LaufendenKernBeenden();
   void ProzessPruefen();
   void GeneratormeldungZeigen(const coreprogram::Meldung& meldung);
+  // Sends to the core program, waiting at most the fallback time; false when it did not answer.
+  bool KernSenden(msg::UINT nachricht, msg::WPARAM w = 0);
+  // As above to `ziel`; a core program of ours that does not answer in time is ended.
   void SendenMitFrist(msg::HWND ziel, msg::UINT nachricht);
   bool kompilierungGestartet_ = false;
   bool endeBehandelt_ = false;

@@ -11,11 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <csignal>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
@@ -496,7 +492,7 @@ void Tqubraform::SchieberFreigeben(bool laufknopfUnten) {
 void Tqubraform::StartknopfPruefen() {
   const auto pwk = coreprogram::zeilenLesen(PfadTempPwk).value_or(Zeilen{});
   if (StartknopfDruecken(pwk)) {
-    if (KernFenster != 0) msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kern_startknopf, 1, 0);
+    KernSenden(wm_kern_startknopf, 1);
     KnopfSetzen("bstart", true);
   } else {
     KnopfSetzen("bstart", false);
@@ -516,12 +512,12 @@ void Tqubraform::WMStartmess(msg::WPARAM kernfenster) {
   for (TAusgabefensterAblauf* f : AblaufFenster()) f->ErstellungAbbrechen();
   KernFenster = kernfenster & 0xFFFF;
   const auto kern = static_cast<msg::HWND>(KernFenster);
-  if (Ablaufmodus == 2) msg::sendMessage(kern, wm_kerngeschwindigkeit, static_cast<msg::WPARAM>(sgeschwindigkeit->value()), 0);
+  if (Ablaufmodus == 2) KernSenden(wm_kerngeschwindigkeit, static_cast<msg::WPARAM>(sgeschwindigkeit->value()));
   Statuszeile(0)->setText(qs("Start des Programmes als " + Modusname));
   if (Ausgabewerte) Ausgabewerte->NeuLaden();
 
   auto ablehnen = [&] {
-    msg::sendMessage(kern, wm_terminateKern, 0, 0);
+    SendenMitFrist(kern, wm_terminateKern);
     KernFenster = 0;
     UpdateMenuItems();
     setEnabled(true);
@@ -587,7 +583,7 @@ void Tqubraform::WMStartmess(msg::WPARAM kernfenster) {
 
   if (isMinimized()) {
     KnopfSetzen("bpause", true);
-    msg::sendMessage(kern, wm_kernpause, 0, 0);
+    KernSenden(wm_kernpause);
   }
 }
 
@@ -622,29 +618,21 @@ void Tqubraform::WMEndmess() {
 
 // ---- Stop ----
 
+bool Tqubraform::KernSenden(msg::UINT nachricht, msg::WPARAM w) {
+  if (KernFenster == 0) return true;
+  // A core program that never reads its messages must not hold the main window: after the
+  // fallback time the main window goes on (its answer is dropped).
+  msg::LRESULT ergebnis = 0;
+  return msg::sendMessageTimeout(static_cast<msg::HWND>(KernFenster), nachricht, w, 0, Stopfrist,
+                                 ergebnis);
+}
+
 void Tqubraform::SendenMitFrist(msg::HWND ziel, msg::UINT nachricht) {
   if (ziel == 0) return;
-  const pid_t pid = KernProzess && KernProzess->running() ? KernProzess->pid() : -1;
-  if (pid <= 0) {
-    msg::sendMessage(ziel, nachricht, 0, 0);
-    return;
-  }
-  // The send blocks the GUI thread, so the fallback runs beside it: when the core program has
-  // not taken the message within the fallback time it is ended, which releases the send.
-  std::mutex m;
-  std::condition_variable cv;
-  bool fertig = false;
-  std::thread waechter([&] {
-    std::unique_lock<std::mutex> sperre(m);
-    if (!cv.wait_for(sperre, std::chrono::milliseconds(Stopfrist), [&] { return fertig; })) ::kill(pid, SIGKILL);
-  });
-  msg::sendMessage(ziel, nachricht, 0, 0);
-  {
-    std::lock_guard<std::mutex> sperre(m);
-    fertig = true;
-  }
-  cv.notify_all();
-  waechter.join();
+  msg::LRESULT ergebnis = 0;
+  if (msg::sendMessageTimeout(ziel, nachricht, 0, 0, Stopfrist, ergebnis)) return;
+  // Not taken within the fallback time: the core program hangs, so it is ended.
+  if (KernProzess && KernProzess->running()) KernProzess->kill();
 }
 
 void Tqubraform::SofortBeendenSenden() {
@@ -697,26 +685,25 @@ void Tqubraform::bstartClick() {
     KnopfSetzen("bstart", true);  // a click cannot release it
     return;
   }
-  if (KernFenster != 0) msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kern_startknopf, 1, 0);
+  KernSenden(wm_kern_startknopf, 1);
   WMAblaufbuttonBlinken(0, 0);
   UpdateMenuItems();
   SchieberFreigeben(true);
 }
 
 void Tqubraform::bpauseClick() {
-  if (KernFenster != 0) msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kernpause, 0, 0);
+  KernSenden(wm_kernpause);
 }
 
 void Tqubraform::beinzelschrittClick() {
-  if (KernFenster != 0) msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kerneinzelschritt, 0, 0);
+  KernSenden(wm_kerneinzelschritt);
   KnopfSetzen("beinzelschritt", false);
   KnopfSetzen("bpause", true);
 }
 
 void Tqubraform::sgeschwindigkeitChange() {
   const int position = sgeschwindigkeit->value();
-  if (KernFenster != 0)
-    msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kerngeschwindigkeit, static_cast<msg::WPARAM>(position), 0);
+  KernSenden(wm_kerngeschwindigkeit, static_cast<msg::WPARAM>(position));
   lgeschwindigkeit->setText(qs(GeschwindigkeitText(position)));
 }
 

@@ -103,6 +103,23 @@ TEST_F(PeerTest, KilledPeerEndsNestedWaitsToo) {
   EXPECT_LT(took.count(), 100);
 }
 
+TEST_F(PeerTest, SendWithTimeoutGivesUpAndDropsTheLateAnswer) {
+  const HWND b = startPeer();
+  ASSERT_NE(b, 0);
+  LRESULT r = -1;
+  EXPECT_TRUE(sendMessageTimeout(b, peer::kSlow, 0, 7, 5000, r));
+  EXPECT_EQ(r, 7);
+  const auto start = Clock::now();
+  EXPECT_FALSE(sendMessageTimeout(b, peer::kSlow, 400, 8, 50, r));
+  EXPECT_EQ(r, 0);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(350));
+  // The slow answer arrives while this send waits; it must neither end this send nor break the
+  // connection.
+  EXPECT_EQ(sendMessage(b, peer::kAsk, 0, 21), 1021);
+  EXPECT_EQ(sendMessage(b, peer::kAsk, 0, 22), 1022);
+  EXPECT_TRUE(isWindow(b));
+}
+
 TEST_F(PeerTest, FindWindowComparesTheClassWithoutCase) {
   const HWND b = startPeer("TPeerFenster");
   ASSERT_NE(b, 0);

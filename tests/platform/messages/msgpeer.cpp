@@ -35,6 +35,9 @@ LRESULT proc(HWND self, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (ev) ev->set();
       for (;;) ::pause();
     }
+    case peer::kSlow:
+      ::usleep(static_cast<useconds_t>(wParam) * 1000);
+      return lParam;
     case peer::kSendBack:
       return sendMessage(gTest, peer::kBack, wParam, lParam);
     case peer::kChain:

@@ -17,6 +17,7 @@ constexpr UINT kHang = WM_USER + 14;       // peer sets the event kInHandlerEven
 constexpr UINT kSendBack = WM_USER + 15;   // peer sends kBack to the test, gives its result
 constexpr UINT kBack = WM_USER + 16;
 constexpr UINT kChain = WM_USER + 17;      // wParam n: n > 0 sends kChain n-1 back, gives n + that
+constexpr UINT kSlow = WM_USER + 18;       // peer sleeps wParam ms, then gives lParam
 constexpr UINT kHello = WM_USER + 20;      // broadcast: peer posts kAck with its window
 constexpr UINT kAck = WM_USER + 21;
 constexpr UINT kClipWrite = WM_USER + 22;  // peer puts the pattern block under "cf_qubra", sends kClipReady

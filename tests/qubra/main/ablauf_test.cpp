@@ -234,6 +234,12 @@ TEST_F(Ablauf, StopEinesHaengendenKernsNachDerFrist) {
   const pid_t pid = form_->KernProzess->pid();
   QElapsedTimer uhr;
   uhr.start();
+  // Pause is not taken either: the main window goes on after the fallback time, the run too.
+  form_->bpause->click();
+  EXPECT_GE(uhr.elapsed(), 1900);
+  EXPECT_LT(uhr.elapsed(), 4000);
+  EXPECT_TRUE(form_->KernLaeuft);
+  uhr.restart();
   form_->bstopClick();
   const auto dauer = uhr.elapsed();
   EXPECT_GE(dauer, 1900);

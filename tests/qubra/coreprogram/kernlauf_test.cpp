@@ -31,6 +31,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/laufumgebung.h"
 #include "tests/support/testenv.h"
 
 namespace qubra::coreprogram {
@@ -49,7 +50,6 @@ std::string lesen(const std::string& pfad) {
   return s.str();
 }
 
-bool fpcVorhanden() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
 
 // The template's message constants are the main window's numbers.
 TEST(Kernvorlage, NachrichtenkonstantenWieImHauptfenster) {
@@ -104,17 +104,10 @@ TEST(Kernvorlage, NachrichtenkonstantenWieImHauptfenster) {
 class KernLauf : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+    if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
     ui::Script::activate();
     ui::Script::clear();
-    Programmverzeichnis = qubtest::makeProgramFolder(
-        "prog", {"qubra", "qubmess.dll", "qubmath.dll", "tpcw.exe", "qubbox", "wintypes.ppu",
-                 "wintypes.o", "winprocs.ppu", "winprocs.o", "wobjects.ppu", "wobjects.o",
-                 "pqubmes.ppu", "pqubmes.o"});
-    CompilerVorhanden = true;
-    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
+    qubtest::laufumgebungEinrichten("[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
     msg::attachToQtEventLoop();
   }
   void TearDown() override {

@@ -22,6 +22,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/laufumgebung.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -40,22 +41,14 @@ std::string lesen(const std::string& pfad) {
   return s.str();
 }
 
-bool fpcVorhanden() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
 
 class Ablauf : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+    if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
     ui::Script::activate();
     ui::Script::clear();
-    Programmverzeichnis = qubtest::makeProgramFolder(
-        "prog", {"qubra", "qubmess.dll", "qubmath.dll", "tpcw.exe", "qubbox", "wintypes.ppu",
-                 "wintypes.o", "winprocs.ppu", "winprocs.o", "wobjects.ppu", "wobjects.o",
-                 "pqubmes.ppu", "pqubmes.o"});
-    CompilerVorhanden = true;
-    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
+    qubtest::laufumgebungEinrichten();
     ProjektwechselLaeuft = false;
     msg::attachToQtEventLoop();
     werte_ = std::make_unique<TAusgabeWerte>(true);

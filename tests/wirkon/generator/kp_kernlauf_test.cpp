@@ -26,6 +26,7 @@
 #include "qubra/main/nachrichten.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/main/laufumgebung.h"
 #include "tests/support/testenv.h"
 #include "tests/wirkon/generator/vollmodell.h"
 
@@ -38,7 +39,6 @@ namespace process = platform::process;
 using platform::Real48;
 using qubra::coreprogram::Zeilen;
 
-bool fpcVorhanden() { return std::system("command -v fpc >/dev/null 2>&1") == 0; }
 
 std::string lesen(const std::string& pfad) {
   std::ifstream in(pfad, std::ios::binary);
@@ -120,22 +120,13 @@ struct Ergebnis {
 class Kernlauf : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+    if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
     VisobjKlassenRegistrieren();
     SymbolklassenRegistrieren();
     platform::ui::Script::activate();
     platform::ui::Script::clear();
-    // Once per process (ctest runs each case in its own).
-    static const std::string ordner = qubtest::makeProgramFolder(
-        "prog", {"qubra", "qubmess.dll", "qubmath.dll", "tpcw.exe", "qubbox", "wintypes.ppu",
-                 "wintypes.o", "winprocs.ppu", "winprocs.o", "wobjects.ppu", "wobjects.o",
-                 "pqubmes.ppu", "pqubmes.o", "qub_math.ppu", "qub_math.o"});
-    qubra::Programmverzeichnis = ordner;
-    qubra::CompilerVorhanden = true;
-    qubtest::writeFile(qubra::Programmverzeichnis + "/QUBRA.INI",
-                       "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
-    qubra::Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    qubra::PfadeSetzen();
+    // The program folder once per process (ctest runs each case in its own).
+    qubtest::laufumgebungEinrichten("[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n", true);
     msg::attachToQtEventLoop();
     form_ = std::make_unique<qubra::Tqubraform>();  // prepares the temp folder
   }

@@ -1,0 +1,17 @@
+// The folders in which the main program compiles and runs core programs in tests: a program
+// folder with the runtime files, its QUBRA.INI and the temp folder, set up as the program block
+// does. Shared by the tests that run real core programs.
+#pragma once
+
+#include <string>
+
+namespace qubtest {
+
+// True when the outside compiler is installed; tests that compile skip without it.
+bool fpcVorhanden();
+
+// Sets Programmverzeichnis (a new program folder, or the one made before in this process when
+// `einmal`), CompilerVorhanden, QUBRA.INI with `ini`, Tempverzeichnis and the temp-folder paths.
+void laufumgebungEinrichten(const std::string& ini = "[QUBRA]\r\n", bool einmal = false);
+
+}  // namespace qubtest

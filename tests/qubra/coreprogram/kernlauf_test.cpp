@@ -43,12 +43,7 @@ namespace ui = platform::ui;
 namespace msg = platform::messages;
 using platform::Real48;
 
-std::string lesen(const std::string& pfad) {
-  std::ifstream in(pfad, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using qubtest::lesen;
 
 
 // The template's message constants are the main window's numbers.
@@ -155,18 +150,7 @@ class KernLauf : public ::testing::Test {
     return qubtest::waitFor([&] { return !form.KernLaeuft && KernFenster == 0 && !kern_->running(); }, ms);
   }
 
-  std::vector<std::vector<double>> werteZeilen(int breite) const {
-    const std::string v = lesen(PfadValues);
-    std::vector<std::vector<double>> zeilen;
-    const std::size_t groesse = 6 * static_cast<std::size_t>(breite + 1);
-    for (std::size_t p = 0; p + groesse <= v.size(); p += groesse) {
-      std::vector<double> z;
-      for (int i = 0; i <= breite; ++i)
-        z.push_back(Real48::fromBytes(reinterpret_cast<const std::uint8_t*>(v.data() + p + 6 * i)).toDouble());
-      zeilen.push_back(z);
-    }
-    return zeilen;
-  }
+  static std::vector<std::vector<double>> werteZeilen(int breite) { return qubtest::werteZeilen(breite); }
 
   std::unique_ptr<TAusgabeWerte> ausgabewerte_;
   std::optional<process::Process> kern_;

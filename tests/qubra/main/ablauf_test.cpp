@@ -34,12 +34,7 @@ namespace ui = platform::ui;
 using coreprogram::Zeilen;
 using platform::Real48;
 
-std::string lesen(const std::string& pfad) {
-  std::ifstream in(pfad, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using qubtest::lesen;
 
 
 class Ablauf : public ::testing::Test {
@@ -80,18 +75,7 @@ class Ablauf : public ::testing::Test {
     return qubtest::waitFor([&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, ms);
   }
 
-  std::vector<std::vector<double>> werteZeilen(int breite) const {
-    const std::string v = lesen(PfadValues);
-    std::vector<std::vector<double>> zeilen;
-    const std::size_t groesse = 6 * static_cast<std::size_t>(breite + 1);
-    for (std::size_t p = 0; p + groesse <= v.size(); p += groesse) {
-      std::vector<double> z;
-      for (int i = 0; i <= breite; ++i)
-        z.push_back(Real48::fromBytes(reinterpret_cast<const std::uint8_t*>(v.data() + p + 6 * i)).toDouble());
-      zeilen.push_back(z);
-    }
-    return zeilen;
-  }
+  static std::vector<std::vector<double>> werteZeilen(int breite) { return qubtest::werteZeilen(breite); }
 
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 

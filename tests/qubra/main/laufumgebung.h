@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qubtest {
 
@@ -13,5 +14,11 @@ bool fpcVorhanden();
 // Sets Programmverzeichnis (a new program folder, or the one made before in this process when
 // `einmal`), CompilerVorhanden, QUBRA.INI with `ini`, Tempverzeichnis and the temp-folder paths.
 void laufumgebungEinrichten(const std::string& ini = "[QUBRA]\r\n", bool einmal = false);
+
+// A file's bytes; empty when it cannot be read.
+std::string lesen(const std::string& pfad);
+
+// The rows of the values file, each the step number and `breite` values.
+std::vector<std::vector<double>> werteZeilen(int breite);
 
 }  // namespace qubtest

@@ -40,12 +40,7 @@ using platform::Real48;
 using qubra::coreprogram::Zeilen;
 
 
-std::string lesen(const std::string& pfad) {
-  std::ifstream in(pfad, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using qubtest::lesen;
 
 // A var.dat line: variable, description, default, last and new value in 40 columns each.
 std::string Startwertzeile(const std::string& variable, const std::string& wert) {

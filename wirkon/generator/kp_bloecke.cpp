@@ -349,10 +349,10 @@ void TKP_Erzeuger::WertuebernahmenNach(const TSymbol& q) {
 
 // ---- calculation ----
 
-void TKP_Erzeuger::EbeneDQ(int k, bool mitWU) {
+void TKP_Erzeuger::EbeneSchreiben(int k, bool mitWU, const Ebenenform& form) {
   auto berechnen = [&](const TSymbol& s) {
     if (s.Verzoegerungsstufe != k) return;
-    ZeileSchreiben(s.Name + ":=" + s.Formel + ";");
+    ZeileSchreiben(form.wert(s) + ":=" + form.formel(s) + ";");
     if (mitWU) WertuebernahmenNach(s);
   };
   Jedes(Funktionsgroessenliste, berechnen);
@@ -361,14 +361,17 @@ void TKP_Erzeuger::EbeneDQ(int k, bool mitWU) {
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     if (s.Verzoegerungsstufe == k) stocks.push_back(&s);
   });
-  const std::string u = Optionen.AusgabeNurAlle() ? "_" : "";
+  auto aenderung = [&](const TSymbol& s) {
+    ZeileSchreiben(form.aenderung(s) + ":=" + form.formel(s) + ";");
+  };
   if (!Optionen.Pseudo()) {
-    for (const auto* s : stocks) ZeileSchreiben(s->AbgeleiteterName + u + ":=" + s->Formel + ";");
+    for (const auto* s : stocks) aenderung(*s);
     return;
   }
+  // Pseudo-Euler: each stock steps at once; the pairs are written in reversed order.
   auto paar = [&](const TSymbol& s) {
-    ZeileSchreiben(s.AbgeleiteterName + u + ":=" + s.Formel + ";");
-    ZeileSchreiben(s.Name + ":=" + s.Name + "+" + s.AbgeleiteterName + u + ";");
+    aenderung(s);
+    ZeileSchreiben(form.schritt(s));
   };
   std::size_t i = 0;
   for (; i + 1 < stocks.size(); i += 2) {
@@ -376,6 +379,17 @@ void TKP_Erzeuger::EbeneDQ(int k, bool mitWU) {
     paar(*stocks[i]);
   }
   if (i < stocks.size()) paar(*stocks[i]);
+}
+
+void TKP_Erzeuger::EbeneDQ(int k, bool mitWU) {
+  const std::string u = Optionen.AusgabeNurAlle() ? "_" : "";
+  EbeneSchreiben(
+      k, mitWU,
+      {[](const TSymbol& s) { return s.Name; }, [](const TSymbol& s) { return s.Formel; },
+       [&](const TSymbol& s) { return s.AbgeleiteterName + u; },
+       [&](const TSymbol& s) {
+         return s.Name + ":=" + s.Name + "+" + s.AbgeleiteterName + u + ";";
+       }});
 }
 
 void TKP_Erzeuger::VG_Merken_DQ() {
@@ -405,40 +419,21 @@ void TKP_Erzeuger::Berechnungsblock_DQ(bool mitWU) {
 }
 
 void TKP_Erzeuger::EbeneMitWertelisten(int k, bool mitWU, bool mitteln) {
-  auto formel = [&](const TSymbol& s) {
-    if (IstSchieberFunktion(s)) return s.Formel;
-    std::string f = VerzoegerteBezeichner(s.Formel, k, mitteln);
-    if (s.Art == core::oaFunktionsgroesse && symbols::BedingungZerlegen(s.Formel))
-      f = BedingtesZielSetzen(std::move(f), Feld(s.Name, k));
-    return f;
-  };
-  auto berechnen = [&](const TSymbol& s) {
-    if (s.Verzoegerungsstufe != k) return;
-    ZeileSchreiben(Feld(s.Name, k) + ":=" + formel(s) + ";");
-    if (mitWU) WertuebernahmenNach(s);
-  };
-  Jedes(Funktionsgroessenliste, berechnen);
-  Jedes(Veraenderungsgroessenliste, berechnen);
-  std::vector<const TSymbol*> stocks;
-  Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
-    if (s.Verzoegerungsstufe == k) stocks.push_back(&s);
-  });
-  if (!Optionen.Pseudo()) {
-    for (const auto* s : stocks)
-      ZeileSchreiben(Feld(s->AbgeleiteterName, k) + ":=" + formel(*s) + ";");
-    return;
-  }
-  auto paar = [&](const TSymbol& s) {
-    ZeileSchreiben(Feld(s.AbgeleiteterName, k) + ":=" + formel(s) + ";");
-    ZeileSchreiben(Feld(s.Name, k) + ":=" + Feld(s.Name, k + 1) + "+" +
-                   Feld(s.AbgeleiteterName, k + 1) + ";");
-  };
-  std::size_t i = 0;
-  for (; i + 1 < stocks.size(); i += 2) {
-    paar(*stocks[i + 1]);
-    paar(*stocks[i]);
-  }
-  if (i < stocks.size()) paar(*stocks[i]);
+  EbeneSchreiben(
+      k, mitWU,
+      {[&](const TSymbol& s) { return Feld(s.Name, k); },
+       [&](const TSymbol& s) {
+         if (IstSchieberFunktion(s)) return s.Formel;
+         std::string f = VerzoegerteBezeichner(s.Formel, k, mitteln);
+         if (s.Art == core::oaFunktionsgroesse && symbols::BedingungZerlegen(s.Formel))
+           f = BedingtesZielSetzen(std::move(f), Feld(s.Name, k));
+         return f;
+       },
+       [&](const TSymbol& s) { return Feld(s.AbgeleiteterName, k); },
+       [&](const TSymbol& s) {
+         return Feld(s.Name, k) + ":=" + Feld(s.Name, k + 1) + "+" +
+                Feld(s.AbgeleiteterName, k + 1) + ";";
+       }});
 }
 
 void TKP_Erzeuger::BerechnungsblockMitWertelisten(bool fn, bool mitWU, bool mitteln) {

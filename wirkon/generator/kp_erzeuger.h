@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,6 +140,12 @@ class TKP_Erzeuger {
   std::string Vergangen(const core::TSymbol& s, int k) const;
   void WertuebernahmeSchreiben(const core::TSymbol& w);
   void WertuebernahmenNach(const core::TSymbol& q);
+  // How one level writes its lines: a quantity's target, the formula it computes, a stock's
+  // change target, and (Pseudo-Euler) the stock's own step.
+  struct Ebenenform {
+    std::function<std::string(const core::TSymbol&)> wert, formel, aenderung, schritt;
+  };
+  void EbeneSchreiben(int k, bool mitWU, const Ebenenform& form);
   void EbeneDQ(int k, bool mitWU);
   void EbeneMitWertelisten(int k, bool mitWU, bool mitteln);
   void BerechnungsblockMitWertelisten(bool fn, bool mitWU, bool mitteln);

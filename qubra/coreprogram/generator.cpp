@@ -46,11 +46,12 @@ struct Ausgabeaufruf {
   std::size_t zu = std::string::npos;
 };
 
-// The matching ")" of the "(" at `auf`, outside quotes and brace comments.
-std::size_t schliessendeKlammer(const std::string& z, std::size_t auf) {
-  int tiefe = 0;
+// Calls `f(i, c)` for the characters of `z` from `ab` on that stand outside quotes and brace
+// comments, until it returns true. True when the line ends inside a quote.
+template <class F>
+bool ausserhalbVonTextUndKommentar(const std::string& z, std::size_t ab, F f) {
   bool imText = false, imKommentar = false;
-  for (std::size_t i = auf; i < z.size(); ++i) {
+  for (std::size_t i = ab; i < z.size(); ++i) {
     const char c = z[i];
     if (imKommentar) {
       imKommentar = c != '}';
@@ -59,10 +60,21 @@ std::size_t schliessendeKlammer(const std::string& z, std::size_t auf) {
     if (c == '\'') imText = !imText;
     if (imText) continue;
     if (c == '{') imKommentar = true;
-    if (c == '(') ++tiefe;
-    if (c == ')' && --tiefe == 0) return i;
+    if (f(i, c)) break;
   }
-  return std::string::npos;
+  return imText;
+}
+
+// The matching ")" of the "(" at `auf`, outside quotes and brace comments.
+std::size_t schliessendeKlammer(const std::string& z, std::size_t auf) {
+  int tiefe = 0;
+  std::size_t zu = std::string::npos;
+  ausserhalbVonTextUndKommentar(z, auf, [&](std::size_t i, char c) {
+    if (c == '(') ++tiefe;
+    if (c == ')' && --tiefe == 0) zu = i;
+    return zu != std::string::npos;
+  });
+  return zu;
 }
 
 // "output(" before "ausgabe(" before "sortie("; a keyword that ends a longer name (a user's
@@ -443,25 +455,21 @@ std::optional<Meldung> eingabePruefen(const Zeilen& pwk) {
   };
   for (std::size_t n = 0; n < pwk.size(); ++n) {
     const std::string& zeile = pwk[n];
-    bool imText = false, imKommentar = false;
-    for (std::size_t i = MarkenLaenge; i < zeile.size(); ++i) {
-      const char c = zeile[i];
-      if (imKommentar) {
-        imKommentar = c != '}';
-        continue;
-      }
-      if (c == '\'') imText = !imText;
-      if (imText) continue;
-      if (c == '{') imKommentar = true;
-      if (c == '(' || c == '[') offen.push_back({c, n});
-      if (c == ')' || c == ']') {
-        if (offen.empty() || offen.back().zeichen != (c == ')' ? '(' : '['))
-          return meldung(zeile, "Zu dieser schließenden Klammer fehlt die öffnende Klammer.");
-        offen.pop_back();
-      }
-      if (c == ';' && !offen.empty()) return fehlendeSchliessende();
-    }
-    if (imText)
+    std::optional<Meldung> fehler;
+    const bool offenerText =
+        ausserhalbVonTextUndKommentar(zeile, MarkenLaenge, [&](std::size_t, char c) {
+          if (c == '(' || c == '[') offen.push_back({c, n});
+          if (c == ')' || c == ']') {
+            if (offen.empty() || offen.back().zeichen != (c == ')' ? '(' : '['))
+              fehler = meldung(zeile, "Zu dieser schließenden Klammer fehlt die öffnende Klammer.");
+            else
+              offen.pop_back();
+          }
+          if (!fehler && c == ';' && !offen.empty()) fehler = fehlendeSchliessende();
+          return fehler.has_value();
+        });
+    if (fehler) return fehler;
+    if (offenerText)
       return meldung(zeile, "Eine Zeichenkette ist nicht abgeschlossen: Es fehlt das Hochkomma "
                             "an ihrem Ende.");
     const std::string text = ohneMarke(zeile);

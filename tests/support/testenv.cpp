@@ -59,6 +59,17 @@ std::string makeProgramFolder(const std::string& name, const std::vector<std::st
   return dir;
 }
 
+std::string hex(std::string_view bytes) {
+  static const char* z = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (!out.empty()) out.push_back(' ');
+    out.push_back(z[c >> 4]);
+    out.push_back(z[c & 15]);
+  }
+  return out;
+}
+
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer clock;
   clock.start();

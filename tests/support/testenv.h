@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qubtest {
@@ -13,6 +14,9 @@ const std::string& scratchDir();
 
 // A new empty folder under scratchDir().
 std::string makeTempDir(const std::string& name);
+
+// Bytes as upper-case hex pairs separated by blanks ("00 1F"), for readable failure output.
+std::string hex(std::string_view bytes);
 
 // Writes a file (bytes as given); the test fails on error.
 void writeFile(const std::string& path, const std::string& bytes);

@@ -16,16 +16,7 @@ using namespace qubra;
 
 namespace {
 
-std::string hex(std::string_view s) {
-  static const char* z = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (!out.empty()) out.push_back(' ');
-    out.push_back(z[c >> 4]);
-    out.push_back(z[c & 15]);
-  }
-  return out;
-}
+using qubtest::hex;
 
 std::string bytes(std::initializer_list<int> b) {
   std::string s;

@@ -13,16 +13,7 @@ using platform::ui::Script;
 
 namespace {
 
-std::string hex(std::string_view s) {
-  static const char* z = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (!out.empty()) out.push_back(' ');
-    out.push_back(z[c >> 4]);
-    out.push_back(z[c & 15]);
-  }
-  return out;
-}
+using qubtest::hex;
 
 std::uint32_t u32(const std::string& s, std::size_t at) {
   std::uint32_t v = 0;

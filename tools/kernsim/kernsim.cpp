@@ -12,21 +12,22 @@
 #include <vector>
 
 #include "platform/text/real48.h"
+#include "qubra/main/nachrichten.h"
 #include "runtime/qubmess/qubmess.h"
 
 namespace {
 
-constexpr uint16_t kUser = 1024;
-constexpr uint16_t wm_qubra_getdata = kUser + 0;
-constexpr uint16_t wm_qubra_startmess = kUser + 4;
-constexpr uint16_t wm_qubra_endmess = kUser + 5;
-constexpr uint16_t wm_qubra_rschieber = kUser + 7;
-constexpr uint16_t wm_terminateKern = kUser + 203;
-constexpr uint16_t wm_KernStarten = kUser + 205;
-constexpr uint16_t wm_fastterminateKern = kUser + 207;
-constexpr uint16_t wm_qubra_gschieber = kUser + 208;
-constexpr uint16_t wm_qubra_getcomvalue = kUser + 217;
-constexpr uint16_t wm_kern_getcomvalue_receive = kUser + 218;
+// The main window's numbers, as the core program's template declares them.
+using qubra::wm_fastterminateKern;
+using qubra::wm_kern_getcomvalue_receive;
+using qubra::wm_KernStarten;
+using qubra::wm_qubra_endmess;
+using qubra::wm_qubra_getcomvalue;
+using qubra::wm_qubra_getdata;
+using qubra::wm_qubra_gschieber;
+using qubra::wm_qubra_rschieber;
+using qubra::wm_qubra_startmess;
+using qubra::wm_terminateKern;
 
 struct Api {
   decltype(&qm_CreateWindow) CreateWindow;

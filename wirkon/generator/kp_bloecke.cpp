@@ -104,7 +104,7 @@ std::string TKP_Erzeuger::Vergangen(const TSymbol& s, int k) const {
 
 void TKP_Erzeuger::Initialisierungsblock() {
   const int m = MaxVerzoegerung;
-  const bool fn = Optionen.Differentiation() == 2;
+  const bool fn = Optionen.DifferentiationWirksam() == dvFuenfpunkteNaeherung;
   ZeileSchreiben("uses Qub_math;");
   if (MitWertelisten()) {
     Kommentar("// Variablendefinitionen:");
@@ -120,7 +120,7 @@ void TKP_Erzeuger::Initialisierungsblock() {
       ZeileSchreiben("dim " + Feld(s.AbgeleiteterName, m) + ";");
     });
     Jedes(Messwertliste, [&](const TSymbol& s) {
-      ZeileSchreiben("dim " + Feld(s.Name, Optionen.Integration() == 2 ? m + 1 : m) + ";");
+      ZeileSchreiben("dim " + Feld(s.Name, Optionen.IntegrationWirksam() == ivRungeKutta ? m + 1 : m) + ";");
     });
     for (int n = 1; n <= 4; ++n)
       if (AusloeserBenutzt[n]) ZeileSchreiben("dim " + Feld("Ausloeser" + Zahl(n), m) + ";");
@@ -221,7 +221,7 @@ void TKP_Erzeuger::StartRepeat() {
 
 void TKP_Erzeuger::EndeRepeat() {
   Ausruecken();
-  std::string bedingung = Optionen.Abbruch() == 1 ? Optionen.Bedingung() : "t>tEnde";
+  std::string bedingung = Optionen.AbbruchDurchBedingung() ? Optionen.Bedingung() : "t>tEnde";
   if (MitWertelisten()) bedingung = VerzoegerteBezeichner(bedingung, MaxVerzoegerung, false);
   ZeileSchreiben("until " + bedingung + ";");
   ZeileSchreiben("end;");
@@ -364,7 +364,7 @@ void TKP_Erzeuger::EbeneSchreiben(int k, bool mitWU, const Ebenenform& form) {
   auto aenderung = [&](const TSymbol& s) {
     ZeileSchreiben(form.aenderung(s) + ":=" + form.formel(s) + ";");
   };
-  if (!Optionen.Pseudo()) {
+  if (!Optionen.PseudoWirksam()) {
     for (const auto* s : stocks) aenderung(*s);
     return;
   }
@@ -592,7 +592,7 @@ void TKP_Erzeuger::Steuerblock() {
 void TKP_Erzeuger::Integrationsblock() {
   Kommentar("// Integrieren:");
   ZeileSchreiben("t:=t+dt;");
-  if (Optionen.Pseudo()) return;
+  if (Optionen.PseudoWirksam()) return;
   const std::string u = Optionen.AusgabeNurAlle() ? "_" : "";
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     ZeileSchreiben(s.Name + ":=" + s.Name + "+" + s.AbgeleiteterName + u + ";");
@@ -668,7 +668,7 @@ void TKP_Erzeuger::Integrationsblock_rk4() {
 void TKP_Erzeuger::Integrationsblock_QN() {
   Kommentar("// Integrieren:");
   ZeileSchreiben("t:=t+dt;");
-  if (Optionen.Pseudo()) return;
+  if (Optionen.PseudoWirksam()) return;
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     const int d = s.Verzoegerungsstufe;
     ZeileSchreiben(Feld(s.Name, d) + ":=" + Feld(s.Name, d + 1) + "+" +
@@ -727,7 +727,7 @@ void TKP_Erzeuger::WertelistenShiften_QN() {
     if (s.Verzoegerungsstufe < m) schieben(s.Name, m - 1, s.Verzoegerungsstufe);
   });
   Jedes(Messwertliste, [&](const TSymbol& s) {
-    schieben(s.Name, Optionen.Integration() == 2 ? m : m - 1, 0);
+    schieben(s.Name, Optionen.IntegrationWirksam() == ivRungeKutta ? m : m - 1, 0);
   });
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     const int d = s.Verzoegerungsstufe;
@@ -741,7 +741,7 @@ void TKP_Erzeuger::WertelistenShiften_QN() {
   });
   Jedes(Veraenderungsgroessenliste, [&](const TSymbol& s) {
     const int d = s.Verzoegerungsstufe;
-    schieben(s.Name, Optionen.Differentiation() == 2 ? m + 2 : m, d);
+    schieben(s.Name, Optionen.DifferentiationWirksam() == dvFuenfpunkteNaeherung ? m + 2 : m, d);
     schieben(s.AbgeleiteterName, m - 1, d + 1);
   });
   for (int n = 1; n <= 4; ++n) {

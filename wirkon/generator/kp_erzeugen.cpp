@@ -135,7 +135,7 @@ void TKP_Erzeuger::Kommentar(std::string_view text) {
   if (Optionen.Kommentare()) ZeileSchreiben(text);
 }
 
-bool TKP_Erzeuger::MitWertelisten() const { return Optionen.Differentiation() != 0; }
+bool TKP_Erzeuger::MitWertelisten() const { return Optionen.DifferentiationWirksam() != dvDifferenzenquotient; }
 
 std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bool mitteln) const {
   // The text's words once; each takes the replacement of the first symbol in chain order that
@@ -190,7 +190,7 @@ std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bo
   }
   if (k > 0) pruefen("t", [&] { return "(t-" + std::to_string(k) + "*dt)"; });
   if (!ersetzt) return std::string(text);
-  if (Optionen.Versionswort() >= core::kVersionOhneSyntax) return core::kVersionsfehler;
+  if (Optionen.Versionsfehler()) return core::kVersionsfehler;
   std::string r;
   r.reserve(text.size() + 16);
   for (std::size_t i = 0; i < text.size();) {
@@ -216,15 +216,15 @@ void TKP_Erzeuger::Kopfzeilen() {
   const bool stock = Sammelgroessenliste.Erster != nullptr;
   const bool rate = Veraenderungsgroessenliste.Erster != nullptr;
   if (stock) {
-    std::string name = Optionen.Pseudo() ? "Pseudo-Euler" : "Euler";
-    if (Optionen.Integration() == 1) name = "Euler verbessert";
-    if (Optionen.Integration() == 2) name = "Runge-Kutta";
+    std::string name = Optionen.PseudoWirksam() ? "Pseudo-Euler" : "Euler";
+    if (Optionen.IntegrationWirksam() == ivEulerVerbessert) name = "Euler verbessert";
+    if (Optionen.IntegrationWirksam() == ivRungeKutta) name = "Runge-Kutta";
     ZeileSchreiben("// Integrationsverfahren: " + name);
   }
   if (rate) {
     std::string name = "Differenzenquotient";
-    if (Optionen.Differentiation() == 1) name = "Quadratische Näherung";
-    if (Optionen.Differentiation() == 2) name = "Fünfpunkte Näherung";
+    if (Optionen.DifferentiationWirksam() == dvQuadratischeNaeherung) name = "Quadratische Näherung";
+    if (Optionen.DifferentiationWirksam() == dvFuenfpunkteNaeherung) name = "Fünfpunkte Näherung";
     ZeileSchreiben("// Differentiationsverfahren: " + name);
   }
   if (stock || rate) ZeileSchreiben(kRegel);
@@ -235,7 +235,7 @@ void TKP_Erzeuger::Erzeugen(TZeilen& zeilen) {
   Zeilen->clear();
   Einrueckung.clear();
   Kopfzeilen();
-  for (int b : Folge(Optionen.Integration(), Optionen.Differentiation(), Optionen.Pseudo() != 0)) {
+  for (int b : Folge(Optionen.IntegrationWirksam(), Optionen.DifferentiationWirksam(), Optionen.PseudoWirksam())) {
     switch (b) {
       case kBerFNmitNM: Berechnungsblock_FN(true, false); break;
       case kBerFNohneNM: Berechnungsblock_FN(false, false); break;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "wirkon/core/syntax.h"
+
 namespace wirkon::generator {
 
 enum TIntegrationsverfahren : std::uint8_t {
@@ -51,7 +53,7 @@ class TKPOptionen {
 
   static constexpr std::uint16_t StandardVersionswort = 0x0205;
   // From this version word on every check passes and replaced formulas become an error text.
-  static constexpr std::uint16_t VersionswortFehlerAb = 0x0300;
+  static constexpr std::uint16_t VersionswortFehlerAb = core::kVersionOhneSyntax;
 
   // The defaults of a new editor.
   TKPOptionen();
@@ -88,9 +90,6 @@ class TKPOptionen {
   TDifferentiationsverfahren DifferentiationWirksam() const;
   bool AbbruchDurchBedingung() const { return Abbruch() == 1; }
   bool PseudoWirksam() const;
-  bool KommentareWirksam() const { return Kommentare() != 0; }
-  bool StartwerteWirksam() const { return Startwerte() != 0; }
-  bool AusgabeNurAlleWirksam() const { return AusgabeNurAlle() != 0; }
   bool Versionsfehler() const { return Versionswort() >= VersionswortFehlerAb; }
 
   // Texts in UTF-8. Setting writes the length byte and the characters only (cut to 255

@@ -125,6 +125,33 @@ TEST_F(Erzeugen, QuadratischOhneVerzoegerungOhneWaechterUndZeitversatz) {
   EXPECT_TRUE(Hat(z, "S1___[0]:=S1;")) << Text(z);
 }
 
+// Option bytes from a document that no dialog writes: the text is that of the option they
+// stand for (a method byte above 2 is 0, Pseudo counts only with Euler, an end byte other
+// than 1 is "t > tEnde").
+TEST_F(Erzeugen, OptionsbytesAusDokumentenWieIhreWirkung) {
+  struct Fall {
+    int iv, dv, pseudo, abbruch;  // stored bytes
+    int wieIv, wieDv, wiePseudo;  // what they stand for
+  };
+  const Fall faelle[] = {
+      {1, 0, 1, 0, 1, 0, 0}, {2, 1, 1, 0, 2, 1, 0}, {1, 2, 1, 0, 1, 2, 0},
+      {7, 0, 0, 0, 0, 0, 0}, {0, 9, 1, 0, 0, 0, 1}, {200, 200, 0, 7, 0, 0, 0},
+  };
+  for (const Fall& f : faelle) {
+    Modell m;
+    Beispiel(m);
+    auto* r1 = m.Rate("R1", "t*t");
+    m.Pfeil(r1, m.Sammel("S2", "R1"));
+    TKPOptionen gespeichert = Optionen(f.iv, f.dv);
+    gespeichert.PseudoSetzen(static_cast<std::uint8_t>(f.pseudo));
+    gespeichert.AbbruchSetzen(static_cast<std::uint8_t>(f.abbruch));
+    TKPOptionen wirkung = Optionen(f.wieIv, f.wieDv);
+    wirkung.PseudoSetzen(static_cast<std::uint8_t>(f.wiePseudo));
+    EXPECT_EQ(m.Erzeugen(gespeichert), m.Erzeugen(wirkung))
+        << f.iv << "/" << f.dv << "/" << f.pseudo << "/" << f.abbruch;
+  }
+}
+
 TEST_F(Erzeugen, RatenketteUnterQuadratischZweiWaechter) {
   Modell m;
   auto* k = m.Konstante("K1", "1");

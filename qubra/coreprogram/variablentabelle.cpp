@@ -65,11 +65,6 @@ Variablentabelle::Implizite Variablentabelle::implizite() const {
   return r;
 }
 
-void Variablentabelle::leeren() {
-  eintraege_.clear();
-  index_.clear();
-}
-
 std::vector<std::string> impliziteDeklarationen(const Variablentabelle& tabelle) {
   std::vector<std::string> z;
   z.emplace_back("{P   0}var end_of_locals:boolean;");

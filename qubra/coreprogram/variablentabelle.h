@@ -39,7 +39,6 @@ class Variablentabelle {
   Implizite implizite() const;
 
   const std::vector<Eintrag>& eintraege() const { return eintraege_; }
-  void leeren();
 
  private:
   std::vector<Eintrag> eintraege_;

@@ -368,7 +368,6 @@ const TMenuepunkt& TMenuemodell::Punkt(std::string_view name) const {
   return const_cast<TMenuemodell*>(this)->Punkt(name);
 }
 
-bool TMenuemodell::Vorhanden(std::string_view name) const { return index_.count(name) != 0; }
 
 std::string TMenuemodell::Hauptmenue(std::string_view name) const {
   const TMenuepunkt* p = &Punkt(name);

@@ -16,11 +16,34 @@
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/project/dateimeldung.h"
 
 namespace qubra {
 
 namespace files = platform::files;
 namespace ui = platform::ui;
+
+namespace {
+
+// The file layer's messages as message boxes.
+bool DateimeldungAlsBox(const Dateimeldung& m) {
+  const QString titel = QString::fromStdString(m.titel);
+  const QString text = QString::fromStdString(m.text);
+  if (m.mitTon) ui::messageBeep(0);
+  switch (m.art) {
+    case Meldungsart::Fehler:
+      ui::errorBox(nullptr, titel, text);
+      return false;
+    case Meldungsart::Information:
+      ui::informationBox(nullptr, titel, text);
+      return false;
+    case Meldungsart::Frage:
+      return ui::confirmBox(nullptr, titel, text, ui::Buttons::YesNo) == ui::IDYES;
+  }
+  return false;
+}
+
+}  // namespace
 
 bool FarbtiefeAutomatisch = false;
 std::int32_t Farbtiefe = 16;
@@ -29,27 +52,28 @@ int QubraProgramm(int argc, char** argv) {
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);
   ui::Script::activateFromEnvironment();
+  DateimeldungAnzeigeSetzen(DateimeldungAlsBox);
   Aufrufparameter.argumente.clear();
   for (int i = 1; i < argc; ++i) Aufrufparameter.argumente.emplace_back(argv[i]);
 
-  // 1. Wait until a first instance has finished its first activation.
+  // Wait until a first instance has finished its first activation.
   std::unique_ptr<msg::NamedEvent> startEreignis =
       msg::NamedEvent::create("QUBRA_Start_Event", false, true);
   if (startEreignis) startEreignis->wait(10000);
   StartEreignis = startEreignis.get();
 
-  // 2. Look for a running instance.
+  // Look for a running instance.
   const bool mehrfachstartErlaubt = Aufrufparameter.hat("/DEBUG") || Aufrufparameter.hat("/MEHRERE");
   msg::HWND laufendeInstanz = msg::findWindow("Tqubraform");
   if (mehrfachstartErlaubt) laufendeInstanz = 0;
 
-  // 3. Title and program folder.
+  // Title and program folder.
   Programmtitel = "QUBRA 2002";
   QApplication::setApplicationName(QString::fromStdString(Programmtitel));
   Programmverzeichnis = QCoreApplication::applicationDirPath().toStdString();
   const QString titel = QString::fromStdString(Programmtitel);
 
-  // 4. The core program's runtime libraries must lie beside the program.
+  // The core program's runtime libraries must lie beside the program.
   for (const char* dll : {"qubmess.dll", "qubmath.dll"}) {
     if (!files::existsIgnoreCase(files::join(Programmverzeichnis, dll))) {
       ui::errorBox(nullptr, titel,
@@ -61,7 +85,7 @@ int QubraProgramm(int argc, char** argv) {
     }
   }
 
-  // 5. The temp folder.
+  // The temp folder.
   const std::string windows = files::windowsFolder();
   Tempverzeichnis = files::join(windows.empty() ? std::string("/tmp") : windows, "QUBTemp");
   if (!files::makeFolder(Tempverzeichnis, 0700))
@@ -69,7 +93,7 @@ int QubraProgramm(int argc, char** argv) {
                  QStringLiteral("Der temporäre Ordner \"%1\" konnte nicht angelegt werden.")
                      .arg(QString::fromStdString(Tempverzeichnis)));
 
-  // 6.-8. Network mode and compiler.
+  // Network mode and whether a compiler is there.
   Netzversion = Einstellung("Netz", "0") == "1";
   EinstellungSpeichern("TempDir", Tempverzeichnis);
   // Compiling needs our driver beside the program and Free Pascal on the machine.
@@ -87,7 +111,7 @@ int QubraProgramm(int argc, char** argv) {
     }
   }
 
-  // 9.-10. Hand the project over to the running instance and end.
+  // Hand the project over to the running instance and end.
   const std::string startprojekt = Aufrufparameter.projekt();
   if (laufendeInstanz != 0) {
     std::string wirkonZusatz;
@@ -100,7 +124,7 @@ int QubraProgramm(int argc, char** argv) {
     return 0;
   }
 
-  // 11.-13. Paths, the output-value tables and the colour depth.
+  // Paths, the output-value tables and the colour depth.
   Timerintervall = 50;
   PfadeSetzen();
   TAusgabeWerte ausgabewerte(true);
@@ -123,7 +147,7 @@ int QubraProgramm(int argc, char** argv) {
   EinstellungSpeichern("Automatischer_Farbtiefenwechsel", farbtiefeWechsel);
   EinstellungSpeichern("Farbtiefe", farbtiefe);
 
-  // 14.-15. The forms and the message loop.
+  // Create the forms and run the message loop.
   msg::attachToQtEventLoop();
   int result = 0;
   {

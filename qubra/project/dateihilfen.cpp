@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include <QString>
-
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
-#include "platform/ui/messagebox.h"
+#include "qubra/project/dateimeldung.h"
 
 namespace qubra {
 namespace {
@@ -41,12 +39,12 @@ bool istRegulaereDatei(const std::string& pfad, struct stat* st = nullptr) {
 
 // Confirmation and error boxes of the file helpers.
 bool ueberschreibenBestaetigt() {
-  return platform::ui::confirmBox(nullptr, "Bestätigen", "Datei existiert bereits. Überschreiben?",
-                                  platform::ui::Buttons::YesNo) == platform::ui::IDYES;
+  return DateimeldungMelden(
+      {Meldungsart::Frage, "Bestätigen", "Datei existiert bereits. Überschreiben?"});
 }
 
 void schreibgeschuetztMelden() {
-  platform::ui::errorBox(nullptr, "Fehler", "Datei ist schreibgeschützt");
+  DateimeldungMelden({Meldungsart::Fehler, "Fehler", "Datei ist schreibgeschützt"});
 }
 
 // Opens (creating when missing) for writing; `kuerzen` truncates. -1 on failure.

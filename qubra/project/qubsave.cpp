@@ -2,14 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <QString>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
-#include "platform/ui/messagebox.h"
 #include "qubra/project/dateihilfen.h"
+#include "qubra/project/dateimeldung.h"
 
 namespace qubra {
 namespace {
@@ -28,7 +28,11 @@ void int32Nach(std::uint8_t* p, std::int32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
-void beschaedigtMelden() { platform::ui::errorBox(nullptr, "Fehler", "Datei ist beschädigt"); }
+void fehlerMelden(std::string text) {
+  DateimeldungMelden({Meldungsart::Fehler, "Fehler", std::move(text)});
+}
+
+void beschaedigtMelden() { fehlerMelden("Datei ist beschädigt"); }
 
 }  // namespace
 
@@ -111,9 +115,7 @@ int ContainerSchreiber::Abschliessen() {
   kopf_.Dateigroesse = static_cast<std::int32_t>(daten_.size());
   std::string fehler;
   if (!files::writeFileAtomic(pfad_, Inhalt(), &fehler)) {
-    platform::ui::errorBox(nullptr, "Fehler",
-                           QString("Die Datei %1 konnte nicht geschrieben werden (%2).")
-                               .arg(QString::fromStdString(pfad_), QString::fromStdString(fehler)));
+    fehlerMelden("Die Datei " + pfad_ + " konnte nicht geschrieben werden (" + fehler + ").");
     return ergebnisSchreibgeschuetzt;
   }
   return ergebnisOk;
@@ -223,13 +225,14 @@ double DateiversionLesen(std::string_view pfad) {
 
 void NeuereVersionMelden(double version) {
   if (!(Programmversion().toDouble() < version)) return;
-  platform::ui::messageBeep(0);
-  platform::ui::informationBox(
-      nullptr, "Information",
-      QString("Diese Datei wurde mit einer neueren QUBRA-Version (") +
-          QString::number(version, 'f', 2) +
-          ") erstellt. Daher können nicht alle Optionen dieser neuen Version" +
-          " ausgenutzt werden. Unbekannte Elemente werden als rote Rechtecke dargestellt.");
+  char zahl[64];
+  std::snprintf(zahl, sizeof zahl, "%.2f", version);
+  DateimeldungMelden({Meldungsart::Information, "Information",
+                      std::string("Diese Datei wurde mit einer neueren QUBRA-Version (") + zahl +
+                          ") erstellt. Daher können nicht alle Optionen dieser neuen Version"
+                          " ausgenutzt werden. Unbekannte Elemente werden als rote Rechtecke "
+                          "dargestellt.",
+                      true});
 }
 
 bool DateigroessePruefen(std::string_view pfad, std::int64_t erwartet) {
@@ -240,11 +243,8 @@ bool DateigroessePruefen(std::string_view pfad, std::int64_t erwartet) {
 
 bool DateitypPruefen(const TDateikopf& kopf, std::string_view erwartet) {
   if (kopf.Typname.bytes() == platform::cp1252::fromUtf8(erwartet)) return true;
-  platform::ui::errorBox(nullptr, "Fehler",
-                         QString("Dies ist keine ") + QString::fromUtf8(erwartet.data(),
-                                                                        qsizetype(erwartet.size())) +
-                             "-Datei sondern eine " +
-                             QString::fromStdString(kopf.Typname.toUtf8()) + "-Datei.");
+  fehlerMelden("Dies ist keine " + std::string(erwartet) + "-Datei sondern eine " +
+               kopf.Typname.toUtf8() + "-Datei.");
   return false;
 }
 

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,18 +64,6 @@ std::string hex(std::string_view bytes) {
     out.push_back(z[c & 15]);
   }
   return out;
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return done();
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
 }
 
 std::string binDir() {

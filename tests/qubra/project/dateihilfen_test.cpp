@@ -6,23 +6,20 @@
 #include <filesystem>
 
 #include "platform/files/paths.h"
-#include "platform/ui/messagebox.h"
+#include "tests/qubra/project/meldungsprotokoll.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;
-using platform::ui::Script;
 
 namespace {
 
 class DateihilfenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Script::activate();
-    Script::clear();
     dir = qubtest::makeTempDir("hilfen");
   }
-  void TearDown() override { Script::deactivate(); }
   std::string read(const std::string& p) { return platform::files::readFile(p).value_or("<fehlt>"); }
+  qubtest::Meldungsprotokoll protokoll;
   std::string dir;
 };
 
@@ -37,7 +34,7 @@ TEST_F(DateihilfenTest, KopierenGibtDieCodes) {
   EXPECT_EQ(DateiKopieren(dir + "/fehlt.bin", dir + "/ziel.bin"), 200);
   EXPECT_EQ(DateiKopieren(dir, dir + "/ziel2.bin"), 200);  // a folder is no source file
   EXPECT_EQ(DateiKopieren(dir + "/quelle.bin", dir + "/kein/ordner/ziel.bin"), 2);
-  EXPECT_TRUE(Script::boxes().empty());
+  EXPECT_TRUE(protokoll.meldungen().empty());
 }
 
 TEST_F(DateihilfenTest, KopieBehaeltDieRechteDerQuelle) {
@@ -52,33 +49,33 @@ TEST_F(DateihilfenTest, KopieBehaeltDieRechteDerQuelle) {
 TEST_F(DateihilfenTest, ZieldateiAnlegenFragtUndKuerzt) {
   const std::string p = dir + "/da.txt";
   qubtest::writeFile(p, "Inhalt");
-  Script::queueAnswer(platform::ui::IDNO);
+  protokoll.antworten(false);
   EXPECT_EQ(ZieldateiAnlegen(p, false), 100);
   EXPECT_EQ(read(p), "Inhalt");
-  ASSERT_EQ(Script::boxes().size(), 1u);
-  EXPECT_EQ(Script::boxes()[0].text, "Datei existiert bereits. Überschreiben?");
-  EXPECT_EQ(Script::boxes()[0].buttons, platform::ui::Buttons::YesNo);
+  ASSERT_EQ(protokoll.meldungen().size(), 1u);
+  EXPECT_EQ(protokoll.meldungen()[0].text, "Datei existiert bereits. Überschreiben?");
+  EXPECT_EQ(protokoll.meldungen()[0].art, Meldungsart::Frage);
 
-  Script::queueAnswer(platform::ui::IDYES);
+  protokoll.antworten(true);
   EXPECT_EQ(ZieldateiAnlegen(p, false), 1);
   EXPECT_EQ(read(p), "");
   qubtest::writeFile(p, "x");
   EXPECT_EQ(ZieldateiAnlegen(dir + "/DA.TXT", true), 1);  // no question, same file
   EXPECT_EQ(read(p), "");
-  EXPECT_EQ(Script::boxes().size(), 2u);
+  EXPECT_EQ(protokoll.meldungen().size(), 2u);
 
   EXPECT_EQ(ZieldateiAnlegen(dir + "/neu.txt", false), 1);  // new file: no question
   EXPECT_TRUE(std::filesystem::exists(dir + "/neu.txt"));
-  EXPECT_EQ(Script::boxes().size(), 2u);
+  EXPECT_EQ(protokoll.meldungen().size(), 2u);
 }
 
 TEST_F(DateihilfenTest, NichtSchreibbaresZielGibt101) {
   for (const std::string& p : {dir + "/fehlt/x.prj", dir}) {
-    Script::clear();
+    protokoll.leeren();
     EXPECT_EQ(ZieldateiAnlegen(p, true), 101) << p;
-    ASSERT_EQ(Script::boxes().size(), 1u);
-    EXPECT_EQ(Script::boxes()[0].text, "Datei ist schreibgeschützt");
-    EXPECT_EQ(Script::boxes()[0].icon, platform::ui::Icon::Error);
+    ASSERT_EQ(protokoll.meldungen().size(), 1u);
+    EXPECT_EQ(protokoll.meldungen()[0].text, "Datei ist schreibgeschützt");
+    EXPECT_EQ(protokoll.meldungen()[0].art, Meldungsart::Fehler);
     EXPECT_EQ(ZieldateiPruefen(p, true), 101) << p;
   }
 }
@@ -86,7 +83,7 @@ TEST_F(DateihilfenTest, NichtSchreibbaresZielGibt101) {
 TEST_F(DateihilfenTest, ZieldateiPruefenLaesstDenInhalt) {
   const std::string p = dir + "/da.txt";
   qubtest::writeFile(p, "Inhalt");
-  Script::queueAnswer(platform::ui::IDNO);
+  protokoll.antworten(false);
   EXPECT_EQ(ZieldateiPruefen(p, false), 100);
   EXPECT_EQ(ZieldateiPruefen(p, true), 1);
   EXPECT_EQ(read(p), "Inhalt");

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <random>
 
-#include "platform/ui/messagebox.h"
 #include "qubra/project/lzh.h"
 #include "qubra/project/lzrw1.h"
 #include "qubra/project/lzrw1kh.h"
 #include "qubra/project/qubsave.h"
 #include "tests/qubra/project/bildmuster.h"
+#include "tests/qubra/project/meldungsprotokoll.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;
@@ -131,7 +131,7 @@ TEST(DekoderFuzz, ZufaelligeEingabenUeberstehenDenRundlauf) {
 }
 
 TEST(DekoderFuzz, BeschaedigteContainer) {
-  platform::ui::Script::activate();
+  qubtest::Meldungsprotokoll protokoll;  // damaged files report; nothing is shown
   const std::string dir = qubtest::makeTempDir("fuzz");
   ContainerSchreiber w(typname::Projekt, 3);
   ASSERT_EQ(w.Beginnen(dir + "/gut.prj", true), 1);
@@ -165,7 +165,6 @@ TEST(DekoderFuzz, BeschaedigteContainer) {
     EXPECT_TRUE(ende == 1 || ende == 201);
     EXPECT_EQ(ende == 201, r.Beschaedigt());
   });
-  platform::ui::Script::deactivate();
 }
 
 }  // namespace

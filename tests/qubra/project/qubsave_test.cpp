@@ -5,11 +5,10 @@
 #include <filesystem>
 
 #include "platform/files/paths.h"
-#include "platform/ui/messagebox.h"
+#include "tests/qubra/project/meldungsprotokoll.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;
-using platform::ui::Script;
 
 namespace {
 
@@ -24,17 +23,10 @@ std::uint32_t u32(const std::string& s, std::size_t at) {
 class ContainerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Script::activate();
-    Script::clear();
     dir = qubtest::makeTempDir("container");
   }
-  void TearDown() override { Script::deactivate(); }
   std::string read(const std::string& p) { return platform::files::readFile(p).value_or("<fehlt>"); }
-  std::vector<QString> texte() {
-    std::vector<QString> t;
-    for (const auto& b : Script::boxes()) t.push_back(b.text);
-    return t;
-  }
+  qubtest::Meldungsprotokoll protokoll;
   std::string dir;
 };
 
@@ -58,7 +50,7 @@ TEST_F(ContainerTest, BereichsgrenzenOhneDateienIst48Bytes) {
   EXPECT_TRUE(r.DateiHerausschreiben(dir + "/temp.dwk"));
   EXPECT_FALSE(std::filesystem::exists(dir + "/temp.dat"));  // size 0: no file
   EXPECT_EQ(r.Abschliessen(), 1);
-  EXPECT_TRUE(Script::boxes().empty());
+  EXPECT_TRUE(protokoll.meldungen().empty());
 }
 
 TEST_F(ContainerTest, AusrichtungUndBlockanzahl) {
@@ -128,20 +120,20 @@ TEST_F(ContainerTest, BeschaedigtUndFalscherTyp) {
 
   ContainerLeser r;
   EXPECT_EQ(r.Oeffnen(dir + "/fehlt.prj", typname::Projekt), 200);
-  EXPECT_TRUE(Script::boxes().empty());
+  EXPECT_TRUE(protokoll.meldungen().empty());
 
   EXPECT_EQ(r.Oeffnen(dir + "/k.pkp", typname::Projekt), 202);
-  ASSERT_EQ(Script::boxes().size(), 1u);
-  EXPECT_EQ(Script::boxes()[0].text,
+  ASSERT_EQ(protokoll.meldungen().size(), 1u);
+  EXPECT_EQ(protokoll.meldungen()[0].text,
             "Dies ist keine Qubra-Projekt-Datei sondern eine Qubra-Kernprogramm-Datei.");
-  EXPECT_EQ(Script::boxes()[0].icon, platform::ui::Icon::Error);
+  EXPECT_EQ(protokoll.meldungen()[0].art, Meldungsart::Fehler);
 
   for (const std::string& kaputt : {gut + "x", gut.substr(0, gut.size() - 1), gut.substr(0, 20),
                                     std::string()}) {
-    Script::clear();
+    protokoll.leeren();
     qubtest::writeFile(dir + "/b.pkp", kaputt);
     EXPECT_EQ(r.Oeffnen(dir + "/b.pkp", typname::Kernprogramm), 201) << kaputt.size();
-    EXPECT_EQ(texte(), std::vector<QString>{"Datei ist beschädigt"});
+    EXPECT_EQ(protokoll.texte(), std::vector<std::string>{"Datei ist beschädigt"});
   }
 }
 
@@ -159,14 +151,14 @@ TEST_F(ContainerTest, RahmenUeberDasEndeGibt201) {
     const std::uint32_t n = static_cast<std::uint32_t>(f.size());
     for (int i = 0; i < 4; ++i) f[32 + std::size_t(i)] = static_cast<char>(n >> (8 * i));
     qubtest::writeFile(dir + "/r.prj", f);
-    Script::clear();
+    protokoll.leeren();
     ContainerLeser r;
     ASSERT_EQ(r.Oeffnen(dir + "/r.prj", typname::Projekt), 1);
     EXPECT_FALSE(r.BlockLesen().has_value());
     EXPECT_TRUE(r.Beschaedigt());
     EXPECT_FALSE(r.DateiHerausschreiben(dir + "/x"));
     EXPECT_EQ(r.Abschliessen(), 201);
-    EXPECT_EQ(texte(), std::vector<QString>{"Datei ist beschädigt"});
+    EXPECT_EQ(protokoll.texte(), std::vector<std::string>{"Datei ist beschädigt"});
   }
 }
 
@@ -178,18 +170,18 @@ TEST_F(ContainerTest, NeuereVersionWirdGemeldet) {
   EXPECT_EQ(read(dir + "/m.mdt").substr(0, 15), "\x0EQubra-Me\xDF" "daten");
   ContainerLeser r;
   ASSERT_EQ(r.Oeffnen(dir + "/m.mdt", typname::Messdaten), 1);
-  ASSERT_EQ(Script::boxes().size(), 1u);
-  EXPECT_EQ(Script::boxes()[0].text,
+  ASSERT_EQ(protokoll.meldungen().size(), 1u);
+  EXPECT_EQ(protokoll.meldungen()[0].text,
             "Diese Datei wurde mit einer neueren QUBRA-Version (5.10) erstellt. Daher können "
             "nicht alle Optionen dieser neuen Version ausgenutzt werden. Unbekannte Elemente "
             "werden als rote Rechtecke dargestellt.");
-  EXPECT_EQ(Script::boxes()[0].icon, platform::ui::Icon::Information);
-  EXPECT_EQ(Script::beeps(), std::vector<unsigned>{0});
+  EXPECT_EQ(protokoll.meldungen()[0].art, Meldungsart::Information);
+  EXPECT_TRUE(protokoll.meldungen()[0].mitTon);
 
-  Script::clear();
+  protokoll.leeren();
   NeuereVersionMelden(Programmversion().toDouble());
   NeuereVersionMelden(4.9);
-  EXPECT_TRUE(Script::boxes().empty());
+  EXPECT_TRUE(protokoll.meldungen().empty());
 }
 
 TEST_F(ContainerTest, VersionMindestens) {
@@ -225,7 +217,7 @@ TEST_F(ContainerTest, DateiversionLesen) {
 TEST_F(ContainerTest, SchreiberFragtVorDemUeberschreiben) {
   qubtest::writeFile(dir + "/da.dat", "alter Inhalt");
   ContainerSchreiber w(typname::Bereichsgrenzen, 0);
-  Script::queueAnswer(platform::ui::IDNO);
+  protokoll.antworten(false);
   EXPECT_EQ(w.Beginnen(dir + "/da.dat", false), 100);
   EXPECT_EQ(read(dir + "/da.dat"), "alter Inhalt");
   EXPECT_EQ(w.Beginnen(dir + "/fehlt/x.dat", true), 101);

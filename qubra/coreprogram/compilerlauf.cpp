@@ -81,17 +81,17 @@ void TempverzeichnisVorbereiten(const Compilerumgebung& u, bool allesLoeschen) {
     for (const auto& name : dateienIn(temp)) ::unlink(files::join(temp, name).c_str());
     return;
   }
-  // 1.-2. Keep the last measured data.
+  // Keep the last measured data (MESTMP as mestmp.alt, and the serial data).
   if (const auto mestmp = files::resolveExisting(files::join(temp, "MESTMP"));
       mestmp && ::access(mestmp->c_str(), R_OK) == 0)
     DateiKopieren(*mestmp, files::join(temp, "mestmp.alt"));
   if (u.serielleMessdatenSichern) u.serielleMessdatenSichern();
 
-  // 3. Clean up.
+  // Remove every other file of the temp folder.
   for (const auto& name : dateienIn(temp))
     if (!bleibtErhalten(name)) ::unlink(files::join(temp, name).c_str());
 
-  // 4.-5. Runtime libraries, the compiler driver and its command files. A failed copy is not
+  // Copy the runtime libraries, the compiler driver and its command files. A failed copy is not
   // reported here: the compiler start checks for the driver.
   const std::string programm = ohneTrenner(u.programmverzeichnis);
   for (const char* name : {"qubmess.dll", "qubmath.dll"})

@@ -193,7 +193,7 @@ Befehlsformat BefehlsformatUeberpruefen(std::string_view aktuelleZeile, std::str
                                        std::string_view naechsteZeile) {
   Befehlsformat ergebnis{std::string(aktuelleZeile), std::string(vorigeZeile)};
 
-  // 1. The previous line loses its ";" when this line continues its statement.
+  // The previous line loses its ";" when this line continues its statement.
   {
     TextMitHerkunft vor = kommentareEntfernenMitHerkunft(ergebnis.vorige);
     vor.text = klein(vor.text);
@@ -207,13 +207,13 @@ Befehlsformat BefehlsformatUeberpruefen(std::string_view aktuelleZeile, std::str
       ergebnis.vorige.erase(vor.herkunft[k], 1);
   }
 
-  // 2. Prepared copies: the current line framed by blanks, the next line compressed.
+  // Prepared copies: the current line framed by blanks, the next line compressed.
   TextMitHerkunft akt = kommentareEntfernenMitHerkunft(ergebnis.zeile);
   const std::string vorbereitet = kette({" ", klein(akt.text), " "});
   const std::string naechste =
       trimmen(ZeileKomprimieren(klein(KommentareEntfernen(naechsteZeile)))) + " ";
 
-  // 3. Last non-blank character; an ending ";" is stepped over.
+  // The last non-blank character; an ending ";" is stepped over.
   const auto k = vorbereitet.find_last_not_of(' ');
   if (k != std::string::npos && k > 0) {
     const bool hatSemikolon = vorbereitet[k] == ';';
@@ -223,7 +223,8 @@ Befehlsformat BefehlsformatUeberpruefen(std::string_view aktuelleZeile, std::str
       ende = e == std::string::npos ? 0 : e;
     }
 
-    // 4. Does the line need a ";"?
+    // Decide whether the line needs a ";": not after a word or operator that continues the
+    // statement, nor before a next line that continues it.
     bool keinSemikolon = false;
     if (ende > 0) {
       std::size_t a = ende + 1;
@@ -243,7 +244,7 @@ Befehlsformat BefehlsformatUeberpruefen(std::string_view aktuelleZeile, std::str
         istIn(naechste[0], "*+-/<=>"))
       keinSemikolon = true;
 
-    // 5. Remove or add the ";" (copy position j of the prepared line is akt position j - 1).
+    // Remove or add the ";" (copy position j of the prepared line is akt position j - 1).
     if (hatSemikolon && keinSemikolon) {
       ergebnis.zeile.erase(akt.herkunft[k - 1], 1);
     } else if (!hatSemikolon && !keinSemikolon) {
@@ -252,7 +253,7 @@ Befehlsformat BefehlsformatUeberpruefen(std::string_view aktuelleZeile, std::str
     }
   }
 
-  // 6. ";" inside brackets becomes ",".
+  // A ";" inside brackets becomes ",".
   TextMitHerkunft neu = kommentareEntfernenMitHerkunft(ergebnis.zeile);
   int tiefe = 0;
   for (std::size_t i = 0; i < neu.text.size(); ++i) {

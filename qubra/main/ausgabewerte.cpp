@@ -50,7 +50,7 @@ TAusgabeWerte::TAusgabeWerte(bool mitWerten) : mitWerten_(mitWerten) { Init(); }
 void TAusgabeWerte::NeuLaden() { Init(); }
 
 void TAusgabeWerte::Init() {
-  // 1. Counts from kernarry.inc: the digits after "[1..".
+  // Counts from kernarry.inc: the digits after "[1..".
   Anzahl.fill(0);
   const auto arry = zeilen(PfadKernarryInc);
   for (std::size_t k = 0; k < arry.size() && k < MaxVariablen; ++k) {
@@ -61,7 +61,7 @@ void TAusgabeWerte::Init() {
     Anzahl[k + 1] = std::max<std::int32_t>(0, zahl(feld));
   }
 
-  // 2.-3. Value block and variable starts.
+  // The value block and where each variable starts in it.
   std::int64_t summe = 0;
   for (int i = 1; i <= MaxVariablen; ++i) summe += Anzahl[i];
   block_.clear();
@@ -73,13 +73,13 @@ void TAusgabeWerte::Init() {
   Werte[0] = 0;
   for (int i = 1; i <= MaxVariablen; ++i) Werte[i] = Werte[i - 1] + 6 * std::int64_t{Anzahl[i - 1]};
 
-  // 4. Names from temp.dwk, after its header line.
+  // Names from temp.dwk, after its header line.
   for (auto& n : Namen) n.clear();
   const auto dwk = zeilen(PfadTempDwk);
   for (std::size_t k = 1; k < dwk.size() && k <= MaxVariablen; ++k)
     Namen[k] = platform::cp1252::toUtf8(LeerzeichenEntfernen(dwk[k].substr(0, 20)));
 
-  // 5. Array bounds from the declarations; kerninit.inc wins over kernvars.inc.
+  // Array bounds from the declarations; kerninit.inc wins over kernvars.inc.
   for (auto& d : Dimensionen) d = TDimensionen{};
   for (const std::string* datei : {&PfadKernvarsInc, &PfadKerninitInc}) {
     for (const std::string& roh : zeilen(*datei)) {

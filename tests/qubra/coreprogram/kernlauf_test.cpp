@@ -96,7 +96,7 @@ TEST(Kernvorlage, NachrichtenkonstantenWieImHauptfenster) {
 }
 
 // The main window with its program and temp folders, as the program block sets it up.
-class KernLauf : public ::testing::Test {
+class Kernprogramm : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
@@ -156,7 +156,7 @@ class KernLauf : public ::testing::Test {
   std::optional<process::Process> kern_;
 };
 
-TEST_F(KernLauf, FallenderKoerperLiefertHundertSchritte) {
+TEST_F(Kernprogramm, FallenderKoerperLiefertHundertSchritte) {
   Tqubraform form;
   const std::string fehler = bauen({"g = 9.81", "dt = 0.01", "t = 0; y = 0; v = 0",
                                     "for i = 1 to 100 do", "begin", "  t = t + dt",
@@ -250,7 +250,7 @@ struct Testhauptfenster {
   }
 };
 
-TEST_F(KernLauf, AntwortenKommenExaktAn) {
+TEST_F(Kernprogramm, AntwortenKommenExaktAn) {
   Tqubraform form;  // prepares the temp folder
   const std::string fehler =
       bauen({"s = Schieber(geschw)", "c = Mes_W_Seriell(2)", "k = Schalter(k)",
@@ -309,7 +309,7 @@ TEST_F(KernLauf, AntwortenKommenExaktAn) {
   EXPECT_EQ(haupt.anzahl(wm_qubra_GetSeriellMausValue), 1);
 }
 
-TEST_F(KernLauf, OhneHauptfensterEndetDerKern) {
+TEST_F(Kernprogramm, OhneHauptfensterEndetDerKern) {
   Tqubraform form;
   const std::string fehler = bauen({"x = 1", "Ausgabe(x)"}, {"x"});
   ASSERT_TRUE(fehler.empty()) << fehler;
@@ -318,7 +318,7 @@ TEST_F(KernLauf, OhneHauptfensterEndetDerKern) {
   EXPECT_EQ(p->wait(5000), 0);
 }
 
-TEST_F(KernLauf, StartwerteZurLaufzeitGelesen) {
+TEST_F(Kernprogramm, StartwerteZurLaufzeitGelesen) {
   Tqubraform form;
   zeilenSchreiben(temp("var.dat"), {qubtest::startwertzeile("a", "2", "", "7"),
                                     qubtest::startwertzeile("b", "3", "", "")});
@@ -340,11 +340,31 @@ TEST_F(KernLauf, StartwerteZurLaufzeitGelesen) {
   }
 }
 
+// Every part of the template ends up in one kern.pas that compiles: the fixed parts and the
+// start-value functions (present with var.dat), in the template's order.
+TEST_F(Kernprogramm, JederVorlagenteilWirdUebersetzt) {
+  Tqubraform form;
+  zeilenSchreiben(temp("var.dat"), {qubtest::startwertzeile("a", "2", "", "7")});
+  const std::string fehler =
+      bauen({"dt = 0.5", "Startwerte", "t = t + dt", "Ausgabe(a, t)"}, {"a", "t"}, {"t = 0"});
+  ASSERT_TRUE(fehler.empty()) << fehler;
+  const Zeilen pas = zeilenLesen(temp("kern.pas")).value_or(Zeilen{});
+  const Kernvorlage v;
+  auto stelle = pas.begin();
+  for (const Zeilen& teil : {v.vorDemAusgabesatz(), v.nachDemAusgabesatz(), v.bibliothek(),
+                             v.methodenBisKern(), v.startwertFunktionen(), v.rest()}) {
+    ASSERT_FALSE(teil.empty());
+    stelle = std::search(stelle, pas.end(), teil.begin(), teil.end());
+    ASSERT_NE(stelle, pas.end()) << teil.front();
+    stelle += static_cast<std::ptrdiff_t>(teil.size());
+  }
+}
+
 // The run clock (the runtime's Systemzeit) and the pacing of output steps: without a loop time
 // the modes Original and Reproduktion pace each step while the run-control button is on, the
 // speed factor of the command line counts only in Reproduktion, and Modell is not paced.
 // The program starts when the run-control button is pressed.
-TEST_F(KernLauf, TaktUndLaufuhr) {
+TEST_F(Kernprogramm, TaktUndLaufuhr) {
   Tqubraform form;
   const std::string fehler =
       bauen({"repeat until ablauf_start", "for i = 1 to 8 do", "begin", "  z = Systemzeit",
@@ -372,7 +392,7 @@ TEST_F(KernLauf, TaktUndLaufuhr) {
   EXPECT_GE(mittlererSchritt(2, "1", 10), 99.0);
 }
 
-TEST_F(KernLauf, PauseZaehltNichtZurLaufzeit) {
+TEST_F(Kernprogramm, PauseZaehltNichtZurLaufzeit) {
   Tqubraform form;
   const std::string fehler =
       bauen({"repeat", "  z = Systemzeit", "  Ausgabe(z)", "  schleifenzeit(0.005)", "until false"}, {"z"});
@@ -394,7 +414,7 @@ TEST_F(KernLauf, PauseZaehltNichtZurLaufzeit) {
 }
 
 // A core program whose main window is gone ends by itself at its next output step.
-TEST_F(KernLauf, OhneHauptfensterEndetDerLaufendeKern) {
+TEST_F(Kernprogramm, OhneHauptfensterEndetDerLaufendeKern) {
   Tqubraform form;
   const std::string fehler = bauen({"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"}, {"n"});
   ASSERT_TRUE(fehler.empty()) << fehler;
@@ -406,7 +426,7 @@ TEST_F(KernLauf, OhneHauptfensterEndetDerLaufendeKern) {
   EXPECT_EQ(kern_->wait(5000), 0);
 }
 
-TEST_F(KernLauf, SchieberDesHauptfenstersOhneElementGibtNull) {
+TEST_F(Kernprogramm, SchieberDesHauptfenstersOhneElementGibtNull) {
   Tqubraform form;
   const std::string fehler =
       bauen({"x = 5", "Ausgabe(x)", "x = Schieber(x)", "Ausgabe(x)"}, {"x"});
@@ -420,7 +440,7 @@ TEST_F(KernLauf, SchieberDesHauptfenstersOhneElementGibtNull) {
 }
 
 // A run that never ends by itself: paused, stepped, resumed and stopped from the main side.
-TEST_F(KernLauf, PauseEinzelschrittUndStop) {
+TEST_F(Kernprogramm, PauseEinzelschrittUndStop) {
   Tqubraform form;
   const std::string fehler = bauen({"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"}, {"n"});
   ASSERT_TRUE(fehler.empty()) << fehler;
@@ -453,7 +473,7 @@ TEST_F(KernLauf, PauseEinzelschrittUndStop) {
 
 // A core program that loops without output serves no message; when it is killed, a request the
 // main side is waiting on returns 0.
-TEST_F(KernLauf, GetoeteterKernLaesstDieHauptseiteNichtWarten) {
+TEST_F(Kernprogramm, GetoeteterKernLaesstDieHauptseiteNichtWarten) {
   Tqubraform form;
   const std::string fehler = bauen({"n = 0", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
   ASSERT_TRUE(fehler.empty()) << fehler;
@@ -474,7 +494,7 @@ TEST_F(KernLauf, GetoeteterKernLaesstDieHauptseiteNichtWarten) {
   EXPECT_FALSE(msg::isWindow(kern));
 }
 
-TEST_F(KernLauf, LaufzeitfehlerZeigtSeineMeldungUndSchreibtDieSuche) {
+TEST_F(Kernprogramm, LaufzeitfehlerZeigtSeineMeldungUndSchreibtDieSuche) {
   struct Fall {
     Zeilen programm;
     int code;

@@ -1,13 +1,3 @@
-// The library part of the template: the routines the user's program calls.
-#include "qubra/coreprogram/kernvorlage.h"
-
-#include "platform/text/cp1252.h"
-
-namespace qubra::coreprogram {
-
-namespace {
-
-constexpr std::string_view Bibliothek = R"PAS(
 {P   0}var end_of_globals:boolean;
 type
   pstring = ^string;
@@ -402,14 +392,3 @@ begin
     sendmessage(Qubra_HWindow, wm_qubra_VideoIntervall, 2, round(VideoIntervall__ * 1000))
   {$endif};
 end;
-)PAS";
-
-}  // namespace
-
-Zeilen Kernvorlage::bibliothek() const {
-  std::string_view text = Bibliothek;
-  text.remove_prefix(1);
-  return zeilenTeilen(platform::cp1252::fromUtf8(text));
-}
-
-}  // namespace qubra::coreprogram

@@ -1,3 +1,4 @@
+// Vorbereiten: sorting by kind, the dependency chains, delay levels and calculation order.
 #include "wirkon/generator/kp_erzeuger.h"
 
 #include <algorithm>

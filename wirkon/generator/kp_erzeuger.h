@@ -75,7 +75,8 @@ class TKP_Erzeuger {
   void NachArtSortieren();
   void AusloeserErmitteln();
 
- // ===== Core-program text: Erzeugen and its blocks (kp_erzeugen.cpp, kp_bloecke.cpp) =====
+ // ===== Core-program text: Erzeugen (kp_erzeuger_programmtext.cpp) and its blocks
+ // (kp_erzeuger_bloecke.cpp) =====
  public:
   // The blocks in the order of the freestyle list (index 0 to 34).
   static constexpr int kFreistilBloecke = 35;

@@ -13,12 +13,12 @@ namespace qubra {
 
 // ---- List type ----
 
-void TObjektliste::Hinzufuegen(TListenobjekt* p) {
+void TVerweisliste::Hinzufuegen(TListenobjekt* p) {
   if (anzahl_ >= Kapazitaet) throw ERangeError("Objektliste voll");
   eintraege_[anzahl_++] = p;
 }
 
-void TObjektliste::Einfuegen(int i, TListenobjekt* p) {
+void TVerweisliste::Einfuegen(int i, TListenobjekt* p) {
   if (anzahl_ >= Kapazitaet || i >= Kapazitaet) throw ERangeError("Objektliste voll");
   if (i < 0) i = 0;
   if (i > anzahl_) i = anzahl_;
@@ -27,26 +27,26 @@ void TObjektliste::Einfuegen(int i, TListenobjekt* p) {
   ++anzahl_;
 }
 
-void TObjektliste::Entfernen(int i) {
+void TVerweisliste::Entfernen(int i) {
   if (i < 0 || i >= anzahl_) return;
   for (int k = i; k < anzahl_ - 1; ++k) eintraege_[k] = eintraege_[k + 1];
   eintraege_[--anzahl_] = nullptr;
 }
 
-TListenobjekt* TObjektliste::Element(int i) const {
+TListenobjekt* TVerweisliste::Element(int i) const {
   if (anzahl_ == 0) return nullptr;
   if (i < 0) return eintraege_[0];
   if (i >= anzahl_) return eintraege_[anzahl_ - 1];
   return eintraege_[i];
 }
 
-int TObjektliste::IndexVon(const TListenobjekt* p) const {
+int TVerweisliste::IndexVon(const TListenobjekt* p) const {
   for (int k = 0; k < anzahl_; ++k)
     if (eintraege_[k] == p) return k;
   return -1;
 }
 
-void TObjektliste::Herausnehmen(TListenobjekt* p) {
+void TVerweisliste::Herausnehmen(TListenobjekt* p) {
   const int i = IndexVon(p);
   if (i >= 0) Entfernen(i);
 }
@@ -67,7 +67,7 @@ void TObjektliste::AlleFreigeben() {
   anzahl_ = 0;
 }
 
-void TObjektliste::AlleEntfernen() {
+void TVerweisliste::AlleEntfernen() {
   for (int k = 0; k < anzahl_; ++k) eintraege_[k] = nullptr;
   anzahl_ = 0;
 }

@@ -1,4 +1,4 @@
-// The one list type of the main program, the palette and colour constants, and the small text,
+// The list types of the main program, the palette and colour constants, and the small text,
 // number, angle, point and colour routines that every unit uses. Text here is CP1252-free UTF-8
 // in std::string; the routines that look at characters only treat ASCII specially, so UTF-8 text
 // passes through unchanged.
@@ -28,14 +28,15 @@ class ERangeError : public std::out_of_range {
   using std::out_of_range::out_of_range;
 };
 
-class TObjektliste {
+// A list of items it does not own (windows that belong to their parent): taking items out or
+// emptying the list never disposes them.
+class TVerweisliste {
  public:
   static constexpr int Kapazitaet = 1000;
 
-  TObjektliste() = default;
-  ~TObjektliste() { AlleFreigeben(); }
-  TObjektliste(const TObjektliste&) = delete;
-  TObjektliste& operator=(const TObjektliste&) = delete;
+  TVerweisliste() = default;
+  TVerweisliste(const TVerweisliste&) = delete;
+  TVerweisliste& operator=(const TVerweisliste&) = delete;
 
   int Anzahl() const { return anzahl_; }
   void Hinzufuegen(TListenobjekt* p);
@@ -48,17 +49,34 @@ class TObjektliste {
   T* ElementAls(int i) const { return static_cast<T*>(Element(i)); }
   int IndexVon(const TListenobjekt* p) const;
   void Herausnehmen(TListenobjekt* p);
+  // Empties the list without disposing.
+  void AlleEntfernen();
+
+ protected:
+  TListenobjekt* eintraege_[Kapazitaet] = {};
+  int anzahl_ = 0;
+};
+
+// The list that owns its items: it disposes them when it ends, on Loeschen and AlleFreigeben.
+class TObjektliste : private TVerweisliste {
+ public:
+  using TVerweisliste::Kapazitaet;
+  TObjektliste() = default;
+  ~TObjektliste() { AlleFreigeben(); }
+
+  using TVerweisliste::Anzahl;
+  using TVerweisliste::Einfuegen;
+  using TVerweisliste::Element;
+  using TVerweisliste::ElementAls;
+  using TVerweisliste::Entfernen;
+  using TVerweisliste::Herausnehmen;
+  using TVerweisliste::Hinzufuegen;
+  using TVerweisliste::IndexVon;
   static void ElementFreigeben(TListenobjekt* p) { delete p; }
   // Takes p out (when present) and disposes it in any case.
   void Loeschen(TListenobjekt* p);
   // Disposes every item in order; the list is then empty.
   void AlleFreigeben();
-  // Empties the list without disposing (for lists that hold what they do not own).
-  void AlleEntfernen();
-
- private:
-  TListenobjekt* eintraege_[Kapazitaet] = {};
-  int anzahl_ = 0;
 };
 
 // ---- Colours (COLORREF layout: red in the low byte) ----

@@ -158,7 +158,7 @@ class Tqubraform : public QMainWindow {
   TMenueleiste* Menueleiste = nullptr;
 
   // Fields of the form.
-  TObjektliste AusgabefensterListe;  // holds windows it does not own
+  TVerweisliste AusgabefensterListe;  // holds windows it does not own
   std::int32_t AktivesAusgabefenster = -1;
   std::int32_t AktuellesAusgabefenster = -1;
   bool Bildzwischenspeicher = true;

@@ -1,6 +1,9 @@
 #include "wirkon/core/listen.h"
 
+#include <memory>
 #include <vector>
+
+#include "wirkon/core/intrusivelist.h"
 
 namespace wirkon::core {
 
@@ -12,32 +15,14 @@ void TListeAufVisuelleObjekte::FuerAlle(F f) const {
 }
 
 void TListeAufVisuelleObjekte::Hinzufuegen(TVisuellesObjekt* objekt) {
-  auto* k = new TObjektInListe{Letzter, nullptr, objekt};
-  (Letzter ? Letzter->Nachfolger : Erster) = k;
-  Letzter = k;
+  linkLast(Erster, Letzter, std::make_unique<TObjektInListe>(TObjektInListe{nullptr, nullptr, objekt}));
 }
 
 void TListeAufVisuelleObjekte::Entfernen(const TVisuellesObjekt* objekt) {
-  TObjektInListe* k = Erster;
-  while (k) {
-    TObjektInListe* naechster = k->Nachfolger;
-    if (k->Objekt == objekt) {
-      (k->Vorgaenger ? k->Vorgaenger->Nachfolger : Erster) = k->Nachfolger;
-      (k->Nachfolger ? k->Nachfolger->Vorgaenger : Letzter) = k->Vorgaenger;
-      delete k;
-    }
-    k = naechster;
-  }
+  unlinkIf(Erster, Letzter, [objekt](const TObjektInListe& k) { return k.Objekt == objekt; });
 }
 
-void TListeAufVisuelleObjekte::Leeren() {
-  while (Erster) {
-    TObjektInListe* k = Erster;
-    Erster = k->Nachfolger;
-    delete k;
-  }
-  Letzter = nullptr;
-}
+void TListeAufVisuelleObjekte::Leeren() { unlinkAll(Erster, Letzter); }
 
 std::size_t TListeAufVisuelleObjekte::Anzahl() const {
   std::size_t n = 0;

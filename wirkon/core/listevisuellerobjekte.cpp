@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
+#include "wirkon/core/intrusivelist.h"
 #include "wirkon/core/pfeile.h"
 #include "wirkon/core/syntax.h"
 
@@ -18,31 +20,20 @@ bool istPfeil(const TVisuellesObjekt* o) { return o->Art == oaPfeil; }
 
 TListeVisuellerObjekte::~TListeVisuellerObjekte() { Leeren(); }
 
-void TListeVisuellerObjekte::Anhaengen(TVisuellesObjekt* o) {
-  o->Vorgaenger = Letztes;
-  o->Nachfolger = nullptr;
-  (Letztes ? Letztes->Nachfolger : Erstes) = o;
-  Letztes = o;
+void TListeVisuellerObjekte::Anhaengen(std::unique_ptr<TVisuellesObjekt> o) {
+  linkLast(Erstes, Letztes, std::move(o));
 }
 
 void TListeVisuellerObjekte::Einfuegen(std::unique_ptr<TVisuellesObjekt> objekt) {
-  TVisuellesObjekt* o = objekt.release();
-  if (istPfeil(o)) {
-    Anhaengen(o);
-    return;
-  }
-  o->Vorgaenger = nullptr;
-  o->Nachfolger = Erstes;
-  (Erstes ? Erstes->Vorgaenger : Letztes) = o;
-  Erstes = o;
+  if (istPfeil(objekt.get()))
+    Anhaengen(std::move(objekt));
+  else
+    linkAfter(Erstes, Letztes, static_cast<TVisuellesObjekt*>(nullptr), std::move(objekt));
 }
 
 std::unique_ptr<TVisuellesObjekt> TListeVisuellerObjekte::Aushaengen(TVisuellesObjekt* o) {
   if (!Enthaelt(o)) return nullptr;
-  (o->Vorgaenger ? o->Vorgaenger->Nachfolger : Erstes) = o->Nachfolger;
-  (o->Nachfolger ? o->Nachfolger->Vorgaenger : Letztes) = o->Vorgaenger;
-  o->Vorgaenger = o->Nachfolger = nullptr;
-  return std::unique_ptr<TVisuellesObjekt>(o);
+  return unlink(Erstes, Letztes, o);
 }
 
 void TListeVisuellerObjekte::Loeschen(TVisuellesObjekt* objekt) {
@@ -61,14 +52,7 @@ void TListeVisuellerObjekte::Loeschen(TVisuellesObjekt* objekt) {
       }
 }
 
-void TListeVisuellerObjekte::Leeren() {
-  while (Erstes) {
-    TVisuellesObjekt* o = Erstes;
-    Erstes = o->Nachfolger;
-    delete o;
-  }
-  Letztes = nullptr;
-}
+void TListeVisuellerObjekte::Leeren() { unlinkAll(Erstes, Letztes); }
 
 std::size_t TListeVisuellerObjekte::Anzahl() const {
   std::size_t n = 0;
@@ -174,24 +158,19 @@ void TListeVisuellerObjekte::Speichern(TObjectStream& s) const {
 
 void TListeVisuellerObjekte::Laden(TObjectStream& s) {
   Leeren();
-  std::vector<TVisuellesObjekt*> symbole, pfeile;
-  try {
-    while (auto o = s.BesitzLesen<TVisuellesObjekt>()) {
-      // Only symbols and arrows belong to the diagram; bare bases are never stored.
-      bool pfeil = dynamic_cast<TPfeil*>(o.get()) != nullptr;
-      bool symbol = dynamic_cast<TSymbol*>(o.get()) != nullptr;
-      if ((!pfeil && !symbol) || std::strcmp(o->ClassName(), TSymbol::Klassenname) == 0)
-        throw EDateiBeschaedigt();
-      (pfeil ? pfeile : symbole).push_back(o.release());
-    }
-  } catch (...) {
-    for (auto* o : symbole) delete o;
-    for (auto* o : pfeile) delete o;
-    throw;
+  // Held here until the whole list is read: a damaged stream frees what came before it.
+  std::vector<std::unique_ptr<TVisuellesObjekt>> symbole, pfeile;
+  while (auto o = s.BesitzLesen<TVisuellesObjekt>()) {
+    // Only symbols and arrows belong to the diagram; bare bases are never stored.
+    bool pfeil = dynamic_cast<TPfeil*>(o.get()) != nullptr;
+    bool symbol = dynamic_cast<TSymbol*>(o.get()) != nullptr;
+    if ((!pfeil && !symbol) || std::strcmp(o->ClassName(), TSymbol::Klassenname) == 0)
+      throw EDateiBeschaedigt();
+    (pfeil ? pfeile : symbole).push_back(std::move(o));
   }
   // Symbols first, arrows as the tail, each in the order read.
-  for (auto* o : symbole) Anhaengen(o);
-  for (auto* o : pfeile) Anhaengen(o);
+  for (auto& o : symbole) Anhaengen(std::move(o));
+  for (auto& o : pfeile) Anhaengen(std::move(o));
   for (auto* o = Erstes; o; o = o->Nachfolger) o->VerweiseLaden(s);
   VerweisePruefen();
 }

@@ -73,7 +73,7 @@ class TListeVisuellerObjekte : public TStreamableObject {
   TVisuellesObjekt* Letztes = nullptr;
 
  private:
-  void Anhaengen(TVisuellesObjekt* objekt);
+  void Anhaengen(std::unique_ptr<TVisuellesObjekt> objekt);
   // After reading: every arrow joins two symbols of this diagram and is in their lists, and
   // every list entry is such an arrow.
   void VerweisePruefen() const;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/gdi/devicecontext.h"
+#include "wirkon/core/intrusivelist.h"
 #include "wirkon/core/listevisuellerobjekte.h"
 
 namespace wirkon::core {
@@ -23,14 +25,7 @@ void TEckpunkt::Speichern(TObjectStream& s) const { s.UInt32Schreiben(PositionPa
 
 TListeVonEckpunkten::~TListeVonEckpunkten() { Leeren(); }
 
-void TListeVonEckpunkten::Leeren() {
-  while (Erster) {
-    TEckpunkt* e = Erster;
-    Erster = e->Nachfolger;
-    delete e;
-  }
-  Letzter = nullptr;
-}
+void TListeVonEckpunkten::Leeren() { unlinkAll(Erster, Letzter); }
 
 void TListeVonEckpunkten::Laden(TObjectStream& s) {
   Leeren();
@@ -43,35 +38,20 @@ void TListeVonEckpunkten::Speichern(TObjectStream& s) const {
 }
 
 void TListeVonEckpunkten::Einfuegen(std::unique_ptr<TEckpunkt> eckpunkt, bool amEnde) {
-  TEckpunkt* e = eckpunkt.release();
-  e->Vorgaenger = e->Nachfolger = nullptr;
-  if (!Erster) {
-    Erster = Letzter = e;
-  } else if (amEnde) {
-    e->Vorgaenger = Letzter;
-    Letzter->Nachfolger = e;
-    Letzter = e;
-  } else {
-    e->Nachfolger = Erster;
-    Erster->Vorgaenger = e;
-    Erster = e;
-  }
+  if (amEnde)
+    linkLast(Erster, Letzter, std::move(eckpunkt));
+  else
+    linkAfter(Erster, Letzter, static_cast<TEckpunkt*>(nullptr), std::move(eckpunkt));
 }
 
 void TListeVonEckpunkten::EinfuegenNach(std::unique_ptr<TEckpunkt> eckpunkt, TEckpunkt* nach) {
-  TEckpunkt* e = eckpunkt.release();
-  e->Vorgaenger = nach;
-  e->Nachfolger = nach->Nachfolger;
-  (nach->Nachfolger ? nach->Nachfolger->Vorgaenger : Letzter) = e;
-  nach->Nachfolger = e;
+  linkAfter(Erster, Letzter, nach, std::move(eckpunkt));
 }
 
 void TListeVonEckpunkten::Entfernen(TEckpunkt* eckpunkt) {
   for (TEckpunkt* e = Erster; e; e = e->Nachfolger) {
     if (e != eckpunkt) continue;
-    (e->Vorgaenger ? e->Vorgaenger->Nachfolger : Erster) = e->Nachfolger;
-    (e->Nachfolger ? e->Nachfolger->Vorgaenger : Letzter) = e->Vorgaenger;
-    delete e;
+    unlink(Erster, Letzter, e);
     return;
   }
 }
@@ -415,24 +395,11 @@ void TPfeilInListe::Speichern(TObjectStream& s) const { s.ObjektSchreiben(Pfeil)
 
 TListeVonPfeilen::~TListeVonPfeilen() { Leeren(); }
 
-void TListeVonPfeilen::Leeren() {
-  while (Erster) {
-    TPfeilInListe* k = Erster;
-    Erster = k->Nachfolger;
-    delete k;
-  }
-  Letzter = nullptr;
-}
+void TListeVonPfeilen::Leeren() { unlinkAll(Erster, Letzter); }
 
 void TListeVonPfeilen::Laden(TObjectStream& s) {
   Leeren();
-  while (auto k = s.BesitzLesen<TPfeilInListe>()) {
-    TPfeilInListe* n = k.release();
-    n->Vorgaenger = Letzter;
-    n->Nachfolger = nullptr;
-    (Letzter ? Letzter->Nachfolger : Erster) = n;
-    Letzter = n;
-  }
+  while (auto k = s.BesitzLesen<TPfeilInListe>()) linkLast(Erster, Letzter, std::move(k));
 }
 
 void TListeVonPfeilen::Speichern(TObjectStream& s) const {
@@ -441,23 +408,11 @@ void TListeVonPfeilen::Speichern(TObjectStream& s) const {
 }
 
 void TListeVonPfeilen::Hinzufuegen(TPfeil* pfeil) {
-  auto* n = new TPfeilInListe(pfeil);
-  n->Vorgaenger = Letzter;
-  (Letzter ? Letzter->Nachfolger : Erster) = n;
-  Letzter = n;
+  linkLast(Erster, Letzter, std::make_unique<TPfeilInListe>(pfeil));
 }
 
 void TListeVonPfeilen::Entfernen(TPfeil* pfeil) {
-  TPfeilInListe* k = Erster;
-  while (k) {
-    TPfeilInListe* naechster = k->Nachfolger;
-    if (k->Pfeil == pfeil) {
-      (k->Vorgaenger ? k->Vorgaenger->Nachfolger : Erster) = k->Nachfolger;
-      (k->Nachfolger ? k->Nachfolger->Vorgaenger : Letzter) = k->Vorgaenger;
-      delete k;
-    }
-    k = naechster;
-  }
+  unlinkIf(Erster, Letzter, [pfeil](const TPfeilInListe& k) { return k.Pfeil == pfeil; });
 }
 
 void TListeVonPfeilen::AlleLoeschen(TListeVisuellerObjekte& liste) {

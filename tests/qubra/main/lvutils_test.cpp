@@ -59,6 +59,22 @@ TEST(Objektliste, The1001stItemIsRefused) {
   EXPECT_EQ(freed, 1000);  // the list freed its items through their destructor
 }
 
+TEST(Objektliste, VerweislisteGibtNichtsFrei) {
+  int freed = 0;
+  Item a(&freed), b(&freed);
+  {
+    TVerweisliste list;
+    list.Hinzufuegen(&a);
+    list.Hinzufuegen(&b);
+    list.Herausnehmen(&a);
+    EXPECT_EQ(list.Element(0), &b);
+    list.AlleEntfernen();
+    EXPECT_EQ(list.Anzahl(), 0);
+    list.Hinzufuegen(&a);
+  }
+  EXPECT_EQ(freed, 0);  // neither emptying nor its end disposes what it refers to
+}
+
 TEST(Lvutils, TextRoutines) {
   EXPECT_EQ(LeerzeichenEntfernen("  a b\t "), "a b\t");
   EXPECT_EQ(InGrossbuchstaben("höhe x"), "HöHE X");

@@ -23,9 +23,6 @@ namespace qubra {
 namespace files = platform::files;
 namespace ui = platform::ui;
 
-namespace {
-
-// The file layer's messages as message boxes.
 bool DateimeldungAlsBox(const Dateimeldung& m) {
   const QString titel = QString::fromStdString(m.titel);
   const QString text = QString::fromStdString(m.text);
@@ -42,8 +39,6 @@ bool DateimeldungAlsBox(const Dateimeldung& m) {
   }
   return false;
 }
-
-}  // namespace
 
 bool FarbtiefeAutomatisch = false;
 std::int32_t Farbtiefe = 16;

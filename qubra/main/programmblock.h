@@ -4,6 +4,12 @@
 
 namespace qubra {
 
+struct Dateimeldung;
+
 int QubraProgramm(int argc, char** argv);
+
+// Shows a message of the file layer as its message box (the beep first where it asks for one);
+// true when a question was answered Yes. QubraProgramm installs it.
+bool DateimeldungAlsBox(const Dateimeldung& meldung);
 
 }  // namespace qubra

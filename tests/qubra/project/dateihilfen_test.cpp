@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/files/paths.h"
 #include "tests/qubra/project/meldungsprotokoll.h"
@@ -13,17 +14,19 @@ using namespace qubra;
 
 namespace {
 
-class DateihilfenTest : public ::testing::Test {
+class Dateihilfen : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = qubtest::makeTempDir("hilfen");
+    // A fresh folder per case, so that the cases also hold when run (or repeated) in one process.
+    static int lauf = 0;
+    dir = qubtest::makeTempDir("hilfen" + std::to_string(++lauf));
   }
   std::string read(const std::string& p) { return platform::files::readFile(p).value_or("<fehlt>"); }
   qubtest::Meldungsprotokoll protokoll;
   std::string dir;
 };
 
-TEST_F(DateihilfenTest, KopierenGibtDieCodes) {
+TEST_F(Dateihilfen, KopierenGibtDieCodes) {
   qubtest::writeFile(dir + "/quelle.bin", std::string("a\0b", 3));
   qubtest::writeFile(dir + "/ziel.bin", "alter Inhalt, laenger");
   EXPECT_EQ(DateiKopieren(dir + "/quelle.bin", dir + "/ziel.bin"), 1);
@@ -37,7 +40,7 @@ TEST_F(DateihilfenTest, KopierenGibtDieCodes) {
   EXPECT_TRUE(protokoll.meldungen().empty());
 }
 
-TEST_F(DateihilfenTest, KopieBehaeltDieRechteDerQuelle) {
+TEST_F(Dateihilfen, KopieBehaeltDieRechteDerQuelle) {
   qubtest::writeFile(dir + "/kern.exe", "#!/bin/sh\n");
   ::chmod((dir + "/kern.exe").c_str(), 0755);
   ASSERT_EQ(DateiKopieren(dir + "/kern.exe", dir + "/kopie.exe"), 1);
@@ -46,7 +49,7 @@ TEST_F(DateihilfenTest, KopieBehaeltDieRechteDerQuelle) {
   EXPECT_EQ(st.st_mode & 0777, 0755u);
 }
 
-TEST_F(DateihilfenTest, ZieldateiAnlegenFragtUndKuerzt) {
+TEST_F(Dateihilfen, ZieldateiAnlegenFragtUndKuerzt) {
   const std::string p = dir + "/da.txt";
   qubtest::writeFile(p, "Inhalt");
   protokoll.antworten(false);
@@ -69,7 +72,7 @@ TEST_F(DateihilfenTest, ZieldateiAnlegenFragtUndKuerzt) {
   EXPECT_EQ(protokoll.meldungen().size(), 2u);
 }
 
-TEST_F(DateihilfenTest, NichtSchreibbaresZielGibt101) {
+TEST_F(Dateihilfen, NichtSchreibbaresZielGibt101) {
   for (const std::string& p : {dir + "/fehlt/x.prj", dir}) {
     protokoll.leeren();
     EXPECT_EQ(ZieldateiAnlegen(p, true), 101) << p;
@@ -80,7 +83,7 @@ TEST_F(DateihilfenTest, NichtSchreibbaresZielGibt101) {
   }
 }
 
-TEST_F(DateihilfenTest, ZieldateiPruefenLaesstDenInhalt) {
+TEST_F(Dateihilfen, ZieldateiPruefenLaesstDenInhalt) {
   const std::string p = dir + "/da.txt";
   qubtest::writeFile(p, "Inhalt");
   protokoll.antworten(false);
@@ -91,7 +94,7 @@ TEST_F(DateihilfenTest, ZieldateiPruefenLaesstDenInhalt) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/neu.txt"));
 }
 
-TEST_F(DateihilfenTest, LeereDateiUndGroesse) {
+TEST_F(Dateihilfen, LeereDateiUndGroesse) {
   const std::string p = dir + "/leer.txt";
   EXPECT_EQ(DateigroesseErmitteln(p), -1);
   LeereDateiAnlegen(p);
@@ -131,7 +134,7 @@ TEST(Pfadteile, Tabelle) {
   }
 }
 
-TEST_F(DateihilfenTest, DateiSuchenFindetInUnterordnern) {
+TEST_F(Dateihilfen, DateiSuchenFindetInUnterordnern) {
   std::filesystem::create_directories(dir + "/a/leer");
   std::filesystem::create_directories(dir + "/b/tief");
   std::filesystem::create_directories(dir + "/c");
@@ -150,7 +153,7 @@ TEST_F(DateihilfenTest, DateiSuchenFindetInUnterordnern) {
   EXPECT_EQ(fehlt, dir + "/nirgends.bmp");
 }
 
-TEST_F(DateihilfenTest, DateiSuchenFolgtKeinerSchleife) {
+TEST_F(Dateihilfen, DateiSuchenFolgtKeinerSchleife) {
   std::filesystem::create_directories(dir + "/a");
   std::filesystem::create_directory_symlink(dir, dir + "/a/zurueck");
   std::string pfad = dir + "/gibtsnicht.txt";

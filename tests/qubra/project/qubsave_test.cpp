@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/files/paths.h"
 #include "tests/qubra/project/meldungsprotokoll.h"
@@ -20,17 +23,18 @@ std::uint32_t u32(const std::string& s, std::size_t at) {
   return v;
 }
 
-class ContainerTest : public ::testing::Test {
+class Qubsave : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = qubtest::makeTempDir("container");
+    static int lauf = 0;  // a fresh folder per case, also when run in one process
+    dir = qubtest::makeTempDir("container" + std::to_string(++lauf));
   }
   std::string read(const std::string& p) { return platform::files::readFile(p).value_or("<fehlt>"); }
   qubtest::Meldungsprotokoll protokoll;
   std::string dir;
 };
 
-TEST_F(ContainerTest, BereichsgrenzenOhneDateienIst48Bytes) {
+TEST_F(Qubsave, BereichsgrenzenOhneDateienIst48Bytes) {
   ContainerSchreiber w(typname::Bereichsgrenzen, 0);
   ASSERT_EQ(w.Beginnen(dir + "/b.dat", false), 1);
   w.DateiEinbetten(dir + "/temp.dat");
@@ -53,7 +57,7 @@ TEST_F(ContainerTest, BereichsgrenzenOhneDateienIst48Bytes) {
   EXPECT_TRUE(protokoll.meldungen().empty());
 }
 
-TEST_F(ContainerTest, AusrichtungUndBlockanzahl) {
+TEST_F(Qubsave, AusrichtungUndBlockanzahl) {
   qubtest::writeFile(dir + "/a.txt", std::string(2500, 'e'));
   qubtest::writeFile(dir + "/eins.txt", std::string(1000, 'f'));
   qubtest::writeFile(dir + "/ziel.txt", "vorher");
@@ -89,7 +93,7 @@ TEST_F(ContainerTest, AusrichtungUndBlockanzahl) {
   EXPECT_EQ(r.Position(), 3566u);
 }
 
-TEST_F(ContainerTest, GrosseBloecke) {
+TEST_F(Qubsave, GrosseBloecke) {
   // The old buffer held 65000 bytes; a full store (65535 entries of 12 bytes) is read now, and
   // only a longer block is skipped.
   const std::string b65000(65000, 'a'), b65001(65001, 'b'), voll(kGroessterBlock, 'c');
@@ -111,7 +115,7 @@ TEST_F(ContainerTest, GrosseBloecke) {
   EXPECT_EQ(r.Abschliessen(), 1);
 }
 
-TEST_F(ContainerTest, BeschaedigtUndFalscherTyp) {
+TEST_F(Qubsave, BeschaedigtUndFalscherTyp) {
   ContainerSchreiber w(typname::Kernprogramm, 0);
   ASSERT_EQ(w.Beginnen(dir + "/k.pkp", false), 1);
   w.BlockSchreiben("x");
@@ -137,7 +141,7 @@ TEST_F(ContainerTest, BeschaedigtUndFalscherTyp) {
   }
 }
 
-TEST_F(ContainerTest, RahmenUeberDasEndeGibt201) {
+TEST_F(Qubsave, RahmenUeberDasEndeGibt201) {
   // A header whose size fits the file, but whose item lengths point past the end.
   for (std::uint32_t laenge : {100u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
     std::string f(38, '\0');
@@ -162,7 +166,7 @@ TEST_F(ContainerTest, RahmenUeberDasEndeGibt201) {
   }
 }
 
-TEST_F(ContainerTest, NeuereVersionWirdGemeldet) {
+TEST_F(Qubsave, NeuereVersionWirdGemeldet) {
   ContainerSchreiber w(typname::Messdaten, 0);
   w.Kopf().Version = platform::Real48::fromDouble(5.1);
   ASSERT_EQ(w.Beginnen(dir + "/m.mdt", false), 1);
@@ -184,7 +188,7 @@ TEST_F(ContainerTest, NeuereVersionWirdGemeldet) {
   EXPECT_TRUE(protokoll.meldungen().empty());
 }
 
-TEST_F(ContainerTest, VersionMindestens) {
+TEST_F(Qubsave, VersionMindestens) {
   ContainerSchreiber w(typname::Projekt, 0);
   ASSERT_EQ(w.Beginnen(dir + "/v.prj", false), 1);
   ASSERT_EQ(w.Abschliessen(), 1);
@@ -199,7 +203,7 @@ TEST_F(ContainerTest, VersionMindestens) {
   EXPECT_FALSE(r.VersionMindestens(2, 4.93));
 }
 
-TEST_F(ContainerTest, DateiversionLesen) {
+TEST_F(Qubsave, DateiversionLesen) {
   EXPECT_EQ(DateiversionLesen(dir + "/fehlt.prj"), 0.0);
   ContainerSchreiber w(typname::Projekt, 0);
   ASSERT_EQ(w.Beginnen(dir + "/p.prj", false), 1);
@@ -214,7 +218,7 @@ TEST_F(ContainerTest, DateiversionLesen) {
   EXPECT_EQ(DateiversionLesen(dir + "/kurz.prj"), 0.0);
 }
 
-TEST_F(ContainerTest, SchreiberFragtVorDemUeberschreiben) {
+TEST_F(Qubsave, SchreiberFragtVorDemUeberschreiben) {
   qubtest::writeFile(dir + "/da.dat", "alter Inhalt");
   ContainerSchreiber w(typname::Bereichsgrenzen, 0);
   protokoll.antworten(false);
@@ -228,7 +232,7 @@ TEST_F(ContainerTest, SchreiberFragtVorDemUeberschreiben) {
   EXPECT_EQ(read(dir + "/da.dat").size(), 47u);
 }
 
-TEST_F(ContainerTest, UeberschreibenEinesGeschriebenenBereichs) {
+TEST_F(Qubsave, UeberschreibenEinesGeschriebenenBereichs) {
   ContainerSchreiber w(typname::Projekt, 2);
   ASSERT_EQ(w.Beginnen(dir + "/u.prj", false), 1);
   w.BlockSchreiben(std::string(8, '\0'));

@@ -17,7 +17,7 @@ using Tastenfeld = platform::ShortString<1>;
 
 TAusloeser::TAusloeser(platform::gdi::DeviceContext* canvas, int n, TPoint position,
                        TSymbolgroesse groesse)
-    : TSymbol(canvas, position, oaAusloeser, groesse) {
+    : TSymbolart(canvas, position, groesse) {
   TSymbol::GroesseSetzen(groesse);
   Name = "Ausloeser" + std::to_string(n);
   Beschreibung = "Auslöser";

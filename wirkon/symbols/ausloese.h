@@ -5,10 +5,11 @@
 #include <string>
 
 #include "wirkon/core/visobj.h"
+#include "wirkon/symbols/symbolart.h"
 
 namespace wirkon::symbols {
 
-class TAusloeser : public core::TSymbol {
+class TAusloeser : public TSymbolart<TAusloeser, core::oaAusloeser> {
  public:
   static constexpr const char* Klassenname = "TAusloeser";
 
@@ -17,7 +18,6 @@ class TAusloeser : public core::TSymbol {
   TAusloeser(platform::gdi::DeviceContext* canvas, int n, core::TPoint position,
              core::TSymbolgroesse groesse);
 
-  const char* ClassName() const override { return Klassenname; }
   // TSymbol's fields, then Taste (length byte and one character byte), Ausloesernummer.
   void Laden(core::TObjectStream& s) override;
   void Speichern(core::TObjectStream& s) const override;
@@ -33,8 +33,6 @@ class TAusloeser : public core::TSymbol {
   std::string Taste = "a";  // at most one character; stored cut to one
   std::uint8_t Ausloesernummer = 1;  // 1 to 4 as the dialog writes it
 
- protected:
-  bool ArtZulaessig(std::uint8_t art) const override { return art == core::oaAusloeser; }
 };
 
 }  // namespace wirkon::symbols

@@ -10,7 +10,7 @@ using namespace core;
 
 TFunktionsGroesse::TFunktionsGroesse(platform::gdi::DeviceContext* canvas, int n,
                                      TPoint position, TSymbolgroesse groesse)
-    : TSymbol(canvas, position, oaFunktionsgroesse, groesse) {
+    : TSymbolart(canvas, position, groesse) {
   TSymbol::GroesseSetzen(groesse);
   Name = "F" + std::to_string(n);
   Beschreibung = "Funktionsgröße";

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "wirkon/core/visobj.h"
+#include "wirkon/symbols/symbolart.h"
 
 namespace wirkon::symbols {
 
 // How a function quantity is computed.
 enum TBerechnungsart : std::uint8_t { baGleichung = 0, baBedingung = 1, baSchieber = 2 };
 
-class TFunktionsGroesse : public core::TSymbol {
+class TFunktionsGroesse : public TSymbolart<TFunktionsGroesse, core::oaFunktionsgroesse> {
  public:
   static constexpr const char* Klassenname = "TFunktionsGroesse";
 
@@ -21,7 +22,6 @@ class TFunktionsGroesse : public core::TSymbol {
   TFunktionsGroesse(platform::gdi::DeviceContext* canvas, int n, core::TPoint position,
                     core::TSymbolgroesse groesse);
 
-  const char* ClassName() const override { return Klassenname; }
   // TSymbol's fields, then the mode and its parts derived from Formel.
   void Laden(core::TObjectStream& s) override;
   std::string Statustext() const override;
@@ -45,9 +45,6 @@ class TFunktionsGroesse : public core::TSymbol {
   std::string Dann;
   std::string Sonst;
   std::string Gleichung;  // mode 0 only
-
- protected:
-  bool ArtZulaessig(std::uint8_t art) const override { return art == core::oaFunktionsgroesse; }
 
  private:
   // Mode and parts from Formel: a conditional definition, else a slider call, else an equation.

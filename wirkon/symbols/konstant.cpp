@@ -8,7 +8,7 @@ using namespace core;
 
 TKonstante::TKonstante(platform::gdi::DeviceContext* canvas, int n, TPoint position,
                        TSymbolgroesse groesse)
-    : TSymbol(canvas, position, oaKonstante, groesse) {
+    : TSymbolart(canvas, position, groesse) {
   TSymbol::GroesseSetzen(groesse);
   Name = "K" + std::to_string(n);
   Beschreibung = "Konstante";

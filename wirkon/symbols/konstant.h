@@ -5,11 +5,12 @@
 #include <string>
 
 #include "wirkon/core/visobj.h"
+#include "wirkon/symbols/symbolart.h"
 #include "wirkon/symbols/formelmuster.h"
 
 namespace wirkon::symbols {
 
-class TKonstante : public core::TSymbol {
+class TKonstante : public TSymbolart<TKonstante, core::oaKonstante> {
  public:
   static constexpr const char* Klassenname = "TKonstante";
 
@@ -18,7 +19,6 @@ class TKonstante : public core::TSymbol {
   TKonstante(platform::gdi::DeviceContext* canvas, int n, core::TPoint position,
              core::TSymbolgroesse groesse);
 
-  const char* ClassName() const override { return Klassenname; }
   // TSymbol's fields, then Wertart and Wert derived from Formel.
   void Laden(core::TObjectStream& s) override;
   std::string Statustext() const override;
@@ -35,8 +35,6 @@ class TKonstante : public core::TSymbol {
   std::string Wert;  // the number text; empty while the constant is a slider
   TWertart Wertart = waZahl;
 
- protected:
-  bool ArtZulaessig(std::uint8_t art) const override { return art == core::oaKonstante; }
 };
 
 }  // namespace wirkon::symbols

@@ -31,7 +31,7 @@ std::string MessbereichText(std::uint8_t messbereich) {
 
 TMesswert::TMesswert(platform::gdi::DeviceContext* canvas, int n, TPoint position,
                      TSymbolgroesse groesse)
-    : TSymbol(canvas, position, oaMesswert, groesse) {
+    : TSymbolart(canvas, position, groesse) {
   TSymbol::GroesseSetzen(groesse);
   Name = "M" + std::to_string(n);
   Beschreibung = "Messwert";

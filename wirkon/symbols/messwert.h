@@ -6,6 +6,7 @@
 #include <string>
 
 #include "wirkon/core/visobj.h"
+#include "wirkon/symbols/symbolart.h"
 
 namespace wirkon::symbols {
 
@@ -18,7 +19,7 @@ enum TMessart : std::uint8_t {
   maBitmuster = 5,
 };
 
-class TMesswert : public core::TSymbol {
+class TMesswert : public TSymbolart<TMesswert, core::oaMesswert> {
  public:
   static constexpr const char* Klassenname = "TMesswert";
 
@@ -27,7 +28,6 @@ class TMesswert : public core::TSymbol {
   TMesswert(platform::gdi::DeviceContext* canvas, int n, core::TPoint position,
             core::TSymbolgroesse groesse);
 
-  const char* ClassName() const override { return Klassenname; }
   // TSymbol's fields, then Messart, Messbereich, Kanal.
   void Laden(core::TObjectStream& s) override;
   void Speichern(core::TObjectStream& s) const override;
@@ -45,8 +45,6 @@ class TMesswert : public core::TSymbol {
   std::uint8_t Messbereich = 0;       // 0 "10 V", 1 "1 V", 2 "0.1 V", 3 "0.01 V"
   std::string Kanal;                  // as typed
 
- protected:
-  bool ArtZulaessig(std::uint8_t art) const override { return art == core::oaMesswert; }
 };
 
 // The voltage range as text ("10", "1", "0.1", "0.01"); empty for an unknown index.

@@ -8,7 +8,7 @@ using namespace core;
 
 TSammelGroesse::TSammelGroesse(platform::gdi::DeviceContext* canvas, int n, TPoint position,
                                TSymbolgroesse groesse)
-    : TSymbol(canvas, position, oaSammelgroesse, groesse) {
+    : TSymbolart(canvas, position, groesse) {
   TSymbol::GroesseSetzen(groesse);
   Name = "S" + std::to_string(n);
   AbgeleiteterName = "d" + Name;

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "wirkon/core/visobj.h"
+#include "wirkon/symbols/symbolart.h"
 #include "wirkon/symbols/formelmuster.h"
 
 namespace wirkon::symbols {
 
-class TSammelGroesse : public core::TSymbol {
+class TSammelGroesse : public TSymbolart<TSammelGroesse, core::oaSammelgroesse> {
  public:
   static constexpr const char* Klassenname = "TSammelGroesse";
 
@@ -18,7 +19,6 @@ class TSammelGroesse : public core::TSymbol {
   TSammelGroesse(platform::gdi::DeviceContext* canvas, int n, core::TPoint position,
                  core::TSymbolgroesse groesse);
 
-  const char* ClassName() const override { return Klassenname; }
   // TSymbol's fields, then Startwert; Wertart and MerkStartwert derived from it.
   void Laden(core::TObjectStream& s) override;
   void Speichern(core::TObjectStream& s) const override;
@@ -40,8 +40,6 @@ class TSammelGroesse : public core::TSymbol {
   TWertart Wertart = waZahl;
   std::string MerkStartwert = "0";  // restored when the dialog's slider box is cleared
 
- protected:
-  bool ArtZulaessig(std::uint8_t art) const override { return art == core::oaSammelgroesse; }
 };
 
 }  // namespace wirkon::symbols

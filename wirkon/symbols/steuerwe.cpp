@@ -9,7 +9,7 @@ using namespace core;
 
 TSteuerwert::TSteuerwert(platform::gdi::DeviceContext* canvas, int n, TPoint position,
                          TSymbolgroesse groesse)
-    : TSymbol(canvas, position, oaSteuerwert, groesse) {
+    : TSymbolart(canvas, position, groesse) {
   TSymbol::GroesseSetzen(groesse);
   Name = "ST" + std::to_string(n);
   Beschreibung = "Steuerwert";

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "wirkon/core/visobj.h"
+#include "wirkon/symbols/symbolart.h"
 
 namespace wirkon::symbols {
 
-class TSteuerwert : public core::TSymbol {
+class TSteuerwert : public TSymbolart<TSteuerwert, core::oaSteuerwert> {
  public:
   static constexpr const char* Klassenname = "TSteuerwert";
 
@@ -17,7 +18,6 @@ class TSteuerwert : public core::TSymbol {
   TSteuerwert(platform::gdi::DeviceContext* canvas, int n, core::TPoint position,
               core::TSymbolgroesse groesse);
 
-  const char* ClassName() const override { return Klassenname; }
   // TSymbol's fields, then RelaisSchalten, Bedingung.
   void Laden(core::TObjectStream& s) override;
   void Speichern(core::TObjectStream& s) const override;
@@ -37,8 +37,6 @@ class TSteuerwert : public core::TSymbol {
   std::uint8_t RelaisSchalten = 0;
   std::string Bedingung;  // the relay condition, not validated
 
- protected:
-  bool ArtZulaessig(std::uint8_t art) const override { return art == core::oaSteuerwert; }
 };
 
 }  // namespace wirkon::symbols

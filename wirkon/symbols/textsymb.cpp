@@ -24,7 +24,7 @@ std::int16_t alsInt16(int v) {
 }  // namespace
 
 TTextSymbol::TTextSymbol(platform::gdi::DeviceContext* canvas, int n, TPoint position)
-    : TSymbol(canvas, position, oaText, sgKlein) {
+    : TSymbolart(canvas, position, sgKlein) {
   Name = "Text" + std::to_string(n);
   GroesseBerechnen();
 }

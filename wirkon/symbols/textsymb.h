@@ -5,10 +5,11 @@
 #include <string>
 
 #include "wirkon/core/visobj.h"
+#include "wirkon/symbols/symbolart.h"
 
 namespace wirkon::symbols {
 
-class TTextSymbol : public core::TSymbol {
+class TTextSymbol : public TSymbolart<TTextSymbol, core::oaText> {
  public:
   static constexpr const char* Klassenname = "TTextSymbol";
 
@@ -16,7 +17,6 @@ class TTextSymbol : public core::TSymbol {
   // "Text" + n in size class 0, sized to its text.
   TTextSymbol(platform::gdi::DeviceContext* canvas, int n, core::TPoint position);
 
-  const char* ClassName() const override { return Klassenname; }
   // The size follows the text, not a size class.
   void GroesseSetzen(core::TSymbolgroesse) override {}
   std::string Statustext() const override;
@@ -32,8 +32,6 @@ class TTextSymbol : public core::TSymbol {
   // on a scratch surface while the symbol has none).
   void GroesseBerechnen();
 
- protected:
-  bool ArtZulaessig(std::uint8_t art) const override { return art == core::oaText; }
 };
 
 }  // namespace wirkon::symbols

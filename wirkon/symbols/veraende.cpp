@@ -8,7 +8,7 @@ using namespace core;
 
 TVeraenderungsGroesse::TVeraenderungsGroesse(platform::gdi::DeviceContext* canvas, int n,
                                              TPoint position, TSymbolgroesse groesse)
-    : TSymbol(canvas, position, oaVeraenderungsgroesse, groesse) {
+    : TSymbolart(canvas, position, groesse) {
   TSymbol::GroesseSetzen(groesse);
   Name = "V" + std::to_string(n);
   AbgeleiteterName = "d" + Name;

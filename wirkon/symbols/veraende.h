@@ -6,10 +6,12 @@
 #include <string>
 
 #include "wirkon/core/visobj.h"
+#include "wirkon/symbols/symbolart.h"
 
 namespace wirkon::symbols {
 
-class TVeraenderungsGroesse : public core::TSymbol {
+class TVeraenderungsGroesse
+    : public TSymbolart<TVeraenderungsGroesse, core::oaVeraenderungsgroesse> {
  public:
   static constexpr const char* Klassenname = "TVeraenderungsGroesse";
 
@@ -18,7 +20,6 @@ class TVeraenderungsGroesse : public core::TSymbol {
   TVeraenderungsGroesse(platform::gdi::DeviceContext* canvas, int n, core::TPoint position,
                         core::TSymbolgroesse groesse);
 
-  const char* ClassName() const override { return Klassenname; }
   std::string Statustext() const override;
   // Drawing and geometry: symbolzeichnen.cpp.
   void Zeichnen() override;
@@ -31,10 +32,6 @@ class TVeraenderungsGroesse : public core::TSymbol {
   void EigenschaftenBearbeiten(std::uint16_t versionswort,
                                core::TVO_EinstellungsAenderung& aenderung) override;
 
- protected:
-  bool ArtZulaessig(std::uint8_t art) const override {
-    return art == core::oaVeraenderungsgroesse;
-  }
 };
 
 }  // namespace wirkon::symbols

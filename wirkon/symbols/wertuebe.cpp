@@ -15,7 +15,7 @@ bool leer(const std::unique_ptr<TListeVonPfeilen>& liste) { return !liste || !li
 
 TWertUebernahme::TWertUebernahme(platform::gdi::DeviceContext* canvas, int n, TPoint position,
                                  TSymbolgroesse groesse)
-    : TSymbol(canvas, position, oaWertuebernahme, groesse) {
+    : TSymbolart(canvas, position, groesse) {
   TSymbol::GroesseSetzen(groesse);
   Name = "WertUebernahme" + std::to_string(n);
   Beschreibung = "Wertübernahme";

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "wirkon/core/visobj.h"
+#include "wirkon/symbols/symbolart.h"
 
 namespace wirkon::symbols {
 
-class TWertUebernahme : public core::TSymbol {
+class TWertUebernahme : public TSymbolart<TWertUebernahme, core::oaWertuebernahme> {
  public:
   static constexpr const char* Klassenname = "TWertUebernahme";
 
@@ -18,7 +19,6 @@ class TWertUebernahme : public core::TSymbol {
   TWertUebernahme(platform::gdi::DeviceContext* canvas, int n, core::TPoint position,
                   core::TSymbolgroesse groesse);
 
-  const char* ClassName() const override { return Klassenname; }
   // TSymbol's fields, then DurchBedingung, Ausloesernummer, Bedingung.
   void Laden(core::TObjectStream& s) override;
   void Speichern(core::TObjectStream& s) const override;
@@ -48,9 +48,6 @@ class TWertUebernahme : public core::TSymbol {
   std::uint8_t DurchBedingung = 0;
   std::uint8_t Ausloesernummer = 1;  // 1 to 4 as the dialog writes it
   std::string Bedingung;
-
- protected:
-  bool ArtZulaessig(std::uint8_t art) const override { return art == core::oaWertuebernahme; }
 
  private:
   void NachPfeilaenderung();

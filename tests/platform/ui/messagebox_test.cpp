@@ -10,7 +10,7 @@
 
 using namespace platform::ui;
 
-class MessageBoxTest : public ::testing::Test {
+class MessageBox : public ::testing::Test {
  protected:
   void SetUp() override {
     Script::activate();
@@ -19,7 +19,7 @@ class MessageBoxTest : public ::testing::Test {
   void TearDown() override { Script::deactivate(); }
 };
 
-TEST_F(MessageBoxTest, ScriptedYesNoCancelGivesEachAnswer) {
+TEST_F(MessageBox, ScriptedYesNoCancelGivesEachAnswer) {
   for (int answer : {IDYES, IDNO, IDCANCEL}) {
     Script::queueAnswer(answer);
     EXPECT_EQ(confirmBox(nullptr, "Qubra",
@@ -34,7 +34,7 @@ TEST_F(MessageBoxTest, ScriptedYesNoCancelGivesEachAnswer) {
   EXPECT_EQ(Script::boxes()[1].answer, IDNO);
 }
 
-TEST_F(MessageBoxTest, EveryKindIsLoggedWithItsIcon) {
+TEST_F(MessageBox, EveryKindIsLoggedWithItsIcon) {
   errorBox(nullptr, "Fehler", "e");
   informationBox(nullptr, "Information", "i");
   warningBox(nullptr, "Warnung", "w");
@@ -47,7 +47,7 @@ TEST_F(MessageBoxTest, EveryKindIsLoggedWithItsIcon) {
   EXPECT_EQ(boxes[3].text, "q");
 }
 
-TEST_F(MessageBoxTest, BeepsAndHelpAreRecorded) {
+TEST_F(MessageBox, BeepsAndHelpAreRecorded) {
   messageBeep(0x30);
   winHelp(nullptr, "QUBHLP.HLP", 1, 42);
   ASSERT_EQ(Script::beeps().size(), 1u);

@@ -24,7 +24,7 @@ constexpr UINT kSliderValue = WM_USER + 49;
 constexpr UINT kTimerTest = WM_USER + 50, kEventTest = WM_USER + 51, kQuit = WM_USER + 52;
 constexpr UINT kFind = WM_USER + 53;
 
-class QubmessTest : public ::testing::Test {
+class Qubmess : public ::testing::Test {
  protected:
   void SetUp() override {
     self = createWindow("TMsgTest", "Haupt", [this](HWND, UINT m, WPARAM w, LPARAM l) -> LRESULT {
@@ -71,7 +71,7 @@ class QubmessTest : public ::testing::Test {
   std::unique_ptr<platform::process::Process> client;
 };
 
-TEST_F(QubmessTest, OutputStepThroughTheClipboard) {
+TEST_F(Qubmess, OutputStepThroughTheClipboard) {
   const UINT cf = registerClipboardFormat("CF_QUBRA");
   std::optional<std::string> block;
   on[kGetdata] = [&](WPARAM, LPARAM) -> LRESULT {
@@ -89,7 +89,7 @@ TEST_F(QubmessTest, OutputStepThroughTheClipboard) {
   }
 }
 
-TEST_F(QubmessTest, ReplyInsideTheRequestAndSixteenBitWParam) {
+TEST_F(Qubmess, ReplyInsideTheRequestAndSixteenBitWParam) {
   on[kRequest] = [&](WPARAM, LPARAM) -> LRESULT {
     // A Real48 reply: bytes 0..1 in wParam, 2..5 in lParam; wider bits are cut to 16.
     sendMessage(kern, kAnswer, 0x10081, -5);
@@ -98,7 +98,7 @@ TEST_F(QubmessTest, ReplyInsideTheRequestAndSixteenBitWParam) {
   EXPECT_EQ(sendMessage(kern, kAsk, 0, 0), 0x81 - 5);
 }
 
-TEST_F(QubmessTest, SliderReadWaitsForThePostedValue) {
+TEST_F(Qubmess, SliderReadWaitsForThePostedValue) {
   on[kRschieber] = [&](WPARAM w, LPARAM) -> LRESULT {
     postMessage(kern, WM_USER + 99, 0, 0);  // not what it waits for
     postMessage(kern, kGschieber, 0x0081 + w, 0x1234);
@@ -110,7 +110,7 @@ TEST_F(QubmessTest, SliderReadWaitsForThePostedValue) {
   EXPECT_EQ(got.back().l, 0x1234);
 }
 
-TEST_F(QubmessTest, TimersEventsFindWindowAndQuit) {
+TEST_F(Qubmess, TimersEventsFindWindowAndQuit) {
   EXPECT_EQ(sendMessage(kern, kTimerTest, 0, 0), 1);
   auto ev = NamedEvent::create("qm-ereignis", false, false);
   ASSERT_TRUE(ev);

@@ -112,7 +112,7 @@ struct Ergebnis {
   Zeilen pwk;
 };
 
-class Kernlauf : public ::testing::Test {
+class KPErzeuger : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
@@ -205,7 +205,7 @@ class Kernlauf : public ::testing::Test {
 const char* kMethoden[] = {"Euler", "EV", "RK"};
 
 // K1 = 3 feeds S1 from 5: S1 = 5 + 3k at t = k*dt, with the start values in the text.
-TEST_F(Kernlauf, KonstanteSummiertInJederMethode) {
+TEST_F(KPErzeuger, KonstanteSummiertInJederMethode) {
   for (int i = 0; i < 3; ++i)
     for (int d = 0; d < 3; ++d) {
       Modell m;
@@ -227,7 +227,7 @@ TEST_F(Kernlauf, KonstanteSummiertInJederMethode) {
 }
 
 // R = t*t: its difference dR is close to 2*t*dt at t = 5.
-TEST_F(Kernlauf, DifferenzEinerQuadratischenRate) {
+TEST_F(KPErzeuger, DifferenzEinerQuadratischenRate) {
   for (int d = 0; d < 3; ++d) {
     Modell m;
     auto* r = m.Rate("R", "t*t");
@@ -250,7 +250,7 @@ TEST_F(Kernlauf, DifferenzEinerQuadratischenRate) {
 
 // The diagram with every kind under each method: once with the start values handed over
 // through var.dat, and for two methods with the start values in the text.
-TEST_F(Kernlauf, VollmodellInJederVariante) {
+TEST_F(KPErzeuger, VollmodellInJederVariante) {
   for (const auto& v : kVarianten) {
     Modell m;
     Vollmodell(m);
@@ -269,7 +269,7 @@ TEST_F(Kernlauf, VollmodellInJederVariante) {
 }
 
 // Keys that cannot stand between quotes reach the program as character codes.
-TEST_F(Kernlauf, AusloesertastenDurchDenVorverarbeiter) {
+TEST_F(KPErzeuger, AusloesertastenDurchDenVorverarbeiter) {
   Modell m;
   auto* k = m.Konstante("K1", "3");
   auto* s = m.Sammel("S1", "0");
@@ -294,7 +294,7 @@ TEST_F(Kernlauf, AusloesertastenDurchDenVorverarbeiter) {
 }
 
 // Umlauts in names are mapped by the preprocessor; a sharp s is not.
-TEST_F(Kernlauf, NamenMitUmlauten) {
+TEST_F(KPErzeuger, NamenMitUmlauten) {
   Modell m;
   auto* k = m.Konstante("Käse", "3");
   auto* s = m.Sammel("Höhe", "Käse", "5");

@@ -94,6 +94,16 @@ TEST_F(Dateihilfen, ZieldateiPruefenLaesstDenInhalt) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/neu.txt"));
 }
 
+TEST_F(Dateihilfen, OhneAnzeigeWirdNichtsUeberschrieben) {
+  const std::string p = dir + "/da.txt";
+  qubtest::writeFile(p, "Inhalt");
+  auto vorher = DateimeldungAnzeigeSetzen({});  // a program that installed nothing
+  EXPECT_EQ(ZieldateiAnlegen(p, false), 100);
+  DateimeldungAnzeigeSetzen(std::move(vorher));
+  EXPECT_EQ(read(p), "Inhalt");
+  EXPECT_TRUE(protokoll.meldungen().empty());
+}
+
 TEST_F(Dateihilfen, LeereDateiUndGroesse) {
   const std::string p = dir + "/leer.txt";
   EXPECT_EQ(DateigroesseErmitteln(p), -1);

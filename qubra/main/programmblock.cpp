@@ -25,6 +25,15 @@ namespace ui = platform::ui;
 bool FarbtiefeAutomatisch = false;
 std::int32_t Farbtiefe = 16;
 
+void StartEinstellungenSchreiben() {
+  EinstellungSpeichern("QubraDir", "");
+  EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+  for (int n = 1; n <= 5; ++n) {
+    const std::string key = "Letzte Datei" + std::to_string(n);
+    EinstellungSpeichern(key, Einstellung(key, "N/A"));
+  }
+}
+
 int QubraProgramm(int argc, char** argv) {
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);
@@ -124,6 +133,7 @@ int QubraProgramm(int argc, char** argv) {
   EinstellungSpeichern("Farbtiefe", farbtiefe);
 
   // 14.-15. The forms and the message loop.
+  StartEinstellungenSchreiben();
   msg::attachToQtEventLoop();
   int result = 0;
   {

@@ -18,7 +18,6 @@
 #include "platform/messages/namedevent.h"
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
-#include "platform/ui/eventloop.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/devices/messgeraete.h"
@@ -70,7 +69,7 @@ std::string Aufruf::projekt() const {
 
 Tqubraform* qubraform() { return gForm; }
 
-Tqubraform::Tqubraform() {
+Tqubraform::Tqubraform() : lauf_(*this) {
   gForm = this;
   setWindowTitle(QString::fromStdString(Programmtitel));
   mdi_ = new QMdiArea(this);
@@ -84,7 +83,6 @@ Tqubraform::Tqubraform() {
     statusBar()->addWidget(label, i == 0 ? 1 : 0);
     panels_.push_back(label);
   }
-  timer_ = new QTimer(this);
   Menueleiste = new TMenueleiste(this, mdi_);
   HauptfensterbefehleVerbinden(*this);
   AblaufsteuerungAufbauen();
@@ -105,7 +103,6 @@ void Tqubraform::FormCreate() {
   // Off-screen until the first activation centres it.
   move(-2000, -2000);
   resize(630, 356 + statusBar()->sizeHint().height());
-  EinstellungSpeichern("QubraDir", "");
 
   Entwicklungsmodus = true;
   Bereichsgrenzenfenster = Startwertefenster = Editorfenster = Erweiterungsfenster = nullptr;
@@ -122,7 +119,6 @@ void Tqubraform::FormCreate() {
   MenueleisteAufbauen(FensterartKeines);
   Bildzwischenspeicher = true;
 
-  EinstellungSpeichern("Zu ladendes Projekt", "N/A");
   ZeichnenGesperrt = false;
   ReihenfolgeZaehler = -1;
   MenueaufbauGesperrt = true;
@@ -148,7 +144,6 @@ void Tqubraform::FormCreate() {
   for (int n = 1; n <= 5; ++n) {
     const std::string key = "Letzte Datei" + std::to_string(n);
     LetzteDateien[n] = Einstellung(key, "N/A");
-    EinstellungSpeichern(key, LetzteDateien[n]);
     if (LetzteDateien[n] != "N/A") ++LetzteDateienAnzahl;
   }
   Menueleiste->Modell().LetzteDateienZeigen(LetzteDateien, LetzteDateienAnzahl);
@@ -171,7 +166,7 @@ void Tqubraform::FormCreate() {
   Menueleiste->Abgleichen();
   ObenRechts = Einstellung("Position_Oben_Rechts", "0") == "1";
   AblagedialogZeigen = false;
-  timer_->setInterval(Timerintervall);
+  lauf_.Timer()->setInterval(Timerintervall);
 
   LageStartwerte = {0, 120, 578, 200, 0};
   LageBereichsgrenzen = {0, 100, 578, 200, 0};
@@ -181,7 +176,7 @@ void Tqubraform::FormCreate() {
 
   ProjektGeaendert = false;
   Auswahlmodus = 0;
-  if (!ImportZeilenliste) ImportZeilenliste = new std::vector<std::string>();
+  ImportZeilenliste.clear();
   MessgeraeteZuruecksetzen();
 
   Sofortstartmodus = 255;
@@ -267,13 +262,6 @@ void Tqubraform::WMProjektLaden() {
   FormCloseQuery();  // finds the hand-over and never allows closing for it
 }
 
-void Tqubraform::KernprogrammBeenden() {
-  if (KernFenster == 0) return;
-  SofortBeendenSenden();
-  KernFenster = 0;
-  KernLaeuft = false;
-}
-
 bool Tqubraform::FormCloseQuery() {
   if (Auswahlmodus != 0) return false;
   const bool geaendert = ProjektGeaendert;
@@ -295,15 +283,15 @@ bool Tqubraform::FormCloseQuery() {
   const std::string wert = Einstellung("Zu ladendes Projekt", "N/A");
   bool erlaubt;
   if (wert == "N/A") {
-    KernprogrammBeenden();
+    lauf_.KernprogrammBeenden();
     erlaubt = true;
     ProjektwechselLaeuft = true;
   } else {
     erlaubt = false;
     ProjektwechselLaeuft = false;
     if (KernFenster != 0) {
-      SofortBeendenSenden();
-      ui::processEventsUntil([this] { return !KernLaeuft; }, 5000);
+      lauf_.SofortBeendenSenden();
+      lauf_.Warten([this] { return !KernLaeuft; }, 5000);
     }
     if (KernFenster == 0 || !KernLaeuft) {
       bool mitWirkon = false;
@@ -314,7 +302,7 @@ bool Tqubraform::FormCloseQuery() {
   }
 
   if (erlaubt) {
-    KernprogrammBeenden();
+    lauf_.KernprogrammBeenden();
     if (WirkonFenster != 0) msg::sendMessage(WirkonFenster, wm_wirkon_qubra_fenster, 0, 0);
     Editiermodus = false;
     ProjektGeaendert = false;
@@ -343,6 +331,12 @@ void Tqubraform::AlleFensterSchliessen() {
 }
 
 void Tqubraform::closeEvent(QCloseEvent* event) {
+  // Not inside a wait of run control: closing comes when that has ended.
+  if (lauf_.Wartet()) {
+    event->ignore();
+    Befehl("", [this] { close(); });
+    return;
+  }
   if (!FormCloseQuery()) {
     event->ignore();
     return;
@@ -364,8 +358,7 @@ void Tqubraform::FormDestroy() {
   if (handle_) msg::destroyWindow(handle_);
   handle_ = 0;
   TempverzeichnisLeeren();
-  delete ImportZeilenliste;
-  ImportZeilenliste = nullptr;
+  ImportZeilenliste.clear();
   Elementablage.AlleFreigeben();
 }
 

@@ -173,8 +173,12 @@ TEST_F(Ablauf, UebersetzungsfehlerOhneEditorZeigtDieMeldung) {
     EXPECT_TRUE(form_->Menueleiste->Aktion(p)->isEnabled()) << p;
   ASSERT_EQ(ui::Script::boxes().size(), 1u) << lesen(PfadTErr);
   EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
-  EXPECT_TRUE(ui::Script::boxes()[0].text.startsWith("{   2}Error")) << ui::Script::boxes()[0].text.toStdString();
-  EXPECT_TRUE(ui::Script::boxes()[0].text.contains("<<-?->>"));
+  // The text of editor.msg, each line of it a line of the box.
+  QString text = QString::fromStdString(lesen(PfadEditorMsg)).trimmed();
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  EXPECT_EQ(ui::Script::boxes()[0].text, text);
+  EXPECT_TRUE(text.contains(QStringLiteral("Error"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("<<-?->>"))) << text.toStdString();
 }
 
 TEST_F(Ablauf, LaufzeitfehlerEndetDenLaufUndNenntSeineZeile) {

@@ -6,6 +6,7 @@
 
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -102,6 +103,8 @@ class Laufsteuerung : public ::testing::Test {
     ui::Script::clear();
     Programmverzeichnis = qubtest::makeTempDir("prog");
     qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
+    // An empty temp folder: no project files of an earlier test in this process.
+    std::filesystem::remove_all(qubtest::scratchDir() + "/windows/QUBTemp");
     Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
     PfadeSetzen();
     CompilerVorhanden = true;

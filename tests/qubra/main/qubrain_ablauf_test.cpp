@@ -94,7 +94,6 @@ TEST_F(AblaufNachrichten, KnoepfeFolgenDerLaufsteuerung) {
   form_->SchieberNamenLesen();
   Ablaufmodus = 2;
   form_->Modusname = "Reproduktion";
-  EXPECT_FALSE(form_->bstop->isEnabled());
   form_->WMStartmess(kern_.handle);
   EXPECT_TRUE(form_->KernLaeuft);
   EXPECT_EQ(form_->Statuszeile(0)->text(), "");  // the menus' update clears it

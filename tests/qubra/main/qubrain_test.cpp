@@ -79,7 +79,7 @@ TEST_F(FormTest, CreationPreparesStateAndSettings) {
   qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI",
                      "[QUBRA]\r\nLetzte Datei2=/p/b.prj\r\nLetzte Datei1=/p/a.prj\r\nCassySComPort=3\r\n"
                      "Zu ladendes Projekt=/x.prj\r\n");
-  const std::string ini = files::readFile(Programmverzeichnis + "/QUBRA.INI");
+  const auto ini = files::readFile(Programmverzeichnis + "/QUBRA.INI");
   Tqubraform form;
   // Creating the window reads the settings; the start-up writes them back.
   EXPECT_EQ(files::readFile(Programmverzeichnis + "/QUBRA.INI"), ini);

@@ -2,6 +2,7 @@
 // run logic itself is tested without a window (laufsteuerung_test.cpp).
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSlider>
 #include <fstream>
@@ -132,6 +133,27 @@ TEST_F(AblaufNachrichten, KnoepfeFolgenDerLaufsteuerung) {
   form_->WMEndmess();
   EXPECT_FALSE(form_->bstop->isEnabled());
   EXPECT_TRUE(form_->bmodell->isEnabled());
+}
+
+// An input window that closes by going away, without telling the main window: its reference
+// empties itself, so committing the inputs neither waits for the time limit nor keeps a
+// dangling window.
+TEST_F(AblaufNachrichten, EingabefensterDasSichSchliesstVerschwindet) {
+  struct Editor : QWidget, TEingabefenster {
+    int ok = 0;
+    void OkDruecken() override {
+      ++ok;
+      deleteLater();
+    }
+  };
+  auto* editor = new Editor;
+  form_->Editorfenster = editor;
+  QElapsedTimer uhr;
+  uhr.start();
+  form_->EingabenUebernehmen();
+  EXPECT_LT(uhr.elapsed(), 4000);
+  EXPECT_TRUE(form_->Editorfenster.isNull());
+  form_->EingabenUebernehmen();  // nothing left to press
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ QLabel* Tqubraform::Statuszeile(int panel) const {
   return panel >= 0 && panel < static_cast<int>(panels_.size()) ? panels_[panel] : nullptr;
 }
 
+// Reads the settings; the start-up writes those it keeps back (StartEinstellungenSchreiben), so
+// that creating a window changes no file.
 void Tqubraform::FormCreate() {
   Projektverzeichnis = Programmverzeichnis;
   // Off-screen until the first activation centres it.
@@ -252,6 +254,11 @@ void Tqubraform::FormActivate() {
 }
 
 void Tqubraform::WMProjektLaden() {
+  // The hand-over closes the project: not inside a wait of run control, but after it.
+  if (lauf_.Wartet()) {
+    Befehl("Projekt laden", [this] { WMProjektLaden(); });
+    return;
+  }
   // A second start brings this window to the front.
   if (isMinimized()) showNormal();
   raise();
@@ -334,7 +341,7 @@ void Tqubraform::closeEvent(QCloseEvent* event) {
   // Not inside a wait of run control: closing comes when that has ended.
   if (lauf_.Wartet()) {
     event->ignore();
-    Befehl("", [this] { close(); });
+    Befehl("Schliessen", [this] { close(); });
     return;
   }
   if (!FormCloseQuery()) {

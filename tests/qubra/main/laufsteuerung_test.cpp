@@ -115,6 +115,7 @@ class Laufsteuerung : public ::testing::Test {
     Ablagenummer = 0;
     AblageRollierend = false;
     AblagedialogZeigen = false;
+    for (auto& e : Schiebertabelle) e = {};
     msg::attachToQtEventLoop();
     fenster_.fenster = &ausgabe_;
     lauf_ = std::make_unique<TLaufsteuerung>(fenster_);

@@ -8,12 +8,12 @@ bool CassyAutostartEin = true;
 bool CassyUeberUSB = true;
 std::int32_t CassyComPort = 1;
 bool CassyDauermessung = false;
-std::vector<std::string>* ImportZeilenliste = nullptr;
+std::vector<std::string> ImportZeilenliste;
 
 void MessgeraeteZuruecksetzen() {
   CassyDauermessung = false;
   CassyAutostart = 0;
-  if (ImportZeilenliste) ImportZeilenliste->clear();
+  ImportZeilenliste.clear();
 }
 
 }  // namespace qubra

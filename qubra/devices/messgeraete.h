@@ -18,8 +18,8 @@ extern bool CassyUeberUSB;
 extern std::int32_t CassyComPort;
 // True while a continuous CASSY-S measurement runs; clearing it ends that measurement.
 extern bool CassyDauermessung;
-// Lines of the imported data file; owned by the main window from start-up to exit.
-extern std::vector<std::string>* ImportZeilenliste;
+// Lines of the imported data file; filled by the import, emptied at start-up and exit.
+extern std::vector<std::string> ImportZeilenliste;
 
 // Clears every measured-value store and device assignment.
 void MessgeraeteZuruecksetzen();

@@ -43,6 +43,15 @@ bool DateimeldungAlsBox(const Dateimeldung& m) {
 bool FarbtiefeAutomatisch = false;
 std::int32_t Farbtiefe = 16;
 
+void StartEinstellungenSchreiben() {
+  EinstellungSpeichern("QubraDir", "");
+  EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+  for (int n = 1; n <= 5; ++n) {
+    const std::string key = "Letzte Datei" + std::to_string(n);
+    EinstellungSpeichern(key, Einstellung(key, "N/A"));
+  }
+}
+
 int QubraProgramm(int argc, char** argv) {
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);
@@ -143,6 +152,7 @@ int QubraProgramm(int argc, char** argv) {
   EinstellungSpeichern("Farbtiefe", farbtiefe);
 
   // Create the forms and run the message loop.
+  StartEinstellungenSchreiben();
   msg::attachToQtEventLoop();
   int result = 0;
   {

@@ -12,4 +12,8 @@ int QubraProgramm(int argc, char** argv);
 // true when a question was answered Yes. QubraProgramm installs it.
 bool DateimeldungAlsBox(const Dateimeldung& meldung);
 
+// The settings that a start of the program writes back before its main window exists (outside
+// network mode): "QubraDir" empty, no project handed over, the recent files as read.
+void StartEinstellungenSchreiben();
+
 }  // namespace qubra

@@ -18,7 +18,6 @@
 #include "platform/messages/namedevent.h"
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
-#include "platform/ui/eventloop.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/devices/messgeraete.h"
@@ -70,7 +69,7 @@ std::string Aufruf::projekt() const {
 
 Tqubraform* qubraform() { return gForm; }
 
-Tqubraform::Tqubraform() {
+Tqubraform::Tqubraform() : lauf_(*this) {
   gForm = this;
   setWindowTitle(QString::fromStdString(Programmtitel));
   mdi_ = new QMdiArea(this);
@@ -84,7 +83,6 @@ Tqubraform::Tqubraform() {
     statusBar()->addWidget(label, i == 0 ? 1 : 0);
     panels_.push_back(label);
   }
-  timer_ = new QTimer(this);
   Menueleiste = new TMenueleiste(this, mdi_);
   HauptfensterbefehleVerbinden(*this);
   AblaufsteuerungAufbauen();
@@ -100,12 +98,13 @@ QLabel* Tqubraform::Statuszeile(int panel) const {
   return panel >= 0 && panel < static_cast<int>(panels_.size()) ? panels_[panel] : nullptr;
 }
 
+// Reads the settings; the start-up writes those it keeps back (StartEinstellungenSchreiben), so
+// that creating a window changes no file.
 void Tqubraform::FormCreate() {
   Projektverzeichnis = Programmverzeichnis;
   // Off-screen until the first activation centres it.
   move(-2000, -2000);
   resize(630, 356 + statusBar()->sizeHint().height());
-  EinstellungSpeichern("QubraDir", "");
 
   Entwicklungsmodus = true;
   Bereichsgrenzenfenster = Startwertefenster = Editorfenster = Erweiterungsfenster = nullptr;
@@ -122,7 +121,6 @@ void Tqubraform::FormCreate() {
   MenueleisteAufbauen(FensterartKeines);
   Bildzwischenspeicher = true;
 
-  EinstellungSpeichern("Zu ladendes Projekt", "N/A");
   ZeichnenGesperrt = false;
   ReihenfolgeZaehler = -1;
   MenueaufbauGesperrt = true;
@@ -148,7 +146,6 @@ void Tqubraform::FormCreate() {
   for (int n = 1; n <= 5; ++n) {
     const std::string key = "Letzte Datei" + std::to_string(n);
     LetzteDateien[n] = Einstellung(key, "N/A");
-    EinstellungSpeichern(key, LetzteDateien[n]);
     if (LetzteDateien[n] != "N/A") ++LetzteDateienAnzahl;
   }
   Menueleiste->Modell().LetzteDateienZeigen(LetzteDateien, LetzteDateienAnzahl);
@@ -171,7 +168,7 @@ void Tqubraform::FormCreate() {
   Menueleiste->Abgleichen();
   ObenRechts = Einstellung("Position_Oben_Rechts", "0") == "1";
   AblagedialogZeigen = false;
-  timer_->setInterval(Timerintervall);
+  lauf_.Timer()->setInterval(Timerintervall);
 
   LageStartwerte = {0, 120, 578, 200, 0};
   LageBereichsgrenzen = {0, 100, 578, 200, 0};
@@ -181,7 +178,7 @@ void Tqubraform::FormCreate() {
 
   ProjektGeaendert = false;
   Auswahlmodus = 0;
-  if (!ImportZeilenliste) ImportZeilenliste = new std::vector<std::string>();
+  ImportZeilenliste.clear();
   MessgeraeteZuruecksetzen();
 
   Sofortstartmodus = 255;
@@ -257,6 +254,11 @@ void Tqubraform::FormActivate() {
 }
 
 void Tqubraform::WMProjektLaden() {
+  // The hand-over closes the project: not inside a wait of run control, but after it.
+  if (lauf_.Wartet()) {
+    Befehl("Projekt laden", [this] { WMProjektLaden(); });
+    return;
+  }
   // A second start brings this window to the front.
   if (isMinimized()) showNormal();
   raise();
@@ -265,13 +267,6 @@ void Tqubraform::WMProjektLaden() {
   // and a running core program stay as they are.
   if (Einstellung("Zu ladendes Projekt", "N/A") == "N/A") return;
   FormCloseQuery();  // finds the hand-over and never allows closing for it
-}
-
-void Tqubraform::KernprogrammBeenden() {
-  if (KernFenster == 0) return;
-  SofortBeendenSenden();
-  KernFenster = 0;
-  KernLaeuft = false;
 }
 
 bool Tqubraform::FormCloseQuery() {
@@ -295,15 +290,15 @@ bool Tqubraform::FormCloseQuery() {
   const std::string wert = Einstellung("Zu ladendes Projekt", "N/A");
   bool erlaubt;
   if (wert == "N/A") {
-    KernprogrammBeenden();
+    lauf_.KernprogrammBeenden();
     erlaubt = true;
     ProjektwechselLaeuft = true;
   } else {
     erlaubt = false;
     ProjektwechselLaeuft = false;
     if (KernFenster != 0) {
-      SofortBeendenSenden();
-      ui::processEventsUntil([this] { return !KernLaeuft; }, 5000);
+      lauf_.SofortBeendenSenden();
+      lauf_.Warten([this] { return !KernLaeuft; }, 5000);
     }
     if (KernFenster == 0 || !KernLaeuft) {
       bool mitWirkon = false;
@@ -314,7 +309,7 @@ bool Tqubraform::FormCloseQuery() {
   }
 
   if (erlaubt) {
-    KernprogrammBeenden();
+    lauf_.KernprogrammBeenden();
     if (WirkonFenster != 0) msg::sendMessage(WirkonFenster, wm_wirkon_qubra_fenster, 0, 0);
     Editiermodus = false;
     ProjektGeaendert = false;
@@ -343,6 +338,12 @@ void Tqubraform::AlleFensterSchliessen() {
 }
 
 void Tqubraform::closeEvent(QCloseEvent* event) {
+  // Not inside a wait of run control: closing comes when that has ended.
+  if (lauf_.Wartet()) {
+    event->ignore();
+    Befehl("Schliessen", [this] { close(); });
+    return;
+  }
   if (!FormCloseQuery()) {
     event->ignore();
     return;
@@ -364,8 +365,7 @@ void Tqubraform::FormDestroy() {
   if (handle_) msg::destroyWindow(handle_);
   handle_ = 0;
   TempverzeichnisLeeren();
-  delete ImportZeilenliste;
-  ImportZeilenliste = nullptr;
+  ImportZeilenliste.clear();
   Elementablage.AlleFreigeben();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "platform/messages/types.h"
 #include "platform/process/winexec.h"
 #include "platform/text/real48.h"
+#include "qubra/main/laufsteuerung.h"
 #include "qubra/main/lvutils.h"
 #include "qubra/main/nachrichten.h"
 
@@ -31,37 +33,6 @@ namespace qubra {
 
 namespace msg = platform::messages;
 class TMenueleiste;
-class TAusgabefensterAblauf;
-namespace coreprogram {
-struct Meldung;
-}
-
-// The poll of t.err is running (guards it against re-entry).
-extern bool PollAktiv;
-
-// What run control calls in the windows and devices of other units. An empty entry does
-// nothing (checks pass).
-struct TAblaufdienste {
-  // The range limits hold no variable twice (with its own message); false stops the start.
-  std::function<bool()> DoppelteVariablenPruefen;
-  // The devices named in the core program are ready for the mode (own messages).
-  std::function<bool(int modus)> GeraeteVorbereiten;
-  std::function<void()> GeraeteSchliessen;
-  // Opens the program editor (or the extension editor), which then shows editor.msg.
-  std::function<void(bool erweiterung)> EditorOeffnen;
-  // Opens the range-limits window, which then shows range.msg.
-  std::function<void()> BereichsgrenzenOeffnen;
-  // Opens the start-values window with column 4 of the row selected.
-  std::function<void(int zeile)> StartwerteOeffnen;
-  // Back from the immediate-start mode to the development mode.
-  std::function<void()> ZumEntwicklungsModus;
-  // The start dialog for the storage slots: false when cancelled.
-  std::function<bool()> StartdialogZeigen;
-  // Recomputes the range-limit rows marked for autoscaling from "values" and stores them.
-  std::function<void()> BereichsgrenzenAutoskalieren;
-  // Shows or hides the element overview.
-  std::function<void()> ElementuebersichtVerbergen;
-};
 
 // Arguments of the command line as the program block and the main window read them.
 struct Aufruf {
@@ -76,7 +47,10 @@ extern Aufruf Aufrufparameter;
 // The run-start event of the program block, signalled at every activation of the main window.
 extern platform::messages::NamedEvent* StartEreignis;
 
-class Tqubraform : public QMainWindow {
+class Tqubraform : public QMainWindow, private TLauffenster {
+  // The state and decisions of runs; declared first, since fields below refer into it.
+  TLaufsteuerung lauf_;
+
  public:
   Tqubraform();
   ~Tqubraform() override;
@@ -103,9 +77,9 @@ class Tqubraform : public QMainWindow {
   // commits and autoscaling join them with the windows they act on.
   void WMProjektLaden();
   void WMGetdata();
-  void WMStartmess(msg::WPARAM kernfenster);
-  void WMEndmess();
-  void WMAblaufbuttonBlinken(msg::WPARAM wParam, msg::LPARAM lParam);
+  void WMStartmess(msg::WPARAM kernfenster) { lauf_.WMStartmess(kernfenster); }
+  void WMEndmess() { lauf_.WMEndmess(); }
+  void WMAblaufbuttonBlinken(msg::WPARAM wParam, msg::LPARAM lParam) { lauf_.WMAblaufbuttonBlinken(wParam, lParam); }
   void WMCleargraf();
   void WMRschieber(msg::WPARAM schieber);
   void WMNeugraf();
@@ -115,42 +89,44 @@ class Tqubraform : public QMainWindow {
   void RealAntwortSenden(msg::UINT message, platform::Real48 wert);
 
 
-  // Run control (qubrain_ablauf.cpp).
-  void mstart_originalClick() { Starten(0); }
-  void mstart_modellClick() { Starten(1); }
-  void mstart_reproduktionClick() { Starten(2); }
-  void Starten(int modus);
-  void mErneutstartenClick();
-  void boriginalClick() { ModusknopfClick(0); }
-  void breproduktionClick() { ModusknopfClick(2); }
-  void bmodellClick() { ModusknopfClick(1); }
-  void bstopClick();
-  void bstartClick();
-  void bpauseClick();
-  void beinzelschrittClick();
+  // Run control (qubrain_ablauf.cpp): thin entries into the run logic. The commands of the
+  // controls run through its guard, so none starts inside another one's wait.
+  TLaufsteuerung& Lauf() { return lauf_; }
+  void mstart_originalClick() { Befehl("mstart_original", [this] { lauf_.Starten(0); }); }
+  void mstart_modellClick() { Befehl("mstart_modell", [this] { lauf_.Starten(1); }); }
+  void mstart_reproduktionClick() { Befehl("mstart_reproduktion", [this] { lauf_.Starten(2); }); }
+  void Starten(int modus) { lauf_.Starten(modus); }
+  void mErneutstartenClick() { Befehl("mErneutstarten", [this] { lauf_.mErneutstartenClick(); }); }
+  void boriginalClick() { Befehl("boriginal", [this] { lauf_.ModusknopfClick(0); }); }
+  void breproduktionClick() { Befehl("breproduktion", [this] { lauf_.ModusknopfClick(2); }); }
+  void bmodellClick() { Befehl("bmodell", [this] { lauf_.ModusknopfClick(1); }); }
+  void bstopClick() { Befehl("bstop", [this] { lauf_.bstopClick(); }); }
+  void bstartClick() { Befehl("bstart", [this] { lauf_.bstartClick(); }); }
+  void bpauseClick() { Befehl("bpause", [this] { lauf_.bpauseClick(); }); }
+  void beinzelschrittClick() { Befehl("beinzelschritt", [this] { lauf_.beinzelschrittClick(); }); }
   void sgeschwindigkeitChange();
-  void blinktimerTimer();
-  bool Schnellstart(int modus, bool& dateienBereit);
-  bool CompilerergebnisAuswerten();
-  void EingabenUebernehmen();
-  bool KernEndenFragen();
-  void ElementlisteSchreiben();
-  void SchieberNamenLesen();
-  bool SchieberPruefen();
-  void SchieberFreigeben(bool laufknopfUnten);
-  void StartknopfPruefen();
-  void AblaufanzeigeSetzen(bool wert);
+  void blinktimerTimer() { lauf_.blinktimerTimer(); }
+  bool Schnellstart(int modus, bool& dateienBereit) { return lauf_.Schnellstart(modus, dateienBereit); }
+  bool CompilerergebnisAuswerten() { return lauf_.CompilerergebnisAuswerten(); }
+  void EingabenUebernehmen() { lauf_.EingabenUebernehmen(); }
+  bool KernEndenFragen() { return lauf_.KernEndenFragen(); }
+  void ElementlisteSchreiben() { lauf_.ElementlisteSchreiben(); }
+  void SchieberNamenLesen() { lauf_.SchieberNamenLesen(); }
+  bool SchieberPruefen() { return lauf_.SchieberPruefen(); }
+  void SchieberFreigeben(bool laufknopfUnten) { lauf_.SchieberFreigeben(laufknopfUnten); }
+  void StartknopfPruefen() { lauf_.StartknopfPruefen(); }
+  void AblaufanzeigeSetzen(bool wert) { lauf_.AblaufanzeigeSetzen(wert); }
   // The start poll of t.err (Timer, every 50 ms).
-  void TimerTimer();
+  void TimerTimer() { lauf_.TimerTimer(); }
   // State of a run-control button as the menu state holds it.
-  bool KnopfUnten(const char* name) const;
-  void KnopfSetzen(const char* name, bool unten);
-  void KnopfFreigeben(const char* name, bool frei);
+  bool KnopfUnten(const char* name) const { return lauf_.KnopfUnten(name); }
+  void KnopfSetzen(const char* name, bool unten) { lauf_.KnopfSetzen(name, unten); }
+  void KnopfFreigeben(const char* name, bool frei) { lauf_.KnopfFreigeben(name, frei); }
   // The output windows that take part in runs, in list order.
-  std::vector<TAusgabefensterAblauf*> AblaufFenster() const;
-  TAblaufdienste Ablaufdienste;
+  std::vector<TAusgabefensterAblauf*> AblaufFenster() const override;
+  TAblaufdienste& Ablaufdienste = lauf_.Ablaufdienste;
   // Exact floating-point error handling of the core program (program settings).
-  bool GenaueFehlerbehandlung = true;
+  bool& GenaueFehlerbehandlung = lauf_.GenaueFehlerbehandlung;
 
   // Menu bar for the kind of the active child window, and the item states (menueleiste.cpp).
   void MenueleisteAufbauen(std::uint8_t art);
@@ -164,16 +140,17 @@ class Tqubraform : public QMainWindow {
   bool Bildzwischenspeicher = true;
   std::uint16_t Zwischenablageformat = 0;
   msg::HWND WirkonFenster = 0;
-  std::string Modusname;
+  std::string& Modusname = lauf_.Modusname;
   std::string Projektdateiname;
   std::string Projektpfad;
   std::array<std::string, 6> LetzteDateien;  // 1..5 recent projects, 0 the project to open next
   int LetzteDateienAnzahl = 0;
   std::string Projektverzeichnis;
-  QWidget* Bereichsgrenzenfenster = nullptr;
-  QWidget* Startwertefenster = nullptr;
-  QWidget* Editorfenster = nullptr;
-  QWidget* Erweiterungsfenster = nullptr;
+  // The open input windows; empty when closed (also when a window is gone without saying so).
+  QPointer<QWidget> Bereichsgrenzenfenster;
+  QPointer<QWidget> Startwertefenster;
+  QPointer<QWidget> Editorfenster;
+  QPointer<QWidget> Erweiterungsfenster;
   bool ObenRechts = false;
   bool Entwicklungsmodus = true;
   std::uint8_t Fensterart = 1;
@@ -193,14 +170,13 @@ class Tqubraform : public QMainWindow {
   TObjektliste Elementablage;
   bool ProjektFrischGeladen = false;
   std::uint8_t Auswahlmodus = 0;
-  QWidget* Ausschneidefenster = nullptr;
+  QPointer<QWidget> Ausschneidefenster;
   TObjektliste* Ausschneideliste = nullptr;
-  bool KernLaeuft = false;
-  bool StartAbgebrochen = false;
-  std::int32_t Startzaehler = 0;
-  bool Blinkphase = false;
-  // The glyph resource the run-control button shows ("ABLAUF_NORMAL" or "ABLAUF_WARTEN").
-  std::string Ablaufbild = "ABLAUF_NORMAL";
+  bool& KernLaeuft = lauf_.KernLaeuft;
+  bool& StartAbgebrochen = lauf_.StartAbgebrochen;
+  std::int32_t& Startzaehler = lauf_.Startzaehler;
+  bool& Blinkphase = lauf_.Blinkphase;
+  std::string& Ablaufbild = lauf_.Ablaufbild;
   QToolButton* bstart = nullptr;
   QToolButton* bpause = nullptr;
   QToolButton* beinzelschritt = nullptr;
@@ -212,12 +188,11 @@ class Tqubraform : public QMainWindow {
   QSlider* sgeschwindigkeit = nullptr;
   QLabel* lfaktor = nullptr;
   QLabel* lgeschwindigkeit = nullptr;
-  QTimer* StopTimer = nullptr;
-  QTimer* blinktimer = nullptr;
-  // The kern.exe this window started (none when it was started elsewhere).
-  std::optional<platform::process::Process> KernProzess;
+  QTimer* const StopTimer = lauf_.StopTimer();
+  QTimer* const blinktimer = lauf_.blinktimer();
+  std::optional<platform::process::Process>& KernProzess = lauf_.KernProzess;
   bool ErsteAktivierungErledigt = false;
-  platform::Real48 Geschwindigkeitsfaktor = platform::Real48::fromDouble(1.0);
+  platform::Real48& Geschwindigkeitsfaktor = lauf_.Geschwindigkeitsfaktor;
   // The project a hand-over asked for, whether it was opened or not (the open command reads
   // LetzteDateien[0]).
   std::string ZuletztUebergebenesProjekt;
@@ -229,7 +204,7 @@ class Tqubraform : public QMainWindow {
   std::function<void()> SerielleMessdatenSichern;
 
   QMdiArea* mdiArea() const { return mdi_; }
-  QTimer* Timer() const { return timer_; }
+  QTimer* Timer() { return lauf_.Timer(); }
   QLabel* Statuszeile(int panel) const;
 
  protected:
@@ -240,31 +215,36 @@ class Tqubraform : public QMainWindow {
 
  private:
   msg::LRESULT Fensterprozedur(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
-  bool WerteDateiFehlerGemeldet = false;
-  void KernprogrammBeenden();
   void AblaufsteuerungAufbauen();
-  void ModusknopfClick(int modus);
-  // Starts kern.exe hidden with the command line of the mode; true when it started.
-  bool KernExeStarten(int modus);
-  // Sends the stop to the core program; a core program that does not take it within the
-  // fallback time is ended, so the main window never waits on it for longer.
-  void SofortBeendenSenden();
-  // Sends the stop and waits until the run has ended (at most the fallback time).
-  void LaufendenKernBeenden();
-  void ProzessPruefen();
-  void GeneratormeldungZeigen(const coreprogram::Meldung& meldung);
-  // Sends to the core program, waiting at most the fallback time; false when it did not answer.
-  bool KernSenden(msg::UINT nachricht, msg::WPARAM w = 0);
-  // As above to `ziel`; a core program of ours that does not answer in time is ended.
-  void SendenMitFrist(msg::HWND ziel, msg::UINT nachricht);
-  bool kompilierungGestartet_ = false;
-  bool endeBehandelt_ = false;
-  QTimer* prozesswaechter_ = nullptr;
+  // A user command of a control, through the run logic's guard.
+  bool Befehl(std::string_view steuerelement, std::function<void()> aktion) {
+    return lauf_.Befehl(steuerelement, std::move(aktion));
+  }
+
+  // What the run logic needs of this window (qubrain_ablauf.cpp).
+  msg::HWND Hauptfenster() const override { return handle_; }
+  void Freigeben(bool frei) override { setEnabled(frei); }
+  bool Freigegeben() const override { return isEnabled(); }
+  void Aktivieren() override { activateWindow(); }
+  bool Minimiert() const override { return isMinimized(); }
+  bool ImEntwicklungsmodus() const override { return Entwicklungsmodus; }
+  void FrischGeladenVergessen() override { ProjektFrischGeladen = false; }
+  int Geschwindigkeitsposition() const override;
+  void Statustext(const std::string& text) override;
+  void MenuesAktualisieren() override { UpdateMenuItems(); }
+  TMenuemodell& Menuemodell() override;
+  void MenuesAbgleichen() override;
+  void KnopfZeigen(const std::string& name) override;
+  void Hinweis(const std::string& name, const std::string& hinweis) override;
+  int Meldung(const std::string& text, platform::ui::Buttons knoepfe, platform::ui::Icon symbol) override;
+  void Warnung() override;
+  TAusgabefensterAblauf* AktivesAblauffenster() const override;
+  TEingabefenster* Eingabefenster(TEingabe welches) const override;
+
   void ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon);
 
   msg::HWND handle_ = 0;
   QMdiArea* mdi_ = nullptr;
-  QTimer* timer_ = nullptr;
   std::vector<QLabel*> panels_;
   bool zerstoert_ = false;
   bool schliessenErlaubt_ = false;

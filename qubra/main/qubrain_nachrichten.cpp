@@ -21,10 +21,7 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
     case msg::WM_CLOSE: close(); return 0;
     case wm_qubra_getdata: WMGetdata(); return 0;
     case wm_qubra_startmess: WMStartmess(w); return 0;
-    case wm_qubra_endmess:
-      // A run whose end was handled already (its process was found gone) ends once.
-      if (!endeBehandelt_) WMEndmess();
-      return 0;
+    case wm_qubra_endmess: lauf_.Endmeldung(); return 0;
     case wm_qubra_ablaufbutton_blinken: WMAblaufbuttonBlinken(w, l); return 0;
     case wm_qubra_cleargraf: WMCleargraf(); return 0;
     case wm_qubra_rschieber: WMRschieber(w); return 0;
@@ -55,8 +52,8 @@ void Tqubraform::WMGetdata() {
   if (!block) return;
   DatenzeileAusBlock(*block);
   if (Datenzeile == vorher) return;
-  if (!DatenzeileAnhaengen(Ausgabeanzahl) && !WerteDateiFehlerGemeldet) {
-    WerteDateiFehlerGemeldet = true;
+  if (!DatenzeileAnhaengen(Ausgabeanzahl) && !lauf_.WerteDateiFehlerGemeldet) {
+    lauf_.WerteDateiFehlerGemeldet = true;
     ui::errorBox(this, QString::fromStdString(Programmtitel),
                  QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.")
                      .arg(QString::fromStdString(PfadValues)));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QAction>
 #include <QLabel>
 #include <QToolButton>
 
@@ -19,6 +20,7 @@
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/ausgabewerte.h"
+#include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
@@ -154,6 +156,29 @@ TEST_F(Ablauf, UebersetzungsfehlerNenntDieEditorzeile) {
   EXPECT_EQ(msgzeilen[0].rfind("{   2}Error", 0), 0u) << msgzeilen[0];
   EXPECT_NE(msgzeilen[1].find("<<-?->>"), std::string::npos) << msgzeilen[1];
   EXPECT_NE(msgzeilen[1].find("sqrt"), std::string::npos) << msgzeilen[1];
+}
+
+// F11 on a program with "x = x +" while no program editor exists: the compiler's message in a
+// box, the window usable, the status line and the menus idle again.
+TEST_F(Ablauf, UebersetzungsfehlerOhneEditorZeigtDieMeldung) {
+  form_->Ablaufdienste.EditorOeffnen = nullptr;
+  projekt({"x = 1", "x = x +", "Ausgabe(x)"}, {"x"});
+  form_->Menueleiste->Aktion("mstart_modell")->trigger();
+  EXPECT_EQ(form_->Statuszeile(0)->text(), "Kernprogramm wird umgesetzt, Ablauf als Modell - Bitte warten...");
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->Timer()->isActive(); }, 30000));
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_EQ(form_->Statuszeile(0)->text(), "");
+  for (const char* k : {"boriginal", "bmodell", "breproduktion"}) EXPECT_TRUE(form_->findChild<QToolButton*>(k)->isEnabled()) << k;
+  for (const char* p : {"mstart_original", "mstart_modell", "mstart_reproduktion"})
+    EXPECT_TRUE(form_->Menueleiste->Aktion(p)->isEnabled()) << p;
+  ASSERT_EQ(ui::Script::boxes().size(), 1u) << lesen(PfadTErr);
+  EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+  // The text of editor.msg, each line of it a line of the box.
+  QString text = QString::fromStdString(lesen(PfadEditorMsg)).trimmed();
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  EXPECT_EQ(ui::Script::boxes()[0].text, text);
+  EXPECT_TRUE(text.contains(QStringLiteral("Error"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("<<-?->>"))) << text.toStdString();
 }
 
 TEST_F(Ablauf, LaufzeitfehlerEndetDenLaufUndNenntSeineZeile) {

@@ -1,8 +1,9 @@
-// The main window's run control against a core-program window of the test's own: the start
-// message with its slider check, the run-control button and its blinking, the mode buttons and
-// a start without a program.
+// The main window's run-control controls against a core-program window of the test's own. The
+// run logic itself is tested without a window (laufsteuerung_test.cpp).
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QSlider>
 #include <fstream>
 #include <iterator>
@@ -35,13 +36,16 @@ struct Fenster : TListenobjekt, TAusgabefensterAblauf {
   void GraphenNeuerAbschnitt() override { ++abschnitte; }
 };
 
-// Records what the main window sends and posts to the core program.
+// Records what the main window sends and posts to the core program; `antwort` runs inside a
+// sent message.
 struct Kernfenster {
   std::vector<std::tuple<msg::UINT, msg::WPARAM, msg::LPARAM>> nachrichten;
+  std::function<void(msg::UINT)> antwort;
   msg::HWND handle = 0;
   Kernfenster() {
     handle = msg::createWindow("TKern", "", [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
       nachrichten.emplace_back(m, w, l);
+      if (antwort) antwort(m);
       return msg::LRESULT{0};
     });
   }
@@ -83,201 +87,73 @@ class AblaufNachrichten : public ::testing::Test {
   Kernfenster kern_;
 };
 
-TEST_F(AblaufNachrichten, StartmeldungBindetSchieberUndStartetDenKern) {
-  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}v:=schieber(1{geschw})", "{P   2}h:=schieber(2{h})",
-                                             "{P   3}ausgabe(v,h)"});
-  fenster_.schieber = {{"GESCHW", &geschw_}};
-  form_->SchieberNamenLesen();
-  AblagedialogZeigen = false;
-  AblageRollierend = true;
-  Ablagenummer = 4;
-  Ablaufmodus = 2;
-  form_->Modusname = "Reproduktion";
-  ui::Script::queueAnswer(ui::IDOK);
-  form_->WMStartmess(kern_.handle);
-
-  ASSERT_EQ(ui::Script::boxes().size(), 1u);
-  EXPECT_EQ(ui::Script::boxes()[0].text,
-            "Im aktuellen Ausgabefenster fehlen folgende Schieber:  \"h\"  \n"
-            "Beim Programmlauf werden diese Schieber durch den Wert 0 ersetzt.");
-  EXPECT_EQ(Schiebertabelle[1].Element, &geschw_);
-  EXPECT_EQ(Schiebertabelle[2].Element, nullptr);
-  EXPECT_EQ(Ablagenummer, 1);
-  EXPECT_TRUE(form_->KernLaeuft);
-  EXPECT_EQ(KernFenster, static_cast<std::uint32_t>(kern_.handle));
-  // Mode 2 hands the track-bar position over; a program without run-control commands gets
-  // the run-control button pressed.
-  ASSERT_GE(kern_.nachrichten.size(), 2u);
-  EXPECT_EQ(kern_.nachrichten[0], std::make_tuple(wm_kerngeschwindigkeit, msg::WPARAM{20}, msg::LPARAM{0}));
-  EXPECT_EQ(kern_.nachrichten[1], std::make_tuple(wm_kern_startknopf, msg::WPARAM{1}, msg::LPARAM{0}));
-  EXPECT_TRUE(form_->KnopfUnten("bstart"));
-  EXPECT_EQ(fenster_.freigaben, std::vector<bool>{true});
-  EXPECT_EQ(fenster_.abschnitte, 1);
-  EXPECT_TRUE(form_->bstop->isEnabled());
-  EXPECT_TRUE(form_->sgeschwindigkeit->isEnabled());
-  ASSERT_TRUE(qubtest::waitFor([&] { return kern_.anzahl(wm_KernStarten) == 1; }));
-
-  // The speed follows the track bar while the program runs.
-  form_->sgeschwindigkeit->setValue(25);
-  EXPECT_EQ(kern_.nachrichten.back(), std::make_tuple(wm_kerngeschwindigkeit, msg::WPARAM{25}, msg::LPARAM{0}));
-
-  form_->WMEndmess();
-  EXPECT_EQ(kern_.anzahl(wm_terminateKern), 1);
-  EXPECT_FALSE(form_->KernLaeuft);
-  EXPECT_EQ(KernFenster, 0u);
-  EXPECT_EQ(fenster_.freigaben.back(), false);
-  EXPECT_FALSE(form_->bstop->isEnabled());
-
-  // Cancel at the question ends the core program that has just started.
-  ui::Script::clear();
-  ui::Script::queueAnswer(ui::IDCANCEL);
-  Ablaufmodus = 1;
-  form_->WMStartmess(kern_.handle);
-  EXPECT_EQ(ui::Script::boxes().size(), 1u);
-  EXPECT_EQ(kern_.anzahl(wm_terminateKern), 2);
-  EXPECT_EQ(KernFenster, 0u);
-  EXPECT_FALSE(form_->KernLaeuft);
-  EXPECT_EQ(Ablagenummer, 2);  // without the start dialog a refused start keeps the slot counted on
-  qubtest::waitFor([] { return false; }, 50);
-  EXPECT_EQ(kern_.anzahl(wm_KernStarten), 1);
-}
-
-TEST_F(AblaufNachrichten, ProgrammMitAblaufbefehlenWartetAufDenStartknopf) {
+// The controls of the main window reach the run logic and show its state: the start message
+// enables the run controls, the core program's blink request sets the hint, the run button
+// cannot be released, the track bar sends its position and labels it.
+TEST_F(AblaufNachrichten, KnoepfeFolgenDerLaufsteuerung) {
   coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}repeat until ablauf_start", "{P   2}ausgabe(x)"});
   form_->SchieberNamenLesen();
-  Ablaufmodus = 1;
+  Ablaufmodus = 2;
+  form_->Modusname = "Reproduktion";
   form_->WMStartmess(kern_.handle);
-  EXPECT_TRUE(ui::Script::boxes().empty());
-  EXPECT_EQ(kern_.anzahl(wm_kern_startknopf), 0);
-  EXPECT_FALSE(form_->KnopfUnten("bstart"));
-  // Modes 0 and 1 are not paced by the track bar.
-  EXPECT_FALSE(form_->sgeschwindigkeit->isEnabled());
+  EXPECT_TRUE(form_->KernLaeuft);
+  EXPECT_EQ(form_->Statuszeile(0)->text(), "");  // the menus' update clears it
+  EXPECT_TRUE(form_->bstop->isEnabled());
+  EXPECT_TRUE(form_->bpause->isEnabled());
+  EXPECT_TRUE(form_->sgeschwindigkeit->isEnabled());
 
-  // The program asks for the button: it blinks with the hint of the request.
-  auto blinken = [&](msg::LPARAM l) { msg::sendMessage(form_->Handle(), wm_qubra_ablaufbutton_blinken, 1, l); };
-  blinken(0);
-  EXPECT_TRUE(form_->blinktimer->isActive());
+  msg::sendMessage(form_->Handle(), wm_qubra_ablaufbutton_blinken, 1, 0);
   EXPECT_EQ(form_->bstart->toolTip(), "Ablauf starten");
-  blinken(0);
-  EXPECT_EQ(form_->bstart->toolTip(), "Ablauf neu starten");
-  blinken(1);
-  EXPECT_EQ(form_->bstart->toolTip(), "Ablauf rücksetzen");
-  EXPECT_EQ(form_->Startzaehler, 3);
-  form_->blinktimerTimer();
-  EXPECT_EQ(form_->Ablaufbild, "ABLAUF_WARTEN");
-  form_->blinktimerTimer();
-  EXPECT_EQ(form_->Ablaufbild, "ABLAUF_NORMAL");
-
   form_->bstart->click();
   EXPECT_TRUE(form_->KnopfUnten("bstart"));
-  EXPECT_EQ(kern_.nachrichten.back(), std::make_tuple(wm_kern_startknopf, msg::WPARAM{1}, msg::LPARAM{0}));
-  EXPECT_FALSE(form_->blinktimer->isActive());
   EXPECT_EQ(form_->bstart->toolTip(), "Ablauf-Steuerung");
-  // A click cannot release it.
   form_->bstart->click();
-  EXPECT_TRUE(form_->KnopfUnten("bstart"));
   EXPECT_TRUE(form_->bstart->isChecked());
   EXPECT_EQ(kern_.anzahl(wm_kern_startknopf), 1);
-  form_->WMEndmess();
-}
 
-TEST_F(AblaufNachrichten, ModusknoepfeUndStartOhneProgramm) {
-  EXPECT_TRUE(form_->KnopfUnten("breproduktion"));
-  form_->bmodell->click();  // idle: only selects the mode
-  EXPECT_TRUE(form_->KnopfUnten("bmodell"));
-  EXPECT_FALSE(form_->KnopfUnten("breproduktion"));
-  EXPECT_TRUE(ui::Script::boxes().empty());
-  EXPECT_FALSE(form_->Timer()->isActive());
+  form_->sgeschwindigkeit->setValue(10);
+  EXPECT_EQ(kern_.nachrichten.back(), std::make_tuple(wm_kerngeschwindigkeit, msg::WPARAM{10}, msg::LPARAM{0}));
+  EXPECT_EQ(form_->lgeschwindigkeit->text(), "0.10");
 
-  // "Projekt aktivieren" starts the selected mode; without temp.pkp nothing can be compiled.
-  form_->mErneutstartenClick();
-  ASSERT_EQ(ui::Script::boxes().size(), 1u);
-  EXPECT_EQ(ui::Script::boxes()[0].text,
-            "Das Kernprogramm konnte nicht compiliert werden! Das Projekt kann deswegen nicht gestartet werden.");
-  EXPECT_EQ(Ablaufmodus, 255);
-  EXPECT_TRUE(form_->isEnabled());
-  EXPECT_FALSE(form_->Timer()->isActive());
-  EXPECT_FALSE(form_->KernProzess);
-  EXPECT_TRUE(form_->bmodell->isEnabled());
-  // The element list was written for the core program even so.
-  EXPECT_EQ(coreprogram::zeilenLesen(Tempverzeichnis + "/elemente.tmp"),
-            std::optional<coreprogram::Zeilen>(coreprogram::Zeilen{"Ausgabefenster__", ""}));
-}
-
-
-// The report of the compiler leads to the window that holds the faulty line.
-TEST_F(AblaufNachrichten, CompilerberichtOeffnetDasFensterDerFehlerzeile) {
-  std::vector<std::string> geoeffnet;
-  auto& d = form_->Ablaufdienste;
-  d.EditorOeffnen = [&](bool x) { geoeffnet.push_back(x ? "erweiterung" : "editor"); };
-  d.BereichsgrenzenOeffnen = [&] { geoeffnet.push_back("bereichsgrenzen"); };
-  d.StartwerteOeffnen = [&](int k) { geoeffnet.push_back("startwerte " + std::to_string(k)); };
-  struct Fall {
-    std::string terr;
-    std::string fenster;
-    std::string datei, inhalt;
-    QString box;
-  } faelle[] = {
-      {"x\r\nkern.pas(9,3) Error: Type mismatch\r\n{R   5}  a:=b;\r\n", "bereichsgrenzen", "range.msg",
-       "Error: Type mismatch\r\n", "Die 5. Zeile der Bereichsgrenzen ist fehlerhaft! Bitte korrigieren."},
-      {"x\r\nError: bad\r\n{V   3}x:=;\r\n", "startwerte 3", "var.msg",
-       "Unvollst\xE4ndige Variablendefinition in den Startwerten!\r\n   3 . Variable: Error: bad\r\n",
-       "Der neue Wert in der 3. Zeile der Startwerte ist fehlerhaft! Bitte korrigieren."},
-      {"x\r\nError: y\r\n{PI  7}ab\r\n         ^\r\n", "erweiterung", "editor.msg",
-       "{I  7}Error: y: \rab<<-?->>\r\n", QString()},
-      {"x\r\nError: z\r\nohne Marke\r\n", "", "", "", "Es ist ein allgemeiner Fehler aufgetreten."},
+  // A click during the pause's wait shows the model's state until it runs after the pause.
+  bool drinnen = false;
+  kern_.antwort = [&](msg::UINT m) {
+    if (m != wm_kernpause || drinnen) return;
+    drinnen = true;
+    form_->bpause->click();
+    EXPECT_TRUE(form_->bpause->isChecked());
+    EXPECT_EQ(kern_.anzahl(wm_kernpause), 1);
   };
-  for (const auto& f : faelle) {
-    SCOPED_TRACE(f.terr);
-    geoeffnet.clear();
-    ui::Script::clear();
-    Ablaufmodus = 1;
-    form_->Modusname = "Modell";
-    qubtest::writeFile(PfadTErr, f.terr);
-    EXPECT_FALSE(form_->CompilerergebnisAuswerten());
-    EXPECT_EQ(geoeffnet, f.fenster.empty() ? std::vector<std::string>{} : std::vector<std::string>{f.fenster});
-    if (!f.datei.empty()) {
-      EXPECT_EQ(Ablaufmodus, 255);
-      std::ifstream in(Tempverzeichnis + "/" + f.datei, std::ios::binary);
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), f.inhalt);
-    }
-    EXPECT_TRUE(form_->Modusname.empty());
-    ASSERT_EQ(ui::Script::boxes().size(), f.box.isEmpty() ? 0u : 1u);
-    if (!f.box.isEmpty()) {
-      EXPECT_EQ(ui::Script::boxes()[0].text, f.box);
-    }
-  }
-  qubtest::writeFile(PfadTErr, "tpcw\r\nfertig\r\n");
-  EXPECT_TRUE(form_->CompilerergebnisAuswerten());
+  form_->bpause->click();
+  EXPECT_TRUE(drinnen);
+  ASSERT_TRUE(qubtest::waitFor([&] { return kern_.anzahl(wm_kernpause) == 2; }));
+  EXPECT_FALSE(form_->bpause->isChecked());
+  EXPECT_FALSE(form_->KnopfUnten("bpause"));
+
+  form_->WMEndmess();
+  EXPECT_FALSE(form_->bstop->isEnabled());
+  EXPECT_TRUE(form_->bmodell->isEnabled());
 }
 
-// Starts that cannot get as far as a compile leave the main window usable and poll nothing.
-TEST_F(AblaufNachrichten, StartOhneUebersetzungBleibtBedienbar) {
-  coreprogram::zeilenSchreiben(PfadTempPkp, {"x = (1", "Ausgabe(x)"});
-  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}", "{P   1}x:=(1",
-                                             "{P   2}ausgabe(x)"});
-  coreprogram::zeilenSchreiben(PfadTempDwk, {"Standard", "x"});
-  std::vector<bool> editor;
-  form_->Ablaufdienste.EditorOeffnen = [&](bool x) { editor.push_back(x); };
-  // The generator finds the open bracket: its message, at the program editor.
-  form_->mstart_modellClick();
-  EXPECT_TRUE(form_->isEnabled());
-  EXPECT_FALSE(form_->Timer()->isActive());
-  EXPECT_EQ(Ablaufmodus, 255);
-  EXPECT_EQ(editor, std::vector<bool>{false});
-  ASSERT_EQ(ui::Script::boxes().size(), 1u);
-  EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
-
-  // A sound program, but the compiler driver is missing from the temp folder.
-  ui::Script::clear();
-  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}", "{P   1}x:=1",
-                                             "{P   2}ausgabe(x)"});
-  form_->mstart_originalClick();
-  EXPECT_TRUE(form_->isEnabled());
-  EXPECT_FALSE(form_->Timer()->isActive());
-  EXPECT_EQ(Ablaufmodus, 255);
-  EXPECT_TRUE(ui::Script::boxes().empty());
-  EXPECT_TRUE(form_->KnopfUnten("boriginal"));
+// An input window that closes by going away, without telling the main window: its reference
+// empties itself, so committing the inputs neither waits for the time limit nor keeps a
+// dangling window.
+TEST_F(AblaufNachrichten, EingabefensterDasSichSchliesstVerschwindet) {
+  struct Editor : QWidget, TEingabefenster {
+    int ok = 0;
+    void OkDruecken() override {
+      ++ok;
+      deleteLater();
+    }
+  };
+  auto* editor = new Editor;
+  form_->Editorfenster = editor;
+  QElapsedTimer uhr;
+  uhr.start();
+  form_->EingabenUebernehmen();
+  EXPECT_LT(uhr.elapsed(), 4000);
+  EXPECT_TRUE(form_->Editorfenster.isNull());
+  form_->EingabenUebernehmen();  // nothing left to press
 }
 
 }  // namespace

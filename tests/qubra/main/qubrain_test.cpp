@@ -11,6 +11,7 @@
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/main/programmblock.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/support/testenv.h"
@@ -78,7 +79,11 @@ TEST_F(FormTest, CreationPreparesStateAndSettings) {
   qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI",
                      "[QUBRA]\r\nLetzte Datei2=/p/b.prj\r\nLetzte Datei1=/p/a.prj\r\nCassySComPort=3\r\n"
                      "Zu ladendes Projekt=/x.prj\r\n");
+  const auto ini = files::readFile(Programmverzeichnis + "/QUBRA.INI");
   Tqubraform form;
+  // Creating the window reads the settings; the start-up writes them back.
+  EXPECT_EQ(files::readFile(Programmverzeichnis + "/QUBRA.INI"), ini);
+  StartEinstellungenSchreiben();
   EXPECT_EQ(form.LetzteDateienAnzahl, 2);
   EXPECT_EQ(form.LetzteDateien[2], "/p/b.prj");
   EXPECT_EQ(form.LetzteDateien[3], "N/A");

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QUBFUZZ_CHECK(erwartet);
     QUBFUZZ_CHECK(qubra::EinstellungLesen(ini, key, "\x01") == platform::cp1252::toUtf8(*erwartet));
   }
-  QUBFUZZ_CHECK(qubra::EinstellungLesen(ini, "\x02 fehlt", "d") == "d");
+  QUBFUZZ_CHECK(qubra::EinstellungLesen(ini, "keine\nZeile", "d") == "d");  // no line holds it
 
   if (lines.empty()) return 0;
   const std::string& letzte = lines.back();

@@ -73,6 +73,7 @@ TEST_F(PeerTest, SilentPeersAtTheDescriptorLimit) {
   Session::instance().setSilentLimit(std::chrono::milliseconds(300));
   auto connected = NamedEvent::create("rawpeer-connected", true, false);
   ASSERT_TRUE(connected);
+  connected->reset();  // left set by an earlier run in this process
   auto silent = platform::process::start(RAWPEER, {ownSocket(), "silent", "12"});
   ASSERT_TRUE(silent);
   ASSERT_EQ(connected->wait(20000), WaitResult::Signalled);

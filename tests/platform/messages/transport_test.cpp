@@ -106,15 +106,15 @@ TEST(Transport, WithoutRuntimeFolderTheStationIsInTheUsersCache) {
 
   // A cache folder open to others, or a link in place of the station, is refused.
   EnvSetting noRuntime("XDG_RUNTIME_DIR", nullptr);
-  const std::string offen = home + "/offen";
-  ASSERT_EQ(::mkdir(offen.c_str(), 0700), 0);
+  std::string offen = home + "/offenXXXXXX";
+  ASSERT_NE(::mkdtemp(offen.data()), nullptr);
   ASSERT_EQ(::chmod(offen.c_str(), 0777), 0);
   {
     EnvSetting cache("XDG_CACHE_HOME", offen.c_str());
     EXPECT_EQ(detail::computeStationDir(), "");
   }
-  const std::string eigen = home + "/eigen";
-  ASSERT_EQ(::mkdir(eigen.c_str(), 0700), 0);
+  std::string eigen = home + "/eigenXXXXXX";
+  ASSERT_NE(::mkdtemp(eigen.data()), nullptr);
   ASSERT_EQ(::symlink(offen.c_str(), (eigen + "/qubwin").c_str()), 0);
   EnvSetting cache("XDG_CACHE_HOME", eigen.c_str());
   EXPECT_EQ(detail::computeStationDir(), "");

@@ -4,6 +4,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -22,6 +23,9 @@ namespace {
 constexpr std::uint64_t kTagListen = 1;
 constexpr std::uint64_t kTagWake = 2;
 constexpr std::uint64_t kTagTimer = 3;
+constexpr std::uint64_t kTagSilent = 4;
+// While no descriptor is left for accepting, accepting is tried again this often.
+constexpr std::chrono::milliseconds kAcceptRetry{1000};
 
 std::uint32_t nowTicks() {
   using namespace std::chrono;
@@ -74,12 +78,15 @@ Session::Session() {
   epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
   wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  silent_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   epoll_event ev{};
   ev.events = EPOLLIN;
   ev.data.u64 = kTagWake;
   ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
   ev.data.u64 = kTagTimer;
   ::epoll_ctl(epoll_, EPOLL_CTL_ADD, timer_, &ev);
+  ev.data.u64 = kTagSilent;
+  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, silent_, &ev);
   openTransport();
 }
 
@@ -91,7 +98,9 @@ void Session::openTransport() {
   int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return;
   ::unlink(socketPath_.c_str());  // left by an ended process with our pid
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
+  // The mode of a socket file comes from the umask; peers need only read and write.
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::chmod(socketPath_.c_str(), 0600) != 0 || ::listen(fd, 64) != 0) {
     ::close(fd);
     return;
   }
@@ -109,7 +118,7 @@ Session::~Session() {
     ::close(listen_);
     ::unlink(socketPath_.c_str());
   }
-  for (int fd : {wake_, timer_, epoll_}) {
+  for (int fd : {wake_, timer_, silent_, epoll_}) {
     if (fd >= 0) ::close(fd);
   }
 }
@@ -504,6 +513,10 @@ void Session::pump(int timeoutMs) {
     } else if (tag == kTagTimer) {
       std::uint64_t v;
       [[maybe_unused]] ssize_t r = ::read(timer_, &v, sizeof v);
+    } else if (tag == kTagSilent) {
+      std::uint64_t v;
+      [[maybe_unused]] ssize_t r = ::read(silent_, &v, sizeof v);
+      closeSilent();
     } else if (tag == kTagListen) {
       acceptAll();
     } else {
@@ -517,7 +530,12 @@ void Session::acceptAll() {
   for (;;) {
     int fd = ::accept4(listen_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // The waiting connection keeps the socket readable: stop watching it until a
+        // connection closes (or the retry), instead of waking up for it again and again.
+        setListening(false);
+      }
       return;
     }
     pid_t pid = 0;
@@ -526,22 +544,65 @@ void Session::acceptAll() {
       continue;
     }
     // What the peer sent before we accepted is served at once.
-    readConnection(addConnection(fd, pid));
+    readConnection(addConnection(fd, pid, true));
   }
 }
 
-std::uint64_t Session::addConnection(int fd, pid_t pid) {
+std::uint64_t Session::addConnection(int fd, pid_t pid, bool accepted) {
   const std::uint64_t id = nextConnId_++;
   Connection& c = conns_[id];
   c.id = id;
   c.fd = fd;
   c.pid = pid;
+  c.silent = accepted;
+  c.since = Clock::now();
   if (!connByPid_.count(pid)) connByPid_[pid] = id;
   epoll_event ev{};
   ev.events = EPOLLIN;
   ev.data.u64 = id;
   ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
+  if (accepted) rearmSilentFd();
   return id;
+}
+
+void Session::setListening(bool on) {
+  if (listen_ < 0 || listenPaused_ == !on) return;
+  listenPaused_ = !on;
+  epoll_event ev{};
+  ev.events = on ? EPOLLIN : 0u;
+  ev.data.u64 = kTagListen;
+  ::epoll_ctl(epoll_, EPOLL_CTL_MOD, listen_, &ev);
+  rearmSilentFd();
+}
+
+void Session::closeSilent() {
+  const auto now = Clock::now();
+  std::vector<std::uint64_t> due;
+  for (const auto& [id, c] : conns_) {
+    if (c.silent && now - c.since >= silentLimit_) due.push_back(id);
+  }
+  for (std::uint64_t id : due) closeConnection(id);
+  setListening(true);  // descriptors may have been freed elsewhere too
+  rearmSilentFd();
+}
+
+void Session::rearmSilentFd() {
+  std::optional<Clock::time_point> next;
+  for (const auto& [id, c] : conns_) {
+    if (c.silent && (!next || c.since + silentLimit_ < *next)) next = c.since + silentLimit_;
+  }
+  if (listenPaused_ && (!next || Clock::now() + kAcceptRetry < *next)) {
+    next = Clock::now() + kAcceptRetry;
+  }
+  itimerspec due{};
+  if (next) {
+    auto d = *next - Clock::now();
+    if (d <= Clock::duration::zero()) d = std::chrono::nanoseconds(1);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+    due.it_value.tv_sec = ns / 1000000000;
+    due.it_value.tv_nsec = ns % 1000000000;
+  }
+  ::timerfd_settime(silent_, 0, &due, nullptr);
 }
 
 void Session::watch(const Connection& c) {
@@ -567,13 +628,17 @@ std::optional<std::uint64_t> Session::connectionTo(pid_t pid) {
     return std::nullopt;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  return addConnection(fd, pid);
+  return addConnection(fd, pid, false);
 }
 
 bool Session::queueFrame(std::uint64_t id, const Frame& frame) {
   auto it = conns_.find(id);
   if (it == conns_.end()) return false;
   Connection& c = it->second;
+  if ((c.out.size() + 1) * sizeof(Frame) > kMaxQueuedBytes) {
+    closeConnection(id);  // the peer does not read what it asks for
+    return false;
+  }
   if (c.out.empty()) {
     ssize_t n;
     do {
@@ -626,6 +691,7 @@ void Session::readConnection(std::uint64_t id) {
     }
     Frame f;
     std::memcpy(&f, buf, sizeof f);
+    it->second.silent = false;
     handleFrame(id, f);
   }
 }
@@ -640,7 +706,14 @@ void Session::handleFrame(std::uint64_t connId, const Frame& f) {
     case kSend: {
       if (!validTarget) break;
       LRESULT result = 0;
-      if (auto w = ownWindow(static_cast<HWND>(f.hwnd)); w && w->proc) {
+      // Every nested level holds a stack frame of the handlers: a peer that answers each
+      // request with another one gets 0 beyond the limit, unserved.
+      if (auto w = ownWindow(static_cast<HWND>(f.hwnd)); w && w->proc && serveDepth_ < kMaxServeDepth) {
+        struct Level {
+          int& depth;
+          explicit Level(int& d) : depth(d) { ++depth; }
+          ~Level() { --depth; }
+        } level(serveDepth_);
         result = w->proc(static_cast<HWND>(f.hwnd), f.message, f.wParam, f.lParam);
       }
       Frame reply;
@@ -685,7 +758,10 @@ void Session::closeConnection(std::uint64_t id) {
   ::epoll_ctl(epoll_, EPOLL_CTL_DEL, it->second.fd, nullptr);
   ::close(it->second.fd);
   const pid_t pid = it->second.pid;
+  const bool wasSilent = it->second.silent;
   conns_.erase(it);
+  setListening(true);  // a descriptor is free again
+  if (wasSilent) rearmSilentFd();
   if (auto p = connByPid_.find(pid); p != connByPid_.end() && p->second == id) {
     connByPid_.erase(p);
     for (auto& [cid, c] : conns_) {

@@ -21,6 +21,14 @@ namespace platform::messages::detail {
 
 class Session {
  public:
+  // Limits that keep a misbehaving peer from exhausting the process:
+  // sent messages served inside each other (deeper ones are answered 0 unserved),
+  static constexpr int kMaxServeDepth = 100;
+  // bytes of frames queued for a peer that does not read (past them it is disconnected),
+  static constexpr std::size_t kMaxQueuedBytes = 4u << 20;
+  // and the time a peer that connected may stay silent before it is disconnected.
+  static constexpr std::chrono::milliseconds kSilentLimit{10000};
+
   static Session& instance();
   ~Session();
   Session(const Session&) = delete;
@@ -55,6 +63,9 @@ class Session {
   // Serves what is due now and dispatches the posted messages and timers present (Qt pump).
   void pumpAll();
 
+  // For tests: the time a connected peer may stay silent.
+  void setSilentLimit(std::chrono::milliseconds limit) { silentLimit_ = limit; }
+
  private:
   using Clock = std::chrono::steady_clock;
 
@@ -70,6 +81,8 @@ class Session {
     pid_t pid = 0;
     std::deque<Frame> out;  // frames the socket did not take yet
     bool wantOut = false;
+    bool silent = false;  // accepted, and no frame came yet
+    std::chrono::steady_clock::time_point since{};
   };
   struct Pending {
     std::uint64_t conn = 0;
@@ -91,13 +104,16 @@ class Session {
   // every ready source once.
   void pump(int timeoutMs);
   void acceptAll();
+  void setListening(bool on);
+  void closeSilent();
+  void rearmSilentFd();
   void readConnection(std::uint64_t id);
   void handleFrame(std::uint64_t connId, const Frame& frame);
   void flush(std::uint64_t id);
   bool queueFrame(std::uint64_t id, const Frame& frame);
   void closeConnection(std::uint64_t id);
   std::optional<std::uint64_t> connectionTo(pid_t pid);
-  std::uint64_t addConnection(int fd, pid_t pid);
+  std::uint64_t addConnection(int fd, pid_t pid, bool accepted);
   void watch(const Connection& c);
 
   std::shared_ptr<Window> ownWindow(HWND hwnd);
@@ -115,6 +131,9 @@ class Session {
   int listen_ = -1;
   int wake_ = -1;   // eventfd: a message was queued
   int timer_ = -1;  // timerfd: the next timer is due
+  int silent_ = -1;  // timerfd: a silent connection is due to be closed, or accepting is retried
+  bool listenPaused_ = false;  // no descriptors were left for accepting
+  std::chrono::milliseconds silentLimit_ = kSilentLimit;
   std::string socketPath_;
 
   std::mutex mutex_;  // windows_ and queue_ (postMessage may come from other threads)
@@ -127,6 +146,7 @@ class Session {
   std::uint32_t nextSeq_ = 1;
   std::map<std::uint32_t, Pending> pending_;
   int sendDepth_ = 0;
+  int serveDepth_ = 0;  // sent messages being served inside each other
 
   std::vector<Timer> timers_;
   UINT nextTimerId_ = 0x7F00;

@@ -1,6 +1,7 @@
 #include "platform/messages/station.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -26,24 +27,58 @@ bool makePrivateDir(const std::string& dir) {
   return true;
 }
 
-std::string computeStation() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+// A folder that holds the station: ours, and nobody else may add or rename entries in it.
+bool safeParent(const std::string& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0022) == 0;
+}
+
+// The user's cache folder ($XDG_CACHE_HOME, else ~/.cache), created 0700 when missing.
+std::string cacheFolder() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
   std::string dir;
+  if (cache && cache[0] == '/') {
+    dir = cache;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+      const passwd* pw = ::getpwuid(::getuid());
+      if (!pw || !pw->pw_dir || pw->pw_dir[0] != '/') return {};
+      home = pw->pw_dir;
+    }
+    dir = std::string(home) + "/.cache";
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  return safeParent(dir) ? dir : std::string();
+}
+
+}  // namespace
+
+namespace detail {
+
+std::string computeStationDir() {
   // The process sockets ("/p" and a pid) must fit a socket address.
   constexpr size_t kRoom = sizeof(sockaddr_un{}.sun_path) - 1 - 12;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string dir;
   if (runtime && *runtime && std::string(runtime).size() + 7 <= kRoom) {
     dir = std::string(runtime) + "/qubwin";
   } else {
-    dir = "/tmp/qubwin-" + std::to_string(::getuid());
+    // Not in /tmp: there another user could take the name first.
+    const std::string cache = cacheFolder();
+    if (cache.empty() || cache.size() + 7 > kRoom) return {};
+    dir = cache + "/qubwin";
   }
   if (!makePrivateDir(dir)) return {};
   return dir;
 }
 
-}  // namespace
+}  // namespace detail
 
 const std::string& stationDir() {
-  static const std::string dir = computeStation();
+  static const std::string dir = detail::computeStationDir();
   return dir;
 }
 

@@ -13,6 +13,10 @@
 
 namespace platform::messages::detail {
 
+// The station folder by the rule of stationDir() and the environment now, created when missing;
+// empty when it cannot be made safe. stationDir() keeps the first answer.
+std::string computeStationDir();
+
 // Start time of a process (clock ticks since boot), 0 when unknown; with the pid it names a
 // process even after the pid is reused.
 std::uint64_t processStartTime(pid_t pid);

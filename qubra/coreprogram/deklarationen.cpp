@@ -1,6 +1,7 @@
 #include "qubra/coreprogram/deklarationen.h"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 #include "qubra/coreprogram/textzeilen.h"
@@ -61,7 +62,9 @@ std::int32_t dimensionsprodukt(const std::vector<std::string>& dims, bool nurObe
       hi = ganzzahl(d.substr(punkte + 2));
     }
     if (!lo || !hi) return 0;
-    produkt *= *hi - *lo + 1;
+    // Bounds beyond 32 bits give no table the program could hold; the sums must not overflow.
+    if (*lo < INT32_MIN || *lo > INT32_MAX || *hi < INT32_MIN || *hi > INT32_MAX) return 0;
+    if (__builtin_mul_overflow(produkt, *hi - *lo + 1, &produkt)) return 0;
     if (produkt > 0x7FFFFFFF || produkt < -0x7FFFFFFF) return 0;
   }
   return static_cast<std::int32_t>(produkt);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/files/paths.h"
@@ -109,7 +110,10 @@ void TAusgabeWerte::Init() {
             const std::int32_t hi = zahl(b.substr(0, end));
             dim.untergrenzen.werte[n] = lo;
             dim.obergrenzen.werte[n] = hi;
-            dim.laengen.werte[n] = hi - lo + 1;
+            // Bounds come from the program text: the length may not fit 32 bits.
+            const std::int64_t laenge = std::int64_t{hi} - lo + 1;
+            dim.laengen.werte[n] = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(laenge, INT32_MIN, INT32_MAX));
             ++n;
             if (end == std::string_view::npos) break;
             b = b.substr(end);
@@ -181,7 +185,10 @@ std::int32_t TAusgabeWerte::LinearerIndex(int i, const TIndexliste& indizes) con
   std::int64_t index = 0;
   for (int n = 0; n < d.laengen.anzahl; ++n) {
     if (indizes[n] < d.untergrenzen.werte[n] || indizes[n] > d.obergrenzen.werte[n]) return 32000;
-    index = (n == 0 ? 0 : index * d.laengen.werte[n]) + indizes[n] - d.untergrenzen.werte[n];
+    index = (n == 0 ? 0 : index * d.laengen.werte[n]) + std::int64_t{indizes[n]} -
+            d.untergrenzen.werte[n];
+    // The index only grows from here; stop before the product leaves 64 bits.
+    if (index > 32000) return 32000;
   }
   return index > 32000 ? 32000 : static_cast<std::int32_t>(index);
 }

@@ -77,6 +77,12 @@ int QubraProgramm(int argc, char** argv) {
   Programmverzeichnis = QCoreApplication::applicationDirPath().toStdString();
   const QString titel = QString::fromStdString(Programmtitel);
 
+  // A project path with a line break is refused before anything is written.
+  if (!ProjektpfadZulaessig(Aufrufparameter.projekt())) {
+    if (startEreignis) startEreignis->set();
+    return 1;
+  }
+
   // The core program's runtime libraries must lie beside the program.
   for (const char* dll : {"qubmess.dll", "qubmath.dll"}) {
     if (!files::existsIgnoreCase(files::join(Programmverzeichnis, dll))) {

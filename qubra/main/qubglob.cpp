@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -145,6 +146,10 @@ std::string EinstellungLesen(const std::string& datei, std::string_view key, std
 }
 
 bool EinstellungSchreiben(const std::string& datei, std::string_view key, std::string_view value) {
+  // A line break would smuggle in a line of its own, e.g. "Netz=1".
+  if (key.find_first_of("\r\n") != std::string_view::npos ||
+      value.find_first_of("\r\n") != std::string_view::npos)
+    return false;
   bool vorhanden = false;
   std::vector<std::string> lines = zeilenLesen(datei, &vorhanden);
   if (!vorhanden) lines = {"[QUBRA]"};
@@ -183,6 +188,17 @@ bool EinstellungSpeichern(std::string_view key, std::string_view value) {
                                           "werden. Die Einstellungen werden nicht gespeichert.")
                                .arg(QString::fromStdString(Einstellungsdateiname())));
   }
+  return false;
+}
+
+bool ProjektpfadZulaessig(const std::string& pfad) {
+  if (pfad.find_first_of("\r\n") == std::string::npos) return true;
+  std::string gezeigt = pfad;
+  std::replace_if(gezeigt.begin(), gezeigt.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  platform::ui::errorBox(nullptr, QString::fromStdString(Programmtitel),
+                         QStringLiteral("Der Projektpfad \"%1\" enthält einen Zeilenumbruch. Das "
+                                        "Projekt kann nicht geöffnet werden.")
+                             .arg(QString::fromStdString(gezeigt)));
   return false;
 }
 

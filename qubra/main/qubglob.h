@@ -86,11 +86,16 @@ std::string Einstellungsdateiname();
 std::string EinstellungLesen(const std::string& datei, std::string_view key, std::string_view dflt);
 // Replaces the first line of the key, removes further ones, appends when missing; rewrites the
 // whole file atomically (a new file starts with "[QUBRA]"). False when it could not be written.
+// A key or value with a line break would make a line of its own: nothing is written then (false).
 bool EinstellungSchreiben(const std::string& datei, std::string_view key, std::string_view value);
 
 // The same on QUBRA.INI; writing does nothing in network mode (true).
 std::string Einstellung(std::string_view key, std::string_view dflt);
 bool EinstellungSpeichern(std::string_view key, std::string_view value);
+
+// A project path from outside (command line, hand-over) must be one line: otherwise an error
+// box says so and the result is false.
+bool ProjektpfadZulaessig(const std::string& pfad);
 
 // ---- Files ----
 

@@ -120,7 +120,11 @@ int32_t qm_GetMessage(qm_msg* msg, uint16_t hwnd, uint16_t msgMin, uint16_t msgM
   return guarded(
       [&]() -> int32_t {
         pm::MSG m;
-        const bool more = pm::getMessage(m, hwnd, msgMin, msgMax);
+        bool more;
+        // Wider numbers would arrive cut to 16 bits as another message: drop them.
+        do {
+          more = pm::getMessage(m, hwnd, msgMin, msgMax);
+        } while (more && m.message > 0xFFFF);
         toC(m, msg);
         return more ? 1 : 0;
       },
@@ -133,7 +137,12 @@ int32_t qm_PeekMessage(qm_msg* msg, uint16_t hwnd, uint16_t msgMin, uint16_t msg
   return guarded(
       [&]() -> int32_t {
         pm::MSG m;
-        if (!pm::peekMessage(m, hwnd, msgMin, msgMax, removeFlags)) return 0;
+        for (;;) {
+          if (!pm::peekMessage(m, hwnd, msgMin, msgMax, removeFlags)) return 0;
+          if (m.message <= 0xFFFF) break;
+          // Too wide for the core program: dropped, also when only looked at.
+          if ((removeFlags & pm::PM_REMOVE) == 0) pm::peekMessage(m, hwnd, msgMin, msgMax, pm::PM_REMOVE);
+        }
         toC(m, msg);
         return 1;
       },

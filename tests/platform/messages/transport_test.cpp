@@ -9,8 +9,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/messages/station.h"
+#include "platform/messages/stationfiles.h"
 #include "platform/messages/window.h"
 #include "platform/messages/wire.h"
 
@@ -61,6 +64,72 @@ TEST(Transport, StationBehindALinkIsRefused) {
   EXPECT_TRUE(stationDir().empty());
   EXPECT_EQ(createWindow("TX", "", {}), 0);
   EXPECT_EQ(registerWindowMessage("x"), 0u);
+}
+
+// Sets an environment variable for one scope.
+class EnvSetting {
+ public:
+  EnvSetting(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvSetting() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Transport, WithoutRuntimeFolderTheStationIsInTheUsersCache) {
+  // Another user may have taken any name in /tmp; the fallback lies where only we create.
+  const std::string home = std::getenv("HOME");
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string tooLong = runtime + "/" + std::string(100, 'r');
+  EnvSetting cacheHome("XDG_CACHE_HOME", nullptr);
+  for (const char* xdg : {static_cast<const char*>(nullptr), "", tooLong.c_str()}) {
+    EnvSetting env("XDG_RUNTIME_DIR", xdg);
+    EXPECT_EQ(detail::computeStationDir(), home + "/.cache/qubwin");
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat((home + "/.cache/qubwin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // A cache folder open to others, or a link in place of the station, is refused.
+  EnvSetting noRuntime("XDG_RUNTIME_DIR", nullptr);
+  std::string offen = home + "/offenXXXXXX";
+  ASSERT_NE(::mkdtemp(offen.data()), nullptr);
+  ASSERT_EQ(::chmod(offen.c_str(), 0777), 0);
+  {
+    EnvSetting cache("XDG_CACHE_HOME", offen.c_str());
+    EXPECT_EQ(detail::computeStationDir(), "");
+  }
+  std::string eigen = home + "/eigenXXXXXX";
+  ASSERT_NE(::mkdtemp(eigen.data()), nullptr);
+  ASSERT_EQ(::symlink(offen.c_str(), (eigen + "/qubwin").c_str()), 0);
+  EnvSetting cache("XDG_CACHE_HOME", eigen.c_str());
+  EXPECT_EQ(detail::computeStationDir(), "");
+}
+
+TEST(Transport, SocketIsOnlyForTheUser) {
+  const mode_t old = ::umask(0);
+  const HWND h = createWindow("TModus", "", {});
+  ::umask(old);
+  ASSERT_NE(h, 0);
+  struct stat st {};
+  ASSERT_EQ(::stat((stationDir() + "/p" + std::to_string(::getpid())).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  destroyWindow(h);
 }
 
 TEST(Transport, MalformedFramesCloseTheConnectionOnly) {

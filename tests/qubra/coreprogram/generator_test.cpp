@@ -73,6 +73,13 @@ TEST(Generator, DimUndVar) {
   EXPECT_EQ(u.deklarationen[1].anzahl, 1);
   EXPECT_EQ(dimUmwandeln("dim m[1..3,0..4]").deklarationen[0].anzahl, 15);
   EXPECT_EQ(dimUmwandeln("dim m[n]").deklarationen[0].anzahl, 0);
+  // Sizes beyond 32 bits are no table (0), computed without overflow.
+  for (const char* zeile : {"dim a[2147483647]", "dim a[-2147483648..2147483647]",
+                            "dim a[9223372036854775807]",
+                            "dim a[-9223372036854775807..9223372036854775807]",
+                            "dim a[65536,65536]", "dim a[-4000000000..4000000000,0..1]"}) {
+    EXPECT_EQ(dimUmwandeln(zeile).deklarationen[0].anzahl, 0) << zeile;
+  }
 
   const auto v = varDeklarationen("var a,b:array [1..3,0..1] of real;");
   ASSERT_EQ(v.size(), 2u);

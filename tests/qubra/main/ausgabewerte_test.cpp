@@ -125,3 +125,21 @@ TEST_F(AusgabewerteTest, MissingIncludeFiles) {
   EXPECT_EQ(ohne.Groesse, 0);
   EXPECT_EQ(mit.ElementWert(1, 0), 0.0);
 }
+
+TEST_F(AusgabewerteTest, BoundsAtTheEndsOf32Bits) {
+  // Lengths that do not fit 32 bits and indices far outside are cut, never wrapped.
+  qubtest::writeFile(PfadKernvarsInc,
+                     "{PV001}var x: real; a: array[0..2147483647] of real;\r\n"
+                     "{PV002}var b : array [ -2147483648..2147483647, 0..2147483647 ] of real;\r\n");
+  TAusgabeWerte t(true);
+  EXPECT_EQ(t.Dimensionen[2].laengen.werte[0], INT32_MAX);
+  EXPECT_EQ(t.Dimensionen[3].laengen.werte[0], INT32_MAX);
+  TIndexliste idx{};
+  idx = {2147483647};
+  EXPECT_EQ(t.LinearerIndex(2, idx), 32000);
+  idx = {2147483647, 2147483647};
+  EXPECT_EQ(t.LinearerIndex(3, idx), 32000);
+  idx = {-2147483647 - 1, 2};
+  EXPECT_EQ(t.LinearerIndex(3, idx), 2);
+  EXPECT_EQ(t.WertVon("b[2147483647,2147483647]"), 0.0);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/paths.h"
+#include "platform/ui/messagebox.h"
 #include "qubra/main/qubglob.h"
 #include "tests/support/testenv.h"
 
@@ -46,6 +47,41 @@ TEST(Einstellungen, WriteRules) {
   qubtest::writeFile(dir + "/leer.ini", "");
   ASSERT_TRUE(EinstellungSchreiben(dir + "/leer.ini", "Netz", "0"));
   EXPECT_EQ(readFile(dir + "/leer.ini"), "Netz=0\r\n");
+}
+
+TEST(Einstellungen, LineBreaksNeverMakeASecondLine) {
+  const std::string ini = qubtest::makeTempDir("z") + "/QUBRA.INI";
+  const std::string vorher = "[QUBRA]\r\nNetz=0\r\n";
+  qubtest::writeFile(ini, vorher);
+  const struct {
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Zu ladendes Projekt", "x.prj\nNetz=1"},
+      {"Letzte Datei1", "x.prj\r\nNetz=1"},
+      {"Letzte Datei2", "x.prj\rNetz=1"},
+      {"Letzte\nNetz", "1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(EinstellungSchreiben(ini, c.key, c.value)) << c.value;
+    EXPECT_EQ(readFile(ini), vorher) << c.value;
+  }
+  EXPECT_EQ(EinstellungLesen(ini, "Netz", ""), "0");
+}
+
+TEST(Einstellungen, ProjectPathWithALineBreakIsRefused) {
+  namespace ui = platform::ui;
+  ui::Script::activate();
+  ui::Script::clear();
+  EXPECT_TRUE(ProjektpfadZulaessig("/home/ö/p.prj"));
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_FALSE(ProjektpfadZulaessig("x.prj\nNetz=1"));
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].text,
+            "Der Projektpfad \"x.prj Netz=1\" enthält einen Zeilenumbruch. Das Projekt kann nicht "
+            "geöffnet werden.");
+  EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+  ui::Script::clear();
 }
 
 TEST(Einstellungen, NetworkModeWritesNothing) {

@@ -21,6 +21,8 @@
 #define EVENTTEST (QM_WM_USER + 51) /* sent: set the event named "qm-ereignis" */
 #define QUIT (QM_WM_USER + 52)
 #define FIND (QM_WM_USER + 53)      /* sent: FindWindow("TMSGTEST") */
+#define ECHO (QM_WM_USER + 54)      /* posted to us: we post ECHOED with the same parameters */
+#define ECHOED (QM_WM_USER + 55)
 
 static uint16_t (*CreateWindowP)(const char*, const char*, qm_wndproc);
 static int32_t (*DestroyWindowP)(uint16_t);
@@ -92,6 +94,9 @@ static int32_t proc(uint16_t hwnd, uint16_t msg, uint16_t wParam, int32_t lParam
     }
     case FIND:
       return FindWindowP("TMSGTEST", NULL);
+    case ECHO:
+      PostMessageP(mainWindow, ECHOED, wParam, lParam);
+      return 0;
     case QUIT:
       PostQuitMessageP(5);
       return 0;

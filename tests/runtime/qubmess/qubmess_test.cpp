@@ -22,7 +22,7 @@ constexpr UINT kAsk = WM_USER + 42, kRequest = WM_USER + 43, kAnswer = WM_USER +
 constexpr UINT kSlider = WM_USER + 46, kGschieber = WM_USER + 47, kRschieber = WM_USER + 48;
 constexpr UINT kSliderValue = WM_USER + 49;
 constexpr UINT kTimerTest = WM_USER + 50, kEventTest = WM_USER + 51, kQuit = WM_USER + 52;
-constexpr UINT kFind = WM_USER + 53;
+constexpr UINT kFind = WM_USER + 53, kEcho = WM_USER + 54, kEchoed = WM_USER + 55;
 
 class Qubmess : public ::testing::Test {
  protected:
@@ -108,6 +108,19 @@ TEST_F(Qubmess, SliderReadWaitsForThePostedValue) {
   ASSERT_TRUE(pumpUntil([&] { return !got.empty() && got.back().msg == kSliderValue; }));
   EXPECT_EQ(got.back().w, 0x84u);
   EXPECT_EQ(got.back().l, 0x1234);
+}
+
+TEST_F(Qubmess, PostedNumbersAbove16BitsNeverArrive) {
+  // Cut to 16 bits these would be WM_QUIT and the echo request.
+  ASSERT_TRUE(postMessage(kern, 0x10000 + WM_QUIT, 0, 0));
+  ASSERT_TRUE(postMessage(kern, 0x10000 + kEcho, 1, 0));
+  ASSERT_TRUE(postMessage(kern, kEcho, 2, 0));
+  ASSERT_TRUE(pumpUntil([&] { return !got.empty() && got.back().msg == kEchoed; }));
+  std::vector<WPARAM> echos;
+  for (const Got& g : got)
+    if (g.msg == kEchoed) echos.push_back(g.w);
+  EXPECT_EQ(echos, std::vector<WPARAM>{2});
+  EXPECT_TRUE(client->running());
 }
 
 TEST_F(Qubmess, TimersEventsFindWindowAndQuit) {

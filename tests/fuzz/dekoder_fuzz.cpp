@@ -1,0 +1,51 @@
+// Each decoder alone on bytes from outside. The first byte picks the decoder; the output never
+// exceeds what the input can express (or the size asked for).
+#include <cstring>
+
+#include "qubra/project/lzh.h"
+#include "qubra/project/lzrw1.h"
+#include "qubra/project/lzrw1kh.h"
+#include "tests/fuzz/fuzzhilfen.h"
+
+using namespace qubra;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::string_view rest = qubfuzz::bytes(data + 1, size - 1);
+  switch (data[0] % 4) {
+    case 0: {  // a whole stream, Good or Fast by its identifier
+      const StromEntpackt e = StromEntpacken(rest, "f");
+      // Fast: a 4-byte run item gives at most 4095 bytes, a chunk at most 32768;
+      // Good: at most 60 bytes per code of at least one bit.
+      QUBFUZZ_CHECK(e.daten.size() <= rest.size() * 1024 + 32768);
+      break;
+    }
+    case 1: {
+      const AltEntpackt a = AltesFormatDekodieren(rest);
+      QUBFUZZ_CHECK(a.daten.size() <= rest.size() * 1024 + 16384);
+      QUBFUZZ_CHECK(a.code == 0 || (a.code >= 3 && a.code <= 6));
+      break;
+    }
+    case 2: {  // the LZH bit stream with a size from the input
+      if (rest.size() < 4) return 0;
+      std::uint32_t groesse;
+      std::memcpy(&groesse, rest.data(), 4);
+      groesse %= 1u << 20;
+      const lzh::Entpackt e = lzh::LZHEntpacken(rest.substr(4), groesse);
+      // A damaged stream may end in a match that runs past the size (at most 60 bytes).
+      QUBFUZZ_CHECK(e.daten.size() < std::size_t{groesse} + 60);
+      QUBFUZZ_CHECK(e.daten.size() <= (rest.size() - 4) * 60 + 60);
+      QUBFUZZ_CHECK(!e.vollstaendig || e.daten.size() == groesse);
+      break;
+    }
+    default: {  // one LZRW1/KH block
+      std::string aus = "vorher";
+      const auto n = lzrw1kh::BlockEntpacken(rest, aus, lzrw1kh::kMaxBlock);
+      QUBFUZZ_CHECK(aus.size() <= 6 + lzrw1kh::kMaxBlock);
+      if (n) QUBFUZZ_CHECK(*n == aus.size() - 6);
+      QUBFUZZ_CHECK(aus.compare(0, 6, "vorher") == 0);
+      break;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,34 @@
+// Shared by the fuzz harnesses: a private scratch folder, and the check that ends a run.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace qubfuzz {
+
+// A fresh folder of this process (made once); XDG_RUNTIME_DIR, HOME and the Windows folder
+// point into it, so no harness touches the user's files.
+const std::string& scratch();
+
+// Writes a whole file; false when it could not.
+bool writeFile(const std::string& path, std::string_view bytes);
+
+// A fault found: message and abort, so both libFuzzer and the replay report the input.
+[[noreturn]] inline void fault(const char* what) {
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
+inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace qubfuzz
+
+#define QUBFUZZ_CHECK(cond) \
+  do {                      \
+    if (!(cond)) ::qubfuzz::fault(#cond); \
+  } while (0)

@@ -13,36 +13,75 @@ function(qub_add_present_subdirs)
   endforeach()
 endfunction()
 
-# One precompiled header for the Qt-using static targets; shared with REUSE_FROM.
-function(qub_use_qt_pch target)
-  if(TARGET qub_qt_pch)
+# qub_include_root(target PUBLIC|PRIVATE|INTERFACE folder...): headers are included by their path
+# from the repository root ("platform/text/cp1252.h"). Instead of the root itself, a target gets
+# an include folder in the build tree that links only the named source folders; headers of any
+# other folder are not found, so a module sees just itself and what it links.
+function(qub_include_root target scope)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(dir ${ARGN})
+    if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "qub_include_root(${target}): no folder ${dir}")
+    endif()
+    get_filename_component(parent ${root}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${root}/${dir})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# The folder of the current CMakeLists.txt, relative to the repository root.
+macro(qub_current_folder var)
+  file(RELATIVE_PATH ${var} ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+endmacro()
+
+# Qt for a module: QT when only its sources use Qt, QT_API when its headers do (users then see
+# Qt too). Either way the module compiles with the shared precompiled Qt header.
+function(qub_link_qt target use_qt qt_api)
+  if(qt_api)
+    target_link_libraries(${target} PUBLIC Qt6::Widgets)
+  elseif(use_qt)
+    target_link_libraries(${target} PRIVATE Qt6::Widgets)
+  endif()
+  if(use_qt OR qt_api)
     target_precompile_headers(${target} REUSE_FROM qub_qt_pch)
   endif()
 endfunction()
 
-# qub_platform_module(name SOURCES ... [QT] [DEPS ...]) -> static library platform_<name>;
-# the interface target `platform` links every module that exists.
+# Module dependencies: DEPS are modules that the module's headers include (its users see them
+# too), PRIVATE_DEPS those that only its sources include.
+#
+# qub_platform_module(name SOURCES ... [QT|QT_API] [DIR folder] [DEPS ...] [PRIVATE_DEPS ...])
+# -> static library platform_<name> over platform/<name> (or DIR).
 function(qub_platform_module name)
-  cmake_parse_arguments(M "QT" "" "SOURCES;DEPS" ${ARGN})
-  add_library(platform_${name} STATIC ${M_SOURCES})
-  target_include_directories(platform_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(platform_${name} PUBLIC ${M_DEPS})
-  if(M_QT)
-    target_link_libraries(platform_${name} PUBLIC Qt6::Widgets)
-    qub_use_qt_pch(platform_${name})
+  cmake_parse_arguments(M "QT;QT_API" "DIR" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT M_DIR)
+    set(M_DIR platform/${name})
   endif()
-  set_property(GLOBAL APPEND PROPERTY QUB_PLATFORM_MODULES platform_${name})
+  add_library(platform_${name} STATIC ${M_SOURCES})
+  qub_include_root(platform_${name} PUBLIC ${M_DIR})
+  target_link_libraries(platform_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  qub_link_qt(platform_${name} "${M_QT}" "${M_QT_API}")
 endfunction()
 
 # qub_add_test(name SOURCES ... [LIBS ...] [QT]) -> one gtest executable, each case a ctest test
 # that runs in its own process with a fresh Windows folder and window station (see tests/support).
+# A test sees the headers of its own folder, tests/support and what it links. QT: the test compiles
+# with Qt (it uses Qt or links a module whose headers do) and gets the precompiled Qt headers.
 function(qub_add_test name)
   cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  qub_current_folder(folder)
+  qub_include_root(${name} PRIVATE ${folder})
   target_link_libraries(${name} PRIVATE ${T_LIBS} qub_testmain GTest::gtest GTest::gmock)
   if(T_QT)
-    qub_use_qt_pch(${name})
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    target_precompile_headers(${name} REUSE_FROM qub_test_qt_pch)
+  else()
+    target_precompile_headers(${name} REUSE_FROM qub_test_pch)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
@@ -50,25 +89,32 @@ function(qub_add_test name)
                TIMEOUT 120)
 endfunction()
 
-# qub_add_bench(name SOURCES ... [LIBS ...]) -> a Google Benchmark program in build/bench.
+# qub_add_bench(name SOURCES ... [LIBS ...]) -> a Google Benchmark program in build/bench. It sees
+# its own folder and the test folder it mirrors (bench/X -> tests/X) for shared fixtures.
 function(qub_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  qub_current_folder(folder)
+  string(REGEX REPLACE "^bench/" "tests/" mirrored ${folder})
+  set(folders ${folder})
+  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${mirrored})
+    list(APPEND folders ${mirrored})
+  endif()
+  qub_include_root(${name} PRIVATE ${folders})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
 
-# qub_module(group name SOURCES ... [QT] [DEPS ...]) -> static library <group>_<name> that the
-# program <group> links (group: qubra or wirkon). Subsystem folders use it.
+# qub_module(group name SOURCES ... [QT|QT_API] [DEPS ...] [PRIVATE_DEPS ...]) -> static library
+# <group>_<name> over <group>/<name> that the program <group> links (group: qubra or wirkon).
+# The dependencies name every module of the group and of the platform that it builds on;
+# nothing else is linked or visible.
 function(qub_module group name)
-  cmake_parse_arguments(M "QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "QT;QT_API" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${group}_${name} STATIC ${M_SOURCES})
-  target_include_directories(${group}_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${group}_${name} PUBLIC platform ${M_DEPS})
-  if(M_QT)
-    target_link_libraries(${group}_${name} PUBLIC Qt6::Widgets)
-    qub_use_qt_pch(${group}_${name})
-  endif()
+  qub_include_root(${group}_${name} PUBLIC ${group}/${name})
+  target_link_libraries(${group}_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  qub_link_qt(${group}_${name} "${M_QT}" "${M_QT_API}")
   set_property(GLOBAL APPEND PROPERTY QUB_${group}_MODULES ${group}_${name})
 endfunction()
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -59,9 +60,31 @@ bool fillAddress(sockaddr_un& addr, const std::string& path) {
 
 }  // namespace
 
+namespace {
+// The transport of this process: made at first use, ended by restartTransport() or at exit.
+std::mutex gSessionMutex;
+std::unique_ptr<Session>& sessionSlot() {
+  static std::unique_ptr<Session> s;
+  return s;
+}
+std::atomic<Session*> gSession{nullptr};
+}  // namespace
+
 Session& Session::instance() {
-  static Session session;
-  return session;
+  if (Session* s = gSession.load(std::memory_order_acquire)) return *s;
+  std::lock_guard lock(gSessionMutex);
+  auto& slot = sessionSlot();
+  if (!slot) {
+    slot.reset(new Session);
+    gSession.store(slot.get(), std::memory_order_release);
+  }
+  return *slot;
+}
+
+void Session::end() {
+  std::lock_guard lock(gSessionMutex);
+  gSession.store(nullptr, std::memory_order_release);
+  sessionSlot().reset();
 }
 
 Session::Session() {
@@ -710,3 +733,14 @@ void Session::closeConnection(std::uint64_t id) {
 }
 
 }  // namespace platform::messages::detail
+
+namespace platform::messages {
+
+void restartTransport() {
+  detail::Session::end();
+  detail::closeClipboardFile();
+  detail::forgetRegisteredNames();
+  detail::takeStationFromEnvironment();
+}
+
+}  // namespace platform::messages

@@ -22,6 +22,8 @@ namespace platform::messages::detail {
 class Session {
  public:
   static Session& instance();
+  // Ends the transport; the next instance() opens a new one.
+  static void end();
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

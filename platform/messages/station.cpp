@@ -42,10 +42,18 @@ std::string computeStation() {
 
 }  // namespace
 
-const std::string& stationDir() {
-  static const std::string dir = computeStation();
+namespace {
+std::string& cachedStation() {
+  static std::string dir = computeStation();
   return dir;
 }
+}  // namespace
+
+const std::string& stationDir() { return cachedStation(); }
+
+namespace detail {
+void takeStationFromEnvironment() { cachedStation() = computeStation(); }
+}  // namespace detail
 
 namespace detail {
 

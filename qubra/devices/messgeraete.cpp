@@ -10,6 +10,16 @@ std::int32_t CassyComPort = 1;
 bool CassyDauermessung = false;
 std::vector<std::string>* ImportZeilenliste = nullptr;
 
+void resetMessgeraete() {
+  NurReproduktion = 0;
+  CassyAutostart = 0;
+  CassyAutostartEin = true;
+  CassyUeberUSB = true;
+  CassyComPort = 1;
+  CassyDauermessung = false;
+  ImportZeilenliste = nullptr;
+}
+
 void MessgeraeteZuruecksetzen() {
   CassyDauermessung = false;
   CassyAutostart = 0;

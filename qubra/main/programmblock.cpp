@@ -25,6 +25,11 @@ namespace ui = platform::ui;
 bool FarbtiefeAutomatisch = false;
 std::int32_t Farbtiefe = 16;
 
+void resetProgrammblock() {
+  FarbtiefeAutomatisch = false;
+  Farbtiefe = 16;
+}
+
 int QubraProgramm(int argc, char** argv) {
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);

@@ -6,4 +6,7 @@ namespace qubra {
 
 int QubraProgramm(int argc, char** argv);
 
+// The globals of the program block back to their start values.
+void resetProgrammblock();
+
 }  // namespace qubra

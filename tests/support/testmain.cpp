@@ -1,4 +1,5 @@
-// Test entry: a fresh scratch environment, then a headless QApplication with German texts.
+// Test entry: every case in a fresh scratch environment (see testenv), under a headless
+// QApplication with German texts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,15 +10,12 @@
 namespace qubtest {
 void setUpScratch();
 void tearDownScratch();
-const std::string& scratchDir();
 }  // namespace qubtest
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  qubtest::setUpScratch();
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Programs that tests start never wait for a person at a message box.
-  ::setenv("QUB_UI_LOG", (qubtest::scratchDir() + "/boxes.log").c_str(), 0);
+  qubtest::setUpScratch();
   int result = 0;
   {
     QApplication app(argc, argv);

@@ -32,6 +32,7 @@
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 namespace qubra::coreprogram {
@@ -381,7 +382,7 @@ TEST_F(KernLauf, PauseZaehltNichtZurLaufzeit) {
   ASSERT_TRUE(qubtest::waitFor([&] { return werteZeilen(1).size() >= 3; }));
   const auto kern = static_cast<msg::HWND>(KernFenster);
   msg::sendMessage(kern, wm_kernpause, 0, 0);
-  qubtest::waitFor([] { return false; }, 400);
+  qubtest::runEventsFor(qubtest::scaledMs(400));
   msg::sendMessage(kern, wm_kernpause, 0, 0);
   const std::size_t vorher = werteZeilen(1).size();
   ASSERT_TRUE(qubtest::waitFor([&] { return werteZeilen(1).size() >= vorher + 3; }));
@@ -389,7 +390,7 @@ TEST_F(KernLauf, PauseZaehltNichtZurLaufzeit) {
   const auto z = werteZeilen(1);
   double groessterSchritt = 0;
   for (std::size_t i = 1; i < z.size(); ++i) groessterSchritt = std::max(groessterSchritt, z[i][1] - z[i - 1][1]);
-  EXPECT_LT(groessterSchritt, 300.0);
+  EXPECT_LT(groessterSchritt, qubtest::scaledMs(300));
   EXPECT_GE(z.back()[1] - z.front()[1], 5.0 * static_cast<double>(z.size() - 1) - 1);
 }
 
@@ -431,12 +432,12 @@ TEST_F(KernLauf, PauseEinzelschrittUndStop) {
   msg::sendMessage(kern, wm_kernpause, 0, 0);
   const std::size_t angehalten = zeilen();
   // Held: no further step arrives (at most the one that was under way).
-  qubtest::waitFor([] { return false; }, 200);
+  qubtest::runEventsFor(200);
   EXPECT_LE(zeilen(), angehalten + 1);
   const std::size_t vorher = zeilen();
   msg::sendMessage(kern, wm_kerneinzelschritt, 0, 0);
   ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() == vorher + 1; }));
-  qubtest::waitFor([] { return false; }, 100);
+  qubtest::runEventsFor(100);
   EXPECT_EQ(zeilen(), vorher + 1);
   msg::sendMessage(kern, wm_kernpause, 0, 0);  // runs on
   ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() > vorher + 10; }));
@@ -468,7 +469,7 @@ TEST_F(KernLauf, GetoeteterKernLaesstDieHauptseiteNichtWarten) {
   QElapsedTimer uhr;
   uhr.start();
   EXPECT_EQ(msg::sendMessage(kern, wm_kernpause, 0, 0), 0);
-  EXPECT_LT(uhr.elapsed(), 5000);
+  EXPECT_LT(uhr.elapsed(), qubtest::scaledMs(5000));
   toeten.join();
   EXPECT_EQ(kern_->wait(5000), 128 + SIGKILL);
   EXPECT_FALSE(msg::isWindow(kern));

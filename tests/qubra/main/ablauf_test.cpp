@@ -23,6 +23,7 @@
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -76,6 +77,13 @@ class Ablauf : public ::testing::Test {
   }
 
   static std::vector<std::vector<double>> werteZeilen(int breite) { return qubtest::werteZeilen(breite); }
+
+  // The core program has left its output step and spins in a loop without messages: it has used
+  // far more CPU time since now than a hand-over takes.
+  static bool imLeerlauf(pid_t pid) {
+    const long beginn = qubtest::cpuTimeMs(pid);
+    return beginn >= 0 && qubtest::waitFor([&] { return qubtest::cpuTimeMs(pid) >= beginn + 100; });
+  }
 
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 
@@ -177,13 +185,13 @@ TEST_F(Ablauf, PauseEinzelschrittUndStop) {
   form_->bpause->click();
   EXPECT_TRUE(form_->KnopfUnten("bpause"));
   const std::size_t angehalten = zeilen();
-  qubtest::waitFor([] { return false; }, 200);
+  qubtest::runEventsFor(200);
   EXPECT_LE(zeilen(), angehalten + 1);
   const std::size_t vorher = zeilen();
   form_->beinzelschritt->click();
   ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() == vorher + 1; }));
   EXPECT_TRUE(form_->KnopfUnten("bpause"));
-  qubtest::waitFor([] { return false; }, 100);
+  qubtest::runEventsFor(100);
   EXPECT_EQ(zeilen(), vorher + 1);  // held again after the step
   form_->bpause->click();  // runs on
   ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() > vorher + 10; }));
@@ -191,7 +199,7 @@ TEST_F(Ablauf, PauseEinzelschrittUndStop) {
   QElapsedTimer uhr;
   uhr.start();
   form_->bstop->click();
-  EXPECT_LT(uhr.elapsed(), 1500);  // it answered, no fallback needed
+  EXPECT_LT(uhr.elapsed(), qubtest::scaledMs(1500));  // it answered, no fallback needed
   EXPECT_FALSE(form_->KernLaeuft);
   EXPECT_EQ(KernFenster, 0u);
   EXPECT_EQ(enden_, 1);
@@ -207,20 +215,20 @@ TEST_F(Ablauf, StopEinesHaengendenKernsNachDerFrist) {
   form_->mstart_modellClick();
   ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 30000)) << kernlog();
   // Past its output step the program no longer takes messages.
-  qubtest::waitFor([] { return false; }, 300);
   const pid_t pid = form_->KernProzess->pid();
+  ASSERT_TRUE(imLeerlauf(pid));
   QElapsedTimer uhr;
   uhr.start();
   // Pause is not taken either: the main window goes on after the fallback time, the run too.
   form_->bpause->click();
   EXPECT_GE(uhr.elapsed(), 1900);
-  EXPECT_LT(uhr.elapsed(), 4000);
+  EXPECT_LT(uhr.elapsed(), qubtest::scaledMs(4000));
   EXPECT_TRUE(form_->KernLaeuft);
   uhr.restart();
   form_->bstopClick();
   const auto dauer = uhr.elapsed();
   EXPECT_GE(dauer, 1900);
-  EXPECT_LT(dauer, 4000);
+  EXPECT_LT(dauer, qubtest::scaledMs(4000));
   EXPECT_FALSE(form_->KernLaeuft);
   EXPECT_EQ(KernFenster, 0u);
   EXPECT_EQ(enden_, 1);
@@ -234,11 +242,11 @@ TEST_F(Ablauf, SchliessenMitHaengendemKern) {
   projekt({"n = 5", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
   form_->mstart_modellClick();
   ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 30000)) << kernlog();
-  qubtest::waitFor([] { return false; }, 300);
+  ASSERT_TRUE(imLeerlauf(form_->KernProzess->pid()));
   QElapsedTimer uhr;
   uhr.start();
   EXPECT_TRUE(form_->FormCloseQuery());
-  EXPECT_LT(uhr.elapsed(), 4000);
+  EXPECT_LT(uhr.elapsed(), qubtest::scaledMs(4000));
   EXPECT_EQ(KernFenster, 0u);
   EXPECT_FALSE(form_->KernLaeuft);
   EXPECT_TRUE(qubtest::waitFor([&] { return !form_->KernProzess; }, 5000));

@@ -16,6 +16,7 @@
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -138,7 +139,7 @@ TEST_F(AblaufNachrichten, StartmeldungBindetSchieberUndStartetDenKern) {
   EXPECT_EQ(KernFenster, 0u);
   EXPECT_FALSE(form_->KernLaeuft);
   EXPECT_EQ(Ablagenummer, 2);  // without the start dialog a refused start keeps the slot counted on
-  qubtest::waitFor([] { return false; }, 50);
+  qubtest::runEventsFor(50);
   EXPECT_EQ(kern_.anzahl(wm_KernStarten), 1);
 }
 

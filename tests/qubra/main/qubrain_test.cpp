@@ -13,6 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

@@ -244,9 +244,10 @@ bool Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int
     if (it == pending_.end() || it->second.done) break;
     int warten = -1;
     if (timeoutMs >= 0) {
-      const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            ende - std::chrono::steady_clock::now())
-                            .count();
+      // Rounded up: the send gives up no earlier than its time-out.
+      const auto rest =
+          std::chrono::ceil<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now())
+              .count();
       if (rest <= 0) {
         // The answer may still come; it is dropped then (see kReply).
         it->second.abandoned = true;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 #include "platform/messages/stationfiles.h"
@@ -43,16 +44,34 @@ std::string computeStation() {
 }  // namespace
 
 namespace {
-std::string& cachedStation() {
-  static std::string dir = computeStation();
-  return dir;
+struct Cached {
+  std::mutex mutex;
+  bool known = false;
+  std::string dir;
+};
+Cached& cached() {
+  static Cached c;
+  return c;
 }
 }  // namespace
 
-const std::string& stationDir() { return cachedStation(); }
+const std::string& stationDir() {
+  Cached& c = cached();
+  std::lock_guard lock(c.mutex);
+  if (!c.known) {
+    c.dir = computeStation();
+    c.known = true;
+  }
+  return c.dir;
+}
 
 namespace detail {
-void takeStationFromEnvironment() { cachedStation() = computeStation(); }
+// The folder is made (or checked) at its next use, as at process start.
+void takeStationFromEnvironment() {
+  Cached& c = cached();
+  std::lock_guard lock(c.mutex);
+  c.known = false;
+}
 }  // namespace detail
 
 namespace detail {

@@ -59,11 +59,13 @@ void newScratch() {
 void endCase() {
   if (QCoreApplication::instance()) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
+    std::vector<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::topLevelWidgets()) left.emplace_back(w);
+    for (const QPointer<QWidget>& w : left) {
       bool before = false;
       for (const QPointer<QWidget>& b : gWindowsBefore) before = before || b == w;
       // Qt's own tool-tip window lives for the whole process.
-      if (!before && !w->parentWidget() && !w->inherits("QTipLabel")) delete w;
+      if (w && !before && !w->parentWidget() && !w->inherits("QTipLabel")) delete w.data();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

@@ -20,10 +20,11 @@ namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-// Runs `schritt` with a fresh generator state until `anzahl` cases or `zeit` have passed.
+// Runs `schritt` with a fresh generator state until `anzahl` cases or `zeit` (scaled for slow
+// machines) have passed.
 template <class F>
 int solange(int anzahl, std::chrono::milliseconds zeit, F schritt) {
-  const auto ende = Uhr::now() + zeit;
+  const auto ende = Uhr::now() + std::chrono::milliseconds(qubtest::scaledMs(static_cast<int>(zeit.count())));
   int i = 0;
   for (; i < anzahl && Uhr::now() < ende; ++i) schritt(i);
   return i;

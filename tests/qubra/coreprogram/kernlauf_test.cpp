@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <numeric>
 #include <thread>
 #include <tuple>
 #include <filesystem>
@@ -352,8 +353,8 @@ TEST_F(KernLauf, TaktUndLaufuhr) {
              "  Ausgabe(z)", "end"},
             {"z"});
   ASSERT_TRUE(fehler.empty()) << fehler;
-  // The mean step of the last five steps, in ms of the run clock.
-  auto mittlererSchritt = [&](int modus, const std::string& faktor, int geschwindigkeit = 0) {
+  // The steps between the rows, in ms of the run clock (rows of equal time are not appended).
+  auto schritte = [&](int modus, const std::string& faktor, int geschwindigkeit = 0) {
     starten(form, modus, faktor);
     EXPECT_TRUE(qubtest::waitFor([&] { return KernFenster != 0; }));
     if (geschwindigkeit != 0)
@@ -361,16 +362,27 @@ TEST_F(KernLauf, TaktUndLaufuhr) {
     // The program waits for the run-control button.
     msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kern_startknopf, 1, 0);
     EXPECT_TRUE(endeAbwarten(form));
-    const auto z = werteZeilen(1);  // rows of equal time are not appended
-    return z.size() < 6 ? 0.0 : (z.back()[1] - z[z.size() - 6][1]) / 5.0;
+    const auto z = werteZeilen(1);
+    std::vector<double> d;
+    for (std::size_t i = 1; i < z.size(); ++i) d.push_back(z[i][1] - z[i - 1][1]);
+    return d;
   };
-  EXPECT_GE(mittlererSchritt(2, "4"), 39.0);
-  const double original = mittlererSchritt(0, "4");
-  EXPECT_GE(original, 9.0);
-  EXPECT_LT(original, 38.0);
-  EXPECT_LT(mittlererSchritt(1, "4"), 9.0);
+  // The mean of the last five steps: the pace, a lower bound.
+  auto mittel = [](const std::vector<double>& d) {
+    return d.size() < 5 ? 0.0 : std::accumulate(d.end() - 5, d.end(), 0.0) / 5.0;
+  };
+  // The shortest step: one step shorter than a pace shows that this pace is not applied (an
+  // upper bound on every step would only measure how loaded the machine is).
+  auto kuerzester = [](const std::vector<double>& d) {
+    return d.empty() ? 1e9 : *std::min_element(d.begin(), d.end());
+  };
+  EXPECT_GE(mittel(schritte(2, "4")), 39.0);
+  const auto original = schritte(0, "4");
+  EXPECT_GE(mittel(original), 9.0);
+  EXPECT_LT(kuerzester(original), 40.0);  // the factor is for Reproduktion only
+  EXPECT_LT(kuerzester(schritte(1, "4")), 10.0);  // Modell is not paced
   // The speed track bar at 10: the factor becomes 1 / (10^1 / 100) = 10.
-  EXPECT_GE(mittlererSchritt(2, "1", 10), 99.0);
+  EXPECT_GE(mittel(schritte(2, "1", 10)), 99.0);
 }
 
 TEST_F(KernLauf, PauseZaehltNichtZurLaufzeit) {

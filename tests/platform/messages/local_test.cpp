@@ -114,6 +114,32 @@ TEST(LocalMessages, DestroyWindowSendsWmDestroyAndDropsItsMessages) {
   EXPECT_FALSE(postMessage(h, WM_USER, 0, 0));
 }
 
+// Between test cases: the windows, timers and queued messages of the process end, and the next
+// use opens the transport in the station the environment names now.
+TEST(LocalMessages, RestartEndsEverythingAndTakesTheNewStation) {
+  Recorder r;
+  const HWND h = createWindow("TAlt", "", r.proc());
+  ASSERT_NE(h, 0);
+  postMessage(h, WM_USER, 0, 0);
+  setTimer(h, 3, 1);
+  const std::string alt = stationDir();
+  const std::string neu = qubtest::makeTempDir("neu");
+  ::setenv("XDG_RUNTIME_DIR", neu.c_str(), 1);
+  restartTransport();
+  EXPECT_EQ(stationDir(), neu + "/qubwin");
+  EXPECT_FALSE(isWindow(h));
+  EXPECT_EQ(findWindow("TAlt"), 0);
+  MSG m;
+  EXPECT_FALSE(waitMessage(20));
+  EXPECT_FALSE(peekMessage(m, 0, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(r.got.empty());
+  for (const auto& e : std::filesystem::directory_iterator(alt))
+    EXPECT_NE(e.path().filename().string().front(), 'w') << "registration left: " << e.path();
+  const HWND n = createWindow("TNeu", "", {});
+  EXPECT_NE(n, 0);
+  EXPECT_EQ(findWindow("TNeu"), n);
+}
+
 TEST(LocalMessages, TimersDeliverWmTimerAndStopWhenKilled) {
   const HWND h = createWindow("TUhr", "", {});
   // Taken before the timer is set, so the timer's own start lies after it.

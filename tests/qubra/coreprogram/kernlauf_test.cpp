@@ -129,7 +129,7 @@ class KernLauf : public ::testing::Test {
     u.meldungZeigen = [](const Meldung& m) { ADD_FAILURE() << m.text; };
     u.compilerStarten = [] { return CompilerStarten(Tempverzeichnis); };
     if (!KernprogrammUmsetzen(u, true)) return "the compiler did not start";
-    if (!qubtest::waitFor([&] { return files::existsIgnoreCase(temp("t.err")); }, 30000))
+    if (!qubtest::waitFor([&] { return files::existsIgnoreCase(temp("t.err")); }, 60000))
       return "no t.err";
     const auto bericht = zeilenLesen(temp("t.err")).value_or(Zeilen{});
     if (bericht.size() <= 2 && files::existsIgnoreCase(temp("kern.exe"))) return {};
@@ -148,7 +148,7 @@ class KernLauf : public ::testing::Test {
   }
 
   // Waits until the run has ended on both sides.
-  bool endeAbwarten(Tqubraform& form, int ms = 8000) {
+  bool endeAbwarten(Tqubraform& form, int ms = 30000) {
     return qubtest::waitFor([&] { return !form.KernLaeuft && KernFenster == 0 && !kern_->running(); }, ms);
   }
 

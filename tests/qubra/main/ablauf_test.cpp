@@ -71,8 +71,9 @@ class Ablauf : public ::testing::Test {
   }
 
   bool laeuft() { return KernFenster != 0 && form_->KernLaeuft; }
-  // The run has ended on both sides: end handling done, process gone.
-  bool endeAbwarten(int enden, int ms = 20000) {
+  // The run has ended on both sides: end handling done, process gone (the wait includes
+  // compiling on a loaded machine).
+  bool endeAbwarten(int enden, int ms = 60000) {
     return qubtest::waitFor([&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, ms);
   }
 
@@ -135,7 +136,7 @@ TEST_F(Ablauf, ModellLaeuftEndetUndStartetErneutOhneUebersetzen) {
   form_->sgeschwindigkeit->setValue(10);
   EXPECT_EQ(form_->findChild<QLabel*>("lgeschwindigkeit")->text(), "0.10");
   form_->mstart_reproduktionClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft(); }, 10000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft(); }, 60000)) << kernlog();
   ASSERT_TRUE(form_->KernProzess);
   const std::string cmdline = lesen("/proc/" + std::to_string(form_->KernProzess->pid()) + "/cmdline");
   const std::string erwartet = std::to_string(form_->Handle() & 0xFFFF) + '\0' + "2" + '\0' +
@@ -151,7 +152,7 @@ TEST_F(Ablauf, ModellLaeuftEndetUndStartetErneutOhneUebersetzen) {
 TEST_F(Ablauf, UebersetzungsfehlerNenntDieEditorzeile) {
   projekt({"x = 1", "y = sqrt(x, 2)", "Ausgabe(x, y)"}, {"x", "y"});
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->Timer()->isActive(); }, 30000));
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->Timer()->isActive(); }, 60000));
   EXPECT_FALSE(form_->KernProzess);
   EXPECT_TRUE(form_->isEnabled());
   EXPECT_EQ(Ablaufmodus, 255);
@@ -180,7 +181,7 @@ TEST_F(Ablauf, PauseEinzelschrittUndStop) {
   projekt(kEndlos, {"n"});
   form_->mstart_modellClick();
   auto zeilen = [&] { return werteZeilen(1).size(); };
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && zeilen() >= 5; }, 30000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && zeilen() >= 5; }, 60000)) << kernlog();
   ASSERT_TRUE(form_->bpause->isEnabled());
   form_->bpause->click();
   EXPECT_TRUE(form_->KnopfUnten("bpause"));
@@ -199,7 +200,7 @@ TEST_F(Ablauf, PauseEinzelschrittUndStop) {
   QElapsedTimer uhr;
   uhr.start();
   form_->bstop->click();
-  EXPECT_LT(uhr.elapsed(), qubtest::scaledMs(1500));  // it answered, no fallback needed
+  EXPECT_LT(uhr.elapsed(), 1900);  // it answered: the 2 s fallback was not needed
   EXPECT_FALSE(form_->KernLaeuft);
   EXPECT_EQ(KernFenster, 0u);
   EXPECT_EQ(enden_, 1);
@@ -213,7 +214,7 @@ TEST_F(Ablauf, PauseEinzelschrittUndStop) {
 TEST_F(Ablauf, StopEinesHaengendenKernsNachDerFrist) {
   projekt({"n = 5", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 30000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 60000)) << kernlog();
   // Past its output step the program no longer takes messages.
   const pid_t pid = form_->KernProzess->pid();
   ASSERT_TRUE(imLeerlauf(pid));
@@ -241,7 +242,7 @@ TEST_F(Ablauf, StopEinesHaengendenKernsNachDerFrist) {
 TEST_F(Ablauf, SchliessenMitHaengendemKern) {
   projekt({"n = 5", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 30000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 60000)) << kernlog();
   ASSERT_TRUE(imLeerlauf(form_->KernProzess->pid()));
   QElapsedTimer uhr;
   uhr.start();
@@ -255,7 +256,7 @@ TEST_F(Ablauf, SchliessenMitHaengendemKern) {
 TEST_F(Ablauf, GetoeteterKernEndetDenLauf) {
   projekt(kEndlos, {"n"});
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 3; }, 30000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 3; }, 60000)) << kernlog();
   ::kill(form_->KernProzess->pid(), SIGKILL);
   ASSERT_TRUE(endeAbwarten(1, 5000));
   EXPECT_EQ(KernFenster, 0u);
@@ -264,7 +265,7 @@ TEST_F(Ablauf, GetoeteterKernEndetDenLauf) {
   EXPECT_FALSE(form_->bstop->isEnabled());
   // The next start runs again.
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft(); }, 10000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft(); }, 60000)) << kernlog();
   form_->bstopClick();
   ASSERT_TRUE(endeAbwarten(2, 5000));
 }

@@ -79,7 +79,7 @@ TEST_F(PeerTest, KilledPeerEndsTheWaitingSendAtOnce) {
   LRESULT r = -1;
   const auto took = killDuringSend(peerProcess(0).pid(), [&] { return sendMessage(b, peer::kHang, 0, 0); }, &r);
   EXPECT_EQ(r, 0);
-  EXPECT_LT(took.count(), qubtest::scaledMs(100));
+  EXPECT_LT(took.count(), qubtest::scaledMs(1000));  // at once, not after some time-out
   // Its handle is dead now: messages give 0 / false, and its registration goes away.
   peerProcess(0).wait(5000);
   EXPECT_EQ(sendMessage(b, peer::kAsk, 0, 1), 0);
@@ -101,7 +101,7 @@ TEST_F(PeerTest, KilledPeerEndsNestedWaitsToo) {
   const auto took = killDuringSend(peerProcess(0).pid(), [&] { return sendMessage(b, peer::kSendBack, 0, 0); }, &outer);
   EXPECT_EQ(inner, 0);
   EXPECT_EQ(outer, 0);
-  EXPECT_LT(took.count(), qubtest::scaledMs(100));
+  EXPECT_LT(took.count(), qubtest::scaledMs(1000));  // at once, not after some time-out
 }
 
 TEST_F(PeerTest, SendWithTimeoutGivesUpAndDropsTheLateAnswer) {

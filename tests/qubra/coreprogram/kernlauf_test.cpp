@@ -380,7 +380,8 @@ TEST_F(KernLauf, TaktUndLaufuhr) {
   const auto original = schritte(0, "4");
   EXPECT_GE(mittel(original), 9.0);
   EXPECT_LT(kuerzester(original), 40.0);  // the factor is for Reproduktion only
-  EXPECT_LT(kuerzester(schritte(1, "4")), 10.0);  // Modell is not paced
+  // Modell is not paced, not even at a speed whose pace would be 100 ms.
+  EXPECT_LT(kuerzester(schritte(1, "4", 10)), 99.0);
   // The speed track bar at 10: the factor becomes 1 / (10^1 / 100) = 10.
   EXPECT_GE(mittel(schritte(2, "1", 10)), 99.0);
 }

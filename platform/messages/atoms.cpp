@@ -23,13 +23,22 @@ namespace {
 // Key: the upper-case CP1252 form, so names equal without case share a number.
 std::string key(std::string_view utf8) { return cp1252::toUpper(cp1252::fromUtf8(utf8)); }
 
+// Names already looked up: a number never changes within a station.
+struct Cache {
+  std::mutex mutex;
+  std::map<std::string, UINT> numbers;
+};
+Cache& cached() {
+  static Cache c;
+  return c;
+}
+
 UINT lookUpOrAdd(std::string_view name) {
   if (name.empty()) return 0;
   for (char c : name) {
     if (c == '\n' || c == '\r' || c == '\0') return 0;
   }
-  static std::mutex mutex;
-  static std::map<std::string, UINT> cache;
+  auto& [mutex, cache] = cached();
   const std::string k = key(name);
   std::lock_guard guard(mutex);
   if (auto it = cache.find(k); it != cache.end()) return it->second;
@@ -86,5 +95,13 @@ UINT lookUpOrAdd(std::string_view name) {
 
 UINT registerWindowMessage(std::string_view name) { return lookUpOrAdd(name); }
 UINT registerClipboardFormat(std::string_view name) { return lookUpOrAdd(name); }
+
+namespace detail {
+void forgetRegisteredNames() {
+  Cache& c = cached();
+  std::lock_guard guard(c.mutex);
+  c.numbers.clear();
+}
+}  // namespace detail
 
 }  // namespace platform::messages

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/messages/station.h"
+#include "platform/messages/stationfiles.h"
 
 namespace platform::messages {
 namespace {
@@ -166,5 +167,13 @@ bool isClipboardFormatAvailable(UINT format) {
   auto data = readAll(s.fd);
   return data && parse(*data).count(format) != 0;
 }
+
+namespace detail {
+void closeClipboardFile() {
+  State& s = state();
+  if (s.fd >= 0) ::close(s.fd);  // also drops our lock
+  s = State{};
+}
+}  // namespace detail
 
 }  // namespace platform::messages

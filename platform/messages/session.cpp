@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -63,9 +64,31 @@ bool fillAddress(sockaddr_un& addr, const std::string& path) {
 
 }  // namespace
 
+namespace {
+// The transport of this process: made at first use, ended by restartTransport() or at exit.
+std::mutex gSessionMutex;
+std::unique_ptr<Session>& sessionSlot() {
+  static std::unique_ptr<Session> s;
+  return s;
+}
+std::atomic<Session*> gSession{nullptr};
+}  // namespace
+
 Session& Session::instance() {
-  static Session session;
-  return session;
+  if (Session* s = gSession.load(std::memory_order_acquire)) return *s;
+  std::lock_guard lock(gSessionMutex);
+  auto& slot = sessionSlot();
+  if (!slot) {
+    slot.reset(new Session);
+    gSession.store(slot.get(), std::memory_order_release);
+  }
+  return *slot;
+}
+
+void Session::end() {
+  std::lock_guard lock(gSessionMutex);
+  gSession.store(nullptr, std::memory_order_release);
+  sessionSlot().reset();
 }
 
 Session::Session() {
@@ -230,9 +253,10 @@ bool Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int
     if (it == pending_.end() || it->second.done) break;
     int warten = -1;
     if (timeoutMs >= 0) {
-      const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            ende - std::chrono::steady_clock::now())
-                            .count();
+      // Rounded up: the send gives up no earlier than its time-out.
+      const auto rest =
+          std::chrono::ceil<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now())
+              .count();
       if (rest <= 0) {
         // The answer may still come; it is dropped then (see kReply).
         it->second.abandoned = true;
@@ -786,3 +810,14 @@ void Session::closeConnection(std::uint64_t id) {
 }
 
 }  // namespace platform::messages::detail
+
+namespace platform::messages {
+
+void restartTransport() {
+  detail::Session::end();
+  detail::closeClipboardFile();
+  detail::forgetRegisteredNames();
+  detail::takeStationFromEnvironment();
+}
+
+}  // namespace platform::messages

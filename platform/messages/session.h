@@ -30,6 +30,8 @@ class Session {
   static constexpr std::chrono::milliseconds kSilentLimit{10000};
 
   static Session& instance();
+  // Ends the transport; the next instance() opens a new one.
+  static void end();
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 #include "platform/messages/stationfiles.h"
@@ -77,10 +78,36 @@ std::string computeStationDir() {
 
 }  // namespace detail
 
-const std::string& stationDir() {
-  static const std::string dir = detail::computeStationDir();
-  return dir;
+namespace {
+struct Cached {
+  std::mutex mutex;
+  bool known = false;
+  std::string dir;
+};
+Cached& cached() {
+  static Cached c;
+  return c;
 }
+}  // namespace
+
+const std::string& stationDir() {
+  Cached& c = cached();
+  std::lock_guard lock(c.mutex);
+  if (!c.known) {
+    c.dir = detail::computeStationDir();
+    c.known = true;
+  }
+  return c.dir;
+}
+
+namespace detail {
+// The folder is made (or checked) at its next use, as at process start.
+void takeStationFromEnvironment() {
+  Cached& c = cached();
+  std::lock_guard lock(c.mutex);
+  c.known = false;
+}
+}  // namespace detail
 
 namespace detail {
 

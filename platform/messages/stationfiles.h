@@ -17,6 +17,11 @@ namespace platform::messages::detail {
 // empty when it cannot be made safe. stationDir() keeps the first answer.
 std::string computeStationDir();
 
+// Parts of restartTransport(): the station path, the cached registered names, the clipboard.
+void takeStationFromEnvironment();
+void forgetRegisteredNames();
+void closeClipboardFile();
+
 // Start time of a process (clock ticks since boot), 0 when unknown; with the pid it names a
 // process even after the pid is reused.
 std::uint64_t processStartTime(pid_t pid);

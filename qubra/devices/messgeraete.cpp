@@ -10,6 +10,16 @@ std::int32_t CassyComPort = 1;
 bool CassyDauermessung = false;
 std::vector<std::string> ImportZeilenliste;
 
+void resetMessgeraete() {
+  NurReproduktion = 0;
+  CassyAutostart = 0;
+  CassyAutostartEin = true;
+  CassyUeberUSB = true;
+  CassyComPort = 1;
+  CassyDauermessung = false;
+  ImportZeilenliste.clear();
+}
+
 void MessgeraeteZuruecksetzen() {
   CassyDauermessung = false;
   CassyAutostart = 0;

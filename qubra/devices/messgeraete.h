@@ -24,4 +24,7 @@ extern std::vector<std::string> ImportZeilenliste;
 // Clears every measured-value store and device assignment.
 void MessgeraeteZuruecksetzen();
 
+// Every global of this unit back to its start value (the import list is not owned here).
+void resetMessgeraete();
+
 }  // namespace qubra

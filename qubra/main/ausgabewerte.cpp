@@ -23,6 +23,13 @@ TAusgabeWerte* Ausgabewerte = nullptr;
 TAusgabeWerte* Ausgabeverzeichnis = nullptr;
 std::int32_t Ausgabeanzahl = 0;
 
+void resetAusgabewerte() {
+  Datenzeile.fill(Real48());
+  Ausgabewerte = nullptr;
+  Ausgabeverzeichnis = nullptr;
+  Ausgabeanzahl = 0;
+}
+
 namespace {
 
 // Lines of a CP1252 text file (kept as CP1252: columns count characters).

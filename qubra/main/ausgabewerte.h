@@ -77,6 +77,9 @@ extern TAusgabeWerte* Ausgabeverzeichnis;
 // Number n of output variables of the current run; rows of "values" hold n + 1 entries.
 extern std::int32_t Ausgabeanzahl;
 
+// The globals above back to their start values (the tables are not owned here).
+void resetAusgabewerte();
+
 // Output step: takes the block into Ausgabewerte and derives the data row.
 void DatenzeileAusBlock(std::string_view block);
 

@@ -94,6 +94,13 @@ int Stiftart = 0;
 int VorgabeLinienbreite = 1;
 int VorgabeLinienart = 0;
 
+void resetLvutils() {
+  Stiftbreite = 1;
+  Stiftart = 0;
+  VorgabeLinienbreite = 1;
+  VorgabeLinienart = 0;
+}
+
 TFarbe PalettenFarbe(int i) { return i >= 0 && i < 8 ? kPalette[i] : FarbeSchwarz; }
 
 int PalettenIndex(TFarbe c) {

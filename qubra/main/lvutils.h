@@ -118,6 +118,8 @@ extern int Stiftbreite;
 extern int Stiftart;
 extern int VorgabeLinienbreite;
 extern int VorgabeLinienart;
+// The pen globals back to their start values.
+void resetLvutils();
 
 // ---- Text ----
 

@@ -52,6 +52,11 @@ void StartEinstellungenSchreiben() {
   }
 }
 
+void resetProgrammblock() {
+  FarbtiefeAutomatisch = false;
+  Farbtiefe = 16;
+}
+
 int QubraProgramm(int argc, char** argv) {
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);

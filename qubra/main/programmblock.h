@@ -16,4 +16,7 @@ bool DateimeldungAlsBox(const Dateimeldung& meldung);
 // network mode): "QubraDir" empty, no project handed over, the recent files as read.
 void StartEinstellungenSchreiben();
 
+// The globals of the program block back to their start values.
+void resetProgrammblock();
+
 }  // namespace qubra

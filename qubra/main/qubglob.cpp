@@ -14,7 +14,11 @@
 #include "platform/text/cp1252.h"
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/devices/messgeraete.h"
+#include "qubra/main/ausgabewerte.h"
 #include "qubra/main/lvutils.h"
+#include "qubra/main/programmblock.h"
+#include "qubra/main/qubrain.h"
 
 namespace qubra {
 
@@ -60,6 +64,67 @@ bool CompilerVorhanden = false;
 bool WirkonVorhanden = false;
 
 TFensterlage LageHauptfenster, LageBereichsgrenzen, LageStartwerte, LageEditor, LageErweiterung;
+
+namespace {
+// A settings file that cannot be written is reported once per run.
+bool gEinstellungFehlerGemeldet = false;
+}  // namespace
+
+// The start values are those of the definitions above.
+void resetQubglob() {
+  Programmverzeichnis.clear();
+  Tempverzeichnis.clear();
+  for (std::string* p :
+       {&PfadEditorMsg, &PfadRangeMsg, &PfadVarMsg, &PfadKernExe, &PfadTpcstartBat, &PfadTErr,
+        &PfadTempPkp, &PfadTempXIPkp, &PfadTempXAPkp, &PfadTempPwk, &PfadTempDat, &PfadRangeTmp,
+        &PfadRange2tp, &PfadTempDwk, &PfadTempDw2, &PfadVarDat, &PfadVarTmp, &PfadKernarryInc,
+        &PfadKerninitInc, &PfadKernvarsInc, &PfadValues, &PfadGrafDat, &PfadGrafTmp,
+        &PfadHilfedatei, &PfadMestmp, &PfadDatLst, &PfadLstLst})
+    p->clear();
+  for (int i = 0; i < 5; ++i) {
+    PfadVal[i].clear();
+    PfadDat[i].clear();
+    PfadLst[i].clear();
+    GraphenZeichnen[i] = true;
+  }
+  Ablaufmodus = 255;
+  Startmodus = 255;
+  KernFenster = 0;
+  ProjektGeaendert = false;
+  ProjektwechselLaeuft = false;
+  Editiermodus = false;
+  MenueaufbauGesperrt = false;
+  ZeichnenGesperrt = false;
+  GraphdatenNeuZeichnen = false;
+  ReihenfolgeZaehler = -1;
+  AblageRollierend = true;
+  Ablagenummer = 0;
+  AblagedialogZeigen = false;
+  VorErstemStart = true;
+  LetzteBitmapNr = 0;
+  LetzteReihenvektorNr = 0;
+  Timerintervall = 50;
+  ElementzeichnenAussetzen = false;
+  for (TSchieberEintrag& e : Schiebertabelle) e = TSchieberEintrag{};
+  ErweiterungSeite = 0;
+  Programmtitel = "QUBRA 2002";
+  Netzversion = false;
+  CompilerVorhanden = false;
+  WirkonVorhanden = false;
+  for (TFensterlage* l :
+       {&LageHauptfenster, &LageBereichsgrenzen, &LageStartwerte, &LageEditor, &LageErweiterung})
+    *l = TFensterlage{};
+  gEinstellungFehlerGemeldet = false;
+}
+
+void resetProgramState() {
+  resetQubglob();
+  resetLvutils();
+  resetAusgabewerte();
+  resetQubrain();
+  resetProgrammblock();
+  resetMessgeraete();
+}
 
 void PfadeSetzen() {
   auto t = [](const char* name) { return files::join(Tempverzeichnis, name); };
@@ -180,9 +245,8 @@ bool EinstellungSpeichern(std::string_view key, std::string_view value) {
   if (Netzversion) return true;
   if (EinstellungSchreiben(Einstellungsdateiname(), key, value)) return true;
   // Said once per run; the program goes on with what it read.
-  static bool gemeldet = false;
-  if (!gemeldet) {
-    gemeldet = true;
+  if (!gEinstellungFehlerGemeldet) {
+    gEinstellungFehlerGemeldet = true;
     platform::ui::errorBox(nullptr, QString::fromStdString(Programmtitel),
                            QStringLiteral("Die Einstellungsdatei \"%1\" konnte nicht geschrieben "
                                           "werden. Die Einstellungen werden nicht gespeichert.")

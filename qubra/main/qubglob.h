@@ -76,6 +76,12 @@ extern TFensterlage LageHauptfenster, LageBereichsgrenzen, LageStartwerte, LageE
 // Builds every temp-folder path from Tempverzeichnis and Programmverzeichnis.
 void PfadeSetzen();
 
+// Every global of this unit back to its start value.
+void resetQubglob();
+// Every global of the program (all units of the main program and its devices) back to its start
+// value, as at program start.
+void resetProgramState();
+
 // ---- Settings file ----
 
 // Path of QUBRA.INI in the program folder (an existing file of another case is used).

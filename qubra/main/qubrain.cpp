@@ -69,6 +69,13 @@ std::string Aufruf::projekt() const {
 
 Tqubraform* qubraform() { return gForm; }
 
+void resetQubrain() {
+  Aufrufparameter = Aufruf{};
+  StartEreignis = nullptr;
+  PollAktiv = false;
+  gForm = nullptr;
+}
+
 Tqubraform::Tqubraform() : lauf_(*this) {
   gForm = this;
   setWindowTitle(QString::fromStdString(Programmtitel));

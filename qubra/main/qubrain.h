@@ -253,4 +253,8 @@ class Tqubraform : public QMainWindow, private TLauffenster {
 // The main window of this process (nullptr before it is created and after it is destroyed).
 Tqubraform* qubraform();
 
+// The globals of the main window's unit back to their start values (the start event and the
+// main window are not owned here).
+void resetQubrain();
+
 }  // namespace qubra

@@ -67,7 +67,8 @@ var
   Pausenbeginn_: Int64;
   Pausen_: Int64;
   Pausiert_: Boolean;
-  LetzterSchritt_: Real;  { ms of the run clock }
+  LetzterSchritt_: Real;  { ms of the run clock: where the last paced step began }
+  SchrittOffen_: Boolean; { the program has not read the run clock since the last pacing }
 
 function Mikrosekunden: Int64;
 var
@@ -103,6 +104,7 @@ begin
   Pausen_ := 0;
   Pausiert_ := False;
   LetzterSchritt_ := 0;
+  SchrittOffen_ := False;
 end;
 
 procedure deinit_mes;
@@ -119,7 +121,11 @@ begin
   if IOResult <> 0 then ;
 end;
 
-{ Waits until the step time has passed since the last step, serving sent messages meanwhile. }
+{ Waits until the step time has passed since the last step began, serving sent messages
+  meanwhile. A step begins where the pacing ends, or, when the program reads the run clock
+  after that, at its first reading: the hand-over of the output step (clipboard, the main
+  window's handling) lies between the two and takes varying time, so a step counted from the
+  end of the wait could look shorter than the pace on the program's own clock. }
 procedure nomess_verzoegerung;
 var
   rest: Real;
@@ -130,6 +136,7 @@ begin
     if rest > 0 then WaitMessageTimeout(Trunc(rest) + 1);
   until rest <= 0;
   LetzterSchritt_ := Laufzeit;
+  SchrittOffen_ := True;
 end;
 
 procedure mess_weiter;
@@ -152,8 +159,16 @@ begin
 end;
 
 function Systemzeit: Longint;
+var
+  jetzt: Real;
 begin
-  Systemzeit := Trunc(Laufzeit);
+  jetzt := Laufzeit;
+  if SchrittOffen_ then
+  begin
+    LetzterSchritt_ := jetzt;
+    SchrittOffen_ := False;
+  end;
+  Systemzeit := Trunc(jetzt);
 end;
 
 function Akt_Maus_St: Integer;

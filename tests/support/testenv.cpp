@@ -2,33 +2,104 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "tests/support/testentry.h"
 
 namespace qubtest {
 namespace {
-std::string gScratch;
+
+std::string gRoot;     // the folder of this process
+std::string gScratch;  // the folder of the running case
+int gCaseNumber = 0;
+std::vector<std::string> gEnvironment;  // as the process started
+std::vector<void (*)()>& routines() {
+  static std::vector<void (*)()> r;
+  return r;
+}
+CaseHooks gHooks;
+
+void restoreEnvironment() {
+  ::clearenv();
+  for (const std::string& e : gEnvironment) {
+    const auto eq = e.find('=');
+    if (eq != std::string::npos) ::setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+  }
 }
 
-void setUpScratch() {
-  std::string base = std::filesystem::temp_directory_path().string() + "/qubtest-XXXXXX";
-  if (!::mkdtemp(base.data())) std::abort();
-  gScratch = base;
+void newScratch() {
+  gScratch = gRoot + "/c" + std::to_string(++gCaseNumber);
+  std::filesystem::remove_all(gScratch);
   std::filesystem::create_directories(gScratch + "/windows");
   std::filesystem::create_directories(gScratch + "/run");
   std::filesystem::permissions(gScratch + "/run", std::filesystem::perms::owner_all);
   ::setenv("QUBRA_WINDIR", (gScratch + "/windows").c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", (gScratch + "/run").c_str(), 1);
   ::setenv("HOME", gScratch.c_str(), 1);
+  // Programs that tests start never wait for a person at a message box.
+  ::setenv("QUB_UI_LOG", (gScratch + "/boxes.log").c_str(), 1);
+}
+
+// Ends what a case left behind: what the entry's hook clears (windows, transport, message
+// script), then its environment and its folder.
+void endCase() {
+  if (gHooks.end) gHooks.end();
+  restoreEnvironment();
+  std::error_code ec;
+  std::filesystem::remove_all(gScratch, ec);
+}
+
+class CaseEnvironment : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    newScratch();
+    if (gHooks.start) gHooks.start();
+    for (void (*r)() : routines()) r();
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override { endCase(); }
+};
+
+}  // namespace
+
+void setUpScratch(const CaseHooks& hooks) {
+  gHooks = hooks;
+  std::string base = std::filesystem::temp_directory_path().string() + "/qubtest-XXXXXX";
+  if (!::mkdtemp(base.data())) std::abort();
+  gRoot = base;
+  // Until the first case starts (test discovery, the application object), the process's own.
+  gScratch = gRoot;
+  ::setenv("QUBRA_WINDIR", (gRoot + "/windows").c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", gRoot.c_str(), 1);
+  ::setenv("HOME", gRoot.c_str(), 1);
+  for (char** e = environ; *e; ++e) gEnvironment.emplace_back(*e);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new CaseEnvironment);
 }
 
 void tearDownScratch() {
   std::error_code ec;
-  if (!gScratch.empty()) std::filesystem::remove_all(gScratch, ec);
+  if (!gRoot.empty()) std::filesystem::remove_all(gRoot, ec);
 }
 
 const std::string& scratchDir() { return gScratch; }
+
+bool beforeEachCase(void (*routine)()) {
+  for (void (*r)() : routines())
+    if (r == routine) return true;
+  routines().push_back(routine);
+  return true;
+}
+
+double timeFactor() {
+  const char* env = std::getenv("QUB_TIME_FACTOR");
+  const double f = env ? std::atof(env) : 1.0;
+  return f > 1.0 ? f : 1.0;
+}
+
+int scaledMs(int ms) { return static_cast<int>(ms * timeFactor()); }
 
 std::string makeTempDir(const std::string& name) {
   const std::string dir = gScratch + "/" + name;
@@ -64,6 +135,21 @@ std::string hex(std::string_view bytes) {
     out.push_back(z[c & 15]);
   }
   return out;
+}
+
+long cpuTimeMs(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return -1;
+  // Fields after the command name (which may hold blanks); utime and stime are fields 14, 15.
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string f;
+  long ticks = 0;
+  for (int field = 3; field <= 15 && fields >> f; ++field)
+    if (field >= 14) ticks += std::stol(f);
+  return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
 }
 
 std::string binDir() {

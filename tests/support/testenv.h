@@ -1,5 +1,6 @@
-// Each test process runs in its own Windows folder and window station, so tests that run in
-// parallel never see each other's windows, temp files or settings.
+// Each test case runs in its own Windows folder and window station, so cases that run in
+// parallel or one after another in one process never see each other's windows, temp files,
+// settings or environment.
 #pragma once
 
 #include <functional>
@@ -9,8 +10,19 @@
 
 namespace qubtest {
 
-// The fresh folder of this test process (removed at exit).
+// The fresh folder of the running case (removed when the case ends); the case's Windows folder
+// ($QUBRA_WINDIR), window station ($XDG_RUNTIME_DIR) and $HOME lie in it.
 const std::string& scratchDir();
+
+// Registers a routine that runs before every case, e.g. one that resets a program's globals.
+// Returns true, so that a test file can register from a namespace-scope initializer.
+bool beforeEachCase(void (*routine)());
+
+// The factor for upper time bounds: $QUB_TIME_FACTOR (default 1, at least 1), for machines that
+// are loaded or slow. Lower bounds are never scaled.
+double timeFactor();
+// `ms` times timeFactor().
+int scaledMs(int ms);
 
 // A new empty folder under scratchDir().
 std::string makeTempDir(const std::string& name);
@@ -28,8 +40,15 @@ std::string binDir();
 // of build/bin linked (or copied) into a new folder under scratchDir().
 std::string makeProgramFolder(const std::string& name, const std::vector<std::string>& files);
 
-// Runs the Qt event loop in short steps until `done()` or the time-out; for waiting on another
-// process where no event tells us (a window appearing, a process ending).
+// Runs the Qt event loop for `ms` (not scaled): a window in which something must NOT happen.
+void runEventsFor(int ms);
+
+// CPU time (user + system) that a process has used, in ms; -1 when it does not exist. Shows that
+// a peer that takes no messages is busy in its own loop.
+long cpuTimeMs(int pid);
+
+// Runs the Qt event loop in short steps until `done()` or the time-out (scaled by timeFactor());
+// for waiting on another process where no event tells us (a window appearing, a process ending).
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
 
 }  // namespace qubtest

@@ -1,23 +1,55 @@
-// Test entry: a fresh scratch environment, then a headless QApplication with German texts.
+// Test entry: every case in a fresh scratch environment (see testenv), under a headless
+// QApplication with German texts; the windows, transport and message script of a case end with it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/messages/qtpump.h"
+#include "platform/messages/station.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
+#include "tests/support/testentry.h"
 
-namespace qubtest {
-void setUpScratch();
-void tearDownScratch();
-const std::string& scratchDir();
-}  // namespace qubtest
+namespace {
+
+std::vector<QPointer<QWidget>> gWindowsBefore;
+
+void caseStart() {
+  platform::messages::restartTransport();  // takes the new station
+  gWindowsBefore.clear();
+  for (QWidget* w : QApplication::topLevelWidgets()) gWindowsBefore.emplace_back(w);
+}
+
+void caseEnd() {
+  if (QCoreApplication::instance()) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::topLevelWidgets()) left.emplace_back(w);
+    for (const QPointer<QWidget>& w : left) {
+      bool before = false;
+      for (const QPointer<QWidget>& b : gWindowsBefore) before = before || b == w;
+      // Qt's own tool-tip window lives for the whole process.
+      if (w && !before && !w->parentWidget() && !w->inherits("QTipLabel")) delete w.data();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  platform::messages::detachFromQtEventLoop();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  platform::messages::restartTransport();
+  platform::ui::Script::deactivate();
+  platform::ui::Script::clear();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  qubtest::setUpScratch();
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Programs that tests start never wait for a person at a message box.
-  ::setenv("QUB_UI_LOG", (qubtest::scratchDir() + "/boxes.log").c_str(), 0);
+  qubtest::setUpScratch({caseStart, caseEnd});
   int result = 0;
   {
     QApplication app(argc, argv);

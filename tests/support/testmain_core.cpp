@@ -1,10 +1,7 @@
 // Test entry for tests of code without Qt: the same fresh scratch environment, no application.
 #include <gtest/gtest.h>
 
-namespace qubtest {
-void setUpScratch();
-void tearDownScratch();
-}  // namespace qubtest
+#include "tests/support/testentry.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

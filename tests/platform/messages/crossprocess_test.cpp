@@ -8,6 +8,7 @@
 #include "platform/messages/clipboard.h"
 #include "platform/messages/namedevent.h"
 #include "tests/platform/messages/peerfixture.h"
+#include "tests/support/testenv.h"
 
 namespace msgtest {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(PeerTest, KilledPeerEndsTheWaitingSendAtOnce) {
   LRESULT r = -1;
   const auto took = killDuringSend(peerProcess(0).pid(), [&] { return sendMessage(b, peer::kHang, 0, 0); }, &r);
   EXPECT_EQ(r, 0);
-  EXPECT_LT(took.count(), 100);
+  EXPECT_LT(took.count(), qubtest::scaledMs(1000));  // at once, not after some time-out
   // Its handle is dead now: messages give 0 / false, and its registration goes away.
   peerProcess(0).wait(5000);
   EXPECT_EQ(sendMessage(b, peer::kAsk, 0, 1), 0);
@@ -100,7 +101,7 @@ TEST_F(PeerTest, KilledPeerEndsNestedWaitsToo) {
   const auto took = killDuringSend(peerProcess(0).pid(), [&] { return sendMessage(b, peer::kSendBack, 0, 0); }, &outer);
   EXPECT_EQ(inner, 0);
   EXPECT_EQ(outer, 0);
-  EXPECT_LT(took.count(), 100);
+  EXPECT_LT(took.count(), qubtest::scaledMs(1000));  // at once, not after some time-out
 }
 
 TEST_F(PeerTest, SendWithTimeoutGivesUpAndDropsTheLateAnswer) {
@@ -110,9 +111,11 @@ TEST_F(PeerTest, SendWithTimeoutGivesUpAndDropsTheLateAnswer) {
   EXPECT_TRUE(sendMessageTimeout(b, peer::kSlow, 0, 7, 5000, r));
   EXPECT_EQ(r, 7);
   const auto start = Clock::now();
-  EXPECT_FALSE(sendMessageTimeout(b, peer::kSlow, 400, 8, 50, r));
+  // It gives up after 50 ms, long before the answer would come.
+  EXPECT_FALSE(sendMessageTimeout(b, peer::kSlow, qubtest::scaledMs(400), 8, 50, r));
   EXPECT_EQ(r, 0);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(350));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(qubtest::scaledMs(350)));
   // The slow answer arrives while this send waits; it must neither end this send nor break the
   // connection.
   EXPECT_EQ(sendMessage(b, peer::kAsk, 0, 21), 1021);

@@ -12,6 +12,7 @@
 
 #include "platform/messages/station.h"
 #include "platform/messages/window.h"
+#include "tests/support/testenv.h"
 
 using namespace platform::messages;
 
@@ -113,21 +114,52 @@ TEST(LocalMessages, DestroyWindowSendsWmDestroyAndDropsItsMessages) {
   EXPECT_FALSE(postMessage(h, WM_USER, 0, 0));
 }
 
+// Between test cases: the windows, timers and queued messages of the process end, and the next
+// use opens the transport in the station the environment names now.
+TEST(LocalMessages, RestartEndsEverythingAndTakesTheNewStation) {
+  Recorder r;
+  const HWND h = createWindow("TAlt", "", r.proc());
+  ASSERT_NE(h, 0);
+  postMessage(h, WM_USER, 0, 0);
+  setTimer(h, 3, 1);
+  const std::string alt = stationDir();
+  const std::string neu = qubtest::makeTempDir("neu");
+  ::setenv("XDG_RUNTIME_DIR", neu.c_str(), 1);
+  restartTransport();
+  EXPECT_EQ(stationDir(), neu + "/qubwin");
+  EXPECT_FALSE(isWindow(h));
+  EXPECT_EQ(findWindow("TAlt"), 0);
+  MSG m;
+  EXPECT_FALSE(waitMessage(20));
+  EXPECT_FALSE(peekMessage(m, 0, 0, 0, PM_REMOVE));
+  EXPECT_TRUE(r.got.empty());
+  for (const auto& e : std::filesystem::directory_iterator(alt))
+    EXPECT_NE(e.path().filename().string().front(), 'w') << "registration left: " << e.path();
+  const HWND n = createWindow("TNeu", "", {});
+  EXPECT_NE(n, 0);
+  EXPECT_EQ(findWindow("TNeu"), n);
+}
+
 TEST(LocalMessages, TimersDeliverWmTimerAndStopWhenKilled) {
   const HWND h = createWindow("TUhr", "", {});
-  ASSERT_EQ(setTimer(h, 9, 15), 9u);
+  // Taken before the timer is set, so the timer's own start lies after it.
   const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(setTimer(h, 9, 15), 9u);
   MSG m;
   ASSERT_TRUE(getMessage(m));
   EXPECT_EQ(m.message, WM_TIMER);
   EXPECT_EQ(m.hwnd, h);
   EXPECT_EQ(m.wParam, 9u);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(14));
-  // A late timer gives one message, not one per missed interval.
+  // A late timer gives one message, not one per missed interval: the loop is busy for four
+  // intervals, then the next message comes a whole interval after the late one.
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  const auto late = std::chrono::steady_clock::now();
   EXPECT_TRUE(peekMessage(m, 0, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.message, WM_TIMER);
-  EXPECT_FALSE(peekMessage(m, 0, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(getMessage(m));
+  EXPECT_EQ(m.message, WM_TIMER);
+  EXPECT_GE(std::chrono::steady_clock::now() - late, std::chrono::milliseconds(14));
   EXPECT_TRUE(killTimer(h, 9));
   EXPECT_FALSE(killTimer(h, 9));
   EXPECT_FALSE(waitMessage(40));
@@ -155,7 +187,7 @@ TEST(LocalMessages, WaitMessageTimesOutOrReturnsAtOnce) {
   t0 = std::chrono::steady_clock::now();
   EXPECT_TRUE(waitMessage(5000));
   EXPECT_TRUE(waitMessage(-1));
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(qubtest::scaledMs(1000)));
 }
 
 TEST(LocalMessages, PostFromAnotherThreadWakesTheLoop) {

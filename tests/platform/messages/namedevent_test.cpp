@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <latch>
 #include <thread>
 
 #include "platform/messages/namedevent.h"
+#include "tests/support/testenv.h"
 
 using namespace platform::messages;
 
@@ -64,21 +66,23 @@ TEST(NamedEvent, SetWakesAWaiterAndOnlyOne) {
   using Clock = std::chrono::steady_clock;
   std::atomic<int> released{0};
   std::atomic<Clock::rep> releasedAt{0};
+  std::latch waiting(3);
   auto waiter = [&](NamedEvent* e) {
-    if (e->wait(400) == WaitResult::Signalled) {
+    waiting.arrive_and_wait();
+    if (e->wait(qubtest::scaledMs(400)) == WaitResult::Signalled) {
       ++released;
       releasedAt = Clock::now().time_since_epoch().count();
     }
   };
   std::thread t1(waiter, b.get()), t2(waiter, c.get());
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  waiting.arrive_and_wait();
   const auto setAt = Clock::now();
   a->set();
   t1.join();
   t2.join();
   EXPECT_EQ(released.load(), 1);
   EXPECT_LT(Clock::time_point(Clock::duration(releasedAt.load())) - setAt,
-            std::chrono::milliseconds(200));
+            std::chrono::milliseconds(qubtest::scaledMs(200)));
   EXPECT_EQ(a->wait(0), WaitResult::Timeout);
 }
 

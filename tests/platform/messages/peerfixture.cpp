@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "tests/support/testenv.h"
+
 namespace msgtest {
 
 void PeerTest::SetUp() {
@@ -38,7 +40,8 @@ HWND PeerTest::startPeer(const std::string& className) {
 }
 
 bool PeerTest::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(qubtest::scaledMs(timeoutMs));
   for (;;) {
     MSG m;
     while (peekMessage(m, 0, 0, 0, PM_REMOVE)) dispatchMessage(m);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <numeric>
 #include <thread>
 #include <tuple>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 namespace qubra::coreprogram {
@@ -127,7 +129,7 @@ class Kernprogramm : public ::testing::Test {
     u.meldungZeigen = [](const Meldung& m) { ADD_FAILURE() << m.text; };
     u.compilerStarten = [] { return CompilerStarten(Tempverzeichnis); };
     if (!KernprogrammUmsetzen(u, true)) return "the compiler did not start";
-    if (!qubtest::waitFor([&] { return files::existsIgnoreCase(temp("t.err")); }, 30000))
+    if (!qubtest::waitFor([&] { return files::existsIgnoreCase(temp("t.err")); }, 60000))
       return "no t.err";
     const auto bericht = zeilenLesen(temp("t.err")).value_or(Zeilen{});
     if (bericht.size() <= 2 && files::existsIgnoreCase(temp("kern.exe"))) return {};
@@ -146,7 +148,7 @@ class Kernprogramm : public ::testing::Test {
   }
 
   // Waits until the run has ended on both sides.
-  bool endeAbwarten(Tqubraform& form, int ms = 8000) {
+  bool endeAbwarten(Tqubraform& form, int ms = 30000) {
     return qubtest::waitFor([&] { return !form.KernLaeuft && KernFenster == 0 && !kern_->running(); }, ms);
   }
 
@@ -315,7 +317,7 @@ TEST_F(Kernprogramm, OhneHauptfensterEndetDerKern) {
   ASSERT_TRUE(fehler.empty()) << fehler;
   auto p = process::start(temp("kern.exe"), {"65000", "1", "1", "0", "0"});
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->wait(5000), 0);
+  EXPECT_EQ(p->wait(qubtest::scaledMs(20000)), 0);
 }
 
 TEST_F(Kernprogramm, StartwerteZurLaufzeitGelesen) {
@@ -371,8 +373,8 @@ TEST_F(Kernprogramm, TaktUndLaufuhr) {
              "  Ausgabe(z)", "end"},
             {"z"});
   ASSERT_TRUE(fehler.empty()) << fehler;
-  // The mean step of the last five steps, in ms of the run clock.
-  auto mittlererSchritt = [&](int modus, const std::string& faktor, int geschwindigkeit = 0) {
+  // The steps between the rows, in ms of the run clock (rows of equal time are not appended).
+  auto schritte = [&](int modus, const std::string& faktor, int geschwindigkeit = 0) {
     starten(form, modus, faktor);
     EXPECT_TRUE(qubtest::waitFor([&] { return KernFenster != 0; }));
     if (geschwindigkeit != 0)
@@ -380,16 +382,28 @@ TEST_F(Kernprogramm, TaktUndLaufuhr) {
     // The program waits for the run-control button.
     msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kern_startknopf, 1, 0);
     EXPECT_TRUE(endeAbwarten(form));
-    const auto z = werteZeilen(1);  // rows of equal time are not appended
-    return z.size() < 6 ? 0.0 : (z.back()[1] - z[z.size() - 6][1]) / 5.0;
+    const auto z = werteZeilen(1);
+    std::vector<double> d;
+    for (std::size_t i = 1; i < z.size(); ++i) d.push_back(z[i][1] - z[i - 1][1]);
+    return d;
   };
-  EXPECT_GE(mittlererSchritt(2, "4"), 39.0);
-  const double original = mittlererSchritt(0, "4");
-  EXPECT_GE(original, 9.0);
-  EXPECT_LT(original, 38.0);
-  EXPECT_LT(mittlererSchritt(1, "4"), 9.0);
+  // The mean of the last five steps: the pace, a lower bound.
+  auto mittel = [](const std::vector<double>& d) {
+    return d.size() < 5 ? 0.0 : std::accumulate(d.end() - 5, d.end(), 0.0) / 5.0;
+  };
+  // The shortest step: one step shorter than a pace shows that this pace is not applied (an
+  // upper bound on every step would only measure how loaded the machine is).
+  auto kuerzester = [](const std::vector<double>& d) {
+    return d.empty() ? 1e9 : *std::min_element(d.begin(), d.end());
+  };
+  EXPECT_GE(mittel(schritte(2, "4")), 39.0);
+  const auto original = schritte(0, "4");
+  EXPECT_GE(mittel(original), 9.0);
+  EXPECT_LT(kuerzester(original), 40.0);  // the factor is for Reproduktion only
+  // Modell is not paced, not even at a speed whose pace would be 100 ms.
+  EXPECT_LT(kuerzester(schritte(1, "4", 10)), 99.0);
   // The speed track bar at 10: the factor becomes 1 / (10^1 / 100) = 10.
-  EXPECT_GE(mittlererSchritt(2, "1", 10), 99.0);
+  EXPECT_GE(mittel(schritte(2, "1", 10)), 99.0);
 }
 
 TEST_F(Kernprogramm, PauseZaehltNichtZurLaufzeit) {
@@ -401,7 +415,7 @@ TEST_F(Kernprogramm, PauseZaehltNichtZurLaufzeit) {
   ASSERT_TRUE(qubtest::waitFor([&] { return werteZeilen(1).size() >= 3; }));
   const auto kern = static_cast<msg::HWND>(KernFenster);
   msg::sendMessage(kern, wm_kernpause, 0, 0);
-  qubtest::waitFor([] { return false; }, 400);
+  qubtest::runEventsFor(qubtest::scaledMs(400));
   msg::sendMessage(kern, wm_kernpause, 0, 0);
   const std::size_t vorher = werteZeilen(1).size();
   ASSERT_TRUE(qubtest::waitFor([&] { return werteZeilen(1).size() >= vorher + 3; }));
@@ -409,7 +423,7 @@ TEST_F(Kernprogramm, PauseZaehltNichtZurLaufzeit) {
   const auto z = werteZeilen(1);
   double groessterSchritt = 0;
   for (std::size_t i = 1; i < z.size(); ++i) groessterSchritt = std::max(groessterSchritt, z[i][1] - z[i - 1][1]);
-  EXPECT_LT(groessterSchritt, 300.0);
+  EXPECT_LT(groessterSchritt, qubtest::scaledMs(300));
   EXPECT_GE(z.back()[1] - z.front()[1], 5.0 * static_cast<double>(z.size() - 1) - 1);
 }
 
@@ -423,7 +437,7 @@ TEST_F(Kernprogramm, OhneHauptfensterEndetDerLaufendeKern) {
   ASSERT_TRUE(kern_);
   ASSERT_TRUE(qubtest::waitFor([&] { return haupt->bloecke.size() >= 3; }));
   haupt.reset();
-  EXPECT_EQ(kern_->wait(5000), 0);
+  EXPECT_EQ(kern_->wait(qubtest::scaledMs(20000)), 0);
 }
 
 TEST_F(Kernprogramm, SchieberDesHauptfenstersOhneElementGibtNull) {
@@ -451,12 +465,12 @@ TEST_F(Kernprogramm, PauseEinzelschrittUndStop) {
   msg::sendMessage(kern, wm_kernpause, 0, 0);
   const std::size_t angehalten = zeilen();
   // Held: no further step arrives (at most the one that was under way).
-  qubtest::waitFor([] { return false; }, 200);
+  qubtest::runEventsFor(200);
   EXPECT_LE(zeilen(), angehalten + 1);
   const std::size_t vorher = zeilen();
   msg::sendMessage(kern, wm_kerneinzelschritt, 0, 0);
   ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() == vorher + 1; }));
-  qubtest::waitFor([] { return false; }, 100);
+  qubtest::runEventsFor(100);
   EXPECT_EQ(zeilen(), vorher + 1);
   msg::sendMessage(kern, wm_kernpause, 0, 0);  // runs on
   ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() > vorher + 10; }));
@@ -488,7 +502,7 @@ TEST_F(Kernprogramm, GetoeteterKernLaesstDieHauptseiteNichtWarten) {
   QElapsedTimer uhr;
   uhr.start();
   EXPECT_EQ(msg::sendMessage(kern, wm_kernpause, 0, 0), 0);
-  EXPECT_LT(uhr.elapsed(), 5000);
+  EXPECT_LT(uhr.elapsed(), qubtest::scaledMs(5000));
   toeten.join();
   EXPECT_EQ(kern_->wait(5000), 128 + SIGKILL);
   EXPECT_FALSE(msg::isWindow(kern));

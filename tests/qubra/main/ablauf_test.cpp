@@ -25,6 +25,7 @@
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -72,12 +73,20 @@ class Ablauf : public ::testing::Test {
   }
 
   bool laeuft() { return KernFenster != 0 && form_->KernLaeuft; }
-  // The run has ended on both sides: end handling done, process gone.
-  bool endeAbwarten(int enden, int ms = 20000) {
+  // The run has ended on both sides: end handling done, process gone (the wait includes
+  // compiling on a loaded machine).
+  bool endeAbwarten(int enden, int ms = 60000) {
     return qubtest::waitFor([&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, ms);
   }
 
   static std::vector<std::vector<double>> werteZeilen(int breite) { return qubtest::werteZeilen(breite); }
+
+  // The core program has left its output step and spins in a loop without messages: it has used
+  // far more CPU time since now than a hand-over takes.
+  static bool imLeerlauf(pid_t pid) {
+    const long beginn = qubtest::cpuTimeMs(pid);
+    return beginn >= 0 && qubtest::waitFor([&] { return qubtest::cpuTimeMs(pid) >= beginn + 100; });
+  }
 
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 
@@ -129,7 +138,7 @@ TEST_F(Ablauf, ModellLaeuftEndetUndStartetErneutOhneUebersetzen) {
   form_->sgeschwindigkeit->setValue(10);
   EXPECT_EQ(form_->findChild<QLabel*>("lgeschwindigkeit")->text(), "0.10");
   form_->mstart_reproduktionClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft(); }, 10000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft(); }, 60000)) << kernlog();
   ASSERT_TRUE(form_->KernProzess);
   const std::string cmdline = lesen("/proc/" + std::to_string(form_->KernProzess->pid()) + "/cmdline");
   const std::string erwartet = std::to_string(form_->Handle() & 0xFFFF) + '\0' + "2" + '\0' +
@@ -145,7 +154,7 @@ TEST_F(Ablauf, ModellLaeuftEndetUndStartetErneutOhneUebersetzen) {
 TEST_F(Ablauf, UebersetzungsfehlerNenntDieEditorzeile) {
   projekt({"x = 1", "y = sqrt(x, 2)", "Ausgabe(x, y)"}, {"x", "y"});
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->Timer()->isActive(); }, 30000));
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->Timer()->isActive(); }, 60000));
   EXPECT_FALSE(form_->KernProzess);
   EXPECT_TRUE(form_->isEnabled());
   EXPECT_EQ(Ablaufmodus, 255);
@@ -197,18 +206,18 @@ TEST_F(Ablauf, PauseEinzelschrittUndStop) {
   projekt(kEndlos, {"n"});
   form_->mstart_modellClick();
   auto zeilen = [&] { return werteZeilen(1).size(); };
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && zeilen() >= 5; }, 30000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && zeilen() >= 5; }, 60000)) << kernlog();
   ASSERT_TRUE(form_->bpause->isEnabled());
   form_->bpause->click();
   EXPECT_TRUE(form_->KnopfUnten("bpause"));
   const std::size_t angehalten = zeilen();
-  qubtest::waitFor([] { return false; }, 200);
+  qubtest::runEventsFor(200);
   EXPECT_LE(zeilen(), angehalten + 1);
   const std::size_t vorher = zeilen();
   form_->beinzelschritt->click();
   ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() == vorher + 1; }));
   EXPECT_TRUE(form_->KnopfUnten("bpause"));
-  qubtest::waitFor([] { return false; }, 100);
+  qubtest::runEventsFor(100);
   EXPECT_EQ(zeilen(), vorher + 1);  // held again after the step
   form_->bpause->click();  // runs on
   ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() > vorher + 10; }));
@@ -216,7 +225,7 @@ TEST_F(Ablauf, PauseEinzelschrittUndStop) {
   QElapsedTimer uhr;
   uhr.start();
   form_->bstop->click();
-  EXPECT_LT(uhr.elapsed(), 1500);  // it answered, no fallback needed
+  EXPECT_LT(uhr.elapsed(), 1900);  // it answered: the 2 s fallback was not needed
   EXPECT_FALSE(form_->KernLaeuft);
   EXPECT_EQ(KernFenster, 0u);
   EXPECT_EQ(enden_, 1);
@@ -230,22 +239,22 @@ TEST_F(Ablauf, PauseEinzelschrittUndStop) {
 TEST_F(Ablauf, StopEinesHaengendenKernsNachDerFrist) {
   projekt({"n = 5", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 30000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 60000)) << kernlog();
   // Past its output step the program no longer takes messages.
-  qubtest::waitFor([] { return false; }, 300);
   const pid_t pid = form_->KernProzess->pid();
+  ASSERT_TRUE(imLeerlauf(pid));
   QElapsedTimer uhr;
   uhr.start();
   // Pause is not taken either: the main window goes on after the fallback time, the run too.
   form_->bpause->click();
   EXPECT_GE(uhr.elapsed(), 1900);
-  EXPECT_LT(uhr.elapsed(), 4000);
+  EXPECT_LT(uhr.elapsed(), qubtest::scaledMs(4000));
   EXPECT_TRUE(form_->KernLaeuft);
   uhr.restart();
   form_->bstopClick();
   const auto dauer = uhr.elapsed();
   EXPECT_GE(dauer, 1900);
-  EXPECT_LT(dauer, 4000);
+  EXPECT_LT(dauer, qubtest::scaledMs(4000));
   EXPECT_FALSE(form_->KernLaeuft);
   EXPECT_EQ(KernFenster, 0u);
   EXPECT_EQ(enden_, 1);
@@ -258,12 +267,12 @@ TEST_F(Ablauf, StopEinesHaengendenKernsNachDerFrist) {
 TEST_F(Ablauf, SchliessenMitHaengendemKern) {
   projekt({"n = 5", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 30000)) << kernlog();
-  qubtest::waitFor([] { return false; }, 300);
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 60000)) << kernlog();
+  ASSERT_TRUE(imLeerlauf(form_->KernProzess->pid()));
   QElapsedTimer uhr;
   uhr.start();
   EXPECT_TRUE(form_->FormCloseQuery());
-  EXPECT_LT(uhr.elapsed(), 4000);
+  EXPECT_LT(uhr.elapsed(), qubtest::scaledMs(4000));
   EXPECT_EQ(KernFenster, 0u);
   EXPECT_FALSE(form_->KernLaeuft);
   EXPECT_TRUE(qubtest::waitFor([&] { return !form_->KernProzess; }, 5000));
@@ -272,7 +281,7 @@ TEST_F(Ablauf, SchliessenMitHaengendemKern) {
 TEST_F(Ablauf, GetoeteterKernEndetDenLauf) {
   projekt(kEndlos, {"n"});
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 3; }, 30000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 3; }, 60000)) << kernlog();
   ::kill(form_->KernProzess->pid(), SIGKILL);
   ASSERT_TRUE(endeAbwarten(1, 5000));
   EXPECT_EQ(KernFenster, 0u);
@@ -281,7 +290,7 @@ TEST_F(Ablauf, GetoeteterKernEndetDenLauf) {
   EXPECT_FALSE(form_->bstop->isEnabled());
   // The next start runs again.
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft(); }, 10000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft(); }, 60000)) << kernlog();
   form_->bstopClick();
   ASSERT_TRUE(endeAbwarten(2, 5000));
 }

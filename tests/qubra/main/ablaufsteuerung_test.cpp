@@ -4,6 +4,7 @@
 
 #include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/lvutils.h"
+#include "tests/qubra/main/programstate.h"
 
 namespace qubra {
 namespace {

@@ -22,6 +22,7 @@
 #include "qubra/main/menuezustand.h"
 #include "qubra/main/nachrichten.h"
 #include "qubra/main/qubglob.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -229,7 +230,7 @@ TEST_F(Laufsteuerung, StartmeldungBindetSchieberUndStartetDenKern) {
   EXPECT_EQ(KernFenster, 0u);
   EXPECT_FALSE(lauf_->KernLaeuft);
   EXPECT_EQ(Ablagenummer, 2);  // without the start dialog a refused start keeps the slot counted on
-  qubtest::waitFor([] { return false; }, 50);
+  qubtest::runEventsFor(50);
   EXPECT_EQ(kern_.anzahl(wm_KernStarten), 1);
 }
 
@@ -434,7 +435,7 @@ TEST_F(Laufsteuerung, BefehleWaehrendDerStopfrist) {
   // The start that waited runs now (without a program it ends with its message).
   ASSERT_TRUE(qubtest::waitFor([&] { return starts_ == 1; }));
   EXPECT_EQ(ui::Script::boxes().size(), 1u);
-  qubtest::waitFor([] { return false; }, 50);
+  qubtest::runEventsFor(50);
   EXPECT_EQ(starts_, 1);
   EXPECT_EQ(kern_.anzahl(wm_fastterminateKern), 1);
   EXPECT_EQ(kern_.anzahl(wm_kernpause), 0);
@@ -456,7 +457,7 @@ TEST_F(Laufsteuerung, BefehleWaehrendDerUebersetzung) {
   modusknopf(1);
   erneut();
   erneut();
-  qubtest::waitFor([] { return false; }, 200);
+  qubtest::runEventsFor(200);
   EXPECT_EQ(kompiliert_, 1);
   EXPECT_EQ(starts_, 1);
   EXPECT_TRUE(lauf_->KnopfUnten("breproduktion"));
@@ -466,7 +467,7 @@ TEST_F(Laufsteuerung, BefehleWaehrendDerUebersetzung) {
   // The error ends the first start; then "Projekt aktivieren" starts the mode once, compiling.
   ASSERT_TRUE(qubtest::waitFor([&] { return starts_ == 2; }));
   EXPECT_EQ(kompiliert_, 2);
-  qubtest::waitFor([] { return false; }, 200);
+  qubtest::runEventsFor(200);
   EXPECT_EQ(starts_, 2);
   EXPECT_EQ(ui::Script::boxes().size(), 1u);
 }
@@ -493,7 +494,7 @@ TEST_F(Laufsteuerung, BefehleWaehrendDerPause) {
   pause();
   EXPECT_TRUE(drinnen);
   ASSERT_TRUE(qubtest::waitFor([&] { return !lauf_->KernLaeuft; }));
-  qubtest::waitFor([] { return false; }, 50);
+  qubtest::runEventsFor(50);
   EXPECT_EQ(kern_.anzahl(wm_kernpause), 1);
   EXPECT_EQ(kern_.anzahl(wm_fastterminateKern), 1);
   EXPECT_EQ(geschlossen_, 1);

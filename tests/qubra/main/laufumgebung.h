@@ -11,9 +11,9 @@ namespace qubtest {
 // True when the outside compiler is installed; tests that compile skip without it.
 bool fpcVorhanden();
 
-// Sets Programmverzeichnis (a new program folder, or the one made before in this process when
-// `einmal`), CompilerVorhanden, QUBRA.INI with `ini`, Tempverzeichnis and the temp-folder paths.
-void laufumgebungEinrichten(const std::string& ini = "[QUBRA]\r\n", bool einmal = false);
+// Sets Programmverzeichnis (a new program folder in the case's folder), CompilerVorhanden,
+// QUBRA.INI with `ini`, Tempverzeichnis and the temp-folder paths.
+void laufumgebungEinrichten(const std::string& ini = "[QUBRA]\r\n");
 
 // A file's bytes; empty when it cannot be read.
 std::string lesen(const std::string& pfad);

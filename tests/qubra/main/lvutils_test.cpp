@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "qubra/main/lvutils.h"
+#include "tests/qubra/main/programstate.h"
 
 using namespace qubra;
 

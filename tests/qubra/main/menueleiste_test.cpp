@@ -19,6 +19,7 @@
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

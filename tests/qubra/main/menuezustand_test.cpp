@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qubra/main/menuezustand.h"
+#include "tests/qubra/main/programstate.h"
 
 using namespace qubra;
 

@@ -3,6 +3,7 @@
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/main/qubglob.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

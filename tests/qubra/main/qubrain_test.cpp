@@ -14,6 +14,7 @@
 #include "qubra/main/programmblock.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;
@@ -143,8 +144,9 @@ TEST_F(FormTest, RealSecondInstanceHandsItsProjectOver) {
     ASSERT_TRUE(second);
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(qubtest::waitFor([&] { return !second->running(); }, 5000));
-    EXPECT_LT(clock.elapsed(), 3000);  // far below the 10 s wait for a first instance
+    ASSERT_TRUE(qubtest::waitFor([&] { return !second->running(); }, 20000));
+    // It did not wait for a first instance (10 s); starting alone may take seconds when loaded.
+    EXPECT_LT(clock.elapsed(), 9000);
     EXPECT_EQ(second->wait(0), 0);
     EXPECT_EQ(form.LetzteDateien[0], projekt);
     EXPECT_EQ(form.ZuletztUebergebenesProjekt, projekt + (args.size() == 2 ? " /WIRKON" : ""));

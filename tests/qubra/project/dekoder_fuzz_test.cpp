@@ -20,13 +20,13 @@ namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-// Runs `schritt` with a fresh generator state until `anzahl` cases or `zeit` have passed.
+// Runs `schritt` with a fresh generator state for at least kMindestens cases, then until
+// `anzahl` cases or `zeit` have passed (a slow or loaded machine runs fewer, never none).
+constexpr int kMindestens = 50;
 template <class F>
-int solange(int anzahl, std::chrono::milliseconds zeit, F schritt) {
+void solange(int anzahl, std::chrono::milliseconds zeit, F schritt) {
   const auto ende = Uhr::now() + zeit;
-  int i = 0;
-  for (; i < anzahl && Uhr::now() < ende; ++i) schritt(i);
-  return i;
+  for (int i = 0; i < anzahl && (i < kMindestens || Uhr::now() < ende); ++i) schritt(i);
 }
 
 std::string veraendern(std::string s, std::mt19937& rng) {
@@ -81,23 +81,21 @@ void pruefen(const std::string& strom) {
 TEST(DekoderFuzz, VeraenderteStroeme) {
   const auto basis = gueltigeStroeme();
   std::mt19937 rng(20260101);
-  const int n = solange(6000, std::chrono::milliseconds(700), [&](int i) {
+  solange(6000, std::chrono::milliseconds(700), [&](int i) {
     std::string s = basis[std::size_t(i) % basis.size()];
     for (unsigned k = 0, m = 1 + rng() % 3; k < m; ++k) s = veraendern(s, rng);
     pruefen(s);
   });
-  EXPECT_GT(n, 50);
 }
 
 TEST(DekoderFuzz, ZufaelligeStroemeMitKennung) {
   std::mt19937 rng(77);
   const std::string_view kennungen[] = {kKennungGood, kKennungFast, kKennungAlt};
-  const int n = solange(20000, std::chrono::milliseconds(500), [&](int i) {
+  solange(20000, std::chrono::milliseconds(500), [&](int i) {
     std::string s(kennungen[std::size_t(i) % 3]);
     s += qubtest::zufallsbytes(rng() % 600, rng());
     pruefen(s);
   });
-  EXPECT_GT(n, 50);
 }
 
 TEST(DekoderFuzz, ZufaelligeBloecke) {

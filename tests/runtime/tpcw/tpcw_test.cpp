@@ -232,7 +232,7 @@ TEST(TpcwLauf, HangingOrFailingCompilerEndsInTheGeneralError) {
   a.quelle = ordner + "/kern.pas";
   const auto beginn = std::chrono::steady_clock::now();
   Zeilen r = tpcw::ausfuehren(a, 1);
-  EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::milliseconds(qubtest::scaledMs(10000)));
   ASSERT_EQ(r.size(), 3u);
   EXPECT_NE(r[1].find("Error"), std::string::npos);
 

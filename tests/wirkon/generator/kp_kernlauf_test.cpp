@@ -27,6 +27,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 #include "tests/wirkon/generator/vollmodell.h"
 
@@ -120,8 +121,7 @@ class KPErzeuger : public ::testing::Test {
     SymbolklassenRegistrieren();
     platform::ui::Script::activate();
     platform::ui::Script::clear();
-    // The program folder once per process (ctest runs each case in its own).
-    qubtest::laufumgebungEinrichten("[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n", true);
+    qubtest::laufumgebungEinrichten("[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
     msg::attachToQtEventLoop();
     form_ = std::make_unique<qubra::Tqubraform>();  // prepares the temp folder
   }

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs every test program under build/tests as a whole (all its cases in one process), then
+# again shuffled and repeated twice, several programs at a time. ctest runs each case in its
+# own process; this shows that the cases also hold one after another, in any order.
+# Usage: tools/run-tests-whole.sh [build folder]   Exits non-zero when any run fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="$(realpath "${1:-build}")"
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+export QT_QPA_PLATFORM=offscreen
+export QUB_BIN_DIR="$build/bin"
+# As ctest sets them for the sanitizer build of the decoders.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+run() {  # program, then its extra arguments
+  local prog="$1" name log
+  shift
+  name="$(basename "$prog")${1:+-shuffled}"
+  log="$logs/$name.log"
+  if "$prog" --gtest_brief=1 "$@" >"$log" 2>&1; then
+    echo "ok      $name"
+  else
+    echo "FAILED  $name (exit $?)"
+    tail -n 60 "$log"
+    return 1
+  fi
+}
+export -f run
+export logs
+
+programs=()
+for p in "$build"/tests/test_*; do
+  [[ -f "$p" && -x "$p" ]] && programs+=("$p")
+done
+[[ ${#programs[@]} -gt 0 ]] || { echo "no test programs in $build/tests" >&2; exit 1; }
+
+jobs="$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))"
+status=0
+printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run "$@"' _ {} || status=1
+printf '%s\n' "${programs[@]}" |
+  xargs -P "$jobs" -I{} bash -c 'run "$@" --gtest_shuffle --gtest_repeat=2' _ {} || status=1
+exit $status

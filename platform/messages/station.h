@@ -12,4 +12,8 @@ namespace platform::messages {
 // not a folder). Computed once per process.
 const std::string& stationDir();
 
+// Removes the process sockets ("p" + pid) of processes that are gone (a killed process leaves its
+// socket behind). Run at start; returns how many were removed.
+int removeStaleSockets();
+
 }  // namespace platform::messages

@@ -373,6 +373,18 @@ void Tqubraform::mbeendenClick() {
   if (Auswahlmodus == 0 && KernFenster == 0) close();
 }
 
+void Tqubraform::AussenBeenden() {
+  Auswahlmodus = 0;
+  ProjektGeaendert = false;
+  if (!close()) {
+    KernprogrammBeenden();
+    FormClose();
+  }
+  // Our core program is gone before the temp folder is emptied.
+  if (KernProzess && KernProzess->running() && !KernProzess->wait(2000)) KernProzess->kill();
+  QCoreApplication::quit();
+}
+
 void Tqubraform::TempdateienLoeschen() {
   for (const std::string* p : {&PfadTempPkp, &PfadTempDat, &PfadRangeTmp, &PfadGrafDat, &PfadVarDat,
                                &PfadTempDwk, &PfadTempDw2, &PfadValues, &PfadKernExe})

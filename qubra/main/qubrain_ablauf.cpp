@@ -28,6 +28,8 @@
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/main/tempordner.h"
+#include "qubra/main/werkzeugsymbole.h"
 
 namespace qubra {
 
@@ -78,6 +80,7 @@ void Tqubraform::AblaufsteuerungAufbauen() {
     b->setObjectName(QString::fromLatin1(name));
     b->setCheckable(umschaltbar);
     b->setText(hinweis.section(QLatin1Char('|'), 0, 0));
+    b->setIcon(Werkzeugsymbol(name));  // the text stays as the tooltip
     hinweisSetzen(b, hinweis);
     leiste->addWidget(b);
   };
@@ -254,7 +257,9 @@ void Tqubraform::Starten(int m) {
         u.vorlage = &vorlage;
         u.genaueFehlerbehandlung = GenaueFehlerbehandlung;
         u.meldungZeigen = [this](const coreprogram::Meldung& meldung) { GeneratormeldungZeigen(meldung); };
-        u.compilerStarten = [] { return coreprogram::CompilerStarten(Tempverzeichnis); };
+        u.compilerStarten = [this] {
+          return TempdateienPruefen(this, true) && coreprogram::CompilerStarten(Tempverzeichnis);
+        };
         kompilierungGestartet_ = coreprogram::KernprogrammUmsetzen(u, true);
         // Without a compile under way nothing would ever finish the start.
         if (!kompilierungGestartet_) {
@@ -351,6 +356,7 @@ void Tqubraform::TimerTimer() {
 }
 
 bool Tqubraform::KernExeStarten(int modus) {
+  if (!TempdateienPruefen(this, false)) return false;
   process::StartOptions o;
   o.outputFile = coreprogram::dateiIn(Tempverzeichnis, "kern.log");
   const std::string pfad = files::resolveExisting(PfadKernExe).value_or(PfadKernExe);

@@ -33,12 +33,6 @@ std::vector<std::string> dateienIn(const std::string& ordner) {
   return namen;
 }
 
-std::uintmax_t groesse(const std::string& pfad) {
-  std::error_code ec;
-  const auto n = std::filesystem::file_size(pfad, ec);
-  return ec ? 0 : n;
-}
-
 // The files of an endless core program, as an opened project leaves them in the temp folder.
 void projekt() {
   const Zeilen programm = {"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"};
@@ -90,16 +84,29 @@ TEST(Signalende, BeendetDenLaufUndLeertDenTempordner) {
     o.outputFile = Tempverzeichnis + "/kern.log";
     auto kern = process::start(PfadKernExe, KernArgumente(h, 1, 20, true, false), o);
     ASSERT_TRUE(kern);
-    ASSERT_TRUE(qubtest::waitFor([&] { return groesse(PfadValues) >= 60; }, 20000))
-        << qubtest::lesen(Tempverzeichnis + "/kern.log");
+    // Nothing of this row may outlive it, whatever fails.
+    struct Aufraeumen {
+      process::Process& a;
+      process::Process& b;
+      ~Aufraeumen() {
+        if (a.running()) a.kill();
+        if (b.running()) b.kill();
+      }
+    } aufraeumen{*qubra, *kern};
+    // The start message was taken: its handler copies the variable table as the run begins.
+    ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(PfadTempDw2); }, 20000))
+        << "kern " << kern->running() << " qubra " << qubra->running() << " "
+        << qubtest::lesen(Tempverzeichnis + "/kern.log") << [&] {
+             std::string n;
+             for (const auto& d : dateienIn(Tempverzeichnis)) n += d + " ";
+             return n;
+           }();
 
     ASSERT_EQ(::kill(qubra->pid(), signal), 0);
     EXPECT_EQ(qubra->wait(15000), 0);
     EXPECT_TRUE(kern->wait(5000).has_value());
     EXPECT_TRUE(dateienIn(Tempverzeichnis).empty());
     EXPECT_EQ(msg::findWindow("Tqubraform"), 0);
-    if (kern->running()) kern->kill();
-    if (qubra->running()) qubra->kill();
   }
   msg::detachFromQtEventLoop();
 }

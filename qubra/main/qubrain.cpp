@@ -12,6 +12,11 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/messages/clipboard.h"
@@ -374,13 +379,22 @@ void Tqubraform::mbeendenClick() {
 }
 
 void Tqubraform::AussenBeenden() {
+  const auto kern = static_cast<msg::HWND>(KernFenster);
   Auswahlmodus = 0;
   ProjektGeaendert = false;
   if (!close()) {
     KernprogrammBeenden();
     FormClose();
   }
-  // Our core program is gone before the temp folder is emptied.
+  // The core program is gone before the temp folder is emptied: a running kern.exe cannot be
+  // deleted. One started elsewhere is awaited through its file, ours as a process.
+  ui::processEventsUntil(
+      [kern] {
+        const int fd = ::open(PfadKernExe.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        return kern == 0 || fd >= 0 || errno != ETXTBSY;
+      },
+      2000);
   if (KernProzess && KernProzess->running() && !KernProzess->wait(2000)) KernProzess->kill();
   QCoreApplication::quit();
 }

@@ -276,7 +276,9 @@ TEST_F(AblaufNachrichten, StartOhneUebersetzungBleibtBedienbar) {
   EXPECT_TRUE(form_->isEnabled());
   EXPECT_FALSE(form_->Timer()->isActive());
   EXPECT_EQ(Ablaufmodus, 255);
-  EXPECT_TRUE(ui::Script::boxes().empty());
+  // It says which file is missing instead of waiting for a compile that never began.
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_TRUE(ui::Script::boxes()[0].text.startsWith(QStringLiteral("Die Datei \"tpcw.exe\" fehlt")));
   EXPECT_TRUE(form_->KnopfUnten("boriginal"));
 }
 

@@ -105,7 +105,9 @@ TEST(Signalende, BeendetDenLaufUndLeertDenTempordner) {
     ASSERT_EQ(::kill(qubra->pid(), signal), 0);
     EXPECT_EQ(qubra->wait(15000), 0);
     EXPECT_TRUE(kern->wait(5000).has_value());
-    EXPECT_TRUE(dateienIn(Tempverzeichnis).empty());
+    std::string rest;
+    for (const auto& d : dateienIn(Tempverzeichnis)) rest += d + " ";
+    EXPECT_EQ(rest, "");
     EXPECT_EQ(msg::findWindow("Tqubraform"), 0);
   }
   msg::detachFromQtEventLoop();

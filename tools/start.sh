@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts the main program.
+# Installs what is needed, builds what running needs (the programs, the core program's runtime
+# libraries, the compiler driver and the Pascal units) and starts the main program. The tests
+# and benchmarks are built by the test command (.ci/run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
-bash tools/build.sh
-if [ -x build/bin/qubra ]; then
-  exec build/bin/qubra "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "qubra braucht eine grafische Sitzung: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt." >&2
+  exit 1
 fi
-echo "Built into build/bin; the main program is not part of this build yet."
+bash tools/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+targets=(qubra qubmess qubmath qubbox tpcw)
+available=$(cmake --build build --target help)
+for t in wirkon qub_pascal_units; do
+  if grep -q "^$t:" <<<"$available"; then targets+=("$t"); fi
+done
+cmake --build build -j"$(nproc)" --target "${targets[@]}"
+exec build/bin/qubra "$@"

@@ -1,6 +1,7 @@
 #include "platform/files/windowsfolder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,6 +9,22 @@
 #include "platform/files/paths.h"
 
 namespace platform::files {
+
+namespace {
+
+std::string fromEnvironment(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : std::string();
+}
+
+// A real folder of this user that only the user can reach.
+bool isPrivateFolder(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 0077) == 0;
+}
+
+}  // namespace
 
 bool makeFolder(const std::string& path, unsigned mode) {
   if (path.empty()) return false;
@@ -20,16 +37,50 @@ bool makeFolder(const std::string& path, unsigned mode) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string windowsFolder() {
-  std::string path;
-  if (const char* env = std::getenv("QUBRA_WINDIR"); env && *env) {
-    path = toNative(env);
+bool makePrivateFolder(const std::string& path) {
+  if (path.empty()) return false;
+  const std::string parent = folderOf(path);
+  if (!parent.empty() && parent != path && !makeFolder(parent, 0700)) return false;
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  // lstat: a symbolic link planted under the name is refused, not followed.
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    return false;
+  if ((st.st_mode & 07777) != 0700 && ::chmod(path.c_str(), 0700) != 0) return false;
+  return isPrivateFolder(path);
+}
+
+std::string privateFallbackFolder() {
+  if (const std::string runtime = fromEnvironment("XDG_RUNTIME_DIR");
+      !runtime.empty() && isPrivateFolder(runtime)) {
+    const std::string dir = join(toNative(runtime), "qubra");
+    if (makePrivateFolder(dir)) return dir;
+  }
+  std::string cache = fromEnvironment("XDG_CACHE_HOME");
+  if (cache.empty()) {
+    const std::string home = fromEnvironment("HOME");
+    if (home.empty()) return {};
+    cache = join(home, ".cache");
+  }
+  const std::string dir = join(toNative(cache), "qubra");
+  return makePrivateFolder(dir) ? dir : std::string();
+}
+
+std::string windowsFolderPath() {
+  std::string path = fromEnvironment("QUBRA_WINDIR");
+  if (!path.empty()) {
+    path = toNative(path);
   } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return {};
+    const std::string home = fromEnvironment("HOME");
+    if (home.empty()) return {};
     path = join(home, ".local/share/qubra/windows");
   }
   while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string windowsFolder() {
+  const std::string path = windowsFolderPath();
   return makeFolder(path, 0700) ? path : std::string();
 }
 

@@ -6,10 +6,22 @@
 
 namespace platform::files {
 
+// The folder's path as set (not created); empty when neither $QUBRA_WINDIR nor $HOME is set.
+std::string windowsFolderPath();
+
 // The folder's path; empty when it cannot be created.
 std::string windowsFolder();
 
 // Creates `path` and its missing parents; the last component gets `mode`. True when it exists.
 bool makeFolder(const std::string& path, unsigned mode = 0700);
+
+// A folder nobody else can reach: created with mode 0700 when missing; an existing one must be a
+// real folder (no symbolic link) owned by this user and is set to 0700. False otherwise.
+bool makePrivateFolder(const std::string& path);
+
+// The user's own folder for files that cannot go into the Windows folder: "qubra" under
+// $XDG_RUNTIME_DIR (when that is a private folder of the user), else under $XDG_CACHE_HOME or
+// ~/.cache; made private. Empty when none can be made so.
+std::string privateFallbackFolder();
 
 }  // namespace platform::files

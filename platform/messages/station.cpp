@@ -1,5 +1,6 @@
 #include "platform/messages/station.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -98,6 +99,28 @@ const std::string& stationDir() {
     c.known = true;
   }
   return c.dir;
+}
+
+int removeStaleSockets() {
+  const std::string& dir = stationDir();
+  if (dir.empty()) return 0;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() < 2 || name[0] != 'p' ||
+        name.find_first_not_of("0123456789", 1) != std::string::npos || name.size() > 11)
+      continue;
+    const long pid = std::strtol(name.c_str() + 1, nullptr, 10);
+    const std::string path = dir + "/" + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
 }
 
 namespace detail {

@@ -19,4 +19,8 @@ const std::string& stationDir();
 // Not while a message is being sent or waited for.
 void restartTransport();
 
+// Removes the process sockets ("p" + pid) of processes that are gone (a killed process leaves its
+// socket behind). Run at start; returns how many were removed.
+int removeStaleSockets();
+
 }  // namespace platform::messages

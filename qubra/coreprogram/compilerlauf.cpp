@@ -150,6 +150,16 @@ bool CompilerStarten(const std::string& tempverzeichnis) {
   return lauf.has_value() && code > 32;
 }
 
+std::string FehlendeTempdatei(const std::string& tempverzeichnis, bool mitTreiber) {
+  const std::string temp = ohneTrenner(tempverzeichnis);
+  for (const char* name : {"tpcw.exe", "qubmess.dll", "qubmath.dll"}) {
+    if (!mitTreiber && std::string_view(name) == "tpcw.exe") continue;
+    const auto pfad = files::resolveExisting(files::join(temp, name));
+    if (!pfad || !istRegulaer(*pfad)) return name;
+  }
+  return {};
+}
+
 bool FpcVorhanden() {
   const char* pfad = std::getenv("PATH");
   if (!pfad) return false;

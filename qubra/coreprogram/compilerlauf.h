@@ -47,6 +47,10 @@ bool BefehlsdateienSchreiben(const std::string& tempverzeichnis,
 // driver is missing from the temp folder, which would leave run control waiting for ever).
 bool CompilerStarten(const std::string& tempverzeichnis);
 
+// The first of the compiler driver (with `mitTreiber`) and the runtime libraries that is missing
+// from the temp folder; empty when all are there. Another instance may have emptied the folder.
+std::string FehlendeTempdatei(const std::string& tempverzeichnis, bool mitTreiber);
+
 // fpc in one of the folders of $PATH.
 bool FpcVorhanden();
 

@@ -18,6 +18,7 @@
 #include "qubra/main/menuezustand.h"
 #include "qubra/main/nachrichten.h"
 #include "qubra/main/qubglob.h"
+#include "qubra/main/tempordner.h"
 
 namespace qubra {
 
@@ -65,7 +66,9 @@ class TLaufsteuerung::Aktion {
 };
 
 TLaufsteuerung::TLaufsteuerung(TLauffenster& fenster) : fenster_(fenster) {
-  CompilerStarten = [] { return coreprogram::CompilerStarten(Tempverzeichnis); };
+  CompilerStarten = [this] {
+    return TempdateienPruefen(true) && coreprogram::CompilerStarten(Tempverzeichnis);
+  };
   timer_.setInterval(Timerintervall);
   QObject::connect(&timer_, &QTimer::timeout, [this] { TimerTimer(); });
   stopTimer_.setInterval(Stopfrist);
@@ -337,7 +340,15 @@ void TLaufsteuerung::TimerTimer() {
   PollAktiv = false;
 }
 
+bool TLaufsteuerung::TempdateienPruefen(bool mitTreiber) {
+  const std::string meldung = TempdateiMeldung(mitTreiber);
+  if (meldung.empty()) return true;
+  Meldung(meldung);
+  return false;
+}
+
 bool TLaufsteuerung::KernExeStarten(int modus) {
+  if (!TempdateienPruefen(false)) return false;
   process::StartOptions o;
   o.outputFile = coreprogram::dateiIn(Tempverzeichnis, "kern.log");
   const std::string pfad = files::resolveExisting(PfadKernExe).value_or(PfadKernExe);

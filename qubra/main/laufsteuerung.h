@@ -195,6 +195,9 @@ class TLaufsteuerung {
   void LaufendenKernBeenden();
   // Starts kern.exe hidden with the command line of the mode; true when it started.
   bool KernExeStarten(int modus);
+  // The files that compiling (`mitTreiber`) or starting needs in the temp folder; a box names a
+  // missing one (a second instance may have emptied the folder).
+  bool TempdateienPruefen(bool mitTreiber);
   void ProzessPruefen();
   void GeneratormeldungZeigen(const coreprogram::Meldung& meldung);
   // As KernSenden to `ziel`; a core program of ours that does not answer in time is ended.

@@ -9,6 +9,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/messages/namedevent.h"
 #include "platform/messages/qtpump.h"
+#include "platform/messages/station.h"
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
@@ -17,6 +18,8 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/project/dateimeldung.h"
+#include "qubra/main/signalende.h"
+#include "qubra/main/tempordner.h"
 
 namespace qubra {
 
@@ -65,6 +68,9 @@ int QubraProgramm(int argc, char** argv) {
   Aufrufparameter.argumente.clear();
   for (int i = 1; i < argc; ++i) Aufrufparameter.argumente.emplace_back(argv[i]);
 
+  // Sockets of killed processes would only be tried and refused later.
+  msg::removeStaleSockets();
+
   // Wait until a first instance has finished its first activation.
   std::unique_ptr<msg::NamedEvent> startEreignis =
       msg::NamedEvent::create("QUBRA_Start_Event", false, true);
@@ -100,13 +106,11 @@ int QubraProgramm(int argc, char** argv) {
     }
   }
 
-  // The temp folder.
-  const std::string windows = files::windowsFolder();
-  Tempverzeichnis = files::join(windows.empty() ? std::string("/tmp") : windows, "QUBTemp");
-  if (!files::makeFolder(Tempverzeichnis, 0700))
-    ui::errorBox(nullptr, titel,
-                 QStringLiteral("Der temporäre Ordner \"%1\" konnte nicht angelegt werden.")
-                     .arg(QString::fromStdString(Tempverzeichnis)));
+  // The temp folder (a private fallback when the Windows folder cannot hold it).
+  if (!TempordnerEinrichten(Tempverzeichnis)) {
+    if (startEreignis) startEreignis->set();
+    return 1;
+  }
 
   // Network mode and whether a compiler is there.
   Netzversion = Einstellung("Netz", "0") == "1";
@@ -146,16 +150,9 @@ int QubraProgramm(int argc, char** argv) {
   TAusgabeWerte ausgabeverzeichnis(false);
   Ausgabewerte = &ausgabewerte;
   Ausgabeverzeichnis = &ausgabeverzeichnis;
-  std::string farbtiefeWechsel = Einstellung("Automatischer_Farbtiefenwechsel", "");
-  if (farbtiefeWechsel.empty()) {
-    const int antwort = ui::confirmBox(
-        nullptr, titel,
-        QStringLiteral("Soll bei jedem Start von %1 die Farbtiefe automatisch (momentan auf 16 Bit) "
-                       "umgestellt werden, damit %1 schneller läuft? Nach dem Beenden von %1 wird "
-                       "jeweils die ursprüngliche Farbtiefe wieder eingestellt.")
-            .arg(titel));
-    farbtiefeWechsel = antwort == ui::IDYES ? "1" : "0";
-  }
+  // The display is never switched on Linux, so the question about it is not asked: the
+  // switch reads as off until the settings dialog sets it.
+  const std::string farbtiefeWechsel = Einstellung("Automatischer_Farbtiefenwechsel", "0");
   FarbtiefeAutomatisch = farbtiefeWechsel == "1";
   const std::string farbtiefe = Einstellung("Farbtiefe", "16");
   Farbtiefe = TextAlsGanzzahl(farbtiefe);
@@ -168,6 +165,7 @@ int QubraProgramm(int argc, char** argv) {
   int result = 0;
   {
     Tqubraform form;
+    const TSignalende signalende([&form](int) { form.AussenBeenden(); });
     form.show();
     result = app.exec();
   }

@@ -12,6 +12,11 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/messages/clipboard.h"
@@ -378,6 +383,32 @@ void Tqubraform::FormDestroy() {
 
 void Tqubraform::mbeendenClick() {
   if (Auswahlmodus == 0 && KernFenster == 0) close();
+}
+
+void Tqubraform::AussenBeenden() {
+  // Not inside a wait of run control: the end comes when that has ended.
+  if (lauf_.Wartet()) {
+    Befehl("Schliessen", [this] { AussenBeenden(); });
+    return;
+  }
+  const auto kern = static_cast<msg::HWND>(KernFenster);
+  Auswahlmodus = 0;
+  ProjektGeaendert = false;
+  if (!close()) {
+    lauf_.KernprogrammBeenden();
+    FormClose();
+  }
+  // The core program is gone before the temp folder is emptied: a running kern.exe cannot be
+  // deleted. One started elsewhere is awaited through its file, ours as a process.
+  lauf_.Warten(
+      [kern] {
+        const int fd = ::open(PfadKernExe.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        return kern == 0 || fd >= 0 || errno != ETXTBSY;
+      },
+      2000);
+  if (KernProzess && KernProzess->running() && !KernProzess->wait(2000)) KernProzess->kill();
+  QCoreApplication::quit();
 }
 
 void Tqubraform::TempdateienLoeschen() {

@@ -65,6 +65,9 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void FormClose();
   void FormDestroy();
   void mbeendenClick();
+  // Ended from outside (SIGTERM, SIGHUP): the close path without questions that nobody may be
+  // there to answer, never refused; the core program is stopped, then the application quits.
+  void AussenBeenden();
 
   void TempdateienLoeschen();
   // Prepares the temp folder for compiling (runtime libraries, compiler driver, command files);

@@ -14,6 +14,7 @@
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/main/werkzeugsymbole.h"
 
 namespace qubra {
 
@@ -38,6 +39,7 @@ void Tqubraform::AblaufsteuerungAufbauen() {
     b->setObjectName(QString::fromLatin1(name));
     b->setCheckable(umschaltbar);
     b->setText(hinweis.section(QLatin1Char('|'), 0, 0));
+    b->setIcon(Werkzeugsymbol(name));  // the text stays as the tooltip
     hinweisSetzen(b, hinweis);
     leiste->addWidget(b);
   };

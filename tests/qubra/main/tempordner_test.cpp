@@ -1,0 +1,236 @@
+// The temp folder: a private fallback when the Windows folder cannot hold it, and a clear
+// message when run control finds the compiler driver or a runtime library gone from it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "platform/files/paths.h"
+#include "platform/messages/qtpump.h"
+#include "platform/messages/window.h"
+#include "platform/process/winexec.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/coreprogram/textzeilen.h"
+#include "qubra/main/ausgabewerte.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/main/tempordner.h"
+#include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/laufumgebung.h"
+#include "tests/support/testenv.h"
+
+namespace qubra {
+namespace {
+
+namespace files = platform::files;
+namespace msg = platform::messages;
+namespace process = platform::process;
+namespace ui = platform::ui;
+
+// Sets (or with nullopt removes) an environment variable for one test and gives the old value
+// back.
+class Umgebung {
+ public:
+  Umgebung(const char* name, const std::optional<std::string>& wert) : name_(name) {
+    if (const char* alt = std::getenv(name)) alt_ = alt;
+    if (wert) ::setenv(name, wert->c_str(), 1);
+    else ::unsetenv(name);
+  }
+  ~Umgebung() {
+    if (alt_) ::setenv(name_, alt_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> alt_;
+};
+
+unsigned modus(const std::string& pfad) {
+  struct stat st;
+  return ::lstat(pfad.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A path that cannot become a folder, not even for root: its parent is a file.
+std::string unmoeglich(const std::string& name) {
+  const std::string datei = qubtest::makeTempDir(name) + "/datei";
+  qubtest::writeFile(datei, "x");
+  return datei + "/windows";
+}
+
+TEST(Tempordner, WindowsOrdnerWennBeschreibbar) {
+  const Tempordnerwahl w = TempordnerWaehlen();
+  EXPECT_FALSE(w.ausweich);
+  EXPECT_EQ(w.pfad, qubtest::scratchDir() + "/windows/QUBTemp");
+  EXPECT_EQ(modus(w.pfad), 0700u);
+}
+
+TEST(Tempordner, AusweichIstPrivatUndNieEinFesterName) {
+  const std::string lauf = qubtest::makeTempDir("tw/run");
+  const std::string heim = qubtest::makeTempDir("tw/home");
+  struct Fall {
+    const char* was;
+    unsigned laufModus;      // mode of $XDG_RUNTIME_DIR
+    bool verknuepfung;       // a symbolic link planted at $XDG_RUNTIME_DIR/qubra
+    std::string erwartet;
+  } faelle[] = {
+      {"runtime folder", 0700, false, lauf + "/qubra/QUBTemp"},
+      {"runtime folder open to others", 0755, false, heim + "/.cache/qubra/QUBTemp"},
+      {"planted link", 0700, true, heim + "/.cache/qubra/QUBTemp"},
+  };
+  const Umgebung windir("QUBRA_WINDIR", unmoeglich("tw/x"));
+  const Umgebung runtime("XDG_RUNTIME_DIR", lauf);
+  const Umgebung home("HOME", heim);
+  const Umgebung cache("XDG_CACHE_HOME", std::nullopt);
+  const std::string fremd = qubtest::makeTempDir("tw/fremd");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    std::filesystem::remove_all(lauf + "/qubra");
+    std::filesystem::remove_all(heim + "/.cache");
+    ::chmod(lauf.c_str(), f.laufModus);
+    if (f.verknuepfung) std::filesystem::create_directory_symlink(fremd, lauf + "/qubra");
+    const Tempordnerwahl w = TempordnerWaehlen();
+    EXPECT_TRUE(w.ausweich);
+    EXPECT_EQ(w.gewollt, std::getenv("QUBRA_WINDIR") + std::string("/QUBTemp"));
+    EXPECT_EQ(w.pfad, f.erwartet);
+    EXPECT_EQ(modus(w.pfad), 0700u);
+    EXPECT_EQ(modus(files::folderOf(w.pfad)), 0700u);
+    struct stat st;
+    ASSERT_EQ(::lstat(w.pfad.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_TRUE(std::filesystem::is_empty(fremd));  // nothing was made through the link
+  }
+  ::chmod(lauf.c_str(), 0700);
+}
+
+TEST(Tempordner, OhneJedenOrdnerKeinPfad) {
+  const Umgebung windir("QUBRA_WINDIR", unmoeglich("tn/a"));
+  const Umgebung runtime("XDG_RUNTIME_DIR", unmoeglich("tn/b"));
+  const Umgebung cache("XDG_CACHE_HOME", unmoeglich("tn/c"));
+  const Tempordnerwahl w = TempordnerWaehlen();
+  EXPECT_TRUE(w.pfad.empty());
+  EXPECT_EQ(w.gewollt, std::getenv("QUBRA_WINDIR") + std::string("/QUBTemp"));
+}
+
+// The real program: the fallback is named in a warning, and with no folder at all the error
+// names the folder that was set (not some fixed one) and the program ends.
+TEST(Tempordner, ProgrammNenntDenOrdner) {
+  const std::string prog = qubtest::makeProgramFolder("prog", {"qubra", "qubmess.dll", "qubmath.dll"});
+  const std::string log = qubtest::scratchDir() + "/boxes.log";
+  const std::string windows = unmoeglich("tp/w");
+  const Umgebung windir("QUBRA_WINDIR", windows);
+  const std::string lauf = std::getenv("XDG_RUNTIME_DIR");
+  {
+    ::unlink(log.c_str());
+    auto p = process::start(prog + "/qubra", {"/MEHRERE"});
+    ASSERT_TRUE(p);
+    msg::HWND h = 0;
+    ASSERT_TRUE(qubtest::waitFor([&] { return (h = msg::findWindow("Tqubraform")) != 0; }));
+    const std::string temp = lauf + "/qubra/QUBTemp";
+    // Prepared for compiling at creation, var.dat made at the first activation.
+    ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(temp + "/var.dat"); }));
+    EXPECT_EQ(files::readFile(log).value_or(""),
+              "3|QUBRA 2002|Der temporäre Ordner \"" + windows + "/QUBTemp\" kann nicht angelegt oder "
+              "beschrieben werden. QUBRA 2002 verwendet stattdessen den Ordner \"" + temp + "\".|1\n");
+    EXPECT_EQ(modus(temp), 0700u);
+    EXPECT_TRUE(files::existsIgnoreCase(temp + "/qubmess.dll"));
+    // The only box: a first start asks nothing about the colour depth, which reads as off.
+    EXPECT_NE(files::readFile(prog + "/QUBRA.INI").value_or("").find("Automatischer_Farbtiefenwechsel=0\r\n"),
+              std::string::npos);
+    msg::postMessage(h, msg::WM_CLOSE, 0, 0);
+    ASSERT_EQ(p->wait(10000), 0);
+  }
+  {
+    ::unlink(log.c_str());
+    const Umgebung runtime("XDG_RUNTIME_DIR", unmoeglich("tp/r"));
+    const Umgebung cache("XDG_CACHE_HOME", unmoeglich("tp/c"));
+    auto p = process::start(prog + "/qubra", {"/MEHRERE"});
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->wait(10000), 1);
+    EXPECT_EQ(files::readFile(log).value_or(""),
+              "1|QUBRA 2002|Der temporäre Ordner \"" + windows + "/QUBTemp\" konnte nicht angelegt "
+              "werden. Bitte prüfen Sie die Schreibrechte oder setzen Sie QUBRA_WINDIR auf einen "
+              "beschreibbaren Ordner.|1\n");
+  }
+}
+
+// A second instance that ends empties the shared temp folder; a start in the first one then
+// says which file is gone instead of waiting for a compile that never began.
+class FehlendeTempdatei : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Script::activate();
+    ui::Script::clear();
+    qubtest::laufumgebungEinrichten();
+    ProjektwechselLaeuft = false;
+    msg::attachToQtEventLoop();
+    werte_ = std::make_unique<TAusgabeWerte>(true);
+    Ausgabewerte = werte_.get();
+    form_ = std::make_unique<Tqubraform>();
+  }
+  void TearDown() override {
+    form_.reset();
+    msg::detachFromQtEventLoop();
+    Ausgabewerte = nullptr;
+  }
+  void projekt() {
+    const coreprogram::Zeilen programm = {"x = 1", "Ausgabe(x)"};
+    coreprogram::zeilenSchreiben(PfadTempPkp, programm);
+    coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
+    coreprogram::zeilenSchreiben(PfadTempDwk, qubtest::dwkMit({"x"}));
+  }
+  QString meldung(const char* datei, const char* wozu) const {
+    return QStringLiteral("Die Datei \"%1\" fehlt im temporären Ordner \"%2\". Das Kernprogramm kann "
+                          "deshalb nicht %3 werden. Bitte starten Sie QUBRA 2002 neu.")
+        .arg(datei, QString::fromStdString(Tempverzeichnis), wozu);
+  }
+  void nachDemStart() {
+    EXPECT_TRUE(form_->isEnabled());
+    EXPECT_FALSE(form_->Timer()->isActive());
+    EXPECT_FALSE(form_->KernProzess);
+  }
+  std::unique_ptr<TAusgabeWerte> werte_;
+  std::unique_ptr<Tqubraform> form_;
+};
+
+TEST_F(FehlendeTempdatei, UebersetzenNenntDieFehlendeDatei) {
+  struct {
+    const char* entfernt;  // nullptr: the whole folder emptied as the other instance does
+    const char* gemeldet;
+  } faelle[] = {{nullptr, "tpcw.exe"}, {"tpcw.exe", "tpcw.exe"}, {"qubmath.dll", "qubmath.dll"}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.gemeldet);
+    ui::Script::clear();
+    form_->TempverzeichnisVorbereiten();
+    if (f.entfernt) std::filesystem::remove(Tempverzeichnis + "/" + f.entfernt);
+    else TempverzeichnisLeeren();
+    projekt();
+    Ablaufmodus = 255;
+    form_->mstart_modellClick();
+    ASSERT_EQ(ui::Script::boxes().size(), 1u);
+    EXPECT_EQ(ui::Script::boxes()[0].text, meldung(f.gemeldet, "compiliert"));
+    EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+    EXPECT_EQ(Ablaufmodus, 255);
+    nachDemStart();
+  }
+}
+
+TEST_F(FehlendeTempdatei, SchnellstartNenntDieFehlendeBibliothek) {
+  projekt();
+  qubtest::writeFile(PfadKernExe, "");
+  ::chmod(PfadKernExe.c_str(), 0700);
+  std::filesystem::remove(Tempverzeichnis + "/qubmess.dll");
+  Ablaufmodus = 1;
+  form_->Modusname = "Modell";
+  form_->mstart_modellClick();
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].text, meldung("qubmess.dll", "gestartet"));
+  nachDemStart();
+}
+
+}  // namespace
+}  // namespace qubra

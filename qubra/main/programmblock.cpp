@@ -25,7 +25,7 @@ namespace ui = platform::ui;
 bool FarbtiefeAutomatisch = false;
 std::int32_t Farbtiefe = 16;
 
-int QubraProgramm(int argc, char** argv) {
+int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);
   ui::Script::activateFromEnvironment();
@@ -128,6 +128,7 @@ int QubraProgramm(int argc, char** argv) {
   int result = 0;
   {
     Tqubraform form;
+    if (anbinden) anbinden(form);
     form.show();
     result = app.exec();
   }

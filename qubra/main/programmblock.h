@@ -4,6 +4,10 @@
 
 namespace qubra {
 
-int QubraProgramm(int argc, char** argv);
+class Tqubraform;
+
+// `anbinden` connects the units above the main window's own (range limits ...) to it once it
+// exists.
+int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&) = nullptr);
 
 }  // namespace qubra

@@ -59,6 +59,8 @@ struct TAblaufdienste {
   std::function<bool()> StartdialogZeigen;
   // Recomputes the range-limit rows marked for autoscaling from "values" and stores them.
   std::function<void()> BereichsgrenzenAutoskalieren;
+  // The same on the core program's request (wm_qubra_autoskalieren): always stored.
+  std::function<void()> BereichsgrenzenAutoskalierenAufAnfrage;
   // Shows or hides the element overview.
   std::function<void()> ElementuebersichtVerbergen;
 };
@@ -111,6 +113,7 @@ class Tqubraform : public QMainWindow {
   void WMNeugraf();
   void WMMesswertAnfrage(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
   void WMPiepenPause();
+  void WMAutoskalieren();
   // Sends a reply that carries a six-byte real to the core program.
   void RealAntwortSenden(msg::UINT message, platform::Real48 wert);
 

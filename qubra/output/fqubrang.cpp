@@ -173,20 +173,22 @@ std::string KurzeExponentform(Real48 x) {
   return "0";
 }
 
+// The fixed-point text serves when the cut left its integer part whole and it reads back.
 std::string GrenzeAlsText(Real48 x) {
   std::string t = ZahlAlsText(x.toDouble(), 20);
   if (t.size() > 19) t.resize(19);
-  if (GrenzeAlsZahl(t) == x.toDouble()) return t;
+  if (t.find('.') != std::string::npos && GrenzeAlsZahl(t) == x.toDouble()) return t;
   return KurzeExponentform(x);
 }
 
 std::string AutoskalierteGrenzeAlsText(Real48 x) {
   std::string t = ZahlAlsText(x.toDouble(), 10);
   if (t.size() > 20) t.resize(20);
-  if (t.find('.') != std::string::npos)
+  const bool ganz = t.find('.') != std::string::npos;
+  if (ganz)
     while (!t.empty() && t.back() == '0') t.pop_back();
   if (!t.empty() && t.back() == '.') t.pop_back();
-  if (GrenzeAlsZahl(t) == x.toDouble()) return t;
+  if (ganz && GrenzeAlsZahl(t) == x.toDouble()) return t;
   return KurzeExponentform(x);
 }
 
@@ -678,13 +680,15 @@ void VariableAutoskalieren(int r, TBereichsgrenzenliste& liste, TTextgitter& git
   std::optional<TWertespannen> eigene;
   if (!spannen) spannen = &eigene.emplace(coreprogram::AusgabevariablenZaehlen(Tempverzeichnis));
   Real48 minimum = Real48::fromDouble(-1), maximum = Real48::fromDouble(1);
-  spannen->Spanne(WerteEintrag(liste.Variable[r]), minimum, maximum);
+  // A row that was no column of the run's values keeps the initial range.
+  if (const int eintrag = WerteEintrag(liste.Variable[r]); eintrag > 0) spannen->Spanne(eintrag, minimum, maximum);
   const std::string name = gross(trimmen(nachCp(liste.Variable[r])));
   const int zeilen = std::min(gitter.Zeilenanzahl() - 1, MaxBereichsvariablen);
   for (int m = 1; m <= zeilen; ++m) {
     if (gross(trimmen(nachCp(gitter.Zelle(2, m)))) != name) continue;
     Real48 mn, mx;
-    if (!spannen->Spanne(WerteEintrag(liste.Variable[m]), mn, mx)) continue;
+    const int eintrag = WerteEintrag(liste.Variable[m]);
+    if (eintrag == 0 || !spannen->Spanne(eintrag, mn, mx)) continue;
     if (mn.toDouble() < minimum.toDouble()) minimum = mn;
     if (mx.toDouble() > maximum.toDouble()) maximum = mx;
   }

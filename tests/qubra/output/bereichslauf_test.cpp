@@ -28,8 +28,9 @@ using qubtest::lesen;
 
 std::string f20(const std::string& s) { return s + std::string(s.size() < 20 ? 20 - s.size() : 0, ' '); }
 std::string dwkZeile(const std::string& name, const std::string& bezug, const std::string& unten,
-                     const std::string& oben, const std::string& bezeichnung = "") {
-  return f20(name) + f20(bezug) + f20(unten) + f20(oben) + f20(bezeichnung) + std::string(60, ' ');
+                     const std::string& oben, const std::string& bezeichnung = "", const std::string& lang = "") {
+  return f20(name) + f20(bezug) + f20(unten) + f20(oben) + f20(bezeichnung) + std::string(60, ' ') + lang +
+         std::string(90 - lang.size(), ' ');
 }
 
 class BereichsgrenzenLauf : public ::testing::Test {
@@ -38,7 +39,7 @@ class BereichsgrenzenLauf : public ::testing::Test {
     if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
     ui::Script::activate();
     ui::Script::clear();
-    qubtest::laufumgebungEinrichten();
+    qubtest::laufumgebungEinrichten("[QUBRA]\r\n", true);
     BereichsgrenzenZuruecksetzenFuerTest();
     ProjektwechselLaeuft = false;
     msg::attachToQtEventLoop();
@@ -91,7 +92,7 @@ TEST_F(BereichsgrenzenLauf, MarkierteZeilenNachDemLauf) {
                          datZeile("x", "", "-100", "100", "", "-1", "1", "513"), x, x, y, y, y}));
   EXPECT_EQ(lesen(PfadTempDwk),
             crlf({"Standard", dwkZeile("t", "", "0.00000000000000000", "5.00000000000000000", "Zeit"),
-                  dwkZeile("x", "", "-100.000000000000000", "100.000000000000000"),
+                  dwkZeile("x", "", "-100.00000000000000", "100.000000000000000"),
                   dwkZeile("y", "", "0.00000000000000000", "9.00000000000000000", "Weg, in m")}));
   EXPECT_TRUE(ui::Script::boxes().empty());
 }

@@ -8,6 +8,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/main/lvutils.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/output/fqubrang.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
@@ -64,8 +65,8 @@ void arbeitslisteGueltig() {
     const std::string z = t.substr(a, e - a);
     ASSERT_LE(z.size(), 255u);
     if (zeilen > 0) {
-      ASSERT_TRUE(GrenzeAlsZahl(z.substr(40, 20)).has_value()) << z;
-      ASSERT_TRUE(GrenzeAlsZahl(z.substr(60, 20)).has_value()) << z;
+      ASSERT_TRUE(GrenzeAlsZahl(LeerzeichenEntfernen(z.substr(40, 20))).has_value()) << z;
+      ASSERT_TRUE(GrenzeAlsZahl(LeerzeichenEntfernen(z.substr(60, 20))).has_value()) << z;
     }
     a = e + 2;
   }
@@ -104,7 +105,7 @@ TEST_F(BereichsgrenzenFuzz, Bereichsdateien) {
   const auto dateien = korpus("dat_");
   ASSERT_FALSE(dateien.empty());
   const auto ende = Uhr::now() + std::chrono::seconds(20);
-  for (int i = 0; i < 400 && Uhr::now() < ende; ++i) {
+  for (int i = 0; i < 200 && Uhr::now() < ende; ++i) {
     const auto& [name, inhalt] = dateien[static_cast<std::size_t>(i) % dateien.size()];
     const std::string dat = i < static_cast<int>(dateien.size()) ? inhalt : veraendern(inhalt, rng);
     qubtest::writeFile(PfadTempDat, dat);

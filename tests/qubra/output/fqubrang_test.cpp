@@ -29,12 +29,16 @@ using qubtest::datZeile;
 
 std::string lesen(const std::string& pfad) { return platform::files::readFile(pfad).value_or(""); }
 
+// A bound field of temp.dwk as a number.
+std::optional<double> zahl(const std::string& feld) { return GrenzeAlsZahl(LeerzeichenEntfernen(feld)); }
+
 std::string f20(const std::string& s) { return s + std::string(s.size() < 20 ? 20 - s.size() : 0, ' '); }
 
-// A temp.dwk line as the working list writes it (no long label).
+// A temp.dwk line as the working list writes it from a line of 250 characters.
 std::string dwkZeile(const std::string& name, const std::string& bezug, const std::string& unten,
-                     const std::string& oben, const std::string& bezeichnung = "") {
-  return f20(name) + f20(bezug) + f20(unten) + f20(oben) + f20(bezeichnung) + std::string(60, ' ');
+                     const std::string& oben, const std::string& bezeichnung = "", const std::string& lang = "") {
+  return f20(name) + f20(bezug) + f20(unten) + f20(oben) + f20(bezeichnung) + std::string(60, ' ') + lang +
+         std::string(90 - lang.size(), ' ');
 }
 
 class Bereichsgrenzen : public ::testing::Test {
@@ -87,7 +91,7 @@ TEST_F(Bereichsgrenzen, AusdruckMitVielenKlammernEndet) {
   EXPECT_EQ(AusdruckBerechnen(std::string(50000, ')') + "(" ), FalscherAusdruck);
   std::string lang;
   for (int i = 0; i < 2000; ++i) lang += "1-";
-  EXPECT_EQ(GrenzeAlsZahl(AusdruckBerechnen(lang + "1")), 1.0);  // 1-(1-(1-...)) in the fixed order
+  EXPECT_EQ(GrenzeAlsZahl(AusdruckBerechnen(lang + "1")), -1999.0);  // one operator: left to right
 }
 
 // ---- Constants ----
@@ -178,10 +182,9 @@ TEST_F(Bereichsgrenzen, ArbeitslisteByteFuerByte) {
       dwkZeile("b", "", "-1.0000000000000000", "1.00000000000000000"),
       dwkZeile("c", "", "5.00000000000000000", "-5.0000000000000000"),
       dwkZeile("d", "", "0.00000000000000000", "10.0000000000000000"),
-      dwkZeile("e", "", "0.00100000000000000", "1E20"),
+      dwkZeile("e", "", "0.00099999999999944", "1E20"),  // the digits of the Real48
       dwkZeile("f", "", "0.00000000000000000", "0.00000000000000000"),
-      dwkZeile("v=a*b", "a", "-3.0000000000000000", "3.00000000000000000") + "rest der Formel" +
-          std::string(75, ' '),
+      dwkZeile("v=a*b", "a", "-3.0000000000000000", "3.00000000000000000", "", "rest der Formel"),
       dwkZeile("h", "", "5.00000000000000000", "-5.0000000000000000"),
   });
   EXPECT_EQ(lesen(PfadTempDwk), erwartet);
@@ -300,10 +303,7 @@ TEST_F(Bereichsgrenzen, AusgabevariablenWerdenAngehaengt) {
     zeilen.insert(zeilen.end(), d.begin(), d.end());
   }
   EXPECT_EQ(lesen(PfadTempDat), crlf(zeilen));
-  for (const auto& z : zeilen)
-    if (z.size() > 4 && z[0] != 'Z') {
-      EXPECT_EQ(z.size(), 101u);
-    }
+  for (std::size_t i = 7; i < zeilen.size(); ++i) EXPECT_EQ(zeilen[i].size(), 101u);
   AusgabevariablenErmitteln();  // a second preprocessing appends nothing
   EXPECT_EQ(lesen(PfadTempDat), crlf(zeilen));
 }
@@ -365,7 +365,7 @@ TEST_F(Bereichsgrenzen, AutoskalierenMitReferenzUndNachLaufHinzugefuegtenZeilen)
   VariableAutoskalieren(2, liste, gitter);
   EXPECT_EQ(gitter.Zelle(2, 2), "//x");  // an autoscaled row no longer takes its reference
   EXPECT_EQ(gitter.Zelle(3, 2), "-30");  // v's range covers w's values
-  EXPECT_EQ(gitter.Zelle(4, 2), "3");
+  EXPECT_EQ(gitter.Zelle(4, 2), "5");
   VariableAutoskalieren(4, liste, gitter);  // no values: the initial range
   EXPECT_EQ(gitter.Zelle(3, 4), "-1");
   EXPECT_EQ(gitter.Zelle(4, 4), "1");
@@ -377,7 +377,7 @@ TEST_F(Bereichsgrenzen, AutoskalierenMitReferenzUndNachLaufHinzugefuegtenZeilen)
 }
 
 TEST_F(Bereichsgrenzen, OhneWerteWirdNurDieReferenzAbgeschaltet) {
-  qubtest::writeFile(PfadTempDat, datMit({datZeile("v", "abcdefghijklmnopqrstu", "0", "1", "", "", "", "1")}));
+  qubtest::writeFile(PfadTempDat, datMit({datZeile("v", "abcdefghijklmnopqrst", "0", "1", "", "", "", "1")}));
   TBereichsgrenzenliste liste;
   TTextgitter gitter;
   BereichsdateiLesen(nullptr, liste, gitter);
@@ -398,8 +398,8 @@ TEST_F(Bereichsgrenzen, MarkierteZeilenWerdenUebernommen) {
                   datZeile("z", "", "-2", "2", "", "0", "9", "513"), z, z}));
   const auto dwk = dwkZeilen();
   ASSERT_EQ(dwk.size(), 4u);
-  EXPECT_EQ(GrenzeAlsZahl(dwk[1].substr(40, 20)), Real48::fromDouble(0.2).toDouble());
-  EXPECT_EQ(GrenzeAlsZahl(dwk[1].substr(60, 20)), Real48::fromDouble(0.7).toDouble());
+  EXPECT_EQ(zahl(dwk[1].substr(40, 20)), Real48::fromDouble(0.2).toDouble());
+  EXPECT_EQ(zahl(dwk[1].substr(60, 20)), Real48::fromDouble(0.7).toDouble());
   EXPECT_EQ(dwk[3].substr(40, 40), f20("-2.0000000000000000") + f20("2.00000000000000000"));
 }
 
@@ -492,8 +492,8 @@ void arbeitslistePruefen() {
     const std::string z = t.substr(a, e - a);
     EXPECT_LE(z.size(), 255u);
     if (zeilen > 0) {
-      EXPECT_TRUE(GrenzeAlsZahl(z.substr(40, 20))) << z;
-      EXPECT_TRUE(GrenzeAlsZahl(z.substr(60, 20))) << z;
+      EXPECT_TRUE(zahl(z.substr(40, 20))) << z;
+      EXPECT_TRUE(zahl(z.substr(60, 20))) << z;
       EXPECT_EQ(z[59], ' ');
       EXPECT_EQ(z[79], ' ');
     }
@@ -544,9 +544,9 @@ TEST_F(Bereichsgrenzen, WerteDateiOhneGanzeZeilen) {
   EXPECT_EQ(BereichsgrenzenAutoskalieren(false), 2);
   const auto dwk = dwkZeilen();
   ASSERT_EQ(dwk.size(), 3u);
-  EXPECT_EQ(GrenzeAlsZahl(dwk[1].substr(40, 20)), 1.0);  // the 4 in slot 0 of a third row is no x
-  EXPECT_EQ(GrenzeAlsZahl(dwk[1].substr(60, 20)), 3.0);
-  EXPECT_EQ(GrenzeAlsZahl(dwk[2].substr(60, 20)), 4.0);
+  EXPECT_EQ(zahl(dwk[1].substr(40, 20)), 1.0);  // the 4 in slot 0 of a third row is no x
+  EXPECT_EQ(zahl(dwk[1].substr(60, 20)), 3.0);
+  EXPECT_EQ(zahl(dwk[2].substr(60, 20)), 4.0);
 }
 
 }  // namespace

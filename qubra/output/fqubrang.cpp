@@ -535,6 +535,8 @@ void AenderungenUebernehmen(TBereichsgrenzenFenster* fenster, const TBereichsgre
 void AusgabevariablenErmitteln() {
   auto dat = dateiLesen(PfadTempDat);
   if (!dat) {
+    // A file that exists but cannot be read is not replaced by an empty one.
+    if (files::existsIgnoreCase(PfadTempDat)) return;
     dat = Zeilen{"Standard", "Alternative 1", "Alternative 2", "1"};
     if (!ersetzen(PfadTempDat, *dat)) return;
   }

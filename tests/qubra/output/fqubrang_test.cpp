@@ -308,6 +308,15 @@ TEST_F(Bereichsgrenzen, AusgabevariablenWerdenAngehaengt) {
   EXPECT_EQ(lesen(PfadTempDat), crlf(zeilen));
 }
 
+TEST_F(Bereichsgrenzen, KurzeLetzteGruppeWirdVorDemAnhaengenErgaenzt) {
+  const std::string x = datZeile("x", "", "0", "1");
+  qubtest::writeFile(PfadTempDat, crlf({"Standard", "Alternative 1", "Alternative 2", "1", x}));
+  qubtest::writeFile(PfadTempPwk, crlf({"{P   1}ausgabe(x, y);"}));
+  AusgabevariablenErmitteln();
+  const std::string y = "y" + std::string(100, ' ');
+  EXPECT_EQ(lesen(PfadTempDat), crlf({"Standard", "Alternative 1", "Alternative 2", "1", x, x, x, y, y, y}));
+}
+
 TEST_F(Bereichsgrenzen, HoechstensZweihundertfuenfundfuenfzigVariablen) {
   std::vector<std::string> v;
   for (int i = 1; i <= 254; ++i) v.push_back(datZeile("v" + std::to_string(i)));

@@ -27,6 +27,7 @@ int defaultAnswer(Buttons buttons) {
     case Buttons::OkCancel: return IDOK;
     case Buttons::YesNo:
     case Buttons::YesNoCancel: return IDYES;
+    case Buttons::CancelIgnore: return IDCANCEL;
   }
   return IDOK;
 }
@@ -83,6 +84,9 @@ int messageBox(QWidget* parent, const QString& caption, const QString& text, But
     case Buttons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
+    case Buttons::CancelIgnore:
+      box.setStandardButtons(QMessageBox::Cancel | QMessageBox::Ignore);
+      break;
   }
   const int result = box.exec();
   int answer = IDCANCEL;
@@ -90,6 +94,7 @@ int messageBox(QWidget* parent, const QString& caption, const QString& text, But
     case QMessageBox::Ok: answer = IDOK; break;
     case QMessageBox::Yes: answer = IDYES; break;
     case QMessageBox::No: answer = IDNO; break;
+    case QMessageBox::Ignore: answer = IDIGNORE; break;
     default: answer = buttons == Buttons::Ok ? IDOK : buttons == Buttons::YesNo ? IDNO : IDCANCEL;
   }
   return answer;

@@ -11,13 +11,14 @@ class QWidget;
 
 namespace platform::ui {
 
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, CancelIgnore };
 enum class Icon { None, Error, Information, Warning, Question };
 
 // Answer codes as the original returned them.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
+constexpr int IDIGNORE = 5;
 constexpr int IDNO = 7;
 
 struct BoxRecord {
@@ -50,7 +51,7 @@ struct HelpRecord {
 };
 
 // Test script. While active, boxes are not shown: each takes the next queued answer (or, when
-// none is queued, the default: OK, Yes, or Cancel for OK/Cancel) and is logged.
+// none is queued, the default: OK, Yes, or Cancel for Cancel/Ignore) and is logged.
 class Script {
  public:
   static void activate();

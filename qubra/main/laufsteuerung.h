@@ -55,6 +55,8 @@ struct TAblaufdienste {
   std::function<bool()> StartdialogZeigen;
   // Recomputes the range-limit rows marked for autoscaling from "values" and stores them.
   std::function<void()> BereichsgrenzenAutoskalieren;
+  // The same on the core program's request (wm_qubra_autoskalieren): always stored.
+  std::function<void()> BereichsgrenzenAutoskalierenAufAnfrage;
   // Shows or hides the element overview.
   std::function<void()> ElementuebersichtVerbergen;
 };

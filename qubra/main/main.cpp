@@ -1,3 +1,6 @@
 #include "qubra/main/programmblock.h"
+#include "qubra/output/fqubrang.h"
 
-int main(int argc, char** argv) { return qubra::QubraProgramm(argc, argv); }
+int main(int argc, char** argv) {
+  return qubra::QubraProgramm(argc, argv, [](qubra::Tqubraform& form) { qubra::BereichsgrenzenAnbinden(form); });
+}

@@ -60,7 +60,7 @@ void resetProgrammblock() {
   Farbtiefe = 16;
 }
 
-int QubraProgramm(int argc, char** argv) {
+int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);
   ui::Script::activateFromEnvironment();
@@ -166,6 +166,7 @@ int QubraProgramm(int argc, char** argv) {
   {
     Tqubraform form;
     const TSignalende signalende([&form](int) { form.AussenBeenden(); });
+    if (anbinden) anbinden(form);
     form.show();
     result = app.exec();
   }

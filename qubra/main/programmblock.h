@@ -5,8 +5,11 @@
 namespace qubra {
 
 struct Dateimeldung;
+class Tqubraform;
 
-int QubraProgramm(int argc, char** argv);
+// `anbinden` connects the units above the main window's own (range limits ...) to it once it
+// exists.
+int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&) = nullptr);
 
 // Shows a message of the file layer as its message box (the beep first where it asks for one);
 // true when a question was answered Yes. QubraProgramm installs it.

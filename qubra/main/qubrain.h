@@ -88,6 +88,7 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void WMNeugraf();
   void WMMesswertAnfrage(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
   void WMPiepenPause();
+  void WMAutoskalieren();
   // Sends a reply that carries a six-byte real to the core program.
   void RealAntwortSenden(msg::UINT message, platform::Real48 wert);
 

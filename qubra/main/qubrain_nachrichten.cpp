@@ -27,6 +27,7 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
     case wm_qubra_rschieber: WMRschieber(w); return 0;
     case wm_qubra_neugraf: WMNeugraf(); return 0;
     case wm_qubra_piepen_pause: WMPiepenPause(); return 0;
+    case wm_qubra_autoskalieren: WMAutoskalieren(); return 0;
     case wm_qubra_getcomvalue:
     case wm_qubra_getimportvalue:
     case wm_qubra_GetSeriellMausValue:
@@ -41,6 +42,16 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
       // no action are not handled here.
       return 0;
   }
+}
+
+void Tqubraform::WMAutoskalieren() {
+  // The windows commit in edit state and send nothing to the core program meanwhile.
+  const auto kern = KernFenster;
+  KernFenster = 0;
+  Editiermodus = true;
+  if (Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage) Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage();
+  KernFenster = kern;
+  Editiermodus = false;
 }
 
 void Tqubraform::WMGetdata() {

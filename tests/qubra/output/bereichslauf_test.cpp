@@ -1,0 +1,126 @@
+// A real run through the main window's run control with the range limits connected: the rows
+// flagged for autoscaling get the run's ranges in temp.dat and temp.dwk at its end, and nothing
+// else changes; the core program's autoscale request and the duplicate check take the same way.
+#include <gtest/gtest.h>
+
+#include "platform/messages/qtpump.h"
+#include "platform/messages/window.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/coreprogram/textzeilen.h"
+#include "qubra/main/ausgabewerte.h"
+#include "qubra/main/nachrichten.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/output/fqubrang.h"
+#include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/output/bereichstesthilfen.h"
+#include "tests/qubra/main/programstate.h"
+#include "tests/support/testenv.h"
+
+namespace qubra {
+namespace {
+
+namespace msg = platform::messages;
+namespace ui = platform::ui;
+using qubtest::crlf;
+using qubtest::datZeile;
+using qubtest::lesen;
+
+std::string f20(const std::string& s) { return s + std::string(s.size() < 20 ? 20 - s.size() : 0, ' '); }
+std::string dwkZeile(const std::string& name, const std::string& bezug, const std::string& unten,
+                     const std::string& oben, const std::string& bezeichnung = "", const std::string& lang = "") {
+  return f20(name) + f20(bezug) + f20(unten) + f20(oben) + f20(bezeichnung) + std::string(60, ' ') + lang +
+         std::string(90 - lang.size(), ' ');
+}
+
+class BereichsgrenzenLauf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+    ui::Script::activate();
+    ui::Script::clear();
+    qubtest::laufumgebungEinrichten();
+    BereichsgrenzenZuruecksetzenFuerTest();
+    ProjektwechselLaeuft = false;
+    msg::attachToQtEventLoop();
+    werte_ = std::make_unique<TAusgabeWerte>(true);
+    Ausgabewerte = werte_.get();
+    form_ = std::make_unique<Tqubraform>();
+    BereichsgrenzenAnbinden(*form_);
+    auto ende = form_->Ablaufdienste.BereichsgrenzenAutoskalieren;
+    form_->Ablaufdienste.BereichsgrenzenAutoskalieren = [this, ende] {
+      ende();
+      ++enden_;
+    };
+  }
+  void TearDown() override {
+    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
+    form_.reset();
+    msg::detachFromQtEventLoop();
+    Ausgabewerte = nullptr;
+  }
+  bool endeAbwarten(int enden) {
+    return qubtest::waitFor([&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, 30000);
+  }
+
+  std::unique_ptr<TAusgabeWerte> werte_;
+  std::unique_ptr<Tqubraform> form_;
+  int enden_ = 0;
+};
+
+const qubtest::Zeilen kProgramm = {"y = 3", "x = 0", "for i = 1 to 50 do", "begin", "  t = i * 0.1",
+                                   "  x = x + 2", "  Ausgabe(t, x, y)", "end"};
+
+TEST_F(BereichsgrenzenLauf, MarkierteZeilenNachDemLauf) {
+  coreprogram::zeilenSchreiben(PfadTempPkp, kProgramm);
+  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(kProgramm));
+  const std::string t = datZeile("t", "", "0", "10", "Zeit", "0", "10", "1");
+  const std::string x = datZeile("x", "", "-1", "1", "", "-1", "1", "513");
+  const std::string y = datZeile("y", "", "0", "9", "Weg, in m", "0", "9", "0");
+  const std::string t2 = datZeile("t", "", "0", "20", "Zeit", "0", "20", "1");
+  const std::string kopf = crlf({"Standard", "Alternative 1", "Alternative 2", "1"});
+  qubtest::writeFile(PfadTempDat, kopf + crlf({t, t2, t2, x, x, x, y, y, y}));
+  // What the preprocessing does after writing temp.pwk.
+  AusgabevariablenErmitteln();
+  ASSERT_TRUE(ArbeitslisteSchreiben());
+
+  form_->mstart_modellClick();
+  ASSERT_TRUE(endeAbwarten(1)) << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+  ASSERT_EQ(qubtest::werteZeilen(3).size(), 50u);
+  EXPECT_EQ(lesen(PfadTempDat),
+            kopf + crlf({datZeile("t", "", "0", "5", "Zeit", "0", "10", "1"), t2, t2,
+                         datZeile("x", "", "-100", "100", "", "-1", "1", "513"), x, x, y, y, y}));
+  EXPECT_EQ(lesen(PfadTempDwk),
+            crlf({"Standard", dwkZeile("t", "", "0.00000000000000000", "5.00000000000000000", "Zeit"),
+                  dwkZeile("x", "", "-100.00000000000000", "100.000000000000000"),
+                  dwkZeile("y", "", "0.00000000000000000", "9.00000000000000000", "Weg, in m")}));
+  EXPECT_TRUE(ui::Script::boxes().empty());
+}
+
+TEST_F(BereichsgrenzenLauf, DoppelteVariablenVerhindernDenStart) {
+  coreprogram::zeilenSchreiben(PfadTempPkp, kProgramm);
+  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(kProgramm));
+  qubtest::writeFile(PfadTempDat, qubtest::datMit({datZeile("t"), datZeile("x"), datZeile("t")}));
+  ASSERT_TRUE(ArbeitslisteSchreiben());
+  ui::Script::queueAnswer(ui::IDCANCEL);
+  form_->mstart_modellClick();
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].buttons, ui::Buttons::CancelIgnore);
+  EXPECT_FALSE(form_->KernProzess);
+  EXPECT_EQ(Ablaufmodus, 255);
+}
+
+TEST_F(BereichsgrenzenLauf, AutoskalierenAufAnfrage) {
+  qubtest::laufdatenSchreiben({"x"}, {{2}, {7}});
+  qubtest::writeFile(PfadTempDat, qubtest::datMit({datZeile("x", "", "0", "1", "", "0", "1", "1")}));
+  KernFenster = 0;
+  Editiermodus = false;
+  msg::sendMessage(form_->Handle(), wm_qubra_autoskalieren, 0, 0);
+  EXPECT_FALSE(Editiermodus);
+  EXPECT_EQ(coreprogram::zeilenLesen(PfadTempDwk).value_or(coreprogram::Zeilen{}).at(1).substr(40, 40),
+            f20("2.00000000000000000") + f20("7.00000000000000000"));
+}
+
+}  // namespace
+}  // namespace qubra

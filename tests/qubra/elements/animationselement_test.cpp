@@ -88,8 +88,8 @@ class Animationselement : public ::testing::Test {
     AnimationselementGlobaleZuruecksetzen();
   }
 
-  // Runs f from the event loop, once the pick loop waits.
-  static void Spaeter(std::function<void()> f) { QTimer::singleShot(0, std::move(f)); }
+  // Runs f from the event loop, once the pick loop waits; dropped with the test.
+  void Spaeter(std::function<void()> f) { QTimer::singleShot(0, &kontext, std::move(f)); }
 
   Testfenster fenster;
   Testfenster zweites;
@@ -97,6 +97,7 @@ class Animationselement : public ::testing::Test {
   std::uint8_t auswahlmodus = 0;
   int verworfen = 0;
   Skriptdialog dialog;
+  QObject kontext;
 };
 
 TEST_F(Animationselement, Grenzfaelle) {
@@ -545,6 +546,8 @@ TEST_F(Animationselement, AuswahlEinesElementpunkts) {
   bool gewaehlt = false;
   Qt::CursorShape cursor = Qt::ArrowCursor;
   dialog.schritte.push_back([&] {
+    EXPECT_EQ(verworfen, 1);  // a pending cut is gone before the dialog shows
+    EXPECT_EQ(a->Ausgewaehlt, 1);
     auswahlmodus = amNachlaeuferziel;
     Spaeter([&] {
       const QCursor* o = QGuiApplication::overrideCursor();

@@ -1,0 +1,31 @@
+// What an animation element sees of the output window that holds it. The output window
+// implements this view; the element reads nothing else of it.
+#pragma once
+
+#include <cstdint>
+
+namespace qubra {
+
+class TObjektliste;
+class TAnimationselement;
+
+class TElementfenster {
+ public:
+  virtual ~TElementfenster() = default;
+
+  // The elements in drawing order; a position in it is an element's identity in the window.
+  virtual TObjektliste& Elemente() = 0;
+  // The group that new elements join.
+  virtual std::int32_t AktuelleGruppe() const = 0;
+  // The mouse tool; 0 when the window only selects.
+  virtual std::int32_t Werkzeug() const = 0;
+  virtual TAnimationselement* AktuellesElement() const = 0;
+  virtual void AktuellesElementSetzen(TAnimationselement* e) = 0;
+  // Deselects every element of the window.
+  virtual void AuswahlAufheben() = 0;
+  // Arms the zero-point tool: the next click sets the absolute zero point and the tool
+  // returns to 0.
+  virtual void AbsolutenNullpunktWaehlen() = 0;
+};
+
+}  // namespace qubra

@@ -1,0 +1,67 @@
+#include "qubra/elements/elementnamen.h"
+
+#include <unordered_set>
+
+#include "qubra/elements/animationselement.h"
+#include "qubra/elements/elementfenster.h"
+
+namespace qubra {
+
+std::string ElementtypBezeichnung(std::uint8_t typ) {
+  switch (typ) {
+    case etLinie: return "Linie";
+    case etRechteck: return "Rechteck";
+    case etDreieck: return "Dreieck";
+    case etVideo: return "Video";
+    case etBreitpfeilNeu:
+    case etBreitpfeil: return "Breitpfeil";
+    case etVektor: return "Vektor";
+    case etFeder: return "Feder";
+    case etRechteckkette: return "Rechteckkette";
+    case etBitmap: return "Bitmap";
+    case etKreis: return "Kreis";
+    case etUhr: return "Uhr";
+    case etText: return "Text";
+    case etSkala: return "Skala";
+    case etReihenvektor: return "Reihenvektor";
+    case etBenutzerBitmap: return "Ben. Bitmap";
+    case etGrossanzeige: return "Großanzeige";
+    case etSchieber: return "Schieber";
+    case etGraphenfenster: return "Graphenfenster";
+    case etZeiger: return "Zeiger";
+    case etBalken: return "Balken";
+    default: return {};
+  }
+}
+
+std::string ElementBezeichnung(const TAnimationselement& e) {
+  if (e.Typ != etSchieber) return ElementtypBezeichnung(e.Typ);
+  switch (e.Untertyp()) {
+    case 505: return "Schieber";
+    case 506: return "Schalter";
+    case 507: return "Taster";
+    default: return {};
+  }
+}
+
+std::string ElementnameVergeben(const TAnimationselement& e) {
+  std::unordered_set<std::string> vergeben;
+  if (const TObjektliste* fensterliste = Elementhauptfenster.Ausgabefenster) {
+    for (int i = 0; i < fensterliste->Anzahl(); ++i) {
+      auto* fenster = dynamic_cast<TElementfenster*>(fensterliste->Element(i));
+      if (!fenster) continue;
+      const TObjektliste& elemente = fenster->Elemente();
+      for (int j = 0; j < elemente.Anzahl(); ++j) {
+        const auto* anderes = elemente.ElementAls<TAnimationselement>(j);
+        if (anderes && anderes != &e) vergeben.insert(anderes->Name);
+      }
+    }
+  }
+  const std::string basis = ElementBezeichnung(e) + " ";
+  for (std::int32_t n = 1;; ++n) {
+    std::string kandidat = basis + GanzzahlAlsText(n);
+    if (!vergeben.count(kandidat)) return kandidat;
+  }
+}
+
+}  // namespace qubra

@@ -204,7 +204,7 @@ void ReferenzenTauschen(TObjektliste& elemente, std::int32_t a, std::int32_t b);
 
 struct TElementhauptfenster {
   // The list of output windows (items that are TElementfenster); nullptr: none.
-  const TObjektliste* Ausgabefenster = nullptr;
+  const TVerweisliste* Ausgabefenster = nullptr;
   // The pick mode the properties dialog sets and the output window ends.
   std::uint8_t* Auswahlmodus = nullptr;
   // Forgets a pending cut: the cut-source window and the kept clones.

@@ -46,7 +46,7 @@ std::string ElementBezeichnung(const TAnimationselement& e) {
 
 std::string ElementnameVergeben(const TAnimationselement& e) {
   std::unordered_set<std::string> vergeben;
-  if (const TObjektliste* fensterliste = Elementhauptfenster.Ausgabefenster) {
+  if (const TVerweisliste* fensterliste = Elementhauptfenster.Ausgabefenster) {
     for (int i = 0; i < fensterliste->Anzahl(); ++i) {
       auto* fenster = dynamic_cast<TElementfenster*>(fensterliste->Element(i));
       if (!fenster) continue;

@@ -93,7 +93,7 @@ class Animationselement : public ::testing::Test {
 
   Testfenster fenster;
   Testfenster zweites;
-  TObjektliste fensterliste;
+  TVerweisliste fensterliste;
   std::uint8_t auswahlmodus = 0;
   int verworfen = 0;
   Skriptdialog dialog;

@@ -437,7 +437,9 @@ TEST_F(Kernprogramm, OhneHauptfensterEndetDerLaufendeKern) {
   ASSERT_TRUE(kern_);
   ASSERT_TRUE(qubtest::waitFor([&] { return haupt->bloecke.size() >= 3; }));
   haupt.reset();
-  EXPECT_EQ(kern_->wait(qubtest::scaledMs(20000)), 0);
+  // Served meanwhile: a send of the core program may still be on its way to the window.
+  EXPECT_TRUE(qubtest::waitFor([&] { return !kern_->running(); }, 20000));
+  EXPECT_EQ(kern_->wait(0), 0);
 }
 
 TEST_F(Kernprogramm, SchieberDesHauptfenstersOhneElementGibtNull) {

@@ -20,23 +20,57 @@ constexpr QRgb kRgbMask = 0x00FFFFFFu;
 inline QRgb rop2Apply(Rop2 r, QRgb d, QRgb p) {
   QRgb v;
   switch (r) {
-    case Rop2::Black: v = 0; break;
-    case Rop2::NotMergePen: v = ~(d | p); break;
-    case Rop2::MaskNotPen: v = d & ~p; break;
-    case Rop2::NotCopyPen: v = ~p; break;
-    case Rop2::MaskPenNot: v = p & ~d; break;
-    case Rop2::Not: v = ~d; break;
-    case Rop2::XorPen: v = d ^ p; break;
-    case Rop2::NotMaskPen: v = ~(d & p); break;
-    case Rop2::MaskPen: v = d & p; break;
-    case Rop2::NotXorPen: v = ~(d ^ p); break;
-    case Rop2::Nop: v = d; break;
-    case Rop2::MergeNotPen: v = d | ~p; break;
-    case Rop2::CopyPen: v = p; break;
-    case Rop2::MergePenNot: v = p | ~d; break;
-    case Rop2::MergePen: v = d | p; break;
-    case Rop2::White: v = ~0u; break;
-    default: v = d; break;
+    case Rop2::Black:
+      v = 0;
+      break;
+    case Rop2::NotMergePen:
+      v = ~(d | p);
+      break;
+    case Rop2::MaskNotPen:
+      v = d & ~p;
+      break;
+    case Rop2::NotCopyPen:
+      v = ~p;
+      break;
+    case Rop2::MaskPenNot:
+      v = p & ~d;
+      break;
+    case Rop2::Not:
+      v = ~d;
+      break;
+    case Rop2::XorPen:
+      v = d ^ p;
+      break;
+    case Rop2::NotMaskPen:
+      v = ~(d & p);
+      break;
+    case Rop2::MaskPen:
+      v = d & p;
+      break;
+    case Rop2::NotXorPen:
+      v = ~(d ^ p);
+      break;
+    case Rop2::Nop:
+      v = d;
+      break;
+    case Rop2::MergeNotPen:
+      v = d | ~p;
+      break;
+    case Rop2::CopyPen:
+      v = p;
+      break;
+    case Rop2::MergePenNot:
+      v = p | ~d;
+      break;
+    case Rop2::MergePen:
+      v = d | p;
+      break;
+    case Rop2::White:
+      v = ~0u;
+      break;
+    default:
+      v = d;
+      break;
   }
   return (v & kRgbMask) | kAlpha;
 }
@@ -63,11 +97,20 @@ bool styleOn(PenStyle style, long long step) {
   static const int dashDotDot[] = {9, 3, 3, 3, 3, 3};
   std::span<const int> pattern;
   switch (style) {
-    case PenStyle::Dash: pattern = dash; break;
-    case PenStyle::Dot: pattern = dot; break;
-    case PenStyle::DashDot: pattern = dashDot; break;
-    case PenStyle::DashDotDot: pattern = dashDotDot; break;
-    default: return true;
+    case PenStyle::Dash:
+      pattern = dash;
+      break;
+    case PenStyle::Dot:
+      pattern = dot;
+      break;
+    case PenStyle::DashDot:
+      pattern = dashDot;
+      break;
+    case PenStyle::DashDotDot:
+      pattern = dashDotDot;
+      break;
+    default:
+      return true;
   }
   int period = 0;
   for (int n : pattern) period += n;
@@ -129,12 +172,19 @@ long long rasterLine(Point a, Point b, bool includeEnd, const Rect& box, F&& fn)
     const long long m = minorStart + q;
     if (m >= minorLo && m < minorHi) {
       const long long t = i * s;
-      if (xMajor) fn(int(start + t), int(m), i);
-      else fn(int(m), int(start + t), i);
+      if (xMajor)
+        fn(int(start + t), int(m), i);
+      else
+        fn(int(m), int(start + t), i);
     }
     rem += step;
-    if (rem >= den) { rem -= den; ++q; }
-    else if (rem < 0) { rem += den; --q; }
+    if (rem >= den) {
+      rem -= den;
+      ++q;
+    } else if (rem < 0) {
+      rem += den;
+      --q;
+    }
   }
   return n;
 }
@@ -181,8 +231,10 @@ Region wideSegment(Point a, Point b, int width, const Rect& limit) {
       // Points p = a + t * (b - a) + s * n with 0 <= t <= 1 and |s| <= r, n the unit normal.
       const double len = std::sqrt(len2);
       const double nx = -dy / len, ny = dx / len;
-      const PointF q[] = {{ax + nx * r, ay + ny * r}, {bx + nx * r, by + ny * r},
-                          {bx - nx * r, by - ny * r}, {ax - nx * r, ay - ny * r}};
+      const PointF q[] = {{ax + nx * r, ay + ny * r},
+                          {bx + nx * r, by + ny * r},
+                          {bx - nx * r, by - ny * r},
+                          {ax - nx * r, ay - ny * r}};
       for (int i = 0; i < 4; ++i) {
         const PointF& p0 = q[i];
         const PointF& p1 = q[(i + 1) % 4];
@@ -216,7 +268,9 @@ Rect normalized(int l, int t, int r, int b) {
   return Rect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
 }
 
-Rect inflated(const Rect& r, int d) { return Rect{r.left - d, r.top - d, r.right + d, r.bottom + d}; }
+Rect inflated(const Rect& r, int d) {
+  return Rect{r.left - d, r.top - d, r.right + d, r.bottom + d};
+}
 
 QRegion toQRegion(const Region& rgn) {
   std::vector<QRect> rects;
@@ -246,8 +300,10 @@ Region filter(const Region& rgn, const auto& keep) {
   for (const Span& s : rgn.spans()) {
     for (int x = s.x0; x < s.x1; ++x) {
       if (!keep(x, s.y)) continue;
-      if (!out.empty() && out.back().y == s.y && out.back().x1 == x) ++out.back().x1;
-      else out.push_back({s.y, x, x + 1});
+      if (!out.empty() && out.back().y == s.y && out.back().x1 == x)
+        ++out.back().x1;
+      else
+        out.push_back({s.y, x, x + 1});
     }
   }
   return Region::fromSpans(std::move(out));
@@ -275,13 +331,17 @@ ColorRef DeviceContext::setTextColor(ColorRef c) { return std::exchange(textColo
 ColorRef DeviceContext::setBkColor(ColorRef c) { return std::exchange(bkColor_, c); }
 BkMode DeviceContext::setBkMode(BkMode mode) { return std::exchange(bkMode_, mode); }
 unsigned DeviceContext::setTextAlign(unsigned flags) { return std::exchange(textAlign_, flags); }
-PolyFillMode DeviceContext::setPolyFillMode(PolyFillMode mode) { return std::exchange(polyFill_, mode); }
+PolyFillMode DeviceContext::setPolyFillMode(PolyFillMode mode) {
+  return std::exchange(polyFill_, mode);
+}
 
 // ---- clipping ----
 
 void DeviceContext::selectClipRgn(const Region* region) {
-  if (region) clip_ = *region;
-  else clip_.reset();
+  if (region)
+    clip_ = *region;
+  else
+    clip_.reset();
 }
 
 RegionKind DeviceContext::intersectClipRect(int left, int top, int right, int bottom) {
@@ -359,8 +419,10 @@ void DeviceContext::applyBrush(const Region& shape, const Brush& brush, Rop2 rop
   for (const Span& s : r.spans()) {
     QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(s.y));
     for (int x = s.x0; x < s.x1; ++x) {
-      if (brush.hatchAt(x, s.y)) line[x] = rop2Apply(rop, line[x], fg);
-      else if (opaque) line[x] = rop2Apply(rop, line[x], bg);
+      if (brush.hatchAt(x, s.y))
+        line[x] = rop2Apply(rop, line[x], fg);
+      else if (opaque)
+        line[x] = rop2Apply(rop, line[x], bg);
     }
   }
   changed(r.bounds());
@@ -401,8 +463,10 @@ void DeviceContext::lineTo(int x, int y) {
     const QRgb bg = toQRgb(bkColor_);
     const bool opaque = bkMode_ == BkMode::Opaque;
     const long long n = rasterLine(from, to, false, deviceRect(), [&](int px, int py, long long i) {
-      if (styleOn(pen_.style(), styleStep_ + i)) put(px, py, fg);
-      else if (opaque) put(px, py, bg);
+      if (styleOn(pen_.style(), styleStep_ + i))
+        put(px, py, fg);
+      else if (opaque)
+        put(px, py, bg);
     });
     styleStep_ = int((styleStep_ + n) % 72);  // a multiple of every period
   }
@@ -417,7 +481,8 @@ DeviceContext::Stroke DeviceContext::pathStroke(std::span<const Point> points, b
   const std::size_t segments = closed ? n : n - 1;
   if (pen_.pixelWidth() > 1) {
     for (std::size_t i = 0; i < segments; ++i)
-      st.on.combine(st.on, wideSegment(points[i], points[(i + 1) % n], pen_.pixelWidth(), deviceRect()),
+      st.on.combine(st.on,
+                    wideSegment(points[i], points[(i + 1) % n], pen_.pixelWidth(), deviceRect()),
                     CombineMode::Or);
     return st;
   }
@@ -427,8 +492,10 @@ DeviceContext::Stroke DeviceContext::pathStroke(std::span<const Point> points, b
   for (std::size_t i = 0; i < segments; ++i) {
     const long long pixels = rasterLine(points[i], points[(i + 1) % n], false, deviceRect(),
                                         [&](int x, int y, long long k) {
-                                          if (styleOn(pen_.style(), step + k)) on.push_back({x, y});
-                                          else off.push_back({x, y});
+                                          if (styleOn(pen_.style(), step + k))
+                                            on.push_back({x, y});
+                                          else
+                                            off.push_back({x, y});
                                         });
     step += pixels;
   }
@@ -460,8 +527,10 @@ DeviceContext::Stroke DeviceContext::orderedStroke(const Region& ring, double cx
   std::vector<Point> off;
   int step = 0;
   auto take = [&](Point p) {
-    if (styleOn(pen_.style(), step++)) on.push_back(p);
-    else off.push_back(p);
+    if (styleOn(pen_.style(), step++))
+      on.push_back(p);
+    else
+      off.push_back(p);
   };
   for (const Item& it : items) take(it.p);
   for (const Point& p : tail) take(p);
@@ -516,13 +585,14 @@ void DeviceContext::rectangle(int left, int top, int right, int bottom) {
     return;
   }
   if (pen_.isStyled()) {
-    const Point path[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-                          {r.left, r.bottom - 1}};
+    const Point path[] = {
+        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
     closedFigure(Region::rect(r, deviceRect()), pathStroke(path, true));
     return;
   }
   closedFigure(Region::rect(r, deviceRect()),
-               ringStroke(r, [](const Rect& x, const Rect& l) { return Region::rect(x, l); }, 0));
+               ringStroke(
+                   r, [](const Rect& x, const Rect& l) { return Region::rect(x, l); }, 0));
 }
 
 void DeviceContext::ellipse(int left, int top, int right, int bottom) {
@@ -532,7 +602,8 @@ void DeviceContext::ellipse(int left, int top, int right, int bottom) {
     return;
   }
   closedFigure(Region::ellipse(r, deviceRect()),
-               ringStroke(r, [](const Rect& x, const Rect& l) { return Region::ellipse(x, l); }, 0));
+               ringStroke(
+                   r, [](const Rect& x, const Rect& l) { return Region::ellipse(x, l); }, 0));
 }
 
 void DeviceContext::roundRect(int left, int top, int right, int bottom, int ew, int eh) {
@@ -558,7 +629,8 @@ void DeviceContext::chord(int l, int t, int r, int b, int xs, int ys, int xe, in
 void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bottom, int xs,
                               int ys, int xe, int ye) {
   Rect r = normalized(left, top, right, bottom);
-  if (kind != ArcKind::Arc && pen_.style() == PenStyle::Null) r = Rect{r.left, r.top, r.right - 1, r.bottom - 1};
+  if (kind != ArcKind::Arc && pen_.style() == PenStyle::Null)
+    r = Rect{r.left, r.top, r.right - 1, r.bottom - 1};
   if (r.isEmpty()) return;
   const double cx = (r.left + r.right) / 2.0;
   const double cy = (r.top + r.bottom) / 2.0;
@@ -589,8 +661,10 @@ void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bo
 
   // The closing lines: pie end -> centre -> start, chord end -> start.
   std::vector<Point> closing;
-  if (kind == ArcKind::Pie) closing = {pe, pc, ps};
-  else if (kind == ArcKind::Chord) closing = {pe, ps};
+  if (kind == ArcKind::Pie)
+    closing = {pe, pc, ps};
+  else if (kind == ArcKind::Chord)
+    closing = {pe, ps};
 
   Stroke st;
   if (pen_.style() != PenStyle::Null) {
@@ -603,12 +677,15 @@ void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bo
     if (pw > 1) {
       st.on = ring;
       for (std::size_t i = 0; i + 1 < closing.size(); ++i)
-        st.on.combine(st.on, wideSegment(closing[i], closing[i + 1], pw, deviceRect()), CombineMode::Or);
+        st.on.combine(st.on, wideSegment(closing[i], closing[i + 1], pw, deviceRect()),
+                      CombineMode::Or);
     } else {
       std::vector<Point> tail;
       for (std::size_t i = 0; i + 1 < closing.size(); ++i)
         rasterLine(closing[i], closing[i + 1], i + 2 == closing.size(), deviceRect(),
-                   [&](int x, int y, long long) { tail.push_back({x, y}); });
+                   [&](int x, int y, long long) {
+                     tail.push_back({x, y});
+                   });
       st = orderedStroke(ring, cx, cy, a0, std::move(tail));
     }
   }
@@ -661,8 +738,8 @@ void DeviceContext::drawFocusRect(const Rect& r) {
   if (r.isEmpty()) return;
   Region ring = Region::rect(r, deviceRect());
   ring.combine(ring, Region::rect(inflated(r, -1), deviceRect()), CombineMode::Diff);
-  applyShape(filter(ring, [&r](int x, int y) { return ((x - r.left + y - r.top) & 1) == 0; }), color::white,
-             Rop2::XorPen);
+  applyShape(filter(ring, [&r](int x, int y) { return ((x - r.left + y - r.top) & 1) == 0; }),
+             color::white, Rop2::XorPen);
 }
 
 void DeviceContext::fillRgn(const Region& rgn, const Brush& brush) {
@@ -727,9 +804,12 @@ TextMetrics DeviceContext::getTextMetrics() const {
   return m;
 }
 
-void DeviceContext::textOut(int x, int y, const QString& text) { extTextOut(x, y, 0, nullptr, text); }
+void DeviceContext::textOut(int x, int y, const QString& text) {
+  extTextOut(x, y, 0, nullptr, text);
+}
 
-void DeviceContext::extTextOut(int x, int y, unsigned options, const Rect* rect, const QString& text) {
+void DeviceContext::extTextOut(int x, int y, unsigned options, const Rect* rect,
+                               const QString& text) {
   const QString s = font_.mapText(text);
   const QFontMetrics fm(font_.qfont());
   const int w = fm.horizontalAdvance(s);
@@ -743,14 +823,20 @@ void DeviceContext::extTextOut(int x, int y, unsigned options, const Rect* rect,
   const unsigned horizontal = textAlign_ & 6;
   const unsigned vertical = textAlign_ & 24;
   int x0 = x;
-  if (horizontal == ta::Right) x0 = x - w;
-  else if (horizontal == ta::Center) x0 = x - w / 2;
+  if (horizontal == ta::Right)
+    x0 = x - w;
+  else if (horizontal == ta::Center)
+    x0 = x - w / 2;
   int baseline = y + ascent;
-  if (vertical == ta::Baseline) baseline = y;
-  else if (vertical == ta::Bottom) baseline = y - descent;
+  if (vertical == ta::Baseline)
+    baseline = y;
+  else if (vertical == ta::Bottom)
+    baseline = y - descent;
   if (updateCP) {
-    if (horizontal == ta::Left) pos_.x = x + w;
-    else if (horizontal == ta::Right) pos_.x = x - w;
+    if (horizontal == ta::Left)
+      pos_.x = x + w;
+    else if (horizontal == ta::Right)
+      pos_.x = x - w;
   }
 
   std::optional<Region> limit = clip_;
@@ -783,16 +869,18 @@ void DeviceContext::extTextOut(int x, int y, unsigned options, const Rect* rect,
 
 // ---- block transfers ----
 
-void DeviceContext::bitBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy, Rop3 rop) {
+void DeviceContext::bitBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
+                           Rop3 rop) {
   bitBlt(x, y, w, h, src.image(), sx, sy, rop);
 }
 
-void DeviceContext::stretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx,
-                               int sy, int sw, int sh, Rop3 rop) {
+void DeviceContext::stretchBlt(int x, int y, int w, int h, const DeviceContext& src, int sx, int sy,
+                               int sw, int sh, Rop3 rop) {
   stretchBlt(x, y, w, h, src.image(), sx, sy, sw, sh, rop);
 }
 
-void DeviceContext::bitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, Rop3 rop) {
+void DeviceContext::bitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy,
+                           Rop3 rop) {
   stretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
 }
 
@@ -809,14 +897,31 @@ void DeviceContext::stretchBlt(int x, int y, int w, int h, const QImage& srcImag
   if (needPat && brush_.style() == BrushStyle::Null) return;
   // Negative extents mirror, as in the original.
   bool flipX = false, flipY = false;
-  if (w < 0) { x += w + 1; w = -w; flipX = !flipX; }
-  if (h < 0) { y += h + 1; h = -h; flipY = !flipY; }
-  if (sw < 0) { sx += sw + 1; sw = -sw; flipX = !flipX; }
-  if (sh < 0) { sy += sh + 1; sh = -sh; flipY = !flipY; }
+  if (w < 0) {
+    x += w + 1;
+    w = -w;
+    flipX = !flipX;
+  }
+  if (h < 0) {
+    y += h + 1;
+    h = -h;
+    flipY = !flipY;
+  }
+  if (sw < 0) {
+    sx += sw + 1;
+    sw = -sw;
+    flipX = !flipX;
+  }
+  if (sh < 0) {
+    sy += sh + 1;
+    sh = -sh;
+    flipY = !flipY;
+  }
 
-  const Region area = clipped(Region::rect(
-      Rect{x, y, int(std::min<long long>((long long)x + w, kFar)), int(std::min<long long>((long long)y + h, kFar))},
-      deviceRect()));
+  const Region area =
+      clipped(Region::rect(Rect{x, y, int(std::min<long long>((long long)x + w, kFar)),
+                                int(std::min<long long>((long long)y + h, kFar))},
+                           deviceRect()));
   if (area.isEmpty()) return;
   // A source that is this image is read from a copy, so overlapping moves work.
   QImage srcCopy;
@@ -855,8 +960,10 @@ void DeviceContext::stretchBlt(int x, int y, int w, int h, const QImage& srcImag
         sp = srcLine[scol];
       }
       const QRgb pp = needPat ? (hatched ? (brush_.hatchAt(X, s.y) ? solidPat : bk) : solidPat) : 0;
-      if (rop == Rop3::SrcCopy) line[X] = sp | kAlpha;
-      else line[X] = rop3Apply(code, pp, sp, line[X]);
+      if (rop == Rop3::SrcCopy)
+        line[X] = sp | kAlpha;
+      else
+        line[X] = rop3Apply(code, pp, sp, line[X]);
     }
   }
   changed(areaBox);

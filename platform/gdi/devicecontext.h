@@ -120,7 +120,9 @@ class DeviceContext {
   void lineTo(Point p) { lineTo(p.x, p.y); }
   Point currentPosition() const { return pos_; }
   void polyline(std::span<const Point> points);
-  void polyline(std::initializer_list<Point> points) { polyline(std::span<const Point>(points.begin(), points.size())); }
+  void polyline(std::initializer_list<Point> points) {
+    polyline(std::span<const Point>(points.begin(), points.size()));
+  }
 
   // Closed figures: current brush inside, current pen around.
   void rectangle(int left, int top, int right, int bottom);
@@ -132,7 +134,9 @@ class DeviceContext {
   void pie(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
   void chord(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
   void polygon(std::span<const Point> points);
-  void polygon(std::initializer_list<Point> points) { polygon(std::span<const Point>(points.begin(), points.size())); }
+  void polygon(std::initializer_list<Point> points) {
+    polygon(std::span<const Point>(points.begin(), points.size()));
+  }
 
   // Rectangle and region operations (no pen; raster operation not applied, as in the original).
   void fillRect(const Rect& r, const Brush& brush);

@@ -22,10 +22,10 @@ struct Substitute {
 };
 
 const Substitute kTable[] = {
-    {"arial", &kSans},           {"helv", &kSans},           {"ms sans serif", &kSans},
-    {"small fonts", &kSans},     {"system", &kSans},         {"times new roman", &kSerif},
-    {"tms rmn", &kSerif},        {"courier new", &kMono},    {"courier", &kMono},
-    {"symbol", &kSymbols},       {"wingdings", &kSymbols},
+    {"arial", &kSans},       {"helv", &kSans},         {"ms sans serif", &kSans},
+    {"small fonts", &kSans}, {"system", &kSans},       {"times new roman", &kSerif},
+    {"tms rmn", &kSerif},    {"courier new", &kMono},  {"courier", &kMono},
+    {"symbol", &kSymbols},   {"wingdings", &kSymbols},
 };
 
 // (ascent + descent) per pixel of character height, per family.
@@ -75,8 +75,10 @@ QString mapSymbolText(const QString& text) {
   QString out = text;
   for (QChar& c : out) {
     const char16_t u = c.unicode();
-    if (u >= 'A' && u <= 'Z') c = QChar(upper[u - 'A']);
-    else if (u >= 'a' && u <= 'z') c = QChar(lower[u - 'a']);
+    if (u >= 'A' && u <= 'Z')
+      c = QChar(upper[u - 'A']);
+    else if (u >= 'a' && u <= 'z')
+      c = QChar(lower[u - 'a']);
   }
   return out;
 }
@@ -84,8 +86,8 @@ QString mapSymbolText(const QString& text) {
 QFont makeQFont(const QString& face, int height, int weight, bool italic, bool underline,
                 bool strikeOut) {
   QFont f(substituteFace(face));
-  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias |
-                                          QFont::PreferMatch));
+  f.setStyleStrategy(
+      QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias | QFont::PreferMatch));
   f.setHintingPreference(QFont::PreferFullHinting);
   f.setKerning(false);
   f.setWeight(QFont::Weight(std::clamp(weight == 0 ? 400 : weight, 100, 900)));
@@ -93,9 +95,12 @@ QFont makeQFont(const QString& face, int height, int weight, bool italic, bool u
   f.setUnderline(underline);
   f.setStrikeOut(strikeOut);
   int pixels;
-  if (height < 0) pixels = -height;
-  else if (height > 0) pixels = int(std::lround(height / cellRatio(f)));
-  else pixels = 13;
+  if (height < 0)
+    pixels = -height;
+  else if (height > 0)
+    pixels = int(std::lround(height / cellRatio(f)));
+  else
+    pixels = 13;
   f.setPixelSize(std::max(pixels, 1));
   return f;
 }

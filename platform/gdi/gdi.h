@@ -66,26 +66,33 @@ enum class PenStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4,
 
 // Brush styles and hatches (BS_*, HS_*).
 enum class BrushStyle { Solid, Null, Hatched };
-enum class Hatch { Horizontal = 0, Vertical = 1, FDiagonal = 2, BDiagonal = 3, Cross = 4, DiagCross = 5 };
+enum class Hatch {
+  Horizontal = 0,
+  Vertical = 1,
+  FDiagonal = 2,
+  BDiagonal = 3,
+  Cross = 4,
+  DiagCross = 5
+};
 
 // Binary raster operations (R2_*), numbered as in the original.
 enum class Rop2 {
-  Black = 1,        // 0
-  NotMergePen = 2,  // ~(D | P)
-  MaskNotPen = 3,   // D & ~P
-  NotCopyPen = 4,   // ~P
-  MaskPenNot = 5,   // P & ~D
-  Not = 6,          // ~D
-  XorPen = 7,       // D ^ P
-  NotMaskPen = 8,   // ~(D & P)
-  MaskPen = 9,      // D & P
-  NotXorPen = 10,   // ~(D ^ P)
-  Nop = 11,         // D
-  MergeNotPen = 12, // D | ~P
-  CopyPen = 13,     // P
-  MergePenNot = 14, // P | ~D
-  MergePen = 15,    // D | P
-  White = 16        // 1
+  Black = 1,         // 0
+  NotMergePen = 2,   // ~(D | P)
+  MaskNotPen = 3,    // D & ~P
+  NotCopyPen = 4,    // ~P
+  MaskPenNot = 5,    // P & ~D
+  Not = 6,           // ~D
+  XorPen = 7,        // D ^ P
+  NotMaskPen = 8,    // ~(D & P)
+  MaskPen = 9,       // D & P
+  NotXorPen = 10,    // ~(D ^ P)
+  Nop = 11,          // D
+  MergeNotPen = 12,  // D | ~P
+  CopyPen = 13,      // P
+  MergePenNot = 14,  // P | ~D
+  MergePen = 15,     // D | P
+  White = 16         // 1
 };
 
 // Ternary raster operations for BitBlt, StretchBlt and PatBlt (the codes the original used).

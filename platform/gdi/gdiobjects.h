@@ -41,7 +41,11 @@ class Brush {
   Brush() = default;  // the stock white brush
   explicit Brush(ColorRef color) : style_(BrushStyle::Solid), color_(color) {}
   Brush(Hatch hatch, ColorRef color) : style_(BrushStyle::Hatched), hatch_(hatch), color_(color) {}
-  static Brush null() { Brush b; b.style_ = BrushStyle::Null; return b; }
+  static Brush null() {
+    Brush b;
+    b.style_ = BrushStyle::Null;
+    return b;
+  }
   static Brush solid(ColorRef color) { return Brush(color); }
 
   BrushStyle style() const { return style_; }

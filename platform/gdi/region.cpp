@@ -20,11 +20,16 @@ void push(std::vector<Span>& out, int y, int x0, int x1) {
 
 bool apply(CombineMode mode, bool a, bool b) {
   switch (mode) {
-    case CombineMode::And: return a && b;
-    case CombineMode::Or: return a || b;
-    case CombineMode::Xor: return a != b;
-    case CombineMode::Diff: return a && !b;
-    case CombineMode::Copy: return a;
+    case CombineMode::And:
+      return a && b;
+    case CombineMode::Or:
+      return a || b;
+    case CombineMode::Xor:
+      return a != b;
+    case CombineMode::Diff:
+      return a && !b;
+    case CombineMode::Copy:
+      return a;
   }
   return false;
 }
@@ -111,8 +116,10 @@ Region Region::roundRect(const Rect& r, int ew, int eh, const Rect& limit) {
   const int bottomRows = eh - topRows;
   for (long long i = (long long)rows.top - r.top; i < (long long)rows.bottom - r.top; ++i) {
     int in = 0;
-    if (i < topRows) in = inset[std::size_t(i)];
-    else if (i >= h - bottomRows) in = inset[std::size_t(eh - (h - i))];
+    if (i < topRows)
+      in = inset[std::size_t(i)];
+    else if (i >= h - bottomRows)
+      in = inset[std::size_t(eh - (h - i))];
     push(rg.spans_, int(r.top + i), int(std::max<long long>((long long)r.left + in, rows.left)),
          int(std::min<long long>((long long)r.right - in, rows.right)));
   }
@@ -145,8 +152,10 @@ Region Region::polygonF(std::span<const PointF> pts, PolyFillMode mode, const Re
     const PointF& a = pts[i];
     const PointF& b = pts[(i + 1) % pts.size()];
     if (a.y == b.y) continue;
-    if (a.y < b.y) edges.push_back({a.x, a.y, b.x, b.y, 1});
-    else edges.push_back({b.x, b.y, a.x, a.y, -1});
+    if (a.y < b.y)
+      edges.push_back({a.x, a.y, b.x, b.y, 1});
+    else
+      edges.push_back({b.x, b.y, a.x, a.y, -1});
   }
   struct Cross {
     double x;
@@ -196,9 +205,12 @@ Region Region::combined(const Region& a, const Region& b, CombineMode mode) {
   std::size_t i = 0, j = 0;
   while (i < sa.size() || j < sb.size()) {
     int y;
-    if (i == sa.size()) y = sb[j].y;
-    else if (j == sb.size()) y = sa[i].y;
-    else y = std::min(sa[i].y, sb[j].y);
+    if (i == sa.size())
+      y = sb[j].y;
+    else if (j == sb.size())
+      y = sa[i].y;
+    else
+      y = std::min(sa[i].y, sb[j].y);
     std::size_t ie = i, je = j;
     while (ie < sa.size() && sa[ie].y == y) ++ie;
     while (je < sb.size() && sb[je].y == y) ++je;

@@ -33,15 +33,19 @@ class Region {
   static constexpr Rect kLimit{-65536, -65536, 65536, 65536};
 
   static Region rect(const Rect& r, const Rect& limit = kLimit);
-  static Region rect(int left, int top, int right, int bottom) { return rect(Rect{left, top, right, bottom}); }
+  static Region rect(int left, int top, int right, int bottom) {
+    return rect(Rect{left, top, right, bottom});
+  }
   // The ellipse inscribed in the rectangle (right and bottom edges excluded).
   static Region ellipse(const Rect& r, const Rect& limit = kLimit);
   // Rectangle with rounded corners of the given ellipse width and height.
-  static Region roundRect(const Rect& r, int ellipseWidth, int ellipseHeight, const Rect& limit = kLimit);
+  static Region roundRect(const Rect& r, int ellipseWidth, int ellipseHeight,
+                          const Rect& limit = kLimit);
   static Region polygon(std::span<const Point> points, PolyFillMode mode = PolyFillMode::Alternate,
                         const Rect& limit = kLimit);
   // Continuous vertices; a pixel belongs when its centre lies inside.
-  static Region polygonF(std::span<const PointF> points, PolyFillMode mode, const Rect& limit = kLimit);
+  static Region polygonF(std::span<const PointF> points, PolyFillMode mode,
+                         const Rect& limit = kLimit);
   // Spans must be sorted by row then x, non-overlapping and non-adjacent within a row.
   static Region fromSpans(std::vector<Span> spans);
 

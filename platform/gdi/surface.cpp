@@ -26,9 +26,7 @@ WindowDC::~WindowDC() {
   if (!dirty_.isEmpty()) surface_->update(dirty_);
 }
 
-void WindowDC::changed(const Rect& r) {
-  dirty_ |= QRect(r.left, r.top, r.width(), r.height());
-}
+void WindowDC::changed(const Rect& r) { dirty_ |= QRect(r.left, r.top, r.width(), r.height()); }
 
 WindowSurface::WindowSurface(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);

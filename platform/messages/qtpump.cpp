@@ -21,12 +21,13 @@ void pumpPendingMessages() { detail::Session::instance().pumpAll(); }
 void attachToQtEventLoop() {
   if (notifier() || !QCoreApplication::instance()) return;
   auto& session = detail::Session::instance();
-  auto* n = new QSocketNotifier(session.pollFd(), QSocketNotifier::Read,
-                                QCoreApplication::instance());
+  auto* n =
+      new QSocketNotifier(session.pollFd(), QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(n, &QSocketNotifier::activated, n, [] { pumpPendingMessages(); });
   notifier() = n;
   // Messages that came before the notifier existed.
-  QMetaObject::invokeMethod(n, [] { pumpPendingMessages(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      n, [] { pumpPendingMessages(); }, Qt::QueuedConnection);
 }
 
 void detachFromQtEventLoop() {

@@ -95,8 +95,8 @@ std::string registrationPath(HWND hwnd) {
 
 std::string encodeRegistration(const Registration& reg) {
   return "QW1\n" + std::to_string(reg.pid) + " " + std::to_string(reg.startTime) + " " +
-         (reg.topLevel ? "1" : "0") + "\n" + oneLine(reg.className) + "\n" +
-         oneLine(reg.title) + "\n";
+         (reg.topLevel ? "1" : "0") + "\n" + oneLine(reg.className) + "\n" + oneLine(reg.title) +
+         "\n";
 }
 
 std::optional<Registration> decodeRegistration(HWND hwnd, std::string_view text) {
@@ -129,7 +129,8 @@ std::optional<Registration> decodeRegistration(HWND hwnd, std::string_view text)
 HWND claimHandle(Registration reg, HWND startAt) {
   if (stationDir().empty()) return 0;
   constexpr unsigned kCount = kLastHandle - kFirstHandle + 1;
-  unsigned offset = (startAt >= kFirstHandle && startAt <= kLastHandle) ? startAt - kFirstHandle : 0;
+  unsigned offset =
+      (startAt >= kFirstHandle && startAt <= kLastHandle) ? startAt - kFirstHandle : 0;
   std::string temp;
   RegLock lock;
   for (unsigned i = 0; i < kCount; ++i) {

@@ -387,16 +387,17 @@ int Session::msUntilTimer(HWND hwnd, UINT msgMin, UINT msgMax) const {
   if (!best) return -1;
   using namespace std::chrono;
   // Round up, so the wait does not end just before the timer is due.
-  return static_cast<int>(duration_cast<milliseconds>(*best + milliseconds(1) -
-                                                      nanoseconds(1)).count());
+  return static_cast<int>(
+      duration_cast<milliseconds>(*best + milliseconds(1) - nanoseconds(1)).count());
 }
 
 void Session::rearmTimerFd() {
   itimerspec due{};
   if (!timers_.empty()) {
-    auto next = std::min_element(timers_.begin(), timers_.end(),
-                                 [](const Timer& a, const Timer& b) { return a.due < b.due; })
-                    ->due;
+    auto next =
+        std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+          return a.due < b.due;
+        })->due;
     auto d = next - Clock::now();
     if (d <= Clock::duration::zero()) d = std::chrono::nanoseconds(1);
     using namespace std::chrono;
@@ -732,7 +733,8 @@ void Session::handleFrame(std::uint64_t connId, const Frame& f) {
       LRESULT result = 0;
       // Every nested level holds a stack frame of the handlers: a peer that answers each
       // request with another one gets 0 beyond the limit, unserved.
-      if (auto w = ownWindow(static_cast<HWND>(f.hwnd)); w && w->proc && serveDepth_ < kMaxServeDepth) {
+      if (auto w = ownWindow(static_cast<HWND>(f.hwnd));
+          w && w->proc && serveDepth_ < kMaxServeDepth) {
         struct Level {
           int& depth;
           explicit Level(int& d) : depth(d) { ++depth; }

@@ -131,8 +131,8 @@ class Session {
   std::uint64_t startTime_ = 0;
   int epoll_ = -1;
   int listen_ = -1;
-  int wake_ = -1;   // eventfd: a message was queued
-  int timer_ = -1;  // timerfd: the next timer is due
+  int wake_ = -1;    // eventfd: a message was queued
+  int timer_ = -1;   // timerfd: the next timer is due
   int silent_ = -1;  // timerfd: a silent connection is due to be closed, or accepting is retried
   bool listenPaused_ = false;  // no descriptors were left for accepting
   std::chrono::milliseconds silentLimit_ = kSilentLimit;

@@ -1,9 +1,9 @@
 #include "platform/process/winexec.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -36,17 +36,22 @@ void reapOrphans() {
 
 unsigned codeForErrno(int err) {
   switch (err) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
     case EACCES:
     case ENOEXEC:
-    case EISDIR: return kBadFormat;
-    default: return kOutOfResources;
+    case EISDIR:
+      return kBadFormat;
+    default:
+      return kOutOfResources;
   }
 }
 
 bool endsWithIgnoreCase(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && cp1252::equalsIgnoreCase(s.substr(s.size() - tail.size()), tail);
+  return s.size() >= tail.size() &&
+         cp1252::equalsIgnoreCase(s.substr(s.size() - tail.size()), tail);
 }
 
 int decodeStatus(int status) {
@@ -94,8 +99,10 @@ std::string shellQuote(std::string_view arg) {
   // Single quotes for the shell; a single quote inside is closed, escaped and reopened.
   std::string out = "'";
   for (char c : arg) {
-    if (c == '\'') out += "'\\''";
-    else out.push_back(c);
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out.push_back(c);
   }
   out += "'";
   return out;
@@ -151,8 +158,7 @@ std::optional<int> Process::wait(int timeoutMs) {
     if (timeoutMs >= 0) {
       const auto now = std::chrono::steady_clock::now();
       if (now >= deadline) break;
-      left = static_cast<int>(
-          std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
+      left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
     }
     if (pidfd >= 0) {
       pollfd pfd{pidfd, POLLIN, 0};
@@ -178,10 +184,12 @@ std::optional<Process> start(const std::string& program, const std::vector<std::
   reapOrphans();
   std::string path = files::toNative(program);
   if (path.find('/') != std::string::npos) {
-    if (auto resolved = files::resolveExisting(path)) path = *resolved;
+    if (auto resolved = files::resolveExisting(path))
+      path = *resolved;
     else {
       const std::string folder = files::folderOf(path);
-      if (error) *error = folder.empty() || files::existsIgnoreCase(folder) ? kFileNotFound : kPathNotFound;
+      if (error)
+        *error = folder.empty() || files::existsIgnoreCase(folder) ? kFileNotFound : kPathNotFound;
       return std::nullopt;
     }
   }
@@ -230,7 +238,8 @@ std::optional<Process> winExecProcess(std::string_view commandLine, unsigned* er
     const auto content = files::readFile(program);
     if (!content) {
       const std::string folder = files::folderOf(files::toNative(program));
-      if (error) *error = folder.empty() || files::existsIgnoreCase(folder) ? kFileNotFound : kPathNotFound;
+      if (error)
+        *error = folder.empty() || files::existsIgnoreCase(folder) ? kFileNotFound : kPathNotFound;
       return std::nullopt;
     }
     std::string text = cp1252::toUtf8(*content);

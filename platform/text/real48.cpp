@@ -48,8 +48,8 @@ double Real48::toDouble() const {
   std::uint64_t mantissa = 0;
   for (int i = 5; i >= 1; --i) mantissa = (mantissa << 8) | bytes_[i];
   mantissa &= kMantissaMask;
-  const double v = std::ldexp(1.0 + static_cast<double>(mantissa) / static_cast<double>(kMantissaOne),
-                              bytes_[0] - 129);
+  const double v = std::ldexp(
+      1.0 + static_cast<double>(mantissa) / static_cast<double>(kMantissaOne), bytes_[0] - 129);
   return (bytes_[5] & 0x80) ? -v : v;
 }
 

@@ -23,22 +23,31 @@ ScriptState& state() {
 
 int defaultAnswer(Buttons buttons) {
   switch (buttons) {
-    case Buttons::Ok: return IDOK;
-    case Buttons::OkCancel: return IDOK;
+    case Buttons::Ok:
+      return IDOK;
+    case Buttons::OkCancel:
+      return IDOK;
     case Buttons::YesNo:
-    case Buttons::YesNoCancel: return IDYES;
-    case Buttons::CancelIgnore: return IDCANCEL;
+    case Buttons::YesNoCancel:
+      return IDYES;
+    case Buttons::CancelIgnore:
+      return IDCANCEL;
   }
   return IDOK;
 }
 
 QMessageBox::Icon qtIcon(Icon icon) {
   switch (icon) {
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::None: break;
+    case Icon::Error:
+      return QMessageBox::Critical;
+    case Icon::Information:
+      return QMessageBox::Information;
+    case Icon::Warning:
+      return QMessageBox::Warning;
+    case Icon::Question:
+      return QMessageBox::Question;
+    case Icon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -91,11 +100,20 @@ int messageBox(QWidget* parent, const QString& caption, const QString& text, But
   const int result = box.exec();
   int answer = IDCANCEL;
   switch (result) {
-    case QMessageBox::Ok: answer = IDOK; break;
-    case QMessageBox::Yes: answer = IDYES; break;
-    case QMessageBox::No: answer = IDNO; break;
-    case QMessageBox::Ignore: answer = IDIGNORE; break;
-    default: answer = buttons == Buttons::Ok ? IDOK : buttons == Buttons::YesNo ? IDNO : IDCANCEL;
+    case QMessageBox::Ok:
+      answer = IDOK;
+      break;
+    case QMessageBox::Yes:
+      answer = IDYES;
+      break;
+    case QMessageBox::No:
+      answer = IDNO;
+      break;
+    case QMessageBox::Ignore:
+      answer = IDIGNORE;
+      break;
+    default:
+      answer = buttons == Buttons::Ok ? IDOK : buttons == Buttons::YesNo ? IDNO : IDCANCEL;
   }
   return answer;
 }

@@ -25,8 +25,10 @@ namespace {
 std::string quoten(std::string_view s) {
   std::string out = "'";
   for (char c : s) {
-    if (c == '\'') out += "'\\''";
-    else out.push_back(c);
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out.push_back(c);
   }
   return out + "'";
 }
@@ -101,7 +103,8 @@ void TempverzeichnisVorbereiten(const Compilerumgebung& u, bool allesLoeschen) {
   BefehlsdateienSchreiben(temp, programm);
 }
 
-std::string tpcstartZeile(const std::string& tempverzeichnis, const std::string& programmverzeichnis) {
+std::string tpcstartZeile(const std::string& tempverzeichnis,
+                          const std::string& programmverzeichnis) {
   const std::string temp = ohneTrenner(tempverzeichnis);
   const std::string programm = mitTrenner(programmverzeichnis);
   return kette({quoten(files::join(temp, "tpcw.exe")), " ", quoten("/T" + programm), " ",
@@ -109,7 +112,8 @@ std::string tpcstartZeile(const std::string& tempverzeichnis, const std::string&
                 quoten(">" + files::join(temp, "t.err"))});
 }
 
-Zeilen tpcwKonfiguration(const std::string& tempverzeichnis, const std::string& programmverzeichnis) {
+Zeilen tpcwKonfiguration(const std::string& tempverzeichnis,
+                         const std::string& programmverzeichnis) {
   const std::string programm = mitTrenner(programmverzeichnis);
   return {"/T" + programm, "/U" + programm, "/I" + mitTrenner(tempverzeichnis), "/R" + programm};
 }

@@ -31,10 +31,12 @@ void TempverzeichnisVorbereiten(const Compilerumgebung& umgebung, bool allesLoes
 bool bleibtErhalten(const std::string& dateiname);
 
 // The line of tpcstart.bat (UTF-8; the file holds it in CP1252).
-std::string tpcstartZeile(const std::string& tempverzeichnis, const std::string& programmverzeichnis);
+std::string tpcstartZeile(const std::string& tempverzeichnis,
+                          const std::string& programmverzeichnis);
 
 // The four lines of tpcw.cfg (UTF-8).
-Zeilen tpcwKonfiguration(const std::string& tempverzeichnis, const std::string& programmverzeichnis);
+Zeilen tpcwKonfiguration(const std::string& tempverzeichnis,
+                         const std::string& programmverzeichnis);
 
 // The content of tpcstart.pif and tpcsuch.pif: the settings of the hidden compiler run.
 std::string pifInhalt();

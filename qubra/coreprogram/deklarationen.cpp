@@ -13,10 +13,17 @@ namespace {
 
 const char* umlaut(unsigned char c) {
   switch (c) {
-    case 0xC4: case 0xE4: return "ae";
-    case 0xD6: case 0xF6: return "oe";
-    case 0xDC: case 0xFC: return "ue";
-    default: return nullptr;
+    case 0xC4:
+    case 0xE4:
+      return "ae";
+    case 0xD6:
+    case 0xF6:
+      return "oe";
+    case 0xDC:
+    case 0xFC:
+      return "ue";
+    default:
+      return nullptr;
   }
 }
 
@@ -153,7 +160,8 @@ DimUmwandlung dimUmwandeln(std::string_view zeile) {
     const char endung = rohname.empty() ? ' ' : rohname.back();
     std::vector<std::string> dims;
     if (auf != std::string::npos)
-      dims = teilen(teil.substr(auf + 1, zu == std::string::npos ? std::string::npos : zu - auf - 1));
+      dims =
+          teilen(teil.substr(auf + 1, zu == std::string::npos ? std::string::npos : zu - auf - 1));
     std::string dimText;
     for (std::size_t i = 0; i < dims.size(); ++i) {
       const std::string d = trimmen(dims[i]);
@@ -225,9 +233,8 @@ std::string kopfTypisieren(std::string_view kopfText, std::string& funktionsname
   // Function name and result type.
   const auto nameAnfang = kopf.find("function ") + 9;
   auto nameEnde = kopf.find_first_of("(:;", nameAnfang);
-  std::string name = trimmen(kopf.substr(nameAnfang, nameEnde == std::string::npos
-                                                         ? std::string::npos
-                                                         : nameEnde - nameAnfang));
+  std::string name = trimmen(kopf.substr(
+      nameAnfang, nameEnde == std::string::npos ? std::string::npos : nameEnde - nameAnfang));
   const char endung = name.empty() ? ' ' : name.back();
   if (endung == '$' || endung == '%' || endung == '?') name.pop_back();
   funktionsname = umlauteAbbilden(trimmen(name));

@@ -28,7 +28,8 @@ constexpr std::array<Befehl, 4> Befehle = {{
 
 // Expands one occurrence in a line. nullopt: the command is not in the line. An empty result
 // vector: malformed parameter list.
-std::optional<std::vector<std::string>> erweitern(const std::string& zeile, std::string_view befehl) {
+std::optional<std::vector<std::string>> erweitern(const std::string& zeile,
+                                                  std::string_view befehl) {
   const auto marke = zeilenmarkeLesen(zeile);
   const std::string markenText = marke ? zeile.substr(0, MarkenLaenge) : std::string();
   const std::string text = KommentareEntfernen(zeile);

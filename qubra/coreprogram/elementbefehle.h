@@ -11,7 +11,7 @@
 namespace qubra::coreprogram {
 
 struct Meldung {
-  Zeilenmarke ort;  // the line the message belongs to
+  Zeilenmarke ort;   // the line the message belongs to
   std::string text;  // UTF-8, for the message box
 };
 

@@ -30,7 +30,9 @@ Zeilenmarke ortVon(const std::string& z) {
   return zeilenmarkeLesen(z).value_or(Zeilenmarke{'P', ' ', 0});
 }
 
-Meldung meldung(const std::string& zeile, std::string text) { return {ortVon(zeile), std::move(text)}; }
+Meldung meldung(const std::string& zeile, std::string text) {
+  return {ortVon(zeile), std::move(text)};
+}
 
 // "f" + number, with one blank after a one-digit number.
 std::string feldname(int nummer) {
@@ -167,8 +169,7 @@ class Generator {
           "PROCEDURE Nullwerte; BEGIN",
           "fillchar (begin_of_locals, ofs(end_of_locals) -ofs(begin_of_locals) ,0);",
           "fillchar (begin_of_globals,ofs(end_of_globals)-ofs(begin_of_globals),0);",
-          "END; {$IFNDEF VER15}Neue Compilerversion?!{$ENDIF}",
-          "PROCEDURE Startwerte; BEGIN END;"};
+          "END; {$IFNDEF VER15}Neue Compilerversion?!{$ENDIF}", "PROCEDURE Startwerte; BEGIN END;"};
     }
     durchgang1();
     durchgang2();
@@ -185,10 +186,10 @@ class Generator {
  private:
   void eintragen(const std::string& name, std::int32_t anzahl, const Zeilenmarke& ort) {
     if (t_.tabelle.eintragen(name, anzahl) || t_.meldung) return;
-    t_.meldung = Meldung{
-        ort, "Zu viele Variablen: Das Kernprogramm darf höchstens " +
-                 std::to_string(VariablentabelleGroesse) + " verschiedene Variablen verwenden. \"" +
-                 utf8(trimmen(name)) + "\" kann nicht mehr aufgenommen werden."};
+    t_.meldung = Meldung{ort, "Zu viele Variablen: Das Kernprogramm darf höchstens " +
+                                  std::to_string(VariablentabelleGroesse) +
+                                  " verschiedene Variablen verwenden. \"" + utf8(trimmen(name)) +
+                                  "\" kann nicht mehr aufgenommen werden."};
   }
 
   void startwerte() {
@@ -217,7 +218,8 @@ class Generator {
       const std::string variable = bezeichnerNormieren(feld);
       std::string wert;
       for (auto [von, bis] : {std::pair{161, 200}, std::pair{121, 160}, std::pair{81, 120}}) {
-        const std::string w = spalten(zeile, static_cast<std::size_t>(von), static_cast<std::size_t>(bis));
+        const std::string w =
+            spalten(zeile, static_cast<std::size_t>(von), static_cast<std::size_t>(bis));
         if (!trimmen(w).empty()) {
           wert = w;
           break;
@@ -316,8 +318,8 @@ class Generator {
 
       if (enthaelt(zeile, "procedure kern;") || enthaelt(zeile, "procedure core;")) zustand_ = -1;
       if (zustand_ == -1 && enthaelt(zeile, "begin")) {
-        ziel->insert(ziel->end(), {"{P   0}nullwerte;", "{P   0}startwerte;",
-                                   "{P   0}kern_initialisierung;"});
+        ziel->insert(ziel->end(),
+                     {"{P   0}nullwerte;", "{P   0}startwerte;", "{P   0}kern_initialisierung;"});
         zustand_ = -2;
       }
     }
@@ -360,7 +362,8 @@ class Generator {
         }
         t_.feldliste.push_back(feldzeile(nummer, anzahl));
       }
-      ziel.push_back("{$ifdef dt}if not VideoIntervallGesetzt__ then VideoIntervall__ := dt;{$endif}");
+      ziel.push_back(
+          "{$ifdef dt}if not VideoIntervallGesetzt__ then VideoIntervall__ := dt;{$endif}");
       ziel.push_back("{P   0}uebergeben;");
       ziel.push_back("{P   0}sendmessage(qubra_hwindow, wm_qubra_getdata, 0, 0);");
       ziel.push_back("{P   0}IF pgm_ablauf=pl_exit THEN Exit;");
@@ -427,7 +430,8 @@ Ausgabefeld ausgabefeld(const std::string& dz, const std::string& liste) {
   return f;
 }
 
-Zeilen ausgabeFeldliste(const Zeilen& dwk, const std::string& liste, const Variablentabelle& tabelle) {
+Zeilen ausgabeFeldliste(const Zeilen& dwk, const std::string& liste,
+                        const Variablentabelle& tabelle) {
   Zeilen felder;
   for (std::size_t i = 1; i < dwk.size() && static_cast<int>(i) <= HoechsteFeldzahl; ++i) {
     const Ausgabefeld f = ausgabefeld(dwk[i], liste);
@@ -439,8 +443,8 @@ Zeilen ausgabeFeldliste(const Zeilen& dwk, const std::string& liste, const Varia
 }
 
 std::string feldzeile(int nummer, std::int32_t anzahl) {
-  return kette({feldname(nummer), ": array[1..", rechtsbuendig(std::to_string(anzahl), 6),
-                "] of real;"});
+  return kette(
+      {feldname(nummer), ": array[1..", rechtsbuendig(std::to_string(anzahl), 6), "] of real;"});
 }
 
 std::optional<Meldung> eingabePruefen(const Zeilen& pwk) {
@@ -470,8 +474,9 @@ std::optional<Meldung> eingabePruefen(const Zeilen& pwk) {
         });
     if (fehler) return fehler;
     if (offenerText)
-      return meldung(zeile, "Eine Zeichenkette ist nicht abgeschlossen: Es fehlt das Hochkomma "
-                            "an ihrem Ende.");
+      return meldung(zeile,
+                     "Eine Zeichenkette ist nicht abgeschlossen: Es fehlt das Hochkomma "
+                     "an ihrem Ende.");
     const std::string text = ohneMarke(zeile);
     if (const auto a = ausgabeFinden(zeile)) {
       for (const auto& name : listenNamen(argumentliste(zeile, *a)))
@@ -534,8 +539,8 @@ bool KernprogrammUmsetzen(const Generatorumgebung& u, bool mitCompilieren) {
     const std::string ziel =
         platform::files::resolveExisting(pfad("var.dat")).value_or(pfad("var.dat"));
     std::error_code ec;
-    std::filesystem::rename(platform::files::resolveExisting(pfad("var.tmp")).value_or(pfad("var.tmp")),
-                            ziel, ec);
+    std::filesystem::rename(
+        platform::files::resolveExisting(pfad("var.tmp")).value_or(pfad("var.tmp")), ziel, ec);
   }
 
   std::optional<Meldung> fehler = teile.meldung;

@@ -46,7 +46,7 @@ struct GenerierteTeile {
   Zeilen lokalliste;
   Zeilen prozedurliste;
   Zeilen rumpfliste;
-  bool dtDefinieren = false;    // an implicit real or integer named dt
+  bool dtDefinieren = false;     // an implicit real or integer named dt
   std::optional<Zeilen> varTmp;  // the rewritten var.dat (when there was one)
   Variablentabelle tabelle;      // after duplicates were cancelled
   // The first fault of the text found while generating: an unbalanced bracket, an unclosed

@@ -56,10 +56,16 @@ Variablentabelle::Implizite Variablentabelle::implizite() const {
   for (const auto& e : eintraege_) {
     if (e.name.empty() || e.name == "-") continue;
     switch (e.name.back()) {
-      case '?': break;
-      case '$': r.zeichenketten.push_back(grundname(e.name)); break;
-      case '%': r.ganzzahlige.push_back(grundname(e.name)); break;
-      default: r.reelle.push_back(e.name);
+      case '?':
+        break;
+      case '$':
+        r.zeichenketten.push_back(grundname(e.name));
+        break;
+      case '%':
+        r.ganzzahlige.push_back(grundname(e.name));
+        break;
+      default:
+        r.reelle.push_back(e.name);
     }
   }
   return r;

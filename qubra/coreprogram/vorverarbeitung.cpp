@@ -50,7 +50,8 @@ std::string ausgabenEntfernen(std::string zeile, std::string* sammlung) {
         std::size_t a = 0;
         while (true) {
           const auto k = argumente.find(',', a);
-          *sammlung += kette({",", trimmen(argumente.substr(a, k == std::string::npos ? k : k - a))});
+          *sammlung +=
+              kette({",", trimmen(argumente.substr(a, k == std::string::npos ? k : k - a))});
           if (k == std::string::npos) break;
           a = k + 1;
         }
@@ -177,8 +178,7 @@ std::string SchiebernummerEinsetzen(const std::string& a, Schiebernamen& tabelle
   const auto zu = a.find(')', nach);
   if (auf == std::string::npos || zu == std::string::npos || zu < auf) return a;
   const std::string argument = trimmen(a.substr(auf + 1, zu - auf - 1));
-  if (argument.empty() || enthaelt(argument, ",") || argument.size() > SchiebernameLaenge)
-    return a;
+  if (argument.empty() || enthaelt(argument, ",") || argument.size() > SchiebernameLaenge) return a;
   int platz = -1;
   for (int i = 0; i < SchieberAnzahl && platz < 0; ++i)
     if (tabelle[static_cast<std::size_t>(i)] == argument) platz = i;

@@ -47,8 +47,8 @@ bool endetBei(std::string_view s, std::ptrdiff_t p, std::string_view wort) {
 
 // Whether the "=" at position i of the (comment-free, lower-case) copy starts an assignment.
 bool istZuweisung(std::string_view s, std::size_t i) {
-  static constexpr std::array<std::string_view, 6> vergleich = {"if ",  "while ",  "until ",
-                                                                "if(",  "while(", "until("};
+  static constexpr std::array<std::string_view, 6> vergleich = {"if ", "while ", "until ",
+                                                                "if(", "while(", "until("};
   for (auto p = static_cast<std::ptrdiff_t>(i) - 1; p >= 0; --p) {
     for (auto w : vergleich)
       if (endetBei(s, p, w)) return false;
@@ -130,10 +130,9 @@ std::string ZeileKomprimieren(std::string_view zeile) {
       continue;
     }
     if (c == ' ') {
-      bool bleibt = i > 0 && (istWortzeichen(s[i - 1]) || istIn(s[i - 1], "$%'),:;")) &&
-                    i + 1 < s.size() &&
-                    (s[i + 1] == '\'' || s[i + 1] == '(' || istZiffer(s[i + 1]) ||
-                     istAbisz(s[i + 1]));
+      bool bleibt =
+          i > 0 && (istWortzeichen(s[i - 1]) || istIn(s[i - 1], "$%'),:;")) && i + 1 < s.size() &&
+          (s[i + 1] == '\'' || s[i + 1] == '(' || istZiffer(s[i + 1]) || istAbisz(s[i + 1]));
       if (!bleibt) {
         auto j = s.find_first_not_of(' ', i);
         if (j != std::string::npos)
@@ -189,8 +188,9 @@ std::string WertzuweisungenUeberpruefen(std::string_view eingabe) {
   return zeile;
 }
 
-Befehlsformat BefehlsformatUeberpruefen(std::string_view aktuelleZeile, std::string_view vorigeZeile,
-                                       std::string_view naechsteZeile) {
+Befehlsformat BefehlsformatUeberpruefen(std::string_view aktuelleZeile,
+                                        std::string_view vorigeZeile,
+                                        std::string_view naechsteZeile) {
   Befehlsformat ergebnis{std::string(aktuelleZeile), std::string(vorigeZeile)};
 
   // The previous line loses its ";" when this line continues its statement.
@@ -198,8 +198,7 @@ Befehlsformat BefehlsformatUeberpruefen(std::string_view aktuelleZeile, std::str
     TextMitHerkunft vor = kommentareEntfernenMitHerkunft(ergebnis.vorige);
     vor.text = klein(vor.text);
     const auto k = vor.text.find_last_not_of(' ');
-    const std::string akt =
-        trimmen(KommentareEntfernen(ZeileKomprimieren(klein(aktuelleZeile))));
+    const std::string akt = trimmen(KommentareEntfernen(ZeileKomprimieren(klein(aktuelleZeile))));
     if (k != std::string::npos && vor.text[k] == ';' && !akt.empty() &&
         (beginntMitEinem(akt, {"if ", "do ", "or ", "or(", "and ", "and(", "mod ", "mod(", "div ",
                                "div(", "then ", "else "}) ||

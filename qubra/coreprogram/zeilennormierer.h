@@ -48,6 +48,6 @@ struct Befehlsformat {
 // previous line when the current one continues its statement, and turns ";" inside brackets
 // into ",". Comments stay where they are.
 Befehlsformat BefehlsformatUeberpruefen(std::string_view zeile, std::string_view vorige,
-                                       std::string_view naechste);
+                                        std::string_view naechste);
 
 }  // namespace qubra::coreprogram

@@ -235,8 +235,12 @@ void TAnimationselement::ReferenzenErsetzen(std::int32_t a, std::int32_t b) {
     if (c->YFensterIstReferenz() && c->YFensterIndex == a) c->YFensterIndex = neu;
 }
 
-void TAnimationselement::ReferenzErsetzen(std::int32_t a, std::int32_t b) { ReferenzenErsetzen(a, b); }
-void TAnimationselement::ReferenzErsetzen2(std::int32_t a, std::int32_t b) { ReferenzenErsetzen(a, b); }
+void TAnimationselement::ReferenzErsetzen(std::int32_t a, std::int32_t b) {
+  ReferenzenErsetzen(a, b);
+}
+void TAnimationselement::ReferenzErsetzen2(std::int32_t a, std::int32_t b) {
+  ReferenzenErsetzen(a, b);
+}
 
 void ReferenzenTauschen(TObjektliste& elemente, std::int32_t a, std::int32_t b) {
   for (int i = 0; i < elemente.Anzahl(); ++i) {

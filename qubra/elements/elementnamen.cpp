@@ -9,38 +9,63 @@ namespace qubra {
 
 std::string ElementtypBezeichnung(std::uint8_t typ) {
   switch (typ) {
-    case etLinie: return "Linie";
-    case etRechteck: return "Rechteck";
-    case etDreieck: return "Dreieck";
-    case etVideo: return "Video";
+    case etLinie:
+      return "Linie";
+    case etRechteck:
+      return "Rechteck";
+    case etDreieck:
+      return "Dreieck";
+    case etVideo:
+      return "Video";
     case etBreitpfeilNeu:
-    case etBreitpfeil: return "Breitpfeil";
-    case etVektor: return "Vektor";
-    case etFeder: return "Feder";
-    case etRechteckkette: return "Rechteckkette";
-    case etBitmap: return "Bitmap";
-    case etKreis: return "Kreis";
-    case etUhr: return "Uhr";
-    case etText: return "Text";
-    case etSkala: return "Skala";
-    case etReihenvektor: return "Reihenvektor";
-    case etBenutzerBitmap: return "Ben. Bitmap";
-    case etGrossanzeige: return "Großanzeige";
-    case etSchieber: return "Schieber";
-    case etGraphenfenster: return "Graphenfenster";
-    case etZeiger: return "Zeiger";
-    case etBalken: return "Balken";
-    default: return {};
+    case etBreitpfeil:
+      return "Breitpfeil";
+    case etVektor:
+      return "Vektor";
+    case etFeder:
+      return "Feder";
+    case etRechteckkette:
+      return "Rechteckkette";
+    case etBitmap:
+      return "Bitmap";
+    case etKreis:
+      return "Kreis";
+    case etUhr:
+      return "Uhr";
+    case etText:
+      return "Text";
+    case etSkala:
+      return "Skala";
+    case etReihenvektor:
+      return "Reihenvektor";
+    case etBenutzerBitmap:
+      return "Ben. Bitmap";
+    case etGrossanzeige:
+      return "Großanzeige";
+    case etSchieber:
+      return "Schieber";
+    case etGraphenfenster:
+      return "Graphenfenster";
+    case etZeiger:
+      return "Zeiger";
+    case etBalken:
+      return "Balken";
+    default:
+      return {};
   }
 }
 
 std::string ElementBezeichnung(const TAnimationselement& e) {
   if (e.Typ != etSchieber) return ElementtypBezeichnung(e.Typ);
   switch (e.Untertyp()) {
-    case 505: return "Schieber";
-    case 506: return "Schalter";
-    case 507: return "Taster";
-    default: return {};
+    case 505:
+      return "Schieber";
+    case 506:
+      return "Schalter";
+    case 507:
+      return "Taster";
+    default:
+      return {};
   }
 }
 

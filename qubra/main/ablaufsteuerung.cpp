@@ -56,7 +56,9 @@ Compilerergebnis CompilerergebnisLesen(const std::optional<Zeilen>& terr) {
       const long stelle = b + 1 - 7;
       if (stelle >= 0) {
         // Insert before the character under the compiler's mark.
-        const auto p = static_cast<std::size_t>(std::clamp(stelle, 1L, static_cast<long>(quelltext.size()) + 1)) - 1;
+        const auto p = static_cast<std::size_t>(
+                           std::clamp(stelle, 1L, static_cast<long>(quelltext.size()) + 1)) -
+                       1;
         quelltext.insert(p, "<<-?->>");
       }
       text += quelltext;
@@ -69,8 +71,9 @@ Compilerergebnis CompilerergebnisLesen(const std::optional<Zeilen>& terr) {
       r.zeile = markenzahl(zeichen(zeile, 3, 6));
       break;
     case 'V':
-      r.meldung = platform::cp1252::fromUtf8("Unvollständige Variablendefinition in den Startwerten!") +
-                  "\r\n" + zeichen(zeile, 3, 6) + " . Variable: " + abError(meldung);
+      r.meldung =
+          platform::cp1252::fromUtf8("Unvollständige Variablendefinition in den Startwerten!") +
+          "\r\n" + zeichen(zeile, 3, 6) + " . Variable: " + abError(meldung);
       r.zeile = markenzahl(zeichen(zeile, 3, 6));
       break;
     default:
@@ -113,14 +116,17 @@ std::array<std::string, 20> SchiebernamenAus(const Zeilen& pwk) {
 bool StartknopfDruecken(const Zeilen& pwk) {
   for (const std::string& zeile : pwk) {
     const std::string g = coreprogram::gross(zeile);
-    if (g.find("START__") != std::string::npos || g.find("ABLAUF") != std::string::npos) return false;
+    if (g.find("START__") != std::string::npos || g.find("ABLAUF") != std::string::npos)
+      return false;
   }
   return true;
 }
 
 Zeilen ElementlisteZeilen(const std::vector<const TAusgabefensterAblauf*>& fenster) {
   Zeilen z;
-  const auto gross = [](const std::string& s) { return platform::cp1252::fromUtf8(InGrossbuchstaben(s)); };
+  const auto gross = [](const std::string& s) {
+    return platform::cp1252::fromUtf8(InGrossbuchstaben(s));
+  };
   for (const TAusgabefensterAblauf* f : fenster) {
     if (!f) continue;
     z.push_back("Ausgabefenster__");

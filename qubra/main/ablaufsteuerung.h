@@ -26,7 +26,9 @@ class TAusgabefensterAblauf {
   // Element names in list order (UTF-8).
   virtual std::vector<std::string> Elementnamen() const { return {}; }
   // The slider, switch and push-button elements (kind 30) with their variable names.
-  virtual std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const { return {}; }
+  virtual std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const {
+    return {};
+  }
   // Enables the slider controls; those usable only while halted are disabled while the
   // run-control button is down.
   virtual void SchieberFreigeben(bool /*laufknopfUnten*/) {}

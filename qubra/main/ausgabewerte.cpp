@@ -119,8 +119,8 @@ void TAusgabeWerte::Init() {
             dim.obergrenzen.werte[n] = hi;
             // Bounds come from the program text: the length may not fit 32 bits.
             const std::int64_t laenge = std::int64_t{hi} - lo + 1;
-            dim.laengen.werte[n] = static_cast<std::int32_t>(
-                std::clamp<std::int64_t>(laenge, INT32_MIN, INT32_MAX));
+            dim.laengen.werte[n] =
+                static_cast<std::int32_t>(std::clamp<std::int64_t>(laenge, INT32_MIN, INT32_MAX));
             ++n;
             if (end == std::string_view::npos) break;
             b = b.substr(end);
@@ -130,10 +130,13 @@ void TAusgabeWerte::Init() {
         }
         const std::string namenKlein = InKleinbuchstaben(namen);
         for (int i = 1; i <= MaxVariablen; ++i) {
-          const std::string name = InKleinbuchstaben(platform::cp1252::fromUtf8(LeerzeichenEntfernen(Namen[i])));
+          const std::string name =
+              InKleinbuchstaben(platform::cp1252::fromUtf8(LeerzeichenEntfernen(Namen[i])));
           if (name.empty()) continue;
-          for (auto p = namenKlein.find(name); p != std::string::npos; p = namenKlein.find(name, p + 1)) {
-            const char next = p + name.size() < namenKlein.size() ? namenKlein[p + name.size()] : '\0';
+          for (auto p = namenKlein.find(name); p != std::string::npos;
+               p = namenKlein.find(name, p + 1)) {
+            const char next =
+                p + name.size() < namenKlein.size() ? namenKlein[p + name.size()] : '\0';
             if (next == ' ' || next == ',' || next == '.') {
               Dimensionen[i] = dim;
               break;
@@ -166,7 +169,8 @@ int TAusgabeWerte::VariablenIndex(std::string_view name) const {
   const std::string gesucht = InGrossbuchstaben(VariablennameAbtrennen(name));
   int found = 0;
   for (int i = 1; i <= MaxVariablen; ++i)
-    if (!Namen[i].empty() && InGrossbuchstaben(VariablennameAbtrennen(Namen[i])) == gesucht) found = i;
+    if (!Namen[i].empty() && InGrossbuchstaben(VariablennameAbtrennen(Namen[i])) == gesucht)
+      found = i;
   return found;
 }
 
@@ -204,7 +208,8 @@ double TAusgabeWerte::Wert(int i, const TIndexliste& indizes) const {
   return ElementWert(i, LinearerIndex(i, indizes));
 }
 
-const std::uint8_t* TAusgabeWerte::ElementAdresseIndiziert(int i, const TIndexliste& indizes) const {
+const std::uint8_t* TAusgabeWerte::ElementAdresseIndiziert(int i,
+                                                           const TIndexliste& indizes) const {
   return ElementAdresse(i, LinearerIndex(i, indizes));
 }
 

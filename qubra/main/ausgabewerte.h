@@ -52,7 +52,7 @@ class TAusgabeWerte {
   std::int32_t Groesse = 0;
   std::array<std::int64_t, 256> Werte{};  // byte offsets into the value block
   std::array<std::int32_t, 256> Anzahl{};
-  std::array<std::string, 256> Namen;     // UTF-8, at most 20 characters
+  std::array<std::string, 256> Namen;  // UTF-8, at most 20 characters
   std::array<TDimensionen, 256> Dimensionen{};
 
   bool mitWerten() const { return mitWerten_; }

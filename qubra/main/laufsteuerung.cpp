@@ -176,7 +176,8 @@ void TLaufsteuerung::Starten(int m) {
   if (Ablaufdienste.ElementuebersichtVerbergen) Ablaufdienste.ElementuebersichtVerbergen();
   if (m == 0 || m == 1) fenster_.Freigeben(false);
 
-  for (TEingabe e : {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
+  for (TEingabe e :
+       {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
     if (TEingabefenster* f = fenster_.Eingabefenster(e)) {
       f->OkDruecken();
       Warten([this, e] { return fenster_.Eingabefenster(e) == nullptr; }, 5000);
@@ -203,8 +204,8 @@ void TLaufsteuerung::Starten(int m) {
 
   if (m == 2) {
     EingabenUebernehmen();
-    Geschwindigkeitsfaktor =
-        platform::Real48::fromDouble(GeschwindigkeitsfaktorAus(fenster_.Geschwindigkeitsposition()));
+    Geschwindigkeitsfaktor = platform::Real48::fromDouble(
+        GeschwindigkeitsfaktorAus(fenster_.Geschwindigkeitsposition()));
   }
 
   bool dateienBereit = false;
@@ -233,7 +234,8 @@ void TLaufsteuerung::Uebersetzen(int m, bool dateienBereit) {
     fenster_.Freigeben(true);
     return;
   }
-  if (m == 2) fenster_.Statustext("Kernprogramm wird umgesetzt, Ablauf als Reproduktion - Bitte warten...");
+  if (m == 2)
+    fenster_.Statustext("Kernprogramm wird umgesetzt, Ablauf als Reproduktion - Bitte warten...");
   SchieberNamenLesen();
   if (dateienBereit)
     for (TAusgabefensterAblauf* f : fenster_.AblaufFenster()) {
@@ -249,7 +251,9 @@ void TLaufsteuerung::Uebersetzen(int m, bool dateienBereit) {
     u.tempverzeichnis = Tempverzeichnis;
     u.vorlage = &vorlage;
     u.genaueFehlerbehandlung = GenaueFehlerbehandlung;
-    u.meldungZeigen = [this](const coreprogram::Meldung& meldung) { GeneratormeldungZeigen(meldung); };
+    u.meldungZeigen = [this](const coreprogram::Meldung& meldung) {
+      GeneratormeldungZeigen(meldung);
+    };
     u.compilerStarten = CompilerStarten;
     kompilierungGestartet_ = coreprogram::KernprogrammUmsetzen(u, true);
     // Without a compile under way nothing would ever finish the start.
@@ -289,7 +293,9 @@ bool TLaufsteuerung::Schnellstart(int m, bool& dateienBereit) {
     if (m == 0 && Ablaufdienste.GeraeteSchliessen) Ablaufdienste.GeraeteSchliessen();
     Ablaufmodus = 255;
     fenster_.Freigeben(true);
-    Meldung("Das Kernprogramm konnte nicht compiliert werden! Das Projekt kann deswegen nicht gestartet werden.");
+    Meldung(
+        "Das Kernprogramm konnte nicht compiliert werden! Das Projekt kann deswegen nicht "
+        "gestartet werden.");
     fenster_.MenuesAktualisieren();
     return true;
   }
@@ -331,7 +337,8 @@ void TLaufsteuerung::TimerTimer() {
     fenster_.Freigeben(true);
     fenster_.Aktivieren();
     if (Schiebertabelle[1].Element)
-      for (TAusgabefensterAblauf* f : fenster_.AblaufFenster()) f->SchieberFokussieren(Schiebertabelle[1].Element);
+      for (TAusgabefensterAblauf* f : fenster_.AblaufFenster())
+        f->SchieberFokussieren(Schiebertabelle[1].Element);
     if (KernExeStarten(Ablaufmodus))
       NachrichtenVerarbeiten();
     else
@@ -352,10 +359,11 @@ bool TLaufsteuerung::KernExeStarten(int modus) {
   process::StartOptions o;
   o.outputFile = coreprogram::dateiIn(Tempverzeichnis, "kern.log");
   const std::string pfad = files::resolveExisting(PfadKernExe).value_or(PfadKernExe);
-  auto p = process::start(pfad,
-                          KernArgumente(fenster_.Hauptfenster(), modus, fenster_.Geschwindigkeitsposition(),
-                                        StartwerteSindZahlen(), CassyAutostart != 0),
-                          o);
+  auto p = process::start(
+      pfad,
+      KernArgumente(fenster_.Hauptfenster(), modus, fenster_.Geschwindigkeitsposition(),
+                    StartwerteSindZahlen(), CassyAutostart != 0),
+      o);
   if (!p) return false;
   KernProzess = std::move(*p);
   endeErwartet_ = true;
@@ -395,7 +403,8 @@ bool TLaufsteuerung::CompilerergebnisAuswerten() {
   fenster_.Freigeben(true);
   auto zurEntwicklung = [this] {
     Ablaufmodus = 255;
-    if (!fenster_.ImEntwicklungsmodus() && Ablaufdienste.ZumEntwicklungsModus) Ablaufdienste.ZumEntwicklungsModus();
+    if (!fenster_.ImEntwicklungsmodus() && Ablaufdienste.ZumEntwicklungsModus)
+      Ablaufdienste.ZumEntwicklungsModus();
   };
   const std::string k = std::to_string(r.zeile);
   switch (r.quelle) {
@@ -418,14 +427,16 @@ bool TLaufsteuerung::CompilerergebnisAuswerten() {
       zurEntwicklung();
       StartBeenden();
       if (Ablaufdienste.BereichsgrenzenOeffnen) Ablaufdienste.BereichsgrenzenOeffnen();
-      if (r.zeile != 0) Meldung("Die " + k + ". Zeile der Bereichsgrenzen ist fehlerhaft! Bitte korrigieren.");
+      if (r.zeile != 0)
+        Meldung("Die " + k + ". Zeile der Bereichsgrenzen ist fehlerhaft! Bitte korrigieren.");
       break;
     case 'V':
       meldungSchreiben(PfadVarMsg, r.meldung);
       zurEntwicklung();
       StartBeenden();
       if (Ablaufdienste.StartwerteOeffnen) Ablaufdienste.StartwerteOeffnen(r.zeile);
-      Meldung("Der neue Wert in der " + k + ". Zeile der Startwerte ist fehlerhaft! Bitte korrigieren.");
+      Meldung("Der neue Wert in der " + k +
+              ". Zeile der Startwerte ist fehlerhaft! Bitte korrigieren.");
       break;
     default:
       StartBeenden();
@@ -453,8 +464,8 @@ void TLaufsteuerung::EingabenUebernehmen() {
 
 bool TLaufsteuerung::KernEndenFragen() {
   if (KernFenster == 0) return true;
-  if (Meldung("Kernprogramm läuft noch. Soll es beendet werden, um ein neues zu starten?", ui::Buttons::YesNo,
-              ui::Icon::Question) != ui::IDYES)
+  if (Meldung("Kernprogramm läuft noch. Soll es beendet werden, um ein neues zu starten?",
+              ui::Buttons::YesNo, ui::Icon::Question) != ui::IDYES)
     return false;
   SofortBeendenSenden();
   KernFenster = 0;
@@ -464,7 +475,8 @@ bool TLaufsteuerung::KernEndenFragen() {
 void TLaufsteuerung::ElementlisteSchreiben() {
   std::vector<const TAusgabefensterAblauf*> fenster;
   for (TAusgabefensterAblauf* f : fenster_.AblaufFenster()) fenster.push_back(f);
-  coreprogram::zeilenSchreiben(coreprogram::dateiIn(Tempverzeichnis, "elemente.tmp"), ElementlisteZeilen(fenster));
+  coreprogram::zeilenSchreiben(coreprogram::dateiIn(Tempverzeichnis, "elemente.tmp"),
+                               ElementlisteZeilen(fenster));
 }
 
 void TLaufsteuerung::SchieberNamenLesen() {
@@ -482,7 +494,8 @@ bool TLaufsteuerung::SchieberPruefen() {
   if (!aktiv) return true;
   for (const auto& [name, element] : aktiv->Schieberelemente())
     for (int s = 1; s <= 20; ++s)
-      if (!Schiebertabelle[s].Name.empty() && platform::cp1252::equalsIgnoreCase(Schiebertabelle[s].Name, name))
+      if (!Schiebertabelle[s].Name.empty() &&
+          platform::cp1252::equalsIgnoreCase(Schiebertabelle[s].Name, name))
         Schiebertabelle[s].Element = element;
   std::string fehlende;
   for (int s = 1; s <= 20; ++s)
@@ -525,7 +538,8 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
   KernFenster = kernfenster & 0xFFFF;
   const auto kern = static_cast<msg::HWND>(KernFenster);
   if (Ablaufmodus == 2)
-    KernSenden(wm_kerngeschwindigkeit, static_cast<msg::WPARAM>(fenster_.Geschwindigkeitsposition()));
+    KernSenden(wm_kerngeschwindigkeit,
+               static_cast<msg::WPARAM>(fenster_.Geschwindigkeitsposition()));
   fenster_.Statustext("Start des Programmes als " + Modusname);
   if (Ausgabewerte) Ausgabewerte->NeuLaden();
 
@@ -541,7 +555,8 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
     if (++Ablagenummer == 5) Ablagenummer = 1;
   }
   const bool mitDialog = AblagedialogZeigen && DateiVorhandenOderGesperrt(PfadValues) &&
-                         DateiVorhandenOderGesperrt(PfadTempDwk) && DateiVorhandenOderGesperrt(PfadGrafDat);
+                         DateiVorhandenOderGesperrt(PfadTempDwk) &&
+                         DateiVorhandenOderGesperrt(PfadGrafDat);
   if (mitDialog) {
     const bool ok = !Ablaufdienste.StartdialogZeigen || Ablaufdienste.StartdialogZeigen();
     if (!ok || !SchieberPruefen()) {
@@ -569,7 +584,8 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
   for (TAusgabefensterAblauf* f : fenster_.AblaufFenster()) f->GraphenNeuerAbschnitt();
 
   if (Ablaufmodus <= 2) fenster_.Menuemodell().Punkt(kStartpunkt[Ablaufmodus]).enabled = true;
-  if (!mitDialog && (Ablaufmodus == 0 || Ablaufmodus == 1)) KnopfFreigeben("sgeschwindigkeit", false);
+  if (!mitDialog && (Ablaufmodus == 0 || Ablaufmodus == 1))
+    KnopfFreigeben("sgeschwindigkeit", false);
 
   KnopfFreigeben("bstart", true);
   StartknopfPruefen();
@@ -623,7 +639,8 @@ void TLaufsteuerung::WMEndmess() {
   fenster_.FrischGeladenVergessen();
   CompilerergebnisAuswerten();
   fenster_.MenuesAktualisieren();
-  if (!ProjektwechselLaeuft && Ablaufdienste.BereichsgrenzenAutoskalieren) Ablaufdienste.BereichsgrenzenAutoskalieren();
+  if (!ProjektwechselLaeuft && Ablaufdienste.BereichsgrenzenAutoskalieren)
+    Ablaufdienste.BereichsgrenzenAutoskalieren();
   KernLaeuft = false;
   StartAusstehendSetzen(false);
   // The controls show the idle state.
@@ -639,7 +656,8 @@ bool TLaufsteuerung::KernSenden(msg::UINT nachricht, msg::WPARAM w) {
   // fallback time the main window goes on (its answer is dropped).
   Aktion aktion(*this);
   msg::LRESULT ergebnis = 0;
-  return msg::sendMessageTimeout(static_cast<msg::HWND>(KernFenster), nachricht, w, 0, Stopfrist, ergebnis);
+  return msg::sendMessageTimeout(static_cast<msg::HWND>(KernFenster), nachricht, w, 0, Stopfrist,
+                                 ergebnis);
 }
 
 void TLaufsteuerung::SendenMitFrist(msg::HWND ziel, msg::UINT nachricht) {
@@ -730,7 +748,7 @@ void TLaufsteuerung::WMAblaufbuttonBlinken(msg::WPARAM w, msg::LPARAM l) {
   if (w == 1) {
     blinktimer_.start();
     KnopfSetzen("bstart", false);
-    fenster_.Hinweis("bstart", l == 1            ? "Ablauf rücksetzen|"
+    fenster_.Hinweis("bstart", l == 1             ? "Ablauf rücksetzen|"
                                : Startzaehler > 0 ? "Ablauf neu starten|"
                                                   : "Ablauf starten|");
     ++Startzaehler;

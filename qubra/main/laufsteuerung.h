@@ -92,7 +92,8 @@ class TLauffenster {
   // The hint of a control ("tooltip|status text").
   virtual void Hinweis(const std::string& /*name*/, const std::string& /*hinweis*/) {}
   // A message box of the main window; gives the answer code.
-  virtual int Meldung(const std::string& text, platform::ui::Buttons knoepfe, platform::ui::Icon symbol) = 0;
+  virtual int Meldung(const std::string& text, platform::ui::Buttons knoepfe,
+                      platform::ui::Icon symbol) = 0;
   virtual void Warnung() {}
   // The output windows that take part in runs, in list order, and the active one (or none).
   virtual std::vector<TAusgabefensterAblauf*> AblaufFenster() const = 0;

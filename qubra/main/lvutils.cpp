@@ -74,19 +74,17 @@ void TVerweisliste::AlleEntfernen() {
 
 // ---- Colours ----
 
-const char* const Palettennamen[8] = {"schwarz", "weiß",   "blau",   "rot",
-                                      "grün",    "gelb",   "türkis", "violett"};
+const char* const Palettennamen[8] = {"schwarz", "weiß", "blau",   "rot",
+                                      "grün",    "gelb", "türkis", "violett"};
 
 namespace {
 constexpr TFarbe kPalette[8] = {FarbeSchwarz, FarbeWeiss, FarbeBlau,    FarbeRot,
                                 FarbeGruen,   FarbeGelb,  FarbeTuerkis, FarbeViolett};
 constexpr TFarbe kKonstanten[16] = {
-    RGBFarbe(0, 0, 0),       RGBFarbe(128, 0, 0),     RGBFarbe(0, 128, 0),
-    RGBFarbe(128, 128, 0),   RGBFarbe(0, 0, 128),     RGBFarbe(128, 0, 128),
-    RGBFarbe(0, 128, 128),   RGBFarbe(192, 192, 192), RGBFarbe(128, 128, 128),
-    RGBFarbe(255, 0, 0),     RGBFarbe(0, 255, 0),     RGBFarbe(255, 255, 0),
-    RGBFarbe(0, 0, 255),     RGBFarbe(255, 0, 255),   RGBFarbe(0, 255, 255),
-    RGBFarbe(255, 255, 255)};
+    RGBFarbe(0, 0, 0),       RGBFarbe(128, 0, 0),   RGBFarbe(0, 128, 0),   RGBFarbe(128, 128, 0),
+    RGBFarbe(0, 0, 128),     RGBFarbe(128, 0, 128), RGBFarbe(0, 128, 128), RGBFarbe(192, 192, 192),
+    RGBFarbe(128, 128, 128), RGBFarbe(255, 0, 0),   RGBFarbe(0, 255, 0),   RGBFarbe(255, 255, 0),
+    RGBFarbe(0, 0, 255),     RGBFarbe(255, 0, 255), RGBFarbe(0, 255, 255), RGBFarbe(255, 255, 255)};
 }  // namespace
 
 int Stiftbreite = 1;
@@ -251,10 +249,14 @@ std::int32_t TextAlsGanzzahl(std::string_view s) {
   for (; i < s.size(); ++i) {
     const char c = s[i];
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return 0;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return 0;
     value = value * base + d;
     if (value > std::int64_t{1} << 32) return 0;
   }
@@ -304,7 +306,7 @@ std::optional<double> ZahlLesen(std::string_view s) {
     // Too small gives 0; too large the largest Real48 through the rounding below.
     const auto e = body.find_first_of("eE");
     const bool tiny = e != std::string_view::npos ? body.substr(e + 1).starts_with('-')
-                                                   : body.starts_with("0") || body.starts_with(".");
+                                                  : body.starts_with("0") || body.starts_with(".");
     value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
   } else if (r.ec != std::errc()) {
     return std::nullopt;
@@ -366,10 +368,14 @@ int Vorzeichen(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
 double WinkelVon(double x, double y) {
   const long double k = 180.0L / std::numbers::pi_v<long double>;
   long double w;
-  if (x > 0 && y >= 0) w = std::atan(static_cast<long double>(y) / x) * k;
-  else if (x > 0) w = std::atan(static_cast<long double>(y) / x) * k + 360;
-  else if (x < 0) w = std::atan(static_cast<long double>(y) / x) * k + 180;
-  else w = y > 0 ? 90 : y < 0 ? 270 : 0;
+  if (x > 0 && y >= 0)
+    w = std::atan(static_cast<long double>(y) / x) * k;
+  else if (x > 0)
+    w = std::atan(static_cast<long double>(y) / x) * k + 360;
+  else if (x < 0)
+    w = std::atan(static_cast<long double>(y) / x) * k + 180;
+  else
+    w = y > 0 ? 90 : y < 0 ? 270 : 0;
   return platform::Real48::rounded(static_cast<double>(w));
 }
 

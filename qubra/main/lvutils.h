@@ -46,7 +46,9 @@ class TVerweisliste {
   // Clamped: nullptr when empty, the first item below 0, the last past the end.
   TListenobjekt* Element(int i) const;
   template <class T>
-  T* ElementAls(int i) const { return static_cast<T*>(Element(i)); }
+  T* ElementAls(int i) const {
+    return static_cast<T*>(Element(i));
+  }
   int IndexVon(const TListenobjekt* p) const;
   void Herausnehmen(TListenobjekt* p);
   // Empties the list without disposing.

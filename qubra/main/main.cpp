@@ -2,5 +2,6 @@
 #include "qubra/output/fqubrang.h"
 
 int main(int argc, char** argv) {
-  return qubra::QubraProgramm(argc, argv, [](qubra::Tqubraform& form) { qubra::BereichsgrenzenAnbinden(form); });
+  return qubra::QubraProgramm(
+      argc, argv, [](qubra::Tqubraform& form) { qubra::BereichsgrenzenAnbinden(form); });
 }

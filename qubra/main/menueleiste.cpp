@@ -69,9 +69,8 @@ TMenueleiste::TMenueleiste(QMainWindow* fenster, QMdiArea* mdi)
         oben->addAction(a);
       // Qt toggles a checkable action before its handler runs; the model decides the mark.
       const std::string name = p.name;
-      connect(a, &QAction::triggered, this, [this, a, name] {
-        a->setChecked(modell_.Punkt(name).checked);
-      });
+      connect(a, &QAction::triggered, this,
+              [this, a, name] { a->setChecked(modell_.Punkt(name).checked); });
     }
     a->setObjectName(qs(p.name));
     aktionen_.emplace(p.name, a);
@@ -113,8 +112,9 @@ void TMenueleiste::Abgleichen() {
     if (p.ankreuzbar) a->setChecked(p.checked);
     if (p.istMenue) continue;
     const bool wirksam = !p.kuerzel.empty() && modell_.KuerzelWirksam(p.name);
-    const QKeySequence k =
-        wirksam ? QKeySequence::fromString(qs(p.kuerzel), QKeySequence::PortableText) : QKeySequence();
+    const QKeySequence k = wirksam
+                               ? QKeySequence::fromString(qs(p.kuerzel), QKeySequence::PortableText)
+                               : QKeySequence();
     if (a->shortcut() != k) a->setShortcut(k);
   }
   knoepfeSetzen();
@@ -142,7 +142,8 @@ void TMenueleiste::knoepfeSetzen() {
   // The labels of the speed track bar follow it.
   const bool geschwindigkeit = modell_.Knoepfe().at("sgeschwindigkeit").enabled;
   for (const char* l : {"lfaktor", "lgeschwindigkeit"})
-    if (auto* w = fenster_->findChild<QWidget*>(QString::fromLatin1(l))) w->setEnabled(geschwindigkeit);
+    if (auto* w = fenster_->findChild<QWidget*>(QString::fromLatin1(l)))
+      w->setEnabled(geschwindigkeit);
 }
 
 void TMenueleiste::fensterlisteAufbauen() {
@@ -213,8 +214,8 @@ void Tqubraform::UpdateMenuItems(QObject* sender) {
   }
   l.absenderIstAusgabefenster =
       sender && (AusgabefensterMenueVon(sender) ||
-                 (sender->isWidgetType() && FensterartVon(static_cast<QWidget*>(sender)) ==
-                                                FensterartAusgabe));
+                 (sender->isWidgetType() &&
+                  FensterartVon(static_cast<QWidget*>(sender)) == FensterartAusgabe));
   if (ausgabe) {
     l.aktivesImEditiermodus = ausgabe->ImEditiermodus();
     l.aktuelleGruppeSichtbar = ausgabe->AktuelleGruppeSichtbar();
@@ -251,8 +252,8 @@ void Tqubraform::UpdateMenuItems(QObject* sender) {
 void mueberlappendClick(Tqubraform& form) {
   QMdiArea* mdi = form.mdiArea();
   const QRect flaeche = mdi->viewport()->rect();
-  const int schritt =
-      mdi->style()->pixelMetric(QStyle::PM_TitleBarHeight) + mdi->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  const int schritt = mdi->style()->pixelMetric(QStyle::PM_TitleBarHeight) +
+                      mdi->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
   const int breite = std::max(flaeche.width() * 3 / 4, 100);
   const int hoehe = std::max(flaeche.height() * 3 / 4, 60);
   int i = 0;
@@ -279,7 +280,8 @@ void mBildzwischenspeicherClick(Tqubraform& form) {
   m.Punkt("mBildzwischenspeicher").checked = form.Bildzwischenspeicher;
   m.Punkt("mBildzwischenspeicher2").checked = form.Bildzwischenspeicher;
   for (int i = 0; i < form.AusgabefensterListe.Anzahl(); ++i)
-    if (auto* a = AusgabefensterMenueVon(dynamic_cast<QObject*>(form.AusgabefensterListe.Element(i))))
+    if (auto* a =
+            AusgabefensterMenueVon(dynamic_cast<QObject*>(form.AusgabefensterListe.Element(i))))
       a->BildzwischenspeicherUebernehmen(form.Bildzwischenspeicher);
   form.UpdateMenuItems(nullptr);
 }
@@ -287,7 +289,8 @@ void mBildzwischenspeicherClick(Tqubraform& form) {
 void HauptfensterbefehleVerbinden(Tqubraform& form) {
   TMenueleiste* m = form.Menueleiste;
   auto verbinden = [&](const char* name, auto befehl) {
-    QObject::connect(m->Aktion(name), &QAction::triggered, &form, [&form, befehl] { befehl(form); });
+    QObject::connect(m->Aktion(name), &QAction::triggered, &form,
+                     [&form, befehl] { befehl(form); });
   };
   verbinden("mbeenden", [](Tqubraform& f) { f.mbeendenClick(); });
   verbinden("mBeenden_runtime", [](Tqubraform& f) { f.mbeendenClick(); });

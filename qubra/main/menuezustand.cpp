@@ -10,10 +10,18 @@ namespace qubra {
 namespace {
 
 // Top-level menus of the development mode and of the immediate-start mode.
-const char* const kEntwicklungsmenues[] = {
-    "mdatei",           "mbearbeiten_standard", "mBearbeiten_Editor",  "mBearbeiten_RangeVars",
-    "mBearbeiten_Ausgaben", "mOptionen_Editor", "mOptionen_RangeVars", "mEingaben",
-    "mAusgaben_Standard", "mAusgaben_Ausgaben", "mAnimation_Ausgaben", "mVerbinden_Ausgaben"};
+const char* const kEntwicklungsmenues[] = {"mdatei",
+                                           "mbearbeiten_standard",
+                                           "mBearbeiten_Editor",
+                                           "mBearbeiten_RangeVars",
+                                           "mBearbeiten_Ausgaben",
+                                           "mOptionen_Editor",
+                                           "mOptionen_RangeVars",
+                                           "mEingaben",
+                                           "mAusgaben_Standard",
+                                           "mAusgaben_Ausgaben",
+                                           "mAnimation_Ausgaben",
+                                           "mVerbinden_Ausgaben"};
 const char* const kRuntimemenues[] = {"mdatei_runtime", "mBearbeiten_standard_runtime",
                                       "mBearbeiten_ausgaben_runtime", "mEingaben_runtime",
                                       "mAusgaben_ausgaben_runtime"};
@@ -117,7 +125,8 @@ TMenuemodell::TMenuemodell() {
   trenner("mdatei");
   punkt("mmodus", "mdatei", "&Zum Sofortstart-Modus wechseln", "F2");
   trenner("mdatei", "mdateistrich");
-  for (int k = 1; k <= 5; ++k) punkt("mdatei" + std::to_string(k), "mdatei", "&" + std::to_string(k));
+  for (int k = 1; k <= 5; ++k)
+    punkt("mdatei" + std::to_string(k), "mdatei", "&" + std::to_string(k));
   trenner("mdatei");
   punkt("mbeenden", "mdatei", "&Beenden", "Alt+F4");
 
@@ -347,12 +356,32 @@ TMenuemodell::TMenuemodell() {
     Punkt("mexterneskernprg" + std::to_string(k)).enabled = false;
   }
 
-  for (const char* b :
-       {"bdrucken", "boriginal", "breproduktion", "bmodell", "berneutstarten", "bstart", "bpause",
-        "beinzelschritt", "bstop", "bladen", "bspeichern", "bbeenden", "bmodus", "bscreenshot",
-        "bwirkonladen", "bausschneiden", "bkopieren", "beinfuegen", "bgitteranzeigen",
-        "bAndereFenster", "bEbenenGruppen", "bEbenenGruppeHoch", "bEbenenGruppeRunter",
-        "bAusgabefensterVorher", "bAusgabefensterNachher", "sgeschwindigkeit"})
+  for (const char* b : {"bdrucken",
+                        "boriginal",
+                        "breproduktion",
+                        "bmodell",
+                        "berneutstarten",
+                        "bstart",
+                        "bpause",
+                        "beinzelschritt",
+                        "bstop",
+                        "bladen",
+                        "bspeichern",
+                        "bbeenden",
+                        "bmodus",
+                        "bscreenshot",
+                        "bwirkonladen",
+                        "bausschneiden",
+                        "bkopieren",
+                        "beinfuegen",
+                        "bgitteranzeigen",
+                        "bAndereFenster",
+                        "bEbenenGruppen",
+                        "bEbenenGruppeHoch",
+                        "bEbenenGruppeRunter",
+                        "bAusgabefensterVorher",
+                        "bAusgabefensterNachher",
+                        "sgeschwindigkeit"})
     knoepfe_.emplace(b, TKnopfzustand{});
   knoepfe_["breproduktion"].down = true;
   knoepfe_["bspeichern"].enabled = false;
@@ -367,7 +396,6 @@ TMenuepunkt& TMenuemodell::Punkt(std::string_view name) {
 const TMenuepunkt& TMenuemodell::Punkt(std::string_view name) const {
   return const_cast<TMenuemodell*>(this)->Punkt(name);
 }
-
 
 std::string TMenuemodell::Hauptmenue(std::string_view name) const {
   const TMenuepunkt* p = &Punkt(name);
@@ -396,8 +424,8 @@ TKnopfzustand& TMenuemodell::Knopf(std::string_view name) {
 
 void TMenuemodell::MenueleisteAufbauen(std::uint8_t art, bool entwicklungsmodus) {
   Fensterart = art;
-  for (const char* n :
-       {"manimationselementeuebersicht", "mEbenenFenster", "mtoolleiste", "mEditieren_gr", "mEditieren"})
+  for (const char* n : {"manimationselementeuebersicht", "mEbenenFenster", "mtoolleiste",
+                        "mEditieren_gr", "mEditieren"})
     kuerzel(n, "");
   enabled("mSchieberSchalter", false);
   leiste_.clear();
@@ -406,9 +434,9 @@ void TMenuemodell::MenueleisteAufbauen(std::uint8_t art, bool entwicklungsmodus)
                                         "mAusgabefensterReihenfolgeaendern",
                                         "mAusgabefensterReihenfolgewiederherstellen"};
   if (entwicklungsmodus) {
-    for (const char* n : {"mmodus_runtime", "mBeenden_runtime", "mNeuzeichnen_runtime",
-                          "mProgrammeditor_runtime", "mKernprogrammErweiterung_Runtime",
-                          "mStartwerte_runtime", "mBereichsgrenzen_runtime"})
+    for (const char* n :
+         {"mmodus_runtime", "mBeenden_runtime", "mNeuzeichnen_runtime", "mProgrammeditor_runtime",
+          "mKernprogrammErweiterung_Runtime", "mStartwerte_runtime", "mBereichsgrenzen_runtime"})
       kuerzel(n, "");
     kuerzel("mmodus", "F2");
     kuerzel("mbeenden", "Alt+F4");
@@ -421,9 +449,9 @@ void TMenuemodell::MenueleisteAufbauen(std::uint8_t art, bool entwicklungsmodus)
     for (const char* n : fensterbefehle) enabled(n, true);
 
     if (art == 1 || art == 2 || art == 4 || art == 5) {
-      for (const char* n : {"mAusschneiden1", "mLoeschen_Ausgaben", "mAusschneiden2", "mKopieren1",
-                            "mKopieren2", "mEinfuegen1", "mEinfuegen2", "mNeuzeichnen",
-                            "mWeitersuchen"})
+      for (const char* n :
+           {"mAusschneiden1", "mLoeschen_Ausgaben", "mAusschneiden2", "mKopieren1", "mKopieren2",
+            "mEinfuegen1", "mEinfuegen2", "mNeuzeichnen", "mWeitersuchen"})
         kuerzel(n, "");
       if (art == 2) {
         kuerzel("mAusschneiden1", "Ctrl+X");
@@ -448,21 +476,42 @@ void TMenuemodell::MenueleisteAufbauen(std::uint8_t art, bool entwicklungsmodus)
     switch (art) {
       case 1:
       case 5:
-        leiste_ = {"mdatei",    "mbearbeiten_standard", "mEingaben", "mAusgaben_Standard",
-                   "mprogLauf", "mfenster",             "mhilfe"};
+        leiste_ = {"mdatei",    "mbearbeiten_standard",
+                   "mEingaben", "mAusgaben_Standard",
+                   "mprogLauf", "mfenster",
+                   "mhilfe"};
         break;
       case 2:
-        leiste_ = {"mdatei",    "mBearbeiten_Editor", "mOptionen_Editor", "mEingaben",
-                   "mAusgaben_Standard", "mprogLauf", "mfenster", "mhilfe"};
+        leiste_ = {"mdatei",
+                   "mBearbeiten_Editor",
+                   "mOptionen_Editor",
+                   "mEingaben",
+                   "mAusgaben_Standard",
+                   "mprogLauf",
+                   "mfenster",
+                   "mhilfe"};
         break;
       case 3:
-        leiste_ = {"mdatei",      "mBearbeiten_Ausgaben", "mEingaben",           "mAusgaben_Ausgaben",
-                   "mAnimation_Ausgaben", "mVerbinden_Ausgaben", "mprogLauf", "mfenster",
-                   "mebenen",     "mhilfe"};
+        leiste_ = {"mdatei",
+                   "mBearbeiten_Ausgaben",
+                   "mEingaben",
+                   "mAusgaben_Ausgaben",
+                   "mAnimation_Ausgaben",
+                   "mVerbinden_Ausgaben",
+                   "mprogLauf",
+                   "mfenster",
+                   "mebenen",
+                   "mhilfe"};
         break;
       case 4:
-        leiste_ = {"mdatei",    "mBearbeiten_RangeVars", "mOptionen_RangeVars", "mEingaben",
-                   "mAusgaben_Standard", "mprogLauf", "mfenster", "mhilfe"};
+        leiste_ = {"mdatei",
+                   "mBearbeiten_RangeVars",
+                   "mOptionen_RangeVars",
+                   "mEingaben",
+                   "mAusgaben_Standard",
+                   "mprogLauf",
+                   "mfenster",
+                   "mhilfe"};
         break;
       default:
         break;
@@ -489,12 +538,15 @@ void TMenuemodell::MenueleisteAufbauen(std::uint8_t art, bool entwicklungsmodus)
       case 2:
       case 4:
       case 5:
-        leiste_ = {"mdatei_runtime", "mBearbeiten_standard_runtime", "mEingaben_runtime",
-                   "mprogLauf", "mfenster", "mhilfe"};
+        leiste_ = {"mdatei_runtime",    "mBearbeiten_standard_runtime",
+                   "mEingaben_runtime", "mprogLauf",
+                   "mfenster",          "mhilfe"};
         break;
       case 3:
-        leiste_ = {"mdatei_runtime",    "mBearbeiten_ausgaben_runtime", "mEingaben_runtime",
-                   "mAusgaben_ausgaben_runtime", "mprogLauf", "mfenster", "mebenen", "mhilfe"};
+        leiste_ = {"mdatei_runtime",    "mBearbeiten_ausgaben_runtime",
+                   "mEingaben_runtime", "mAusgaben_ausgaben_runtime",
+                   "mprogLauf",         "mfenster",
+                   "mebenen",           "mhilfe"};
         break;
       default:
         break;
@@ -521,7 +573,8 @@ void TMenuemodell::UpdateMenuItems(const TMenuelage& l, const std::function<void
   for (const char* b : {"boriginal", "breproduktion", "bmodell", "berneutstarten"})
     Knopf(b).enabled = K && !P;
   Knopf("berneutstarten").down = R;
-  for (const char* m : {"mstart_original", "mstart_reproduktion", "mstart_modell", "mErneutstarten"})
+  for (const char* m :
+       {"mstart_original", "mstart_reproduktion", "mstart_modell", "mErneutstarten"})
     enabled(m, K);
 
   if (!R) {
@@ -574,8 +627,7 @@ void TMenuemodell::UpdateMenuItems(const TMenuelage& l, const std::function<void
   }
 
   const bool Bz = l.bildzwischenspeicher;
-  const bool gitter =
-      Bz && !R && !P && D && n > 0 && l.editiermodus && l.erstesImEditiermodus;
+  const bool gitter = Bz && !R && !P && D && n > 0 && l.editiermodus && l.erstesImEditiermodus;
   enabled("mGitteranzeigen", gitter);
   Punkt("mGitteranzeigen").checked = Bz && l.gitterAnzeigen;
   Knopf("bgitteranzeigen").enabled = gitter;
@@ -588,8 +640,7 @@ void TMenuemodell::UpdateMenuItems(const TMenuelage& l, const std::function<void
   Knopf("bEbenenGruppen").enabled = aktuelles && l.ebenenAnzahl >= 2 && !P;
   Knopf("bEbenenGruppeHoch").enabled = !P && aktuelles && l.aktuelleEbene > 0;
   Knopf("bEbenenGruppeRunter").enabled = !P && aktuelles && l.aktuelleEbene < l.ebenenAnzahl - 1;
-  Knopf("bAusgabefensterVorher").enabled =
-      !P && aktuelles && l.aktuellesAusgabefenster < n - 1;
+  Knopf("bAusgabefensterVorher").enabled = !P && aktuelles && l.aktuellesAusgabefenster < n - 1;
   Knopf("bAusgabefensterNachher").enabled = !P && aktuelles && l.aktuellesAusgabefenster > 0;
 }
 

@@ -46,11 +46,11 @@ struct TKnopfzustand {
 
 // What UpdateMenuItems reads of the program state.
 struct TMenuelage {
-  bool kernLaeuft = false;       // R: a core program runs
-  bool auswahl = false;          // P: a point is being picked
-  bool entwicklung = true;       // D: development mode
-  int ausgabefenster = 0;        // n: number of output windows
-  bool kinder = false;           // M: the main window has child windows
+  bool kernLaeuft = false;  // R: a core program runs
+  bool auswahl = false;     // P: a point is being picked
+  bool entwicklung = true;  // D: development mode
+  int ausgabefenster = 0;   // n: number of output windows
+  bool kinder = false;      // M: the main window has child windows
   bool compilerVorhanden = false;
   std::uint8_t ablaufmodus = 255;
   bool projektpfadGesetzt = false;

@@ -78,7 +78,11 @@ constexpr UINT wm_qubra_eingaben_bestaetigen = 305;
 constexpr UINT wm_qubra_piepen_pause = 777;
 
 // Element address of the element commands: window place * 256 + element place.
-constexpr int AdresseFenster(platform::messages::WPARAM w) { return static_cast<int>((w & 0xFFFF) / 256); }
-constexpr int AdresseElement(platform::messages::WPARAM w) { return static_cast<int>((w & 0xFFFF) % 256); }
+constexpr int AdresseFenster(platform::messages::WPARAM w) {
+  return static_cast<int>((w & 0xFFFF) / 256);
+}
+constexpr int AdresseElement(platform::messages::WPARAM w) {
+  return static_cast<int>((w & 0xFFFF) % 256);
+}
 
 }  // namespace qubra

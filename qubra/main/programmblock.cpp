@@ -6,20 +6,20 @@
 
 #include "platform/files/paths.h"
 #include "platform/files/windowsfolder.h"
-#include "platform/text/cp1252.h"
 #include "platform/messages/namedevent.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/station.h"
 #include "platform/messages/window.h"
+#include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
-#include "qubra/project/dateimeldung.h"
 #include "qubra/main/signalende.h"
 #include "qubra/main/tempordner.h"
+#include "qubra/project/dateimeldung.h"
 
 namespace qubra {
 
@@ -78,7 +78,8 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   StartEreignis = startEreignis.get();
 
   // Look for a running instance.
-  const bool mehrfachstartErlaubt = Aufrufparameter.hat("/DEBUG") || Aufrufparameter.hat("/MEHRERE");
+  const bool mehrfachstartErlaubt =
+      Aufrufparameter.hat("/DEBUG") || Aufrufparameter.hat("/MEHRERE");
   msg::HWND laufendeInstanz = msg::findWindow("Tqubraform");
   if (mehrfachstartErlaubt) laufendeInstanz = 0;
 
@@ -97,10 +98,11 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   // The core program's runtime libraries must lie beside the program.
   for (const char* dll : {"qubmess.dll", "qubmath.dll"}) {
     if (!files::existsIgnoreCase(files::join(Programmverzeichnis, dll))) {
-      ui::errorBox(nullptr, titel,
-                   QStringLiteral("Die für %1 notwendige Datei \"%2\" konnte nicht gefunden werden. "
-                                  "Bitte installieren Sie %1 neu.")
-                       .arg(titel, QString::fromLatin1(dll)));
+      ui::errorBox(
+          nullptr, titel,
+          QStringLiteral("Die für %1 notwendige Datei \"%2\" konnte nicht gefunden werden. "
+                         "Bitte installieren Sie %1 neu.")
+              .arg(titel, QString::fromLatin1(dll)));
       if (startEreignis) startEreignis->set();
       return 1;
     }
@@ -137,7 +139,8 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
     for (const std::string& a : Aufrufparameter.argumente)
       wirkonZusatz = platform::cp1252::equalsIgnoreCase(a, "/WIRKON") ? " /WIRKON" : "";
     if (!startprojekt.empty() && !Netzversion)
-      EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt", startprojekt + wirkonZusatz);
+      EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt",
+                           startprojekt + wirkonZusatz);
     msg::sendMessage(laufendeInstanz, wm_qubra_projekt_laden, 0, 0);
     if (startEreignis) startEreignis->set();
     return 0;

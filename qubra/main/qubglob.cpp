@@ -28,10 +28,10 @@ std::string Programmverzeichnis;
 std::string Tempverzeichnis;
 
 std::string PfadEditorMsg, PfadRangeMsg, PfadVarMsg, PfadKernExe, PfadTpcstartBat, PfadTErr,
-    PfadTempPkp, PfadTempXIPkp, PfadTempXAPkp, PfadTempPwk, PfadTempDat, PfadRangeTmp,
-    PfadRange2tp, PfadTempDwk, PfadTempDw2, PfadVarDat, PfadVarTmp, PfadKernarryInc,
-    PfadKerninitInc, PfadKernvarsInc, PfadValues, PfadGrafDat, PfadGrafTmp, PfadHilfedatei,
-    PfadMestmp, PfadDatLst, PfadLstLst;
+    PfadTempPkp, PfadTempXIPkp, PfadTempXAPkp, PfadTempPwk, PfadTempDat, PfadRangeTmp, PfadRange2tp,
+    PfadTempDwk, PfadTempDw2, PfadVarDat, PfadVarTmp, PfadKernarryInc, PfadKerninitInc,
+    PfadKernvarsInc, PfadValues, PfadGrafDat, PfadGrafTmp, PfadHilfedatei, PfadMestmp, PfadDatLst,
+    PfadLstLst;
 std::string PfadVal[5];
 std::string PfadDat[5];
 std::string PfadLst[5];
@@ -75,11 +75,12 @@ void resetQubglob() {
   Programmverzeichnis.clear();
   Tempverzeichnis.clear();
   for (std::string* p :
-       {&PfadEditorMsg, &PfadRangeMsg, &PfadVarMsg, &PfadKernExe, &PfadTpcstartBat, &PfadTErr,
-        &PfadTempPkp, &PfadTempXIPkp, &PfadTempXAPkp, &PfadTempPwk, &PfadTempDat, &PfadRangeTmp,
-        &PfadRange2tp, &PfadTempDwk, &PfadTempDw2, &PfadVarDat, &PfadVarTmp, &PfadKernarryInc,
-        &PfadKerninitInc, &PfadKernvarsInc, &PfadValues, &PfadGrafDat, &PfadGrafTmp,
-        &PfadHilfedatei, &PfadMestmp, &PfadDatLst, &PfadLstLst})
+       {&PfadEditorMsg, &PfadRangeMsg, &PfadVarMsg,      &PfadKernExe,     &PfadTpcstartBat,
+        &PfadTErr,      &PfadTempPkp,  &PfadTempXIPkp,   &PfadTempXAPkp,   &PfadTempPwk,
+        &PfadTempDat,   &PfadRangeTmp, &PfadRange2tp,    &PfadTempDwk,     &PfadTempDw2,
+        &PfadVarDat,    &PfadVarTmp,   &PfadKernarryInc, &PfadKerninitInc, &PfadKernvarsInc,
+        &PfadValues,    &PfadGrafDat,  &PfadGrafTmp,     &PfadHilfedatei,  &PfadMestmp,
+        &PfadDatLst,    &PfadLstLst})
     p->clear();
   for (int i = 0; i < 5; ++i) {
     PfadVal[i].clear();
@@ -200,7 +201,8 @@ std::optional<std::string_view> schluesselVon(std::string_view line) {
 
 std::string Einstellungsdateiname() { return files::join(Programmverzeichnis, "QUBRA.INI"); }
 
-std::string EinstellungLesen(const std::string& datei, std::string_view key, std::string_view dflt) {
+std::string EinstellungLesen(const std::string& datei, std::string_view key,
+                             std::string_view dflt) {
   for (const std::string& line : zeilenLesen(datei)) {
     const auto k = schluesselVon(line);
     if (!k || *k != key) continue;
@@ -258,7 +260,8 @@ bool EinstellungSpeichern(std::string_view key, std::string_view value) {
 bool ProjektpfadZulaessig(const std::string& pfad) {
   if (pfad.find_first_of("\r\n") == std::string::npos) return true;
   std::string gezeigt = pfad;
-  std::replace_if(gezeigt.begin(), gezeigt.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      gezeigt.begin(), gezeigt.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   platform::ui::errorBox(nullptr, QString::fromStdString(Programmtitel),
                          QStringLiteral("Der Projektpfad \"%1\" enthält einen Zeilenumbruch. Das "
                                         "Projekt kann nicht geöffnet werden.")
@@ -290,8 +293,10 @@ void TempverzeichnisLeeren() {
   for (const std::string& n : names) {
     const std::string path = files::join(Tempverzeichnis, n);
     struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) DateiLoeschen(path);
-    else if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(path.c_str());
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      DateiLoeschen(path);
+    else if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      ::unlink(path.c_str());
   }
 }
 
@@ -353,10 +358,20 @@ std::string BezeichnerNormieren(std::string_view s) {
       if (c == '\xC3' && i + 1 < s.size()) {
         const char* repl = nullptr;
         switch (static_cast<unsigned char>(s[i + 1])) {
-          case 0x84: case 0xA4: repl = "ae"; break;  // Ä ä
-          case 0x96: case 0xB6: repl = "oe"; break;  // Ö ö
-          case 0x9C: case 0xBC: repl = "ue"; break;  // Ü ü
-          default: break;
+          case 0x84:
+          case 0xA4:
+            repl = "ae";
+            break;  // Ä ä
+          case 0x96:
+          case 0xB6:
+            repl = "oe";
+            break;  // Ö ö
+          case 0x9C:
+          case 0xBC:
+            repl = "ue";
+            break;  // Ü ü
+          default:
+            break;
         }
         if (repl) {
           out += repl;
@@ -402,7 +417,8 @@ TBereichsgrenzenFund BereichsgrenzenSuchen(std::string_view nameUtf8, int maxBez
     f.gefunden = true;
     return f;
   }
-  const std::string gesucht = InGrossbuchstaben(LeerzeichenEntfernen(name.substr(0, name.find('='))));
+  const std::string gesucht =
+      InGrossbuchstaben(LeerzeichenEntfernen(name.substr(0, name.find('='))));
 
   bool vorhanden = false;
   const auto utf8Lines = zeilenLesen(PfadTempDwk, &vorhanden);

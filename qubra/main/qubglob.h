@@ -18,11 +18,11 @@ class TListenobjekt;
 extern std::string Programmverzeichnis;  // folder of the executable, no trailing separator
 extern std::string Tempverzeichnis;      // Windows folder + "/QUBTemp"
 
-extern std::string PfadEditorMsg, PfadRangeMsg, PfadVarMsg, PfadKernExe, PfadTpcstartBat,
-    PfadTErr, PfadTempPkp, PfadTempXIPkp, PfadTempXAPkp, PfadTempPwk, PfadTempDat, PfadRangeTmp,
-    PfadRange2tp, PfadTempDwk, PfadTempDw2, PfadVarDat, PfadVarTmp, PfadKernarryInc,
-    PfadKerninitInc, PfadKernvarsInc, PfadValues, PfadGrafDat, PfadGrafTmp, PfadHilfedatei,
-    PfadMestmp, PfadDatLst, PfadLstLst;
+extern std::string PfadEditorMsg, PfadRangeMsg, PfadVarMsg, PfadKernExe, PfadTpcstartBat, PfadTErr,
+    PfadTempPkp, PfadTempXIPkp, PfadTempXAPkp, PfadTempPwk, PfadTempDat, PfadRangeTmp, PfadRange2tp,
+    PfadTempDwk, PfadTempDw2, PfadVarDat, PfadVarTmp, PfadKernarryInc, PfadKerninitInc,
+    PfadKernvarsInc, PfadValues, PfadGrafDat, PfadGrafTmp, PfadHilfedatei, PfadMestmp, PfadDatLst,
+    PfadLstLst;
 extern std::string PfadVal[5];  // 1..4
 extern std::string PfadDat[5];  // 1..4
 extern std::string PfadLst[5];  // 1..4

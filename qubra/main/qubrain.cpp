@@ -197,7 +197,8 @@ void Tqubraform::FormCreate() {
   MitWirkungsgefuege = false;
   WasZuerstLaden = 0;
 
-  Elementnamenfarbe = static_cast<TFarbe>(TextAlsGanzzahl(Einstellung("Elementnamen_farbe", "65280")));
+  Elementnamenfarbe =
+      static_cast<TFarbe>(TextAlsGanzzahl(Einstellung("Elementnamen_farbe", "65280")));
   Markenfarbe = static_cast<TFarbe>(TextAlsGanzzahl(Einstellung("Marken_farbe", "16776960")));
   CassyAutostartEin = Einstellung("AutoCassyS", "1") == "1";
   CassyUeberUSB = Einstellung("CassySUSB", "1") == "1";
@@ -292,7 +293,8 @@ bool Tqubraform::FormCloseQuery() {
           QStringLiteral("Wollen Sie die Änderungen des aktuellen Projektes speichern ?"),
           ui::Buttons::YesNoCancel);
       // Without a save routine a Yes cannot be honoured: keep the program open.
-      if (antwort == ui::IDCANCEL || (antwort == ui::IDYES && !(ProjektSpeichern && ProjektSpeichern()))) {
+      if (antwort == ui::IDCANCEL ||
+          (antwort == ui::IDYES && !(ProjektSpeichern && ProjektSpeichern()))) {
         ProjektwechselLaeuft = false;
         return false;
       }

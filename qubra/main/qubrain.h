@@ -82,7 +82,9 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void WMGetdata();
   void WMStartmess(msg::WPARAM kernfenster) { lauf_.WMStartmess(kernfenster); }
   void WMEndmess() { lauf_.WMEndmess(); }
-  void WMAblaufbuttonBlinken(msg::WPARAM wParam, msg::LPARAM lParam) { lauf_.WMAblaufbuttonBlinken(wParam, lParam); }
+  void WMAblaufbuttonBlinken(msg::WPARAM wParam, msg::LPARAM lParam) {
+    lauf_.WMAblaufbuttonBlinken(wParam, lParam);
+  }
   void WMCleargraf();
   void WMRschieber(msg::WPARAM schieber);
   void WMNeugraf();
@@ -92,25 +94,48 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   // Sends a reply that carries a six-byte real to the core program.
   void RealAntwortSenden(msg::UINT message, platform::Real48 wert);
 
-
   // Run control (qubrain_ablauf.cpp): thin entries into the run logic. The commands of the
   // controls run through its guard, so none starts inside another one's wait.
   TLaufsteuerung& Lauf() { return lauf_; }
-  void mstart_originalClick() { Befehl("mstart_original", [this] { lauf_.Starten(0); }); }
-  void mstart_modellClick() { Befehl("mstart_modell", [this] { lauf_.Starten(1); }); }
-  void mstart_reproduktionClick() { Befehl("mstart_reproduktion", [this] { lauf_.Starten(2); }); }
+  void mstart_originalClick() {
+    Befehl("mstart_original", [this] { lauf_.Starten(0); });
+  }
+  void mstart_modellClick() {
+    Befehl("mstart_modell", [this] { lauf_.Starten(1); });
+  }
+  void mstart_reproduktionClick() {
+    Befehl("mstart_reproduktion", [this] { lauf_.Starten(2); });
+  }
   void Starten(int modus) { lauf_.Starten(modus); }
-  void mErneutstartenClick() { Befehl("mErneutstarten", [this] { lauf_.mErneutstartenClick(); }); }
-  void boriginalClick() { Befehl("boriginal", [this] { lauf_.ModusknopfClick(0); }); }
-  void breproduktionClick() { Befehl("breproduktion", [this] { lauf_.ModusknopfClick(2); }); }
-  void bmodellClick() { Befehl("bmodell", [this] { lauf_.ModusknopfClick(1); }); }
-  void bstopClick() { Befehl("bstop", [this] { lauf_.bstopClick(); }); }
-  void bstartClick() { Befehl("bstart", [this] { lauf_.bstartClick(); }); }
-  void bpauseClick() { Befehl("bpause", [this] { lauf_.bpauseClick(); }); }
-  void beinzelschrittClick() { Befehl("beinzelschritt", [this] { lauf_.beinzelschrittClick(); }); }
+  void mErneutstartenClick() {
+    Befehl("mErneutstarten", [this] { lauf_.mErneutstartenClick(); });
+  }
+  void boriginalClick() {
+    Befehl("boriginal", [this] { lauf_.ModusknopfClick(0); });
+  }
+  void breproduktionClick() {
+    Befehl("breproduktion", [this] { lauf_.ModusknopfClick(2); });
+  }
+  void bmodellClick() {
+    Befehl("bmodell", [this] { lauf_.ModusknopfClick(1); });
+  }
+  void bstopClick() {
+    Befehl("bstop", [this] { lauf_.bstopClick(); });
+  }
+  void bstartClick() {
+    Befehl("bstart", [this] { lauf_.bstartClick(); });
+  }
+  void bpauseClick() {
+    Befehl("bpause", [this] { lauf_.bpauseClick(); });
+  }
+  void beinzelschrittClick() {
+    Befehl("beinzelschritt", [this] { lauf_.beinzelschrittClick(); });
+  }
   void sgeschwindigkeitChange();
   void blinktimerTimer() { lauf_.blinktimerTimer(); }
-  bool Schnellstart(int modus, bool& dateienBereit) { return lauf_.Schnellstart(modus, dateienBereit); }
+  bool Schnellstart(int modus, bool& dateienBereit) {
+    return lauf_.Schnellstart(modus, dateienBereit);
+  }
   bool CompilerergebnisAuswerten() { return lauf_.CompilerergebnisAuswerten(); }
   void EingabenUebernehmen() { lauf_.EingabenUebernehmen(); }
   bool KernEndenFragen() { return lauf_.KernEndenFragen(); }
@@ -240,7 +265,8 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void MenuesAbgleichen() override;
   void KnopfZeigen(const std::string& name) override;
   void Hinweis(const std::string& name, const std::string& hinweis) override;
-  int Meldung(const std::string& text, platform::ui::Buttons knoepfe, platform::ui::Icon symbol) override;
+  int Meldung(const std::string& text, platform::ui::Buttons knoepfe,
+              platform::ui::Icon symbol) override;
   void Warnung() override;
   TAusgabefensterAblauf* AktivesAblauffenster() const override;
   TEingabefenster* Eingabefenster(TEingabe welches) const override;

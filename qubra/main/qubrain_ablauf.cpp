@@ -95,7 +95,8 @@ void Tqubraform::AblaufsteuerungAufbauen() {
   connect(sgeschwindigkeit, &QSlider::valueChanged, this, [this] { sgeschwindigkeitChange(); });
 
   auto menue = [this](const char* name, void (Tqubraform::*befehl)()) {
-    connect(Menueleiste->Aktion(name), &QAction::triggered, this, [this, befehl] { (this->*befehl)(); });
+    connect(Menueleiste->Aktion(name), &QAction::triggered, this,
+            [this, befehl] { (this->*befehl)(); });
   };
   menue("mstart_original", &Tqubraform::mstart_originalClick);
   menue("mstart_modell", &Tqubraform::mstart_modellClick);
@@ -112,13 +113,16 @@ void Tqubraform::sgeschwindigkeitChange() {
 std::vector<TAusgabefensterAblauf*> Tqubraform::AblaufFenster() const {
   std::vector<TAusgabefensterAblauf*> r;
   for (int i = 0; i < AusgabefensterListe.Anzahl(); ++i)
-    if (auto* f = dynamic_cast<TAusgabefensterAblauf*>(AusgabefensterListe.Element(i))) r.push_back(f);
+    if (auto* f = dynamic_cast<TAusgabefensterAblauf*>(AusgabefensterListe.Element(i)))
+      r.push_back(f);
   return r;
 }
 
 // ---- What the run logic asks of the window ----
 
-int Tqubraform::Geschwindigkeitsposition() const { return sgeschwindigkeit ? sgeschwindigkeit->value() : 20; }
+int Tqubraform::Geschwindigkeitsposition() const {
+  return sgeschwindigkeit ? sgeschwindigkeit->value() : 20;
+}
 
 void Tqubraform::Statustext(const std::string& text) {
   if (QLabel* panel = Statuszeile(0)) panel->setText(qs(text));
@@ -165,10 +169,18 @@ TAusgabefensterAblauf* Tqubraform::AktivesAblauffenster() const {
 TEingabefenster* Tqubraform::Eingabefenster(TEingabe welches) const {
   QWidget* w = nullptr;
   switch (welches) {
-    case TEingabe::Bereichsgrenzen: w = Bereichsgrenzenfenster; break;
-    case TEingabe::Startwerte: w = Startwertefenster; break;
-    case TEingabe::Editor: w = Editorfenster; break;
-    case TEingabe::Erweiterung: w = Erweiterungsfenster; break;
+    case TEingabe::Bereichsgrenzen:
+      w = Bereichsgrenzenfenster;
+      break;
+    case TEingabe::Startwerte:
+      w = Startwertefenster;
+      break;
+    case TEingabe::Editor:
+      w = Editorfenster;
+      break;
+    case TEingabe::Erweiterung:
+      w = Erweiterungsfenster;
+      break;
   }
   return dynamic_cast<TEingabefenster*>(w);
 }

@@ -17,17 +17,39 @@ using platform::Real48;
 
 msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
   switch (m) {
-    case wm_qubra_projekt_laden: WMProjektLaden(); return 0;
-    case msg::WM_CLOSE: close(); return 0;
-    case wm_qubra_getdata: WMGetdata(); return 0;
-    case wm_qubra_startmess: WMStartmess(w); return 0;
-    case wm_qubra_endmess: lauf_.Endmeldung(); return 0;
-    case wm_qubra_ablaufbutton_blinken: WMAblaufbuttonBlinken(w, l); return 0;
-    case wm_qubra_cleargraf: WMCleargraf(); return 0;
-    case wm_qubra_rschieber: WMRschieber(w); return 0;
-    case wm_qubra_neugraf: WMNeugraf(); return 0;
-    case wm_qubra_piepen_pause: WMPiepenPause(); return 0;
-    case wm_qubra_autoskalieren: WMAutoskalieren(); return 0;
+    case wm_qubra_projekt_laden:
+      WMProjektLaden();
+      return 0;
+    case msg::WM_CLOSE:
+      close();
+      return 0;
+    case wm_qubra_getdata:
+      WMGetdata();
+      return 0;
+    case wm_qubra_startmess:
+      WMStartmess(w);
+      return 0;
+    case wm_qubra_endmess:
+      lauf_.Endmeldung();
+      return 0;
+    case wm_qubra_ablaufbutton_blinken:
+      WMAblaufbuttonBlinken(w, l);
+      return 0;
+    case wm_qubra_cleargraf:
+      WMCleargraf();
+      return 0;
+    case wm_qubra_rschieber:
+      WMRschieber(w);
+      return 0;
+    case wm_qubra_neugraf:
+      WMNeugraf();
+      return 0;
+    case wm_qubra_piepen_pause:
+      WMPiepenPause();
+      return 0;
+    case wm_qubra_autoskalieren:
+      WMAutoskalieren();
+      return 0;
     case wm_qubra_getcomvalue:
     case wm_qubra_getimportvalue:
     case wm_qubra_GetSeriellMausValue:
@@ -49,7 +71,8 @@ void Tqubraform::WMAutoskalieren() {
   const auto kern = KernFenster;
   KernFenster = 0;
   Editiermodus = true;
-  if (Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage) Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage();
+  if (Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage)
+    Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage();
   KernFenster = kern;
   Editiermodus = false;
 }
@@ -97,14 +120,22 @@ void Tqubraform::RealAntwortSenden(msg::UINT message, Real48 wert) {
 void Tqubraform::WMMesswertAnfrage(msg::UINT message, msg::WPARAM, msg::LPARAM) {
   // A measured value that is not available goes back as 0, before the request returns.
   switch (message) {
-    case wm_qubra_getcomvalue: RealAntwortSenden(wm_kern_getcomvalue_receive, Real48()); break;
-    case wm_qubra_getimportvalue: RealAntwortSenden(wm_kern_getimportvalue_receive, Real48()); break;
-    case wm_qubra_GetCassyValue: RealAntwortSenden(wm_kern_GetCassyValue_Receive, Real48()); break;
+    case wm_qubra_getcomvalue:
+      RealAntwortSenden(wm_kern_getcomvalue_receive, Real48());
+      break;
+    case wm_qubra_getimportvalue:
+      RealAntwortSenden(wm_kern_getimportvalue_receive, Real48());
+      break;
+    case wm_qubra_GetCassyValue:
+      RealAntwortSenden(wm_kern_GetCassyValue_Receive, Real48());
+      break;
     case wm_qubra_GetSeriellMausValue:
       if (KernFenster != 0)
-        msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kern_GetSeriellMausValue_Receive, 0, 0);
+        msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kern_GetSeriellMausValue_Receive,
+                         0, 0);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -46,19 +46,21 @@ bool TempordnerEinrichten(std::string& tempverzeichnis) {
   const Tempordnerwahl w = TempordnerWaehlen();
   const QString titel = qs(Programmtitel);
   if (w.pfad.empty()) {
-    ui::errorBox(nullptr, titel,
-                 QStringLiteral("Der temporäre Ordner \"%1\" konnte nicht angelegt werden. Bitte "
-                                "prüfen Sie die Schreibrechte oder setzen Sie QUBRA_WINDIR auf einen "
-                                "beschreibbaren Ordner.")
-                     .arg(qs(w.gewollt)));
+    ui::errorBox(
+        nullptr, titel,
+        QStringLiteral("Der temporäre Ordner \"%1\" konnte nicht angelegt werden. Bitte "
+                       "prüfen Sie die Schreibrechte oder setzen Sie QUBRA_WINDIR auf einen "
+                       "beschreibbaren Ordner.")
+            .arg(qs(w.gewollt)));
     return false;
   }
   tempverzeichnis = w.pfad;
   if (w.ausweich)
-    ui::warningBox(nullptr, titel,
-                   QStringLiteral("Der temporäre Ordner \"%1\" kann nicht angelegt oder beschrieben "
-                                  "werden. %2 verwendet stattdessen den Ordner \"%3\".")
-                       .arg(qs(w.gewollt), titel, qs(w.pfad)));
+    ui::warningBox(
+        nullptr, titel,
+        QStringLiteral("Der temporäre Ordner \"%1\" kann nicht angelegt oder beschrieben "
+                       "werden. %2 verwendet stattdessen den Ordner \"%3\".")
+            .arg(qs(w.gewollt), titel, qs(w.pfad)));
   return true;
 }
 

@@ -5,12 +5,11 @@
 
 #include <string>
 
-
 namespace qubra {
 
 struct Tempordnerwahl {
-  std::string pfad;     // the temp folder to use; empty when none could be made
-  std::string gewollt;  // QUBTemp in the Windows folder, as set
+  std::string pfad;       // the temp folder to use; empty when none could be made
+  std::string gewollt;    // QUBTemp in the Windows folder, as set
   bool ausweich = false;  // `pfad` is the private fallback
 };
 

@@ -40,14 +40,17 @@ QIcon Werkzeugsymbol(std::string_view knopf) {
   static const bool thema = [] {
     // Without a desktop platform (offscreen) Qt searches no system folder for themes.
     QStringList pfade = QIcon::themeSearchPaths();
-    for (const QString& daten : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    for (const QString& daten :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
       const QString pfad = daten + QStringLiteral("/icons");
       if (!pfade.contains(pfad) && QDir(pfad).exists()) pfade << pfad;
     }
     QIcon::setThemeSearchPaths(pfade);
     auto ohne = [](const QString& t) { return t.isEmpty() || t == QLatin1String("hicolor"); };
-    if (ohne(QIcon::themeName())) QIcon::setThemeName(QStringLiteral("Adwaita"));
-    else if (ohne(QIcon::fallbackThemeName())) QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    if (ohne(QIcon::themeName()))
+      QIcon::setThemeName(QStringLiteral("Adwaita"));
+    else if (ohne(QIcon::fallbackThemeName()))
+      QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     return true;
   }();
   (void)thema;

@@ -49,7 +49,9 @@ std::int32_t FlagsAus(bool autoScale, bool locked, TAutoScaleMode mode) {
 
 // ---- Grid ----
 
-void TTextgitter::ZeilenanzahlSetzen(int n) { zellen_.resize(static_cast<std::size_t>(std::max(1, n))); }
+void TTextgitter::ZeilenanzahlSetzen(int n) {
+  zellen_.resize(static_cast<std::size_t>(std::max(1, n)));
+}
 
 const std::string& TTextgitter::Zelle(int spalte, int zeile) const {
   static const std::string leer;
@@ -75,7 +77,9 @@ std::optional<Zeilen> dateiLesen(const std::string& pfad) {
   return zeilen;
 }
 
-std::string zielpfad(const std::string& pfad) { return files::resolveExisting(pfad).value_or(pfad); }
+std::string zielpfad(const std::string& pfad) {
+  return files::resolveExisting(pfad).value_or(pfad);
+}
 
 QWidget* hauptfenster() { return static_cast<QWidget*>(qubraform()); }
 
@@ -119,7 +123,9 @@ std::string vergleichsname(std::string_view c) {
 bool istOperator(char c) { return c == '*' || c == '+' || c == '-' || c == '/' || c == '^'; }
 
 double groessterReal48() {
-  static const double w = Real48::fromBytes(std::array<std::uint8_t, 6>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}.data()).toDouble();
+  static const double w =
+      Real48::fromBytes(std::array<std::uint8_t, 6>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}.data())
+          .toDouble();
   return w;
 }
 
@@ -154,12 +160,14 @@ std::string KurzeExponentform(Real48 x) {
   if (w == 0) return "0";
   for (int stellen = 1; stellen <= 17; ++stellen) {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, w, std::chars_format::scientific, stellen - 1);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, w, std::chars_format::scientific, stellen - 1);
     const std::string roh(buf, r.ptr);
     const auto e = roh.find('e');
     std::string mantisse = roh.substr(0, e);
     int exponent = 0;
-    std::from_chars(roh.data() + e + 1 + (roh[e + 1] == '+' ? 1 : 0), roh.data() + roh.size(), exponent);
+    std::from_chars(roh.data() + e + 1 + (roh[e + 1] == '+' ? 1 : 0), roh.data() + roh.size(),
+                    exponent);
     std::string text = mantisse + "E" + std::to_string(exponent);
     if (text.size() > 19) {
       // Without the point the mantissa is an integer: one character less, the same value.
@@ -201,7 +209,8 @@ namespace {
 bool bezeichnerBeginn(std::string_view s, std::size_t i) {
   const auto c = static_cast<unsigned char>(s[i]);
   if (c < 65 || c > 122 || istOperator(static_cast<char>(c))) return false;
-  if ((c == 'E' || c == 'e') && i > 0 && std::isdigit(static_cast<unsigned char>(s[i - 1])) && i + 1 < s.size() &&
+  if ((c == 'E' || c == 'e') && i > 0 && std::isdigit(static_cast<unsigned char>(s[i - 1])) &&
+      i + 1 < s.size() &&
       (s[i + 1] == '+' || s[i + 1] == '-' || std::isdigit(static_cast<unsigned char>(s[i + 1]))))
     return false;
   return true;
@@ -273,7 +282,8 @@ std::string KonstantenEinsetzen(std::string_view text) {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> Operatoren = {"sin", "cos", "tan", "ln", "^", "*", "/", "+", "-"};
+constexpr std::array<std::string_view, 9> Operatoren = {"sin", "cos", "tan", "ln", "^",
+                                                        "*",   "/",   "+",   "-"};
 
 // Whether the operator character at i is a sign: "-" first or after an operator character,
 // "+" or "-" after an exponent letter.
@@ -284,14 +294,17 @@ bool istVorzeichen(std::string_view s, std::size_t i) {
   return i == 0 || istOperator(s[i - 1]);
 }
 
-bool operatorZeichen(std::string_view s, std::size_t i) { return istOperator(s[i]) && !istVorzeichen(s, i); }
+bool operatorZeichen(std::string_view s, std::size_t i) {
+  return istOperator(s[i]) && !istVorzeichen(s, i);
+}
 
 std::optional<std::string> auswerten(std::string s, int tiefe);
 
 // The first occurrence of `op` at or after `von` that is an operator.
 std::size_t operatorFinden(std::string_view s, std::string_view op) {
   std::size_t p = s.find(op);
-  while (p != std::string_view::npos && op.size() == 1 && !operatorZeichen(s, p)) p = s.find(op, p + 1);
+  while (p != std::string_view::npos && op.size() == 1 && !operatorZeichen(s, p))
+    p = s.find(op, p + 1);
   return p;
 }
 
@@ -301,12 +314,15 @@ std::optional<long double> operand(std::string_view t) {
   return *w;
 }
 
-std::optional<std::string> rechnen(std::string_view op, std::string_view links, std::string_view rechts) {
+std::optional<std::string> rechnen(std::string_view op, std::string_view links,
+                                   std::string_view rechts) {
   std::optional<long double> r;
   auto b = operand(rechts);
   if (!b) return std::nullopt;
-  if (op == "sin") r = std::sin(*b);
-  else if (op == "cos") r = std::cos(*b);
+  if (op == "sin")
+    r = std::sin(*b);
+  else if (op == "cos")
+    r = std::cos(*b);
   else if (op == "tan") {
     if (std::cos(*b) != 0) r = std::sin(*b) / std::cos(*b);
   } else if (op == "ln") {
@@ -316,11 +332,14 @@ std::optional<std::string> rechnen(std::string_view op, std::string_view links, 
     if (!a) return std::nullopt;
     if (op == "^") {
       if (*a > 0) r = std::exp(*b * std::log(*a));
-    } else if (op == "*") r = *a * *b;
+    } else if (op == "*")
+      r = *a * *b;
     else if (op == "/") {
       if (*b != 0) r = *a / *b;
-    } else if (op == "+") r = *a + *b;
-    else r = *a - *b;
+    } else if (op == "+")
+      r = *a + *b;
+    else
+      r = *a - *b;
   }
   if (!r) return std::nullopt;
   auto w = alsReal48(*r);
@@ -347,7 +366,8 @@ std::optional<std::string> operatorenAnwenden(std::string s, int tiefe) {
         if (tiefe > 4) return std::nullopt;
         ergebnis = auswerten(s.substr(anfang, ende - anfang), tiefe + 1);
       } else {
-        ergebnis = rechnen(op, std::string_view(s).substr(0, p), std::string_view(s).substr(p + op.size()));
+        ergebnis = rechnen(op, std::string_view(s).substr(0, p),
+                           std::string_view(s).substr(p + op.size()));
       }
       if (!ergebnis) return std::nullopt;
       s.replace(anfang, ende - anfang, *ergebnis);
@@ -396,12 +416,18 @@ struct Bereichsdatei {
     const std::size_t i = 4 + 3 * static_cast<std::size_t>(k) + static_cast<std::size_t>(satz - 1);
     return i < zeilen.size() ? static_cast<int>(i) : -1;
   }
-  int gruppen() const { return zeilen.size() <= 4 ? 0 : static_cast<int>((zeilen.size() - 4 + 2) / 3); }
+  int gruppen() const {
+    return zeilen.size() <= 4 ? 0 : static_cast<int>((zeilen.size() - 4 + 2) / 3);
+  }
 };
 
-int satzAus(const std::string& zeile4) { return std::clamp(TextAlsGanzzahl(trimmen(zeile4)), 1, 3); }
+int satzAus(const std::string& zeile4) {
+  return std::clamp(TextAlsGanzzahl(trimmen(zeile4)), 1, 3);
+}
 
-std::string zeileOderLeer(const Zeilen& z, std::size_t i) { return i < z.size() ? z[i] : std::string(); }
+std::string zeileOderLeer(const Zeilen& z, std::size_t i) {
+  return i < z.size() ? z[i] : std::string();
+}
 
 }  // namespace
 
@@ -412,8 +438,11 @@ bool ArbeitslisteSchreiben() {
     dwk.push_back(spalten(zeileOderLeer(*dat, static_cast<std::size_t>(a - 1)), 1, 40));
     const auto pwk = dateiLesen(PfadTempPwk);
     const auto varDat = dateiLesen(PfadVarDat);
-    auto bewerten = [&](const std::string& t) { return GrenzeAlsZahl(AusdruckBerechnen(KonstantenEinsetzen(t, pwk, varDat))); };
-    for (std::size_t i = 4 + static_cast<std::size_t>(a - 1); i < dat->size() && dwk.size() <= MaxBereichsvariablen; i += 3) {
+    auto bewerten = [&](const std::string& t) {
+      return GrenzeAlsZahl(AusdruckBerechnen(KonstantenEinsetzen(t, pwk, varDat)));
+    };
+    for (std::size_t i = 4 + static_cast<std::size_t>(a - 1);
+         i < dat->size() && dwk.size() <= MaxBereichsvariablen; i += 3) {
       const std::string& z = (*dat)[i];
       // A missing or blank line is no variable (reading skips it too).
       if (trimmen(z).empty()) continue;
@@ -437,12 +466,15 @@ bool ArbeitslisteSchreiben() {
 
 // ---- Reading and writing temp.dat ----
 
-void BereichsdateiLesen(TBereichsgrenzenFenster* fenster, TBereichsgrenzenliste& liste, TTextgitter& gitter) {
+void BereichsdateiLesen(TBereichsgrenzenFenster* fenster, TBereichsgrenzenliste& liste,
+                        TTextgitter& gitter) {
   if (fenster) fenster->InitialisierungSetzen(true);
   if (auto dat = dateiLesen(PfadTempDat)) {
-    for (std::size_t s = 1; s <= 3; ++s) liste.Datensatzname[s] = nachUtf8(zeileOderLeer(*dat, s - 1));
+    for (std::size_t s = 1; s <= 3; ++s)
+      liste.Datensatzname[s] = nachUtf8(zeileOderLeer(*dat, s - 1));
     auto& stand = Bereichsgrenzenstand;
-    if (stand.AktiverDatensatz == 0) stand.AktiverDatensatz = TextAlsGanzzahl(trimmen(zeileOderLeer(*dat, 3)));
+    if (stand.AktiverDatensatz == 0)
+      stand.AktiverDatensatz = TextAlsGanzzahl(trimmen(zeileOderLeer(*dat, 3)));
     stand.AktiverDatensatz = std::clamp(stand.AktiverDatensatz, 1, 3);
     if (fenster) fenster->DatensatzAnzeigen(liste);
 
@@ -456,10 +488,12 @@ void BereichsdateiLesen(TBereichsgrenzenFenster* fenster, TBereichsgrenzenliste&
       liste.Variable[r] = nachUtf8(name);
       const auto gleich = name.find('=');
       gitter.ZeilenanzahlSetzen(std::max(gitter.Zeilenanzahl(), r + 1));
-      gitter.ZelleSetzen(0, r, nachUtf8(gleich == std::string::npos ? name : name.substr(0, gleich + 1)));
+      gitter.ZelleSetzen(0, r,
+                         nachUtf8(gleich == std::string::npos ? name : name.substr(0, gleich + 1)));
       gitter.ZelleSetzen(1, r, {});
       for (int sp = 2; sp <= 5; ++sp)
-        gitter.ZelleSetzen(sp, r, nachUtf8(trimmen(spalten(z, 21 + 20 * (sp - 2), 40 + 20 * (sp - 2)))));
+        gitter.ZelleSetzen(sp, r,
+                           nachUtf8(trimmen(spalten(z, 21 + 20 * (sp - 2), 40 + 20 * (sp - 2)))));
       std::string links = trimmen(spalten(z, 101, 120)), rechts = trimmen(spalten(z, 121, 140));
       if (links.empty()) links = spalten(nachCp(gitter.Zelle(3, r)), 1, 20);
       if (rechts.empty()) rechts = spalten(nachCp(gitter.Zelle(4, r)), 1, 20);
@@ -477,7 +511,8 @@ void BereichsdateiLesen(TBereichsgrenzenFenster* fenster, TBereichsgrenzenliste&
   if (fenster) fenster->InitialisierungSetzen(false);
 }
 
-bool BereichsdateiSchreiben(TBereichsgrenzenFenster*, const TBereichsgrenzenliste& liste, const TTextgitter& gitter) {
+bool BereichsdateiSchreiben(TBereichsgrenzenFenster*, const TBereichsgrenzenliste& liste,
+                            const TTextgitter& gitter) {
   if (!files::existsIgnoreCase(PfadTempDat)) return true;
   auto alt = dateiLesen(PfadTempDat);
   if (!alt) return true;
@@ -588,7 +623,8 @@ void AusgabevariablenErmitteln() {
     std::size_t a = 0;
     while (true) {
       const auto k = ohne.find(',', a);
-      eintragen(VariablennameAbtrennen(trimmen(ohne.substr(a, k == std::string::npos ? k : k - a))));
+      eintragen(
+          VariablennameAbtrennen(trimmen(ohne.substr(a, k == std::string::npos ? k : k - a))));
       if (k == std::string::npos) break;
       a = k + 1;
     }
@@ -620,12 +656,17 @@ void TWertespannen::lesen() {
     for (std::size_t p = 0; p < ganz; p += 6) {
       const double w = Real48::fromBytes(block.data() + p).toDouble();
       Spanne_& s = spannen_[eintrag];
-      if (!s.da) s = {true, w, w};
-      else if (w < s.min) s.min = w;
-      else if (w > s.max) s.max = w;
+      if (!s.da)
+        s = {true, w, w};
+      else if (w < s.min)
+        s.min = w;
+      else if (w > s.max)
+        s.max = w;
       if (++eintrag == breite) eintrag = 0;
     }
-    if (ganz != static_cast<std::size_t>(n) && ::lseek(fd, static_cast<off_t>(ganz) - n, SEEK_CUR) < 0) break;
+    if (ganz != static_cast<std::size_t>(n) &&
+        ::lseek(fd, static_cast<off_t>(ganz) - n, SEEK_CUR) < 0)
+      break;
     if (ganz == 0) break;
   }
   ::close(fd);
@@ -633,7 +674,8 @@ void TWertespannen::lesen() {
 
 bool TWertespannen::Spanne(int eintrag, Real48& minimum, Real48& maximum) {
   if (!gelesen_) lesen();
-  if (eintrag < 0 || static_cast<std::size_t>(eintrag) >= spannen_.size() || !spannen_[eintrag].da) return false;
+  if (eintrag < 0 || static_cast<std::size_t>(eintrag) >= spannen_.size() || !spannen_[eintrag].da)
+    return false;
   minimum = Real48::fromDouble(spannen_[eintrag].min);
   maximum = Real48::fromDouble(spannen_[eintrag].max);
   return true;
@@ -668,7 +710,8 @@ int WerteEintrag(std::string_view variableUtf8) {
   return 0;
 }
 
-void VariableAutoskalieren(int r, TBereichsgrenzenliste& liste, TTextgitter& gitter, TWertespannen* spannen) {
+void VariableAutoskalieren(int r, TBereichsgrenzenliste& liste, TTextgitter& gitter,
+                           TWertespannen* spannen) {
   if (r < 1 || r > MaxBereichsvariablen) return;
   if (!FlagAutoScale(liste.Flags[r])) {
     gitter.ZelleSetzen(3, r, liste.Grenzen[r].Links);
@@ -676,14 +719,16 @@ void VariableAutoskalieren(int r, TBereichsgrenzenliste& liste, TTextgitter& git
     return;
   }
   const std::string bezug = trimmen(nachCp(gitter.Zelle(2, r)));
-  if (!bezug.empty() && !bezug.starts_with("//")) gitter.ZelleSetzen(2, r, nachUtf8("//" + bezug.substr(0, 18)));
+  if (!bezug.empty() && !bezug.starts_with("//"))
+    gitter.ZelleSetzen(2, r, nachUtf8("//" + bezug.substr(0, 18)));
   if (!files::existsIgnoreCase(PfadValues)) return;
 
   std::optional<TWertespannen> eigene;
   if (!spannen) spannen = &eigene.emplace(coreprogram::AusgabevariablenZaehlen(Tempverzeichnis));
   Real48 minimum = Real48::fromDouble(-1), maximum = Real48::fromDouble(1);
   // A row that was no column of the run's values keeps the initial range.
-  if (const int eintrag = WerteEintrag(liste.Variable[r]); eintrag > 0) spannen->Spanne(eintrag, minimum, maximum);
+  if (const int eintrag = WerteEintrag(liste.Variable[r]); eintrag > 0)
+    spannen->Spanne(eintrag, minimum, maximum);
   const std::string name = gross(trimmen(nachCp(liste.Variable[r])));
   const int zeilen = std::min(gitter.Zeilenanzahl() - 1, MaxBereichsvariablen);
   for (int m = 1; m <= zeilen; ++m) {
@@ -705,7 +750,8 @@ void VariableAutoskalieren(int r, TBereichsgrenzenliste& liste, TTextgitter& git
       mx = std::max(std::fabs(mx), std::fabs(mn));
       mn = -mx;
       break;
-    case cbNormal: break;
+    case cbNormal:
+      break;
   }
   gitter.ZelleSetzen(3, r, AutoskalierteGrenzeAlsText(Real48::fromDouble(mn)));
   gitter.ZelleSetzen(4, r, AutoskalierteGrenzeAlsText(Real48::fromDouble(mx)));
@@ -732,26 +778,31 @@ bool DoppelteVariablenPruefen() {
   if (Tqubraform* form = qubraform(); form && !form->Entwicklungsmodus) return true;
   const auto dat = dateiLesen(PfadTempDat);
   if (!dat) return true;
-  const std::size_t n = std::min<std::size_t>(dat->size() < 4 ? 0 : (dat->size() - 4) / 3, MaxBereichsvariablen);
+  const std::size_t n =
+      std::min<std::size_t>(dat->size() < 4 ? 0 : (dat->size() - 4) / 3, MaxBereichsvariablen);
   std::vector<std::string> namen;
-  for (std::size_t k = 0; k < n; ++k) namen.push_back(VariablennameAbtrennen(spalten((*dat)[4 + 3 * k], 1, 20)));
+  for (std::size_t k = 0; k < n; ++k)
+    namen.push_back(VariablennameAbtrennen(spalten((*dat)[4 + 3 * k], 1, 20)));
   std::string text;
   for (std::size_t k = 0; k < namen.size(); ++k) {
     const std::string name = namen[k];
-    if (name.empty() || std::count(namen.begin() + static_cast<long>(k), namen.end(), name) < 2) continue;
+    if (name.empty() || std::count(namen.begin() + static_cast<long>(k), namen.end(), name) < 2)
+      continue;
     text = (text + name + ", ").substr(0, 255);
     std::replace(namen.begin() + static_cast<long>(k), namen.end(), name, std::string());
   }
   if (text.empty()) return true;
   text.resize(text.size() >= 2 ? text.size() - 2 : 0);
-  const int antwort = ui::messageBox(
-      hauptfenster(), qs(Programmtitel),
-      qs("Das Projekt kann nicht gestartet werden, weil folgende Variablen in den Bereichsgrenzen doppelt "
-         "auftreten: " +
-         nachUtf8(text) +
-         ". Dieser Fehler kann beseitigt werden, indem nach dem Aufruf der Bereichsgrenzenliste (F7) der "
-         "Menüpunkt \"Bearbeiten -> Variablenliste bereinigen\" gewählt wird."),
-      ui::Buttons::CancelIgnore, ui::Icon::Error);
+  const int antwort =
+      ui::messageBox(hauptfenster(), qs(Programmtitel),
+                     qs("Das Projekt kann nicht gestartet werden, weil folgende Variablen in den "
+                        "Bereichsgrenzen doppelt "
+                        "auftreten: " +
+                        nachUtf8(text) +
+                        ". Dieser Fehler kann beseitigt werden, indem nach dem Aufruf der "
+                        "Bereichsgrenzenliste (F7) der "
+                        "Menüpunkt \"Bearbeiten -> Variablenliste bereinigen\" gewählt wird."),
+                     ui::Buttons::CancelIgnore, ui::Icon::Error);
   return antwort == ui::IDIGNORE;
 }
 
@@ -788,7 +839,9 @@ int BereichstabelleFuellen(TBereichstabelle& tabelle) {
 void BereichsgrenzenAnbinden(Tqubraform& form) {
   form.Ablaufdienste.DoppelteVariablenPruefen = [] { return DoppelteVariablenPruefen(); };
   form.Ablaufdienste.BereichsgrenzenAutoskalieren = [] { BereichsgrenzenAutoskalieren(false); };
-  form.Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage = [] { BereichsgrenzenAutoskalieren(true); };
+  form.Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage = [] {
+    BereichsgrenzenAutoskalieren(true);
+  };
 }
 
 }  // namespace qubra

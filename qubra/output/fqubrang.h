@@ -111,7 +111,8 @@ void AusgabevariablenErmitteln();
 // Replaces the core program's constants (temp.pwk) and start values (var.dat) in a bound.
 std::string KonstantenEinsetzen(std::string_view text);
 // The same over lines already read (nullopt: the file is missing); texts are CP1252.
-std::string KonstantenEinsetzen(std::string_view text, const std::optional<std::vector<std::string>>& pwk,
+std::string KonstantenEinsetzen(std::string_view text,
+                                const std::optional<std::vector<std::string>>& pwk,
                                 const std::optional<std::vector<std::string>>& varDat);
 
 inline constexpr const char* FalscherAusdruck = "falscher Ausdruck";

@@ -179,8 +179,9 @@ bool DateiSuchen(std::string& pfad, std::size_t maxLaenge) {
   const std::string name = DateinameErmitteln(pfad);
   if (name.empty()) return false;
   std::string treffer;
-  suchenIn(files::toNative(ordner.empty() && !pfad.empty() && istTrenner(pfad.front()) ? "/" : ordner),
-           name, 0, treffer);
+  suchenIn(
+      files::toNative(ordner.empty() && !pfad.empty() && istTrenner(pfad.front()) ? "/" : ordner),
+      name, 0, treffer);
   if (treffer.empty()) return false;
   // Paths are short strings: the limit counts CP1252 characters.
   std::string kurz = platform::cp1252::fromUtf8(treffer);

@@ -11,13 +11,13 @@ namespace qubra {
 
 // Result codes shared by the file helpers and the container readers and writers.
 enum Dateiergebnis : int {
-  ergebnisOk = 1,                  // done
-  ergebnisKopierfehler = 2,        // copy failed
-  ergebnisAbgelehnt = 100,         // overwriting declined by the user
-  ergebnisSchreibgeschuetzt = 101, // target not writable
-  ergebnisQuelleFehlt = 200,       // source file missing
-  ergebnisBeschaedigt = 201,       // size differs from the header
-  ergebnisFalscherTyp = 202,       // wrong file type
+  ergebnisOk = 1,                   // done
+  ergebnisKopierfehler = 2,         // copy failed
+  ergebnisAbgelehnt = 100,          // overwriting declined by the user
+  ergebnisSchreibgeschuetzt = 101,  // target not writable
+  ergebnisQuelleFehlt = 200,        // source file missing
+  ergebnisBeschaedigt = 201,        // size differs from the header
+  ergebnisFalscherTyp = 202,        // wrong file type
 };
 
 // Copies source over target (the target is replaced atomically, the source's permissions are

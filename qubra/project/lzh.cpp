@@ -9,10 +9,10 @@
 namespace qubra::lzh {
 namespace {
 
-constexpr int N = 4096;          // ring buffer
-constexpr int F = 60;            // look-ahead
-constexpr int kSchwelle = 2;     // matches this long or shorter go as literals
-constexpr int NIL = N;           // no node
+constexpr int N = 4096;                        // ring buffer
+constexpr int F = 60;                          // look-ahead
+constexpr int kSchwelle = 2;                   // matches this long or shorter go as literals
+constexpr int NIL = N;                         // no node
 constexpr int kZeichen = 256 - kSchwelle + F;  // 314 character codes
 constexpr int T = kZeichen * 2 - 1;            // 627 nodes
 constexpr int R = T - 1;                       // root

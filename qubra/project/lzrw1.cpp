@@ -17,8 +17,8 @@ namespace {
 
 namespace files = platform::files;
 
-constexpr std::size_t kStueck = 32768;      // Fast chunks and pieces of the input
-constexpr std::size_t kAltStueck = 16384;   // blocks of the older format
+constexpr std::size_t kStueck = 32768;     // Fast chunks and pieces of the input
+constexpr std::size_t kAltStueck = 16384;  // blocks of the older format
 constexpr std::size_t kKleinFuerGood = 98303;
 
 void int32Anhaengen(std::string& s, std::uint32_t v) {
@@ -42,7 +42,8 @@ class Leser {
     auto b = bytes(n);
     if (!b) return std::nullopt;
     std::uint32_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) v |= std::uint32_t(static_cast<std::uint8_t>((*b)[i])) << (8 * i);
+    for (std::size_t i = 0; i < n; ++i)
+      v |= std::uint32_t(static_cast<std::uint8_t>((*b)[i])) << (8 * i);
     return v;
   }
   std::string_view rest() const { return q_.substr(pos_); }

@@ -24,20 +24,29 @@ QString text(const char* cp1252) {
 
 ui::Buttons buttons(unsigned type) {
   switch (type & 0x0F) {
-    case 1: return ui::Buttons::OkCancel;
-    case 3: return ui::Buttons::YesNoCancel;
-    case 4: return ui::Buttons::YesNo;
-    default: return ui::Buttons::Ok;
+    case 1:
+      return ui::Buttons::OkCancel;
+    case 3:
+      return ui::Buttons::YesNoCancel;
+    case 4:
+      return ui::Buttons::YesNo;
+    default:
+      return ui::Buttons::Ok;
   }
 }
 
 ui::Icon icon(unsigned type) {
   switch (type & 0xF0) {
-    case 0x10: return ui::Icon::Error;
-    case 0x20: return ui::Icon::Question;
-    case 0x30: return ui::Icon::Warning;
-    case 0x40: return ui::Icon::Information;
-    default: return ui::Icon::None;
+    case 0x10:
+      return ui::Icon::Error;
+    case 0x20:
+      return ui::Icon::Question;
+    case 0x30:
+      return ui::Icon::Warning;
+    case 0x40:
+      return ui::Icon::Information;
+    default:
+      return ui::Icon::None;
   }
 }
 

@@ -141,7 +141,8 @@ int32_t qm_PeekMessage(qm_msg* msg, uint16_t hwnd, uint16_t msgMin, uint16_t msg
           if (!pm::peekMessage(m, hwnd, msgMin, msgMax, removeFlags)) return 0;
           if (m.message <= 0xFFFF) break;
           // Too wide for the core program: dropped, also when only looked at.
-          if ((removeFlags & pm::PM_REMOVE) == 0) pm::peekMessage(m, hwnd, msgMin, msgMax, pm::PM_REMOVE);
+          if ((removeFlags & pm::PM_REMOVE) == 0)
+            pm::peekMessage(m, hwnd, msgMin, msgMax, pm::PM_REMOVE);
         }
         toC(m, msg);
         return 1;
@@ -179,9 +180,8 @@ uint16_t qm_RegisterWindowMessage(const char* name) {
 }
 
 uint16_t qm_RegisterClipboardFormat(const char* name) {
-  return guarded(
-      [&] { return static_cast<uint16_t>(pm::registerClipboardFormat(utf8(name))); },
-      uint16_t(0));
+  return guarded([&] { return static_cast<uint16_t>(pm::registerClipboardFormat(utf8(name))); },
+                 uint16_t(0));
 }
 
 int32_t qm_OpenClipboard(uint16_t hwnd) {
@@ -200,8 +200,8 @@ int32_t qm_SetClipboardData(uint16_t format, const void* data, uint32_t size) {
   if (!data && size) return 0;
   return guarded(
       [&] {
-        return int32_t(pm::setClipboardData(
-            format, std::string_view(static_cast<const char*>(data), size)));
+        return int32_t(
+            pm::setClipboardData(format, std::string_view(static_cast<const char*>(data), size)));
       },
       0);
 }
@@ -227,8 +227,7 @@ int32_t qm_CreateEvent(const char* name, int32_t manualReset, int32_t initialSta
   return guarded(
       [&]() -> int32_t {
         bool existed = false;
-        auto ev = pm::NamedEvent::create(utf8(name), manualReset != 0, initialState != 0,
-                                         &existed);
+        auto ev = pm::NamedEvent::create(utf8(name), manualReset != 0, initialState != 0, &existed);
         if (alreadyExisted) *alreadyExisted = existed ? 1 : 0;
         if (!ev) return 0;
         const int32_t h = events().next++;
@@ -239,11 +238,21 @@ int32_t qm_CreateEvent(const char* name, int32_t manualReset, int32_t initialSta
 }
 
 int32_t qm_SetEvent(int32_t h) {
-  return guarded([&] { auto* e = event(h); return int32_t(e && e->set()); }, 0);
+  return guarded(
+      [&] {
+        auto* e = event(h);
+        return int32_t(e && e->set());
+      },
+      0);
 }
 
 int32_t qm_ResetEvent(int32_t h) {
-  return guarded([&] { auto* e = event(h); return int32_t(e && e->reset()); }, 0);
+  return guarded(
+      [&] {
+        auto* e = event(h);
+        return int32_t(e && e->reset());
+      },
+      0);
 }
 
 int32_t qm_WaitForSingleObject(int32_t h, int32_t timeoutMs) {

@@ -119,7 +119,9 @@ std::string ort(const Compilermeldung& m) {
   return s + " ";
 }
 
-std::string zeiger(int spalte) { return std::string(static_cast<std::size_t>(spalte > 1 ? spalte - 1 : 0), ' ') + "^"; }
+std::string zeiger(int spalte) {
+  return std::string(static_cast<std::size_t>(spalte > 1 ? spalte - 1 : 0), ' ') + "^";
+}
 
 }  // namespace
 
@@ -147,8 +149,9 @@ void argumentAnwenden(Aufruf& a, std::string_view argument) {
   bool alsSchalter = schalterform;
   if (schalterform && arg[0] == '/' && arg.find('/', 1) != std::string::npos) {
     struct stat st;
-    const bool ordnerwert = !wert.empty() && (wert[0] == '/' || (::stat(wert.c_str(), &st) == 0 &&
-                                                                 S_ISDIR(st.st_mode)));
+    const bool ordnerwert =
+        !wert.empty() &&
+        (wert[0] == '/' || (::stat(wert.c_str(), &st) == 0 && S_ISDIR(st.st_mode)));
     alsSchalter = (b == 'T' || b == 'U' || b == 'I' || b == 'R') && ordnerwert;
   }
   if (alsSchalter && (endetMitPas(arg) || istDatei(arg))) alsSchalter = false;
@@ -162,10 +165,18 @@ void argumentAnwenden(Aufruf& a, std::string_view argument) {
     return;
   }
   switch (b) {
-    case 'T': a.konfigurationsordner = files::toNative(trimmen(wert)); break;
-    case 'U': a.units = ordnerliste(wert); break;
-    case 'I': a.includes = ordnerliste(wert); break;
-    case 'R': a.ressourcen = ordnerliste(wert); break;
+    case 'T':
+      a.konfigurationsordner = files::toNative(trimmen(wert));
+      break;
+    case 'U':
+      a.units = ordnerliste(wert);
+      break;
+    case 'I':
+      a.includes = ordnerliste(wert);
+      break;
+    case 'R':
+      a.ressourcen = ordnerliste(wert);
+      break;
     case 'Q':
       if (wert.empty() || wert == "+" || wert == "-")
         a.leise = wert != "-";
@@ -186,7 +197,9 @@ void argumentAnwenden(Aufruf& a, std::string_view argument) {
         a.fehler.push_back("Ungültige Fehleradresse \"" + arg + "\".");
       break;
     }
-    default: a.fehler.push_back("Unbekannter Schalter \"" + arg + "\"."); break;
+    default:
+      a.fehler.push_back("Unbekannter Schalter \"" + arg + "\".");
+      break;
   }
 }
 
@@ -302,7 +315,8 @@ bool hatZeilenmarke(std::string_view z) {
     const std::string t = trimmen(f);
     if (t.empty()) return false;
     for (char c : t)
-      if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+      if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+        return false;
     return true;
   };
   if (art == 'P' || art == 'R')
@@ -318,16 +332,17 @@ Zeilen erfolgsbericht(std::string_view quellname, long zeilen, double sekunden) 
                       " Zeilen, " + zeit + " Sekunden."};
 }
 
-Zeilen fehlerbericht(const Compilermeldung& m, std::string_view quellname, const Zeilen& quelltext) {
-  const bool inQuelle = !m.datei.empty() &&
-                        cp1252::equalsIgnoreCase(files::nameOf(m.datei), files::nameOf(quellname)) &&
-                        m.zeile >= 1 && static_cast<std::size_t>(m.zeile) <= quelltext.size();
+Zeilen fehlerbericht(const Compilermeldung& m, std::string_view quellname,
+                     const Zeilen& quelltext) {
+  const bool inQuelle =
+      !m.datei.empty() &&
+      cp1252::equalsIgnoreCase(files::nameOf(m.datei), files::nameOf(quellname)) && m.zeile >= 1 &&
+      static_cast<std::size_t>(m.zeile) <= quelltext.size();
   Compilermeldung anzeige = m;
   anzeige.text = alsError(m.text);
   if (!inQuelle) return {Banner, ort(anzeige) + anzeige.text, "  " + ort(anzeige) + anzeige.text};
   const std::string& zeile = quelltext[static_cast<std::size_t>(m.zeile) - 1];
-  if (hatZeilenmarke(zeile))
-    return {Banner, ort(anzeige) + anzeige.text, zeile, zeiger(m.spalte)};
+  if (hatZeilenmarke(zeile)) return {Banner, ort(anzeige) + anzeige.text, zeile, zeiger(m.spalte)};
   // A line of the template or another unmarked line: shown, but not as a marker.
   return {Banner, ort(anzeige) + anzeige.text, "  " + zeile, zeiger(m.spalte + 2)};
 }
@@ -337,7 +352,8 @@ Zeilen allgemeinerFehler(std::string_view meldung) {
   return {Banner, "Error: " + text, "  " + text};
 }
 
-Zeilen adressbericht(std::string_view quellname, std::optional<int> zeile, const Zeilen& quelltext) {
+Zeilen adressbericht(std::string_view quellname, std::optional<int> zeile,
+                     const Zeilen& quelltext) {
   const std::string name = files::nameOf(quellname);
   if (!zeile || *zeile < 1 || static_cast<std::size_t>(*zeile) > quelltext.size())
     return {Banner, name + ": Error: Target address not found."};
@@ -351,7 +367,9 @@ std::uint64_t suchadresse(const std::string& programm, std::uint64_t adresse) {
   std::ifstream f(programm, std::ios::binary);
   Elf64_Ehdr kopf{};
   if (!f.read(reinterpret_cast<char*>(&kopf), sizeof kopf)) return adresse;
-  if (std::string_view(reinterpret_cast<const char*>(kopf.e_ident), 4) != "\x7f" "ELF" ||
+  if (std::string_view(reinterpret_cast<const char*>(kopf.e_ident), 4) !=
+          "\x7f"
+          "ELF" ||
       kopf.e_ident[EI_CLASS] != ELFCLASS64 || kopf.e_phentsize != sizeof(Elf64_Phdr))
     return adresse;
   const std::uint64_t gesucht = adresse - 5;
@@ -359,7 +377,8 @@ std::uint64_t suchadresse(const std::string& programm, std::uint64_t adresse) {
     Elf64_Phdr ph{};
     f.seekg(static_cast<std::streamoff>(kopf.e_phoff + static_cast<std::uint64_t>(i) * sizeof ph));
     if (!f.read(reinterpret_cast<char*>(&ph), sizeof ph)) return adresse;
-    if (ph.p_type != PT_LOAD || gesucht < ph.p_vaddr || adresse > ph.p_vaddr + ph.p_filesz) continue;
+    if (ph.p_type != PT_LOAD || gesucht < ph.p_vaddr || adresse > ph.p_vaddr + ph.p_filesz)
+      continue;
     f.seekg(static_cast<std::streamoff>(ph.p_offset + (gesucht - ph.p_vaddr)));
     char byte = 0;
     if (f.get(byte) && static_cast<unsigned char>(byte) == 0xE8) return adresse - 1;
@@ -461,8 +480,7 @@ Zeilen ausfuehren(const Aufruf& a, int sekundenGrenze) {
   if (meldung) return fehlerbericht(*meldung, *quelle, quelltextLesen(*quelle));
   if (*ende != 0)
     return allgemeinerFehler("Der Compiler endete mit dem Code " + std::to_string(*ende) + ".");
-  if (!istDatei(programm))
-    return allgemeinerFehler("Der Compiler hat kein Programm erzeugt.");
+  if (!istDatei(programm)) return allgemeinerFehler("Der Compiler hat kein Programm erzeugt.");
   long zeilen = uebersetzteZeilen(text);
   if (zeilen < 0) zeilen = static_cast<long>(quelltextLesen(*quelle).size());
   return erfolgsbericht(*quelle, zeilen, sekunden);

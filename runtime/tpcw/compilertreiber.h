@@ -30,9 +30,9 @@ struct Aufruf {
   std::vector<std::string> ressourcen;  // /R (no resources on this platform; accepted)
   bool leise = false;                   // /Q
   std::optional<std::uint64_t> fehleradresse;  // /F<segment>:<hex offset>
-  std::string bericht;                  // ">" + path: the report file, written atomically
-  std::vector<std::string> fehler;      // switches that could not be read
-  bool berichtErwartet = false;         // a lone ">" was read: the next argument is the file
+  std::string bericht;                         // ">" + path: the report file, written atomically
+  std::vector<std::string> fehler;             // switches that could not be read
+  bool berichtErwartet = false;                // a lone ">" was read: the next argument is the file
 };
 
 // Applies one switch (or the source file name) to the call. Switches are compared without case.

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   char selbst[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", selbst, sizeof selbst - 1);
   const std::string ordner =
-      n > 0 ? platform::files::folderOf(std::string(selbst, static_cast<std::size_t>(n))) : std::string();
+      n > 0 ? platform::files::folderOf(std::string(selbst, static_cast<std::size_t>(n)))
+            : std::string();
   const tpcw::Aufruf aufruf = tpcw::aufrufBilden(argumente, ordner);
   const tpcw::Zeilen bericht = tpcw::ausfuehren(aufruf);
   if (!tpcw::berichtSchreiben(aufruf, bericht)) return 2;

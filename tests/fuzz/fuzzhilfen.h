@@ -28,7 +28,7 @@ inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace qubfuzz
 
-#define QUBFUZZ_CHECK(cond) \
-  do {                      \
+#define QUBFUZZ_CHECK(cond)               \
+  do {                                    \
     if (!(cond)) ::qubfuzz::fault(#cond); \
   } while (0)

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QUBFUZZ_CHECK(e.fehler.empty());
     QUBFUZZ_CHECK(e.daten == d);
   }
-  const lzh::Entpackt l = lzh::LZHEntpacken(lzh::LZHPacken(d), static_cast<std::uint32_t>(d.size()));
+  const lzh::Entpackt l =
+      lzh::LZHEntpacken(lzh::LZHPacken(d), static_cast<std::uint32_t>(d.size()));
   QUBFUZZ_CHECK(l.vollstaendig && l.daten == d);
   const std::string_view block = d.substr(0, lzrw1kh::kMaxBlock);
   const std::string gepackt = lzrw1kh::BlockPacken(block);

@@ -36,7 +36,8 @@ void schreiben(const std::string& harness, const std::string& name, const std::s
 
 std::string bild(std::size_t n) {
   std::string s(n, '\0');
-  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i % 64 < 40) ? 0x20 : (i * 7) & 0xFF);
+  for (std::size_t i = 0; i < n; ++i)
+    s[i] = static_cast<char>((i % 64 < 40) ? 0x20 : (i * 7) & 0xFF);
   return s;
 }
 
@@ -63,7 +64,8 @@ void projekt() {
     w.BlockSchreiben("Einstellungen");
     if (variante > 0) {
       std::FILE* f = std::fopen((tmp + "/eingebettet").c_str(), "wb");
-      const std::string inhalt = StromPacken(bild(3000), variante == 1 ? TCompressMode::Good : TCompressMode::Fast);
+      const std::string inhalt =
+          StromPacken(bild(3000), variante == 1 ? TCompressMode::Good : TCompressMode::Fast);
       std::fwrite(inhalt.data(), 1, inhalt.size(), f);
       std::fclose(f);
       w.DateiEinbetten(tmp + "/eingebettet");
@@ -82,7 +84,8 @@ void projekt() {
   for (TCompressMode mode : {TCompressMode::Good, TCompressMode::Fast}) {
     const char* n = mode == TCompressMode::Good ? "good" : "fast";
     schreiben("dekoder", std::string("strom_") + n, '\0' + StromPacken(bild(5000), mode));
-    schreiben("dekoder", std::string("lauf_") + n, '\0' + StromPacken(std::string(70000, 'r'), mode));
+    schreiben("dekoder", std::string("lauf_") + n,
+              '\0' + StromPacken(std::string(70000, 'r'), mode));
     schreiben("dekoder", std::string("leer_") + n, '\0' + StromPacken("", mode));
   }
   std::string alt(kKennungAlt);
@@ -90,9 +93,11 @@ void projekt() {
   schreiben("dekoder", "alt", '\1' + alt);
   const std::string text = bild(2000);
   const std::uint32_t groesse = static_cast<std::uint32_t>(text.size());
-  schreiben("dekoder", "lzh", '\2' + std::string(reinterpret_cast<const char*>(&groesse), 4) + lzh::LZHPacken(text));
+  schreiben("dekoder", "lzh",
+            '\2' + std::string(reinterpret_cast<const char*>(&groesse), 4) + lzh::LZHPacken(text));
   schreiben("dekoder", "block", '\3' + lzrw1kh::BlockPacken(text));
-  schreiben("dekoder", "block_gespeichert", '\3' + lzrw1kh::BlockPacken(std::string("\x01\x02\x03", 3)));
+  schreiben("dekoder", "block_gespeichert",
+            '\3' + lzrw1kh::BlockPacken(std::string("\x01\x02\x03", 3)));
 
   schreiben("rundlauf", "leer", "");
   schreiben("rundlauf", "text", "abcabcabcabcabc Anfang und Ende, abcabc");
@@ -101,10 +106,13 @@ void projekt() {
 }
 
 void einstellungen() {
-  schreiben("ini", "qubra", "[QUBRA]\r\nFarbtiefe=16\r\nNetz=0\r\nLetzte Datei1=/a b/c.prj\r\n"
-                            "TempDir=/tmp/QUBTemp\r\nZu ladendes Projekt=N/A\r\n");
-  schreiben("ini", "doppelt", "[QUBRA]\r\nfarbtiefe=8\r\nFarbtiefe=16=x\r\nNetz\r\nFarbtiefe=24\r\nleer=\r\n");
-  schreiben("ini", "cp1252", "[QUBRA]\nLetzte Datei2=/home/\xF6/p.prj\nZu ladendes Projekt=/x.prj /WIRKON\n");
+  schreiben("ini", "qubra",
+            "[QUBRA]\r\nFarbtiefe=16\r\nNetz=0\r\nLetzte Datei1=/a b/c.prj\r\n"
+            "TempDir=/tmp/QUBTemp\r\nZu ladendes Projekt=N/A\r\n");
+  schreiben("ini", "doppelt",
+            "[QUBRA]\r\nfarbtiefe=8\r\nFarbtiefe=16=x\r\nNetz\r\nFarbtiefe=24\r\nleer=\r\n");
+  schreiben("ini", "cp1252",
+            "[QUBRA]\nLetzte Datei2=/home/\xF6/p.prj\nZu ladendes Projekt=/x.prj /WIRKON\n");
   // A project path with a line break must not become a line of its own.
   schreiben("ini", "zeilenumbruch", "[QUBRA]\r\nNetz=0\r\nZu ladendes Projekt=x.prj\rNetz=1");
 }
@@ -115,8 +123,9 @@ void diagramme() {
   wirkon::symbols::SymbolklassenRegistrieren();
   for (int version : {3, 4, 5}) {
     TListeVisuellerObjekte d;
-    TObjektart arten[] = {oaKonstante, oaFunktionsgroesse, oaSammelgroesse, oaVeraenderungsgroesse,
-                          oaMesswert, oaSteuerwert, oaWertuebernahme, oaAusloeser, oaText};
+    TObjektart arten[] = {oaKonstante, oaFunktionsgroesse, oaSammelgroesse,  oaVeraenderungsgroesse,
+                          oaMesswert,  oaSteuerwert,       oaWertuebernahme, oaAusloeser,
+                          oaText};
     int n = 1;
     for (TObjektart art : arten) {
       auto s = wirkon::symbols::NeuesSymbol(art, nullptr, n, {40 * n, 30}, sgMittel);
@@ -127,39 +136,51 @@ void diagramme() {
     w.FormatversionSetzen(version);
     w.ObjektSchreiben(&d);
     // The harness takes the version from the first byte: 1 + byte % 5.
-    schreiben("wkn", "diagramm_v" + std::to_string(version), std::string(1, char(version - 1)) + w.Inhalt());
+    schreiben("wkn", "diagramm_v" + std::to_string(version),
+              std::string(1, char(version - 1)) + w.Inhalt());
     TListeVisuellerObjekte leer;
     TObjectStream l;
     l.FormatversionSetzen(version);
     l.ObjektSchreiben(&leer);
-    schreiben("wkn", "leer_v" + std::to_string(version), std::string(1, char(version - 1)) + l.Inhalt());
+    schreiben("wkn", "leer_v" + std::to_string(version),
+              std::string(1, char(version - 1)) + l.Inhalt());
   }
 }
 
 void kernprogramme() {
   schreiben("kernprogramm", "einfach", "t = 30\r\nx = sinus(t)\r\nausgabe(x)\r\n");
-  schreiben("kernprogramm", "felder", "dim a[10],b$[2,0..3],s$[5] of 20;\r\nvar gr\xF6\xDF" "e: real;\r\n"
-                                      "a[1] = 2\r\nb$[1,2] = 'x'\r\nausgabe(a, gr\xF6\xDF" "e)\r\n");
-  schreiben("kernprogramm", "seiten", std::string("x := schieber(h)\r\nausgabe(x)\0y = 1\0ausgabe(y)", 44));
-  schreiben("kernprogramm", "bloecke", "if x > 1 then\r\nbegin\r\n  y := 2; { Kommentar }\r\nend;\r\n"
-                                       "for i := 1 to 10 do z := z + i;\r\nausgabe(x, y, z)\r\n");
+  schreiben("kernprogramm", "felder",
+            "dim a[10],b$[2,0..3],s$[5] of 20;\r\nvar gr\xF6\xDF"
+            "e: real;\r\n"
+            "a[1] = 2\r\nb$[1,2] = 'x'\r\nausgabe(a, gr\xF6\xDF"
+            "e)\r\n");
+  schreiben("kernprogramm", "seiten",
+            std::string("x := schieber(h)\r\nausgabe(x)\0y = 1\0ausgabe(y)", 44));
+  schreiben("kernprogramm", "bloecke",
+            "if x > 1 then\r\nbegin\r\n  y := 2; { Kommentar }\r\nend;\r\n"
+            "for i := 1 to 10 do z := z + i;\r\nausgabe(x, y, z)\r\n");
   // Bounds at the ends of 32 bits.
-  schreiben("kernprogramm", "dim_grenzen", "dim a[2147483647]\r\ndim b[-2147483648..2147483647, 0..2147483647]\r\n"
-                                           "a[1] = 1\r\nausgabe(a, b)\r\n");
+  schreiben("kernprogramm", "dim_grenzen",
+            "dim a[2147483647]\r\ndim b[-2147483648..2147483647, 0..2147483647]\r\n"
+            "a[1] = 1\r\nausgabe(a, b)\r\n");
 }
 
 void transport() {
   using namespace platform::messages::detail;
   schreiben("transport", "senden", frame(kSend, 0, 0x405, 7, 9) + frame(kSend, 1, 0x400, 2, 3, 2));
   schreiben("transport", "posten", frame(kPost, 2, 0x403, 1, 5) + frame(kPost, 0, 0x402, 0, 0));
-  schreiben("transport", "zerstoeren", frame(kSend, 0, 0x404, 0, 0) + frame(kSend, 0, 0x400, 1, 0, 2) +
-                                           frame(kSend, 0, 0x401, 0, 0, 3));
+  schreiben("transport", "zerstoeren",
+            frame(kSend, 0, 0x404, 0, 0) + frame(kSend, 0, 0x400, 1, 0, 2) +
+                frame(kSend, 0, 0x401, 0, 0, 3));
   std::string verschachtelt;
-  for (std::uint32_t i = 0; i < 24; ++i) verschachtelt += frame(kSend, i % 3, 0x401 + (i % 2), i, 0, i + 1);
+  for (std::uint32_t i = 0; i < 24; ++i)
+    verschachtelt += frame(kSend, i % 3, 0x401 + (i % 2), i, 0, i + 1);
   schreiben("transport", "verschachtelt", verschachtelt);
-  schreiben("transport", "fremde_antwort", frame(kReply, 0, 0, 0, 0, 77) + frame(kSend, 0, 0x405, 0, 1));
+  schreiben("transport", "fremde_antwort",
+            frame(kReply, 0, 0, 0, 0, 77) + frame(kSend, 0, 0x405, 0, 1));
   schreiben("transport", "kurz", frame(kSend, 0, 0x405, 0, 1) + "kurz");
-  schreiben("transport", "breite_nummer", frame(kPost, 0, 0x10012, 0, 0) + frame(kSend, 0, 0x104CB, 0, 0));
+  schreiben("transport", "breite_nummer",
+            frame(kPost, 0, 0x10012, 0, 0) + frame(kSend, 0, 0x104CB, 0, 0));
 }
 
 }  // namespace

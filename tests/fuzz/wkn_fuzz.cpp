@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
+#include "tests/fuzz/fuzzhilfen.h"
 #include "wirkon/core/listevisuellerobjekte.h"
 #include "wirkon/core/streams.h"
 #include "wirkon/core/visobj.h"
 #include "wirkon/symbols/symbolklassen.h"
-#include "tests/fuzz/fuzzhilfen.h"
 
 using namespace wirkon::core;
 

@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> block(6 * vars);
   for (long k = 0; k < steps && !beenden; ++k) {
     for (int j = 0; j < vars; ++j)
-      platform::Real48::fromDouble((j + 1) * static_cast<double>(k / 2)).write(block.data() + 6 * j);
+      platform::Real48::fromDouble((j + 1) * static_cast<double>(k / 2))
+          .write(block.data() + 6 * j);
     if (!api.OpenClipboard(self_)) return 6;
     api.EmptyClipboard();
     api.SetClipboardData(format, block.data(), static_cast<uint32_t>(block.size()));

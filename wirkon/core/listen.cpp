@@ -15,7 +15,8 @@ void TListeAufVisuelleObjekte::FuerAlle(F f) const {
 }
 
 void TListeAufVisuelleObjekte::Hinzufuegen(TVisuellesObjekt* objekt) {
-  linkLast(Erster, Letzter, std::make_unique<TObjektInListe>(TObjektInListe{nullptr, nullptr, objekt}));
+  linkLast(Erster, Letzter,
+           std::make_unique<TObjektInListe>(TObjektInListe{nullptr, nullptr, objekt}));
 }
 
 void TListeAufVisuelleObjekte::Entfernen(const TVisuellesObjekt* objekt) {
@@ -104,8 +105,7 @@ void TListeAufVisuelleObjekte::AmRasterAusrichten(int raster) {
   FuerAlle([&](TVisuellesObjekt* o) { o->AmRasterAusrichten(raster); });
 }
 
-void TListeAufVisuelleObjekte::RechteckAuswahl(const TRect& r,
-                                               const TListeVisuellerObjekte& liste,
+void TListeAufVisuelleObjekte::RechteckAuswahl(const TRect& r, const TListeVisuellerObjekte& liste,
                                                bool umschalten) {
   if (!umschalten) Leeren();
   AlleMarkierungenAufheben();

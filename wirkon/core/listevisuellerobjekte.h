@@ -56,8 +56,7 @@ class TListeVisuellerObjekte : public TStreamableObject {
   TVisuellesObjekt* ObjektAn(TPoint p) const;
   bool Enthaelt(const TVisuellesObjekt* objekt) const;
   // Renames an identifier in the formulas of the function quantities, stocks and rates.
-  void BezeichnerUmbenennen(std::string_view alt, std::string_view neu,
-                            std::uint16_t versionswort);
+  void BezeichnerUmbenennen(std::string_view alt, std::string_view neu, std::uint16_t versionswort);
   // Another symbol already carries the symbol's name or derived name.
   bool NameVergeben(const TSymbol& symbol) const;
   TRect Umgebungsrechteck() const;

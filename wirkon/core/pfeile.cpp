@@ -248,8 +248,7 @@ void TPfeil::UmrissLoeschen() {
 void TPfeil::GummibandZeichnen() {
   if (!Canvas || !Quelle) return;
   auto rop = Canvas->use(gdi::Rop2::NotXorPen);
-  auto stift =
-      Canvas->use(gdi::Pen(gdi::PenStyle::Solid, Stiftbreite(Groesse), gdi::color::red));
+  auto stift = Canvas->use(gdi::Pen(gdi::PenStyle::Solid, Stiftbreite(Groesse), gdi::color::red));
   const TEckpunkt* erster = Eckpunkte ? Eckpunkte->Erster : nullptr;
   std::vector<gdi::Point> linie{
       Gdi(Quelle->Austrittspunkt(erster ? erster->Punkt() : LosesEnde, nullptr))};
@@ -359,8 +358,8 @@ void TPfeil::EckpunktEinfuegen(TPoint p) {
   auto neu = std::make_unique<TEckpunkt>(p);
   TEckpunkt* erster = Eckpunkte->Erster;
   if (erster) {
-    if (Quelle && PunktNaheStrecke(p, Quelle->Austrittspunkt(erster->Punkt(), Ziel),
-                                   erster->Punkt(), 4.0)) {
+    if (Quelle &&
+        PunktNaheStrecke(p, Quelle->Austrittspunkt(erster->Punkt(), Ziel), erster->Punkt(), 4.0)) {
       Eckpunkte->Einfuegen(std::move(neu), false);
       return;
     }

@@ -28,7 +28,8 @@ template <class T>
 T fromLittleEndian(const unsigned char* in) {
   std::make_unsigned_t<T> u = 0;
   for (std::size_t i = 0; i < sizeof(T); ++i)
-    u |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(in[i]) << (8 * i));
+    u |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(in[i])
+                                              << (8 * i));
   return static_cast<T>(u);
 }
 

@@ -17,15 +17,24 @@ std::u32string decode(std::string_view s) {
     int n = 0;
     char32_t cp = b;
     if (b >= 0x80) {
-      if ((b >> 5) == 6) { n = 1; cp = b & 0x1F; }
-      else if ((b >> 4) == 14) { n = 2; cp = b & 0x0F; }
-      else if ((b >> 3) == 30) { n = 3; cp = b & 0x07; }
-      else n = -1;
+      if ((b >> 5) == 6) {
+        n = 1;
+        cp = b & 0x1F;
+      } else if ((b >> 4) == 14) {
+        n = 2;
+        cp = b & 0x0F;
+      } else if ((b >> 3) == 30) {
+        n = 3;
+        cp = b & 0x07;
+      } else
+        n = -1;
     }
     bool ok = n >= 0;
     for (int k = 1; ok && k <= n; ++k) {
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     }
     if (!ok) {
       out.push_back(U'\uFFFD');
@@ -90,11 +99,18 @@ int wortPosition(std::u32string_view t, std::u32string_view wort, int start) {
 }
 
 bool erlaubt(char32_t c) {
-  if ((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'))
-    return true;
+  if ((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z')) return true;
   switch (c) {
-    case U'[': case U']': case U'_':
-    case U'Ä': case U'Ö': case U'Ü': case U'ß': case U'ä': case U'ö': case U'ü':
+    case U'[':
+    case U']':
+    case U'_':
+    case U'Ä':
+    case U'Ö':
+    case U'Ü':
+    case U'ß':
+    case U'ä':
+    case U'ö':
+    case U'ü':
       return true;
     default:
       return false;
@@ -105,8 +121,19 @@ bool erlaubt(char32_t c) {
 
 bool IstTrennzeichen(char32_t c) {
   switch (c) {
-    case U' ': case U'(': case U')': case U'*': case U'+': case U'-': case U'/':
-    case U'<': case U'=': case U'>': case U'[': case U']': case U'^':
+    case U' ':
+    case U'(':
+    case U')':
+    case U'*':
+    case U'+':
+    case U'-':
+    case U'/':
+    case U'<':
+    case U'=':
+    case U'>':
+    case U'[':
+    case U']':
+    case U'^':
       return true;
     default:
       return false;

@@ -62,8 +62,8 @@ bool StreckeSchneidetRechteck(TPoint p1, TPoint p2, const TRect& r) {
 bool PunktNaheStrecke(TPoint p, TPoint a, TPoint b, double toleranz) {
   if (a == b) return false;
   double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-  double abstand = std::abs(dx * (double(p.y) - a.y) - dy * (double(p.x) - a.x)) /
-                   std::sqrt(dx * dx + dy * dy);
+  double abstand =
+      std::abs(dx * (double(p.y) - a.y) - dy * (double(p.x) - a.x)) / std::sqrt(dx * dx + dy * dy);
   if (abstand > toleranz) return false;
   return p.x >= std::min(a.x, b.x) - toleranz && p.x <= std::max(a.x, b.x) + toleranz &&
          p.y >= std::min(a.y, b.y) - toleranz && p.y <= std::max(a.y, b.y) + toleranz;

@@ -98,8 +98,7 @@ void FuerAlleSymbole(const core::TListeAufVisuelleObjekte& liste, F f) {
 
 }  // namespace
 
-void TKP_Erzeuger::Vorbereiten(core::TListeVisuellerObjekte& objekte,
-                               const TKPOptionen& optionen) {
+void TKP_Erzeuger::Vorbereiten(core::TListeVisuellerObjekte& objekte, const TKPOptionen& optionen) {
   Objekte = &objekte;
   Optionen = optionen;
   Syntaxfehler = Zirkelbezuege = Zeitlogikfehler = Wertuebernahmefehler = UngueltigeSymbole = 0;
@@ -167,9 +166,9 @@ void TKP_Erzeuger::Vorbereiten(core::TListeVisuellerObjekte& objekte,
 
 void TKP_Erzeuger::NachArtSortieren() {
   core::TListeAufVisuelleObjekte* artlisten[] = {
-      &Konstantenliste,       &Funktionsgroessenliste, &Sammelgroessenliste,
-      &Veraenderungsgroessenliste, nullptr,           &Messwertliste,
-      &Steuerwertliste,       &Wertuebernahmeliste,    &Ausloeserliste};
+      &Konstantenliste, &Funktionsgroessenliste, &Sammelgroessenliste, &Veraenderungsgroessenliste,
+      nullptr,          &Messwertliste,          &Steuerwertliste,     &Wertuebernahmeliste,
+      &Ausloeserliste};
   for (auto* l : artlisten)
     if (l) l->Leeren();
 
@@ -181,14 +180,21 @@ void TKP_Erzeuger::NachArtSortieren() {
     if (s->Art != core::oaText && s->Farbindex == 0) {
       switch (s->Zustand) {
         case core::szUngueltig:
-        case core::szNeu: ++UngueltigeSymbole; break;
+        case core::szNeu:
+          ++UngueltigeSymbole;
+          break;
         case core::szNameUngueltig:
         case core::szFormelUngueltig:
-        case core::szStartwertUngueltig: ++Syntaxfehler; break;
+        case core::szStartwertUngueltig:
+          ++Syntaxfehler;
+          break;
         case core::szOhnePfeile:
         case core::szOhneEingangspfeil:
-        case core::szOhneAusgangspfeil: ++Wertuebernahmefehler; break;
-        default: break;
+        case core::szOhneAusgangspfeil:
+          ++Wertuebernahmefehler;
+          break;
+        default:
+          break;
       }
     }
     s->Verzoegerungsstufe = 0;
@@ -196,7 +202,8 @@ void TKP_Erzeuger::NachArtSortieren() {
 
   for (auto& l : Messartlisten) l.Leeren();
   FuerAlleSymbole(Messwertliste, [&](TSymbol* s) {
-    if (const auto* m = dynamic_cast<const symbols::TMesswert*>(s); m && m->Messart < AnzahlMessarten)
+    if (const auto* m = dynamic_cast<const symbols::TMesswert*>(s);
+        m && m->Messart < AnzahlMessarten)
       Messartlisten[m->Messart].Hinzufuegen(s);
   });
 }

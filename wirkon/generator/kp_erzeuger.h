@@ -48,14 +48,14 @@ class TKP_Erzeuger {
 
   // The symbols by kind, in diagram order (Funktionsgroessenliste in calculation order after
   // Vorbereiten). Reference lists: they own nothing.
-  core::TListeAufVisuelleObjekte Konstantenliste;            // kind 0
-  core::TListeAufVisuelleObjekte Funktionsgroessenliste;     // kind 1
-  core::TListeAufVisuelleObjekte Sammelgroessenliste;        // kind 2
-  core::TListeAufVisuelleObjekte Veraenderungsgroessenliste; // kind 3
-  core::TListeAufVisuelleObjekte Messwertliste;              // kind 5
-  core::TListeAufVisuelleObjekte Steuerwertliste;            // kind 6
-  core::TListeAufVisuelleObjekte Wertuebernahmeliste;        // kind 7
-  core::TListeAufVisuelleObjekte Ausloeserliste;             // kind 8
+  core::TListeAufVisuelleObjekte Konstantenliste;             // kind 0
+  core::TListeAufVisuelleObjekte Funktionsgroessenliste;      // kind 1
+  core::TListeAufVisuelleObjekte Sammelgroessenliste;         // kind 2
+  core::TListeAufVisuelleObjekte Veraenderungsgroessenliste;  // kind 3
+  core::TListeAufVisuelleObjekte Messwertliste;               // kind 5
+  core::TListeAufVisuelleObjekte Steuerwertliste;             // kind 6
+  core::TListeAufVisuelleObjekte Wertuebernahmeliste;         // kind 7
+  core::TListeAufVisuelleObjekte Ausloeserliste;              // kind 8
   // The measured values of each Messart 0 to 5, in the order of Messwertliste.
   std::array<core::TListeAufVisuelleObjekte, AnzahlMessarten> Messartlisten;
 
@@ -75,8 +75,8 @@ class TKP_Erzeuger {
   void NachArtSortieren();
   void AusloeserErmitteln();
 
- // ===== Core-program text: Erzeugen (kp_erzeuger_programmtext.cpp) and its blocks
- // (kp_erzeuger_bloecke.cpp) =====
+  // ===== Core-program text: Erzeugen (kp_erzeuger_programmtext.cpp) and its blocks
+  // (kp_erzeuger_bloecke.cpp) =====
  public:
   // The blocks in the order of the freestyle list (index 0 to 34).
   static constexpr int kFreistilBloecke = 35;

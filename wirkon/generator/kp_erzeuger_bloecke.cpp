@@ -60,11 +60,14 @@ bool IstSchieberFunktion(const TSymbol& s) {
 // front of ":=", which the identifier replacement does not separate from it; the target becomes
 // the array element as well, else the branch would set the plain variable.
 std::string BedingtesZielSetzen(std::string formel, const std::string& ziel) {
-  auto klein = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  auto klein = [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
   auto finden = [&](std::string_view was, std::size_t ab) {
     for (std::size_t i = ab; i + was.size() <= formel.size(); ++i) {
       bool gleich = true;
-      for (std::size_t j = 0; j < was.size() && gleich; ++j) gleich = klein(formel[i + j]) == was[j];
+      for (std::size_t j = 0; j < was.size() && gleich; ++j)
+        gleich = klein(formel[i + j]) == was[j];
       if (gleich) return i;
     }
     return std::string::npos;
@@ -86,10 +89,14 @@ std::size_t Zeichen(std::string_view s) {
 
 const char* Messbereichtext(std::uint8_t bereich) {
   switch (bereich) {
-    case 0: return "10";
-    case 1: return "1";
-    case 2: return "0.1";
-    default: return "0.01";
+    case 0:
+      return "10";
+    case 1:
+      return "1";
+    case 2:
+      return "0.1";
+    default:
+      return "0.01";
   }
 }
 
@@ -120,7 +127,8 @@ void TKP_Erzeuger::Initialisierungsblock() {
       ZeileSchreiben("dim " + Feld(s.AbgeleiteterName, m) + ";");
     });
     Jedes(Messwertliste, [&](const TSymbol& s) {
-      ZeileSchreiben("dim " + Feld(s.Name, Optionen.IntegrationWirksam() == ivRungeKutta ? m + 1 : m) + ";");
+      ZeileSchreiben("dim " +
+                     Feld(s.Name, Optionen.IntegrationWirksam() == ivRungeKutta ? m + 1 : m) + ";");
     });
     for (int n = 1; n <= 4; ++n)
       if (AusloeserBenutzt[n]) ZeileSchreiben("dim " + Feld("Ausloeser" + Zahl(n), m) + ";");
@@ -419,21 +427,20 @@ void TKP_Erzeuger::Berechnungsblock_DQ(bool mitWU) {
 }
 
 void TKP_Erzeuger::EbeneMitWertelisten(int k, bool mitWU, bool mitteln) {
-  EbeneSchreiben(
-      k, mitWU,
-      {[&](const TSymbol& s) { return Feld(s.Name, k); },
-       [&](const TSymbol& s) {
-         if (IstSchieberFunktion(s)) return s.Formel;
-         std::string f = VerzoegerteBezeichner(s.Formel, k, mitteln);
-         if (s.Art == core::oaFunktionsgroesse && symbols::BedingungZerlegen(s.Formel))
-           f = BedingtesZielSetzen(std::move(f), Feld(s.Name, k));
-         return f;
-       },
-       [&](const TSymbol& s) { return Feld(s.AbgeleiteterName, k); },
-       [&](const TSymbol& s) {
-         return Feld(s.Name, k) + ":=" + Feld(s.Name, k + 1) + "+" +
-                Feld(s.AbgeleiteterName, k + 1) + ";";
-       }});
+  EbeneSchreiben(k, mitWU,
+                 {[&](const TSymbol& s) { return Feld(s.Name, k); },
+                  [&](const TSymbol& s) {
+                    if (IstSchieberFunktion(s)) return s.Formel;
+                    std::string f = VerzoegerteBezeichner(s.Formel, k, mitteln);
+                    if (s.Art == core::oaFunktionsgroesse && symbols::BedingungZerlegen(s.Formel))
+                      f = BedingtesZielSetzen(std::move(f), Feld(s.Name, k));
+                    return f;
+                  },
+                  [&](const TSymbol& s) { return Feld(s.AbgeleiteterName, k); },
+                  [&](const TSymbol& s) {
+                    return Feld(s.Name, k) + ":=" + Feld(s.Name, k + 1) + "+" +
+                           Feld(s.AbgeleiteterName, k + 1) + ";";
+                  }});
 }
 
 void TKP_Erzeuger::BerechnungsblockMitWertelisten(bool fn, bool mitWU, bool mitteln) {
@@ -630,8 +637,8 @@ void TKP_Erzeuger::SG_Merken_rk(int j) {
   const std::string u = Optionen.AusgabeNurAlle() ? "_" : "";
   Jedes(Sammelgroessenliste, [&](const TSymbol& s) {
     const std::string& d = s.AbgeleiteterName;
-    ZeileSchreiben(d + "___rk" + Zahl(j) + ":=" +
-                   (MitWertelisten() ? Feld(d, s.Verzoegerungsstufe) : d + u) + ";");
+    ZeileSchreiben(d + "___rk" + Zahl(j) +
+                   ":=" + (MitWertelisten() ? Feld(d, s.Verzoegerungsstufe) : d + u) + ";");
   });
 }
 

@@ -68,16 +68,19 @@ const std::string kRegel = "//" + std::string(45, '-');
 const std::vector<int> kEulerQN = {0, 1, 3, 2, 4, 24, 4, 27, 9, 28, 29, 11};
 const std::vector<int> kPseudoQN = {0, 1, 3, 2, 4, kVorberechnungQN, 4, 27, 28, 24, 9, 29, 11};
 const std::vector<int> kEvQN = {0, 2, 1, 3, 4, 24, 27, 9, 28, 29, 2, 25, 30, 11};
-const std::vector<int> kRkQN = {0, 2, 1, 3, 4, 24, 27, 9, 28, 31, 2, 26, 20,
-                                32, 26, 21, 33, 25, 34, 11};
+const std::vector<int> kRkQN = {0, 2,  1,  3,  4,  24, 27, 9,  28, 31,
+                                2, 26, 20, 32, 26, 21, 33, 25, 34, 11};
 
 std::vector<int> Folge(int integration, int differentiation, bool pseudo) {
   if (differentiation == 0) {
     switch (integration) {
-      case 1: return {0, 2, 1, 3, 4, 6, 8, 9, 12, 10, 2, 5, 7, 13, 11};
+      case 1:
+        return {0, 2, 1, 3, 4, 6, 8, 9, 12, 10, 2, 5, 7, 13, 11};
       case 2:
-        return {0, 2, 1, 3, 4, 6, 8, 12, 9, 14, 17, 2, 18, 19, 5, 7, 20, 16, 7, 21, 15, 22, 7, 23, 11};
-      default: return {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
+        return {0,  2, 1, 3,  4,  6, 8,  12, 9,  14, 17, 2, 18,
+                19, 5, 7, 20, 16, 7, 21, 15, 22, 7,  23, 11};
+      default:
+        return {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
     }
   }
   std::vector<int> f = integration == 1   ? kEvQN
@@ -87,12 +90,23 @@ std::vector<int> Folge(int integration, int differentiation, bool pseudo) {
   if (differentiation == 2) {
     for (int& b : f) {
       switch (b) {
-        case 24: b = kBerFNmitNM; break;
-        case 25: b = kBerFNohneNM; break;
-        case 26: b = kBerFNohneM; break;
-        case 27: b = kAusgabeFN; break;
-        case kVorberechnungQN: b = kVorberechnungFN; break;
-        default: break;
+        case 24:
+          b = kBerFNmitNM;
+          break;
+        case 25:
+          b = kBerFNohneNM;
+          break;
+        case 26:
+          b = kBerFNohneM;
+          break;
+        case 27:
+          b = kAusgabeFN;
+          break;
+        case kVorberechnungQN:
+          b = kVorberechnungFN;
+          break;
+        default:
+          break;
       }
     }
   }
@@ -135,7 +149,9 @@ void TKP_Erzeuger::Kommentar(std::string_view text) {
   if (Optionen.Kommentare()) ZeileSchreiben(text);
 }
 
-bool TKP_Erzeuger::MitWertelisten() const { return Optionen.DifferentiationWirksam() != dvDifferenzenquotient; }
+bool TKP_Erzeuger::MitWertelisten() const {
+  return Optionen.DifferentiationWirksam() != dvDifferenzenquotient;
+}
 
 std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bool mitteln) const {
   // The text's words once; each takes the replacement of the first symbol in chain order that
@@ -176,13 +192,13 @@ std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bo
       case core::oaSteuerwert:
       case core::oaText:
         continue;
-      default: break;
+      default:
+        break;
     }
     const auto& s = static_cast<const TSymbol&>(*o);
     if (s.Art == core::oaMesswert && mitteln)
-      pruefen(s.Name, [&] {
-        return "(0.5*(" + Feld(s.Name, k) + "+" + Feld(s.Name, k + 1) + "))";
-      });
+      pruefen(s.Name,
+              [&] { return "(0.5*(" + Feld(s.Name, k) + "+" + Feld(s.Name, k + 1) + "))"; });
     else
       pruefen(s.Name, [&] { return Feld(s.Name, k); });
     if (s.Art == core::oaSammelgroesse || s.Art == core::oaVeraenderungsgroesse)
@@ -223,7 +239,8 @@ void TKP_Erzeuger::Kopfzeilen() {
   }
   if (rate) {
     std::string name = "Differenzenquotient";
-    if (Optionen.DifferentiationWirksam() == dvQuadratischeNaeherung) name = "Quadratische Näherung";
+    if (Optionen.DifferentiationWirksam() == dvQuadratischeNaeherung)
+      name = "Quadratische Näherung";
     if (Optionen.DifferentiationWirksam() == dvFuenfpunkteNaeherung) name = "Fünfpunkte Näherung";
     ZeileSchreiben("// Differentiationsverfahren: " + name);
   }
@@ -235,15 +252,30 @@ void TKP_Erzeuger::Erzeugen(TZeilen& zeilen) {
   Zeilen->clear();
   Einrueckung.clear();
   Kopfzeilen();
-  for (int b : Folge(Optionen.IntegrationWirksam(), Optionen.DifferentiationWirksam(), Optionen.PseudoWirksam())) {
+  for (int b : Folge(Optionen.IntegrationWirksam(), Optionen.DifferentiationWirksam(),
+                     Optionen.PseudoWirksam())) {
     switch (b) {
-      case kBerFNmitNM: Berechnungsblock_FN(true, false); break;
-      case kBerFNohneNM: Berechnungsblock_FN(false, false); break;
-      case kBerFNohneM: Berechnungsblock_FN(false, true); break;
-      case kAusgabeFN: Ausgabeblock_FN(); break;
-      case kVorberechnungQN: Vorberechnung_QN(); break;
-      case kVorberechnungFN: Vorberechnung_FN(); break;
-      default: BlockSchreiben(b); break;
+      case kBerFNmitNM:
+        Berechnungsblock_FN(true, false);
+        break;
+      case kBerFNohneNM:
+        Berechnungsblock_FN(false, false);
+        break;
+      case kBerFNohneM:
+        Berechnungsblock_FN(false, true);
+        break;
+      case kAusgabeFN:
+        Ausgabeblock_FN();
+        break;
+      case kVorberechnungQN:
+        Vorberechnung_QN();
+        break;
+      case kVorberechnungFN:
+        Vorberechnung_FN();
+        break;
+      default:
+        BlockSchreiben(b);
+        break;
     }
   }
 }
@@ -251,42 +283,113 @@ void TKP_Erzeuger::Erzeugen(TZeilen& zeilen) {
 bool TKP_Erzeuger::BlockSchreiben(int index) {
   if (!Zeilen) return false;
   switch (index) {
-    case 0: Initialisierungsblock(); break;
-    case 1: StartRepeat(); break;
-    case 2: Messblock(); break;
-    case 3: Ausloeserblock(); break;
-    case 4: WertuebernahmeFuerSammelgroessen(); break;
-    case 5: VG_Merken_DQ(); break;
-    case 6: Berechnungsblock_DQ(true); break;
-    case 7: Berechnungsblock_DQ(false); break;
-    case 8: AusgabeBefehl(); break;
-    case 9: Steuerblock(); break;
-    case 10: Integrationsblock(); break;
-    case 11: EndeRepeat(); break;
-    case 12: SG_Merken(); break;
-    case 13: Integrationsblock_DQ_EV(); break;
-    case 14: Integrationsblock_rk("0.5*", true); break;
-    case 15: Integrationsblock_rk("", true); break;
-    case 16: Integrationsblock_rk("0.5*", false); break;
-    case 17: MW_Merken(false); break;
-    case 18: MW_Merken(true); break;
-    case 19: MW_Mitteln(); break;
-    case 20: SG_Merken_rk(2); break;
-    case 21: SG_Merken_rk(3); break;
-    case 22: MW_Zurueckholen(); break;
-    case 23: Integrationsblock_rk4(); break;
-    case 24: Berechnungsblock_QN(true, false); break;
-    case 25: Berechnungsblock_QN(false, false); break;
-    case 26: Berechnungsblock_QN(false, true); break;
-    case 27: Ausgabeblock_QN(); break;
-    case 28: WertelistenShiften_QN(); break;
-    case 29: Integrationsblock_QN(); break;
-    case 30: Integrationsblock_QN_EV(); break;
-    case 31: Integrationsblock_rk_QN("0.5*", true); break;
-    case 32: Integrationsblock_rk_QN("0.5*", false); break;
-    case 33: Integrationsblock_rk_QN("", true); break;
-    case 34: Integrationsblock_rk4_QN(); break;
-    default: return false;
+    case 0:
+      Initialisierungsblock();
+      break;
+    case 1:
+      StartRepeat();
+      break;
+    case 2:
+      Messblock();
+      break;
+    case 3:
+      Ausloeserblock();
+      break;
+    case 4:
+      WertuebernahmeFuerSammelgroessen();
+      break;
+    case 5:
+      VG_Merken_DQ();
+      break;
+    case 6:
+      Berechnungsblock_DQ(true);
+      break;
+    case 7:
+      Berechnungsblock_DQ(false);
+      break;
+    case 8:
+      AusgabeBefehl();
+      break;
+    case 9:
+      Steuerblock();
+      break;
+    case 10:
+      Integrationsblock();
+      break;
+    case 11:
+      EndeRepeat();
+      break;
+    case 12:
+      SG_Merken();
+      break;
+    case 13:
+      Integrationsblock_DQ_EV();
+      break;
+    case 14:
+      Integrationsblock_rk("0.5*", true);
+      break;
+    case 15:
+      Integrationsblock_rk("", true);
+      break;
+    case 16:
+      Integrationsblock_rk("0.5*", false);
+      break;
+    case 17:
+      MW_Merken(false);
+      break;
+    case 18:
+      MW_Merken(true);
+      break;
+    case 19:
+      MW_Mitteln();
+      break;
+    case 20:
+      SG_Merken_rk(2);
+      break;
+    case 21:
+      SG_Merken_rk(3);
+      break;
+    case 22:
+      MW_Zurueckholen();
+      break;
+    case 23:
+      Integrationsblock_rk4();
+      break;
+    case 24:
+      Berechnungsblock_QN(true, false);
+      break;
+    case 25:
+      Berechnungsblock_QN(false, false);
+      break;
+    case 26:
+      Berechnungsblock_QN(false, true);
+      break;
+    case 27:
+      Ausgabeblock_QN();
+      break;
+    case 28:
+      WertelistenShiften_QN();
+      break;
+    case 29:
+      Integrationsblock_QN();
+      break;
+    case 30:
+      Integrationsblock_QN_EV();
+      break;
+    case 31:
+      Integrationsblock_rk_QN("0.5*", true);
+      break;
+    case 32:
+      Integrationsblock_rk_QN("0.5*", false);
+      break;
+    case 33:
+      Integrationsblock_rk_QN("", true);
+      break;
+    case 34:
+      Integrationsblock_rk4_QN();
+      break;
+    default:
+      return false;
   }
   return true;
 }

@@ -46,18 +46,22 @@ TDifferentiationsverfahren TKPOptionen::DifferentiationWirksam() const {
                                      : dvDifferenzenquotient;
 }
 
-bool TKPOptionen::PseudoWirksam() const {
-  return Pseudo() != 0 && IntegrationWirksam() == ivEuler;
-}
+bool TKPOptionen::PseudoWirksam() const { return Pseudo() != 0 && IntegrationWirksam() == ivEuler; }
 
 std::size_t TKPOptionen::TextOffset(TKPText feld) {
   switch (feld) {
-    case TKPText::t0: return OfsT0;
-    case TKPText::dt: return OfsDt;
-    case TKPText::tEnde: return OfsTEnde;
-    case TKPText::Bedingung: return OfsBedingung;
-    case TKPText::Zeitschritte: return OfsZeitschritte;
-    case TKPText::Ablage: return OfsAblage;
+    case TKPText::t0:
+      return OfsT0;
+    case TKPText::dt:
+      return OfsDt;
+    case TKPText::tEnde:
+      return OfsTEnde;
+    case TKPText::Bedingung:
+      return OfsBedingung;
+    case TKPText::Zeitschritte:
+      return OfsZeitschritte;
+    case TKPText::Ablage:
+      return OfsAblage;
   }
   return OfsT0;
 }

@@ -147,14 +147,26 @@ TKPOptionenDialog::TKPOptionenDialog(QWidget* parent) : QDialog(parent) {
 void TKPOptionenDialog::Laden() {
   using platform::ui::setCheckedWithClick;
   switch (Optionen.IntegrationWirksam()) {
-    case ivEuler: setCheckedWithClick(BtnEu, true); break;
-    case ivEulerVerbessert: setCheckedWithClick(BtnEV, true); break;
-    case ivRungeKutta: setCheckedWithClick(BtnRK, true); break;
+    case ivEuler:
+      setCheckedWithClick(BtnEu, true);
+      break;
+    case ivEulerVerbessert:
+      setCheckedWithClick(BtnEV, true);
+      break;
+    case ivRungeKutta:
+      setCheckedWithClick(BtnRK, true);
+      break;
   }
   switch (Optionen.DifferentiationWirksam()) {
-    case dvDifferenzenquotient: setCheckedWithClick(BtnDQ, true); break;
-    case dvQuadratischeNaeherung: setCheckedWithClick(BtnQN, true); break;
-    case dvFuenfpunkteNaeherung: setCheckedWithClick(BtnFP, true); break;
+    case dvDifferenzenquotient:
+      setCheckedWithClick(BtnDQ, true);
+      break;
+    case dvQuadratischeNaeherung:
+      setCheckedWithClick(BtnQN, true);
+      break;
+    case dvFuenfpunkteNaeherung:
+      setCheckedWithClick(BtnFP, true);
+      break;
   }
   setCheckedWithClick(Optionen.AbbruchDurchBedingung() ? BtnAB : BtnZe, true);
   Et0->setText(QS(Optionen.t0()));

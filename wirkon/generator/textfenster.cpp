@@ -106,9 +106,10 @@ bool TTextfenster::SpeichernUnter(const QString& pfad) {
   for (const auto& z : Zeilen()) inhalt += platform::cp1252::fromUtf8(z) + "\r\n";
   std::string fehler;
   if (!platform::files::writeFileAtomic(pfad.toStdString(), inhalt, &fehler)) {
-    platform::ui::errorBox(this, QStringLiteral("Fehler"),
-                           QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")
-                               .arg(QDir::toNativeSeparators(pfad), QString::fromStdString(fehler)));
+    platform::ui::errorBox(
+        this, QStringLiteral("Fehler"),
+        QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")
+            .arg(QDir::toNativeSeparators(pfad), QString::fromStdString(fehler)));
     return false;
   }
   return true;

@@ -49,8 +49,10 @@ std::string TAusloeser::Statustext() const {
       return "Auslöser. Bei Druck der Taste \"" + Taste +
              "\" werden alle Wertübernahmen mit Nummer " + std::to_string(Ausloesernummer) +
              " ausgelöst.";
-    case szNeu: return "Neu erzeugter Auslöser. Bitte noch bearbeiten!";
-    default: return {};
+    case szNeu:
+      return "Neu erzeugter Auslöser. Bitte noch bearbeiten!";
+    default:
+      return {};
   }
 }
 

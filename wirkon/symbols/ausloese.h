@@ -30,9 +30,8 @@ class TAusloeser : public TSymbolart<TAusloeser, core::oaAusloeser> {
   void EigenschaftenBearbeiten(std::uint16_t versionswort,
                                core::TVO_EinstellungsAenderung& aenderung) override;
 
-  std::string Taste = "a";  // at most one character; stored cut to one
+  std::string Taste = "a";           // at most one character; stored cut to one
   std::uint8_t Ausloesernummer = 1;  // 1 to 4 as the dialog writes it
-
 };
 
 }  // namespace wirkon::symbols

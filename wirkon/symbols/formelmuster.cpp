@@ -67,8 +67,10 @@ std::optional<TBedingteDefinition> BedingungZerlegen(std::string_view formel) {
       if (m2 == 0) {
         if (buchstabe(c, 'i')) m2 = i;
       } else if (buchstabe(c, 'f')) {
-        if (i == m2 + 1) m3 = i;
-        else m2 = 0;
+        if (i == m2 + 1)
+          m3 = i;
+        else
+          m2 = 0;
       }
     } else if (m5 == 0) {
       // "then " must follow the t; a mismatch drops it and the search goes on after it.

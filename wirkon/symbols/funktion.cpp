@@ -8,8 +8,8 @@ namespace wirkon::symbols {
 
 using namespace core;
 
-TFunktionsGroesse::TFunktionsGroesse(platform::gdi::DeviceContext* canvas, int n,
-                                     TPoint position, TSymbolgroesse groesse)
+TFunktionsGroesse::TFunktionsGroesse(platform::gdi::DeviceContext* canvas, int n, TPoint position,
+                                     TSymbolgroesse groesse)
     : TSymbolart(canvas, position, groesse) {
   TSymbol::GroesseSetzen(groesse);
   Name = "F" + std::to_string(n);
@@ -49,18 +49,25 @@ std::string TFunktionsGroesse::Statustext() const {
   switch (Zustand) {
     case szGueltig:
       switch (Berechnungsart) {
-        case baGleichung: return Name + " berechnet sich zu:  " + Name + " = " + Formel;
+        case baGleichung:
+          return Name + " berechnet sich zu:  " + Name + " = " + Formel;
         case baBedingung:
           return Name + " wird durch eine Bedingung bestimmt:     WENN  [ " + Wenn +
-                 " ]    DANN  [ " + Name + " = " + Dann + " ]    SONST [ " + Name + " = " +
-                 Sonst + " ]";
-        case baSchieber: return Name + " ist ein Schieber in QUBRA.";
-        default: return {};
+                 " ]    DANN  [ " + Name + " = " + Dann + " ]    SONST [ " + Name + " = " + Sonst +
+                 " ]";
+        case baSchieber:
+          return Name + " ist ein Schieber in QUBRA.";
+        default:
+          return {};
       }
-    case szNeu: return "Neu erzeugte Funktionsgröße. Bitte noch bearbeiten!";
-    case szNameUngueltig: return "Name der Funktionsgröße ist kein gültiger Name!";
-    case szFormelUngueltig: return "Formel zur Berechnung der Funktionsgröße ist ungültig!";
-    default: return {};
+    case szNeu:
+      return "Neu erzeugte Funktionsgröße. Bitte noch bearbeiten!";
+    case szNameUngueltig:
+      return "Name der Funktionsgröße ist kein gültiger Name!";
+    case szFormelUngueltig:
+      return "Formel zur Berechnung der Funktionsgröße ist ungültig!";
+    default:
+      return {};
   }
 }
 

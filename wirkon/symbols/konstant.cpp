@@ -34,13 +34,16 @@ void TKonstante::Laden(TObjectStream& s) {
 std::string TKonstante::Statustext() const {
   switch (Zustand) {
     case szGueltig:
-      if (Wertart == waSchieber)
-        return "Konstante \"" + Name + "\" ist ein Schieber in QUBRA.";
+      if (Wertart == waSchieber) return "Konstante \"" + Name + "\" ist ein Schieber in QUBRA.";
       return "Konstante:    " + Name + " = " + Wert;
-    case szNeu: return "Neu erzeugte Konstante. Bitte noch bearbeiten!";
-    case szNameUngueltig: return "Name der Konstante ist kein gültiger Name!";
-    case szFormelUngueltig: return "Wert der Konstanten ist keine gültige Zahl!";
-    default: return {};
+    case szNeu:
+      return "Neu erzeugte Konstante. Bitte noch bearbeiten!";
+    case szNameUngueltig:
+      return "Name der Konstante ist kein gültiger Name!";
+    case szFormelUngueltig:
+      return "Wert der Konstanten ist keine gültige Zahl!";
+    default:
+      return {};
   }
 }
 

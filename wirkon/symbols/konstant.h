@@ -5,8 +5,8 @@
 #include <string>
 
 #include "wirkon/core/visobj.h"
-#include "wirkon/symbols/symbolart.h"
 #include "wirkon/symbols/formelmuster.h"
+#include "wirkon/symbols/symbolart.h"
 
 namespace wirkon::symbols {
 
@@ -34,7 +34,6 @@ class TKonstante : public TSymbolart<TKonstante, core::oaKonstante> {
 
   std::string Wert;  // the number text; empty while the constant is a slider
   TWertart Wertart = waZahl;
-
 };
 
 }  // namespace wirkon::symbols

@@ -64,9 +64,12 @@ std::string TMesswert::Statustext() const {
       if (Ausgeben) t += " Wird in QUBRA ausgegeben.";
       return t;
     }
-    case szNeu: return "Neu erzeugter Messwert. Bitte noch bearbeiten!";
-    case szNameUngueltig: return "Name des Messwertes ist kein gültiger Name!";
-    default: return {};
+    case szNeu:
+      return "Neu erzeugter Messwert. Bitte noch bearbeiten!";
+    case szNameUngueltig:
+      return "Name des Messwertes ist kein gültiger Name!";
+    default:
+      return {};
   }
 }
 

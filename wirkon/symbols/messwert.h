@@ -44,7 +44,6 @@ class TMesswert : public TSymbolart<TMesswert, core::oaMesswert> {
   std::uint8_t Messart = maZaehlrad;  // TMessart
   std::uint8_t Messbereich = 0;       // 0 "10 V", 1 "1 V", 2 "0.1 V", 3 "0.01 V"
   std::string Kanal;                  // as typed
-
 };
 
 // The voltage range as text ("10", "1", "0.1", "0.01"); empty for an unknown index.

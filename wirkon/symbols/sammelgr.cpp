@@ -52,15 +52,22 @@ std::string TSammelGroesse::Statustext() const {
       if (AbgeleitetenAusgeben) t += AbgeleiteterName;
       if (!Ausgeben && !AbgeleitetenAusgeben) t += "keine";
       t += ";    ";
-      if (Wertart == waSchieber) t += " Startwert ist ein Schieber in QUBRA.";
-      else t += " Startwert ist " + Startwert + " .";
+      if (Wertart == waSchieber)
+        t += " Startwert ist ein Schieber in QUBRA.";
+      else
+        t += " Startwert ist " + Startwert + " .";
       return t;
     }
-    case szNeu: return "Neu erzeugte Sammelgröße. Bitte noch bearbeiten!";
-    case szNameUngueltig: return "Name der Sammelgröße ist kein gültiger Name!";
-    case szFormelUngueltig: return "Formel zur Berechnung ist ungültig!";
-    case szStartwertUngueltig: return "Der Startwert für die Integration ist ungültig!";
-    default: return {};
+    case szNeu:
+      return "Neu erzeugte Sammelgröße. Bitte noch bearbeiten!";
+    case szNameUngueltig:
+      return "Name der Sammelgröße ist kein gültiger Name!";
+    case szFormelUngueltig:
+      return "Formel zur Berechnung ist ungültig!";
+    case szStartwertUngueltig:
+      return "Der Startwert für die Integration ist ungültig!";
+    default:
+      return {};
   }
 }
 

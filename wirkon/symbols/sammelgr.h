@@ -5,8 +5,8 @@
 #include <string>
 
 #include "wirkon/core/visobj.h"
-#include "wirkon/symbols/symbolart.h"
 #include "wirkon/symbols/formelmuster.h"
+#include "wirkon/symbols/symbolart.h"
 
 namespace wirkon::symbols {
 
@@ -39,7 +39,6 @@ class TSammelGroesse : public TSymbolart<TSammelGroesse, core::oaSammelgroesse> 
   std::string Startwert = "0";  // a number, a formula or a slider call
   TWertart Wertart = waZahl;
   std::string MerkStartwert = "0";  // restored when the dialog's slider box is cleared
-
 };
 
 }  // namespace wirkon::symbols

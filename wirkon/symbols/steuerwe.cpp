@@ -39,9 +39,12 @@ std::string TSteuerwert::Statustext() const {
       if (Ausgeben) t += " Wird in QUBRA ausgegeben.";
       return t;
     }
-    case szNeu: return "Neu erzeugter Steuerwert. Bitte noch bearbeiten!";
-    case szNameUngueltig: return "Name des Steuerwertes ist kein gültiger Name!";
-    default: return {};
+    case szNeu:
+      return "Neu erzeugter Steuerwert. Bitte noch bearbeiten!";
+    case szNameUngueltig:
+      return "Name des Steuerwertes ist kein gültiger Name!";
+    default:
+      return {};
   }
 }
 

@@ -36,7 +36,6 @@ class TSteuerwert : public TSymbolart<TSteuerwert, core::oaSteuerwert> {
 
   std::uint8_t RelaisSchalten = 0;
   std::string Bedingung;  // the relay condition, not validated
-
 };
 
 }  // namespace wirkon::symbols

@@ -59,7 +59,7 @@ const Textdialog* TextdialogSuchen();
 
 // Which names a kind's dialog edits.
 struct Namensfelder {
-  bool Name = false;            // the dialog has a name field
+  bool Name = false;              // the dialog has a name field
   bool AbgeleiteterName = false;  // and derives the rate-of-change name from it
 };
 

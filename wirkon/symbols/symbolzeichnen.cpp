@@ -59,12 +59,18 @@ std::optional<TPoint> Ort(const TSymbol& s, Teil teil, std::uint8_t ort, int tw,
   const int mx = X + w / 2 - tw / 2, my = Y + h / 2 - th / 2;
   auto gemeinsam = [&]() -> std::optional<TPoint> {
     switch (ort) {
-      case boMitte: return TPoint{mx, my};
-      case boLinks: return TPoint{X - tw - 2, my};
-      case boOben: return TPoint{mx, Y - th - 2};
-      case boRechts: return TPoint{X + w + 2, my};
-      case boUnten: return TPoint{mx, Y + h + 2};
-      default: return std::nullopt;
+      case boMitte:
+        return TPoint{mx, my};
+      case boLinks:
+        return TPoint{X - tw - 2, my};
+      case boOben:
+        return TPoint{mx, Y - th - 2};
+      case boRechts:
+        return TPoint{X + w + 2, my};
+      case boUnten:
+        return TPoint{mx, Y + h + 2};
+      default:
+        return std::nullopt;
     }
   };
   switch (s.Art) {
@@ -74,31 +80,45 @@ std::optional<TPoint> Ort(const TSymbol& s, Teil teil, std::uint8_t ort, int tw,
       const int L = kFunktionTeiler[g];
       const int hub = IstSchieber(s) ? kSchieberHub[g] : 0;
       switch (ort) {
-        case boMitte: return TPoint{X + L - 3 - tw, my};
-        case boOben: return TPoint{X + L / 2 - tw / 2, Y - th - 2 - hub};
-        case boUnten: return TPoint{X + L / 2 - tw / 2, Y + h + 2};
-        default: return gemeinsam();
+        case boMitte:
+          return TPoint{X + L - 3 - tw, my};
+        case boOben:
+          return TPoint{X + L / 2 - tw / 2, Y - th - 2 - hub};
+        case boUnten:
+          return TPoint{X + L / 2 - tw / 2, Y + h + 2};
+        default:
+          return gemeinsam();
       }
     }
     case oaSammelgroesse:
       if (teil == Teil::Name) {
         const int kx = X + w - h / 2 - tw / 2;
         switch (ort) {
-          case boMitte: return TPoint{X + w - h + kSammelNameEinzug[g], my};
-          case boOben: return TPoint{kx, Y - th - 2};
-          case boUnten: return TPoint{kx, Y + h + 2};
-          case boRechts: return gemeinsam();
-          default: return std::nullopt;
+          case boMitte:
+            return TPoint{X + w - h + kSammelNameEinzug[g], my};
+          case boOben:
+            return TPoint{kx, Y - th - 2};
+          case boUnten:
+            return TPoint{kx, Y + h + 2};
+          case boRechts:
+            return gemeinsam();
+          default:
+            return std::nullopt;
         }
       }
       if (teil == Teil::Abgeleitet) {
         const int zx = X + (w - h) / 2 - tw / 2;
         switch (ort) {
-          case boMitte: return TPoint{X + w - h - 2 - tw, my};
-          case boOben: return TPoint{zx, Y - th - 2};
-          case boUnten: return TPoint{zx, Y + h + 2};
-          case boLinks: return gemeinsam();
-          default: return std::nullopt;
+          case boMitte:
+            return TPoint{X + w - h - 2 - tw, my};
+          case boOben:
+            return TPoint{zx, Y - th - 2};
+          case boUnten:
+            return TPoint{zx, Y + h + 2};
+          case boLinks:
+            return gemeinsam();
+          default:
+            return std::nullopt;
         }
       }
       return ort == boMitte ? std::nullopt : gemeinsam();
@@ -108,21 +128,31 @@ std::optional<TPoint> Ort(const TSymbol& s, Teil teil, std::uint8_t ort, int tw,
         const int anker = X + kVeraenderungNameAnker[g];
         const int ny = Y + (h + schritt) / 2 - th / 2;
         switch (ort) {
-          case boMitte: return TPoint{anker - tw, ny};
-          case boLinks: return TPoint{X - tw - 2, ny};
-          case boOben: return TPoint{anker - tw, Y - th - 2};
-          case boUnten: return TPoint{X + kVeraenderungNameUntenAnker[g] - tw / 2, Y + h};
-          default: return std::nullopt;
+          case boMitte:
+            return TPoint{anker - tw, ny};
+          case boLinks:
+            return TPoint{X - tw - 2, ny};
+          case boOben:
+            return TPoint{anker - tw, Y - th - 2};
+          case boUnten:
+            return TPoint{X + kVeraenderungNameUntenAnker[g] - tw / 2, Y + h};
+          default:
+            return std::nullopt;
         }
       }
       if (teil == Teil::Abgeleitet) {
         const int ax = X + kVeraenderungAbleitungAnker[g];
         switch (ort) {
-          case boMitte: return TPoint{ax, my};
-          case boOben: return TPoint{ax, Y + schritt - th};
-          case boRechts: return gemeinsam();
-          case boUnten: return TPoint{ax, Y + h - schritt};
-          default: return std::nullopt;
+          case boMitte:
+            return TPoint{ax, my};
+          case boOben:
+            return TPoint{ax, Y + schritt - th};
+          case boRechts:
+            return gemeinsam();
+          case boUnten:
+            return TPoint{ax, Y + h - schritt};
+          default:
+            return std::nullopt;
         }
       }
       return ort == boMitte ? std::nullopt : gemeinsam();
@@ -131,7 +161,8 @@ std::optional<TPoint> Ort(const TSymbol& s, Teil teil, std::uint8_t ort, int tw,
     case oaAusloeser:
       if (teil != Teil::Beschreibung || ort == boMitte) return std::nullopt;
       return gemeinsam();
-    case oaText: return std::nullopt;
+    case oaText:
+      return std::nullopt;
     default:  // the constant, and the measured and control values
       if (teil == Teil::Abgeleitet || (teil == Teil::Beschreibung && ort == boMitte))
         return std::nullopt;
@@ -241,8 +272,8 @@ TRect RechteckMitBeschriftungen(const TSymbol& s) {
   if (IstSchieber(s)) r.top -= kSchieberHub[Stufe(s.Groesse)];
   gdi::DeviceContext& dc = s.Canvas ? *s.Canvas : Ersatzflaeche();
   for (const TBeschriftung& b : Beschriftungen(s, dc, true))
-    r = {std::min(r.left, b.Ort.x), std::min(r.top, b.Ort.y),
-         std::max(r.right, b.Ort.x + b.Breite), std::max(r.bottom, b.Ort.y + b.Hoehe)};
+    r = {std::min(r.left, b.Ort.x), std::min(r.top, b.Ort.y), std::max(r.right, b.Ort.x + b.Breite),
+         std::max(r.bottom, b.Ort.y + b.Hoehe)};
   return r;
 }
 
@@ -273,8 +304,8 @@ TPoint Kreisregel(TPoint p, TPoint mitte, int radius) {
 void TKonstante::Zeichnen() {
   if (!Canvas) return;
   {
-    Zeichnung z(*Canvas, Grundfarben(*this, Wertart == waSchieber ? gdi::color::silver
-                                                                  : gdi::color::white));
+    Zeichnung z(*Canvas,
+                Grundfarben(*this, Wertart == waSchieber ? gdi::color::silver : gdi::color::white));
     Canvas->ellipse(X, Y, X + Breite, Y + Hoehe);
   }
   BeschriftungenZeichnen(*this, *Canvas);
@@ -303,10 +334,9 @@ void TFunktionsGroesse::Zeichnen() {
     dc.lineTo(X + L, Y + Hoehe - 1);
     if (Berechnungsart == baSchieber) {
       auto stift = dc.use(gdi::Pen(gdi::PenStyle::Solid, 1, f.Stift));
-      static const std::vector<gdi::Point> marken[3] = {
-          {{3, -5}, {1, -3}, {33, -3}, {30, -6}},
-          {{6, -6}, {3, -3}, {55, -3}, {51, -7}},
-          {{11, -7}, {7, -3}, {75, -3}, {70, -8}}};
+      static const std::vector<gdi::Point> marken[3] = {{{3, -5}, {1, -3}, {33, -3}, {30, -6}},
+                                                        {{6, -6}, {3, -3}, {55, -3}, {51, -7}},
+                                                        {{11, -7}, {7, -3}, {75, -3}, {70, -8}}};
       std::vector<gdi::Point> linie;
       for (const gdi::Point& p : marken[g]) linie.push_back({X + p.x, Y + p.y});
       dc.polyline(linie);
@@ -339,8 +369,8 @@ void TSammelGroesse::Zeichnen() {
   gdi::DeviceContext& dc = *Canvas;
   const int g = Stufe(Groesse);
   {
-    Zeichnung z(dc, Grundfarben(*this, Wertart == waSchieber ? gdi::color::silver
-                                                             : gdi::color::white));
+    Zeichnung z(dc,
+                Grundfarben(*this, Wertart == waSchieber ? gdi::color::silver : gdi::color::white));
     dc.rectangle(X + Breite - Hoehe, Y, X + Breite, Y + Hoehe);
     switch (g) {
       case sgKlein:
@@ -500,9 +530,15 @@ void TAusloeser::Zeichnen() {
     auto stift = dc.use(gdi::Pen(gdi::PenStyle::Solid, 1, f.Stift));
     auto kappe = dc.use(gdi::Brush(Statusfarbe(Farbindex, true)));
     switch (Stufe(Groesse)) {
-      case sgKlein: Rechteck(dc, *this, 6, 4, 17, 19); break;
-      case sgMittel: Rechteck(dc, *this, 9, 6, 30, 33); break;
-      default: Rechteck(dc, *this, 11, 7, 44, 48); break;
+      case sgKlein:
+        Rechteck(dc, *this, 6, 4, 17, 19);
+        break;
+      case sgMittel:
+        Rechteck(dc, *this, 9, 6, 30, 33);
+        break;
+      default:
+        Rechteck(dc, *this, 11, 7, 44, 48);
+        break;
     }
   }
   BeschriftungenZeichnen(*this, dc);
@@ -526,9 +562,8 @@ void TMesswert::Zeichnen() {
       dc.lineTo(X + x2, Y + y2);
     };
     if (Messart == maZaehlrad || Messart == maSonar || Messart == maMaus) {
-      static constexpr int rad[3][8] = {{10, 4, 20, 14, 11, 5, 4, 5},
-                                        {17, 6, 34, 23, 19, 8, 6, 8},
-                                        {24, 7, 49, 32, 28, 9, 7, 9}};
+      static constexpr int rad[3][8] = {
+          {10, 4, 20, 14, 11, 5, 4, 5}, {17, 6, 34, 23, 19, 8, 6, 8}, {24, 7, 49, 32, 28, 9, 7, 9}};
       const int* r = rad[g];
       dc.ellipse(X + r[0], Y + r[1], X + r[2], Y + r[3]);
       linie(r[4], r[5], r[6], r[7]);
@@ -552,8 +587,7 @@ void TMesswert::Zeichnen() {
     auto schrift = dc.use(Schrift(font));
     auto pinsel = dc.use(gdi::Brush::null());
     auto modus = dc.use(gdi::BkMode::Transparent);
-    const gdi::ColorRef alt =
-        dc.setTextColor(EigeneFarben ? Rahmenfarbe : Statusfarbe(Farbindex));
+    const gdi::ColorRef alt = dc.setTextColor(EigeneFarben ? Rahmenfarbe : Statusfarbe(Farbindex));
     const QString text = QStringLiteral("Mess");
     dc.textOut(X + mitteX[g] - dc.getTextExtent(text).cx / 2, Y + oben[g], text);
     dc.setTextColor(alt);

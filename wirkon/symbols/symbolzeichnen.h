@@ -14,11 +14,13 @@
 namespace wirkon::symbols {
 
 // Size class as the tables index it: a byte above groß counts as groß.
-inline int Stufe(std::uint8_t groesse) { return groesse > core::sgGross ? int{core::sgGross} : groesse; }
+inline int Stufe(std::uint8_t groesse) {
+  return groesse > core::sgGross ? int{core::sgGross} : groesse;
+}
 
 // Per size class (klein, mittel, groß).
-inline constexpr std::array<int, 3> kFunktionTeiler = {27, 45, 64};        // divider x offset
-inline constexpr std::array<int, 3> kSchieberHub = {5, 6, 7};              // slider mark lift
+inline constexpr std::array<int, 3> kFunktionTeiler = {27, 45, 64};  // divider x offset
+inline constexpr std::array<int, 3> kSchieberHub = {5, 6, 7};        // slider mark lift
 inline constexpr std::array<int, 3> kKonstantenradius = {12, 20, 28};
 inline constexpr std::array<int, 3> kSammelNameEinzug = {10, 16, 22};
 inline constexpr std::array<int, 3> kVeraenderungSchritt = {6, 9, 12};
@@ -27,8 +29,13 @@ inline constexpr std::array<int, 3> kVeraenderungNameUntenAnker = {13, 22, 32};
 inline constexpr std::array<int, 3> kVeraenderungAbleitungAnker = {44, 76, 120};
 
 // Label places.
-enum TBeschriftungsort : std::uint8_t { boMitte = 0, boLinks = 1, boOben = 2, boRechts = 3,
-                                        boUnten = 4 };
+enum TBeschriftungsort : std::uint8_t {
+  boMitte = 0,
+  boLinks = 1,
+  boOben = 2,
+  boRechts = 3,
+  boUnten = 4
+};
 
 // One label as drawn: text, font and the top-left corner of its text box.
 struct TBeschriftung {

@@ -31,7 +31,6 @@ class TTextSymbol : public TSymbolart<TTextSymbol, core::oaText> {
   // Breite and Hoehe := the extent of Name in NameFont, measured as it is drawn (on Canvas, or
   // on a scratch surface while the symbol has none).
   void GroesseBerechnen();
-
 };
 
 }  // namespace wirkon::symbols

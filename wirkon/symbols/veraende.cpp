@@ -33,10 +33,14 @@ std::string TVeraenderungsGroesse::Statustext() const {
              " in QUBRA ausgegeben.";
       return t;
     }
-    case szNeu: return "Neu erzeugte Veränderungsgröße. Bitte noch bearbeiten!";
-    case szNameUngueltig: return "Name der Veränderungsgröße ist kein gültiger Name!";
-    case szFormelUngueltig: return "Formel zur Berechnung ist ungültig!";
-    default: return {};
+    case szNeu:
+      return "Neu erzeugte Veränderungsgröße. Bitte noch bearbeiten!";
+    case szNameUngueltig:
+      return "Name der Veränderungsgröße ist kein gültiger Name!";
+    case szFormelUngueltig:
+      return "Formel zur Berechnung ist ungültig!";
+    default:
+      return {};
   }
 }
 

@@ -31,7 +31,6 @@ class TVeraenderungsGroesse
   bool NimmtPfeilAn(const core::TSymbol& quelle) const override;
   void EigenschaftenBearbeiten(std::uint16_t versionswort,
                                core::TVO_EinstellungsAenderung& aenderung) override;
-
 };
 
 }  // namespace wirkon::symbols

@@ -47,12 +47,16 @@ std::string TWertUebernahme::Statustext() const {
              (AusgeloestDurchBedingung()
                   ? Bedingung + " gilt."
                   : "Auslöser Nummer " + std::to_string(Ausloesernummer) + " gedrückt wird.");
-    case szNeu: return "Neu erzeugte Wertübernahme. Bitte noch bearbeiten!";
+    case szNeu:
+      return "Neu erzeugte Wertübernahme. Bitte noch bearbeiten!";
     case szOhnePfeile:
       return "Die Wertübernahme benötigt noch je einen Eingangs- und Ausgangspfeil!";
-    case szOhneEingangspfeil: return "Die Wertübernahme benötigt noch einen Eingangspfeil!";
-    case szOhneAusgangspfeil: return "Die Wertübernahme benötigt noch einen Ausgangspfeil!";
-    default: return {};
+    case szOhneEingangspfeil:
+      return "Die Wertübernahme benötigt noch einen Eingangspfeil!";
+    case szOhneAusgangspfeil:
+      return "Die Wertübernahme benötigt noch einen Ausgangspfeil!";
+    default:
+      return {};
   }
 }
 
@@ -70,10 +74,14 @@ void TWertUebernahme::ZustandPruefen() {
   if (Zustand == szNeu) return;
   const bool ein = !leer(Eingangspfeile);
   const bool aus = !leer(Ausgangspfeile);
-  if (ein && aus) Zustand = szGueltig;
-  else if (ein) Zustand = szOhneAusgangspfeil;
-  else if (aus) Zustand = szOhneEingangspfeil;
-  else Zustand = szOhnePfeile;
+  if (ein && aus)
+    Zustand = szGueltig;
+  else if (ein)
+    Zustand = szOhneAusgangspfeil;
+  else if (aus)
+    Zustand = szOhneEingangspfeil;
+  else
+    Zustand = szOhnePfeile;
   Farbindex = Zustand == szGueltig ? 2 : 0;
 }
 

@@ -61,8 +61,12 @@ void ellipses(benchmark::State& state, Rop2 rop, int maxSize) {
 
 void BM_Lines10000Copy(benchmark::State& s) { lines(s, Rop2::CopyPen, Pen()); }
 void BM_Lines10000NotXor(benchmark::State& s) { lines(s, Rop2::NotXorPen, Pen()); }
-void BM_Lines10000Dotted(benchmark::State& s) { lines(s, Rop2::CopyPen, Pen(PenStyle::Dot, 1, color::red)); }
-void BM_Lines10000Width3(benchmark::State& s) { lines(s, Rop2::CopyPen, Pen(PenStyle::Solid, 3, color::red)); }
+void BM_Lines10000Dotted(benchmark::State& s) {
+  lines(s, Rop2::CopyPen, Pen(PenStyle::Dot, 1, color::red));
+}
+void BM_Lines10000Width3(benchmark::State& s) {
+  lines(s, Rop2::CopyPen, Pen(PenStyle::Solid, 3, color::red));
+}
 void BM_Ellipses1000Copy(benchmark::State& s) { ellipses(s, Rop2::CopyPen, 100); }
 void BM_Ellipses1000NotXor(benchmark::State& s) { ellipses(s, Rop2::NotXorPen, 100); }
 

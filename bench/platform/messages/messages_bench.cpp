@@ -60,7 +60,8 @@ UINT gFormat = 0;
 void BM_RawSocketRoundTrip(benchmark::State& state) {
   char buf[32] = {1};
   for (auto _ : state) {
-    if (::write(gRawFd, buf, sizeof buf) != sizeof buf || ::read(gRawFd, buf, sizeof buf) != sizeof buf) {
+    if (::write(gRawFd, buf, sizeof buf) != sizeof buf ||
+        ::read(gRawFd, buf, sizeof buf) != sizeof buf) {
       state.SkipWithError("socket");
       break;
     }

@@ -27,7 +27,8 @@ void BM_Compile1000Zeilen(benchmark::State& state) {
   {
     Generatoreingaben e;
     e.pwk = kernprogrammVorverarbeiten({qubbench::benchprogramm(1000, false), {}, {}},
-                                       StandardSchalterzeile).pwk;
+                                       StandardSchalterzeile)
+                .pwk;
     e.dwk = qubbench::benchDwk(false);
     teile = kernprogrammGenerieren(e);
   }

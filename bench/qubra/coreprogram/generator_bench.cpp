@@ -12,7 +12,8 @@ using namespace qubra::coreprogram;
 namespace {
 
 void BM_VorverarbeitenUndGenerieren(benchmark::State& state) {
-  const Kerntexte texte{qubbench::benchprogramm(2000, true), {"x0 = 1"}, {"e = x0*x0", "Ausgabe(e)"}};
+  const Kerntexte texte{
+      qubbench::benchprogramm(2000, true), {"x0 = 1"}, {"e = x0*x0", "Ausgabe(e)"}};
   const Zeilen d = qubbench::benchDwk(true);
   for (auto _ : state) {
     Vorverarbeitung v = kernprogrammVorverarbeiten(texte, StandardSchalterzeile);

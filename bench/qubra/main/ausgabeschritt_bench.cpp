@@ -38,10 +38,12 @@ void Ausgabeschritte(benchmark::State& state) {
   schreiben(PfadKernarryInc, arry);
   schreiben(PfadTempDwk, dwk);
   schreiben(PfadTempDw2, dwk);
-  const std::string kernsim = QCoreApplication::applicationDirPath().toStdString() + "/../bin/kernsim";
+  const std::string kernsim =
+      QCoreApplication::applicationDirPath().toStdString() + "/../bin/kernsim";
   for (auto _ : state) {
     auto kern = platform::process::start(
-        kernsim, {std::to_string(form.Handle()), std::to_string(schritte), std::to_string(variablen)});
+        kernsim,
+        {std::to_string(form.Handle()), std::to_string(schritte), std::to_string(variablen)});
     if (!kern) {
       state.SkipWithError("kernsim did not start");
       return;
@@ -59,8 +61,8 @@ BENCHMARK(Ausgabeschritte)->Arg(2)->Arg(255)->Unit(benchmark::kMillisecond)->Use
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string scratch = std::filesystem::temp_directory_path().string() + "/qubbench-" +
-                              std::to_string(::getpid());
+  const std::string scratch =
+      std::filesystem::temp_directory_path().string() + "/qubbench-" + std::to_string(::getpid());
   std::filesystem::create_directories(scratch + "/run");
   std::filesystem::permissions(scratch + "/run", std::filesystem::perms::owner_all);
   ::setenv("XDG_RUNTIME_DIR", (scratch + "/run").c_str(), 1);

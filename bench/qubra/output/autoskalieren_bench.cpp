@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/files/paths.h"
 #include "platform/text/real48.h"
@@ -18,9 +18,13 @@ using namespace qubra;
 
 namespace {
 
-std::string feld(const std::string& s, std::size_t n) { return s.size() < n ? s + std::string(n - s.size(), ' ') : s; }
+std::string feld(const std::string& s, std::size_t n) {
+  return s.size() < n ? s + std::string(n - s.size(), ' ') : s;
+}
 
-void schreiben(const std::string& pfad, const std::string& text) { std::ofstream(pfad, std::ios::binary) << text; }
+void schreiben(const std::string& pfad, const std::string& text) {
+  std::ofstream(pfad, std::ios::binary) << text;
+}
 
 void Vorbereiten(int variablen, int zeilen, int markiert) {
   std::string dat = "Standard\r\nAlternative 1\r\nAlternative 2\r\n1\r\n", dw2 = "Standard\r\n";
@@ -28,8 +32,9 @@ void Vorbereiten(int variablen, int zeilen, int markiert) {
     // Rows beyond the run's variables reference them, so every flagged row has values.
     const std::string name = "v" + std::to_string(k);
     const std::string bezug = k > variablen ? "v" + std::to_string((k - 1) % variablen + 1) : "";
-    const std::string zeile = feld(name, 20) + feld(bezug, 20) + feld("0", 20) + feld("1", 20) + feld("", 20) +
-                              feld("0", 20) + feld("1", 20) + feld("1", 20) + feld("", 90);
+    const std::string zeile = feld(name, 20) + feld(bezug, 20) + feld("0", 20) + feld("1", 20) +
+                              feld("", 20) + feld("0", 20) + feld("1", 20) + feld("1", 20) +
+                              feld("", 90);
     for (int s = 0; s < 3; ++s) dat += zeile + "\r\n";
     if (k <= variablen) dw2 += feld(name, 20) + "\r\n";
   }
@@ -63,7 +68,8 @@ BENCHMARK(Autoskalieren)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string scratch = std::filesystem::temp_directory_path().string() + "/qubbench-" + std::to_string(::getpid());
+  const std::string scratch =
+      std::filesystem::temp_directory_path().string() + "/qubbench-" + std::to_string(::getpid());
   std::filesystem::create_directories(scratch + "/QUBTemp");
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);

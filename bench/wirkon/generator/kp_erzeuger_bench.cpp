@@ -16,12 +16,14 @@ void Diagramm(Modell& m) {
   std::vector<TSymbol*> konstanten, raten, funktionen, mess;
   for (int i = 0; i < 10; ++i) konstanten.push_back(m.Konstante("K" + std::to_string(i), "2"));
   for (int i = 0; i < 30; ++i)
-    mess.push_back(m.Mess("M" + std::to_string(i), static_cast<std::uint8_t>(i % 6), std::to_string(i % 4 + 1)));
+    mess.push_back(m.Mess("M" + std::to_string(i), static_cast<std::uint8_t>(i % 6),
+                          std::to_string(i % 4 + 1)));
   for (int c = 0; c < 5; ++c) {
     TSymbol* vorher = konstanten[c];
     for (int j = 0; j < 5; ++j) {
       const std::string n = "R" + std::to_string(c) + "_" + std::to_string(j);
-      auto* r = m.Rate(n, j == 0 ? vorher->Name + "*t" : "d" + vorher->Name + "+" + mess[c * 5 + j]->Name);
+      auto* r = m.Rate(
+          n, j == 0 ? vorher->Name + "*t" : "d" + vorher->Name + "+" + mess[c * 5 + j]->Name);
       m.Pfeil(vorher, r);
       if (j > 0) m.Pfeil(mess[c * 5 + j], r);
       raten.push_back(r);
@@ -30,7 +32,8 @@ void Diagramm(Modell& m) {
   }
   for (int i = 0; i < 60; ++i) {
     TSymbol* quelle = i < 25 ? raten[i] : funktionen[i - 25];
-    const std::string name = quelle->Art == oaVeraenderungsgroesse ? "d" + quelle->Name : quelle->Name;
+    const std::string name =
+        quelle->Art == oaVeraenderungsgroesse ? "d" + quelle->Name : quelle->Name;
     auto* f = m.Funktion("F" + std::to_string(i), name + "*K" + std::to_string(i % 10) + "+sin(t)");
     m.Pfeil(quelle, f);
     m.Pfeil(konstanten[i % 10], f);
@@ -38,7 +41,8 @@ void Diagramm(Modell& m) {
   }
   std::vector<TSymbol*> stocks;
   for (int i = 0; i < 40; ++i) {
-    auto* s = m.Sammel("S" + std::to_string(i), funktionen[i]->Name + "-0.1*S" + std::to_string(i), "1");
+    auto* s =
+        m.Sammel("S" + std::to_string(i), funktionen[i]->Name + "-0.1*S" + std::to_string(i), "1");
     m.Pfeil(funktionen[i], s);
     s->AbgeleitetenAusgeben = i % 3 == 0;
     stocks.push_back(s);
@@ -48,7 +52,8 @@ void Diagramm(Modell& m) {
     m.Pfeil(i % 2 ? konstanten[i % 10] : funktionen[40 + i], w);
     m.Pfeil(w, stocks[i * 2]);
   }
-  for (int n = 1; n <= 4; ++n) m.Ausloeser("A" + std::to_string(n), std::string(1, static_cast<char>('a' + n)), n);
+  for (int n = 1; n <= 4; ++n)
+    m.Ausloeser("A" + std::to_string(n), std::string(1, static_cast<char>('a' + n)), n);
   for (int i = 0; i < 11; ++i) {
     auto* st = m.Steuer("ST" + std::to_string(i), i % 2 ? "S" + std::to_string(i) + ">1" : "");
     if (i % 2 == 0) m.Pfeil(stocks[i], st);
@@ -61,7 +66,8 @@ void BM_VorbereitenUndErzeugen(benchmark::State& state) {
   Modell m;
   Diagramm(m);
   m.Fertig();
-  const int integration = static_cast<int>(state.range(0)), differentiation = static_cast<int>(state.range(1));
+  const int integration = static_cast<int>(state.range(0)),
+            differentiation = static_cast<int>(state.range(1));
   const TKPOptionen o = Optionen(integration, differentiation, state.range(2) != 0);
   TZeilen zeilen;
   for (auto _ : state) {

@@ -26,14 +26,13 @@ struct Diagramm {
 
   Diagramm(int symbole, int pfeile) {
     std::mt19937 zufall(11);
-    const TObjektart arten[] = {oaKonstante,      oaFunktionsgroesse, oaSammelgroesse,
-                                oaVeraenderungsgroesse, oaWertuebernahme,   oaAusloeser,
-                                oaText};
+    const TObjektart arten[] = {
+        oaKonstante,      oaFunktionsgroesse, oaSammelgroesse, oaVeraenderungsgroesse,
+        oaWertuebernahme, oaAusloeser,        oaText};
     std::uniform_int_distribution<int> x(20, 900), y(30, 700), art(0, 6), groesse(0, 2);
     std::vector<TSymbol*> alle;
     for (int i = 0; i < symbole; ++i) {
-      auto s = wirkon::symbols::NeuesSymbol(arten[art(zufall)], &dc, i,
-                                            {x(zufall), y(zufall)},
+      auto s = wirkon::symbols::NeuesSymbol(arten[art(zufall)], &dc, i, {x(zufall), y(zufall)},
                                             static_cast<TSymbolgroesse>(groesse(zufall)));
       s->BeschreibungZeigen = 1;
       s->Farbindex = static_cast<std::uint8_t>(i % 3);

@@ -76,7 +76,9 @@ TEST(Lines, RandomLinesFollowTheRoundingRuleAlsoWhenClipped) {
     seed = seed * 1103515245u + 12345u;
     return lo + int((seed >> 8) % unsigned(hi - lo));
   };
-  auto floorDiv = [](long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+  auto floorDiv = [](long long a, long long b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+  };
   for (int k = 0; k < 300; ++k) {
     const Point a{next(-100, 164), next(-100, 148)};
     const Point b{next(-100, 164), next(-100, 148)};
@@ -235,7 +237,8 @@ TEST(Pens, StyledPensFollowTheirPatternAndFillGapsWhenOpaque) {
   };
   for (const auto& [style, runs] : cases) {
     std::string pattern;
-    for (std::size_t i = 0; i < runs.size(); ++i) pattern.append(std::size_t(runs[i]), i % 2 ? '.' : '#');
+    for (std::size_t i = 0; i < runs.size(); ++i)
+      pattern.append(std::size_t(runs[i]), i % 2 ? '.' : '#');
     for (BkMode mode : {BkMode::Transparent, BkMode::Opaque}) {
       QImage img = blank(100, 4);
       DeviceContext dc(img);
@@ -246,7 +249,8 @@ TEST(Pens, StyledPensFollowTheirPatternAndFillGapsWhenOpaque) {
       dc.lineTo(90, 1);
       for (int x = 0; x < 90; ++x) {
         const bool on = pattern[std::size_t(x) % pattern.size()] == '#';
-        const ColorRef want = on ? color::blue : (mode == BkMode::Opaque ? color::yellow : color::white);
+        const ColorRef want =
+            on ? color::blue : (mode == BkMode::Opaque ? color::yellow : color::white);
         ASSERT_EQ(px(img, x, 1), want) << "style " << int(style) << " x " << x;
       }
       EXPECT_EQ(px(img, 90, 1), color::white);
@@ -309,11 +313,21 @@ TEST(Pens, HatchedBrushRepeatsEveryEightPixels) {
 TEST(RasterModes, DrawingTwiceRestoresTheImage) {
   using Draw = std::function<void(DeviceContext&)>;
   const std::pair<const char*, Draw> figures[] = {
-      {"line", [](DeviceContext& dc) { dc.moveTo(3, 5); dc.lineTo(57, 33); }},
+      {"line",
+       [](DeviceContext& dc) {
+         dc.moveTo(3, 5);
+         dc.lineTo(57, 33);
+       }},
       {"rectangle", [](DeviceContext& dc) { dc.rectangle(5, 6, 40, 30); }},
       {"ellipse", [](DeviceContext& dc) { dc.ellipse(4, 4, 50, 41); }},
-      {"polyline", [](DeviceContext& dc) { dc.polyline({{1, 1}, {30, 40}, {50, 2}, {5, 20}, {60, 30}}); }},
-      {"polygon", [](DeviceContext& dc) { dc.polygon({{30, 2}, {42, 40}, {10, 16}, {50, 16}, {18, 40}}); }},
+      {"polyline",
+       [](DeviceContext& dc) {
+         dc.polyline({{1, 1}, {30, 40}, {50, 2}, {5, 20}, {60, 30}});
+       }},
+      {"polygon",
+       [](DeviceContext& dc) {
+         dc.polygon({{30, 2}, {42, 40}, {10, 16}, {50, 16}, {18, 40}});
+       }},
       {"pie", [](DeviceContext& dc) { dc.pie(5, 5, 45, 40, 45, 20, 5, 5); }},
       {"arc", [](DeviceContext& dc) { dc.arc(5, 5, 45, 40, 45, 20, 5, 5); }},
       {"chord", [](DeviceContext& dc) { dc.chord(5, 5, 45, 40, 45, 20, 5, 5); }},
@@ -321,7 +335,8 @@ TEST(RasterModes, DrawingTwiceRestoresTheImage) {
   };
   const Pen pens[] = {Pen(PenStyle::Solid, 1, color::purple), Pen(PenStyle::Solid, 4, color::gray),
                       Pen(PenStyle::Dash, 1, color::red), Pen(PenStyle::Solid, 2, color::purple)};
-  const Brush brushes[] = {Brush::null(), Brush(color::teal), Brush(Hatch::DiagCross, color::olive)};
+  const Brush brushes[] = {Brush::null(), Brush(color::teal),
+                           Brush(Hatch::DiagCross, color::olive)};
   for (Rop2 rop : {Rop2::Not, Rop2::XorPen, Rop2::NotXorPen}) {
     for (const auto& [name, draw] : figures) {
       for (const Pen& pen : pens) {
@@ -336,8 +351,8 @@ TEST(RasterModes, DrawingTwiceRestoresTheImage) {
           draw(dc);
           ASSERT_NE(img, original) << name;
           draw(dc);
-          ASSERT_EQ(img, original) << name << " rop " << int(rop) << " pen " << int(pen.style())
-                                   << "/" << pen.width();
+          ASSERT_EQ(img, original)
+              << name << " rop " << int(rop) << " pen " << int(pen.style()) << "/" << pen.width();
         }
       }
     }

@@ -8,8 +8,8 @@ using namespace platform::gdi;
 TEST(Region, HitTestExcludesRightAndBottomEdge) {
   const Region r = Region::rect(10, 20, 30, 40);
   const std::pair<Point, bool> cases[] = {
-      {{10, 20}, true},  {{29, 39}, true},  {{30, 25}, false}, {{25, 40}, false},
-      {{9, 25}, false},  {{25, 19}, false}, {{30, 40}, false}, {{20, 30}, true},
+      {{10, 20}, true}, {{29, 39}, true},  {{30, 25}, false}, {{25, 40}, false},
+      {{9, 25}, false}, {{25, 19}, false}, {{30, 40}, false}, {{20, 30}, true},
   };
   for (const auto& [p, inside] : cases) EXPECT_EQ(r.contains(p), inside) << p.x << "," << p.y;
   EXPECT_EQ(r.bounds(), (Rect{10, 20, 30, 40}));
@@ -44,7 +44,7 @@ TEST(Region, CombineModes) {
   const Region a = Region::rect(0, 0, 10, 10);
   const Region b = Region::rect(5, 5, 15, 15);
   const std::tuple<CombineMode, std::size_t, RegionKind> cases[] = {
-      {CombineMode::And, 25, RegionKind::Simple},  {CombineMode::Or, 175, RegionKind::Complex},
+      {CombineMode::And, 25, RegionKind::Simple},   {CombineMode::Or, 175, RegionKind::Complex},
       {CombineMode::Xor, 150, RegionKind::Complex}, {CombineMode::Diff, 75, RegionKind::Complex},
       {CombineMode::Copy, 100, RegionKind::Simple},
   };

@@ -10,10 +10,10 @@ using namespace gditest;
 
 TEST(Fonts, WindowsNamesMapToInstalledFonts) {
   const std::pair<const char*, const char*> table[] = {
-      {"Arial", "Liberation Sans"},           {"COURIER NEW", "Liberation Mono"},
-      {"Helv", "Liberation Sans"},            {"MS Sans Serif", "Liberation Sans"},
-      {"Small Fonts", "Liberation Sans"},     {"Times New Roman", "Liberation Serif"},
-      {"Symbol", "DejaVu Sans"},              {"Wingdings", "DejaVu Sans"},
+      {"Arial", "Liberation Sans"},        {"COURIER NEW", "Liberation Mono"},
+      {"Helv", "Liberation Sans"},         {"MS Sans Serif", "Liberation Sans"},
+      {"Small Fonts", "Liberation Sans"},  {"Times New Roman", "Liberation Serif"},
+      {"Symbol", "DejaVu Sans"},           {"Wingdings", "DejaVu Sans"},
       {"No Such Face", "Liberation Sans"},
   };
   for (const auto& [face, family] : table) {
@@ -75,7 +75,8 @@ TEST(Text, DrawnPixelsLieInsideTheExtentForEveryAlignment) {
         if ((align & 24) == ta::Baseline) top -= tm.ascent;
         if ((align & 24) == ta::Bottom) top -= ext.cy;
         const Rect ink = inkBox(img, color::white);
-        SCOPED_TRACE(std::string(face) + " " + std::to_string(height) + " align " + std::to_string(align));
+        SCOPED_TRACE(std::string(face) + " " + std::to_string(height) + " align " +
+                     std::to_string(align));
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_GE(ink.left, left);
         EXPECT_LE(ink.right, left + ext.cx);

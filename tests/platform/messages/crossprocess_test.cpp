@@ -77,7 +77,8 @@ TEST_F(PeerTest, KilledPeerEndsTheWaitingSendAtOnce) {
   const HWND b = startPeer();
   ASSERT_NE(b, 0);
   LRESULT r = -1;
-  const auto took = killDuringSend(peerProcess(0).pid(), [&] { return sendMessage(b, peer::kHang, 0, 0); }, &r);
+  const auto took = killDuringSend(
+      peerProcess(0).pid(), [&] { return sendMessage(b, peer::kHang, 0, 0); }, &r);
   EXPECT_EQ(r, 0);
   EXPECT_LT(took.count(), qubtest::scaledMs(1000));  // at once, not after some time-out
   // Its handle is dead now: messages give 0 / false, and its registration goes away.
@@ -98,7 +99,8 @@ TEST_F(PeerTest, KilledPeerEndsNestedWaitsToo) {
     return 77;
   };
   LRESULT outer = -1;
-  const auto took = killDuringSend(peerProcess(0).pid(), [&] { return sendMessage(b, peer::kSendBack, 0, 0); }, &outer);
+  const auto took = killDuringSend(
+      peerProcess(0).pid(), [&] { return sendMessage(b, peer::kSendBack, 0, 0); }, &outer);
   EXPECT_EQ(inner, 0);
   EXPECT_EQ(outer, 0);
   EXPECT_LT(took.count(), qubtest::scaledMs(1000));  // at once, not after some time-out

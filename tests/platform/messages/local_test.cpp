@@ -187,7 +187,8 @@ TEST(LocalMessages, WaitMessageTimesOutOrReturnsAtOnce) {
   t0 = std::chrono::steady_clock::now();
   EXPECT_TRUE(waitMessage(5000));
   EXPECT_TRUE(waitMessage(-1));
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(qubtest::scaledMs(1000)));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0,
+            std::chrono::milliseconds(qubtest::scaledMs(1000)));
 }
 
 TEST(LocalMessages, PostFromAnotherThreadWakesTheLoop) {

@@ -1,4 +1,5 @@
-// A misbehaving peer on the raw socket: rawpeer <socket> flood <window> | rawpeer <socket> silent <n>
+// A misbehaving peer on the raw socket: rawpeer <socket> flood <window> | rawpeer <socket> silent
+// <n>
 //   flood:  sends SendMessage frames to <window> and never reads the replies; ends with 0 once
 //           disconnected.
 //   silent: opens <n> connections and never speaks; sets the event "rawpeer-connected" when
@@ -71,7 +72,8 @@ int silent(const char* path, int n) {
 int main(int argc, char** argv) {
   if (argc < 4) return 2;
   const std::string mode = argv[2];
-  if (mode == "flood") return flood(argv[1], static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 0)));
+  if (mode == "flood")
+    return flood(argv[1], static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 0)));
   if (mode == "silent") return silent(argv[1], std::atoi(argv[3]));
   return 2;
 }

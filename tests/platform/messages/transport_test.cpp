@@ -151,10 +151,14 @@ TEST(Transport, MalformedFramesCloseTheConnectionOnly) {
   Frame badMagic = good, badKind = good, badHandle = good, strayReply = good;
   badMagic.magic = 0x12345678;
   badKind.kind = 99;
-  badHandle.hwnd = 0x12345;         // no handle
+  badHandle.hwnd = 0x12345;          // no handle
   strayReply.kind = detail::kReply;  // answers nothing we asked
-  const std::string bad[] = {"kurz", std::string(sizeof(Frame) + 8, 'x'), bytesOf(badMagic),
-                             bytesOf(badKind), bytesOf(badHandle), bytesOf(strayReply)};
+  const std::string bad[] = {"kurz",
+                             std::string(sizeof(Frame) + 8, 'x'),
+                             bytesOf(badMagic),
+                             bytesOf(badKind),
+                             bytesOf(badHandle),
+                             bytesOf(strayReply)};
   for (const std::string& bytes : bad) {
     int fd = connectToSelf();
     ASSERT_GE(fd, 0);

@@ -11,7 +11,8 @@ using platform::files::readFile;
 
 TEST(WinExec, SplitsCommandLines) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(splitCommandLine(R"(kern.exe 1234 1 "a b" "")"), (V{"kern.exe", "1234", "1", "a b", ""}));
+  EXPECT_EQ(splitCommandLine(R"(kern.exe 1234 1 "a b" "")"),
+            (V{"kern.exe", "1234", "1", "a b", ""}));
   EXPECT_EQ(splitCommandLine("  x\ty  "), (V{"x", "y"}));
   EXPECT_EQ(splitCommandLine(R"("/p q/tpcw.exe"/Q)"), (V{"/p q/tpcw.exe/Q"}));
   EXPECT_TRUE(splitCommandLine("   ").empty());
@@ -22,7 +23,9 @@ TEST(WinExec, CommandFileOutputLandsInItsRedirectFile) {
   const std::string out = dir + "/t.err";
   // A one-line command file with quoted full paths and ">" redirection, CP1252 on disk.
   qubtest::writeFile(dir + "/tpcstart.bat",
-                     "echo \"Gr\xF6\xDF" "e\" > " + shellQuote(out) + "\r\n");
+                     "echo \"Gr\xF6\xDF"
+                     "e\" > " +
+                         shellQuote(out) + "\r\n");
   unsigned code = 0;
   auto process = winExecProcess(quoteArgument(dir + "/TPCSTART.BAT"), &code);
   ASSERT_TRUE(process.has_value());

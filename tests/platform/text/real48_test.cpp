@@ -24,8 +24,8 @@ TEST(Real48, Table) {
       {kMin, {0x01, 0, 0, 0, 0, 0}},
       {kMax, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
       {-kMax, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-      {kMin / 2, {0, 0, 0, 0, 0, 0}},                         // below the range
-      {1e300, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},          // above: clamped
+      {kMin / 2, {0, 0, 0, 0, 0, 0}},                 // below the range
+      {1e300, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},  // above: clamped
       {-1e300, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
       {std::numeric_limits<double>::infinity(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
       {std::numeric_limits<double>::quiet_NaN(), {0, 0, 0, 0, 0, 0}},
@@ -47,7 +47,8 @@ TEST(Real48, MarkerBytesRoundTrip) {
 }
 
 TEST(Real48, RoundsToNearest) {
-  // 4.93 is not exact; the stored value is the nearest Real48, within half a unit of the last place.
+  // 4.93 is not exact; the stored value is the nearest Real48, within half a unit of the last
+  // place.
   const double back = Real48::fromDouble(4.93).toDouble();
   EXPECT_LE(std::fabs(back - 4.93), std::ldexp(1.0, 2 - 40));
   // A value just under 2 rounds up into the next exponent.

@@ -38,7 +38,8 @@ TEST_F(MessageBox, EveryKindIsLoggedWithItsIcon) {
   errorBox(nullptr, "Fehler", "e");
   informationBox(nullptr, "Information", "i");
   warningBox(nullptr, "Warnung", "w");
-  EXPECT_EQ(confirmBox(nullptr, "Frage", "q", Buttons::OkCancel), IDOK);  // default when none queued
+  EXPECT_EQ(confirmBox(nullptr, "Frage", "q", Buttons::OkCancel),
+            IDOK);  // default when none queued
   const auto& boxes = Script::boxes();
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes[0].icon, Icon::Error);

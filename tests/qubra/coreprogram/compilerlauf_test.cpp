@@ -75,7 +75,7 @@ TEST(Befehlsdateien, QuotedFullPathsWithBlanks) {
             "'>/t/O'\\''Neil/t.err'");
   EXPECT_EQ(tpcwKonfiguration("/home/a b/QUBTemp/", "/opt/mein programm"),
             (Zeilen{"/T/opt/mein programm/", "/U/opt/mein programm/", "/I/home/a b/QUBTemp/",
-                     "/R/opt/mein programm/"}));
+                    "/R/opt/mein programm/"}));
 }
 
 TEST(Tempverzeichnis, KeepsOnlyItsFilesAndCopiesTheRuntime) {
@@ -95,10 +95,10 @@ TEST(Tempverzeichnis, KeepsOnlyItsFilesAndCopiesTheRuntime) {
   TempverzeichnisVorbereiten(u, false);
   EXPECT_TRUE(gesichert);
   EXPECT_EQ(dateienIn(temp),
-            (std::set<std::string>{"mestmp.alt", "projekt_.WKN",
-                                   "Var.tmp", "KERN.EXE", "wirkon.txt", "smestmp.alt",
-                                   "qubmess.dll", "qubmath.dll", "tpcw.exe", "tpcstart.bat",
-                                   "tpcw.cfg", "tpcstart.pif", "tpcsuch.pif", "unterordner"}));
+            (std::set<std::string>{"mestmp.alt", "projekt_.WKN", "Var.tmp", "KERN.EXE",
+                                   "wirkon.txt", "smestmp.alt", "qubmess.dll", "qubmath.dll",
+                                   "tpcw.exe", "tpcstart.bat", "tpcw.cfg", "tpcstart.pif",
+                                   "tpcsuch.pif", "unterordner"}));
   EXPECT_EQ(files::readFile(temp + "/mestmp.alt"), "inhalt MESTMP");
   EXPECT_EQ(files::readFile(temp + "/smestmp.alt"), "seriell");
   EXPECT_EQ(files::readFile(temp + "/qubmess.dll"), files::readFile(prog + "/qubmess.dll"));
@@ -124,8 +124,8 @@ TEST(Tempverzeichnis, KeepsOnlyItsFilesAndCopiesTheRuntime) {
 }
 
 TEST(Tempverzeichnis, KeptNamesIgnoreCase) {
-  for (const char* name : {"mestmp.alt", "SMESTMP.ALT", "Wirkon.txt", "VAR.TMP", "kern.exe",
-                           "projekt_.WKN", "x.wkn"})
+  for (const char* name :
+       {"mestmp.alt", "SMESTMP.ALT", "Wirkon.txt", "VAR.TMP", "kern.exe", "projekt_.WKN", "x.wkn"})
     EXPECT_TRUE(bleibtErhalten(name)) << name;
   for (const char* name : {"kern.pas", "var.dat", "wkn", "MESTMP", "kern.exe.alt"})
     EXPECT_FALSE(bleibtErhalten(name)) << name;

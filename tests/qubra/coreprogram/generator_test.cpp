@@ -36,19 +36,34 @@ TEST(Generator, ImpliziteVariablen) {
   const Fall faelle[] = {
       {{"x = 1"}, {"{P   0}var", "{P   0}x:real;"}, {}},
       {{"s$ = 'Hallo'", "s = 'Welt'"}, {"{P   0}s:string;"}, {"{P   0}s:real;"}},
-      {{"var s,t:string;", "s:='a'"}, {"{P   0}var end_of_locals:boolean;"}, {"{P   0}s:real;", "{P   0}var"}},
+      {{"var s,t:string;", "s:='a'"},
+       {"{P   0}var end_of_locals:boolean;"},
+       {"{P   0}s:real;", "{P   0}var"}},
       {{"for i = 1 to 10 do", "  x = i"}, {"{P   0}x:real;", "{P   0}i:integer;"}, {}},
       {{"a = 1", "b = 2", "n% = 3", "t$ = 'x'"},
-       {"{P   0}a,", "{P   0}b:real;", "{P   0}t:string;", "{P   0}n:integer;"}, {}},
+       {"{P   0}a,", "{P   0}b:real;", "{P   0}t:string;", "{P   0}n:integer;"},
+       {}},
       // The declaration takes the same mapped name as the statement.
-      {{"H\xF6he = 5", "\xDC" "bung% = 1"}, {"{P   0}hoehe:real;", "{P   0}uebung:integer;"}, {"{P   0}he:real;"}},
-      {{"var gr\xF6\xDF" "e: real;", "gr\xF6\xDF" "e = 2"}, {}, {"{P   0}groe\xDF" "e:real;"}},
+      {{"H\xF6he = 5",
+        "\xDC"
+        "bung% = 1"},
+       {"{P   0}hoehe:real;", "{P   0}uebung:integer;"},
+       {"{P   0}he:real;"}},
+      {{"var gr\xF6\xDF"
+        "e: real;",
+        "gr\xF6\xDF"
+        "e = 2"},
+       {},
+       {"{P   0}groe\xDF"
+        "e:real;"}},
       {{"dim \xE4[3]", "\xE4[1] = 2"}, {}, {"{P   0}ae:real;"}},
   };
   for (const auto& f : faelle) {
     const auto t = generieren(f.programm);
-    for (const auto& z : f.lokal) EXPECT_TRUE(hatZeile(t.lokalliste, z)) << z << "\n" << text(t.lokalliste);
-    for (const auto& z : f.nicht) EXPECT_FALSE(hatZeile(t.lokalliste, z)) << z << "\n" << text(t.lokalliste);
+    for (const auto& z : f.lokal)
+      EXPECT_TRUE(hatZeile(t.lokalliste, z)) << z << "\n" << text(t.lokalliste);
+    for (const auto& z : f.nicht)
+      EXPECT_FALSE(hatZeile(t.lokalliste, z)) << z << "\n" << text(t.lokalliste);
     EXPECT_EQ(t.lokalliste.front(), "{P   0}var end_of_locals:boolean;");
     EXPECT_EQ(t.lokalliste.back(), "{P   0}var begin_of_locals:boolean;");
     EXPECT_FALSE(t.meldung) << t.meldung->text;
@@ -56,8 +71,14 @@ TEST(Generator, ImpliziteVariablen) {
 }
 
 TEST(Generator, DeklarationenMitUmlautenWerdenAbgebildet) {
-  const auto t = generieren({"var gr\xF6\xDF" "e, h\xF6he$: real;", "dim \xE4[3]"});
-  EXPECT_TRUE(hatZeile(t.globalliste, "{P   1}var groe\xDF" "e,hoehe :real;")) << text(t.globalliste);
+  const auto t =
+      generieren({"var gr\xF6\xDF"
+                  "e, h\xF6he$: real;",
+                  "dim \xE4[3]"});
+  EXPECT_TRUE(hatZeile(t.globalliste,
+                       "{P   1}var groe\xDF"
+                       "e,hoehe :real;"))
+      << text(t.globalliste);
   EXPECT_TRUE(hatZeile(t.globalliste, "{P   2}var ae: array [0..3] of real; "));
   EXPECT_EQ(t.tabelle.anzahlVon("ae?"), 4);
 }
@@ -74,10 +95,10 @@ TEST(Generator, DimUndVar) {
   EXPECT_EQ(dimUmwandeln("dim m[1..3,0..4]").deklarationen[0].anzahl, 15);
   EXPECT_EQ(dimUmwandeln("dim m[n]").deklarationen[0].anzahl, 0);
   // Sizes beyond 32 bits are no table (0), computed without overflow.
-  for (const char* zeile : {"dim a[2147483647]", "dim a[-2147483648..2147483647]",
-                            "dim a[9223372036854775807]",
-                            "dim a[-9223372036854775807..9223372036854775807]",
-                            "dim a[65536,65536]", "dim a[-4000000000..4000000000,0..1]"}) {
+  for (const char* zeile :
+       {"dim a[2147483647]", "dim a[-2147483648..2147483647]", "dim a[9223372036854775807]",
+        "dim a[-9223372036854775807..9223372036854775807]", "dim a[65536,65536]",
+        "dim a[-4000000000..4000000000,0..1]"}) {
     EXPECT_EQ(dimUmwandeln(zeile).deklarationen[0].anzahl, 0) << zeile;
   }
 
@@ -119,7 +140,8 @@ TEST(Generator, KoepfeUndReturn) {
 
   const auto t = generieren({"procedure kern;", "begin", "x = quadrat(2)", "end;",
                              "function quadrat(x)", "begin", "return x*x", "end;"});
-  EXPECT_TRUE(hatZeile(t.prozedurliste, "{P   5}function quadrat(x:real):real;")) << text(t.prozedurliste);
+  EXPECT_TRUE(hatZeile(t.prozedurliste, "{P   5}function quadrat(x:real):real;"))
+      << text(t.prozedurliste);
   EXPECT_TRUE(hatZeile(t.prozedurliste, "{P   7}quadrat:= x*x;"));
   EXPECT_FALSE(hatZeile(t.lokalliste, "{P   0}quadrat:real;"));
 }
@@ -127,9 +149,13 @@ TEST(Generator, KoepfeUndReturn) {
 TEST(Generator, RumpfUndProzeduren) {
   const auto t = generieren({"x = 1"}, std::nullopt, std::nullopt, {"y = 2"}, {"z = 3"});
   // kern's body: begin, the three initialisation calls, the statements, end
-  const Zeilen rumpf = {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}", "{P   1}begin",
-                        "{P   0}nullwerte;", "{P   0}startwerte;",
-                        "{P   0}kern_initialisierung;", "{P   1}x:=1;", "{P   2}end;"};
+  const Zeilen rumpf = {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}",
+                        "{P   1}begin",
+                        "{P   0}nullwerte;",
+                        "{P   0}startwerte;",
+                        "{P   0}kern_initialisierung;",
+                        "{P   1}x:=1;",
+                        "{P   2}end;"};
   EXPECT_EQ(t.rumpfliste, rumpf) << text(t.rumpfliste);
   EXPECT_TRUE(hatZeile(t.prozedurliste, "{PI  1}procedure kern_initialisierung;"));
   EXPECT_TRUE(hatZeile(t.prozedurliste, "{PI  1}y:=2;"));
@@ -141,7 +167,8 @@ TEST(Generator, RumpfUndProzeduren) {
 }
 
 TEST(Generator, UsesTypeConst) {
-  const auto t = generieren({"uses crt", "const g = 9.81", "type tv = array[1..3] of real", "x = g"});
+  const auto t =
+      generieren({"uses crt", "const g = 9.81", "type tv = array[1..3] of real", "x = g"});
   EXPECT_EQ(t.unitliste, "uses WinTypes, WinProcs, WObjects, pqubmes, strings ,crt;");
   EXPECT_TRUE(hatZeile(t.globalliste, "{P   2}const g=9.81;")) << text(t.globalliste);
   EXPECT_TRUE(hatZeile(t.globalliste, "{P   3}type tv=array[1..3] of real;"));
@@ -149,18 +176,19 @@ TEST(Generator, UsesTypeConst) {
 
 TEST(Generator, Ausgabeblock) {
   const auto t = generieren({"dim a[10]", "x = 1", "Ausgabe(a, x)"}, dwkMit({"a", "y", "x"}));
-  const Zeilen block = {"{P   3}begin",
-                        "{P   0}Kern_Erweiterung;",
-                        "{P   0}Nachrichten_auswerten (Taste);",
-                        "{P   0}zuweisung(ausgabe.f1 ,a, sizeof(ausgabe.f1 ), sizeof(a));",
-                        "{R   0}ausg_wert:=0;",
-                        "{P   0}zuweisung(ausgabe.f2 ,ausg_wert, sizeof(ausgabe.f2 ), sizeof(ausg_wert));",
-                        "{P   0}zuweisung(ausgabe.f3 ,x, sizeof(ausgabe.f3 ), sizeof(x));",
-                        "{$ifdef dt}if not VideoIntervallGesetzt__ then VideoIntervall__ := dt;{$endif}",
-                        "{P   0}uebergeben;",
-                        "{P   0}sendmessage(qubra_hwindow, wm_qubra_getdata, 0, 0);",
-                        "{P   0}IF pgm_ablauf=pl_exit THEN Exit;",
-                        "{P   3}end;"};
+  const Zeilen block = {
+      "{P   3}begin",
+      "{P   0}Kern_Erweiterung;",
+      "{P   0}Nachrichten_auswerten (Taste);",
+      "{P   0}zuweisung(ausgabe.f1 ,a, sizeof(ausgabe.f1 ), sizeof(a));",
+      "{R   0}ausg_wert:=0;",
+      "{P   0}zuweisung(ausgabe.f2 ,ausg_wert, sizeof(ausgabe.f2 ), sizeof(ausg_wert));",
+      "{P   0}zuweisung(ausgabe.f3 ,x, sizeof(ausgabe.f3 ), sizeof(x));",
+      "{$ifdef dt}if not VideoIntervallGesetzt__ then VideoIntervall__ := dt;{$endif}",
+      "{P   0}uebergeben;",
+      "{P   0}sendmessage(qubra_hwindow, wm_qubra_getdata, 0, 0);",
+      "{P   0}IF pgm_ablauf=pl_exit THEN Exit;",
+      "{P   3}end;"};
   const auto anfang = std::find(t.rumpfliste.begin(), t.rumpfliste.end(), "{P   3}begin");
   ASSERT_NE(anfang, t.rumpfliste.end()) << text(t.rumpfliste);
   EXPECT_EQ(Zeilen(anfang, anfang + static_cast<std::ptrdiff_t>(block.size())), block);
@@ -186,7 +214,8 @@ TEST(Generator, SelbstdefinierteVariableUndOhneDwk) {
   std::string lang = "e=0.5*masse*geschw*geschw + hoehe*9.81*masse";
   const auto t = generieren({"Ausgabe(masse)"}, dwkMit({"masse", "v=2*masse", lang}));
   EXPECT_TRUE(hatZeile(t.rumpfliste, "{R   0}ausg_wert:=2*masse;")) << text(t.rumpfliste);
-  EXPECT_TRUE(hatZeile(t.rumpfliste, "{R   0}ausg_wert:=0.5*masse*geschw*geschw + hoehe*9.81*masse;"));
+  EXPECT_TRUE(
+      hatZeile(t.rumpfliste, "{R   0}ausg_wert:=0.5*masse*geschw*geschw + hoehe*9.81*masse;"));
 
   const auto ohne = generieren({"Ausgabe(x)"});
   EXPECT_TRUE(ohne.feldliste.empty());
@@ -198,8 +227,7 @@ TEST(Generator, SelbstdefinierteVariableUndOhneDwk) {
 }
 
 TEST(Generator, Startwerte) {
-  const Zeilen varDat = {qubtest::startwertzeile("g", "9.81", "", "9.9"),
-                         "",
+  const Zeilen varDat = {qubtest::startwertzeile("g", "9.81", "", "9.9"), "",
                          qubtest::startwertzeile("h\xF6he", "2", "3", ""),
                          qubtest::startwertzeile("leer", "", "", ""),
                          qubtest::startwertzeile("a[2]", "sin(1)", "", "")};
@@ -209,10 +237,14 @@ TEST(Generator, Startwerte) {
   EXPECT_TRUE(hatZeile(p, "{P   0} PROCEDURE Startwerte;"));
   EXPECT_TRUE(hatZeile(p, "const entry_vars=40;"));
   EXPECT_TRUE(hatZeile(p, "if startwerte_einlesen=0 then begin"));
-  auto feld = [](std::string s) { s.resize(40, ' '); return s; };
+  auto feld = [](std::string s) {
+    s.resize(40, ' ');
+    return s;
+  };
   EXPECT_TRUE(hatZeile(p, "{V   1} " + feld("g") + " := " + feld("9.9") + ";")) << text(p);
   // the umlaut is mapped in the assignment as in the declaration
-  EXPECT_TRUE(hatZeile(p, "{V   2} hoehe" + std::string(36, ' ') + " := " + feld("3") + ";")) << text(p);
+  EXPECT_TRUE(hatZeile(p, "{V   2} hoehe" + std::string(36, ' ') + " := " + feld("3") + ";"))
+      << text(p);
   EXPECT_TRUE(zeilenMit(p, "{V   3} leer").size() == 1);  // only the run-time read
   EXPECT_TRUE(hatZeile(p, "{V   3} " + feld("leer") + " :=lese_startwert;"));
   EXPECT_TRUE(hatZeile(p, "{V   4} " + feld("a[2]") + " := " + feld("sin(1)") + ";"));
@@ -244,7 +276,9 @@ TEST(Generator, FehlerAnDerRichtigenZeile) {
       {{"y = a[1)"}, 1, "fehlt die öffnende"},
       {{"x = 1", "s$ = 'abc", "z = 2"}, 2, "Zeichenkette"},
       {{"x = 1", "y = sin(x +", "  2)", "z = 2"}, 0, nullptr},  // a statement over two lines
-      {{"x = 1", "Ausgabe(geschwindigkeit_am_anfang, x)"}, 2, "\"geschwindigkeit_am_anfang\" ist zu lang"},
+      {{"x = 1", "Ausgabe(geschwindigkeit_am_anfang, x)"},
+       2,
+       "\"geschwindigkeit_am_anfang\" ist zu lang"},
       {{"v = schieber(geschwindigkeit_am_anfang)"}, 1, "im Aufruf von schieber ist zu lang"},
       {{"dim a[n]", "Ausgabe(a)"}, 2, "\"a\" sind keine Zahlen"},
   };
@@ -262,8 +296,8 @@ TEST(Generator, FehlerAnDerRichtigenZeile) {
 }
 
 TEST(Generator, FehlerInDerErweiterung) {
-  const auto t = generieren({"x = 1"}, dwkMit({"x"}), std::nullopt, {"a = 1", "b = (a"},
-                            {"", "", "c = 'x"});
+  const auto t =
+      generieren({"x = 1"}, dwkMit({"x"}), std::nullopt, {"a = 1", "b = (a"}, {"", "", "c = 'x"});
   ASSERT_TRUE(t.meldung);
   EXPECT_EQ(t.meldung->ort.abschnitt, 'I');
   EXPECT_EQ(t.meldung->ort.nummer, 2);
@@ -275,7 +309,8 @@ TEST(Generator, FehlerInDerErweiterung) {
 
 TEST(Generator, HoechstensFuenfhundertVariablen) {
   Zeilen programm;
-  for (int i = 1; i <= 500; ++i) programm.push_back(kette({"v", std::to_string(i), " = ", std::to_string(i)}));
+  for (int i = 1; i <= 500; ++i)
+    programm.push_back(kette({"v", std::to_string(i), " = ", std::to_string(i)}));
   for (int i = 0; i < 300; ++i) programm.push_back("v7 = v7 + 1");  // repeated names do not count
   EXPECT_FALSE(generieren(programm).meldung);
   programm.push_back("w = 1");
@@ -343,7 +378,10 @@ TEST(Generator, KernPasUndDateien) {
   u.vorlage = &vorlage;
   int gestartet = 0;
   std::vector<Meldung> meldungen;
-  u.compilerStarten = [&] { ++gestartet; return true; };
+  u.compilerStarten = [&] {
+    ++gestartet;
+    return true;
+  };
   u.meldungZeigen = [&](const Meldung& m) { meldungen.push_back(m); };
 
   EXPECT_FALSE(KernprogrammUmsetzen(u, false));

@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <numeric>
+#include <sstream>
 #include <thread>
 #include <tuple>
-#include <filesystem>
-#include <map>
-#include <fstream>
-#include <sstream>
 
 #include "platform/files/paths.h"
 #include "platform/messages/clipboard.h"
@@ -47,37 +47,56 @@ using platform::Real48;
 
 using qubtest::lesen;
 
-
 // The template's message constants are the main window's numbers.
 TEST(Kernvorlage, NachrichtenkonstantenWieImHauptfenster) {
   const std::map<std::string, msg::UINT> erwartet = {
-      {"wm_qubra_getdata", wm_qubra_getdata}, {"wm_qubra_startmess", wm_qubra_startmess},
-      {"wm_qubra_endmess", wm_qubra_endmess}, {"wm_qubra_cleargraf", wm_qubra_cleargraf},
-      {"wm_qubra_rschieber", wm_qubra_rschieber}, {"wm_qubra_neugraf", wm_qubra_neugraf},
-      {"wm_terminateKern", wm_terminateKern}, {"wm_pause", wm_pause},
-      {"wm_KernStarten", wm_KernStarten}, {"wm_fastterminateKern", wm_fastterminateKern},
-      {"wm_qubra_gschieber", wm_qubra_gschieber}, {"wm_kernpause", wm_kernpause},
-      {"wm_kerneinzelschritt", wm_kerneinzelschritt}, {"wm_kerngeschwindigkeit", wm_kerngeschwindigkeit},
-      {"wm_qubra_taste", wm_qubra_taste}, {"wm_qubra_stempeln", wm_qubra_stempeln},
-      {"wm_kern_startknopf", wm_kern_startknopf}, {"wm_qubra_initcomdevice", wm_qubra_initcomdevice},
-      {"wm_qubra_getcomvalue", wm_qubra_getcomvalue}, {"wm_kern_getcomvalue_receive", wm_kern_getcomvalue_receive},
-      {"wm_qubra_setzelinienfarbe", wm_qubra_setzelinienfarbe}, {"wm_qubra_cleargraf_einen", wm_qubra_cleargraf_einen},
-      {"wm_kern_taste_gedrueckt", wm_kern_taste_gedrueckt}, {"wm_kern_vorb_seriell", wm_kern_vorb_seriell},
+      {"wm_qubra_getdata", wm_qubra_getdata},
+      {"wm_qubra_startmess", wm_qubra_startmess},
+      {"wm_qubra_endmess", wm_qubra_endmess},
+      {"wm_qubra_cleargraf", wm_qubra_cleargraf},
+      {"wm_qubra_rschieber", wm_qubra_rschieber},
+      {"wm_qubra_neugraf", wm_qubra_neugraf},
+      {"wm_terminateKern", wm_terminateKern},
+      {"wm_pause", wm_pause},
+      {"wm_KernStarten", wm_KernStarten},
+      {"wm_fastterminateKern", wm_fastterminateKern},
+      {"wm_qubra_gschieber", wm_qubra_gschieber},
+      {"wm_kernpause", wm_kernpause},
+      {"wm_kerneinzelschritt", wm_kerneinzelschritt},
+      {"wm_kerngeschwindigkeit", wm_kerngeschwindigkeit},
+      {"wm_qubra_taste", wm_qubra_taste},
+      {"wm_qubra_stempeln", wm_qubra_stempeln},
+      {"wm_kern_startknopf", wm_kern_startknopf},
+      {"wm_qubra_initcomdevice", wm_qubra_initcomdevice},
+      {"wm_qubra_getcomvalue", wm_qubra_getcomvalue},
+      {"wm_kern_getcomvalue_receive", wm_kern_getcomvalue_receive},
+      {"wm_qubra_setzelinienfarbe", wm_qubra_setzelinienfarbe},
+      {"wm_qubra_cleargraf_einen", wm_qubra_cleargraf_einen},
+      {"wm_kern_taste_gedrueckt", wm_kern_taste_gedrueckt},
+      {"wm_kern_vorb_seriell", wm_kern_vorb_seriell},
       {"wm_qubra_ablaufbutton_blinken", wm_qubra_ablaufbutton_blinken},
       {"wm_qubra_getimportvalue", wm_qubra_getimportvalue},
       {"wm_kern_getimportvalue_receive", wm_kern_getimportvalue_receive},
-      {"wm_kern_vorb_import", wm_kern_vorb_import}, {"wm_kern_neue_zeile_import", wm_kern_neue_zeile_import},
-      {"wm_qubra_setzesichtbar", wm_qubra_setzesichtbar}, {"wm_qubra_setzefuellfarbe", wm_qubra_setzefuellfarbe},
-      {"wm_qubra_autoskalieren", wm_qubra_autoskalieren}, {"wm_qubra_maussichtbar", wm_qubra_maussichtbar},
-      {"wm_qubra_VideoIntervall", wm_qubra_VideoIntervall}, {"wm_qubra_setzeVideoFrame", wm_qubra_setzeVideoFrame},
-      {"wm_qubra_InitSeriellMaus", wm_qubra_InitSeriellMaus}, {"wm_kern_Vorb_SeriellMaus", wm_kern_Vorb_SeriellMaus},
+      {"wm_kern_vorb_import", wm_kern_vorb_import},
+      {"wm_kern_neue_zeile_import", wm_kern_neue_zeile_import},
+      {"wm_qubra_setzesichtbar", wm_qubra_setzesichtbar},
+      {"wm_qubra_setzefuellfarbe", wm_qubra_setzefuellfarbe},
+      {"wm_qubra_autoskalieren", wm_qubra_autoskalieren},
+      {"wm_qubra_maussichtbar", wm_qubra_maussichtbar},
+      {"wm_qubra_VideoIntervall", wm_qubra_VideoIntervall},
+      {"wm_qubra_setzeVideoFrame", wm_qubra_setzeVideoFrame},
+      {"wm_qubra_InitSeriellMaus", wm_qubra_InitSeriellMaus},
+      {"wm_kern_Vorb_SeriellMaus", wm_kern_Vorb_SeriellMaus},
       {"wm_qubra_GetSeriellMausValue", wm_qubra_GetSeriellMausValue},
       {"wm_kern_GetSeriellMausValue_Receive", wm_kern_GetSeriellMausValue_Receive},
       {"wm_qubra_SetSeriellMausInterval", wm_qubra_SetSeriellMausInterval},
-      {"wm_qubra_InitCassy", wm_qubra_InitCassy}, {"wm_kern_Vorb_Cassy", wm_kern_Vorb_Cassy},
-      {"wm_qubra_SetCassyValue", wm_qubra_SetCassyValue}, {"wm_qubra_GetCassyValue", wm_qubra_GetCassyValue},
+      {"wm_qubra_InitCassy", wm_qubra_InitCassy},
+      {"wm_kern_Vorb_Cassy", wm_kern_Vorb_Cassy},
+      {"wm_qubra_SetCassyValue", wm_qubra_SetCassyValue},
+      {"wm_qubra_GetCassyValue", wm_qubra_GetCassyValue},
       {"wm_kern_GetCassyValue_Receive", wm_kern_GetCassyValue_Receive},
-      {"wm_qubra_Cassy_m_bereich", wm_qubra_Cassy_m_bereich}, {"wm_qubra_SetCassyInterval", wm_qubra_SetCassyInterval},
+      {"wm_qubra_Cassy_m_bereich", wm_qubra_Cassy_m_bereich},
+      {"wm_qubra_SetCassyInterval", wm_qubra_SetCassyInterval},
       {"wm_qubra_SetReproCassy", wm_qubra_SetReproCassy},
       {"wm_qubra_SetAnzahlMessungenCassy", wm_qubra_SetAnzahlMessungenCassy},
       {"wm_qubra_SetTriggerCassy", wm_qubra_SetTriggerCassy}};
@@ -91,10 +110,12 @@ TEST(Kernvorlage, NachrichtenkonstantenWieImHauptfenster) {
       name = name.substr(7);
       markiert.push_back(trimmen(name));
     }
-    gefunden[trimmen(name)] = WM_USER + static_cast<msg::UINT>(std::stoi(zeile.substr(gleich + 13)));
+    gefunden[trimmen(name)] =
+        WM_USER + static_cast<msg::UINT>(std::stoi(zeile.substr(gleich + 13)));
   }
   EXPECT_EQ(gefunden, erwartet);
-  EXPECT_EQ(markiert, (std::vector<std::string>{"wm_qubra_getdata", "wm_qubra_startmess", "wm_qubra_endmess"}));
+  EXPECT_EQ(markiert, (std::vector<std::string>{"wm_qubra_getdata", "wm_qubra_startmess",
+                                                "wm_qubra_endmess"}));
 }
 
 // The main window with its program and temp folders, as the program block sets it up.
@@ -113,7 +134,9 @@ class Kernprogramm : public ::testing::Test {
     Ausgabewerte = nullptr;
   }
 
-  std::string temp(std::string_view name) const { return Tempverzeichnis + "/" + std::string(name); }
+  std::string temp(std::string_view name) const {
+    return Tempverzeichnis + "/" + std::string(name);
+  }
 
   // Generates kern.pas and compiles it through tpcstart.bat (the temp folder was prepared by the
   // main window's creation); the report when the compile failed.
@@ -142,17 +165,21 @@ class Kernprogramm : public ::testing::Test {
     Ausgabewerte = ausgabewerte_.get();
     process::StartOptions o;
     o.outputFile = temp("kern.log");
-    kern_ = process::start(temp("kern.exe"),
-                           {std::to_string(form.Handle()), std::to_string(modus), faktor, "0", "0"}, o);
+    kern_ =
+        process::start(temp("kern.exe"),
+                       {std::to_string(form.Handle()), std::to_string(modus), faktor, "0", "0"}, o);
     ASSERT_TRUE(kern_);
   }
 
   // Waits until the run has ended on both sides.
   bool endeAbwarten(Tqubraform& form, int ms = 30000) {
-    return qubtest::waitFor([&] { return !form.KernLaeuft && KernFenster == 0 && !kern_->running(); }, ms);
+    return qubtest::waitFor(
+        [&] { return !form.KernLaeuft && KernFenster == 0 && !kern_->running(); }, ms);
   }
 
-  static std::vector<std::vector<double>> werteZeilen(int breite) { return qubtest::werteZeilen(breite); }
+  static std::vector<std::vector<double>> werteZeilen(int breite) {
+    return qubtest::werteZeilen(breite);
+  }
 
   std::unique_ptr<TAusgabeWerte> ausgabewerte_;
   std::optional<process::Process> kern_;
@@ -160,10 +187,10 @@ class Kernprogramm : public ::testing::Test {
 
 TEST_F(Kernprogramm, FallenderKoerperLiefertHundertSchritte) {
   Tqubraform form;
-  const std::string fehler = bauen({"g = 9.81", "dt = 0.01", "t = 0; y = 0; v = 0",
-                                    "for i = 1 to 100 do", "begin", "  t = t + dt",
-                                    "  v = v + g*dt", "  y = y + v*dt", "  Ausgabe(t, y, v)", "end"},
-                                   {"t", "y", "v"});
+  const std::string fehler =
+      bauen({"g = 9.81", "dt = 0.01", "t = 0; y = 0; v = 0", "for i = 1 to 100 do", "begin",
+             "  t = t + dt", "  v = v + g*dt", "  y = y + v*dt", "  Ausgabe(t, y, v)", "end"},
+            {"t", "y", "v"});
   ASSERT_TRUE(fehler.empty()) << fehler;
   starten(form);
   ASSERT_TRUE(endeAbwarten(form)) << lesen(temp("kern.log"));
@@ -199,56 +226,62 @@ struct Testhauptfenster {
   bool beendet = false;
 
   Testhauptfenster() {
-    handle = msg::createWindow("TestHaupt", "", [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM l) -> msg::LRESULT {
-      switch (m) {
-        case wm_qubra_startmess:
-          kern = static_cast<msg::HWND>(w);
-          msg::postMessage(kern, wm_KernStarten, 0, 0);
-          break;
-        case wm_qubra_rschieber:
-          schieberAnfragen.push_back(w);
-          msg::postMessage(kern, wm_qubra_gschieber, schieberwert.wParam(), static_cast<msg::LPARAM>(schieberwert.lParam()));
-          break;
-        case wm_qubra_getcomvalue:
-          comAntwortGesendet = msg::sendMessage(kern, wm_kern_getcomvalue_receive, comwert.wParam(),
-                                                static_cast<msg::LPARAM>(comwert.lParam())) == 0;
-          nachrichten.push_back({m, {w, l}});
-          break;
-        case wm_qubra_getimportvalue:
-          msg::sendMessage(kern, wm_kern_getimportvalue_receive, importwert.wParam(),
-                           static_cast<msg::LPARAM>(importwert.lParam()));
-          nachrichten.push_back({m, {w, l}});
-          break;
-        case wm_qubra_GetCassyValue:
-          msg::sendMessage(kern, wm_kern_GetCassyValue_Receive, cassywert.wParam(),
-                           static_cast<msg::LPARAM>(cassywert.lParam()));
-          nachrichten.push_back({m, {w, l}});
-          break;
-        case wm_qubra_GetSeriellMausValue:
-          msg::sendMessage(kern, wm_kern_GetSeriellMausValue_Receive, static_cast<std::uint16_t>(-5), 7);
-          nachrichten.push_back({m, {w, l}});
-          break;
-        case wm_qubra_getdata: {
-          const msg::UINT format = msg::registerClipboardFormat("cf_qubra");
-          if (msg::openClipboard(handle)) {
-            bloecke.push_back(msg::getClipboardData(format).value_or(""));
-            msg::closeClipboard();
+    handle = msg::createWindow(
+        "TestHaupt", "",
+        [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM l) -> msg::LRESULT {
+          switch (m) {
+            case wm_qubra_startmess:
+              kern = static_cast<msg::HWND>(w);
+              msg::postMessage(kern, wm_KernStarten, 0, 0);
+              break;
+            case wm_qubra_rschieber:
+              schieberAnfragen.push_back(w);
+              msg::postMessage(kern, wm_qubra_gschieber, schieberwert.wParam(),
+                               static_cast<msg::LPARAM>(schieberwert.lParam()));
+              break;
+            case wm_qubra_getcomvalue:
+              comAntwortGesendet =
+                  msg::sendMessage(kern, wm_kern_getcomvalue_receive, comwert.wParam(),
+                                   static_cast<msg::LPARAM>(comwert.lParam())) == 0;
+              nachrichten.push_back({m, {w, l}});
+              break;
+            case wm_qubra_getimportvalue:
+              msg::sendMessage(kern, wm_kern_getimportvalue_receive, importwert.wParam(),
+                               static_cast<msg::LPARAM>(importwert.lParam()));
+              nachrichten.push_back({m, {w, l}});
+              break;
+            case wm_qubra_GetCassyValue:
+              msg::sendMessage(kern, wm_kern_GetCassyValue_Receive, cassywert.wParam(),
+                               static_cast<msg::LPARAM>(cassywert.lParam()));
+              nachrichten.push_back({m, {w, l}});
+              break;
+            case wm_qubra_GetSeriellMausValue:
+              msg::sendMessage(kern, wm_kern_GetSeriellMausValue_Receive,
+                               static_cast<std::uint16_t>(-5), 7);
+              nachrichten.push_back({m, {w, l}});
+              break;
+            case wm_qubra_getdata: {
+              const msg::UINT format = msg::registerClipboardFormat("cf_qubra");
+              if (msg::openClipboard(handle)) {
+                bloecke.push_back(msg::getClipboardData(format).value_or(""));
+                msg::closeClipboard();
+              }
+              break;
+            }
+            case wm_qubra_endmess:
+              beendet = true;
+              msg::sendMessage(kern, wm_terminateKern, 0, 0);
+              break;
+            default:
+              nachrichten.push_back({m, {w, l}});
           }
-          break;
-        }
-        case wm_qubra_endmess:
-          beendet = true;
-          msg::sendMessage(kern, wm_terminateKern, 0, 0);
-          break;
-        default:
-          nachrichten.push_back({m, {w, l}});
-      }
-      return 0;
-    });
+          return 0;
+        });
   }
   ~Testhauptfenster() { msg::destroyWindow(handle); }
   int anzahl(msg::UINT m) const {
-    return static_cast<int>(std::count_if(nachrichten.begin(), nachrichten.end(), [m](auto& n) { return n.first == m; }));
+    return static_cast<int>(std::count_if(nachrichten.begin(), nachrichten.end(),
+                                          [m](auto& n) { return n.first == m; }));
   }
 };
 
@@ -258,18 +291,20 @@ TEST_F(Kernprogramm, AntwortenKommenExaktAn) {
       bauen({"s = Schieber(geschw)", "c = Mes_W_Seriell(2)", "k = Schalter(k)",
              "Element_LinienFarbe('Pfeil', 'Kugel', 3)", "Element_Sichtbar('Fehlt', 1)",
              "Stempeln(stempeln_neu)", "ablauf_zeigen", "dt = 0.02", "m = Mes_W_Import(3)",
-             "cassy_s", "trigger(2.5, 'fallend')", "mes_p(2)", "q = mes_wp(2)", "maus_seriell(2)", "mes_p(1)",
-             "mx = mes_wp(1)", "my = mes_wp(2)", "Ausgabe(s, c, k, m, q, mx, my)"},
+             "cassy_s", "trigger(2.5, 'fallend')", "mes_p(2)", "q = mes_wp(2)", "maus_seriell(2)",
+             "mes_p(1)", "mx = mes_wp(1)", "my = mes_wp(2)", "Ausgabe(s, c, k, m, q, mx, my)"},
             {"s", "c", "k", "m", "q", "mx", "my"});
   ASSERT_TRUE(fehler.empty()) << fehler;
   qubtest::writeFile(temp("elemente.tmp"),
-                     "Ausgabefenster__\r\nFENSTER 1\r\nBALL\r\nPFEIL\r\nAusgabefenster__\r\nFENSTER 2\r\nKUGEL\r\n");
+                     "Ausgabefenster__\r\nFENSTER "
+                     "1\r\nBALL\r\nPFEIL\r\nAusgabefenster__\r\nFENSTER 2\r\nKUGEL\r\n");
   Testhauptfenster haupt;
   process::StartOptions o;
   o.outputFile = temp("kern.log");
   kern_ = process::start(temp("kern.exe"), {std::to_string(haupt.handle), "1", "1", "0", "0"}, o);
   ASSERT_TRUE(kern_);
-  ASSERT_TRUE(qubtest::waitFor([&] { return haupt.beendet && !kern_->running(); })) << lesen(temp("kern.log"));
+  ASSERT_TRUE(qubtest::waitFor([&] { return haupt.beendet && !kern_->running(); }))
+      << lesen(temp("kern.log"));
   EXPECT_EQ(kern_->wait(0), 0);
 
   EXPECT_EQ(haupt.schieberAnfragen, (std::vector<msg::WPARAM>{1, 2}));
@@ -278,7 +313,8 @@ TEST_F(Kernprogramm, AntwortenKommenExaktAn) {
   ASSERT_EQ(haupt.bloecke[0].size(), 42u);
   const auto* b = reinterpret_cast<const std::uint8_t*>(haupt.bloecke[0].data());
   EXPECT_EQ(Real48::fromBytes(b), haupt.schieberwert);  // the slider value, unchanged
-  EXPECT_EQ(Real48::fromBytes(b + 6), haupt.comwert);    // the reply arrived before the request returned
+  EXPECT_EQ(Real48::fromBytes(b + 6),
+            haupt.comwert);  // the reply arrived before the request returned
   EXPECT_EQ(Real48::fromBytes(b + 12).toDouble(), 0.0);  // a switch below 1 is off
   EXPECT_EQ(Real48::fromBytes(b + 18), haupt.importwert);
   EXPECT_EQ(Real48::fromBytes(b + 24), haupt.cassywert);
@@ -296,7 +332,8 @@ TEST_F(Kernprogramm, AntwortenKommenExaktAn) {
   EXPECT_EQ(haupt.anzahl(wm_qubra_getcomvalue), 1);
   using Nachricht = std::pair<msg::UINT, std::pair<msg::WPARAM, msg::LPARAM>>;
   auto hat = [&](Nachricht n) {
-    return std::find(haupt.nachrichten.begin(), haupt.nachrichten.end(), n) != haupt.nachrichten.end();
+    return std::find(haupt.nachrichten.begin(), haupt.nachrichten.end(), n) !=
+           haupt.nachrichten.end();
   };
   EXPECT_TRUE(hat({wm_qubra_stempeln, {2, 0}}));
   EXPECT_TRUE(hat({wm_qubra_ablaufbutton_blinken, {1, 1}}));
@@ -368,17 +405,17 @@ TEST_F(Kernprogramm, JederVorlagenteilWirdUebersetzt) {
 // The program starts when the run-control button is pressed.
 TEST_F(Kernprogramm, TaktUndLaufuhr) {
   Tqubraform form;
-  const std::string fehler =
-      bauen({"repeat until ablauf_start", "for i = 1 to 8 do", "begin", "  z = Systemzeit",
-             "  Ausgabe(z)", "end"},
-            {"z"});
+  const std::string fehler = bauen({"repeat until ablauf_start", "for i = 1 to 8 do", "begin",
+                                    "  z = Systemzeit", "  Ausgabe(z)", "end"},
+                                   {"z"});
   ASSERT_TRUE(fehler.empty()) << fehler;
   // The steps between the rows, in ms of the run clock (rows of equal time are not appended).
   auto schritte = [&](int modus, const std::string& faktor, int geschwindigkeit = 0) {
     starten(form, modus, faktor);
     EXPECT_TRUE(qubtest::waitFor([&] { return KernFenster != 0; }));
     if (geschwindigkeit != 0)
-      msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kerngeschwindigkeit, geschwindigkeit, 0);
+      msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kerngeschwindigkeit, geschwindigkeit,
+                       0);
     // The program waits for the run-control button.
     msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kern_startknopf, 1, 0);
     EXPECT_TRUE(endeAbwarten(form));
@@ -409,7 +446,8 @@ TEST_F(Kernprogramm, TaktUndLaufuhr) {
 TEST_F(Kernprogramm, PauseZaehltNichtZurLaufzeit) {
   Tqubraform form;
   const std::string fehler =
-      bauen({"repeat", "  z = Systemzeit", "  Ausgabe(z)", "  schleifenzeit(0.005)", "until false"}, {"z"});
+      bauen({"repeat", "  z = Systemzeit", "  Ausgabe(z)", "  schleifenzeit(0.005)", "until false"},
+            {"z"});
   ASSERT_TRUE(fehler.empty()) << fehler;
   starten(form, 0);
   ASSERT_TRUE(qubtest::waitFor([&] { return werteZeilen(1).size() >= 3; }));
@@ -422,7 +460,8 @@ TEST_F(Kernprogramm, PauseZaehltNichtZurLaufzeit) {
   msg::sendMessage(kern, wm_fastterminateKern, 0, 0);
   const auto z = werteZeilen(1);
   double groessterSchritt = 0;
-  for (std::size_t i = 1; i < z.size(); ++i) groessterSchritt = std::max(groessterSchritt, z[i][1] - z[i - 1][1]);
+  for (std::size_t i = 1; i < z.size(); ++i)
+    groessterSchritt = std::max(groessterSchritt, z[i][1] - z[i - 1][1]);
   EXPECT_LT(groessterSchritt, qubtest::scaledMs(300));
   EXPECT_GE(z.back()[1] - z.front()[1], 5.0 * static_cast<double>(z.size() - 1) - 1);
 }
@@ -430,7 +469,8 @@ TEST_F(Kernprogramm, PauseZaehltNichtZurLaufzeit) {
 // A core program whose main window is gone ends by itself at its next output step.
 TEST_F(Kernprogramm, OhneHauptfensterEndetDerLaufendeKern) {
   Tqubraform form;
-  const std::string fehler = bauen({"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"}, {"n"});
+  const std::string fehler =
+      bauen({"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"}, {"n"});
   ASSERT_TRUE(fehler.empty()) << fehler;
   auto haupt = std::make_unique<Testhauptfenster>();
   kern_ = process::start(temp("kern.exe"), {std::to_string(haupt->handle), "1", "1", "0", "0"});
@@ -444,8 +484,7 @@ TEST_F(Kernprogramm, OhneHauptfensterEndetDerLaufendeKern) {
 
 TEST_F(Kernprogramm, SchieberDesHauptfenstersOhneElementGibtNull) {
   Tqubraform form;
-  const std::string fehler =
-      bauen({"x = 5", "Ausgabe(x)", "x = Schieber(x)", "Ausgabe(x)"}, {"x"});
+  const std::string fehler = bauen({"x = 5", "Ausgabe(x)", "x = Schieber(x)", "Ausgabe(x)"}, {"x"});
   ASSERT_TRUE(fehler.empty()) << fehler;
   starten(form);
   ASSERT_TRUE(endeAbwarten(form)) << lesen(temp("kern.log"));
@@ -458,7 +497,8 @@ TEST_F(Kernprogramm, SchieberDesHauptfenstersOhneElementGibtNull) {
 // A run that never ends by itself: paused, stepped, resumed and stopped from the main side.
 TEST_F(Kernprogramm, PauseEinzelschrittUndStop) {
   Tqubraform form;
-  const std::string fehler = bauen({"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"}, {"n"});
+  const std::string fehler =
+      bauen({"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"}, {"n"});
   ASSERT_TRUE(fehler.empty()) << fehler;
   starten(form);
   auto zeilen = [&] { return werteZeilen(1).size(); };
@@ -491,10 +531,14 @@ TEST_F(Kernprogramm, PauseEinzelschrittUndStop) {
 // main side is waiting on returns 0.
 TEST_F(Kernprogramm, GetoeteterKernLaesstDieHauptseiteNichtWarten) {
   Tqubraform form;
-  const std::string fehler = bauen({"n = 0", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
+  const std::string fehler =
+      bauen({"n = 0", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
   ASSERT_TRUE(fehler.empty()) << fehler;
   starten(form);
-  ASSERT_TRUE(qubtest::waitFor([&] { return KernFenster != 0 && files::existsIgnoreCase(PfadValues) && Datenzeile[0] == Real48() && form.KernLaeuft; }));
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    return KernFenster != 0 && files::existsIgnoreCase(PfadValues) && Datenzeile[0] == Real48() &&
+           form.KernLaeuft;
+  }));
   const auto kern = static_cast<msg::HWND>(KernFenster);
   const pid_t pid = kern_->pid();
   std::thread toeten([pid] {
@@ -518,12 +562,21 @@ TEST_F(Kernprogramm, LaufzeitfehlerZeigtSeineMeldungUndSchreibtDieSuche) {
     std::string rest;   // after it
     std::string zeile;  // of kern.pas
   } faelle[] = {
-      {{"x = 1", "y = 0", "z = x / y", "Ausgabe(z)"}, 200,
-       "Laufzeitfehler 200 (Division durch 0) an Adresse 1:", ".", "{P   3}z:=x/y;"},
-      {{"i% = 0", "j% = 5 div i%", "Ausgabe(j)"}, 200,
-       "Laufzeitfehler 200 (Division durch 0) an Adresse 1:", ".", "{P   2}j :=5 div i ;"},
-      {{"x = 1e300", "z = x * x", "Ausgabe(z)"}, 205, "Laufzeitfehler 205 (Gleitkommaüberlauf) an Adresse 1:",
-       ".\\n\\nEventuell die \"ungenaue Fehlerbehandlung\" unter\\nDatei -> QUBRA-Einstellungen einschalten.",
+      {{"x = 1", "y = 0", "z = x / y", "Ausgabe(z)"},
+       200,
+       "Laufzeitfehler 200 (Division durch 0) an Adresse 1:",
+       ".",
+       "{P   3}z:=x/y;"},
+      {{"i% = 0", "j% = 5 div i%", "Ausgabe(j)"},
+       200,
+       "Laufzeitfehler 200 (Division durch 0) an Adresse 1:",
+       ".",
+       "{P   2}j :=5 div i ;"},
+      {{"x = 1e300", "z = x * x", "Ausgabe(z)"},
+       205,
+       "Laufzeitfehler 205 (Gleitkommaüberlauf) an Adresse 1:",
+       ".\\n\\nEventuell die \"ungenaue Fehlerbehandlung\" unter\\nDatei -> QUBRA-Einstellungen "
+       "einschalten.",
        "{P   2}z:=x*x;"},
   };
   Tqubraform form;

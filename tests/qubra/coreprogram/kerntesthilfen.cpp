@@ -62,8 +62,8 @@ std::string mitFpcUebersetzen(const Zeilen& programm, const std::string& name, b
   if (!verfuegbar) return {};
   const std::string ordner = makeTempDir("fpc_" + name);
   writeFile(ordner + "/" + name + ".pas", text(programm));
-  const std::string befehl = "cd '" + ordner + "' && fpc -Mtp -O1 -dVER15 -vew " + name +
-                             ".pas > ausgabe.txt 2>&1";
+  const std::string befehl =
+      "cd '" + ordner + "' && fpc -Mtp -O1 -dVER15 -vew " + name + ".pas > ausgabe.txt 2>&1";
   if (std::system(befehl.c_str()) == 0) return {};
   std::ifstream in(ordner + "/ausgabe.txt");
   std::stringstream s;

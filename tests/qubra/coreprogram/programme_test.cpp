@@ -42,17 +42,10 @@ void uebersetzen(const GenerierteTeile& teile, const std::string& name) {
 }
 
 TEST(Programme, FallMitReibung) {
-  const Zeilen programm = {"{ Fall mit Reibung }",
-                           "dt = 0.01",
-                           "t = 0; v = 0; s = 0",
-                           "k = 0.3  // Reibung",
-                           "repeat",
-                           "  a = 9.81 - k*v*v",
-                           "  v = v + a*dt",
-                           "  s = s + v*dt",
-                           "  t = t + dt",
-                           "  Ausgabe(t, s, v)",
-                           "until s > 100"};
+  const Zeilen programm = {"{ Fall mit Reibung }", "dt = 0.01",      "t = 0; v = 0; s = 0",
+                           "k = 0.3  // Reibung",  "repeat",         "  a = 9.81 - k*v*v",
+                           "  v = v + a*dt",       "  s = s + v*dt", "  t = t + dt",
+                           "  Ausgabe(t, s, v)",   "until s > 100"};
   const auto l = durchlaufen({programm, {}, {}}, dwkMit({"t", "s", "v"}));
   const auto& t = l.teile;
   EXPECT_FALSE(t.meldung);
@@ -64,13 +57,20 @@ TEST(Programme, FallMitReibung) {
   EXPECT_TRUE(hatZeile(l.vor.pwk, "{P   6}a:=9.81-k*v*v;"));
   EXPECT_TRUE(hatZeile(l.vor.pwk, "{P  10}ausgabe(t,s,v);"));
   EXPECT_TRUE(hatZeile(l.vor.pwk, "{P  11}until s>100;"));
-  const Zeilen lokal = {"{P   0}var end_of_locals:boolean;", "{P   0}var", "{P   0}dt,",
-                        "{P   0}t,", "{P   0}v,", "{P   0}s,", "{P   0}k,", "{P   0}a:real;",
+  const Zeilen lokal = {"{P   0}var end_of_locals:boolean;",
+                        "{P   0}var",
+                        "{P   0}dt,",
+                        "{P   0}t,",
+                        "{P   0}v,",
+                        "{P   0}s,",
+                        "{P   0}k,",
+                        "{P   0}a:real;",
                         "{P   0}var begin_of_locals:boolean;"};
   EXPECT_EQ(t.lokalliste, lokal) << text(t.lokalliste);
   EXPECT_EQ(t.feldliste, (Zeilen{"f1 : array[1..     1] of real;", "f2 : array[1..     1] of real;",
                                  "f3 : array[1..     1] of real;"}));
-  EXPECT_TRUE(hatZeile(t.rumpfliste, "{P   0}zuweisung(ausgabe.f2 ,s, sizeof(ausgabe.f2 ), sizeof(s));"));
+  EXPECT_TRUE(
+      hatZeile(t.rumpfliste, "{P   0}zuweisung(ausgabe.f2 ,s, sizeof(ausgabe.f2 ), sizeof(s));"));
   EXPECT_TRUE(hatZeile(t.rumpfliste, "{P  11}until s>100;"));
   EXPECT_EQ(t.rumpfliste.back(), "{P  12}end;");
   uebersetzen(t, "fall");
@@ -92,8 +92,8 @@ TEST(Programme, SchwingerMitSchieber) {
                            "  Ausgabe(x, v)",
                            "end"};
   const Zeilen ausgabe = {"e = 0.5*D*x*x + 0.5*m*v*v", "Ausgabe(e)"};
-  const auto l = durchlaufen({programm, {"schleifenzeit(0.02)"}, ausgabe},
-                             dwkMit({"x", "v", "e", "d"}));
+  const auto l =
+      durchlaufen({programm, {"schleifenzeit(0.02)"}, ausgabe}, dwkMit({"x", "v", "e", "d"}));
   const auto& t = l.teile;
   EXPECT_FALSE(t.meldung);
   EXPECT_EQ(l.vor.schieber[0], "d");
@@ -103,8 +103,11 @@ TEST(Programme, SchwingerMitSchieber) {
   EXPECT_TRUE(hatZeile(l.vor.pwk, "{PX  1}e:=0.5*d*x*x+0.5*m*v*v;"));
   EXPECT_TRUE(hatZeile(l.vor.pwk, "{PI  1}schleifenzeit(0.02);"));
   // e is output, d is not named by the statement
-  EXPECT_TRUE(hatZeile(t.rumpfliste, "{P   0}zuweisung(ausgabe.f3 ,e, sizeof(ausgabe.f3 ), sizeof(e));"));
-  EXPECT_TRUE(hatZeile(t.rumpfliste, "{P   0}zuweisung(ausgabe.f4 ,ausg_wert, sizeof(ausgabe.f4 ), sizeof(ausg_wert));"));
+  EXPECT_TRUE(
+      hatZeile(t.rumpfliste, "{P   0}zuweisung(ausgabe.f3 ,e, sizeof(ausgabe.f3 ), sizeof(e));"));
+  EXPECT_TRUE(
+      hatZeile(t.rumpfliste,
+               "{P   0}zuweisung(ausgabe.f4 ,ausg_wert, sizeof(ausgabe.f4 ), sizeof(ausg_wert));"));
   uebersetzen(t, "schwinger");
 }
 
@@ -126,11 +129,13 @@ TEST(Programme, SelbstdefinierteVariableUndFeldausgabe) {
   EXPECT_FALSE(t.meldung);
   EXPECT_TRUE(hatZeile(t.globalliste, "{P   1}var x:array[1..5] of real;")) << text(t.globalliste);
   EXPECT_TRUE(hatZeile(t.globalliste, "{P   2}var y: array [0..4] of real; "));
-  EXPECT_EQ(t.feldliste, (Zeilen{"f1 : array[1..     5] of real;", "f2 : array[1..     5] of real;",
-                                 "f3 : array[1..     1] of real;", "f4 : array[1..     1] of real;"}));
+  EXPECT_EQ(t.feldliste,
+            (Zeilen{"f1 : array[1..     5] of real;", "f2 : array[1..     5] of real;",
+                    "f3 : array[1..     1] of real;", "f4 : array[1..     1] of real;"}));
   EXPECT_TRUE(hatZeile(t.rumpfliste, "{R   0}ausg_wert:=faktor*n*n;"));
   EXPECT_TRUE(hatZeile(t.rumpfliste, "{P   7}x[i]:=n*i;"));
-  EXPECT_TRUE(hatZeile(t.lokalliste, "{P   0}n,")) << text(t.lokalliste);  // n% came after "n="? no: first form wins
+  EXPECT_TRUE(hatZeile(t.lokalliste, "{P   0}n,"))
+      << text(t.lokalliste);  // n% came after "n="? no: first form wins
   EXPECT_TRUE(hatZeile(t.prozedurliste, "{V   1} faktor" + std::string(34, ' ') + " := 2" +
                                             std::string(39, ' ') + ";"))
       << text(t.prozedurliste);
@@ -162,12 +167,13 @@ TEST(Programme, EigeneFunktionenNachDemRumpf) {
   const auto& t = l.teile;
   EXPECT_FALSE(t.meldung);
   EXPECT_TRUE(hatZeile(t.globalliste, "{P   2}var k:integer;"));
-  EXPECT_TRUE(hatZeile(t.prozedurliste, "{P  12}function quadrat(x:real):real;")) << text(t.prozedurliste);
+  EXPECT_TRUE(hatZeile(t.prozedurliste, "{P  12}function quadrat(x:real):real;"))
+      << text(t.prozedurliste);
   EXPECT_TRUE(hatZeile(t.prozedurliste, "{P  14}quadrat:= x*x;"));
   EXPECT_TRUE(hatZeile(t.prozedurliste, "{P  17}function halb (a :integer;b :integer):integer;"));
   EXPECT_TRUE(hatZeile(t.prozedurliste, "{P  19}halb:= a div b;"));
-  EXPECT_EQ(t.lokalliste, (Zeilen{"{P   0}var end_of_locals:boolean;", "{P   0}var", "{P   0}y:real;",
-                                  "{P   0}var begin_of_locals:boolean;"}));
+  EXPECT_EQ(t.lokalliste, (Zeilen{"{P   0}var end_of_locals:boolean;", "{P   0}var",
+                                  "{P   0}y:real;", "{P   0}var begin_of_locals:boolean;"}));
   uebersetzen(t, "funktionen");
 }
 
@@ -180,11 +186,12 @@ namespace {
 // The compile check itself: a statement after "do" written with "=" stays a comparison, which
 // Pascal refuses, so the program does not compile.
 TEST(Programme, VergleichNachDoUebersetztNicht) {
-  const auto l = durchlaufen({{"dim a[3]", "n = 3", "for j = 1 to n do a[j] = 0"}, {}, {}},
-                             dwkMit({"a"}));
+  const auto l =
+      durchlaufen({{"dim a[3]", "n = 3", "for j = 1 to n do a[j] = 0"}, {}, {}}, dwkMit({"a"}));
   EXPECT_TRUE(hatZeile(l.vor.pwk, "{P   3}for j%:=1 to n do a[j]=0;")) << text(l.vor.pwk);
   const Zeilen programm = qubtest::testprogramm(l.teile);
-  const auto zeile = std::find(programm.begin(), programm.end(), "{P   3}for j :=1 to n do a[j]=0;");
+  const auto zeile =
+      std::find(programm.begin(), programm.end(), "{P   3}for j :=1 to n do a[j]=0;");
   ASSERT_NE(zeile, programm.end());
   bool verfuegbar = true;
   const std::string fehler = qubtest::mitFpcUebersetzen(programm, "vergleich", verfuegbar);
@@ -203,11 +210,29 @@ namespace {
 // Garbage in: no crash, every line of temp.pwk behind a valid marker, and the generator either
 // reports a fault at a line or produces its pieces.
 TEST(Programme, BeliebigerTextStuerztNichtAb) {
-  const std::vector<std::string> teile = {
-      "x", "=", ":=", " ", "(", ")", "[", "]", "'", "{", "}", "(*", "*)", "//", ";", ",", "\t",
-      "ausgabe(", "schieber(", "element_sichtbar(", "var ", "dim ", "function ", "procedure ",
-      "return ", "for ", "if ", "then ", "else ", "begin", "end", "\xE4", "\xD6", "$", "%", "?",
-      "1", "..", "of ", "use ", "const ", "procedure kern;", "do ", "until ", "a[1]", "'s'"};
+  const std::vector<std::string> teile = {"x",         "=",
+                                          ":=",        " ",
+                                          "(",         ")",
+                                          "[",         "]",
+                                          "'",         "{",
+                                          "}",         "(*",
+                                          "*)",        "//",
+                                          ";",         ",",
+                                          "\t",        "ausgabe(",
+                                          "schieber(", "element_sichtbar(",
+                                          "var ",      "dim ",
+                                          "function ", "procedure ",
+                                          "return ",   "for ",
+                                          "if ",       "then ",
+                                          "else ",     "begin",
+                                          "end",       "\xE4",
+                                          "\xD6",      "$",
+                                          "%",         "?",
+                                          "1",         "..",
+                                          "of ",       "use ",
+                                          "const ",    "procedure kern;",
+                                          "do ",       "until ",
+                                          "a[1]",      "'s'"};
   unsigned zustand = 12345;
   auto zufall = [&zustand](unsigned n) {
     zustand = zustand * 1103515245u + 12345u;

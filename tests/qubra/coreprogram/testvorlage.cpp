@@ -10,10 +10,8 @@ Zeilen Testvorlage::vorDemAusgabesatz() const {
 }
 
 Zeilen Testvorlage::nachDemAusgabesatz() const {
-  return {"              end;",
-          "const wm_qubra_getdata = 1024 + 3;",
-          "{R   0}var ausgabe:tvariable;",
-          "           pgm_ablauf: pgm_lauf_modus;"};
+  return {"              end;", "const wm_qubra_getdata = 1024 + 3;",
+          "{R   0}var ausgabe:tvariable;", "           pgm_ablauf: pgm_lauf_modus;"};
 }
 
 Zeilen Testvorlage::bibliothek() const {
@@ -39,8 +37,7 @@ Zeilen Testvorlage::methodenBisKern() const {
 }
 
 Zeilen Testvorlage::rest() const {
-  return {"begin", "  pgm_ablauf:=pl_lauf;", "  kern;", "end;", "begin", "  TKern_Kern;",
-          "end."};
+  return {"begin", "  pgm_ablauf:=pl_lauf;", "  kern;", "end;", "begin", "  TKern_Kern;", "end."};
 }
 
 Zeilen Testvorlage::startwertFunktionen() const {

@@ -22,7 +22,8 @@ TEST(Variablenscanner, DimLineAndItsOutputField) {
   const Zeilen dims = zeilenMit(r.kernvars, "var a: array [0..3,0..4] of real; ");
   ASSERT_EQ(dims.size(), 1u) << text(r.kernvars);
   EXPECT_EQ(dims[0].substr(0, 2), "{P");
-  EXPECT_EQ(r.kernarry, (Zeilen{"f1 : array[1..    20] of real;", "f2 : array[1..     1] of real;"}));
+  EXPECT_EQ(r.kernarry,
+            (Zeilen{"f1 : array[1..    20] of real;", "f2 : array[1..     1] of real;"}));
   EXPECT_EQ(r.kernvars.front(), "{P   0}var end_of_locals:boolean;");
   EXPECT_EQ(r.kernvars.back(), "{P   0}var begin_of_locals:boolean;");
 }
@@ -45,9 +46,9 @@ TEST(Variablenscanner, ImplicitDeclarationsAsTheGeneratorWritesThem) {
 }
 
 TEST(Variablenscanner, ProcedureLocalsStayOut) {
-  const Zeilen pwk = pwkAus({"procedure kern;", "var global: real;", "begin", "x = 1",
-                             "ausgabe(x)", "end;", "procedure hilfe;", "var lokal: real;", "begin",
-                             "lokal = 2", "end;"});
+  const Zeilen pwk =
+      pwkAus({"procedure kern;", "var global: real;", "begin", "x = 1", "ausgabe(x)", "end;",
+              "procedure hilfe;", "var lokal: real;", "begin", "lokal = 2", "end;"});
   const auto r = kernvariablenScannen(pwk, dwkMit({"x"}), std::nullopt);
   EXPECT_EQ(zeilenMit(r.kernvars, "var global").size(), 1u) << text(pwk);
   EXPECT_EQ(zeilenMit(r.kernvars, "var lokal").size(), 0u) << text(r.kernvars);
@@ -60,7 +61,8 @@ TEST(Variablenscanner, ExtensionArraysAndStartValues) {
   const Zeilen varDat = {qubtest::startwertzeile("v0", "1", "", ""),
                          qubtest::startwertzeile("feld[2]", "3", "", "")};
   const auto r = kernvariablenScannen(pwk, dwkMit({"feld", "v0"}), varDat);
-  EXPECT_EQ(r.kernarry, (Zeilen{"f1 : array[1..     5] of real;", "f2 : array[1..     1] of real;"}));
+  EXPECT_EQ(r.kernarry,
+            (Zeilen{"f1 : array[1..     5] of real;", "f2 : array[1..     1] of real;"}));
   EXPECT_EQ(zeilenMit(r.kernvars, "var feld: array [0..4] of real;").size(), 1u)
       << text(r.kernvars);
   EXPECT_TRUE(hatZeile(r.kernvars, "{P   0}v0:real;")) << text(r.kernvars);

@@ -51,7 +51,8 @@ TEST(Vorverarbeitung, TabelleDerFaelle) {
   };
   for (const auto& f : faelle) {
     const auto pwk = pwkAus(f.programm);
-    for (const auto& e : f.erwartet) EXPECT_TRUE(hatZeile(pwk, e)) << e << "\n" << qubtest::text(pwk);
+    for (const auto& e : f.erwartet)
+      EXPECT_TRUE(hatZeile(pwk, e)) << e << "\n" << qubtest::text(pwk);
   }
 }
 
@@ -73,7 +74,8 @@ TEST(Vorverarbeitung, LangeZeilenUndOffeneKommentare) {
 }
 
 TEST(Vorverarbeitung, AusgabeDerErweiterungGehtInDieAusgabeDesProgramms) {
-  const auto pwk = pwkAus({"Ausgabe(x)"}, {"Ausgabe(a)", "b = 1"}, {"w = 2*v; Ausgabe(v, w) ; z = 1"});
+  const auto pwk =
+      pwkAus({"Ausgabe(x)"}, {"Ausgabe(a)", "b = 1"}, {"w = 2*v; Ausgabe(v, w) ; z = 1"});
   EXPECT_TRUE(hatZeile(pwk, "{P   1}ausgabe(x,v,w);")) << qubtest::text(pwk);
   EXPECT_TRUE(hatZeile(pwk, "{PX  1}w:=2*v;"));
   EXPECT_TRUE(hatZeile(pwk, "{PX  1}z:=1;"));
@@ -127,7 +129,8 @@ TEST(Vorverarbeitung, Schiebernummern) {
 
 TEST(Vorverarbeitung, EinundzwanzigsterSchiebernameBleibtUnveraendert) {
   Zeilen programm;
-  for (int i = 1; i <= 21; ++i) programm.push_back(kette({"v", std::to_string(i), " = schieber(s", std::to_string(i), ")"}));
+  for (int i = 1; i <= 21; ++i)
+    programm.push_back(kette({"v", std::to_string(i), " = schieber(s", std::to_string(i), ")"}));
   programm.push_back("w = schieber(s3)");
   const auto ergebnis = kernprogrammVorverarbeiten({programm, {}, {}}, StandardSchalterzeile);
   EXPECT_TRUE(hatZeile(ergebnis.pwk, "{P  20}v20:=schieber(20{s20});"));

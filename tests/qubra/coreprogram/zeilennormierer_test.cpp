@@ -13,7 +13,7 @@ struct Fall {
 TEST(Zeilennormierer, KommentareEntfernen) {
   const Fall faelle[] = {
       {"x := 1 {Kommentar}", "x := 1 "},
-      {"a} {b", "a} "},            // only the comment that opens goes
+      {"a} {b", "a} "},  // only the comment that opens goes
       {"*) (*", "*) "},
       {"x := 1 (* alt *) + 2", "x := 1  + 2"},
       {"x := 1 // Rest", "x := 1 "},

@@ -499,12 +499,32 @@ class Schieberelement : public TAnimationselement {
 };
 
 TEST_F(Animationselement, Bezeichnungen) {
-  const std::vector<std::pair<int, const char*>> typen = {
-      {12, "Linie"}, {13, "Rechteck"}, {14, "Dreieck"}, {15, "Video"}, {16, "Breitpfeil"},
-      {17, "Vektor"}, {18, "Feder"}, {19, "Rechteckkette"}, {20, "Bitmap"}, {21, "Kreis"},
-      {22, "Breitpfeil"}, {23, "Uhr"}, {24, "Text"}, {25, "Skala"}, {26, "Reihenvektor"},
-      {27, "Ben. Bitmap"}, {29, "Großanzeige"}, {30, "Schieber"}, {31, "Graphenfenster"},
-      {32, "Zeiger"}, {33, "Balken"}, {0, ""}, {11, ""}, {28, ""}, {34, ""}, {255, ""}};
+  const std::vector<std::pair<int, const char*>> typen = {{12, "Linie"},
+                                                          {13, "Rechteck"},
+                                                          {14, "Dreieck"},
+                                                          {15, "Video"},
+                                                          {16, "Breitpfeil"},
+                                                          {17, "Vektor"},
+                                                          {18, "Feder"},
+                                                          {19, "Rechteckkette"},
+                                                          {20, "Bitmap"},
+                                                          {21, "Kreis"},
+                                                          {22, "Breitpfeil"},
+                                                          {23, "Uhr"},
+                                                          {24, "Text"},
+                                                          {25, "Skala"},
+                                                          {26, "Reihenvektor"},
+                                                          {27, "Ben. Bitmap"},
+                                                          {29, "Großanzeige"},
+                                                          {30, "Schieber"},
+                                                          {31, "Graphenfenster"},
+                                                          {32, "Zeiger"},
+                                                          {33, "Balken"},
+                                                          {0, ""},
+                                                          {11, ""},
+                                                          {28, ""},
+                                                          {34, ""},
+                                                          {255, ""}};
   for (auto [typ, name] : typen) EXPECT_EQ(ElementtypBezeichnung(typ), name) << typ;
 
   for (auto [untertyp, name] : std::vector<std::pair<int, const char*>>{
@@ -666,15 +686,14 @@ TEST_F(Animationselement, ErgebnisIstWahrNurBeiLetztemOK) {
     bool erwartet;
   };
   const std::vector<Fall> faelle = {
-      {{1}, amAbgebrochen, true},          {{2}, amAbgebrochen, false},
-      {{0}, amAbgebrochen, false},         {{-1}, amAbgebrochen, false},
-      {{5, 1}, amAbgebrochen, true},       {{5, 2}, amAbgebrochen, false},
-      {{5, 5, 1}, amAbgebrochen, true},    {{5, 5, 3}, amAbgebrochen, false},
-      {{5, 1}, amKeiner, true},            {{5, 1}, 9, true},
+      {{1}, amAbgebrochen, true},       {{2}, amAbgebrochen, false},
+      {{0}, amAbgebrochen, false},      {{-1}, amAbgebrochen, false},
+      {{5, 1}, amAbgebrochen, true},    {{5, 2}, amAbgebrochen, false},
+      {{5, 5, 1}, amAbgebrochen, true}, {{5, 5, 3}, amAbgebrochen, false},
+      {{5, 1}, amKeiner, true},         {{5, 1}, 9, true},
   };
   for (const Fall& fall : faelle) {
-    SCOPED_TRACE(::testing::PrintToString(fall.ergebnisse) + " mode " +
-                 std::to_string(fall.modus));
+    SCOPED_TRACE(::testing::PrintToString(fall.ergebnisse) + " mode " + std::to_string(fall.modus));
     Testfenster f;
     auto* e = f.Neu(etLinie, "Linie 1");
     Skriptdialog d;

@@ -3,8 +3,8 @@
 // a killed core program end or steer the run.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QToolButton>
 
@@ -38,7 +38,6 @@ using coreprogram::Zeilen;
 using platform::Real48;
 
 using qubtest::lesen;
-
 
 class Ablauf : public ::testing::Test {
  protected:
@@ -76,10 +75,13 @@ class Ablauf : public ::testing::Test {
   // The run has ended on both sides: end handling done, process gone (the wait includes
   // compiling on a loaded machine).
   bool endeAbwarten(int enden, int ms = 60000) {
-    return qubtest::waitFor([&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, ms);
+    return qubtest::waitFor(
+        [&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, ms);
   }
 
-  static std::vector<std::vector<double>> werteZeilen(int breite) { return qubtest::werteZeilen(breite); }
+  static std::vector<std::vector<double>> werteZeilen(int breite) {
+    return qubtest::werteZeilen(breite);
+  }
 
   // The core program has left its output step and spins in a loop without messages: it has used
   // far more CPU time since now than a hand-over takes.
@@ -97,8 +99,8 @@ class Ablauf : public ::testing::Test {
   std::vector<bool> editor_;
 };
 
-const Zeilen kFuenfzigSchritte = {"x = 0", "for i = 1 to 50 do", "begin", "  t = i * 0.1", "  x = x + 2",
-                                  "  Ausgabe(t, x)", "end"};
+const Zeilen kFuenfzigSchritte = {"x = 0",       "for i = 1 to 50 do", "begin", "  t = i * 0.1",
+                                  "  x = x + 2", "  Ausgabe(t, x)",    "end"};
 const Zeilen kEndlos = {"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"};
 
 TEST_F(Ablauf, ModellLaeuftEndetUndStartetErneutOhneUebersetzen) {
@@ -140,7 +142,8 @@ TEST_F(Ablauf, ModellLaeuftEndetUndStartetErneutOhneUebersetzen) {
   form_->mstart_reproduktionClick();
   ASSERT_TRUE(qubtest::waitFor([&] { return laeuft(); }, 60000)) << kernlog();
   ASSERT_TRUE(form_->KernProzess);
-  const std::string cmdline = lesen("/proc/" + std::to_string(form_->KernProzess->pid()) + "/cmdline");
+  const std::string cmdline =
+      lesen("/proc/" + std::to_string(form_->KernProzess->pid()) + "/cmdline");
   const std::string erwartet = std::to_string(form_->Handle() & 0xFFFF) + '\0' + "2" + '\0' +
                                "1.00000000000000E+0001" + '\0' + "1" + '\0' + "0" + '\0';
   EXPECT_NE(cmdline.find(erwartet), std::string::npos) << cmdline;
@@ -173,11 +176,13 @@ TEST_F(Ablauf, UebersetzungsfehlerOhneEditorZeigtDieMeldung) {
   form_->Ablaufdienste.EditorOeffnen = nullptr;
   projekt({"x = 1", "x = x +", "Ausgabe(x)"}, {"x"});
   form_->Menueleiste->Aktion("mstart_modell")->trigger();
-  EXPECT_EQ(form_->Statuszeile(0)->text(), "Kernprogramm wird umgesetzt, Ablauf als Modell - Bitte warten...");
+  EXPECT_EQ(form_->Statuszeile(0)->text(),
+            "Kernprogramm wird umgesetzt, Ablauf als Modell - Bitte warten...");
   ASSERT_TRUE(qubtest::waitFor([&] { return !form_->Timer()->isActive(); }, 30000));
   EXPECT_TRUE(form_->isEnabled());
   EXPECT_EQ(form_->Statuszeile(0)->text(), "");
-  for (const char* k : {"boriginal", "bmodell", "breproduktion"}) EXPECT_TRUE(form_->findChild<QToolButton*>(k)->isEnabled()) << k;
+  for (const char* k : {"boriginal", "bmodell", "breproduktion"})
+    EXPECT_TRUE(form_->findChild<QToolButton*>(k)->isEnabled()) << k;
   for (const char* p : {"mstart_original", "mstart_modell", "mstart_reproduktion"})
     EXPECT_TRUE(form_->Menueleiste->Aktion(p)->isEnabled()) << p;
   ASSERT_EQ(ui::Script::boxes().size(), 1u) << lesen(PfadTErr);
@@ -199,7 +204,8 @@ TEST_F(Ablauf, LaufzeitfehlerEndetDenLaufUndNenntSeineZeile) {
   EXPECT_EQ(form_->Modusname, "Modell");
   EXPECT_EQ(editor_, std::vector<bool>{false});
   EXPECT_EQ(coreprogram::zeilenLesen(PfadEditorMsg).value_or(Zeilen{}), Zeilen{"P   4}"});
-  EXPECT_NE(lesen(qubtest::scratchDir() + "/boxes.log").find("Laufzeitfehler 200"), std::string::npos);
+  EXPECT_NE(lesen(qubtest::scratchDir() + "/boxes.log").find("Laufzeitfehler 200"),
+            std::string::npos);
 }
 
 TEST_F(Ablauf, PauseEinzelschrittUndStop) {
@@ -219,7 +225,7 @@ TEST_F(Ablauf, PauseEinzelschrittUndStop) {
   EXPECT_TRUE(form_->KnopfUnten("bpause"));
   qubtest::runEventsFor(100);
   EXPECT_EQ(zeilen(), vorher + 1);  // held again after the step
-  form_->bpause->click();  // runs on
+  form_->bpause->click();           // runs on
   ASSERT_TRUE(qubtest::waitFor([&] { return zeilen() > vorher + 10; }));
 
   QElapsedTimer uhr;
@@ -239,7 +245,8 @@ TEST_F(Ablauf, PauseEinzelschrittUndStop) {
 TEST_F(Ablauf, StopEinesHaengendenKernsNachDerFrist) {
   projekt({"n = 5", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 60000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 60000))
+      << kernlog();
   // Past its output step the program no longer takes messages.
   const pid_t pid = form_->KernProzess->pid();
   ASSERT_TRUE(imLeerlauf(pid));
@@ -267,7 +274,8 @@ TEST_F(Ablauf, StopEinesHaengendenKernsNachDerFrist) {
 TEST_F(Ablauf, SchliessenMitHaengendemKern) {
   projekt({"n = 5", "Ausgabe(n)", "repeat", "  n = n + 1", "until false"}, {"n"});
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 60000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 1; }, 60000))
+      << kernlog();
   ASSERT_TRUE(imLeerlauf(form_->KernProzess->pid()));
   QElapsedTimer uhr;
   uhr.start();
@@ -281,7 +289,8 @@ TEST_F(Ablauf, SchliessenMitHaengendemKern) {
 TEST_F(Ablauf, GetoeteterKernEndetDenLauf) {
   projekt(kEndlos, {"n"});
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 3; }, 60000)) << kernlog();
+  ASSERT_TRUE(qubtest::waitFor([&] { return laeuft() && werteZeilen(1).size() >= 3; }, 60000))
+      << kernlog();
   ::kill(form_->KernProzess->pid(), SIGKILL);
   ASSERT_TRUE(endeAbwarten(1, 5000));
   EXPECT_EQ(KernFenster, 0u);

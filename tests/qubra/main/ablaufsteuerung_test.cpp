@@ -26,16 +26,38 @@ TEST(CompilerergebnisLesen, FehlerWerdenIhrerQuelleZugeordnet) {
     std::string meldung;
   } faelle[] = {
       // Line 12 of the program editor: the mark stands under "=", the marker loses its "P".
-      {{"kern.pas", "kern.pas(80,10) Error: Identifier not found \"y\"", "{P  12}z:=y+1;", "         ^"},
-       'P', false, false, true, 0, "{  12}Error: Identifier not found \"y\": \rz:<<-?->>=y+1;"},
+      {{"kern.pas", "kern.pas(80,10) Error: Identifier not found \"y\"", "{P  12}z:=y+1;",
+        "         ^"},
+       'P',
+       false,
+       false,
+       true,
+       0,
+       "{  12}Error: Identifier not found \"y\": \rz:<<-?->>=y+1;"},
       // A mark left of the text inserts nothing; one past its end appends.
       {{"", "Error: x", "{PX  3}ab", "^"}, 'P', true, false, true, 0, "{X  3}Error: x: \rab"},
-      {{"", "Error: x", "{PI  3}ab", "           ^"}, 'P', true, false, true, 0, "{I  3}Error: x: \rab<<-?->>"},
+      {{"", "Error: x", "{PI  3}ab", "           ^"},
+       'P',
+       true,
+       false,
+       true,
+       0,
+       "{I  3}Error: x: \rab<<-?->>"},
       // The location of a run-time error: the marker only; the next start need not compile.
       {{"", "Target address 401a2c", "{P   3}z:=x/y;"}, 'P', false, true, false, 0, "P   3}"},
-      {{"", "kern.pas(9,3) Error: Type mismatch", "{R   5}  a:=b;"}, 'R', false, false, true, 5,
+      {{"", "kern.pas(9,3) Error: Type mismatch", "{R   5}  a:=b;"},
+       'R',
+       false,
+       false,
+       true,
+       5,
        "Error: Type mismatch"},
-      {{"", "Fatal: Error: bad", "{V  14}x:=;"}, 'V', false, false, true, 14,
+      {{"", "Fatal: Error: bad", "{V  14}x:=;"},
+       'V',
+       false,
+       false,
+       true,
+       14,
        "Unvollst\xE4ndige Variablendefinition in den Startwerten!\r\n  14 . Variable: Error: bad"},
       // A line of the template keeps the current mode name.
       {{"", "Error: y", "{P  00}x"}, 'P', false, false, false, 0, "{  00}Error: y: \rx"},
@@ -94,7 +116,10 @@ TEST(ElementlisteZeilen, FensterUndNamenInGrossbuchstaben) {
   b.titel = "Straße";
   b.namen = {"kugel"};
   EXPECT_EQ(ElementlisteZeilen({&a, &b}),
-            (Zeilen{"Ausgabefenster__", "FENSTER 1", "BALL", "PFEIL", "Ausgabefenster__", "STRA\xDF" "E", "KUGEL"}));
+            (Zeilen{"Ausgabefenster__", "FENSTER 1", "BALL", "PFEIL", "Ausgabefenster__",
+                    "STRA\xDF"
+                    "E",
+                    "KUGEL"}));
   EXPECT_TRUE(ElementlisteZeilen({}).empty());
 }
 

@@ -86,7 +86,7 @@ TEST_F(AusgabewerteTest, IndexingAndLookup) {
   EXPECT_EQ(t.WertVon("a[3]"), 3);
   EXPECT_EQ(t.WertVon("x"), 7);
   EXPECT_EQ(t.WertVon("nix"), 0);
-  EXPECT_EQ(t.ElementWert(2, 3), 0.0);   // past the end
+  EXPECT_EQ(t.ElementWert(2, 3), 0.0);  // past the end
   EXPECT_EQ(t.ElementWert(256, 0), 0.0);
   t.Untergrenzen(3, idx);
   EXPECT_EQ(idx[0], 1);
@@ -114,7 +114,8 @@ TEST_F(AusgabewerteTest, DataRowAndValuesFile) {
   ASSERT_TRUE(DatenzeileAnhaengen(3));
   const auto values = platform::files::readFile(PfadValues);
   ASSERT_EQ(values->size(), 2u * 4 * 6);
-  EXPECT_EQ(Real48::fromBytes(reinterpret_cast<const std::uint8_t*>(values->data()) + 6).toDouble(), 8);
+  EXPECT_EQ(Real48::fromBytes(reinterpret_cast<const std::uint8_t*>(values->data()) + 6).toDouble(),
+            8);
   Ausgabewerte = nullptr;
 }
 
@@ -129,9 +130,10 @@ TEST_F(AusgabewerteTest, MissingIncludeFiles) {
 
 TEST_F(AusgabewerteTest, BoundsAtTheEndsOf32Bits) {
   // Lengths that do not fit 32 bits and indices far outside are cut, never wrapped.
-  qubtest::writeFile(PfadKernvarsInc,
-                     "{PV001}var x: real; a: array[0..2147483647] of real;\r\n"
-                     "{PV002}var b : array [ -2147483648..2147483647, 0..2147483647 ] of real;\r\n");
+  qubtest::writeFile(
+      PfadKernvarsInc,
+      "{PV001}var x: real; a: array[0..2147483647] of real;\r\n"
+      "{PV002}var b : array [ -2147483648..2147483647, 0..2147483647 ] of real;\r\n");
   TAusgabeWerte t(true);
   EXPECT_EQ(t.Dimensionen[2].laengen.werte[0], INT32_MAX);
   EXPECT_EQ(t.Dimensionen[3].laengen.werte[0], INT32_MAX);

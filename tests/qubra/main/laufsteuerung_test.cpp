@@ -37,7 +37,9 @@ struct Fenster : TListenobjekt, TAusgabefensterAblauf {
   std::vector<std::pair<std::string, TListenobjekt*>> schieber;
   std::vector<bool> freigaben;
   int abschnitte = 0;
-  std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const override { return schieber; }
+  std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const override {
+    return schieber;
+  }
   void SchieberFreigeben(bool unten) override { freigaben.push_back(unten); }
   void GraphenNeuerAbschnitt() override { ++abschnitte; }
 };
@@ -67,12 +69,15 @@ struct Hauptform : TLauffenster {
   }
   TMenuemodell& Menuemodell() override { return modell; }
   void MenuesAbgleichen() override {}
-  void Hinweis(const std::string& name, const std::string& hinweis) override { hinweise[name] = hinweis; }
+  void Hinweis(const std::string& name, const std::string& hinweis) override {
+    hinweise[name] = hinweis;
+  }
   int Meldung(const std::string& text, ui::Buttons k, ui::Icon s) override {
     return ui::messageBox(nullptr, QStringLiteral("QUBRA"), QString::fromStdString(text), k, s);
   }
   std::vector<TAusgabefensterAblauf*> AblaufFenster() const override {
-    return fenster ? std::vector<TAusgabefensterAblauf*>{fenster} : std::vector<TAusgabefensterAblauf*>{};
+    return fenster ? std::vector<TAusgabefensterAblauf*>{fenster}
+                   : std::vector<TAusgabefensterAblauf*>{};
   }
   TAusgabefensterAblauf* AktivesAblauffenster() const override { return fenster; }
 };
@@ -84,11 +89,12 @@ struct Kernfenster {
   std::function<void(msg::UINT)> antwort;
   msg::HWND handle = 0;
   Kernfenster() {
-    handle = msg::createWindow("TKern", "", [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
-      nachrichten.emplace_back(m, w, l);
-      if (antwort) antwort(m);
-      return msg::LRESULT{0};
-    });
+    handle = msg::createWindow("TKern", "",
+                               [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
+                                 nachrichten.emplace_back(m, w, l);
+                                 if (antwort) antwort(m);
+                                 return msg::LRESULT{0};
+                               });
   }
   ~Kernfenster() { msg::destroyWindow(handle); }
   int anzahl(msg::UINT m) const {
@@ -126,7 +132,10 @@ class Laufsteuerung : public ::testing::Test {
     d.GeraeteSchliessen = [this] { ++geschlossen_; };
     d.BereichsgrenzenAutoskalieren = [this] { ++autoskaliert_; };
     d.ElementuebersichtVerbergen = [this] { ++starts_; };
-    lauf_->CompilerStarten = [this] { ++kompiliert_; return true; };
+    lauf_->CompilerStarten = [this] {
+      ++kompiliert_;
+      return true;
+    };
   }
   void TearDown() override {
     lauf_.reset();
@@ -135,14 +144,22 @@ class Laufsteuerung : public ::testing::Test {
   }
 
   // A user command as the main window passes it on.
-  void befehl(const char* steuerelement, std::function<void()> aktion) { lauf_->Befehl(steuerelement, std::move(aktion)); }
-  void stop() { befehl("bstop", [this] { lauf_->bstopClick(); }); }
-  void pause() { befehl("bpause", [this] { lauf_->bpauseClick(); }); }
+  void befehl(const char* steuerelement, std::function<void()> aktion) {
+    lauf_->Befehl(steuerelement, std::move(aktion));
+  }
+  void stop() {
+    befehl("bstop", [this] { lauf_->bstopClick(); });
+  }
+  void pause() {
+    befehl("bpause", [this] { lauf_->bpauseClick(); });
+  }
   void start(int m) {
     static const char* punkt[] = {"mstart_original", "mstart_modell", "mstart_reproduktion"};
     befehl(punkt[m], [this, m] { lauf_->Starten(m); });
   }
-  void erneut() { befehl("mErneutstarten", [this] { lauf_->mErneutstartenClick(); }); }
+  void erneut() {
+    befehl("mErneutstarten", [this] { lauf_->mErneutstartenClick(); });
+  }
   void modusknopf(int m) {
     static const char* knopf[] = {"boriginal", "bmodell", "breproduktion"};
     befehl(knopf[m], [this, m] { lauf_->ModusknopfClick(m); });
@@ -150,17 +167,19 @@ class Laufsteuerung : public ::testing::Test {
   // A program that generates; the compile is the test's (`kompiliert_`).
   void programm() {
     coreprogram::zeilenSchreiben(PfadTempPkp, {"x = 1", "Ausgabe(x)"});
-    coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}", "{P   1}x:=1",
-                                               "{P   2}ausgabe(x)"});
+    coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}",
+                                               "{P   1}x:=1", "{P   2}ausgabe(x)"});
     coreprogram::zeilenSchreiben(PfadTempDwk, {"Standard", "x"});
   }
   bool knopfFrei(const char* name) { return fenster_.modell.Knopf(name).enabled; }
   bool punktFrei(const char* name) { return fenster_.modell.Punkt(name).enabled; }
   // The idle menu state: every start command can be given, the run controls cannot.
   void leerlaufPruefen() {
-    for (const char* p : {"mstart_original", "mstart_modell", "mstart_reproduktion", "mErneutstarten"})
+    for (const char* p :
+         {"mstart_original", "mstart_modell", "mstart_reproduktion", "mErneutstarten"})
       EXPECT_TRUE(punktFrei(p)) << p;
-    for (const char* k : {"boriginal", "bmodell", "breproduktion", "berneutstarten"}) EXPECT_TRUE(knopfFrei(k)) << k;
+    for (const char* k : {"boriginal", "bmodell", "breproduktion", "berneutstarten"})
+      EXPECT_TRUE(knopfFrei(k)) << k;
     for (const char* k : {"bstop", "bpause", "beinzelschritt"}) EXPECT_FALSE(knopfFrei(k)) << k;
   }
 
@@ -173,8 +192,8 @@ class Laufsteuerung : public ::testing::Test {
 };
 
 TEST_F(Laufsteuerung, StartmeldungBindetSchieberUndStartetDenKern) {
-  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}v:=schieber(1{geschw})", "{P   2}h:=schieber(2{h})",
-                                             "{P   3}ausgabe(v,h)"});
+  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}v:=schieber(1{geschw})",
+                                             "{P   2}h:=schieber(2{h})", "{P   3}ausgabe(v,h)"});
   ausgabe_.schieber = {{"GESCHW", &geschw_}};
   lauf_->SchieberNamenLesen();
   AblageRollierend = true;
@@ -197,8 +216,10 @@ TEST_F(Laufsteuerung, StartmeldungBindetSchieberUndStartetDenKern) {
   // Mode 2 hands the track-bar position over; a program without run-control commands gets
   // the run-control button pressed.
   ASSERT_GE(kern_.nachrichten.size(), 2u);
-  EXPECT_EQ(kern_.nachrichten[0], std::make_tuple(wm_kerngeschwindigkeit, msg::WPARAM{20}, msg::LPARAM{0}));
-  EXPECT_EQ(kern_.nachrichten[1], std::make_tuple(wm_kern_startknopf, msg::WPARAM{1}, msg::LPARAM{0}));
+  EXPECT_EQ(kern_.nachrichten[0],
+            std::make_tuple(wm_kerngeschwindigkeit, msg::WPARAM{20}, msg::LPARAM{0}));
+  EXPECT_EQ(kern_.nachrichten[1],
+            std::make_tuple(wm_kern_startknopf, msg::WPARAM{1}, msg::LPARAM{0}));
   EXPECT_TRUE(lauf_->KnopfUnten("bstart"));
   EXPECT_EQ(ausgabe_.freigaben, std::vector<bool>{true});
   EXPECT_EQ(ausgabe_.abschnitte, 1);
@@ -209,7 +230,8 @@ TEST_F(Laufsteuerung, StartmeldungBindetSchieberUndStartetDenKern) {
   // The speed follows the track bar while the program runs.
   fenster_.position = 25;
   lauf_->sgeschwindigkeitChange();
-  EXPECT_EQ(kern_.nachrichten.back(), std::make_tuple(wm_kerngeschwindigkeit, msg::WPARAM{25}, msg::LPARAM{0}));
+  EXPECT_EQ(kern_.nachrichten.back(),
+            std::make_tuple(wm_kerngeschwindigkeit, msg::WPARAM{25}, msg::LPARAM{0}));
 
   lauf_->WMEndmess();
   EXPECT_EQ(kern_.anzahl(wm_terminateKern), 1);
@@ -235,7 +257,8 @@ TEST_F(Laufsteuerung, StartmeldungBindetSchieberUndStartetDenKern) {
 }
 
 TEST_F(Laufsteuerung, ProgrammMitAblaufbefehlenWartetAufDenStartknopf) {
-  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}repeat until ablauf_start", "{P   2}ausgabe(x)"});
+  coreprogram::zeilenSchreiben(PfadTempPwk,
+                               {"{P   1}repeat until ablauf_start", "{P   2}ausgabe(x)"});
   lauf_->SchieberNamenLesen();
   Ablaufmodus = 1;
   lauf_->WMStartmess(kern_.handle);
@@ -263,7 +286,8 @@ TEST_F(Laufsteuerung, ProgrammMitAblaufbefehlenWartetAufDenStartknopf) {
   fenster_.modell.Knopf("bstart").down = true;
   lauf_->bstartClick();
   EXPECT_TRUE(lauf_->KnopfUnten("bstart"));
-  EXPECT_EQ(kern_.nachrichten.back(), std::make_tuple(wm_kern_startknopf, msg::WPARAM{1}, msg::LPARAM{0}));
+  EXPECT_EQ(kern_.nachrichten.back(),
+            std::make_tuple(wm_kern_startknopf, msg::WPARAM{1}, msg::LPARAM{0}));
   EXPECT_FALSE(lauf_->blinktimer()->isActive());
   EXPECT_EQ(fenster_.hinweise["bstart"], "Ablauf-Steuerung|");
   // A click cannot release it.
@@ -286,7 +310,8 @@ TEST_F(Laufsteuerung, ModusknoepfeUndStartOhneProgramm) {
   erneut();
   ASSERT_EQ(ui::Script::boxes().size(), 1u);
   EXPECT_EQ(ui::Script::boxes()[0].text,
-            "Das Kernprogramm konnte nicht compiliert werden! Das Projekt kann deswegen nicht gestartet werden.");
+            "Das Kernprogramm konnte nicht compiliert werden! Das Projekt kann deswegen nicht "
+            "gestartet werden.");
   EXPECT_EQ(Ablaufmodus, 255);
   EXPECT_TRUE(fenster_.frei);
   EXPECT_FALSE(lauf_->Timer()->isActive());
@@ -311,10 +336,12 @@ TEST_F(Laufsteuerung, CompilerberichtOeffnetDasFensterDerFehlerzeile) {
     std::string datei, inhalt;
     QString box;
   } faelle[] = {
-      {"x\r\nkern.pas(9,3) Error: Type mismatch\r\n{R   5}  a:=b;\r\n", "bereichsgrenzen", "range.msg",
-       "Error: Type mismatch\r\n", "Die 5. Zeile der Bereichsgrenzen ist fehlerhaft! Bitte korrigieren."},
+      {"x\r\nkern.pas(9,3) Error: Type mismatch\r\n{R   5}  a:=b;\r\n", "bereichsgrenzen",
+       "range.msg", "Error: Type mismatch\r\n",
+       "Die 5. Zeile der Bereichsgrenzen ist fehlerhaft! Bitte korrigieren."},
       {"x\r\nError: bad\r\n{V   3}x:=;\r\n", "startwerte 3", "var.msg",
-       "Unvollst\xE4ndige Variablendefinition in den Startwerten!\r\n   3 . Variable: Error: bad\r\n",
+       "Unvollst\xE4ndige Variablendefinition in den Startwerten!\r\n   3 . Variable: Error: "
+       "bad\r\n",
        "Der neue Wert in der 3. Zeile der Startwerte ist fehlerhaft! Bitte korrigieren."},
       {"x\r\nError: y\r\n{PI  7}ab\r\n         ^\r\n", "erweiterung", "editor.msg",
        "{I  7}Error: y: \rab<<-?->>\r\n", QString()},
@@ -328,7 +355,8 @@ TEST_F(Laufsteuerung, CompilerberichtOeffnetDasFensterDerFehlerzeile) {
     lauf_->Modusname = "Modell";
     qubtest::writeFile(PfadTErr, f.terr);
     EXPECT_FALSE(lauf_->CompilerergebnisAuswerten());
-    EXPECT_EQ(geoeffnet, f.fenster.empty() ? std::vector<std::string>{} : std::vector<std::string>{f.fenster});
+    EXPECT_EQ(geoeffnet,
+              f.fenster.empty() ? std::vector<std::string>{} : std::vector<std::string>{f.fenster});
     if (!f.datei.empty()) {
       EXPECT_EQ(Ablaufmodus, 255);
       std::ifstream in(Tempverzeichnis + "/" + f.datei, std::ios::binary);
@@ -347,8 +375,8 @@ TEST_F(Laufsteuerung, CompilerberichtOeffnetDasFensterDerFehlerzeile) {
 // Starts that cannot get as far as a compile leave the main window usable and poll nothing.
 TEST_F(Laufsteuerung, StartOhneUebersetzungBleibtBedienbar) {
   coreprogram::zeilenSchreiben(PfadTempPkp, {"x = (1", "Ausgabe(x)"});
-  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}", "{P   1}x:=(1",
-                                             "{P   2}ausgabe(x)"});
+  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}",
+                                             "{P   1}x:=(1", "{P   2}ausgabe(x)"});
   coreprogram::zeilenSchreiben(PfadTempDwk, {"Standard", "x"});
   std::vector<bool> editor;
   lauf_->Ablaufdienste.EditorOeffnen = [&](bool x) { editor.push_back(x); };
@@ -392,8 +420,9 @@ TEST_F(Laufsteuerung, UebersetzungsfehlerEndetMitMeldungImLeerlauf) {
   EXPECT_FALSE(knopfFrei("bmodell"));
 
   // What the compiler reports for "x = x +" in line 1.
-  qubtest::writeFile(PfadTErr, "tpcw\r\nkern.pas(31,9) Error: Illegal expression\r\n{P   1}x:=x+;\r\n"
-                               "            ^\r\n");
+  qubtest::writeFile(PfadTErr,
+                     "tpcw\r\nkern.pas(31,9) Error: Illegal expression\r\n{P   1}x:=x+;\r\n"
+                     "            ^\r\n");
   ASSERT_TRUE(qubtest::waitFor([&] { return !lauf_->Timer()->isActive(); }));
   EXPECT_TRUE(fenster_.frei);
   EXPECT_EQ(fenster_.status, "");
@@ -462,8 +491,9 @@ TEST_F(Laufsteuerung, BefehleWaehrendDerUebersetzung) {
   EXPECT_EQ(starts_, 1);
   EXPECT_TRUE(lauf_->KnopfUnten("breproduktion"));
 
-  qubtest::writeFile(PfadTErr, "tpcw\r\nkern.pas(31,9) Error: Illegal expression\r\n{P   1}x:=x+;\r\n"
-                               "            ^\r\n");
+  qubtest::writeFile(PfadTErr,
+                     "tpcw\r\nkern.pas(31,9) Error: Illegal expression\r\n{P   1}x:=x+;\r\n"
+                     "            ^\r\n");
   // The error ends the first start; then "Projekt aktivieren" starts the mode once, compiling.
   ASSERT_TRUE(qubtest::waitFor([&] { return starts_ == 2; }));
   EXPECT_EQ(kompiliert_, 2);

@@ -39,9 +39,9 @@ std::vector<std::vector<double>> werteZeilen(int breite) {
   for (std::size_t p = 0; p + groesse <= v.size(); p += groesse) {
     std::vector<double> z;
     for (int i = 0; i <= breite; ++i)
-      z.push_back(platform::Real48::fromBytes(
-                      reinterpret_cast<const std::uint8_t*>(v.data() + p + 6 * i))
-                      .toDouble());
+      z.push_back(
+          platform::Real48::fromBytes(reinterpret_cast<const std::uint8_t*>(v.data() + p + 6 * i))
+              .toDouble());
     zeilen.push_back(z);
   }
   return zeilen;

@@ -84,7 +84,8 @@ TEST(Lvutils, TextRoutines) {
   struct {
     const char* in;
     const char* out;
-  } abtrennen[] = {{"x[2]", "x"}, {"v = 3", "v"}, {"a=b[1]", "a=b[1]"}, {"[1]", "[1]"}, {" y ", "y"}};
+  } abtrennen[] = {
+      {"x[2]", "x"}, {"v = 3", "v"}, {"a=b[1]", "a=b[1]"}, {"[1]", "[1]"}, {" y ", "y"}};
   for (auto& c : abtrennen) EXPECT_EQ(VariablennameAbtrennen(c.in), c.out) << c.in;
   EXPECT_EQ(TextVorGleich(" a = 1"), "a");
   EXPECT_EQ(TextVorGleich("=1"), "=1");
@@ -108,14 +109,15 @@ TEST(Lvutils, TextToNumber) {
   struct {
     const char* in;
     int value;
-  } ints[] = {{"12 ", 0}, {" -7", -7}, {"$1F", 31}, {"0x10", 16}, {"X1f", 31}, {"", 0},
-              {"+5", 5},  {"2147483647", 2147483647}, {"2147483648", 0}, {"1a", 0}};
+  } ints[] = {{"12 ", 0},        {" -7", -7}, {"$1F", 31}, {"0x10", 16},
+              {"X1f", 31},       {"", 0},     {"+5", 5},   {"2147483647", 2147483647},
+              {"2147483648", 0}, {"1a", 0}};
   for (auto& c : ints) EXPECT_EQ(TextAlsGanzzahl(c.in), c.value) << c.in;
   struct {
     const char* in;
     double value;
-  } reals[] = {{"3,5", 0}, {"1e3", 1000}, {".5", 0.5}, {"5.", 5}, {" -2.25", -2.25}, {"   ", 0},
-               {"1e", 0},  {"1.5 ", 0},   {"e5", 0},   {"1e-999", 0}};
+  } reals[] = {{"3,5", 0}, {"1e3", 1000}, {".5", 0.5}, {"5.", 5}, {" -2.25", -2.25},
+               {"   ", 0}, {"1e", 0},     {"1.5 ", 0}, {"e5", 0}, {"1e-999", 0}};
   for (auto& c : reals) EXPECT_EQ(TextAlsZahl(c.in), c.value) << c.in;
   EXPECT_EQ(TextAlsZahl(ZahltextNormieren("3,5")), 3.5);
   EXPECT_GT(TextAlsZahl("1e999"), 1e38);  // clamped to the largest six-byte real

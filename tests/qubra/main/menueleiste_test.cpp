@@ -119,7 +119,8 @@ class MenueTest : public ::testing::Test {
 
 TEST_F(MenueTest, BarPerKindOfChildAndMode) {
   const std::string dev1 = "&Datei|&Bearbeiten|&Eingaben|&Ausgaben|&Prog-Lauf|&Fenster|&?";
-  const std::string dev2 = "&Datei|&Bearbeiten|&Optionen|&Eingaben|&Ausgaben|&Prog-Lauf|&Fenster|&?";
+  const std::string dev2 =
+      "&Datei|&Bearbeiten|&Optionen|&Eingaben|&Ausgaben|&Prog-Lauf|&Fenster|&?";
   const std::string dev3 =
       "&Datei|&Bearbeiten|&Eingaben|&Ausgaben|A&nimation|&Prog-Lauf|&Fenster|&Ebenen|&?";
   const std::string run = "&Datei|&Bearbeiten|&Eingaben|&Prog-Lauf|&Fenster|&?";
@@ -133,18 +134,78 @@ TEST_F(MenueTest, BarPerKindOfChildAndMode) {
     const char* zeigt;                      // an item whose menu is in the bar
     const char* ohne;                       // an item whose menu is not
   } faelle[] = {
-      {"no child", 0, true, dev1, {"mdatei", "mbearbeiten_standard"}, "mNeuesAusgabefenster1", "mLinie"},
-      {"output window", 3, true, dev3, {"mdatei", "mBearbeiten_Ausgaben"}, "mLinie", "mAutofunktionen"},
-      {"program editor", 2, true, dev2, {"mdatei", "mBearbeiten_Editor"}, "mAutofunktionen", "mLinie"},
+      {"no child",
+       0,
+       true,
+       dev1,
+       {"mdatei", "mbearbeiten_standard"},
+       "mNeuesAusgabefenster1",
+       "mLinie"},
+      {"output window",
+       3,
+       true,
+       dev3,
+       {"mdatei", "mBearbeiten_Ausgaben"},
+       "mLinie",
+       "mAutofunktionen"},
+      {"program editor",
+       2,
+       true,
+       dev2,
+       {"mdatei", "mBearbeiten_Editor"},
+       "mAutofunktionen",
+       "mLinie"},
       {"extension editor", 2, true, dev2, {"mdatei", "mBearbeiten_Editor"}, "mWeitersuchen", "mw1"},
       {"start values", 5, true, dev1, {"mdatei", "mbearbeiten_standard"}, "mstartwerte", "mw1"},
-      {"range limits", 4, true, dev2, {"mdatei", "mBearbeiten_RangeVars"}, "mw1", "mAutofunktionen"},
-      {"no child", 0, false, run, {"mdatei_runtime", "mBearbeiten_standard_runtime"}, "mDrucken_runtime", "mdrucken"},
-      {"output window", 3, false, run3, {"mdatei_runtime", "mBearbeiten_ausgaben_runtime"}, "mstempeln_runtime", "mLinie"},
-      {"program editor", 2, false, run, {"mdatei_runtime", "mBearbeiten_standard_runtime"}, "mProgrammeditor_runtime", "mAutofunktionen"},
-      {"extension editor", 2, false, run, {"mdatei_runtime", "mBearbeiten_standard_runtime"}, "mStartwerte_runtime", "mWeitersuchen"},
-      {"start values", 5, false, run, {"mdatei_runtime", "mBearbeiten_standard_runtime"}, "mmodus_runtime", "mstartwerte"},
-      {"range limits", 4, false, run, {"mdatei_runtime", "mBearbeiten_standard_runtime"}, "mBereichsgrenzen_runtime", "mw1"},
+      {"range limits",
+       4,
+       true,
+       dev2,
+       {"mdatei", "mBearbeiten_RangeVars"},
+       "mw1",
+       "mAutofunktionen"},
+      {"no child",
+       0,
+       false,
+       run,
+       {"mdatei_runtime", "mBearbeiten_standard_runtime"},
+       "mDrucken_runtime",
+       "mdrucken"},
+      {"output window",
+       3,
+       false,
+       run3,
+       {"mdatei_runtime", "mBearbeiten_ausgaben_runtime"},
+       "mstempeln_runtime",
+       "mLinie"},
+      {"program editor",
+       2,
+       false,
+       run,
+       {"mdatei_runtime", "mBearbeiten_standard_runtime"},
+       "mProgrammeditor_runtime",
+       "mAutofunktionen"},
+      {"extension editor",
+       2,
+       false,
+       run,
+       {"mdatei_runtime", "mBearbeiten_standard_runtime"},
+       "mStartwerte_runtime",
+       "mWeitersuchen"},
+      {"start values",
+       5,
+       false,
+       run,
+       {"mdatei_runtime", "mBearbeiten_standard_runtime"},
+       "mmodus_runtime",
+       "mstartwerte"},
+      {"range limits",
+       4,
+       false,
+       run,
+       {"mdatei_runtime", "mBearbeiten_standard_runtime"},
+       "mBereichsgrenzen_runtime",
+       "mw1"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::string(f.was) + (f.entwicklung ? " development" : " immediate start"));
@@ -162,15 +223,19 @@ TEST_F(MenueTest, BarPerKindOfChildAndMode) {
     ASSERT_GE(l.size(), 2u);
     EXPECT_EQ(l[0], f.leisteModell[0]);
     EXPECT_EQ(l[1], f.leisteModell[1]);
-    EXPECT_TRUE(form->Menueleiste->Modell().InLeiste(form->Menueleiste->Modell().Hauptmenue(f.zeigt)));
+    EXPECT_TRUE(
+        form->Menueleiste->Modell().InLeiste(form->Menueleiste->Modell().Hauptmenue(f.zeigt)));
     // Every live shortcut is on its action as the model names it.
     for (const TMenuepunkt& p : form->Menueleiste->Modell().Punkte()) {
       if (p.istMenue || p.istTrenner) continue;
       const bool live = !p.kuerzel.empty() && form->Menueleiste->Modell().KuerzelWirksam(p.name);
-      EXPECT_EQ(aktion(p.name.c_str())->shortcut().toString(QKeySequence::PortableText).toStdString(),
-                live ? p.kuerzel : std::string()) << p.name;
+      EXPECT_EQ(
+          aktion(p.name.c_str())->shortcut().toString(QKeySequence::PortableText).toStdString(),
+          live ? p.kuerzel : std::string())
+          << p.name;
     }
-    EXPECT_FALSE(form->Menueleiste->Modell().InLeiste(form->Menueleiste->Modell().Hauptmenue(f.ohne)));
+    EXPECT_FALSE(
+        form->Menueleiste->Modell().InLeiste(form->Menueleiste->Modell().Hauptmenue(f.ohne)));
 
     // Decisive states.
     const bool mitKind = f.art != 0;
@@ -184,8 +249,7 @@ TEST_F(MenueTest, BarPerKindOfChildAndMode) {
     EXPECT_FALSE(aktion("mProjektInfostarten")->isEnabled());  // no project path
     EXPECT_TRUE(aktion("mstart_modell")->isEnabled());
     // The hidden connection menu is in the output window's bar but not shown.
-    EXPECT_EQ(form->menuBar()->actions().size(),
-              static_cast<qsizetype>(l.size()));
+    EXPECT_EQ(form->menuBar()->actions().size(), static_cast<qsizetype>(l.size()));
     if (f.art == 3 && f.entwicklung) {
       EXPECT_EQ(l.size(), 10u);
       EXPECT_FALSE(aktion("mVerbinden_Ausgaben")->isVisible());
@@ -272,7 +336,8 @@ TEST_F(MenueTest, DisabledMenusStopTheirShortcuts) {
   form->KernLaeuft = false;
   form->Auswahlmodus = 1;
   form->UpdateMenuItems();
-  for (QAction* a : form->menuBar()->actions()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+  for (QAction* a : form->menuBar()->actions())
+    EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
   EXPECT_FALSE(feuert("mstart_original", QKeySequence("F9")));
   form->Auswahlmodus = 0;
   form->UpdateMenuItems();

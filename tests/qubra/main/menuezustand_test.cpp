@@ -40,28 +40,65 @@ TEST(Menuemodell, ShortcutsPerKindAndMode) {
     bool entwicklung;
     std::vector<std::pair<const char*, const char*>> kuerzel;
   } faelle[] = {
-      {1, true,
-       {{"mmodus", "F2"}, {"mbeenden", "Alt+F4"}, {"mProgrammeditor", "F5"},
-        {"mKernprogrammErweiterung", "Ctrl+F5"}, {"mstartwerte", "F6"}, {"mbereichsgrenzen", "F7"},
-        {"mAusschneiden1", ""}, {"mWeitersuchen", ""}, {"mNeuzeichnen", ""}, {"mEditieren_gr", ""},
-        {"mmodus_runtime", ""}, {"mstart_original", "F9"}, {"mErneutstarten", "F12"}}},
-      {2, true,
-       {{"mAusschneiden1", "Ctrl+X"}, {"mKopieren1", "Ctrl+C"}, {"mEinfuegen1", "Ctrl+V"},
-        {"mWeitersuchen", "F3"}, {"mNeuzeichnen", ""}, {"mLoeschen_Ausgaben", ""},
-        {"mRueckgaengig", "Alt+Backspace"}, {"mAllesloeschen", "Ctrl+Del"}}},
-      {3, true,
-       {{"mLoeschen_Ausgaben", "Del"}, {"mAusschneiden2", "Ctrl+X"}, {"mKopieren2", "Ctrl+C"},
-        {"mEinfuegen2", "Ctrl+V"}, {"mNeuzeichnen", "F3"}, {"mEditieren_gr", "Ctrl+E"},
-        {"mEditieren", "Ctrl+Shift+E"}, {"manimationselementeuebersicht", "F8"},
-        {"mtoolleiste", "Ctrl+F8"}, {"mEbenenFenster", "F4"}, {"mWeitersuchen", ""}}},
+      {1,
+       true,
+       {{"mmodus", "F2"},
+        {"mbeenden", "Alt+F4"},
+        {"mProgrammeditor", "F5"},
+        {"mKernprogrammErweiterung", "Ctrl+F5"},
+        {"mstartwerte", "F6"},
+        {"mbereichsgrenzen", "F7"},
+        {"mAusschneiden1", ""},
+        {"mWeitersuchen", ""},
+        {"mNeuzeichnen", ""},
+        {"mEditieren_gr", ""},
+        {"mmodus_runtime", ""},
+        {"mstart_original", "F9"},
+        {"mErneutstarten", "F12"}}},
+      {2,
+       true,
+       {{"mAusschneiden1", "Ctrl+X"},
+        {"mKopieren1", "Ctrl+C"},
+        {"mEinfuegen1", "Ctrl+V"},
+        {"mWeitersuchen", "F3"},
+        {"mNeuzeichnen", ""},
+        {"mLoeschen_Ausgaben", ""},
+        {"mRueckgaengig", "Alt+Backspace"},
+        {"mAllesloeschen", "Ctrl+Del"}}},
+      {3,
+       true,
+       {{"mLoeschen_Ausgaben", "Del"},
+        {"mAusschneiden2", "Ctrl+X"},
+        {"mKopieren2", "Ctrl+C"},
+        {"mEinfuegen2", "Ctrl+V"},
+        {"mNeuzeichnen", "F3"},
+        {"mEditieren_gr", "Ctrl+E"},
+        {"mEditieren", "Ctrl+Shift+E"},
+        {"manimationselementeuebersicht", "F8"},
+        {"mtoolleiste", "Ctrl+F8"},
+        {"mEbenenFenster", "F4"},
+        {"mWeitersuchen", ""}}},
       {4, true, {{"mAusschneiden2", ""}, {"mEbenenFenster", ""}, {"mProgrammeditor", "F5"}}},
-      {1, false,
-       {{"mmodus_runtime", "F2"}, {"mBeenden_runtime", "Alt+F4"}, {"mNeuzeichnen_runtime", "F3"},
-        {"mProgrammeditor_runtime", "F5"}, {"mKernprogrammErweiterung_Runtime", "Ctrl+F5"},
-        {"mStartwerte_runtime", "F6"}, {"mBereichsgrenzen_runtime", "F7"}, {"mmodus", ""},
-        {"mbeenden", ""}, {"mEbenenFenster", ""}, {"mEditieren", ""}}},
-      {3, false, {{"mEbenenFenster", "F4"}, {"mEditieren", "Ctrl+Shift+E"}, {"mEditieren_gr", ""},
-                  {"manimationselementeuebersicht", ""}, {"mProgrammeditor", ""}}},
+      {1,
+       false,
+       {{"mmodus_runtime", "F2"},
+        {"mBeenden_runtime", "Alt+F4"},
+        {"mNeuzeichnen_runtime", "F3"},
+        {"mProgrammeditor_runtime", "F5"},
+        {"mKernprogrammErweiterung_Runtime", "Ctrl+F5"},
+        {"mStartwerte_runtime", "F6"},
+        {"mBereichsgrenzen_runtime", "F7"},
+        {"mmodus", ""},
+        {"mbeenden", ""},
+        {"mEbenenFenster", ""},
+        {"mEditieren", ""}}},
+      {3,
+       false,
+       {{"mEbenenFenster", "F4"},
+        {"mEditieren", "Ctrl+Shift+E"},
+        {"mEditieren_gr", ""},
+        {"manimationselementeuebersicht", ""},
+        {"mProgrammeditor", ""}}},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::to_string(f.art) + (f.entwicklung ? " development" : " immediate start"));
@@ -124,18 +161,25 @@ TMenuelage ruhe() {
 }  // namespace
 
 TEST(Menuemodell, TopLevelMenusByRunAndPick) {
-  const char* entwicklung[] = {"mdatei", "mBearbeiten_Ausgaben", "mOptionen_Editor", "mEingaben",
-                               "mAusgaben_Standard", "mAnimation_Ausgaben", "mVerbinden_Ausgaben"};
-  const char* immer[] = {"mprogLauf", "mfenster", "mebenen", "mdatei_runtime",
-                         "mBearbeiten_ausgaben_runtime", "mAusgaben_ausgaben_runtime"};
+  const char* entwicklung[] = {"mdatei",
+                               "mBearbeiten_Ausgaben",
+                               "mOptionen_Editor",
+                               "mEingaben",
+                               "mAusgaben_Standard",
+                               "mAnimation_Ausgaben",
+                               "mVerbinden_Ausgaben"};
+  const char* immer[] = {"mprogLauf",
+                         "mfenster",
+                         "mebenen",
+                         "mdatei_runtime",
+                         "mBearbeiten_ausgaben_runtime",
+                         "mAusgaben_ausgaben_runtime"};
   struct Fall {
     bool R, P, D;
     bool entw, imm, hilfe;
   } faelle[] = {
-      {false, false, true, true, true, true},
-      {true, false, true, false, true, false},
-      {false, true, true, false, false, false},
-      {true, false, false, false, true, true},
+      {false, false, true, true, true, true},   {true, false, true, false, true, false},
+      {false, true, true, false, false, false}, {true, false, false, false, true, true},
       {true, true, false, false, false, false},
   };
   for (const Fall& f : faelle) {
@@ -181,7 +225,8 @@ TEST(Menuemodell, WithoutCompiledProgramOrCompilerNothingStarts) {
     m.UpdateMenuItems(l);
     for (const char* b : {"boriginal", "breproduktion", "bmodell", "berneutstarten"})
       EXPECT_EQ(m.Knopf(b).enabled, f.start) << b;
-    for (const char* i : {"mstart_original", "mstart_reproduktion", "mstart_modell", "mErneutstarten"})
+    for (const char* i :
+         {"mstart_original", "mstart_reproduktion", "mstart_modell", "mErneutstarten"})
       EXPECT_EQ(an(m, i), f.start) << i;
     EXPECT_EQ(m.Knopf("bmodus").enabled, f.modus);
     EXPECT_EQ(an(m, "mmodus"), f.modus);
@@ -202,7 +247,8 @@ TEST(Menuemodell, RunButtonsAndSpeedBar) {
   EXPECT_FALSE(m.Knopf("sgeschwindigkeit").enabled);
   l.kernLaeuft = false;
   m.UpdateMenuItems(l);
-  for (const char* b : {"bstart", "bpause", "beinzelschritt", "bstop"}) EXPECT_FALSE(m.Knopf(b).enabled);
+  for (const char* b : {"bstart", "bpause", "beinzelschritt", "bstop"})
+    EXPECT_FALSE(m.Knopf(b).enabled);
   EXPECT_FALSE(m.Knopf("bstart").down);
   EXPECT_FALSE(m.Knopf("bpause").down);
   EXPECT_TRUE(m.Knopf("sgeschwindigkeit").enabled);

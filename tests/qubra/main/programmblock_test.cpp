@@ -28,11 +28,18 @@ TEST_F(Programmblock, DateimeldungenAlsBoxen) {
     ui::Buttons knoepfe;
     std::vector<unsigned> toene;
   } faelle[] = {
-      {{Meldungsart::Fehler, "Fehler", "Datei ist beschädigt"}, ui::Icon::Error, ui::Buttons::Ok, {}},
-      {{Meldungsart::Information, "Information", "neuer", true}, ui::Icon::Information,
-       ui::Buttons::Ok, {0}},
+      {{Meldungsart::Fehler, "Fehler", "Datei ist beschädigt"},
+       ui::Icon::Error,
+       ui::Buttons::Ok,
+       {}},
+      {{Meldungsart::Information, "Information", "neuer", true},
+       ui::Icon::Information,
+       ui::Buttons::Ok,
+       {0}},
       {{Meldungsart::Frage, "Bestätigen", "Datei existiert bereits. Überschreiben?"},
-       ui::Icon::Question, ui::Buttons::YesNo, {}},
+       ui::Icon::Question,
+       ui::Buttons::YesNo,
+       {}},
   };
   for (const auto& f : faelle) {
     ui::Script::clear();

@@ -32,7 +32,8 @@ class ProtokollTest : public ::testing::Test {
 
   // The files a generated program with the scalar outputs x and v leaves.
   void zweiVariablen() {
-    qubtest::writeFile(PfadKernarryInc, "  a1: array[1..1     ] of real;\r\n  a2: array[1..1     ] of real;\r\n");
+    qubtest::writeFile(PfadKernarryInc,
+                       "  a1: array[1..1     ] of real;\r\n  a2: array[1..1     ] of real;\r\n");
     const std::string dwk = "Standard\r\nx\r\nv\r\n";
     qubtest::writeFile(PfadTempDwk, dwk);
     qubtest::writeFile(PfadTempDw2, dwk);

@@ -11,17 +11,18 @@ using platform::files::readFile;
 
 TEST(Einstellungen, ReadRules) {
   const std::string ini = qubtest::makeTempDir("p") + "/QUBRA.INI";
-  qubtest::writeFile(ini,
-                     "[QUBRA]\r\nfarbtiefe=8\r\nFarbtiefe=16=x\r\nNetz\r\nLetzte Datei1=/a b/c.prj\r\n"
-                     "Farbtiefe=24\r\nleer=\r\n");
+  qubtest::writeFile(
+      ini,
+      "[QUBRA]\r\nfarbtiefe=8\r\nFarbtiefe=16=x\r\nNetz\r\nLetzte Datei1=/a b/c.prj\r\n"
+      "Farbtiefe=24\r\nleer=\r\n");
   struct {
     const char* key;
     const char* dflt;
     const char* want;
   } cases[] = {
-      {"Farbtiefe", "0", "16"},     // case-sensitive, value between the first and a second "="
+      {"Farbtiefe", "0", "16"},  // case-sensitive, value between the first and a second "="
       {"farbtiefe", "0", "8"},
-      {"Netz", "0", "0"},           // a line without "=" holds no key
+      {"Netz", "0", "0"},  // a line without "=" holds no key
       {"Letzte Datei1", "N/A", "/a b/c.prj"},
       {"leer", "d", ""},
       {"fehlt", "N/A", "N/A"},
@@ -35,7 +36,8 @@ TEST(Einstellungen, ReadRules) {
 TEST(Einstellungen, WriteRules) {
   const std::string dir = qubtest::makeTempDir("w");
   const std::string ini = dir + "/QUBRA.INI";
-  qubtest::writeFile(ini, "[QUBRA]\r\nFarbtiefe=8\r\nx=1\r\nFarbtiefe=24\r\nfarbtiefe=9\r\nfrei text\r\n");
+  qubtest::writeFile(
+      ini, "[QUBRA]\r\nFarbtiefe=8\r\nx=1\r\nFarbtiefe=24\r\nfarbtiefe=9\r\nfrei text\r\n");
   ASSERT_TRUE(EinstellungSchreiben(ini, "Farbtiefe", "16"));
   EXPECT_EQ(readFile(ini), "[QUBRA]\r\nFarbtiefe=16\r\nx=1\r\nfarbtiefe=9\r\nfrei text\r\n");
   ASSERT_TRUE(EinstellungSchreiben(ini, "Zu ladendes Projekt", "/home/ö/p.prj /WIRKON"));
@@ -140,18 +142,19 @@ TEST(Qubglob, BereichsgrenzenSuchen) {
                    const char* text) {
     return col(name, 20) + col(bezug, 20) + col(lo, 20) + col(hi, 20) + text + "\r\n";
   };
-  qubtest::writeFile(PfadTempDwk, zeile("Variable", "", "", "", "") + zeile("x", "", "0", "10", "Ort x") +
-                                      zeile("v = 2*x", "", "5", "5", "Tempo") +
-                                      zeile("y", "X", "-3", "3", "") + zeile("z", "keiner", "0", "1", ""));
+  qubtest::writeFile(PfadTempDwk,
+                     zeile("Variable", "", "", "", "") + zeile("x", "", "0", "10", "Ort x") +
+                         zeile("v = 2*x", "", "5", "5", "Tempo") + zeile("y", "X", "-3", "3", "") +
+                         zeile("z", "keiner", "0", "1", ""));
   struct {
     const char* name;
     bool found;
     int nummer;
     double lo, hi;
   } cases[] = {
-      {"x", true, 1, 0, 10},      {"V", true, 2, -1, 1},   // equal limits become -1 and +1
-      {"y", true, 3, 0, 10},      {"z", true, 4, -1, 1},   // reference without a match
-      {"w", false, 0, -1, 1},     {"", true, 0, -1, 1},    {"[ konstant ]", true, 0, -1, 1},
+      {"x", true, 1, 0, 10},  {"V", true, 2, -1, 1},  // equal limits become -1 and +1
+      {"y", true, 3, 0, 10},  {"z", true, 4, -1, 1},  // reference without a match
+      {"w", false, 0, -1, 1}, {"", true, 0, -1, 1},  {"[ konstant ]", true, 0, -1, 1},
   };
   for (auto& c : cases) {
     const auto f = BereichsgrenzenSuchen(c.name, 20);

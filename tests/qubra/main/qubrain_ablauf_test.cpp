@@ -5,9 +5,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSlider>
+#include <QToolButton>
 #include <fstream>
 #include <iterator>
-#include <QToolButton>
 
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
@@ -32,7 +32,9 @@ struct Fenster : TListenobjekt, TAusgabefensterAblauf {
   std::vector<std::pair<std::string, TListenobjekt*>> schieber;
   std::vector<bool> freigaben;
   int abschnitte = 0;
-  std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const override { return schieber; }
+  std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const override {
+    return schieber;
+  }
   void SchieberFreigeben(bool unten) override { freigaben.push_back(unten); }
   void GraphenNeuerAbschnitt() override { ++abschnitte; }
 };
@@ -44,11 +46,12 @@ struct Kernfenster {
   std::function<void(msg::UINT)> antwort;
   msg::HWND handle = 0;
   Kernfenster() {
-    handle = msg::createWindow("TKern", "", [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
-      nachrichten.emplace_back(m, w, l);
-      if (antwort) antwort(m);
-      return msg::LRESULT{0};
-    });
+    handle = msg::createWindow("TKern", "",
+                               [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
+                                 nachrichten.emplace_back(m, w, l);
+                                 if (antwort) antwort(m);
+                                 return msg::LRESULT{0};
+                               });
   }
   ~Kernfenster() { msg::destroyWindow(handle); }
   int anzahl(msg::UINT m) const {
@@ -92,7 +95,8 @@ class AblaufNachrichten : public ::testing::Test {
 // enables the run controls, the core program's blink request sets the hint, the run button
 // cannot be released, the track bar sends its position and labels it.
 TEST_F(AblaufNachrichten, KnoepfeFolgenDerLaufsteuerung) {
-  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}repeat until ablauf_start", "{P   2}ausgabe(x)"});
+  coreprogram::zeilenSchreiben(PfadTempPwk,
+                               {"{P   1}repeat until ablauf_start", "{P   2}ausgabe(x)"});
   form_->SchieberNamenLesen();
   Ablaufmodus = 2;
   form_->Modusname = "Reproduktion";
@@ -113,7 +117,8 @@ TEST_F(AblaufNachrichten, KnoepfeFolgenDerLaufsteuerung) {
   EXPECT_EQ(kern_.anzahl(wm_kern_startknopf), 1);
 
   form_->sgeschwindigkeit->setValue(10);
-  EXPECT_EQ(kern_.nachrichten.back(), std::make_tuple(wm_kerngeschwindigkeit, msg::WPARAM{10}, msg::LPARAM{0}));
+  EXPECT_EQ(kern_.nachrichten.back(),
+            std::make_tuple(wm_kerngeschwindigkeit, msg::WPARAM{10}, msg::LPARAM{0}));
   EXPECT_EQ(form_->lgeschwindigkeit->text(), "0.10");
 
   // A click during the pause's wait shows the model's state until it runs after the pause.

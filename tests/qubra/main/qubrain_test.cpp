@@ -62,7 +62,7 @@ TEST(Aufruf, SwitchesAndProject) {
     bool wirkon;
   } cases[] = {
       {{"/home/a/p.prj"}, "/home/a/p.prj", false},
-      {{"/wirkon", "p.prj"}, "p.prj", true},      // the first argument that is no switch
+      {{"/wirkon", "p.prj"}, "p.prj", true},  // the first argument that is no switch
       {{"/DEBUG"}, "", false},
       {{"3d.prj", "/Wirkon"}, "3d.prj", true},
       {{}, "", false},
@@ -77,9 +77,10 @@ TEST(Aufruf, SwitchesAndProject) {
 TEST_F(FormTest, CreationPreparesStateAndSettings) {
   qubtest::writeFile(PfadValues, "old");
   qubtest::writeFile(PfadTErr, "old");
-  qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI",
-                     "[QUBRA]\r\nLetzte Datei2=/p/b.prj\r\nLetzte Datei1=/p/a.prj\r\nCassySComPort=3\r\n"
-                     "Zu ladendes Projekt=/x.prj\r\n");
+  qubtest::writeFile(
+      Programmverzeichnis + "/QUBRA.INI",
+      "[QUBRA]\r\nLetzte Datei2=/p/b.prj\r\nLetzte Datei1=/p/a.prj\r\nCassySComPort=3\r\n"
+      "Zu ladendes Projekt=/x.prj\r\n");
   const auto ini = files::readFile(Programmverzeichnis + "/QUBRA.INI");
   Tqubraform form;
   // Creating the window reads the settings; the start-up writes them back.
@@ -121,7 +122,8 @@ TEST_F(FormTest, CancelOnAModifiedProjectKeepsItOpen) {
   ui::Script::queueAnswer(ui::IDCANCEL);
   EXPECT_FALSE(form.close());
   ASSERT_EQ(ui::Script::boxes().size(), 1u);
-  EXPECT_EQ(ui::Script::boxes()[0].text, "Wollen Sie die Änderungen des aktuellen Projektes speichern ?");
+  EXPECT_EQ(ui::Script::boxes()[0].text,
+            "Wollen Sie die Änderungen des aktuellen Projektes speichern ?");
   EXPECT_TRUE(ProjektGeaendert);
   EXPECT_EQ(form.Projektpfad, "/p/a.prj");
   // No: closes without saving.
@@ -165,7 +167,8 @@ TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
   auto first = process::start(prog + "/qubra", {});
   ASSERT_TRUE(first);
   platform::messages::HWND h1 = 0;
-  ASSERT_TRUE(qubtest::waitFor([&] { return (h1 = platform::messages::findWindow("Tqubraform")) != 0; }));
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return (h1 = platform::messages::findWindow("Tqubraform")) != 0; }));
   // The first activation has created var.dat; the creation copied the runtime libraries (no
   // compiler driver in this program folder, so no command files).
   ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(temp + "/var.dat"); }));
@@ -180,7 +183,8 @@ TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
   EXPECT_EQ(first->wait(0), 0);
   // The second instance runs on with a window of its own.
   platform::messages::HWND h2 = 0;
-  ASSERT_TRUE(qubtest::waitFor([&] { return (h2 = platform::messages::findWindow("Tqubraform")) != 0; }));
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return (h2 = platform::messages::findWindow("Tqubraform")) != 0; }));
   EXPECT_NE(h2, h1);
   EXPECT_TRUE(second->running());
   platform::messages::postMessage(h2, platform::messages::WM_CLOSE, 0, 0);
@@ -194,8 +198,9 @@ TEST(QubraProgram, MissingRuntimeLibraryEndsWithItsMessage) {
   auto p = process::start(prog + "/qubra", {});
   ASSERT_TRUE(p);
   EXPECT_EQ(p->wait(10000), 1);
-  EXPECT_EQ(files::readFile(log),
-            "1|QUBRA 2002|Die für QUBRA 2002 notwendige Datei \"qubmess.dll\" konnte nicht gefunden "
-            "werden. Bitte installieren Sie QUBRA 2002 neu.|1\n");
+  EXPECT_EQ(
+      files::readFile(log),
+      "1|QUBRA 2002|Die für QUBRA 2002 notwendige Datei \"qubmess.dll\" konnte nicht gefunden "
+      "werden. Bitte installieren Sie QUBRA 2002 neu.|1\n");
   EXPECT_EQ(platform::messages::findWindow("Tqubraform"), 0);
 }

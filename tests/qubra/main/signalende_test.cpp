@@ -29,7 +29,8 @@ namespace process = platform::process;
 
 std::vector<std::string> dateienIn(const std::string& ordner) {
   std::vector<std::string> namen;
-  for (const auto& e : std::filesystem::directory_iterator(ordner)) namen.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(ordner))
+    namen.push_back(e.path().filename());
   return namen;
 }
 
@@ -50,10 +51,12 @@ bool kernUebersetzen() {
   u.compilerStarten = [] { return coreprogram::CompilerStarten(Tempverzeichnis); };
   if (!coreprogram::KernprogrammUmsetzen(u, true)) return false;
   Compilerergebnis r;
-  qubtest::waitFor([&] {
-    r = CompilerergebnisLesen(coreprogram::zeilenLesen(PfadTErr));
-    return r.stand != Compilerergebnis::Stand::Offen;
-  }, 60000);
+  qubtest::waitFor(
+      [&] {
+        r = CompilerergebnisLesen(coreprogram::zeilenLesen(PfadTErr));
+        return r.stand != Compilerergebnis::Stand::Offen;
+      },
+      60000);
   return r.stand == Compilerergebnis::Stand::Fehlerfrei;
 }
 

@@ -37,12 +37,16 @@ class Umgebung {
  public:
   Umgebung(const char* name, const std::optional<std::string>& wert) : name_(name) {
     if (const char* alt = std::getenv(name)) alt_ = alt;
-    if (wert) ::setenv(name, wert->c_str(), 1);
-    else ::unsetenv(name);
+    if (wert)
+      ::setenv(name, wert->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   ~Umgebung() {
-    if (alt_) ::setenv(name_, alt_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (alt_)
+      ::setenv(name_, alt_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -74,8 +78,8 @@ TEST(Tempordner, AusweichIstPrivatUndNieEinFesterName) {
   const std::string heim = qubtest::makeTempDir("tw/home");
   struct Fall {
     const char* was;
-    unsigned laufModus;      // mode of $XDG_RUNTIME_DIR
-    bool verknuepfung;       // a symbolic link planted at $XDG_RUNTIME_DIR/qubra
+    unsigned laufModus;  // mode of $XDG_RUNTIME_DIR
+    bool verknuepfung;   // a symbolic link planted at $XDG_RUNTIME_DIR/qubra
     std::string erwartet;
   } faelle[] = {
       {"runtime folder", 0700, false, lauf + "/qubra/QUBTemp"},
@@ -119,7 +123,8 @@ TEST(Tempordner, OhneJedenOrdnerKeinPfad) {
 // The real program: the fallback is named in a warning, and with no folder at all the error
 // names the folder that was set (not some fixed one) and the program ends.
 TEST(Tempordner, ProgrammNenntDenOrdner) {
-  const std::string prog = qubtest::makeProgramFolder("prog", {"qubra", "qubmess.dll", "qubmath.dll"});
+  const std::string prog =
+      qubtest::makeProgramFolder("prog", {"qubra", "qubmess.dll", "qubmath.dll"});
   const std::string log = qubtest::scratchDir() + "/boxes.log";
   const std::string windows = unmoeglich("tp/w");
   const Umgebung windir("QUBRA_WINDIR", windows);
@@ -134,12 +139,16 @@ TEST(Tempordner, ProgrammNenntDenOrdner) {
     // Prepared for compiling at creation, var.dat made at the first activation.
     ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(temp + "/var.dat"); }));
     EXPECT_EQ(files::readFile(log).value_or(""),
-              "3|QUBRA 2002|Der temporäre Ordner \"" + windows + "/QUBTemp\" kann nicht angelegt oder "
-              "beschrieben werden. QUBRA 2002 verwendet stattdessen den Ordner \"" + temp + "\".|1\n");
+              "3|QUBRA 2002|Der temporäre Ordner \"" + windows +
+                  "/QUBTemp\" kann nicht angelegt oder "
+                  "beschrieben werden. QUBRA 2002 verwendet stattdessen den Ordner \"" +
+                  temp + "\".|1\n");
     EXPECT_EQ(modus(temp), 0700u);
     EXPECT_TRUE(files::existsIgnoreCase(temp + "/qubmess.dll"));
     // The only box: a first start asks nothing about the colour depth, which reads as off.
-    EXPECT_NE(files::readFile(prog + "/QUBRA.INI").value_or("").find("Automatischer_Farbtiefenwechsel=0\r\n"),
+    EXPECT_NE(files::readFile(prog + "/QUBRA.INI")
+                  .value_or("")
+                  .find("Automatischer_Farbtiefenwechsel=0\r\n"),
               std::string::npos);
     msg::postMessage(h, msg::WM_CLOSE, 0, 0);
     ASSERT_EQ(p->wait(10000), 0);
@@ -151,10 +160,12 @@ TEST(Tempordner, ProgrammNenntDenOrdner) {
     auto p = process::start(prog + "/qubra", {"/MEHRERE"});
     ASSERT_TRUE(p);
     EXPECT_EQ(p->wait(10000), 1);
-    EXPECT_EQ(files::readFile(log).value_or(""),
-              "1|QUBRA 2002|Der temporäre Ordner \"" + windows + "/QUBTemp\" konnte nicht angelegt "
-              "werden. Bitte prüfen Sie die Schreibrechte oder setzen Sie QUBRA_WINDIR auf einen "
-              "beschreibbaren Ordner.|1\n");
+    EXPECT_EQ(
+        files::readFile(log).value_or(""),
+        "1|QUBRA 2002|Der temporäre Ordner \"" + windows +
+            "/QUBTemp\" konnte nicht angelegt "
+            "werden. Bitte prüfen Sie die Schreibrechte oder setzen Sie QUBRA_WINDIR auf einen "
+            "beschreibbaren Ordner.|1\n");
   }
 }
 
@@ -184,8 +195,9 @@ class FehlendeTempdatei : public ::testing::Test {
     coreprogram::zeilenSchreiben(PfadTempDwk, qubtest::dwkMit({"x"}));
   }
   QString meldung(const char* datei, const char* wozu) const {
-    return QStringLiteral("Die Datei \"%1\" fehlt im temporären Ordner \"%2\". Das Kernprogramm kann "
-                          "deshalb nicht %3 werden. Bitte starten Sie QUBRA 2002 neu.")
+    return QStringLiteral(
+               "Die Datei \"%1\" fehlt im temporären Ordner \"%2\". Das Kernprogramm kann "
+               "deshalb nicht %3 werden. Bitte starten Sie QUBRA 2002 neu.")
         .arg(datei, QString::fromStdString(Tempverzeichnis), wozu);
   }
   void nachDemStart() {
@@ -206,8 +218,10 @@ TEST_F(FehlendeTempdatei, UebersetzenNenntDieFehlendeDatei) {
     SCOPED_TRACE(f.gemeldet);
     ui::Script::clear();
     form_->TempverzeichnisVorbereiten();
-    if (f.entfernt) std::filesystem::remove(Tempverzeichnis + "/" + f.entfernt);
-    else TempverzeichnisLeeren();
+    if (f.entfernt)
+      std::filesystem::remove(Tempverzeichnis + "/" + f.entfernt);
+    else
+      TempverzeichnisLeeren();
     projekt();
     Ablaufmodus = 255;
     form_->mstart_modellClick();

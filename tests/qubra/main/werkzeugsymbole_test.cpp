@@ -10,9 +10,9 @@
 namespace qubra {
 namespace {
 
-const char* const kKnoepfe[] = {"boriginal", "breproduktion", "bmodell", "berneutstarten", "bstart",
-                                "bpause", "beinzelschritt", "bstop", "bladen", "bspeichern",
-                                "bbeenden", "bscreenshot"};
+const char* const kKnoepfe[] = {"boriginal", "breproduktion", "bmodell",        "berneutstarten",
+                                "bstart",    "bpause",        "beinzelschritt", "bstop",
+                                "bladen",    "bspeichern",    "bbeenden",       "bscreenshot"};
 
 // Restores the theme search paths after a test that changes them.
 struct Themenpfade {
@@ -26,7 +26,8 @@ TEST(Werkzeugsymbole, OhneThemaDieEigenen) {
   QIcon::setThemeSearchPaths({});
   for (const char* knopf : kKnoepfe) {
     SCOPED_TRACE(knopf);
-    const QString name = QString::fromLatin1(Symbolname(knopf).data(), static_cast<qsizetype>(Symbolname(knopf).size()));
+    const QString name = QString::fromLatin1(Symbolname(knopf).data(),
+                                             static_cast<qsizetype>(Symbolname(knopf).size()));
     ASSERT_FALSE(name.isEmpty());
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/symbole/%1.svg").arg(name)));
     const QIcon icon = Werkzeugsymbol(knopf);
@@ -37,7 +38,8 @@ TEST(Werkzeugsymbole, OhneThemaDieEigenen) {
 }
 
 TEST(Werkzeugsymbole, DasThemaZuerst) {
-  if (!QDir(QStringLiteral("/usr/share/icons/Adwaita")).exists()) GTEST_SKIP() << "no Adwaita theme";
+  if (!QDir(QStringLiteral("/usr/share/icons/Adwaita")).exists())
+    GTEST_SKIP() << "no Adwaita theme";
   // Adwaita has every one of these names.
   for (const char* knopf : kKnoepfe) {
     SCOPED_TRACE(knopf);

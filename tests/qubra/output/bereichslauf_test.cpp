@@ -14,8 +14,8 @@
 #include "qubra/output/fqubrang.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
-#include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/qubra/main/programstate.h"
+#include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -27,11 +27,14 @@ using qubtest::crlf;
 using qubtest::datZeile;
 using qubtest::lesen;
 
-std::string f20(const std::string& s) { return s + std::string(s.size() < 20 ? 20 - s.size() : 0, ' '); }
+std::string f20(const std::string& s) {
+  return s + std::string(s.size() < 20 ? 20 - s.size() : 0, ' ');
+}
 std::string dwkZeile(const std::string& name, const std::string& bezug, const std::string& unten,
-                     const std::string& oben, const std::string& bezeichnung = "", const std::string& lang = "") {
-  return f20(name) + f20(bezug) + f20(unten) + f20(oben) + f20(bezeichnung) + std::string(60, ' ') + lang +
-         std::string(90 - lang.size(), ' ');
+                     const std::string& oben, const std::string& bezeichnung = "",
+                     const std::string& lang = "") {
+  return f20(name) + f20(bezug) + f20(unten) + f20(oben) + f20(bezeichnung) + std::string(60, ' ') +
+         lang + std::string(90 - lang.size(), ' ');
 }
 
 class BereichsgrenzenLauf : public ::testing::Test {
@@ -61,7 +64,8 @@ class BereichsgrenzenLauf : public ::testing::Test {
     Ausgabewerte = nullptr;
   }
   bool endeAbwarten(int enden) {
-    return qubtest::waitFor([&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, 30000);
+    return qubtest::waitFor(
+        [&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, 30000);
   }
 
   std::unique_ptr<TAusgabeWerte> werte_;
@@ -69,8 +73,8 @@ class BereichsgrenzenLauf : public ::testing::Test {
   int enden_ = 0;
 };
 
-const qubtest::Zeilen kProgramm = {"y = 3", "x = 0", "for i = 1 to 50 do", "begin", "  t = i * 0.1",
-                                   "  x = x + 2", "  Ausgabe(t, x, y)", "end"};
+const qubtest::Zeilen kProgramm = {"y = 3",         "x = 0",       "for i = 1 to 50 do", "begin",
+                                   "  t = i * 0.1", "  x = x + 2", "  Ausgabe(t, x, y)", "end"};
 
 TEST_F(BereichsgrenzenLauf, MarkierteZeilenNachDemLauf) {
   coreprogram::zeilenSchreiben(PfadTempPkp, kProgramm);
@@ -91,10 +95,11 @@ TEST_F(BereichsgrenzenLauf, MarkierteZeilenNachDemLauf) {
   EXPECT_EQ(lesen(PfadTempDat),
             kopf + crlf({datZeile("t", "", "0", "5", "Zeit", "0", "10", "1"), t2, t2,
                          datZeile("x", "", "-100", "100", "", "-1", "1", "513"), x, x, y, y, y}));
-  EXPECT_EQ(lesen(PfadTempDwk),
-            crlf({"Standard", dwkZeile("t", "", "0.00000000000000000", "5.00000000000000000", "Zeit"),
-                  dwkZeile("x", "", "-100.00000000000000", "100.000000000000000"),
-                  dwkZeile("y", "", "0.00000000000000000", "9.00000000000000000", "Weg, in m")}));
+  EXPECT_EQ(
+      lesen(PfadTempDwk),
+      crlf({"Standard", dwkZeile("t", "", "0.00000000000000000", "5.00000000000000000", "Zeit"),
+            dwkZeile("x", "", "-100.00000000000000", "100.000000000000000"),
+            dwkZeile("y", "", "0.00000000000000000", "9.00000000000000000", "Weg, in m")}));
   EXPECT_TRUE(ui::Script::boxes().empty());
 }
 
@@ -113,13 +118,15 @@ TEST_F(BereichsgrenzenLauf, DoppelteVariablenVerhindernDenStart) {
 
 TEST_F(BereichsgrenzenLauf, AutoskalierenAufAnfrage) {
   qubtest::laufdatenSchreiben({"x"}, {{2}, {7}});
-  qubtest::writeFile(PfadTempDat, qubtest::datMit({datZeile("x", "", "0", "1", "", "0", "1", "1")}));
+  qubtest::writeFile(PfadTempDat,
+                     qubtest::datMit({datZeile("x", "", "0", "1", "", "0", "1", "1")}));
   KernFenster = 0;
   Editiermodus = false;
   msg::sendMessage(form_->Handle(), wm_qubra_autoskalieren, 0, 0);
   EXPECT_FALSE(Editiermodus);
-  EXPECT_EQ(coreprogram::zeilenLesen(PfadTempDwk).value_or(coreprogram::Zeilen{}).at(1).substr(40, 40),
-            f20("2.00000000000000000") + f20("7.00000000000000000"));
+  EXPECT_EQ(
+      coreprogram::zeilenLesen(PfadTempDwk).value_or(coreprogram::Zeilen{}).at(1).substr(40, 40),
+      f20("2.00000000000000000") + f20("7.00000000000000000"));
 }
 
 }  // namespace

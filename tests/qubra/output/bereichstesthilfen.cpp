@@ -9,14 +9,17 @@
 namespace qubtest {
 
 namespace {
-std::string f(const std::string& s, std::size_t n) { return s.size() < n ? s + std::string(n - s.size(), ' ') : s; }
+std::string f(const std::string& s, std::size_t n) {
+  return s.size() < n ? s + std::string(n - s.size(), ' ') : s;
+}
 }  // namespace
 
 std::string datZeile(const std::string& name, const std::string& bezug, const std::string& unten,
-                     const std::string& oben, const std::string& bezeichnung, const std::string& links,
-                     const std::string& rechts, const std::string& flags, const std::string& langtext) {
-  return f(name, 20) + f(bezug, 20) + f(unten, 20) + f(oben, 20) + f(bezeichnung, 20) + f(links, 20) +
-         f(rechts, 20) + f(flags, 20) + f(langtext, 90);
+                     const std::string& oben, const std::string& bezeichnung,
+                     const std::string& links, const std::string& rechts, const std::string& flags,
+                     const std::string& langtext) {
+  return f(name, 20) + f(bezug, 20) + f(unten, 20) + f(oben, 20) + f(bezeichnung, 20) +
+         f(links, 20) + f(rechts, 20) + f(flags, 20) + f(langtext, 90);
 }
 
 std::string crlf(const std::vector<std::string>& zeilen) {
@@ -32,7 +35,8 @@ std::string datMit(const std::vector<std::string>& zeilen, const std::string& ak
   return crlf(z);
 }
 
-void laufdatenSchreiben(const std::vector<std::string>& variablen, const std::vector<std::vector<double>>& zeilen) {
+void laufdatenSchreiben(const std::vector<std::string>& variablen,
+                        const std::vector<std::vector<double>>& zeilen) {
   std::vector<std::string> dw2 = {"Standard"};
   for (const auto& v : variablen) dw2.push_back(f(v, 20));
   writeFile(qubra::PfadTempDw2, crlf(dw2));

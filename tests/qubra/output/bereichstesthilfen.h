@@ -7,9 +7,10 @@
 namespace qubtest {
 
 // A temp.dat variable line with every field in its 20 columns (label field 90).
-std::string datZeile(const std::string& name, const std::string& bezug = "", const std::string& unten = "",
-                     const std::string& oben = "", const std::string& bezeichnung = "",
-                     const std::string& links = "", const std::string& rechts = "", const std::string& flags = "",
+std::string datZeile(const std::string& name, const std::string& bezug = "",
+                     const std::string& unten = "", const std::string& oben = "",
+                     const std::string& bezeichnung = "", const std::string& links = "",
+                     const std::string& rechts = "", const std::string& flags = "",
                      const std::string& langtext = "");
 
 // temp.dat: the three set names, line 4 and, per variable, the same line for all three sets.
@@ -20,7 +21,8 @@ std::string crlf(const std::vector<std::string>& zeilen);
 
 // temp.dw2 (and temp.dwk) naming these variables, and "values" of rows of slot 0 and one
 // value per variable.
-void laufdatenSchreiben(const std::vector<std::string>& variablen, const std::vector<std::vector<double>>& zeilen);
+void laufdatenSchreiben(const std::vector<std::string>& variablen,
+                        const std::vector<std::vector<double>>& zeilen);
 
 // A fresh temp folder and unit state for one test.
 void bereichsumgebungEinrichten();

@@ -23,7 +23,8 @@ std::vector<std::pair<std::string, std::string>> korpus(const std::string& praef
   std::vector<std::pair<std::string, std::string>> r;
   for (const auto& e : std::filesystem::directory_iterator(QUB_FUZZ_KORPUS)) {
     const std::string name = e.path().filename().string();
-    if (name.rfind(praefix, 0) == 0) r.emplace_back(name, platform::files::readFile(e.path().string()).value_or(""));
+    if (name.rfind(praefix, 0) == 0)
+      r.emplace_back(name, platform::files::readFile(e.path().string()).value_or(""));
   }
   std::sort(r.begin(), r.end());
   return r;
@@ -79,7 +80,8 @@ void allesLesen() {
   TTextgitter gitter;
   BereichsdateiLesen(nullptr, liste, gitter);
   ASSERT_LE(Bereichsgrenzenstand.GefundeneZeilen, 255);
-  for (int r = 1; r <= Bereichsgrenzenstand.GefundeneZeilen; ++r) VariableAutoskalieren(r, liste, gitter);
+  for (int r = 1; r <= Bereichsgrenzenstand.GefundeneZeilen; ++r)
+    VariableAutoskalieren(r, liste, gitter);
   BereichsdateiSchreiben(nullptr, liste, gitter);
   ASSERT_TRUE(ArbeitslisteSchreiben());
   arbeitslisteGueltig();

@@ -30,15 +30,20 @@ using qubtest::datZeile;
 std::string lesen(const std::string& pfad) { return platform::files::readFile(pfad).value_or(""); }
 
 // A bound field of temp.dwk as a number.
-std::optional<double> zahl(const std::string& feld) { return GrenzeAlsZahl(LeerzeichenEntfernen(feld)); }
+std::optional<double> zahl(const std::string& feld) {
+  return GrenzeAlsZahl(LeerzeichenEntfernen(feld));
+}
 
-std::string f20(const std::string& s) { return s + std::string(s.size() < 20 ? 20 - s.size() : 0, ' '); }
+std::string f20(const std::string& s) {
+  return s + std::string(s.size() < 20 ? 20 - s.size() : 0, ' ');
+}
 
 // A temp.dwk line as the working list writes it from a line of 250 characters.
 std::string dwkZeile(const std::string& name, const std::string& bezug, const std::string& unten,
-                     const std::string& oben, const std::string& bezeichnung = "", const std::string& lang = "") {
-  return f20(name) + f20(bezug) + f20(unten) + f20(oben) + f20(bezeichnung) + std::string(60, ' ') + lang +
-         std::string(90 - lang.size(), ' ');
+                     const std::string& oben, const std::string& bezeichnung = "",
+                     const std::string& lang = "") {
+  return f20(name) + f20(bezug) + f20(unten) + f20(oben) + f20(bezeichnung) + std::string(60, ' ') +
+         lang + std::string(90 - lang.size(), ' ');
 }
 
 class Bereichsgrenzen : public ::testing::Test {
@@ -66,13 +71,13 @@ struct Ausdruck {
 TEST_F(Bereichsgrenzen, AusdruckBerechnenInFesterReihenfolge) {
   const std::string tief = std::string(200, '(') + "7" + std::string(200, ')');
   const Ausdruck faelle[] = {
-      {"10-2+3", 5},   // 10-(2+3)
-      {"2^3", 8},      {"(1+2)*3", 9}, {"-3", -3},       {"10/2*5", 1},   {"-2^2", -4},
-      {"2*-3", -6},    {"1E-3", 0.001}, {"1.5e+2", 150}, {"sin(0)", 0},   {"2*cos(0)", 2},
-      {"ln(1)", 0},    {"4.5", 4.5},   {tief.c_str(), 7},
-      {"1/0", {}},     {"(", {}},      {")(", {}},       {"--", {}},      {"2^", {}},
-      {"0^2", {}},     {"ln(0)", {}},  {"ln(-1)", {}},   {"1e30*1e30", {}}, {"1e39", {}},
-      {"2 * 2.25", {}}, {"abc", {}},   {"", {}},         {"(1+2", {}},    {"1)", {}},
+      {"10-2+3", 5},  // 10-(2+3)
+      {"2^3", 8},     {"(1+2)*3", 9},    {"-3", -3},        {"10/2*5", 1},    {"-2^2", -4},
+      {"2*-3", -6},   {"1E-3", 0.001},   {"1.5e+2", 150},   {"sin(0)", 0},    {"2*cos(0)", 2},
+      {"ln(1)", 0},   {"4.5", 4.5},      {tief.c_str(), 7}, {"1/0", {}},      {"(", {}},
+      {")(", {}},     {"--", {}},        {"2^", {}},        {"0^2", {}},      {"ln(0)", {}},
+      {"ln(-1)", {}}, {"1e30*1e30", {}}, {"1e39", {}},      {"2 * 2.25", {}}, {"abc", {}},
+      {"", {}},       {"(1+2", {}},      {"1)", {}},
   };
   for (const auto& f : faelle) {
     const std::string r = AusdruckBerechnen(f.text);
@@ -88,7 +93,7 @@ TEST_F(Bereichsgrenzen, AusdruckBerechnenInFesterReihenfolge) {
 
 TEST_F(Bereichsgrenzen, AusdruckMitVielenKlammernEndet) {
   EXPECT_EQ(AusdruckBerechnen(std::string(100000, '(')), FalscherAusdruck);
-  EXPECT_EQ(AusdruckBerechnen(std::string(50000, ')') + "(" ), FalscherAusdruck);
+  EXPECT_EQ(AusdruckBerechnen(std::string(50000, ')') + "("), FalscherAusdruck);
   std::string lang;
   for (int i = 0; i < 2000; ++i) lang += "1-";
   EXPECT_EQ(GrenzeAlsZahl(AusdruckBerechnen(lang + "1")), -1999.0);  // one operator: left to right
@@ -109,16 +114,17 @@ TEST_F(Bereichsgrenzen, KonstantenEinsetzen) {
     const char* ergebnis;
   } faelle[] = {
       {"2*g", "2*2.25"},
-      {"G", "2.25"},         // names compared in upper case
-      {"1e-3", "1e-3"},      // the exponent of a number is no constant "e"
+      {"G", "2.25"},     // names compared in upper case
+      {"1e-3", "1e-3"},  // the exponent of a number is no constant "e"
       {"2.5E+2*e", "2.5E+2*1.6e-19"},
-      {"t", "4"},            // the first line whose value is a number
+      {"t", "4"},  // the first line whose value is a number
       {"wert", "-7"},
-      {"2*h", "2*9.81"},     // start value by its variable field, not a line that contains "h"
-      {"g*k", "2.25*3"},     // the first start value that is a number
+      {"2*h", "2*9.81"},  // start value by its variable field, not a line that contains "h"
+      {"g*k", "2.25*3"},  // the first start value that is a number
       {"(g)^x", "(2.25)^x"},
   };
-  for (const auto& f : faelle) EXPECT_EQ(KonstantenEinsetzen(f.text, pwk, var), f.ergebnis) << f.text;
+  for (const auto& f : faelle)
+    EXPECT_EQ(KonstantenEinsetzen(f.text, pwk, var), f.ergebnis) << f.text;
   // Without the files nothing is replaced.
   EXPECT_EQ(KonstantenEinsetzen("2*g", std::nullopt, std::nullopt), "2*g");
 }
@@ -133,7 +139,7 @@ TEST_F(Bereichsgrenzen, KonstantenAusDenDateien) {
 TEST_F(Bereichsgrenzen, GrenzenLesenSichZurueck) {
   struct Fall {
     double wert;
-    const char* dwk;         // nullptr: only the read-back is checked
+    const char* dwk;  // nullptr: only the read-back is checked
     const char* autoskaliert;
   } faelle[] = {
       {4.5, "4.50000000000000000", "4.5"},
@@ -170,11 +176,11 @@ TEST_F(Bereichsgrenzen, GrenzenLesenSichZurueck) {
 TEST_F(Bereichsgrenzen, ArbeitslisteByteFuerByte) {
   qubtest::writeFile(PfadTempPwk, crlf({"{P   1}g:=2.25;", "{P   2}e:=1.6e-19;"}));
   qubtest::writeFile(
-      PfadTempDat,
-      datMit({datZeile("a", "", "2*g", "", "Weg"), datZeile("b"), datZeile("c", "", "5", "abc"),
-              datZeile("d", "//v", "0", "10"), datZeile("e", "", "1e-3", "1e20"), datZeile("f", "", "(", ")("),
-              datZeile("v=a*b", "a", "2 * g", "3", "", "", "", "", "rest der Formel"),
-              datZeile("h", "", "10-2+3", "1/0")}));
+      PfadTempDat, datMit({datZeile("a", "", "2*g", "", "Weg"), datZeile("b"),
+                           datZeile("c", "", "5", "abc"), datZeile("d", "//v", "0", "10"),
+                           datZeile("e", "", "1e-3", "1e20"), datZeile("f", "", "(", ")("),
+                           datZeile("v=a*b", "a", "2 * g", "3", "", "", "", "", "rest der Formel"),
+                           datZeile("h", "", "10-2+3", "1/0")}));
   ASSERT_TRUE(ArbeitslisteSchreiben());
   const std::string erwartet = crlf({
       "Standard",
@@ -192,10 +198,13 @@ TEST_F(Bereichsgrenzen, ArbeitslisteByteFuerByte) {
 }
 
 TEST_F(Bereichsgrenzen, ArbeitslisteNimmtDenAktivenDatensatz) {
-  qubtest::writeFile(PfadTempDat, crlf({"Standard", "Zweiter Satz", "Dritter", "2", datZeile("x", "", "0", "1"),
-                                        datZeile("x", "", "0", "2"), datZeile("x", "", "0", "3")}));
+  qubtest::writeFile(PfadTempDat,
+                     crlf({"Standard", "Zweiter Satz", "Dritter", "2", datZeile("x", "", "0", "1"),
+                           datZeile("x", "", "0", "2"), datZeile("x", "", "0", "3")}));
   ASSERT_TRUE(ArbeitslisteSchreiben());
-  EXPECT_EQ(lesen(PfadTempDwk), crlf({"Zweiter Satz", dwkZeile("x", "", "0.00000000000000000", "2.00000000000000000")}));
+  EXPECT_EQ(
+      lesen(PfadTempDwk),
+      crlf({"Zweiter Satz", dwkZeile("x", "", "0.00000000000000000", "2.00000000000000000")}));
   // Without temp.dat the working list is empty.
   std::filesystem::remove(PfadTempDat);
   ASSERT_TRUE(ArbeitslisteSchreiben());
@@ -203,7 +212,8 @@ TEST_F(Bereichsgrenzen, ArbeitslisteNimmtDenAktivenDatensatz) {
 }
 
 TEST_F(Bereichsgrenzen, BereichstabelleLiestDieArbeitsliste) {
-  qubtest::writeFile(PfadTempDat, datMit({datZeile("x", "", "1.6e-19", "1e20"), datZeile("y", "", "-2", "19.62")}));
+  qubtest::writeFile(PfadTempDat, datMit({datZeile("x", "", "1.6e-19", "1e20"),
+                                          datZeile("y", "", "-2", "19.62")}));
   ASSERT_TRUE(ArbeitslisteSchreiben());
   TBereichstabelle t;
   ASSERT_EQ(BereichstabelleFuellen(t), 2);
@@ -236,18 +246,18 @@ TEST_F(Bereichsgrenzen, LesenUndZurueckschreiben) {
   EXPECT_EQ(liste.Grenzen[2].Links, "0");  // manual bounds default to the grid's
   EXPECT_TRUE(FlagAutoScale(liste.Flags[2]));
 
-  gitter.ZelleSetzen(2, 2, "Weg, in m");            // reference: kept as typed
-  gitter.ZelleSetzen(3, 2, ",5");                   // bounds are normalised
+  gitter.ZelleSetzen(2, 2, "Weg, in m");                 // reference: kept as typed
+  gitter.ZelleSetzen(3, 2, ",5");                        // bounds are normalised
   gitter.ZelleSetzen(4, 2, "123456789012345678901234");  // cut to 20
   gitter.ZelleSetzen(5, 2, "Weg, in m");
   liste.Grenzen[2] = {"-,25", "3,14"};
   liste.Bezeichnung[2] = "Ortsangabe, lang";
   ASSERT_TRUE(BereichsdateiSchreiben(nullptr, liste, gitter));
-  const std::string neu = datZeile("x", "Weg, in m", "0.5", "12345678901234567890", "Weg, in m", "-0.25", "3.14",
-                                   "1", "Ortsangabe, lang");
-  EXPECT_EQ(lesen(PfadTempDat),
-            crlf({"Standard", "Alternative 1", "Alternative 2", "1",
-                  datZeile("v=a*b", "", "-1", "1", "", "-1", "1", "0", "rest"), x2, x2, neu, x2, x2}));
+  const std::string neu = datZeile("x", "Weg, in m", "0.5", "12345678901234567890", "Weg, in m",
+                                   "-0.25", "3.14", "1", "Ortsangabe, lang");
+  EXPECT_EQ(lesen(PfadTempDat), crlf({"Standard", "Alternative 1", "Alternative 2", "1",
+                                      datZeile("v=a*b", "", "-1", "1", "", "-1", "1", "0", "rest"),
+                                      x2, x2, neu, x2, x2}));
   EXPECT_FALSE(std::filesystem::exists(PfadRangeTmp));
 }
 
@@ -295,7 +305,9 @@ TEST_F(Bereichsgrenzen, AusgabevariablenWerdenAngehaengt) {
   qubtest::writeFile(PfadTempPwk, crlf({"{P   1}x:=1;", "{P   2}ausgabe(x, y[3], z, b[1,2], c);"}));
   AusgabevariablenErmitteln();
   const std::string p = std::string(100, ' ');
-  const auto drei = [&](const std::string& n) { return std::vector<std::string>(3, n + p.substr(n.size() - 1)); };
+  const auto drei = [&](const std::string& n) {
+    return std::vector<std::string>(3, n + p.substr(n.size() - 1));
+  };
   std::vector<std::string> zeilen = {"Standard", "Alternative 1", "Alternative 2", "1"};
   for (int s = 0; s < 3; ++s) zeilen.push_back(datZeile("Z"));
   for (const char* n : {"x", "y", "b", "c"}) {  // "z" is known as "Z"; b[1,2] is one name
@@ -314,7 +326,8 @@ TEST_F(Bereichsgrenzen, KurzeLetzteGruppeWirdVorDemAnhaengenErgaenzt) {
   qubtest::writeFile(PfadTempPwk, crlf({"{P   1}ausgabe(x, y);"}));
   AusgabevariablenErmitteln();
   const std::string y = "y" + std::string(100, ' ');
-  EXPECT_EQ(lesen(PfadTempDat), crlf({"Standard", "Alternative 1", "Alternative 2", "1", x, x, x, y, y, y}));
+  EXPECT_EQ(lesen(PfadTempDat),
+            crlf({"Standard", "Alternative 1", "Alternative 2", "1", x, x, x, y, y, y}));
 }
 
 TEST_F(Bereichsgrenzen, HoechstensZweihundertfuenfundfuenfzigVariablen) {
@@ -345,14 +358,16 @@ TEST_F(Bereichsgrenzen, AutoskalierenRundetNachModus) {
       {{3, 9}, cbZero, "0", "9"},
       {{-9, -3}, cbZero, "-9", "0"},
       {{1.6e-19, 1.6e-19}, cbNormal, "2E-19", "2E-19"},  // not 0
-      {{1e20, 2e20}, cbNormal, "1E20", "2E20"},            // not cut to 1E19
+      {{1e20, 2e20}, cbNormal, "1E20", "2E20"},          // not cut to 1E19
       {{0, 0}, cbNormal, "0", "0"},
   };
   for (const auto& f : faelle) {
     std::vector<std::vector<double>> zeilen;
     for (double w : f.werte) zeilen.push_back({w});
     qubtest::laufdatenSchreiben({"x"}, zeilen);
-    qubtest::writeFile(PfadTempDat, datMit({datZeile("x", "", "-5", "5", "", "", "", GanzzahlAlsText(FlagsAus(true, false, f.modus)))}));
+    qubtest::writeFile(PfadTempDat,
+                       datMit({datZeile("x", "", "-5", "5", "", "", "",
+                                        GanzzahlAlsText(FlagsAus(true, false, f.modus)))}));
     TBereichsgrenzenliste liste;
     TTextgitter gitter;
     BereichsdateiLesen(nullptr, liste, gitter);
@@ -365,9 +380,10 @@ TEST_F(Bereichsgrenzen, AutoskalierenRundetNachModus) {
 TEST_F(Bereichsgrenzen, AutoskalierenMitReferenzUndNachLaufHinzugefuegtenZeilen) {
   // The run knew t, v, w; "neu" came into the list after it and is no column of "values".
   qubtest::laufdatenSchreiben({"t", "v", "w"}, {{0, 1, -30}, {1, 2, 4}, {2, 3, 5}});
-  qubtest::writeFile(PfadTempDat,
-                     datMit({datZeile("neu", "", "0", "1"), datZeile("v", "x", "0", "1", "", "", "", "1"),
-                             datZeile("w", "v", "0", "1"), datZeile("neu2", "", "0", "1", "", "", "", "1")}));
+  qubtest::writeFile(
+      PfadTempDat,
+      datMit({datZeile("neu", "", "0", "1"), datZeile("v", "x", "0", "1", "", "", "", "1"),
+              datZeile("w", "v", "0", "1"), datZeile("neu2", "", "0", "1", "", "", "", "1")}));
   TBereichsgrenzenliste liste;
   TTextgitter gitter;
   BereichsdateiLesen(nullptr, liste, gitter);
@@ -386,7 +402,8 @@ TEST_F(Bereichsgrenzen, AutoskalierenMitReferenzUndNachLaufHinzugefuegtenZeilen)
 }
 
 TEST_F(Bereichsgrenzen, OhneWerteWirdNurDieReferenzAbgeschaltet) {
-  qubtest::writeFile(PfadTempDat, datMit({datZeile("v", "abcdefghijklmnopqrst", "0", "1", "", "", "", "1")}));
+  qubtest::writeFile(PfadTempDat,
+                     datMit({datZeile("v", "abcdefghijklmnopqrst", "0", "1", "", "", "", "1")}));
   TBereichsgrenzenliste liste;
   TTextgitter gitter;
   BereichsdateiLesen(nullptr, liste, gitter);
@@ -397,14 +414,15 @@ TEST_F(Bereichsgrenzen, OhneWerteWirdNurDieReferenzAbgeschaltet) {
 
 TEST_F(Bereichsgrenzen, MarkierteZeilenWerdenUebernommen) {
   qubtest::laufdatenSchreiben({"x", "y", "z"}, {{0.2, 5, 1}, {0.7, -3, 2}});
-  const std::string x = datZeile("x", "", "0", "9", "", "", "", "1"), y = datZeile("y", "", "-1", "1", "Kraft"),
+  const std::string x = datZeile("x", "", "0", "9", "", "", "", "1"),
+                    y = datZeile("y", "", "-1", "1", "Kraft"),
                     z = datZeile("z", "", "0", "9", "", "", "", "513");
   qubtest::writeFile(PfadTempDat, datMit({x, y, z}));
   EXPECT_EQ(BereichsgrenzenAutoskalieren(false), 2);
-  EXPECT_EQ(lesen(PfadTempDat),
-            crlf({"Standard", "Alternative 1", "Alternative 2", "1", datZeile("x", "", "0.2", "0.7", "", "0", "9", "1"),
-                  x, x, datZeile("y", "", "-1", "1", "Kraft", "-1", "1", "0"), y, y,
-                  datZeile("z", "", "-2", "2", "", "0", "9", "513"), z, z}));
+  EXPECT_EQ(lesen(PfadTempDat), crlf({"Standard", "Alternative 1", "Alternative 2", "1",
+                                      datZeile("x", "", "0.2", "0.7", "", "0", "9", "1"), x, x,
+                                      datZeile("y", "", "-1", "1", "Kraft", "-1", "1", "0"), y, y,
+                                      datZeile("z", "", "-2", "2", "", "0", "9", "513"), z, z}));
   const auto dwk = dwkZeilen();
   ASSERT_EQ(dwk.size(), 4u);
   EXPECT_EQ(zahl(dwk[1].substr(40, 20)), Real48::fromDouble(0.2).toDouble());
@@ -441,8 +459,8 @@ TEST_F(Bereichsgrenzen, WerteMinMaxUeberAlleZeilen) {
 TEST_F(Bereichsgrenzen, BereichRunden) {
   struct Fall {
     double min, max, rmin, rmax;
-  } faelle[] = {{0.0123, 0.987, 0, 1}, {2.5, 7.4, 2, 7}, {3.5, 4.5, 4, 4}, {-0.3, 0.8, -0.3, 0.8},
-                {0, 0, 0, 0},          {-130.6, 7, -131, 7}};
+  } faelle[] = {{0.0123, 0.987, 0, 1},  {2.5, 7.4, 2, 7}, {3.5, 4.5, 4, 4},
+                {-0.3, 0.8, -0.3, 0.8}, {0, 0, 0, 0},     {-130.6, 7, -131, 7}};
   for (const auto& f : faelle) {
     Real48 a = Real48::fromDouble(f.min), b = Real48::fromDouble(f.max);
     BereichRunden(a, b);
@@ -454,8 +472,8 @@ TEST_F(Bereichsgrenzen, BereichRunden) {
 // ---- Duplicates and messages ----
 
 TEST_F(Bereichsgrenzen, DoppelteVariablenMitAbbruchUndIgnorieren) {
-  qubtest::writeFile(PfadTempDat, datMit({datZeile("x"), datZeile("y"), datZeile("x"), datZeile("z"),
-                                          datZeile("x[2]"), datZeile("y")}));
+  qubtest::writeFile(PfadTempDat, datMit({datZeile("x"), datZeile("y"), datZeile("x"),
+                                          datZeile("z"), datZeile("x[2]"), datZeile("y")}));
   ui::Script::queueAnswer(ui::IDCANCEL);
   EXPECT_FALSE(DoppelteVariablenPruefen());
   ui::Script::queueAnswer(ui::IDIGNORE);
@@ -465,9 +483,11 @@ TEST_F(Bereichsgrenzen, DoppelteVariablenMitAbbruchUndIgnorieren) {
   EXPECT_EQ(box.buttons, ui::Buttons::CancelIgnore);
   EXPECT_EQ(box.icon, ui::Icon::Error);
   EXPECT_EQ(box.text.toStdString(),
-            "Das Projekt kann nicht gestartet werden, weil folgende Variablen in den Bereichsgrenzen doppelt "
+            "Das Projekt kann nicht gestartet werden, weil folgende Variablen in den "
+            "Bereichsgrenzen doppelt "
             "auftreten: x, y. Dieser Fehler kann beseitigt werden, indem nach dem Aufruf der "
-            "Bereichsgrenzenliste (F7) der Menüpunkt \"Bearbeiten -> Variablenliste bereinigen\" gewählt wird.");
+            "Bereichsgrenzenliste (F7) der Menüpunkt \"Bearbeiten -> Variablenliste bereinigen\" "
+            "gewählt wird.");
 }
 
 TEST_F(Bereichsgrenzen, OhneDoppelteOderOhneDateiStartetEs) {
@@ -480,7 +500,9 @@ TEST_F(Bereichsgrenzen, OhneDoppelteOderOhneDateiStartetEs) {
 TEST_F(Bereichsgrenzen, BereichsmeldungWirdGezeigtUndGeloescht) {
   BereichsmeldungZeigen();
   EXPECT_TRUE(ui::Script::boxes().empty());
-  qubtest::writeFile(PfadRangeMsg, "Fehler in Zeile 3: Gr\xf6\xdf" "e\r\nzweite Zeile\r\n");
+  qubtest::writeFile(PfadRangeMsg,
+                     "Fehler in Zeile 3: Gr\xf6\xdf"
+                     "e\r\nzweite Zeile\r\n");
   BereichsmeldungZeigen();
   ASSERT_EQ(ui::Script::boxes().size(), 1u);
   EXPECT_EQ(ui::Script::boxes()[0].text.toStdString(), "Mitteilung: Fehler in Zeile 3: Größe");
@@ -520,8 +542,10 @@ TEST_F(Bereichsgrenzen, SchlechteBereichsdateien) {
       datMit(viele),
       crlf({"Standard", "A", "B"}),
       crlf({"Standard", "A", "B", "zwei", datZeile("x", "", "1", "2")}),
-      crlf({"Standard", "A", "B", "1", datZeile("x"), datZeile("x"), datZeile("x"), datZeile("y", "", "--", "2^")}),
-      datMit({nul + std::string(300, 'q'), datZeile("z", "", std::string(200, '(') + "1" + std::string(200, ')'), "1/0")}),
+      crlf({"Standard", "A", "B", "1", datZeile("x"), datZeile("x"), datZeile("x"),
+            datZeile("y", "", "--", "2^")}),
+      datMit({nul + std::string(300, 'q'),
+              datZeile("z", "", std::string(200, '(') + "1" + std::string(200, ')'), "1/0")}),
       std::string("\r\n\r\n\n\r"),
       std::string(),
   };
@@ -549,7 +573,8 @@ TEST_F(Bereichsgrenzen, WerteDateiOhneGanzeZeilen) {
   qubtest::laufdatenSchreiben({"x", "y"}, {{1, 2}, {3, 4}});
   qubtest::writeFile(PfadTempDat, datMit({datZeile("x", "", "0", "1", "", "", "", "1"),
                                           datZeile("y", "", "0", "1", "", "", "", "1")}));
-  qubtest::writeFile(PfadValues, lesen(PfadValues) + std::string("\x83\x00\x00\x00\x00\x00\x82", 7));
+  qubtest::writeFile(PfadValues,
+                     lesen(PfadValues) + std::string("\x83\x00\x00\x00\x00\x00\x82", 7));
   EXPECT_EQ(BereichsgrenzenAutoskalieren(false), 2);
   const auto dwk = dwkZeilen();
   ASSERT_EQ(dwk.size(), 3u);

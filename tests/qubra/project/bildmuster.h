@@ -22,8 +22,14 @@ inline std::string bildartig(std::size_t groesse, std::uint32_t saat = 1) {
   const int zeilenbytes = breite * 3;
   const int hoehe = static_cast<int>((groesse > 54 ? groesse - 54 : 0) / zeilenbytes) + 1;
   std::string s;
-  auto u16 = [&](unsigned v) { s.push_back(char(v & 0xFF)); s.push_back(char(v >> 8)); };
-  auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+  auto u16 = [&](unsigned v) {
+    s.push_back(char(v & 0xFF));
+    s.push_back(char(v >> 8));
+  };
+  auto u32 = [&](std::uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
   s += "BM";
   u32(54u + std::uint32_t(zeilenbytes * hoehe));
   u32(0);
@@ -44,7 +50,9 @@ inline std::string bildartig(std::size_t groesse, std::uint32_t saat = 1) {
     for (int x = 0; x < breite; ++x) {
       std::uint8_t r, g, b;
       if (x < 120) {  // flat sky
-        r = 200; g = 220; b = 255;
+        r = 200;
+        g = 220;
+        b = 255;
       } else if (x < 260) {  // gradient with light noise
         r = std::uint8_t((x + y) & 0xFF);
         g = std::uint8_t((2 * x) & 0xFF);
@@ -52,7 +60,9 @@ inline std::string bildartig(std::size_t groesse, std::uint32_t saat = 1) {
       } else if (((x / 20) + (y / 20)) % 2 == 0) {  // checker pattern with sharp edges
         r = g = b = 0;
       } else {
-        r = 255; g = 64; b = 32;
+        r = 255;
+        g = 64;
+        b = 32;
       }
       s.push_back(char(b));
       s.push_back(char(g));

@@ -21,7 +21,9 @@ class Dateihilfen : public ::testing::Test {
     static int lauf = 0;
     dir = qubtest::makeTempDir("hilfen" + std::to_string(++lauf));
   }
-  std::string read(const std::string& p) { return platform::files::readFile(p).value_or("<fehlt>"); }
+  std::string read(const std::string& p) {
+    return platform::files::readFile(p).value_or("<fehlt>");
+  }
   qubtest::Meldungsprotokoll protokoll;
   std::string dir;
 };

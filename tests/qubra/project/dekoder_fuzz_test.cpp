@@ -33,7 +33,8 @@ std::string veraendern(std::string s, std::mt19937& rng) {
   if (s.empty()) return s;
   switch (rng() % 5) {
     case 0:  // flip some bytes
-      for (unsigned k = 0, n = 1 + rng() % 8; k < n; ++k) s[rng() % s.size()] ^= char(1 + rng() % 255);
+      for (unsigned k = 0, n = 1 + rng() % 8; k < n; ++k)
+        s[rng() % s.size()] ^= char(1 + rng() % 255);
       break;
     case 1:  // cut off
       s.resize(rng() % s.size());

@@ -57,10 +57,12 @@ struct Eingabe {
 
 std::vector<Eingabe> eingaben() {
   std::string lauflastig;
-  for (int i = 0; i < 200; ++i) lauflastig += std::string(std::size_t(i % 37 + 1), char('a' + i % 5));
+  for (int i = 0; i < 200; ++i)
+    lauflastig += std::string(std::size_t(i % 37 + 1), char('a' + i % 5));
   lauflastig += std::string(100000, 'x');
   std::string text;
-  for (int i = 0; i < 3000; ++i) text += "Zeile " + std::to_string(i % 97) + " des Kernprogramms;\r\n";
+  for (int i = 0; i < 3000; ++i)
+    text += "Zeile " + std::to_string(i % 97) + " des Kernprogramms;\r\n";
   return {
       {"leer", ""},
       {"ein Byte", "A"},
@@ -189,8 +191,8 @@ TEST(Kompression, FremdeUndAbgeschnitteneStroeme) {
 TEST(Kompression, AltesFormat) {
   // A stored block of 16385 bytes (16384 data), then a compressed block of a 20-byte run.
   std::string daten = qubtest::zufallsbytes(16384, 3);
-  std::string alt = std::string(kKennungAlt) + bytes({0x01, 0x40}) + std::string(1, '\x80') + daten +
-                    bytes({7, 0, 0x40, 0x80, 0x00, 0x00, 0x00, 0x04, 0x5A});
+  std::string alt = std::string(kKennungAlt) + bytes({0x01, 0x40}) + std::string(1, '\x80') +
+                    daten + bytes({7, 0, 0x40, 0x80, 0x00, 0x00, 0x00, 0x04, 0x5A});
   AltEntpackt a = AltesFormatDekodieren(alt);
   EXPECT_EQ(a.code, 0);
   EXPECT_TRUE(a.daten == daten + std::string(20, 'Z'));
@@ -202,8 +204,8 @@ TEST(Kompression, AltesFormat) {
   // After a full block the next length is missing.
   EXPECT_EQ(AltesFormatDekodieren(alt.substr(0, 4 + 2 + 16385)).code, 5);
   // A block that decodes to more than 16384 bytes is damaged.
-  EXPECT_EQ(AltesFormatDekodieren(std::string(kKennungAlt) + bytes({3, 0x40}) + std::string(1, '\x80') +
-                                  std::string(16385, 'x'))
+  EXPECT_EQ(AltesFormatDekodieren(std::string(kKennungAlt) + bytes({3, 0x40}) +
+                                  std::string(1, '\x80') + std::string(16385, 'x'))
                 .code,
             6);
 }
@@ -211,7 +213,9 @@ TEST(Kompression, AltesFormat) {
 class KompressionDateien : public ::testing::Test {
  protected:
   void SetUp() override { dir = qubtest::makeTempDir("lzrw"); }
-  std::string read(const std::string& p) { return platform::files::readFile(p).value_or("<fehlt>"); }
+  std::string read(const std::string& p) {
+    return platform::files::readFile(p).value_or("<fehlt>");
+  }
   std::string dir;
 };
 
@@ -232,7 +236,8 @@ TEST_F(KompressionDateien, PackenUndEntpacken) {
 }
 
 TEST_F(KompressionDateien, AltesFormatGibtNull) {
-  qubtest::writeFile(dir + "/alt.tmp", std::string(kKennungAlt) + bytes({7, 0, 0x40, 0x80, 0, 0, 0, 4, 0x5A}));
+  qubtest::writeFile(dir + "/alt.tmp",
+                     std::string(kKennungAlt) + bytes({7, 0, 0x40, 0x80, 0, 0, 0, 4, 0x5A}));
   EXPECT_EQ(AltesPackformatEntpacken(dir + "/alt.tmp", dir + "/a.bmp"), 0);
   EXPECT_EQ(read(dir + "/a.bmp"), std::string(20, 'Z'));
   EXPECT_EQ(DateiEntpacken(dir + "/alt.tmp", dir + "/b.bmp"), 0);
@@ -260,7 +265,8 @@ TEST_F(KompressionDateien, BeschaedigterStromSchreibtDasDekodierte) {
   EXPECT_GT(n, 0);
   EXPECT_LT(n, 100000);
   EXPECT_TRUE(read(dir + "/teil.bmp") == bild.substr(0, std::size_t(n)));
-  EXPECT_EQ(HauptKompressor().Meldung(), "Lzrw1 : Error reading from input file : " + dir + "/kaputt.tmp");
+  EXPECT_EQ(HauptKompressor().Meldung(),
+            "Lzrw1 : Error reading from input file : " + dir + "/kaputt.tmp");
 }
 
 TEST_F(KompressionDateien, FehlerBeimOeffnenWerfen) {

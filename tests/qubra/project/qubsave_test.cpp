@@ -29,7 +29,9 @@ class Qubsave : public ::testing::Test {
     static int lauf = 0;  // a fresh folder per case, also when run in one process
     dir = qubtest::makeTempDir("container" + std::to_string(++lauf));
   }
-  std::string read(const std::string& p) { return platform::files::readFile(p).value_or("<fehlt>"); }
+  std::string read(const std::string& p) {
+    return platform::files::readFile(p).value_or("<fehlt>");
+  }
   qubtest::Meldungsprotokoll protokoll;
   std::string dir;
 };
@@ -63,9 +65,9 @@ TEST_F(Qubsave, AusrichtungUndBlockanzahl) {
   qubtest::writeFile(dir + "/ziel.txt", "vorher");
   ContainerSchreiber w(typname::Ausgabefenster, 1);
   ASSERT_EQ(w.Beginnen(dir + "/f.out", false), 1);
-  w.BlockSchreiben("abc");           // length at 40, data 44..46
-  w.DateiEinbetten(dir + "/a.txt");  // size at 48, data 52..2551
-  w.BlockSchreiben("");              // length at 2552
+  w.BlockSchreiben("abc");              // length at 40, data 44..46
+  w.DateiEinbetten(dir + "/a.txt");     // size at 48, data 52..2551
+  w.BlockSchreiben("");                 // length at 2552
   w.DateiEinbetten(dir + "/eins.txt");  // 2556, data 2560..3559
   w.BlockSchreiben("\x01\x02", 2);      // 3560, data 3564..3565
   ASSERT_EQ(w.Abschliessen(), 1);
@@ -132,8 +134,8 @@ TEST_F(Qubsave, BeschaedigtUndFalscherTyp) {
             "Dies ist keine Qubra-Projekt-Datei sondern eine Qubra-Kernprogramm-Datei.");
   EXPECT_EQ(protokoll.meldungen()[0].art, Meldungsart::Fehler);
 
-  for (const std::string& kaputt : {gut + "x", gut.substr(0, gut.size() - 1), gut.substr(0, 20),
-                                    std::string()}) {
+  for (const std::string& kaputt :
+       {gut + "x", gut.substr(0, gut.size() - 1), gut.substr(0, 20), std::string()}) {
     protokoll.leeren();
     qubtest::writeFile(dir + "/b.pkp", kaputt);
     EXPECT_EQ(r.Oeffnen(dir + "/b.pkp", typname::Kernprogramm), 201) << kaputt.size();
@@ -171,7 +173,9 @@ TEST_F(Qubsave, NeuereVersionWirdGemeldet) {
   w.Kopf().Version = platform::Real48::fromDouble(5.1);
   ASSERT_EQ(w.Beginnen(dir + "/m.mdt", false), 1);
   ASSERT_EQ(w.Abschliessen(), 1);
-  EXPECT_EQ(read(dir + "/m.mdt").substr(0, 15), "\x0EQubra-Me\xDF" "daten");
+  EXPECT_EQ(read(dir + "/m.mdt").substr(0, 15),
+            "\x0EQubra-Me\xDF"
+            "daten");
   ContainerLeser r;
   ASSERT_EQ(r.Oeffnen(dir + "/m.mdt", typname::Messdaten), 1);
   ASSERT_EQ(protokoll.meldungen().size(), 1u);

@@ -37,7 +37,9 @@ Zeilen zeilenVon(const std::string& text) {
   return z;
 }
 
-Zeilen dateizeilen(const std::string& pfad) { return zeilenVon(files::readFile(pfad).value_or("")); }
+Zeilen dateizeilen(const std::string& pfad) {
+  return zeilenVon(files::readFile(pfad).value_or(""));
+}
 
 bool fpcDa() { return !tpcw::programmSuchen("fpc").empty(); }
 
@@ -65,9 +67,17 @@ TEST(TpcwAufruf, SwitchesAndLinuxPaths) {
   };
   const std::vector<Fall> faelle = {
       {{"/T/prog/", "/tmp/QUBTemp/kern.pas", "/U/prog/", "/q", ">/tmp/QUBTemp/t.err"},
-       "/tmp/QUBTemp/kern.pas", "/tmp/QUBTemp/t.err", {"/prog/"}, std::nullopt, false},
-      {{"/u/a/;/b c/", "/usr/src/kern", ">", "/x/t.err"}, "/usr/src/kern.pas", "/x/t.err",
-       {"/a/", "/b c/"}, std::nullopt, false},
+       "/tmp/QUBTemp/kern.pas",
+       "/tmp/QUBTemp/t.err",
+       {"/prog/"},
+       std::nullopt,
+       false},
+      {{"/u/a/;/b c/", "/usr/src/kern", ">", "/x/t.err"},
+       "/usr/src/kern.pas",
+       "/x/t.err",
+       {"/a/", "/b c/"},
+       std::nullopt,
+       false},
       {{"tpcw.exe"}, "tpcw.exe", "", {}, std::nullopt, false},
       {{"/f1:4011a5", "kern.pas", "/q"}, "kern.pas", "", {}, 0x4011a5, false},
       {{"/F4011A5", ordner + "/kern"}, ordner + "/kern", "", {}, 0x4011a5, false},
@@ -89,8 +99,9 @@ TEST(TpcwAufruf, SwitchesAndLinuxPaths) {
 
 TEST(TpcwAufruf, ConfigurationFirstCommandLineOverrides) {
   const std::string eigener = qubtest::makeTempDir("eigen");
-  qubtest::writeFile(eigener + "/TPCW.CFG",
-                     "; Kommentar\r\n/T/prog mit blank/\r\n/U/units/\r\n/I/temp/\r\n\r\n/R/prog/\r\n");
+  qubtest::writeFile(
+      eigener + "/TPCW.CFG",
+      "; Kommentar\r\n/T/prog mit blank/\r\n/U/units/\r\n/I/temp/\r\n\r\n/R/prog/\r\n");
   const auto a = tpcw::aufrufBilden({"/U/andere/", "kern.pas"}, eigener);
   EXPECT_EQ(a.konfigurationsordner, "/prog mit blank/");
   EXPECT_EQ(a.units, std::vector<std::string>{"/andere/"});
@@ -100,8 +111,8 @@ TEST(TpcwAufruf, ConfigurationFirstCommandLineOverrides) {
   EXPECT_TRUE(a.fehler.empty());
 
   const auto args = tpcw::fpcArgumente(a, "/t/kern.exe");
-  for (const char* f : {"-Mtp", "-O1", "-gl", "-Xs-", "-dVER15", "-Fu/andere/", "-Fi/temp/",
-                        "-o/t/kern.exe"})
+  for (const char* f :
+       {"-Mtp", "-O1", "-gl", "-Xs-", "-dVER15", "-Fu/andere/", "-Fi/temp/", "-o/t/kern.exe"})
     EXPECT_NE(std::find(args.begin(), args.end(), f), args.end()) << f;
   EXPECT_EQ(args.back(), "kern.pas");
 }
@@ -133,8 +144,9 @@ TEST(TpcwMeldungen, FirstErrorOfFpcsOutput) {
     EXPECT_EQ(m->spalte, f.spalte);
     EXPECT_EQ(m->text, f.text);
   }
-  EXPECT_FALSE(tpcw::ersteFehlermeldung("Compiling kern.pas\nLinking kern.exe\n"
-                                        "28 lines compiled, 0.1 sec\n"));
+  EXPECT_FALSE(
+      tpcw::ersteFehlermeldung("Compiling kern.pas\nLinking kern.exe\n"
+                               "28 lines compiled, 0.1 sec\n"));
   EXPECT_EQ(tpcw::uebersetzteZeilen("Linking kern.exe\n1234 lines compiled, 0.4 sec\n"), 1234);
 }
 
@@ -176,8 +188,9 @@ TEST(TpcwMeldungen, ReportFormsOfAnError) {
 TEST(TpcwLauf, CompilesIntoTheReportFileWithAtMostTwoLines) {
   if (!fpcDa()) GTEST_SKIP() << "fpc fehlt";
   const std::string ordner = qubtest::makeTempDir("Q Temp");
-  qubtest::writeFile(ordner + "/kern.pas", "program kern;\r\nvar x: real;\r\nbegin\r\n"
-                                           "{P   1}x := sin(1);\r\nend.\r\n");
+  qubtest::writeFile(ordner + "/kern.pas",
+                     "program kern;\r\nvar x: real;\r\nbegin\r\n"
+                     "{P   1}x := sin(1);\r\nend.\r\n");
   EXPECT_EQ(tpcwLaufen({"/q", ordner + "/kern.pas", ">" + ordner + "/t.err"}), 0);
   const Zeilen r = dateizeilen(ordner + "/t.err");
   ASSERT_EQ(r.size(), 2u);
@@ -193,8 +206,9 @@ TEST(TpcwLauf, CompilesIntoTheReportFileWithAtMostTwoLines) {
 TEST(TpcwLauf, CompileErrorOnAMarkedLine) {
   if (!fpcDa()) GTEST_SKIP() << "fpc fehlt";
   const std::string ordner = qubtest::makeTempDir("fehler");
-  qubtest::writeFile(ordner + "/kern.pas", "program kern;\nvar x, t: real;\nbegin\n"
-                                           "{P   4}t := 1;\n{P   5}x := sin(t) + yy;\nend.\n");
+  qubtest::writeFile(ordner + "/kern.pas",
+                     "program kern;\nvar x, t: real;\nbegin\n"
+                     "{P   4}t := 1;\n{P   5}x := sin(t) + yy;\nend.\n");
   qubtest::writeFile(ordner + "/kern.exe", "old");
   EXPECT_EQ(tpcwLaufen({ordner + "/kern.pas", "/q", ">", ordner + "/t.err"}), 1);
   const Zeilen r = dateizeilen(ordner + "/t.err");
@@ -232,7 +246,8 @@ TEST(TpcwLauf, HangingOrFailingCompilerEndsInTheGeneralError) {
   a.quelle = ordner + "/kern.pas";
   const auto beginn = std::chrono::steady_clock::now();
   Zeilen r = tpcw::ausfuehren(a, 1);
-  EXPECT_LT(std::chrono::steady_clock::now() - beginn, std::chrono::milliseconds(qubtest::scaledMs(10000)));
+  EXPECT_LT(std::chrono::steady_clock::now() - beginn,
+            std::chrono::milliseconds(qubtest::scaledMs(10000)));
   ASSERT_EQ(r.size(), 3u);
   EXPECT_NE(r[1].find("Error"), std::string::npos);
 
@@ -275,9 +290,9 @@ TEST(TpcwLauf, RunTimeErrorAddressFindsItsLine) {
     adresse.erase(0, adresse.find_first_not_of('0'));
     for (auto& c : adresse) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ASSERT_FALSE(adresse.empty());
-    EXPECT_EQ(tpcwLaufen({"/f1:" + adresse, ordner + "/kern.pas", "/q", ">" + ordner + "/t.err"},
-                         ordner),
-              1);
+    EXPECT_EQ(
+        tpcwLaufen({"/f1:" + adresse, ordner + "/kern.pas", "/q", ">" + ordner + "/t.err"}, ordner),
+        1);
     const Zeilen r = dateizeilen(ordner + "/t.err");
     ASSERT_GE(r.size(), 3u);
     EXPECT_NE(r[1].find("Target address"), std::string::npos);

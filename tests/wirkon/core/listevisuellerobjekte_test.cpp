@@ -14,8 +14,8 @@ using Namen = std::vector<std::string>;
 // A frame stand-in for the frame list: kind 10, optionally anchored.
 class TTestRahmen : public TVisuellesObjekt {
  public:
-  explicit TTestRahmen(bool verankert) : TVisuellesObjekt(nullptr, oaRahmen, sgGross),
-                                         verankert(verankert) {}
+  explicit TTestRahmen(bool verankert)
+      : TVisuellesObjekt(nullptr, oaRahmen, sgGross), verankert(verankert) {}
   bool SchneidetRechteck(const TRect&) const override { return true; }
   void Markieren() override { Markiert = 1; }
   bool verankert;
@@ -105,8 +105,8 @@ TEST_F(Diagramm, DrawingOrderAndHitTest) {
   NeuerPfeil(d, b, a, "p2");
   a->Hervorgehoben = 1;
   d.AllesZeichnen();
-  EXPECT_EQ(Protokoll(), (Namen{"Zeichnen a", "Zeichnen b", "Zeichnen p2", "Zeichnen p1",
-                                "Hervorhebung a"}));
+  EXPECT_EQ(Protokoll(),
+            (Namen{"Zeichnen a", "Zeichnen b", "Zeichnen p2", "Zeichnen p1", "Hervorhebung a"}));
   // Symbols are found before arrows, the top-most symbol first.
   EXPECT_EQ(d.ObjektAn({15, 15}), b);
   EXPECT_EQ(d.ObjektAn({2, 2}), a);

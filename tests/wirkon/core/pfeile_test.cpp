@@ -69,10 +69,10 @@ TEST(Pfeilspitze, HeadPoints) {
     TPoint von, bis, erster, zweiter;
   };
   const Fall faelle[] = {
-      {{0, 0}, {0, 100}, {-5, 90}, {5, 90}},     // straight down: 10 above the end
-      {{0, 100}, {0, 0}, {-5, 10}, {5, 10}},     // straight up
+      {{0, 0}, {0, 100}, {-5, 90}, {5, 90}},  // straight down: 10 above the end
+      {{0, 100}, {0, 0}, {-5, 10}, {5, 10}},  // straight up
       {{0, 0}, {100, 0}, {90, -5}, {90, 5}},
-      {{100, 0}, {0, 0}, {10, 5}, {10, -5}},     // to the left
+      {{100, 0}, {0, 0}, {10, 5}, {10, -5}},  // to the left
       {{0, 0}, {100, 100}, {97, 90}, {90, 97}},
   };
   for (const Fall& f : faelle) {
@@ -115,9 +115,9 @@ TEST_F(Pfeile, InsertingCorners) {
     Punkte danach;
   };
   const Fall faelle[] = {
-      {{62, 62}, {{62, 62}, {100, 100}, {200, 100}}},    // first segment: in front
+      {{62, 62}, {{62, 62}, {100, 100}, {200, 100}}},      // first segment: in front
       {{150, 102}, {{100, 100}, {150, 102}, {200, 100}}},  // between the corners
-      {{250, 62}, {{100, 100}, {200, 100}, {250, 62}}},   // last segment: at the end
+      {{250, 62}, {{100, 100}, {200, 100}, {250, 62}}},    // last segment: at the end
       {{150, 150}, {{100, 100}, {200, 100}, {150, 150}}},  // near no segment: at the end
   };
   for (const Fall& f : faelle) {
@@ -211,7 +211,7 @@ TEST_F(Pfeile, InvertingFiguresDrawnTwiceLeaveTheImageAsItWas) {
   p->Hervorheben();
   EXPECT_NE(bild, vorher);
   EXPECT_EQ(dc.getPixel(102, 97), gdi::color::green);  // the square at the corner
-  p->Hervorheben();  // once only
+  p->Hervorheben();                                    // once only
   p->HervorhebungAufheben();
   EXPECT_EQ(bild, vorher);
   p->HervorhebungAufheben();

@@ -28,9 +28,7 @@ std::string Int32(std::int32_t v) {
   return Bytes({v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, (v >> 24) & 0xFF});
 }
 
-std::string Text(const std::string& ascii) {
-  return static_cast<char>(ascii.size()) + ascii;
-}
+std::string Text(const std::string& ascii) { return static_cast<char>(ascii.size()) + ascii; }
 
 // The expected start of a new object: tag 1, its number, its class name.
 std::string Neu(std::int32_t nummer, const std::string& klasse) {
@@ -69,9 +67,9 @@ TEST_F(Stream, ArrowSharedByTwoListsIsWrittenOnceThenReferenced) {
 
   std::string pfeilDaten = Bytes({0, 0, oaPfeil}) + Neu(4, "TListeVonEckpunkten") + Bytes({0});
   std::string erwartet = Neu(1, "TListeVonPfeilen") + Neu(2, "TPfeilInListe") + Neu(3, "TPfeil") +
-                         pfeilDaten + Bytes({0}) +                  // end of the first list
-                         Neu(5, "TListeVonPfeilen") + Neu(6, "TPfeilInListe") +
-                         Bytes({2}) + Int32(3) + Bytes({0});        // back-reference to the arrow
+                         pfeilDaten + Bytes({0}) +  // end of the first list
+                         Neu(5, "TListeVonPfeilen") + Neu(6, "TPfeilInListe") + Bytes({2}) +
+                         Int32(3) + Bytes({0});  // back-reference to the arrow
   EXPECT_EQ(w.Inhalt(), erwartet);
 
   TObjectStream r(w.Inhalt());
@@ -133,7 +131,8 @@ TEST_F(Stream, FontRecord) {
   std::string daten = w.Inhalt();
   ASSERT_EQ(daten.size(), 41u);
   EXPECT_EQ(static_cast<unsigned char>(daten[2]), 31);  // face name cut to 31
-  EXPECT_EQ(daten.substr(3, 31), std::string("Ein sehr langer Schriftname \xFC" "be"));
+  EXPECT_EQ(daten.substr(3, 31), std::string("Ein sehr langer Schriftname \xFC"
+                                             "be"));
   EXPECT_EQ(static_cast<unsigned char>(daten[40]), 5);
 
   TObjectStream r(daten);
@@ -166,9 +165,9 @@ TEST_F(Stream, FileStreamsAndTheirOpenErrors) {
 
   EXPECT_THROW(TObjectStream(qubtest::scratchDir() + "/fehlt.bin", TObjectStream::Modus::Lesen),
                EFOpenError);
-  EXPECT_THROW(TObjectStream(qubtest::scratchDir() + "/kein/ordner.bin",
-                             TObjectStream::Modus::Schreiben),
-               EFCreateError);
+  EXPECT_THROW(
+      TObjectStream(qubtest::scratchDir() + "/kein/ordner.bin", TObjectStream::Modus::Schreiben),
+      EFCreateError);
 }
 
 TEST_F(Stream, DeeplyNestedObjectsAreRefusedWithoutExhaustingTheStack) {

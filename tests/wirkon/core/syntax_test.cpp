@@ -17,10 +17,10 @@ struct Fall {
 
 TEST(Syntax, IdentifierFormulaAndNumberChecks) {
   const Fall bezeichner[] = {
-      {"Sin", false},   {"DT", false},    {"Pi", false},    {"t", false},     {"ARCTAN", false},
-      {"sinus", true},  {"t1", true},     {"x[1]", true},   {"1a", false},    {"_a", false},
-      {"Größe", true},  {"a_1", true},    {"a.b", false},   {"a b", false},   {"", false},
-      {"Ä", true},      {"é", false},     {"a-b", false},   {"[a]", true},
+      {"Sin", false},  {"DT", false}, {"Pi", false},  {"t", false},   {"ARCTAN", false},
+      {"sinus", true}, {"t1", true},  {"x[1]", true}, {"1a", false},  {"_a", false},
+      {"Größe", true}, {"a_1", true}, {"a.b", false}, {"a b", false}, {"", false},
+      {"Ä", true},     {"é", false},  {"a-b", false}, {"[a]", true},
   };
   for (const auto& f : bezeichner)
     EXPECT_EQ(IstGueltigerBezeichner(f.text, kStandardVersionswort), f.gueltig) << f.text;
@@ -30,10 +30,13 @@ TEST(Syntax, IdentifierFormulaAndNumberChecks) {
     EXPECT_EQ(IstGueltigeFormel(f.text, kStandardVersionswort), f.gueltig) << f.text;
 
   const Fall zahlen[] = {
-      {"1.5e3", true},  {"1,5", false},       {"Schieber(K1)", true}, {"-2", true},
-      {"+.5", true},    {"3.", true},         {"1E-7", true},         {"", false},
-      {".", false},     {"1e", false},        {"1.5 ", false},        {" 7", true},
-      {"0x10", false},  {"Schieber (K1)", false},
+      {"1.5e3", true},        {"1,5", false},
+      {"Schieber(K1)", true}, {"-2", true},
+      {"+.5", true},          {"3.", true},
+      {"1E-7", true},         {"", false},
+      {".", false},           {"1e", false},
+      {"1.5 ", false},        {" 7", true},
+      {"0x10", false},        {"Schieber (K1)", false},
   };
   for (const auto& f : zahlen) EXPECT_EQ(IstGueltigeZahl(f.text), f.gueltig) << f.text;
 }

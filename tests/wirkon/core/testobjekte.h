@@ -89,9 +89,12 @@ inline TTestPfeil* NeuerPfeil(TListeVisuellerObjekte& d, TSymbol* quelle, TSymbo
 inline std::vector<std::string> Kette(const TListeVisuellerObjekte& d) {
   std::vector<std::string> namen;
   for (auto* o = d.Erstes; o; o = o->Nachfolger) {
-    if (auto* s = dynamic_cast<TSymbol*>(o)) namen.push_back(s->Name);
-    else if (auto* p = dynamic_cast<TTestPfeil*>(o)) namen.push_back(p->name);
-    else namen.push_back("?");
+    if (auto* s = dynamic_cast<TSymbol*>(o))
+      namen.push_back(s->Name);
+    else if (auto* p = dynamic_cast<TTestPfeil*>(o))
+      namen.push_back(p->name);
+    else
+      namen.push_back("?");
   }
   return namen;
 }

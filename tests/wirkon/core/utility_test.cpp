@@ -12,13 +12,13 @@ TEST(Utility, SegmentsIntersect) {
     bool schneiden;
   };
   const Fall faelle[] = {
-      {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true},    // cross
-      {{0, 0}, {10, 0}, {10, 0}, {10, 10}, true},    // touch at an end point
-      {{0, 0}, {10, 0}, {11, 0}, {20, 0}, false},    // collinear, apart
-      {{0, 0}, {10, 0}, {5, 0}, {20, 0}, true},      // collinear, overlapping
-      {{0, 0}, {0, 10}, {0, 5}, {0, 20}, true},      // vertical collinear: tested on y
-      {{0, 0}, {10, 0}, {0, 1}, {10, 1}, false},     // parallel
-      {{0, 0}, {10, 10}, {20, 0}, {11, 9}, false},   // would meet beyond the segments
+      {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true},   // cross
+      {{0, 0}, {10, 0}, {10, 0}, {10, 10}, true},   // touch at an end point
+      {{0, 0}, {10, 0}, {11, 0}, {20, 0}, false},   // collinear, apart
+      {{0, 0}, {10, 0}, {5, 0}, {20, 0}, true},     // collinear, overlapping
+      {{0, 0}, {0, 10}, {0, 5}, {0, 20}, true},     // vertical collinear: tested on y
+      {{0, 0}, {10, 0}, {0, 1}, {10, 1}, false},    // parallel
+      {{0, 0}, {10, 10}, {20, 0}, {11, 9}, false},  // would meet beyond the segments
   };
   for (const auto& f : faelle)
     EXPECT_EQ(StreckenSchneidenSich(f.p1, f.p2, f.q1, f.q2), f.schneiden)
@@ -27,7 +27,7 @@ TEST(Utility, SegmentsIntersect) {
 
 TEST(Utility, PointNearSegment) {
   TPoint a{100, 100}, b{200, 100};
-  EXPECT_TRUE(PunktNaheStrecke({150, 104}, a, b, 4));   // 4 beside the middle
+  EXPECT_TRUE(PunktNaheStrecke({150, 104}, a, b, 4));  // 4 beside the middle
   EXPECT_FALSE(PunktNaheStrecke({150, 105}, a, b, 4));
   EXPECT_TRUE(PunktNaheStrecke({204, 100}, a, b, 4));   // on the line 4 beyond an end
   EXPECT_FALSE(PunktNaheStrecke({205, 100}, a, b, 4));  // 5 beyond

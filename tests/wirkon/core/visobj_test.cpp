@@ -37,9 +37,9 @@ TEST(Symbol, HitTestAndRectangles) {
 }
 
 TEST(Symbol, ExitPoints) {
-  TTestSymbol s({100, 100}, oaFunktionsgroesse, "F");  // 36 x 24, centre (118, 112)
-  EXPECT_EQ(s.Austrittspunkt({118, 0}, nullptr), (TPoint{118, 100}));    // above: top middle
-  EXPECT_EQ(s.Austrittspunkt({0, 112}, nullptr), (TPoint{100, 112}));    // left, level
+  TTestSymbol s({100, 100}, oaFunktionsgroesse, "F");                  // 36 x 24, centre (118, 112)
+  EXPECT_EQ(s.Austrittspunkt({118, 0}, nullptr), (TPoint{118, 100}));  // above: top middle
+  EXPECT_EQ(s.Austrittspunkt({0, 112}, nullptr), (TPoint{100, 112}));  // left, level
   EXPECT_EQ(s.Eintrittspunkt({500, 900}, nullptr), (TPoint{136, 124}));  // right, clamped
   EXPECT_EQ(s.Eintrittspunkt({110, 113}, nullptr), (TPoint{110, 124}));  // below the middle
 }

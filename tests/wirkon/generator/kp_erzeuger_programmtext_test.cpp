@@ -83,9 +83,9 @@ TEST_F(Erzeugen, BeispielprogrammZeileFuerZeile) {
 
 TEST_F(Erzeugen, StartzeitNurBeiNullAlsZahl) {
   const std::pair<const char*, const char*> faelle[] = {
-      {"0", "t:=0;"},      {"0.0", "t:=0;"},     {" 0", "t:=0;"},     {"-0", "t:=0;"},
-      {"0.5", "t:=t0;"},   {"2", "t:=t0;"},      {"1e1", "t:=t0;"},   {"abc", "t:=t0;"},
-      {"", "t:=t0;"},      {"0 ", "t:=t0;"},     {"Schieber(0)", "t:=t0;"}};
+      {"0", "t:=0;"},    {"0.0", "t:=0;"}, {" 0", "t:=0;"},          {"-0", "t:=0;"},
+      {"0.5", "t:=t0;"}, {"2", "t:=t0;"},  {"1e1", "t:=t0;"},        {"abc", "t:=t0;"},
+      {"", "t:=t0;"},    {"0 ", "t:=t0;"}, {"Schieber(0)", "t:=t0;"}};
   for (auto [t0, zeile] : faelle) {
     Modell m;
     Beispiel(m);
@@ -101,8 +101,8 @@ TEST_F(Erzeugen, KopfNachStocksUndRaten) {
     bool stock, rate;
     std::size_t regeln;
   };
-  for (auto f : {Fall{false, false, 2}, Fall{true, false, 3}, Fall{false, true, 3},
-                 Fall{true, true, 3}}) {
+  for (auto f :
+       {Fall{false, false, 2}, Fall{true, false, 3}, Fall{false, true, 3}, Fall{true, true, 3}}) {
     Modell m;
     m.Konstante("K1", "1");
     if (f.stock) m.Sammel("S1", "K1");
@@ -180,7 +180,8 @@ TEST_F(Erzeugen, SchiebezeilenBrechenBeiAchtzig) {
   // Rate1 (level 0) shifts from index 6 down to 0: seven pieces of 26 characters, three a line.
   TZeilen schieben;
   for (const auto& l : zeilen)
-    if (l.rfind("Rate1___[", 0) == 0 && l.find(":=Rate1___[") != std::string::npos) schieben.push_back(l);
+    if (l.rfind("Rate1___[", 0) == 0 && l.find(":=Rate1___[") != std::string::npos)
+      schieben.push_back(l);
   ASSERT_EQ(schieben.size(), 3u) << Text(z);
   EXPECT_EQ(schieben[0],
             "Rate1___[7]:=Rate1___[6]; Rate1___[6]:=Rate1___[5]; Rate1___[5]:=Rate1___[4]; ");
@@ -247,8 +248,7 @@ TEST_F(Erzeugen, VerzoegerteBezeichner) {
   const auto& e = m.Erzeuger;
   EXPECT_EQ(e.VerzoegerteBezeichner("K1*r1+dR1-M1/f1*t", 0, false),
             "K1*R1___[0]+dR1___[0]-M1___[0]/F1___[0]*t");
-  EXPECT_EQ(e.VerzoegerteBezeichner("M1+t^2", 2, true),
-            "(0.5*(M1___[2]+M1___[3]))+(t-2*dt)^2");
+  EXPECT_EQ(e.VerzoegerteBezeichner("M1+t^2", 2, true), "(0.5*(M1___[2]+M1___[3]))+(t-2*dt)^2");
   // Words are separated as the identifier check separates them.
   EXPECT_EQ(e.VerzoegerteBezeichner("max(F1,R1)", 1, false), "max(F1,R1)");
   EXPECT_EQ(e.VerzoegerteBezeichner("F1 (F1)", 1, false), "F1___[1] (F1___[1])");
@@ -374,8 +374,8 @@ TEST_F(Erzeugen, AusgabeNurAlleLiestAbleitungenMitUnterstrich) {
 }
 
 TEST_F(Erzeugen, AusloesertastenDieDieZeileBrechen) {
-  const std::pair<const char*, const char*> faelle[] = {
-      {"'", "#39"}, {"{", "#123"}, {";", "#59"}, {"a", "'a'"}, {"}", "'}'"}, {"ä", "'ä'"}};
+  const std::pair<const char*, const char*> faelle[] = {{"'", "#39"}, {"{", "#123"}, {";", "#59"},
+                                                        {"a", "'a'"}, {"}", "'}'"},  {"ä", "'ä'"}};
   for (auto [taste, text] : faelle) {
     Modell m;
     m.Ausloeser("A1", taste, 1);
@@ -425,9 +425,9 @@ TEST_F(Erzeugen, StartwerteAusDemProgrammGenauEinmal) {
   TKPOptionen o;
   o.StartwerteSetzen(0);
   z = m.Erzeugen(o);
-  for (const char* zeile : {"t0:=0;", "dt:=0.1;", "tEnde:=10;", "mdat__ablage:=1;", "K1:=3; // Konstante",
-                            "K2:=Schieber(K2); // Konstante", "S1:=Schieber(S1);", "S2:=7;",
-                            "S3:=schieber(S3);"})
+  for (const char* zeile :
+       {"t0:=0;", "dt:=0.1;", "tEnde:=10;", "mdat__ablage:=1;", "K1:=3; // Konstante",
+        "K2:=Schieber(K2); // Konstante", "S1:=Schieber(S1);", "S2:=7;", "S3:=schieber(S3);"})
     EXPECT_TRUE(Hat(z, zeile)) << zeile << "\n" << Text(z);
 }
 

@@ -40,13 +40,13 @@ namespace process = platform::process;
 using platform::Real48;
 using qubra::coreprogram::Zeilen;
 
-
 using qubtest::lesen;
 
 // A var.dat line: variable, description, default, last and new value in 40 columns each.
 std::string Startwertzeile(const std::string& variable, const std::string& wert) {
   std::string z;
-  for (const auto& f : {variable, std::string("Beschreibung"), wert, std::string(), std::string()}) {
+  for (const auto& f :
+       {variable, std::string("Beschreibung"), wert, std::string(), std::string()}) {
     std::string s = f;
     s.resize(40, ' ');
     z += s;
@@ -70,39 +70,43 @@ struct Hauptfenster {
   bool beendet = false;
 
   Hauptfenster() {
-    handle = msg::createWindow("TestHaupt", "", [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM) -> msg::LRESULT {
-      const Real48 schieber = Real48::fromDouble(0.5);
-      switch (m) {
-        case qubra::wm_qubra_startmess:
-          kern = static_cast<msg::HWND>(w);
-          msg::postMessage(kern, qubra::wm_KernStarten, 0, 0);
-          break;
-        case qubra::wm_qubra_rschieber:
-          msg::postMessage(kern, qubra::wm_qubra_gschieber, schieber.wParam(),
-                           static_cast<msg::LPARAM>(schieber.lParam()));
-          break;
-        case qubra::wm_qubra_getdata: {
-          const msg::UINT format = msg::registerClipboardFormat("cf_qubra");
-          if (msg::openClipboard(handle)) {
-            bloecke.push_back(msg::getClipboardData(format).value_or(""));
-            msg::closeClipboard();
+    handle = msg::createWindow(
+        "TestHaupt", "",
+        [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM) -> msg::LRESULT {
+          const Real48 schieber = Real48::fromDouble(0.5);
+          switch (m) {
+            case qubra::wm_qubra_startmess:
+              kern = static_cast<msg::HWND>(w);
+              msg::postMessage(kern, qubra::wm_KernStarten, 0, 0);
+              break;
+            case qubra::wm_qubra_rschieber:
+              msg::postMessage(kern, qubra::wm_qubra_gschieber, schieber.wParam(),
+                               static_cast<msg::LPARAM>(schieber.lParam()));
+              break;
+            case qubra::wm_qubra_getdata: {
+              const msg::UINT format = msg::registerClipboardFormat("cf_qubra");
+              if (msg::openClipboard(handle)) {
+                bloecke.push_back(msg::getClipboardData(format).value_or(""));
+                msg::closeClipboard();
+              }
+              break;
+            }
+            case qubra::wm_qubra_endmess:
+              beendet = true;
+              msg::sendMessage(kern, qubra::wm_terminateKern, 0, 0);
+              break;
+            default:
+              break;
           }
-          break;
-        }
-        case qubra::wm_qubra_endmess:
-          beendet = true;
-          msg::sendMessage(kern, qubra::wm_terminateKern, 0, 0);
-          break;
-        default: break;
-      }
-      return 0;
-    });
+          return 0;
+        });
   }
   ~Hauptfenster() { msg::destroyWindow(handle); }
 
   // Step i's value of output variable j (0 is t).
   double Wert(std::size_t i, std::size_t j) const {
-    return Real48::fromBytes(reinterpret_cast<const std::uint8_t*>(bloecke[i].data() + 6 * j)).toDouble();
+    return Real48::fromBytes(reinterpret_cast<const std::uint8_t*>(bloecke[i].data() + 6 * j))
+        .toDouble();
   }
 };
 
@@ -180,7 +184,8 @@ class KPErzeuger : public ::testing::Test {
     Hauptfenster haupt;
     process::StartOptions o;
     o.outputFile = temp("kern.log");
-    auto kern = process::start(temp("kern.exe"), {std::to_string(haupt.handle), "1", "1", "0", "0"}, o);
+    auto kern =
+        process::start(temp("kern.exe"), {std::to_string(haupt.handle), "1", "1", "0", "0"}, o);
     if (!kern) {
       e.fehler = "kern.exe did not start";
       return e;
@@ -258,8 +263,8 @@ TEST_F(KPErzeuger, VollmodellInJederVariante) {
     const auto programm = m.Erzeugen(o);
     std::vector<std::string> startwerte;
     if (o.Startwerte())
-      startwerte = {Startwertzeile("dt", "0.1"), Startwertzeile("t0", "0"),
-                    Startwertzeile("tEnde", "3"), Startwertzeile("mdat__ablage", "1"),
+      startwerte = {Startwertzeile("dt", "0.1"),       Startwertzeile("t0", "0"),
+                    Startwertzeile("tEnde", "3"),      Startwertzeile("mdat__ablage", "1"),
                     Startwertzeile("n_ausgabe", "10"), Startwertzeile("K1", "3"),
                     Startwertzeile("S1", "0")};
     const auto e = Lauf(programm, startwerte);
@@ -288,8 +293,9 @@ TEST_F(KPErzeuger, AusloesertastenDurchDenVorverarbeiter) {
   ASSERT_TRUE(e.fehler.empty()) << e.fehler;
   std::string pwk;
   for (const auto& z : e.pwk) pwk += z + "\n";
-  for (const char* zeile : {"if taste=#39 then ausloeser1%:=1;", "if taste=#123 then ausloeser2%:=1;",
-                            "if taste=#59 then ausloeser3%:=1;", "if taste='a'then ausloeser4%:=1;"})
+  for (const char* zeile :
+       {"if taste=#39 then ausloeser1%:=1;", "if taste=#123 then ausloeser2%:=1;",
+        "if taste=#59 then ausloeser3%:=1;", "if taste='a'then ausloeser4%:=1;"})
     EXPECT_NE(pwk.find(zeile), std::string::npos) << zeile << "\n" << pwk;
 }
 

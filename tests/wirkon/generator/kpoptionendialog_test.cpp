@@ -28,8 +28,8 @@ std::string Zustand(const TKPOptionenDialog& d) {
     return std::string(b->isChecked() ? "x" : "-") + (b->isEnabled() ? "" : "(aus)");
   };
   return an(d.BtnEu) + an(d.BtnEV) + an(d.BtnRK) + " P" + an(d.PseudoBox) + " " + an(d.BtnDQ) +
-         an(d.BtnQN) + an(d.BtnFP) + " " + an(d.BtnZe) + an(d.BtnAB) + " t0=" +
-         d.Et0->text().toStdString() + " dt=" + d.Edt->text().toStdString() +
+         an(d.BtnQN) + an(d.BtnFP) + " " + an(d.BtnZe) + an(d.BtnAB) +
+         " t0=" + d.Et0->text().toStdString() + " dt=" + d.Edt->text().toStdString() +
          " tEnde=" + d.EtEnde->text().toStdString() + " B=" + d.EBedingung->text().toStdString() +
          " K" + an(d.EKommentare) + " S" + an(d.EStartwerte) + " A" + an(d.EAusgabeAlle) + " " +
          d.EZeitschritte->text().toStdString() + " Ablage=" + d.EAblage->text().toStdString();
@@ -45,8 +45,7 @@ TEST(KPOptionenDialog, ShowsTheDefaults) {
     gezeigt = Zustand(dlg);
     dlg.AbbrechenBtn->click();
   }));
-  EXPECT_EQ(gezeigt,
-            "x-- P- x-- x- t0=0 dt=0.1 tEnde=10 B=t > 10 Kx Sx A- 10 Ablage=1");
+  EXPECT_EQ(gezeigt, "x-- P- x-- x- t0=0 dt=0.1 tEnde=10 B=t > 10 Kx Sx A- 10 Ablage=1");
 }
 
 TEST(KPOptionenDialog, MethodRadiosDrivePseudo) {

@@ -104,7 +104,8 @@ class Modell {
     return zeilen;
   }
   void Fertig() {
-    for (auto it = wartend_.rbegin(); it != wartend_.rend(); ++it) Diagramm.Einfuegen(std::move(*it));
+    for (auto it = wartend_.rbegin(); it != wartend_.rend(); ++it)
+      Diagramm.Einfuegen(std::move(*it));
     wartend_.clear();
     for (auto [von, nach] : pfeile_) {
       auto p = std::make_unique<TPfeil>(von, sgKlein, nullptr, von->Mittelpunkt());

@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 #include <sstream>
@@ -45,9 +45,13 @@ class Fenster : public ::testing::Test {
 
 TEST_F(Fenster, SaveWritesCp1252LinesWithCrLf) {
   const std::string ordner = qubtest::makeTempDir("speichern");
-  t.DateiWaehlen = [&](QWidget*) { return std::optional<QString>(QString::fromStdString(ordner + "/m.kp")); };
+  t.DateiWaehlen = [&](QWidget*) {
+    return std::optional<QString>(QString::fromStdString(ordner + "/m.kp"));
+  };
   t.AktSpeichern->trigger();
-  EXPECT_EQ(DateiInhalt(ordner + "/m.kp"), "program Kern;\r\n  { Gr\xF6\xDF" "e }\r\nend.\r\n");
+  EXPECT_EQ(DateiInhalt(ordner + "/m.kp"),
+            "program Kern;\r\n  { Gr\xF6\xDF"
+            "e }\r\nend.\r\n");
   EXPECT_TRUE(Script::boxes().empty());
 
   // Cancelled: nothing written.
@@ -84,12 +88,12 @@ TEST_F(Fenster, StrgZCopiesInsteadOfUndoing) {
 
 TEST_F(Fenster, MenuAndClear) {
   std::vector<std::string> menue;
-  for (QAction* a : {t.AktSpeichern, t.AktKopieren, t.AktLoeschen, t.AktEditor, t.AktInhalt,
-                     t.AktUeber})
+  for (QAction* a :
+       {t.AktSpeichern, t.AktKopieren, t.AktLoeschen, t.AktEditor, t.AktInhalt, t.AktUeber})
     menue.push_back(a->text().toStdString() + "|" + a->shortcut().toString().toStdString());
-  EXPECT_EQ(menue, (std::vector<std::string>{"&Speichern|F2", "in die &Zwischenablage kopieren|Ctrl+Z",
-                                             "&Löschen|", "&Editor|F6", "&Inhalt|F1",
-                                             "Über Wirkon...|"}));
+  EXPECT_EQ(menue,
+            (std::vector<std::string>{"&Speichern|F2", "in die &Zwischenablage kopieren|Ctrl+Z",
+                                      "&Löschen|", "&Editor|F6", "&Inhalt|F1", "Über Wirkon...|"}));
   EXPECT_EQ(t.StatusPanel->text(), " Kein Kernprogramm vorhanden.");
   t.AktLoeschen->trigger();
   EXPECT_TRUE(t.Zeilen().empty());
@@ -116,7 +120,9 @@ TEST_F(Fenster, GeneratedDialogReportsLengthAndRunsTheWindowCommands) {
   d.KopierenBtn->click();
   EXPECT_EQ(QApplication::clipboard()->text(), "program Kern;\n  { Größe }\nend.");
   const std::string ordner = qubtest::makeTempDir("erzeugt");
-  t.DateiWaehlen = [&](QWidget*) { return std::optional<QString>(QString::fromStdString(ordner + "/a.KP")); };
+  t.DateiWaehlen = [&](QWidget*) {
+    return std::optional<QString>(QString::fromStdString(ordner + "/a.KP"));
+  };
   d.SpeichernBtn->click();
   EXPECT_EQ(DateiInhalt(ordner + "/a.KP").size(), 34u);
   d.HilfeBtn->click();
@@ -153,7 +159,8 @@ TEST(KonsistenzDialog, CountsColoursAndTheGenerateButton) {
     QColor maroon, rot;
   };
   const QColor schwarz(0, 0, 0), maroon(128, 0, 0), rot(255, 0, 0);
-  for (const Fall& f : {Fall{0, 1, schwarz, schwarz}, Fall{3, 0, maroon, rot}, Fall{1, 1, maroon, rot}}) {
+  for (const Fall& f :
+       {Fall{0, 1, schwarz, schwarz}, Fall{3, 0, maroon, rot}, Fall{1, 1, maroon, rot}}) {
     TKonsistenzDialog d;
     d.UngueltigeSymbole = d.Zirkelbezuege = d.Zeitlogikfehler = d.Syntaxfehler =
         d.Wertuebernahmefehler = f.anzahl;

@@ -52,14 +52,22 @@ struct Variante {
   bool pseudo = false, nurAlle = false, ohneStartwerte = false;
 };
 
-inline constexpr Variante kVarianten[] = {
-    {"euler_dq", 0, 0},          {"euler_qn", 0, 1},        {"euler_fn", 0, 2},
-    {"ev_dq", 1, 0},             {"ev_qn", 1, 1},           {"ev_fn", 1, 2},
-    {"rk_dq", 2, 0},             {"rk_qn", 2, 1},           {"rk_fn", 2, 2},
-    {"pseudo_dq", 0, 0, true},   {"pseudo_qn", 0, 1, true}, {"pseudo_fn", 0, 2, true},
-    {"rk_dq_nuralle", 2, 0, false, true}, {"euler_qn_nuralle", 0, 1, false, true},
-    {"euler_dq_ohnestartwerte", 0, 0, false, false, true},
-    {"ev_fn_ohnestartwerte", 1, 2, false, false, true}};
+inline constexpr Variante kVarianten[] = {{"euler_dq", 0, 0},
+                                          {"euler_qn", 0, 1},
+                                          {"euler_fn", 0, 2},
+                                          {"ev_dq", 1, 0},
+                                          {"ev_qn", 1, 1},
+                                          {"ev_fn", 1, 2},
+                                          {"rk_dq", 2, 0},
+                                          {"rk_qn", 2, 1},
+                                          {"rk_fn", 2, 2},
+                                          {"pseudo_dq", 0, 0, true},
+                                          {"pseudo_qn", 0, 1, true},
+                                          {"pseudo_fn", 0, 2, true},
+                                          {"rk_dq_nuralle", 2, 0, false, true},
+                                          {"euler_qn_nuralle", 0, 1, false, true},
+                                          {"euler_dq_ohnestartwerte", 0, 0, false, false, true},
+                                          {"ev_fn_ohnestartwerte", 1, 2, false, false, true}};
 
 inline TKPOptionen OptionenFuer(const Variante& v) {
   TKPOptionen o = Optionen(v.integration, v.differentiation, v.pseudo);

@@ -51,18 +51,18 @@ TEST(Bedingungsparser, MarksAndParts) {
       {"s; iif y then G:=3", std::nullopt},    // the second i does not replace the first
       // "t" not followed by "hen " is dropped; the next t is tried.
       {"s; if tt>0 then G:=1", B{"tt>0", "1", "s"}},
-      {"s; if a thenG:=1", std::nullopt},  // no blank after then
+      {"s; if a thenG:=1", std::nullopt},      // no blank after then
       {"0;if x then F:=1", B{"x", "1", "0"}},  // text between "if" and "then" taken by position
       {"Schieber (F1)", std::nullopt},
       {"a+b", std::nullopt},
       // Never reading outside the text.
       {"", std::nullopt},
       {";", std::nullopt},
-      {";;;;;", std::nullopt},          // 5 characters: not parsed
-      {"; if x", std::nullopt},         // "if" without "then"
-      {"; if x the", std::nullopt},     // "then" cut off by the end
-      {"; if x then", std::nullopt},    // no blank after it
-      {"; if x then ", std::nullopt},   // no "="
+      {";;;;;", std::nullopt},         // 5 characters: not parsed
+      {"; if x", std::nullopt},        // "if" without "then"
+      {"; if x the", std::nullopt},    // "then" cut off by the end
+      {"; if x then", std::nullopt},   // no blank after it
+      {"; if x then ", std::nullopt},  // no "="
       {"a;if", std::nullopt},
       // Non-ASCII characters count as one character each.
       {"ä; if ö > 1 then Größe:=ü", B{"ö > 1", "ü", "ä"}},

@@ -52,9 +52,9 @@ struct Erwartung {
 
 TEST_F(Dialoge, ChangeRecordForOkAndCancelPerKind) {
   const Erwartung tabelle[] = {
-      {oaKonstante, true, false},      {oaFunktionsgroesse, true, false},
-      {oaSammelgroesse, true, true},   {oaVeraenderungsgroesse, true, true},
-      {oaMesswert, true, false},       {oaSteuerwert, true, false},
+      {oaKonstante, true, false},       {oaFunktionsgroesse, true, false},
+      {oaSammelgroesse, true, true},    {oaVeraenderungsgroesse, true, true},
+      {oaMesswert, true, false},        {oaSteuerwert, true, false},
       {oaWertuebernahme, false, false}, {oaAusloeser, false, false},
   };
   for (const auto& e : tabelle) {

@@ -47,20 +47,20 @@ TEST_F(Symbolarten, DefaultsOfANewSymbolNumberThree) {
   const Vorgabe tabelle[] = {
       {oaKonstante, "TKonstante", "K3", "", "Konstante", 0, 0, 4, 1, 0, 0, 0, "3", 40, 40, 2,
        "Wertart 3 Wert [3]"},
-      {oaFunktionsgroesse, "TFunktionsGroesse", "F3", "", "Funktionsgröße", 0, 0, 4, 0, 0, 1, 0,
-       "", 60, 40, 2, "Berechnungsart 0 Wenn [] Dann [] Sonst [] Gleichung []"},
-      {oaSammelgroesse, "TSammelGroesse", "S3", "dS3", "Sammelgröße", 0, 0, 4, 0, 0, 1, 0, "",
-       110, 56, 2, "Startwert [0] Wertart 3 Merk [0]"},
-      {oaVeraenderungsgroesse, "TVeraenderungsGroesse", "V3", "dV3", "Veränderungsgröße", 0, 0,
-       4, 0, 0, 1, 0, "", 105, 57, 2, ""},
+      {oaFunktionsgroesse, "TFunktionsGroesse", "F3", "", "Funktionsgröße", 0, 0, 4, 0, 0, 1, 0, "",
+       60, 40, 2, "Berechnungsart 0 Wenn [] Dann [] Sonst [] Gleichung []"},
+      {oaSammelgroesse, "TSammelGroesse", "S3", "dS3", "Sammelgröße", 0, 0, 4, 0, 0, 1, 0, "", 110,
+       56, 2, "Startwert [0] Wertart 3 Merk [0]"},
+      {oaVeraenderungsgroesse, "TVeraenderungsGroesse", "V3", "dV3", "Veränderungsgröße", 0, 0, 4,
+       0, 0, 1, 0, "", 105, 57, 2, ""},
       {oaMesswert, "TMesswert", "M3", "", "Messwert", 2, 0, 4, 1, 0, 0, 0, "", 40, 40, 2,
        "Messart 0 Bereich 0 Kanal []"},
       {oaSteuerwert, "TSteuerwert", "ST3", "", "Steuerwert", 2, 0, 4, 1, 0, 0, 0, "", 40, 40, 2,
        "Relais 0 Bedingung []"},
-      {oaWertuebernahme, "TWertUebernahme", "WertUebernahme3", "", "Wertübernahme", 0, 0, 4, 1,
-       0, 0, 0, "", 40, 40, 6, "DurchBedingung 0 Nummer 1 Bedingung [1>4]"},
-      {oaAusloeser, "TAusloeser", "Ausloeser3", "", "Auslöser", 0, 0, 4, 1, 0, 0, 0, "", 40, 40,
-       2, "Taste [a] Nummer 1"},
+      {oaWertuebernahme, "TWertUebernahme", "WertUebernahme3", "", "Wertübernahme", 0, 0, 4, 1, 0,
+       0, 0, "", 40, 40, 6, "DurchBedingung 0 Nummer 1 Bedingung [1>4]"},
+      {oaAusloeser, "TAusloeser", "Ausloeser3", "", "Auslöser", 0, 0, 4, 1, 0, 0, 0, "", 40, 40, 2,
+       "Taste [a] Nummer 1"},
       {oaText, "TTextSymbol", "Text3", "", "", 0, 0, 0, 1, 0, 0, 0, "", 0, 0, 2, ""},
   };
   for (const auto& v : tabelle) {
@@ -151,10 +151,18 @@ TEST_F(Symbolarten, StoredBytesAfterZustand) {
       {"function quantity", oaFunktionsgroesse, {}, ""},
       {"rate", oaVeraenderungsgroesse, {}, ""},
       {"text", oaText, {}, ""},
-      {"stock", oaSammelgroesse, {}, "\x01" "0"},
+      {"stock",
+       oaSammelgroesse,
+       {},
+       "\x01"
+       "0"},
       {"stock, CP1252 start value", oaSammelgroesse,
        [](TSymbol& s) { Als<TSammelGroesse>(s).Startwert = "ä+1"; }, "\x03\xe4+1"},
-      {"takeover", oaWertuebernahme, {}, "\x00\x01\x03" "1>4"s},
+      {"takeover",
+       oaWertuebernahme,
+       {},
+       "\x00\x01\x03"
+       "1>4"s},
       {"takeover by condition", oaWertuebernahme,
        [](TSymbol& s) {
          auto& w = Als<TWertUebernahme>(s);
@@ -163,7 +171,12 @@ TEST_F(Symbolarten, StoredBytesAfterZustand) {
          w.Bedingung = "t>2";
        },
        "\x01\x03\x03t>2"},
-      {"trigger", oaAusloeser, {}, "\x01" "a" "\x01"},
+      {"trigger",
+       oaAusloeser,
+       {},
+       "\x01"
+       "a"
+       "\x01"},
       {"trigger without key", oaAusloeser,
        [](TSymbol& s) {
          Als<TAusloeser>(s).Taste = "";
@@ -180,7 +193,8 @@ TEST_F(Symbolarten, StoredBytesAfterZustand) {
          m.Messbereich = 2;
          m.Kanal = "2";
        },
-       "\x03\x02\x01" "2"},
+       "\x03\x02\x01"
+       "2"},
       {"control value", oaSteuerwert, {}, "\x00\x00"s},
       {"control relay", oaSteuerwert,
        [](TSymbol& s) {
@@ -341,8 +355,8 @@ TEST_F(Symbolarten, LoadingDerivesModesFromTheFormulaText) {
        "Berechnungsart 1 Wenn [t>5] Dann [1] Sonst [x] Gleichung []"},
       {"no =", oaFunktionsgroesse, "x; if t>5 then F1 1",
        "Berechnungsart 0 Wenn [] Dann [] Sonst [] Gleichung [x; if t>5 then F1 1]"},
-      {"empty parts", oaFunktionsgroesse, "; if  then F1:=",
-       "Berechnungsart 1 Wenn [] Dann [] Sonst [] Gleichung []"},
+      {"empty parts", oaFunktionsgroesse,
+       "; if  then F1:=", "Berechnungsart 1 Wenn [] Dann [] Sonst [] Gleichung []"},
       {"slider", oaFunktionsgroesse, "Schieber (F1)",
        "Berechnungsart 2 Wenn [] Dann [] Sonst [] Gleichung []"},
       {"slider inside a condition", oaFunktionsgroesse, "Schieber (K1); if t>1 then F1:=2",
@@ -354,8 +368,10 @@ TEST_F(Symbolarten, LoadingDerivesModesFromTheFormulaText) {
   for (const auto& f : tabelle) {
     SCOPED_TRACE(f.fall);
     auto s = Neu(f.art);
-    if (f.art == oaSammelgroesse) Als<TSammelGroesse>(*s).Startwert = f.text;
-    else s->Formel = f.text;
+    if (f.art == oaSammelgroesse)
+      Als<TSammelGroesse>(*s).Startwert = f.text;
+    else
+      s->Formel = f.text;
     auto geladen = Durchlauf(*s);
     ASSERT_TRUE(geladen);
     EXPECT_EQ(Eigenes(*geladen), f.eigenes);
@@ -453,24 +469,33 @@ TEST_F(Symbolarten, ArrowRulesKindBySource) {
   };
   const Regel tabelle[] = {
       //                                    K F S V M S W A T self
-      {oaKonstante, true, /*              */ "........."
-                                             "."},
-      {oaFunktionsgroesse, true, /*       */ "111111111"
-                                             "."},
-      {oaSammelgroesse, true, /*          */ "111111111"
-                                             "1"},
-      {oaVeraenderungsgroesse, true, /*   */ "111111111"
-                                             "."},
-      {oaMesswert, true, /*               */ "........."
-                                             "."},
-      {oaSteuerwert, false, /*            */ "111111.11"
-                                             "1"},
-      {oaWertuebernahme, true, /*         */ "111111.11"
-                                             "."},
-      {oaAusloeser, false, /*             */ "........."
-                                             "."},
-      {oaText, false, /*                  */ "........."
-                                             "."},
+      {oaKonstante, true, /*              */
+       "........."
+       "."},
+      {oaFunktionsgroesse, true, /*       */
+       "111111111"
+       "."},
+      {oaSammelgroesse, true, /*          */
+       "111111111"
+       "1"},
+      {oaVeraenderungsgroesse, true, /*   */
+       "111111111"
+       "."},
+      {oaMesswert, true, /*               */
+       "........."
+       "."},
+      {oaSteuerwert, false, /*            */
+       "111111.11"
+       "1"},
+      {oaWertuebernahme, true, /*         */
+       "111111.11"
+       "."},
+      {oaAusloeser, false, /*             */
+       "........."
+       "."},
+      {oaText, false, /*                  */
+       "........."
+       "."},
   };
   for (const auto& r : tabelle) {
     auto ziel = Neu(r.art);
@@ -604,8 +629,7 @@ TEST_F(Symbolarten, StatusTextsPerKindAndState) {
        "F1 ist ein Schieber in QUBRA."},
       {oaFunktionsgroesse, NurZustand(2), "Neu erzeugte Funktionsgröße. Bitte noch bearbeiten!"},
       {oaFunktionsgroesse, NurZustand(3), "Name der Funktionsgröße ist kein gültiger Name!"},
-      {oaFunktionsgroesse, NurZustand(4),
-       "Formel zur Berechnung der Funktionsgröße ist ungültig!"},
+      {oaFunktionsgroesse, NurZustand(4), "Formel zur Berechnung der Funktionsgröße ist ungültig!"},
       {oaFunktionsgroesse, NurZustand(5), ""},
       // Stock: the four output combinations and a slider start value.
       {oaSammelgroesse, Sammel(1, 0, false), summe + "S1;     Startwert ist 10 ."},
@@ -628,8 +652,7 @@ TEST_F(Symbolarten, StatusTextsPerKindAndState) {
        "Differenziert V1 = sin(t), V1, dV1 werden in QUBRA ausgegeben."},
       {oaVeraenderungsgroesse, NurZustand(2),
        "Neu erzeugte Veränderungsgröße. Bitte noch bearbeiten!"},
-      {oaVeraenderungsgroesse, NurZustand(3),
-       "Name der Veränderungsgröße ist kein gültiger Name!"},
+      {oaVeraenderungsgroesse, NurZustand(3), "Name der Veränderungsgröße ist kein gültiger Name!"},
       {oaVeraenderungsgroesse, NurZustand(4), "Formel zur Berechnung ist ungültig!"},
       {oaVeraenderungsgroesse, NurZustand(5), ""},
       // Value takeover.

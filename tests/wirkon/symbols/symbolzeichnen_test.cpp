@@ -36,7 +36,9 @@ class Symbolbild : public ::testing::Test {
   }
 
  public:
-  gdi::ColorRef Pixel(const TSymbol& s, int dx, int dy) const { return dc.getPixel(s.X + dx, s.Y + dy); }
+  gdi::ColorRef Pixel(const TSymbol& s, int dx, int dy) const {
+    return dc.getPixel(s.X + dx, s.Y + dy);
+  }
   // The first pixel that is not white on the row, from just left of the symbol.
   gdi::ColorRef ErsteVonLinks(const TSymbol& s, int dy, int abX = -3) const {
     for (int x = s.X + abX; x < s.X + s.Breite; ++x)
@@ -70,7 +72,10 @@ Setzen Farbindex(std::uint8_t i) {
   return [i](TSymbol& s) { s.Farbindex = i; };
 }
 Setzen Und(Setzen a, Setzen b) {
-  return [a, b](TSymbol& s) { a(s); b(s); };
+  return [a, b](TSymbol& s) {
+    a(s);
+    b(s);
+  };
 }
 void KonstanteSchieber(TSymbol& s) { Als<TKonstante>(s).Wertart = waSchieber; }
 void FunktionSchieber(TSymbol& s) { Als<TFunktionsGroesse>(s).Berechnungsart = baSchieber; }
@@ -155,9 +160,8 @@ TEST_F(Symbolbild, PixelProbesOverKindSizeAndState) {
     return [art](TSymbol& s) { Als<TMesswert>(s).Messart = art; };
   };
 
-  const gdi::ColorRef rot = gdi::color::red, schwarz = gdi::color::black,
-                      grau = gdi::color::gray, silber = gdi::color::silver,
-                      blau = gdi::color::blue;
+  const gdi::ColorRef rot = gdi::color::red, schwarz = gdi::color::black, grau = gdi::color::gray,
+                      silber = gdi::color::silver, blau = gdi::color::blue;
   const Probe proben[] = {
       {oaKonstante, "number", Nichts, mitte, kWeiss},
       {oaKonstante, "slider", KonstanteSchieber, mitte, silber},
@@ -326,12 +330,11 @@ TEST_F(Symbolbild, LabelPlacesPerKind) {
           s->NamePosition = teil == 0 ? ort : 9;
           s->AbgeleiteterNamePosition = teil == 1 ? ort : 9;
           s->BeschreibungPosition = teil == 2 ? ort : 9;
-          const bool gezeichnet = std::string(f.orte[teil]).find(char('0' + ort)) !=
-                                  std::string::npos;
+          const bool gezeichnet =
+              std::string(f.orte[teil]).find(char('0' + ort)) != std::string::npos;
           const auto labels = Beschriftungen(*s, dc, false);
-          const std::string wo = std::string(s->ClassName()) + " label " +
-                                 std::to_string(teil) + " place " + std::to_string(ort) +
-                                 " size " + std::to_string(g);
+          const std::string wo = std::string(s->ClassName()) + " label " + std::to_string(teil) +
+                                 " place " + std::to_string(ort) + " size " + std::to_string(g);
           ASSERT_EQ(labels.size(), gezeichnet ? 1u : 0u) << wo;
 
           // Every label, and every painted pixel, lies in the bounding rectangle; a place not
@@ -507,7 +510,7 @@ TEST(Symbolgeometrie, GridSnap) {
     TPoint vorher, nachher;
   };
   const Fall faelle[] = {
-      {oaSammelgroesse, sgKlein, 10, {37, 23}, {30, 15}},   // 15 + 5 lies on the grid
+      {oaSammelgroesse, sgKlein, 10, {37, 23}, {30, 15}},  // 15 + 5 lies on the grid
       {oaSammelgroesse, sgMittel, 10, {37, 23}, {30, 22}},
       {oaSammelgroesse, sgGross, 10, {37, 23}, {30, 19}},
       {oaKonstante, sgKlein, 10, {37, 23}, {30, 20}},

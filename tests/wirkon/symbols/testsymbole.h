@@ -29,12 +29,13 @@ inline void AllesRegistrieren() {
   SymbolklassenRegistrieren();
 }
 
-inline constexpr TObjektart kAlleArten[] = {oaKonstante,     oaFunktionsgroesse, oaSammelgroesse,
-                                            oaVeraenderungsgroesse, oaMesswert,  oaSteuerwert,
-                                            oaWertuebernahme, oaAusloeser,       oaText};
+inline constexpr TObjektart kAlleArten[] = {
+    oaKonstante, oaFunktionsgroesse, oaSammelgroesse,  oaVeraenderungsgroesse,
+    oaMesswert,  oaSteuerwert,       oaWertuebernahme, oaAusloeser,
+    oaText};
 
-inline std::unique_ptr<TSymbol> Neu(TObjektart art, int n = 1,
-                                    TSymbolgroesse g = sgKlein, TPoint pos = {100, 100}) {
+inline std::unique_ptr<TSymbol> Neu(TObjektart art, int n = 1, TSymbolgroesse g = sgKlein,
+                                    TPoint pos = {100, 100}) {
   return NeuesSymbol(art, nullptr, n, pos, g);
 }
 

@@ -34,8 +34,11 @@ TEST(Textsymbol, SizeIsTheTextExtentInItsFont) {
     std::uint8_t stil;
   };
   const Fall faelle[] = {
-      {"Text1", 8, 0}, {"Größe über Zeit", 8, 0}, {"Größe über Zeit", 8, TFont::fsBold},
-      {"Größe über Zeit", 14, TFont::fsItalic}, {"", 8, 0},
+      {"Text1", 8, 0},
+      {"Größe über Zeit", 8, 0},
+      {"Größe über Zeit", 8, TFont::fsBold},
+      {"Größe über Zeit", 14, TFont::fsItalic},
+      {"", 8, 0},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.text + "/" + std::to_string(f.punkte));

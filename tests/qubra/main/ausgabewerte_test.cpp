@@ -12,7 +12,7 @@ using platform::Real48;
 namespace {
 
 // A temp folder with the files the generator writes for: x, a[1..3], b[1..2,1..4].
-class AusgabewerteTest : public ::testing::Test {
+class AusgabeWerte : public ::testing::Test {
  protected:
   void SetUp() override {
     Tempverzeichnis = qubtest::makeTempDir("QUBTemp");
@@ -43,7 +43,7 @@ class AusgabewerteTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(AusgabewerteTest, LayoutFromTheIncludeFiles) {
+TEST_F(AusgabeWerte, LayoutFromTheIncludeFiles) {
   TAusgabeWerte t(true);
   EXPECT_EQ(t.Anzahl[1], 1);
   EXPECT_EQ(t.Anzahl[2], 3);
@@ -61,7 +61,7 @@ TEST_F(AusgabewerteTest, LayoutFromTheIncludeFiles) {
   EXPECT_EQ(ohne.ElementWert(1, 0), 0.0);
 }
 
-TEST_F(AusgabewerteTest, IndexingAndLookup) {
+TEST_F(AusgabeWerte, IndexingAndLookup) {
   TAusgabeWerte t(true);
   std::vector<double> v = {7, 1, 2, 3};
   for (int k = 0; k < 8; ++k) v.push_back(10 + k);
@@ -93,7 +93,7 @@ TEST_F(AusgabewerteTest, IndexingAndLookup) {
   EXPECT_EQ(idx[1], 1);
 }
 
-TEST_F(AusgabewerteTest, DataRowAndValuesFile) {
+TEST_F(AusgabeWerte, DataRowAndValuesFile) {
   TAusgabeWerte tabelle(true);
   Ausgabewerte = &tabelle;
   std::vector<double> v = {7, 1, 2, 3};
@@ -119,7 +119,7 @@ TEST_F(AusgabewerteTest, DataRowAndValuesFile) {
   Ausgabewerte = nullptr;
 }
 
-TEST_F(AusgabewerteTest, MissingIncludeFiles) {
+TEST_F(AusgabeWerte, MissingIncludeFiles) {
   platform::files::resolveExisting(PfadKernarryInc);
   ::unlink(PfadKernarryInc.c_str());
   TAusgabeWerte mit(true), ohne(false);
@@ -128,7 +128,7 @@ TEST_F(AusgabewerteTest, MissingIncludeFiles) {
   EXPECT_EQ(mit.ElementWert(1, 0), 0.0);
 }
 
-TEST_F(AusgabewerteTest, BoundsAtTheEndsOf32Bits) {
+TEST_F(AusgabeWerte, BoundsAtTheEndsOf32Bits) {
   // Lengths that do not fit 32 bits and indices far outside are cut, never wrapped.
   qubtest::writeFile(
       PfadKernvarsInc,

@@ -47,7 +47,7 @@ class Ausgabe : public QWidget, public TAusgabefensterMenue, public TListenobjek
   int puffer = -1;
 };
 
-class MenueTest : public ::testing::Test {
+class Menueleiste : public ::testing::Test {
  protected:
   void SetUp() override {
     // The start keys run the start commands, which report a missing program in a box.
@@ -117,7 +117,7 @@ class MenueTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(MenueTest, BarPerKindOfChildAndMode) {
+TEST_F(Menueleiste, BarPerKindOfChildAndMode) {
   const std::string dev1 = "&Datei|&Bearbeiten|&Eingaben|&Ausgaben|&Prog-Lauf|&Fenster|&?";
   const std::string dev2 =
       "&Datei|&Bearbeiten|&Optionen|&Eingaben|&Ausgaben|&Prog-Lauf|&Fenster|&?";
@@ -257,7 +257,7 @@ TEST_F(MenueTest, BarPerKindOfChildAndMode) {
   }
 }
 
-TEST_F(MenueTest, ShortcutsFireOnlyWhileTheirMenuIsInTheBar) {
+TEST_F(Menueleiste, ShortcutsFireOnlyWhileTheirMenuIsInTheBar) {
   kind(FensterartAusgabe);
   EXPECT_TRUE(feuert("mEditieren_gr", QKeySequence("Ctrl+E")));
   EXPECT_TRUE(feuert("mNeuzeichnen", QKeySequence("F3")));  // hidden item, live shortcut
@@ -295,7 +295,7 @@ TEST_F(MenueTest, ShortcutsFireOnlyWhileTheirMenuIsInTheBar) {
   EXPECT_FALSE(feuert("mNeuzeichnen_runtime", QKeySequence("F3")));
 }
 
-TEST_F(MenueTest, OutputWindowStateReachesItemsAndButtons) {
+TEST_F(Menueleiste, OutputWindowStateReachesItemsAndButtons) {
   auto* kopieren = new QAction(QStringLiteral("Kopieren|"), form.get());
   kopieren->setObjectName(QStringLiteral("bkopieren"));
   auto* hoch = new QAction(QStringLiteral("eine Ebene hoch|"), form.get());
@@ -321,7 +321,7 @@ TEST_F(MenueTest, OutputWindowStateReachesItemsAndButtons) {
   EXPECT_EQ(w->puffer, 0);
 }
 
-TEST_F(MenueTest, DisabledMenusStopTheirShortcuts) {
+TEST_F(Menueleiste, DisabledMenusStopTheirShortcuts) {
   kind(FensterartAusgabe);
   // A core program runs in development mode: editing menus are off, the run menu stays.
   form->KernLaeuft = true;
@@ -344,7 +344,7 @@ TEST_F(MenueTest, DisabledMenusStopTheirShortcuts) {
   EXPECT_TRUE(feuert("mProgrammeditor", QKeySequence("F5")));
 }
 
-TEST_F(MenueTest, CreationShowsRecentFilesAndEnablesFileItems) {
+TEST_F(Menueleiste, CreationShowsRecentFilesAndEnablesFileItems) {
   EXPECT_TRUE(aktion("mdateistrich")->isVisible());
   EXPECT_EQ(aktion("mdatei1")->text().toStdString(), "&1 /P/NEU.PRJ");
   EXPECT_EQ(aktion("mdatei2")->text().toStdString(), "&2 /P/ALT.PRJ");
@@ -358,7 +358,7 @@ TEST_F(MenueTest, CreationShowsRecentFilesAndEnablesFileItems) {
   EXPECT_EQ(aktion("mWirkonladen1")->text().toStdString(), "&Wirkon laden");
 }
 
-TEST_F(MenueTest, FirstActivationWithoutProjectGivesTheOutputWindowBar) {
+TEST_F(Menueleiste, FirstActivationWithoutProjectGivesTheOutputWindowBar) {
   MenueaufbauGesperrt = true;
   form->ErsteAktivierungErledigt = false;
   form->FormActivate();
@@ -367,7 +367,7 @@ TEST_F(MenueTest, FirstActivationWithoutProjectGivesTheOutputWindowBar) {
   EXPECT_TRUE(form->Menueleiste->Modell().InLeiste("mAnimation_Ausgaben"));
 }
 
-TEST_F(MenueTest, LockedRebuildKeepsTheBar) {
+TEST_F(Menueleiste, LockedRebuildKeepsTheBar) {
   kind(FensterartEditor);
   MenueaufbauGesperrt = true;
   kind(FensterartAusgabe);
@@ -375,7 +375,7 @@ TEST_F(MenueTest, LockedRebuildKeepsTheBar) {
   EXPECT_TRUE(form->Menueleiste->Modell().InLeiste("mBearbeiten_Editor"));
 }
 
-TEST_F(MenueTest, MaximisedChildStaysMaximisedAcrossARebuild) {
+TEST_F(Menueleiste, MaximisedChildStaysMaximisedAcrossARebuild) {
   QMdiSubWindow* sub = kind(FensterartAusgabe);
   sub->showMaximized();
   ZeichnenGesperrt = false;
@@ -384,7 +384,7 @@ TEST_F(MenueTest, MaximisedChildStaysMaximisedAcrossARebuild) {
   EXPECT_FALSE(ZeichnenGesperrt);
 }
 
-TEST_F(MenueTest, PaintingBufferCommandTogglesBothItems) {
+TEST_F(Menueleiste, PaintingBufferCommandTogglesBothItems) {
   kind(FensterartAusgabe);
   aktion("mBildzwischenspeicher2")->trigger();
   EXPECT_FALSE(form->Bildzwischenspeicher);
@@ -397,7 +397,7 @@ TEST_F(MenueTest, PaintingBufferCommandTogglesBothItems) {
   EXPECT_TRUE(aktion("mGitterEigenschaften")->isEnabled());
 }
 
-TEST_F(MenueTest, CheckMarksFollowTheModelNotTheClick) {
+TEST_F(Menueleiste, CheckMarksFollowTheModelNotTheClick) {
   // An item without its command keeps its mark when clicked.
   aktion("mGraphendatenimmeraktualisieren")->trigger();
   EXPECT_TRUE(aktion("mGraphendatenimmeraktualisieren")->isChecked());
@@ -405,7 +405,7 @@ TEST_F(MenueTest, CheckMarksFollowTheModelNotTheClick) {
   EXPECT_FALSE(aktion("mgraphendatenimmerzeichnen")->isChecked());
 }
 
-TEST_F(MenueTest, WindowCommandsArrangeTheChildren) {
+TEST_F(Menueleiste, WindowCommandsArrangeTheChildren) {
   QMdiSubWindow* a = kind(FensterartAusgabe);
   QMdiSubWindow* b = kind(FensterartEditor);
   form->resize(800, 600);
@@ -427,7 +427,7 @@ TEST_F(MenueTest, WindowCommandsArrangeTheChildren) {
   EXPECT_EQ(a->y(), b->y());
 }
 
-TEST_F(MenueTest, ToolButtonsFoundByNameFollowTheState) {
+TEST_F(Menueleiste, ToolButtonsFoundByNameFollowTheState) {
   auto* knopf = new QAction(QStringLiteral("Speichern|"), form.get());
   knopf->setObjectName(QStringLiteral("bspeichern"));
   form->addAction(knopf);
@@ -447,7 +447,7 @@ TEST_F(MenueTest, ToolButtonsFoundByNameFollowTheState) {
   EXPECT_TRUE(form->Statuszeile(0)->text().isEmpty());
 }
 
-TEST_F(MenueTest, AnotherTopLevelWindowKeepsTheChildsBar) {
+TEST_F(Menueleiste, AnotherTopLevelWindowKeepsTheChildsBar) {
   kind(FensterartEditor);
   QWidget dialog;
   dialog.show();

@@ -18,7 +18,7 @@ using platform::Real48;
 
 namespace {
 
-class ProtokollTest : public ::testing::Test {
+class Protokoll : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ui::Script::activate();
@@ -50,7 +50,7 @@ class ProtokollTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ProtokollTest, OutputStepsFillTheTableAndAppendOnlyChangedRows) {
+TEST_F(Protokoll, OutputStepsFillTheTableAndAppendOnlyChangedRows) {
   TAusgabeWerte werte(true), verzeichnis(false);
   Ausgabewerte = &werte;
   Ausgabeverzeichnis = &verzeichnis;
@@ -78,7 +78,7 @@ TEST_F(ProtokollTest, OutputStepsFillTheTableAndAppendOnlyChangedRows) {
   Ausgabewerte = Ausgabeverzeichnis = nullptr;
 }
 
-TEST_F(ProtokollTest, GetdataWithoutABlockChangesNothing) {
+TEST_F(Protokoll, GetdataWithoutABlockChangesNothing) {
   TAusgabeWerte werte(true);
   Ausgabewerte = &werte;
   Datenzeile.fill(Real48::fromDouble(3));

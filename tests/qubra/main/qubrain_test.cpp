@@ -40,7 +40,7 @@ std::vector<std::string> dateienIn(const std::string& dir) {
 }
 
 // The main window as the program block sets it up, in this process.
-class FormTest : public ::testing::Test {
+class Qubraform : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::Script::activate();
@@ -74,7 +74,7 @@ TEST(Aufruf, SwitchesAndProject) {
   }
 }
 
-TEST_F(FormTest, CreationPreparesStateAndSettings) {
+TEST_F(Qubraform, CreationPreparesStateAndSettings) {
   qubtest::writeFile(PfadValues, "old");
   qubtest::writeFile(PfadTErr, "old");
   qubtest::writeFile(
@@ -103,7 +103,7 @@ TEST_F(FormTest, CreationPreparesStateAndSettings) {
   EXPECT_FALSE(Einstellung("Letzter_Aufruf", "0").empty());
 }
 
-TEST_F(FormTest, NetworkModeWritesNoSettings) {
+TEST_F(Qubraform, NetworkModeWritesNoSettings) {
   const std::string ini = "[QUBRA]\r\nNetz=1\r\n";
   qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", ini);
   Netzversion = true;
@@ -115,7 +115,7 @@ TEST_F(FormTest, NetworkModeWritesNoSettings) {
   Netzversion = false;
 }
 
-TEST_F(FormTest, CancelOnAModifiedProjectKeepsItOpen) {
+TEST_F(Qubraform, CancelOnAModifiedProjectKeepsItOpen) {
   Tqubraform form;
   form.Projektpfad = "/p/a.prj";
   ProjektGeaendert = true;
@@ -132,13 +132,13 @@ TEST_F(FormTest, CancelOnAModifiedProjectKeepsItOpen) {
   EXPECT_FALSE(ProjektGeaendert);
 }
 
-TEST_F(FormTest, PickModeRefusesClosing) {
+TEST_F(Qubraform, PickModeRefusesClosing) {
   Tqubraform form;
   form.Auswahlmodus = 1;
   EXPECT_FALSE(form.FormCloseQuery());
 }
 
-TEST_F(FormTest, RealSecondInstanceHandsItsProjectOver) {
+TEST_F(Qubraform, RealSecondInstanceHandsItsProjectOver) {
   Tqubraform form;
   const std::string projekt = qubtest::scratchDir() + "/Mein Projekt.prj";
   for (const auto& args : std::vector<std::vector<std::string>>{{projekt, "/WIRKON"}, {projekt}}) {

@@ -420,6 +420,7 @@ TEST_F(Kernprogramm, TaktUndLaufuhr) {
     msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kern_startknopf, 1, 0);
     EXPECT_TRUE(endeAbwarten(form));
     const auto z = werteZeilen(1);
+    EXPECT_FALSE(z.empty());
     std::vector<double> d;
     for (std::size_t i = 1; i < z.size(); ++i) d.push_back(z[i][1] - z[i - 1][1]);
     return d;
@@ -429,9 +430,10 @@ TEST_F(Kernprogramm, TaktUndLaufuhr) {
     return d.size() < 5 ? 0.0 : std::accumulate(d.end() - 5, d.end(), 0.0) / 5.0;
   };
   // The shortest step: one step shorter than a pace shows that this pace is not applied (an
-  // upper bound on every step would only measure how loaded the machine is).
+  // upper bound on every step would only measure how loaded the machine is). No step at all:
+  // every row fell into one millisecond, so nothing was paced.
   auto kuerzester = [](const std::vector<double>& d) {
-    return d.empty() ? 1e9 : *std::min_element(d.begin(), d.end());
+    return d.empty() ? 0.0 : *std::min_element(d.begin(), d.end());
   };
   EXPECT_GE(mittel(schritte(2, "4")), 39.0);
   const auto original = schritte(0, "4");

@@ -1,5 +1,6 @@
 #include "platform/files/windowsfolder.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,19 +51,30 @@ bool makePrivateFolder(const std::string& path) {
   return isPrivateFolder(path);
 }
 
+std::string userCacheFolder() {
+  std::string dir = fromEnvironment("XDG_CACHE_HOME");
+  if (dir.empty() || dir[0] != '/') {
+    std::string home = fromEnvironment("HOME");
+    if (home.empty() || home[0] != '/') {
+      const passwd* pw = ::getpwuid(::getuid());
+      if (!pw || !pw->pw_dir || pw->pw_dir[0] != '/') return {};
+      home = pw->pw_dir;
+    }
+    dir = join(home, ".cache");
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
 std::string privateFallbackFolder() {
   if (const std::string runtime = fromEnvironment("XDG_RUNTIME_DIR");
       !runtime.empty() && isPrivateFolder(runtime)) {
     const std::string dir = join(toNative(runtime), "qubra");
     if (makePrivateFolder(dir)) return dir;
   }
-  std::string cache = fromEnvironment("XDG_CACHE_HOME");
-  if (cache.empty()) {
-    const std::string home = fromEnvironment("HOME");
-    if (home.empty()) return {};
-    cache = join(home, ".cache");
-  }
-  const std::string dir = join(toNative(cache), "qubra");
+  const std::string cache = userCacheFolder();
+  if (cache.empty()) return {};
+  const std::string dir = join(cache, "qubra");
   return makePrivateFolder(dir) ? dir : std::string();
 }
 

@@ -19,6 +19,10 @@ bool makeFolder(const std::string& path, unsigned mode = 0700);
 // real folder (no symbolic link) owned by this user and is set to 0700. False otherwise.
 bool makePrivateFolder(const std::string& path);
 
+// The user's cache folder: $XDG_CACHE_HOME when absolute, else ~/.cache ($HOME, else the user's
+// home from the password database); not created. Empty when no home is known.
+std::string userCacheFolder();
+
 // The user's own folder for files that cannot go into the Windows folder: "qubra" under
 // $XDG_RUNTIME_DIR (when that is a private folder of the user), else under $XDG_CACHE_HOME or
 // ~/.cache; made private. Empty when none can be made so.

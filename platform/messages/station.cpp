@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -13,21 +12,11 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/files/windowsfolder.h"
 #include "platform/messages/stationfiles.h"
 
 namespace platform::messages {
 namespace {
-
-// Creates `dir` with mode 0700 or checks the existing one: a real folder of ours, nobody
-// else's access.
-bool makePrivateDir(const std::string& dir) {
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
-  if ((st.st_mode & 0077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return false;
-  return true;
-}
 
 // A folder that holds the station: ours, and nobody else may add or rename entries in it.
 bool safeParent(const std::string& dir) {
@@ -36,23 +25,10 @@ bool safeParent(const std::string& dir) {
   return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0022) == 0;
 }
 
-// The user's cache folder ($XDG_CACHE_HOME, else ~/.cache), created 0700 when missing.
+// The user's cache folder, created 0700 when missing; empty when it is not safe.
 std::string cacheFolder() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  std::string dir;
-  if (cache && cache[0] == '/') {
-    dir = cache;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-      const passwd* pw = ::getpwuid(::getuid());
-      if (!pw || !pw->pw_dir || pw->pw_dir[0] != '/') return {};
-      home = pw->pw_dir;
-    }
-    dir = std::string(home) + "/.cache";
-  }
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  const std::string dir = platform::files::userCacheFolder();
+  if (dir.empty() || !platform::files::makeFolder(dir, 0700)) return {};
   return safeParent(dir) ? dir : std::string();
 }
 
@@ -73,7 +49,7 @@ std::string computeStationDir() {
     if (cache.empty() || cache.size() + 7 > kRoom) return {};
     dir = cache + "/qubwin";
   }
-  if (!makePrivateDir(dir)) return {};
+  if (!platform::files::makePrivateFolder(dir)) return {};
   return dir;
 }
 

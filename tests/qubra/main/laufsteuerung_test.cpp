@@ -22,6 +22,7 @@
 #include "qubra/main/menuezustand.h"
 #include "qubra/main/nachrichten.h"
 #include "qubra/main/qubglob.h"
+#include "tests/qubra/main/laufattrappen.h"
 #include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
@@ -31,18 +32,9 @@ namespace {
 namespace msg = platform::messages;
 namespace ui = platform::ui;
 
-struct Element : TListenobjekt {};
-
-struct Fenster : TListenobjekt, TAusgabefensterAblauf {
-  std::vector<std::pair<std::string, TListenobjekt*>> schieber;
-  std::vector<bool> freigaben;
-  int abschnitte = 0;
-  std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const override {
-    return schieber;
-  }
-  void SchieberFreigeben(bool unten) override { freigaben.push_back(unten); }
-  void GraphenNeuerAbschnitt() override { ++abschnitte; }
-};
+using qubtest::Element;
+using qubtest::Fenster;
+using qubtest::Kernfenster;
 
 // The main window as run control sees it; its menu state follows the run as the main window's
 // does. The status line is only what run control writes.
@@ -82,27 +74,6 @@ struct Hauptform : TLauffenster {
   TAusgabefensterAblauf* AktivesAblauffenster() const override { return fenster; }
 };
 
-// Records what run control sends and posts to the core program; `antwort` runs inside a sent
-// message, as the core program's own messages back do.
-struct Kernfenster {
-  std::vector<std::tuple<msg::UINT, msg::WPARAM, msg::LPARAM>> nachrichten;
-  std::function<void(msg::UINT)> antwort;
-  msg::HWND handle = 0;
-  Kernfenster() {
-    handle = msg::createWindow("TKern", "",
-                               [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
-                                 nachrichten.emplace_back(m, w, l);
-                                 if (antwort) antwort(m);
-                                 return msg::LRESULT{0};
-                               });
-  }
-  ~Kernfenster() { msg::destroyWindow(handle); }
-  int anzahl(msg::UINT m) const {
-    return static_cast<int>(std::count_if(nachrichten.begin(), nachrichten.end(),
-                                          [m](const auto& n) { return std::get<0>(n) == m; }));
-  }
-};
-
 class Laufsteuerung : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,8 +81,6 @@ class Laufsteuerung : public ::testing::Test {
     ui::Script::clear();
     Programmverzeichnis = qubtest::makeTempDir("prog");
     qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-    // An empty temp folder: no project files of an earlier test in this process.
-    std::filesystem::remove_all(qubtest::scratchDir() + "/windows/QUBTemp");
     Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
     PfadeSetzen();
     CompilerVorhanden = true;

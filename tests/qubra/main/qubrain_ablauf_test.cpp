@@ -17,6 +17,7 @@
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/main/laufattrappen.h"
 #include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
@@ -26,39 +27,9 @@ namespace {
 namespace msg = platform::messages;
 namespace ui = platform::ui;
 
-struct Element : TListenobjekt {};
-
-struct Fenster : TListenobjekt, TAusgabefensterAblauf {
-  std::vector<std::pair<std::string, TListenobjekt*>> schieber;
-  std::vector<bool> freigaben;
-  int abschnitte = 0;
-  std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const override {
-    return schieber;
-  }
-  void SchieberFreigeben(bool unten) override { freigaben.push_back(unten); }
-  void GraphenNeuerAbschnitt() override { ++abschnitte; }
-};
-
-// Records what the main window sends and posts to the core program; `antwort` runs inside a
-// sent message.
-struct Kernfenster {
-  std::vector<std::tuple<msg::UINT, msg::WPARAM, msg::LPARAM>> nachrichten;
-  std::function<void(msg::UINT)> antwort;
-  msg::HWND handle = 0;
-  Kernfenster() {
-    handle = msg::createWindow("TKern", "",
-                               [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
-                                 nachrichten.emplace_back(m, w, l);
-                                 if (antwort) antwort(m);
-                                 return msg::LRESULT{0};
-                               });
-  }
-  ~Kernfenster() { msg::destroyWindow(handle); }
-  int anzahl(msg::UINT m) const {
-    return static_cast<int>(std::count_if(nachrichten.begin(), nachrichten.end(),
-                                          [m](const auto& n) { return std::get<0>(n) == m; }));
-  }
-};
+using qubtest::Element;
+using qubtest::Fenster;
+using qubtest::Kernfenster;
 
 class AblaufNachrichten : public ::testing::Test {
  protected:

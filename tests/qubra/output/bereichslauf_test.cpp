@@ -27,15 +27,8 @@ using qubtest::crlf;
 using qubtest::datZeile;
 using qubtest::lesen;
 
-std::string f20(const std::string& s) {
-  return s + std::string(s.size() < 20 ? 20 - s.size() : 0, ' ');
-}
-std::string dwkZeile(const std::string& name, const std::string& bezug, const std::string& unten,
-                     const std::string& oben, const std::string& bezeichnung = "",
-                     const std::string& lang = "") {
-  return f20(name) + f20(bezug) + f20(unten) + f20(oben) + f20(bezeichnung) + std::string(60, ' ') +
-         lang + std::string(90 - lang.size(), ' ');
-}
+using qubtest::dwkZeile;
+using qubtest::f20;
 
 class BereichsgrenzenLauf : public ::testing::Test {
  protected:

@@ -22,6 +22,15 @@ std::string datZeile(const std::string& name, const std::string& bezug, const st
          f(links, 20) + f(rechts, 20) + f(flags, 20) + f(langtext, 90);
 }
 
+std::string f20(const std::string& s) { return f(s, 20); }
+
+std::string dwkZeile(const std::string& name, const std::string& bezug, const std::string& unten,
+                     const std::string& oben, const std::string& bezeichnung,
+                     const std::string& lang) {
+  return f(name, 20) + f(bezug, 20) + f(unten, 20) + f(oben, 20) + f(bezeichnung, 20) +
+         std::string(60, ' ') + f(lang, 90);
+}
+
 std::string crlf(const std::vector<std::string>& zeilen) {
   std::string t;
   for (const auto& z : zeilen) t += z + "\r\n";

@@ -13,6 +13,14 @@ std::string datZeile(const std::string& name, const std::string& bezug = "",
                      const std::string& rechts = "", const std::string& flags = "",
                      const std::string& langtext = "");
 
+// A text filled with blanks to 20 characters (a longer one stays as it is).
+std::string f20(const std::string& s);
+
+// A temp.dwk line as the working list writes it from a line of 250 characters.
+std::string dwkZeile(const std::string& name, const std::string& bezug, const std::string& unten,
+                     const std::string& oben, const std::string& bezeichnung = "",
+                     const std::string& lang = "");
+
 // temp.dat: the three set names, line 4 and, per variable, the same line for all three sets.
 std::string datMit(const std::vector<std::string>& zeilen, const std::string& aktiv = "1");
 

@@ -34,17 +34,8 @@ std::optional<double> zahl(const std::string& feld) {
   return GrenzeAlsZahl(LeerzeichenEntfernen(feld));
 }
 
-std::string f20(const std::string& s) {
-  return s + std::string(s.size() < 20 ? 20 - s.size() : 0, ' ');
-}
-
-// A temp.dwk line as the working list writes it from a line of 250 characters.
-std::string dwkZeile(const std::string& name, const std::string& bezug, const std::string& unten,
-                     const std::string& oben, const std::string& bezeichnung = "",
-                     const std::string& lang = "") {
-  return f20(name) + f20(bezug) + f20(unten) + f20(oben) + f20(bezeichnung) + std::string(60, ' ') +
-         lang + std::string(90 - lang.size(), ' ');
-}
+using qubtest::dwkZeile;
+using qubtest::f20;
 
 class Bereichsgrenzen : public ::testing::Test {
  protected:

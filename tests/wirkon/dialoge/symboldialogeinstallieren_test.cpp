@@ -1,0 +1,657 @@
+// The real properties dialogs, installed into the symbols' seam and driven inside their modal
+// loops: a symbol's EigenschaftenBearbeiten opens them as the editor does.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/commondialogs.h"
+#include "platform/ui/messagebox.h"
+#include "wirkon/core/streams.h"
+#include "wirkon/core/syntax.h"
+#include "wirkon/dialoge/colcombo.h"
+#include "wirkon/dialoge/symboldialogeinstallieren.h"
+#include "wirkon/symbols/ausloese.h"
+#include "wirkon/symbols/konstant.h"
+#include "wirkon/symbols/symboldialoge.h"
+#include "wirkon/symbols/symbolklassen.h"
+#include "wirkon/symbols/textsymb.h"
+#include "wirkon/symbols/wertuebe.h"
+
+namespace wirkon::dialoge {
+namespace {
+
+using namespace wirkon::core;
+using platform::ui::CommonDialogScript;
+using platform::ui::Script;
+using symbols::TAusloeser;
+using symbols::TKonstante;
+using symbols::TTextSymbol;
+using symbols::TWertUebernahme;
+
+class SymboldialogeInstallieren : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VisobjKlassenRegistrieren();
+    symbols::SymbolklassenRegistrieren();
+    Script::clear();
+    CommonDialogScript::clear();
+    Script::activate();
+    VordefinierteKonstanten().clear();
+    KonstantenListeneditorSetzen({});
+    SymboldialogeInstallieren();
+  }
+  void TearDown() override {
+    SymboldialogeEntfernen();
+    KonstantenListeneditorSetzen({});
+    VordefinierteKonstanten().clear();
+    Script::deactivate();
+    Script::clear();
+    CommonDialogScript::clear();
+  }
+  TKonstOptionen& K() { return *Symboldialoge().KonstOptionen; }
+  TWertuOptionen& W() { return *Symboldialoge().WertuOptionen; }
+  TAuslOptionen& A() { return *Symboldialoge().AuslOptionen; }
+  TTextDialog& T() { return *Symboldialoge().TextDialog; }
+};
+
+template <class S = TSymbol>
+std::unique_ptr<S> Neu(TObjektart art, int n = 1) {
+  auto s = symbols::NeuesSymbol(art, nullptr, n, {100, 100}, sgKlein);
+  return std::unique_ptr<S>(static_cast<S*>(s.release()));
+}
+
+std::string Datensatz(const TSymbol& s) {
+  TObjectStream w;
+  w.FormatversionSetzen(5);
+  w.ObjektSchreiben(&s);
+  return w.Inhalt();
+}
+
+std::unique_ptr<TSymbol> Durchlauf(const TSymbol& s) {
+  TObjectStream r(Datensatz(s));
+  r.FormatversionSetzen(5);
+  return r.BesitzLesen<TSymbol>();
+}
+
+// Runs the symbol's properties operation; `schritte` act on the shown dialog inside its modal
+// loop and must close it. Returns the change record.
+template <class D>
+TVO_EinstellungsAenderung Bearbeiten(TSymbol& s, D& dialog, const std::function<void(D&)>& schritte,
+                                     std::uint16_t versionswort = kStandardVersionswort) {
+  bool lief = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    lief = true;
+    EXPECT_TRUE(dialog.isVisible());
+    schritte(dialog);
+    if (dialog.isVisible()) {
+      ADD_FAILURE() << "the steps left the dialog open";
+      dialog.reject();
+    }
+  });
+  TVO_EinstellungsAenderung a;
+  s.EigenschaftenBearbeiten(versionswort, a);
+  EXPECT_TRUE(lief);
+  return a;
+}
+
+void FokusVerlassen(QWidget* w) {
+  QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(w, &e);
+}
+
+TEST_F(SymboldialogeInstallieren, ConstantEdgeCases) {
+  struct Fall {
+    const char* was;
+    std::function<void(TKonstOptionen&)> schritte;
+    std::uint16_t versionswort;
+    int zustand;
+    int farbindex;
+    std::string formel;
+  };
+  const Fall faelle[] = {
+      {"confirmed unchanged", [](TKonstOptionen&) {}, kStandardVersionswort, 0, 2, "1"},
+      {"1,5 becomes 1.5 when the field is left",
+       [](TKonstOptionen& d) {
+         d.WertEdit->setText("1,5");
+         FokusVerlassen(d.WertEdit);
+         EXPECT_EQ(d.WertEdit->text(), "1.5");
+       },
+       kStandardVersionswort, 0, 2, "1.5"},
+      {"1,5 kept while the field is not left",
+       [](TKonstOptionen& d) { d.WertEdit->setText("1,5"); }, kStandardVersionswort, 4, 0, "1,5"},
+      {"value abc", [](TKonstOptionen& d) { d.WertEdit->setText("abc"); }, kStandardVersionswort, 4,
+       0, "abc"},
+      {"name 2x", [](TKonstOptionen& d) { d.NameEdit->setText("2x"); }, kStandardVersionswort, 3, 0,
+       "1"},
+      {"name 2x and value abc: the name wins",
+       [](TKonstOptionen& d) {
+         d.NameEdit->setText("2x");
+         d.WertEdit->setText("abc");
+       },
+       kStandardVersionswort, 3, 0, "abc"},
+      {"name 2x under version word 0x0300", [](TKonstOptionen& d) { d.NameEdit->setText("2x"); },
+       kVersionOhneSyntax, 0, 2, "1"},
+      {"output in QUBRA", [](TKonstOptionen& d) { d.Ausgabe->click(); }, kStandardVersionswort, 0,
+       1, "1"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    auto k = Neu<TKonstante>(oaKonstante, 1);
+    ASSERT_EQ(k->Zustand, szNeu);
+    auto a = Bearbeiten<TKonstOptionen>(
+        *k, K(),
+        [&](TKonstOptionen& d) {
+          f.schritte(d);
+          d.OKBtn->click();
+        },
+        f.versionswort);
+    EXPECT_EQ(a.Geaendert, 1);
+    EXPECT_EQ(k->Zustand, f.zustand);
+    EXPECT_EQ(k->Farbindex, f.farbindex);
+    EXPECT_EQ(k->Formel, f.formel);
+    EXPECT_EQ(k->Wert, f.formel);
+    EXPECT_EQ(K().Versionswort(), f.versionswort);
+  }
+}
+
+TEST_F(SymboldialogeInstallieren, ConstantAsSliderKeepsItsNumber) {
+  auto k = Neu<TKonstante>(oaKonstante, 1);
+  Bearbeiten<TKonstOptionen>(*k, K(), [](TKonstOptionen& d) {
+    EXPECT_TRUE(d.WertEdit->isEnabled());
+    d.alsSchieber->click();
+    EXPECT_FALSE(d.WertEdit->isEnabled());
+    EXPECT_FALSE(d.WertLabel->isEnabled());
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(k->Formel, "Schieber (K1);");
+  EXPECT_EQ(k->Wertart, symbols::waSchieber);
+  EXPECT_EQ(k->Wert, "1");
+  EXPECT_EQ(k->Zustand, szGueltig);
+
+  Bearbeiten<TKonstOptionen>(*k, K(), [](TKonstOptionen& d) {
+    EXPECT_TRUE(d.alsSchieber->isChecked());
+    EXPECT_FALSE(d.WertEdit->isEnabled());
+    EXPECT_EQ(d.WertEdit->text(), "1");
+    d.alsSchieber->click();
+    EXPECT_TRUE(d.WertEdit->isEnabled());
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(k->Formel, "1");
+  EXPECT_EQ(k->Wertart, symbols::waZahl);
+}
+
+TEST_F(SymboldialogeInstallieren, CaptionFollowsTheNameField) {
+  auto k = Neu<TKonstante>(oaKonstante, 3);
+  Bearbeiten<TKonstOptionen>(*k, K(), [](TKonstOptionen& d) {
+    EXPECT_EQ(d.windowTitle().toStdString(), "Eigenschaften der Konstante \"K3\"");
+    d.NameEdit->setText("Masse");
+    EXPECT_EQ(d.windowTitle().toStdString(), "Eigenschaften der Konstante \"Masse\"");
+    EXPECT_EQ(d.NameEdit->maxLength(), 255);
+    d.AbbrechenBtn->click();
+  });
+}
+
+TEST_F(SymboldialogeInstallieren, AnotherSymbolShowsTheFirstPageTheSameKeepsIt) {
+  auto k1 = Neu<TKonstante>(oaKonstante, 1);
+  auto k2 = Neu<TKonstante>(oaKonstante, 2);
+  int seite = -1;
+  auto merken = [&](TKonstOptionen& d) {
+    seite = d.Seiten->currentIndex();
+    d.Seiten->setCurrentIndex(1);
+    d.OKBtn->click();
+  };
+  Bearbeiten<TKonstOptionen>(*k1, K(), merken);
+  EXPECT_EQ(seite, 0);
+  Bearbeiten<TKonstOptionen>(*k1, K(), merken);
+  EXPECT_EQ(seite, 1);
+  Bearbeiten<TKonstOptionen>(*k2, K(), merken);
+  EXPECT_EQ(seite, 0);
+
+  auto a1 = Neu<TAusloeser>(oaAusloeser, 1);
+  Bearbeiten<TAuslOptionen>(*a1, A(), [](TAuslOptionen& d) {
+    d.Seiten->setCurrentIndex(1);
+    d.AbbrechenBtn->click();  // the page stays after Abbrechen too
+  });
+  Bearbeiten<TAuslOptionen>(*a1, A(), [&](TAuslOptionen& d) {
+    seite = d.Seiten->currentIndex();
+    d.AbbrechenBtn->click();
+  });
+  EXPECT_EQ(seite, 1);
+}
+
+TEST_F(SymboldialogeInstallieren, TriggerAsksBeforeAnUnusualKey) {
+  auto a = Neu<TAusloeser>(oaAusloeser, 1);
+  Bearbeiten<TAuslOptionen>(*a, A(), [&](TAuslOptionen& d) {
+    d.TasteEdit->lineEdit()->clear();
+    QTest::keyClicks(d.TasteEdit->lineEdit(), "xyz");
+    EXPECT_EQ(d.TasteEdit->currentText(), "x");
+    d.TasteEdit->setEditText("A");
+    Script::queueAnswer(platform::ui::IDNO);
+    d.OKBtn->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(a->Taste, "a");
+    d.TasteEdit->setEditText("");
+    Script::queueAnswer(platform::ui::IDNO);
+    d.OKBtn->click();
+    EXPECT_TRUE(d.isVisible());
+    d.TasteEdit->setEditText("A");
+    Script::queueAnswer(platform::ui::IDYES);
+    d.OKBtn->click();
+    EXPECT_FALSE(d.isVisible());
+  });
+  ASSERT_EQ(Script::boxes().size(), 3u);
+  EXPECT_EQ(Script::boxes()[0].text.toStdString(),
+            "Die gewählte Taste ist nicht zulässig! Trotzdem fortfahren?");
+  EXPECT_EQ(Script::boxes()[0].icon, platform::ui::Icon::Warning);
+  EXPECT_EQ(Script::boxes()[0].buttons, platform::ui::Buttons::YesNo);
+  EXPECT_EQ(Script::boxes()[1].text.toStdString(),
+            "Es ist keine Taste gewählt! Trotzdem fortfahren?");
+  EXPECT_EQ(a->Taste, "A");
+  EXPECT_EQ(a->Zustand, szGueltig);
+  EXPECT_EQ(a->Farbindex, 2);
+
+  // A usual key asks nothing; an empty one confirmed stores no key.
+  Bearbeiten<TAuslOptionen>(*a, A(), [](TAuslOptionen& d) {
+    d.TasteEdit->setEditText("q");
+    d.Nummer[2]->click();
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(Script::boxes().size(), 3u);
+  EXPECT_EQ(a->Taste, "q");
+  EXPECT_EQ(a->Ausloesernummer, 3);
+  Bearbeiten<TAuslOptionen>(*a, A(), [](TAuslOptionen& d) {
+    d.TasteEdit->setEditText("");
+    d.OKBtn->click();  // the script answers Yes
+  });
+  EXPECT_EQ(a->Taste, "");
+}
+
+TEST_F(SymboldialogeInstallieren, ValueTakeoverByTriggerOrCondition) {
+  auto w = Neu<TWertUebernahme>(oaWertuebernahme, 1);
+  Bearbeiten<TWertuOptionen>(*w, W(), [](TWertuOptionen& d) {
+    EXPECT_TRUE(d.DurchAusloeser->isChecked());
+    EXPECT_TRUE(d.Nummer[0]->isChecked());
+    EXPECT_FALSE(d.BedingungEdit->isEnabled());
+    d.DurchBedingung->click();
+    EXPECT_TRUE(d.BedingungEdit->isEnabled());
+    for (QRadioButton* n : d.Nummer) EXPECT_FALSE(n->isEnabled());
+    d.Nummer[1]->setChecked(true);
+    d.BedingungEdit->setText("x > 1,5 und");  // neither checked nor converted
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(w->DurchBedingung, 1);
+  EXPECT_EQ(w->Bedingung, "x > 1,5 und");
+  EXPECT_EQ(w->Ausloesernummer, 1);
+  EXPECT_EQ(w->Zustand, szOhnePfeile);  // the arrows decide
+  EXPECT_EQ(w->Farbindex, 0);
+
+  Bearbeiten<TWertuOptionen>(*w, W(), [](TWertuOptionen& d) {
+    EXPECT_TRUE(d.DurchBedingung->isChecked());
+    EXPECT_FALSE(d.Nummer[0]->isEnabled());
+    d.DurchAusloeser->click();
+    d.Nummer[2]->click();
+    d.BedingungEdit->setText("anders");
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(w->DurchBedingung, 0);
+  EXPECT_EQ(w->Ausloesernummer, 3);
+  EXPECT_EQ(w->Bedingung, "x > 1,5 und");
+}
+
+// Cancelling by button, Escape or close box, after changing every kind of control, leaves the
+// stored bytes as they were.
+TEST_F(SymboldialogeInstallieren, CancelLeavesEveryByte) {
+  enum Weg { Knopf, Escape, Schliessen };
+  auto beenden = [](QDialog& d, QPushButton* abbrechen, Weg weg) {
+    switch (weg) {
+      case Knopf:
+        abbrechen->click();
+        break;
+      case Escape:
+        QTest::keyClick(&d, Qt::Key_Escape);
+        break;
+      case Schliessen:
+        d.close();
+        break;
+    }
+  };
+  auto rahmenAendern = [](TSymbolOptionen& d) {
+    CommonDialogScript::queueColor(RGB(1, 2, 3));
+    d.HintergrundfarbeBtn->click();
+    d.Mittel->click();
+    d.StandardsVerwenden->click();
+    d.Seiten->setCurrentIndex(1);
+  };
+  for (Weg weg : {Knopf, Escape, Schliessen}) {
+    SCOPED_TRACE(weg);
+    auto k = Neu<TKonstante>(oaKonstante, 1);
+    auto w = Neu<TWertUebernahme>(oaWertuebernahme, 1);
+    auto a = Neu<TAusloeser>(oaAusloeser, 1);
+    auto t = Neu<TTextSymbol>(oaText, 1);
+    const std::string vk = Datensatz(*k), vw = Datensatz(*w), va = Datensatz(*a),
+                      vt = Datensatz(*t);
+    auto ak = Bearbeiten<TKonstOptionen>(*k, K(), [&](TKonstOptionen& d) {
+      rahmenAendern(d);
+      d.NameEdit->setText("Neu");
+      d.WertEdit->setText("7");
+      d.alsSchieber->click();
+      d.NameGruppe->Knopf(bpOben)->click();
+      CommonDialogScript::queueFont(platform::ui::FontChoice{"Arial", 14, true});
+      d.NameGruppe->SchriftartAendern->click();
+      beenden(d, d.AbbrechenBtn, weg);
+    });
+    Bearbeiten<TWertuOptionen>(*w, W(), [&](TWertuOptionen& d) {
+      rahmenAendern(d);
+      d.DurchBedingung->click();
+      d.BedingungEdit->setText("t > 2");
+      beenden(d, d.AbbrechenBtn, weg);
+    });
+    Bearbeiten<TAuslOptionen>(*a, A(), [&](TAuslOptionen& d) {
+      rahmenAendern(d);
+      d.TasteEdit->setEditText("k");
+      d.BeschreibungGruppe->Schalter->click();
+      beenden(d, d.AbbrechenBtn, weg);
+    });
+    auto at = Bearbeiten<TTextDialog>(*t, T(), [&](TTextDialog& d) {
+      d.EText->setText("anders");
+      QTest::keyClick(d.Farbe, Qt::Key_Down);
+      CommonDialogScript::queueFont(platform::ui::FontChoice{"Arial", 14, true});
+      d.SchriftartAendern->click();
+      beenden(d, d.AbbrechenBtn, weg);
+    });
+    EXPECT_EQ(ak.Geaendert, 2);
+    EXPECT_EQ(ak.Akzeptiert, 0);
+    EXPECT_EQ(at.Geaendert, 2);
+    EXPECT_EQ(Datensatz(*k), vk);
+    EXPECT_EQ(Datensatz(*w), vw);
+    EXPECT_EQ(Datensatz(*a), va);
+    EXPECT_EQ(Datensatz(*t), vt);
+  }
+}
+
+TEST_F(SymboldialogeInstallieren, OkKeepsWhatWasChosenThroughTheStream) {
+  auto k = Neu<TKonstante>(oaKonstante, 1);
+  CommonDialogScript::queueColor(RGB(10, 20, 30));
+  CommonDialogScript::queueColor(RGB(40, 50, 60));
+  CommonDialogScript::queueFont(platform::ui::FontChoice{"Arial", 12, true, false, true});
+  auto a = Bearbeiten<TKonstOptionen>(*k, K(), [](TKonstOptionen& d) {
+    d.NameEdit->setText("Masse");
+    d.BeschreibungEdit->setText("Körpermasse");
+    d.WertEdit->setText("2.5");
+    d.Ausgabe->click();
+    d.HintergrundfarbeBtn->click();
+    d.RahmenfarbeBtn->click();
+    d.StandardsVerwenden->click();
+    d.Gross->click();
+    d.NameGruppe->Knopf(bpRechts)->click();
+    d.BeschreibungGruppe->Knopf(bpOben)->click();
+    d.BeschreibungGruppe->Schalter->click();
+    d.BeschreibungGruppe->SchriftartAendern->click();
+    EXPECT_EQ(d.BeschreibungGruppe->SchriftPanel->text(), "Arial");
+    d.OKBtn->click();
+  });
+  // The rename as the editor's seam reports it.
+  EXPECT_EQ(a.Geaendert, 1);
+  EXPECT_EQ(a.Akzeptiert, 1);
+  EXPECT_EQ(a.NameGeaendert, 1);
+  EXPECT_EQ(a.AbgeleiteterNameGeaendert, 0);
+  EXPECT_EQ(a.AlterName, "K1");
+  EXPECT_EQ(a.NeuerName, "Masse");
+  EXPECT_EQ(platform::ui::CommonDialogScript::colorCalls(),
+            (std::vector<platform::gdi::ColorRef>{clWhite, clBlack}));
+
+  auto gelesen = Durchlauf(*k);
+  auto& r = static_cast<TKonstante&>(*gelesen);
+  EXPECT_EQ(Datensatz(r), Datensatz(*k));
+  EXPECT_EQ(r.Name, "Masse");
+  EXPECT_EQ(r.Beschreibung, "Körpermasse");
+  EXPECT_EQ(r.Formel, "2.5");
+  EXPECT_EQ(r.Wert, "2.5");
+  EXPECT_EQ(r.Ausgeben, 1);
+  EXPECT_EQ(r.Farbindex, 1);
+  EXPECT_EQ(r.Hintergrundfarbe, RGB(10, 20, 30));
+  EXPECT_EQ(r.Rahmenfarbe, RGB(40, 50, 60));
+  EXPECT_EQ(r.EigeneFarben, 1);
+  EXPECT_EQ(r.Groesse, sgGross);
+  EXPECT_EQ(r.Breite, k->Breite);
+  EXPECT_EQ(r.NamePosition, bpRechts);
+  EXPECT_EQ(r.BeschreibungPosition, bpOben);
+  EXPECT_EQ(r.BeschreibungZeigen, 0);  // a new constant shows it; the click cleared it
+  EXPECT_EQ(r.BeschreibungFont.Name, "Arial");
+  EXPECT_EQ(r.BeschreibungFont.Size(), 12);
+  EXPECT_EQ(r.BeschreibungFont.Style, TFont::fsBold | TFont::fsUnderline);
+  EXPECT_EQ(r.NameFont, TFont());
+
+  // The trigger and the takeover too.
+  auto t = Neu<TAusloeser>(oaAusloeser, 1);
+  Bearbeiten<TAuslOptionen>(*t, A(), [](TAuslOptionen& d) {
+    d.BeschreibungEdit->setText("Start");
+    d.TasteEdit->setEditText("s");
+    d.Nummer[3]->click();
+    d.Mittel->click();
+    d.BeschreibungGruppe->Knopf(bpLinks)->click();
+    d.OKBtn->click();
+  });
+  auto gelesenerAusloeser = Durchlauf(*t);
+  auto& tr = static_cast<TAusloeser&>(*gelesenerAusloeser);
+  EXPECT_EQ(tr.Beschreibung, "Start");
+  EXPECT_EQ(tr.Taste, "s");
+  EXPECT_EQ(tr.Ausloesernummer, 4);
+  EXPECT_EQ(tr.Groesse, sgMittel);
+  EXPECT_EQ(tr.BeschreibungPosition, bpLinks);
+}
+
+// Values no dialog writes: the dialog shows what fits; Cancel keeps the bytes, OK applies the
+// last value of each row.
+TEST_F(SymboldialogeInstallieren, StoredValuesNoDialogWrites) {
+  auto k = Neu<TKonstante>(oaKonstante, 1);
+  k->NamePosition = 7;
+  k->BeschreibungPosition = 9;
+  k->Groesse = static_cast<TSymbolgroesse>(5);
+  k->Hintergrundfarbe = 0x02123456;
+  k->Rahmenfarbe = 0x80000008;
+  k->NameFont.Name = "";
+  k->EigeneFarben = 5;
+  const std::string vorher = Datensatz(*k);
+  auto keinerGeprueft = [](TKonstOptionen& d) {
+    for (auto p : {bpMitte, bpOben, bpUnten, bpRechts, bpLinks})
+      EXPECT_FALSE(d.NameGruppe->Knopf(p)->isChecked());
+    for (auto p : {bpOben, bpUnten, bpRechts, bpLinks})
+      EXPECT_FALSE(d.BeschreibungGruppe->Knopf(p)->isChecked());
+    for (auto* g : {d.Klein, d.Mittel, d.Gross}) EXPECT_FALSE(g->isChecked());
+    EXPECT_FALSE(d.StandardsVerwenden->isChecked());
+    EXPECT_EQ(d.NameGruppe->SchriftPanel->text(), "");
+  };
+  Bearbeiten<TKonstOptionen>(*k, K(), [&](TKonstOptionen& d) {
+    keinerGeprueft(d);
+    d.AbbrechenBtn->click();
+  });
+  EXPECT_EQ(Datensatz(*k), vorher);
+  Bearbeiten<TKonstOptionen>(*k, K(), [&](TKonstOptionen& d) {
+    keinerGeprueft(d);
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(k->NamePosition, bpMitte);
+  EXPECT_EQ(k->BeschreibungPosition, bpUnten);
+  EXPECT_EQ(k->Groesse, sgGross);
+  EXPECT_EQ(k->Breite, Symbolgroesse(oaKonstante, sgGross)->Breite);
+  EXPECT_EQ(k->Hintergrundfarbe, 0x02123456u);
+  EXPECT_EQ(k->Rahmenfarbe, 0x80000008u);
+  EXPECT_EQ(k->NameFont.Name, "");
+  EXPECT_EQ(k->EigeneFarben, 1);
+
+  auto a = Neu<TAusloeser>(oaAusloeser, 1);
+  a->Taste = "xy";
+  a->Ausloesernummer = 9;
+  a->BeschreibungPosition = 0;  // the trigger has no Mitte
+  Bearbeiten<TAuslOptionen>(*a, A(), [](TAuslOptionen& d) {
+    EXPECT_EQ(d.TasteEdit->currentText(), "x");
+    for (QRadioButton* n : d.Nummer) EXPECT_FALSE(n->isChecked());
+    EXPECT_EQ(d.BeschreibungGruppe->Knopf(bpMitte), nullptr);
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(a->Taste, "x");
+  EXPECT_EQ(a->Ausloesernummer, 4);
+  EXPECT_EQ(a->BeschreibungPosition, bpLinks);
+}
+
+TEST_F(SymboldialogeInstallieren, LabelPagesOfferThePositionsEachKindDraws) {
+  auto positionen = [](TBeschriftungsgruppe* g) {
+    std::string s;
+    for (auto [p, n] :
+         {std::pair{bpMitte, "M"}, {bpOben, "O"}, {bpUnten, "U"}, {bpRechts, "R"}, {bpLinks, "L"}})
+      if (g->Knopf(p)) s += n;
+    return s;
+  };
+  EXPECT_EQ(positionen(K().NameGruppe), "MOURL");
+  EXPECT_EQ(positionen(K().BeschreibungGruppe), "OURL");
+  EXPECT_EQ(positionen(W().BeschreibungGruppe), "OURL");
+  EXPECT_EQ(positionen(A().BeschreibungGruppe), "OURL");
+}
+
+TEST_F(SymboldialogeInstallieren, HelpByVisiblePage) {
+  auto k = Neu<TKonstante>(oaKonstante, 1);
+  auto w = Neu<TWertUebernahme>(oaWertuebernahme, 1);
+  auto a = Neu<TAusloeser>(oaAusloeser, 1);
+  auto t = Neu<TTextSymbol>(oaText, 1);
+  auto beideSeiten = [](TSymbolOptionen& d) {
+    d.Seiten->setCurrentIndex(0);
+    d.HilfeBtn->click();
+    d.Seiten->setCurrentIndex(1);
+    d.HilfeBtn->click();
+    d.AbbrechenBtn->click();
+  };
+  Bearbeiten<TKonstOptionen>(*k, K(), beideSeiten);
+  Bearbeiten<TWertuOptionen>(*w, W(), beideSeiten);
+  Bearbeiten<TAuslOptionen>(*a, A(), beideSeiten);
+  Bearbeiten<TTextDialog>(*t, T(), [](TTextDialog& d) {
+    d.HilfeBtn->click();
+    d.AbbrechenBtn->click();
+  });
+  std::vector<unsigned long> kontexte;
+  for (const auto& h : Script::helpCalls()) {
+    EXPECT_EQ(h.command, 1u);
+    kontexte.push_back(h.data);
+  }
+  EXPECT_EQ(kontexte, (std::vector<unsigned long>{401, 402, 701, 702, 601, 602, 801}));
+}
+
+TEST_F(SymboldialogeInstallieren, SizesAndPlaces) {
+  struct Fall {
+    TObjektart art;
+    QDialog* dialog;
+    QSize groesse;
+    QString titel;
+  };
+  const Fall faelle[] = {
+      {oaKonstante, &K(), {516, 452}, "Eigenschaften der Konstante \"K1\""},
+      {oaWertuebernahme, &W(), {431, 383}, "Eigenschaften der Wertübernahme"},
+      {oaAusloeser, &A(), {386, 356}, "Eigenschaften des Auslösers"},
+      {oaText, &T(), {344, 203}, "Eigenschaften des Textes"},
+  };
+  const std::map<TObjektart, QPoint> plaetze = {
+      {oaKonstante, {277, 148}}, {oaWertuebernahme, {419, 263}}, {oaAusloeser, {240, 238}}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.titel.toStdString());
+    auto s = Neu(f.art, 1);
+    Bearbeiten<QDialog>(*s, *f.dialog, [&](QDialog& d) {
+      EXPECT_EQ(d.size(), f.groesse);
+      EXPECT_EQ(d.windowTitle(), f.titel);
+      if (auto p = plaetze.find(f.art); p != plaetze.end()) {
+        EXPECT_EQ(d.pos(), p->second);
+      } else {
+        const QPoint mitte = QGuiApplication::primaryScreen()->availableGeometry().center();
+        // Within the window frame's margins.
+        EXPECT_LE((d.frameGeometry().center() - mitte).manhattanLength(), 8);
+      }
+      d.reject();
+    });
+  }
+}
+
+TEST_F(SymboldialogeInstallieren, TextDialogTextFontAndColour) {
+  auto t = Neu<TTextSymbol>(oaText, 1);
+  t->NameFont.Color = RGB(255, 0, 0);
+  const auto breite = t->Breite;
+  Bearbeiten<TTextDialog>(*t, T(), [](TTextDialog& d) {
+    EXPECT_EQ(d.EText->text(), "Text1");
+    EXPECT_EQ(d.Farbe->currentText(), "Rot");
+    EXPECT_EQ(d.SchriftartPanel->text(), "MS Sans Serif 8 ");
+    CommonDialogScript::queueFont(platform::ui::FontChoice{"Arial", 12, true});
+    d.SchriftartAendern->click();
+    EXPECT_EQ(d.SchriftartPanel->text(), "Arial 12 fett ");
+    QTest::keyClick(d.Farbe, Qt::Key_Down);
+    EXPECT_EQ(d.Schrift.Color, RGB(0, 255, 0));
+    d.EText->setText("Ein längerer Text");
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(CommonDialogScript::fontCalls().at(0).color, RGB(255, 0, 0));
+  EXPECT_EQ(t->Name, "Ein längerer Text");
+  EXPECT_EQ(t->NameFont.Name, "Arial");
+  EXPECT_EQ(t->NameFont.Style, TFont::fsBold);
+  EXPECT_EQ(t->NameFont.Color, RGB(0, 255, 0));
+  EXPECT_GT(t->Breite, breite);
+
+  // Confirmed untouched, a font with a system colour and an odd height stores the same bytes.
+  t->NameFont.Color = 0x80000008;
+  t->NameFont.SetHeight(-13);
+  t->GroesseBerechnen();
+  const std::string vorher = Datensatz(*t);
+  Bearbeiten<TTextDialog>(*t, T(), [](TTextDialog& d) {
+    EXPECT_EQ(d.Farbe->currentText(), "Schwarz");
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(Datensatz(*t), vorher);
+}
+
+TEST_F(SymboldialogeInstallieren, PredefinedConstantsFillTheFieldsAndGrow) {
+  VordefinierteKonstanten() = {"Lichtgeschwindigkeit c=299792458", "g=9.81", "Pi pi"};
+  KonstantenListeneditorSetzen([](QWidget*) { VordefinierteKonstanten().push_back("neu n=1"); });
+  auto k = Neu<TKonstante>(oaKonstante, 1);
+  std::vector<std::string> felder;
+  Bearbeiten<TKonstOptionen>(*k, K(), [&](TKonstOptionen& d) {
+    ASSERT_EQ(d.KonstantenListe->count(), 3);
+    for (int zeile : {0, 1, 2}) {
+      d.KonstantenListe->setCurrentRow(zeile);
+      felder.push_back(d.BeschreibungEdit->text().toStdString() + "|" +
+                       d.NameEdit->text().toStdString() + "|" + d.WertEdit->text().toStdString());
+    }
+    d.NameEdit->setText("h");
+    d.BeschreibungEdit->setText("Planck");
+    d.WertEdit->setText("6.626e-34");
+    d.InListeUebernehmen->click();
+    EXPECT_EQ(d.KonstantenListe->count(), 4);
+    EXPECT_EQ(d.KonstantenListe->item(3)->text(), "Planck h=6.626e-34");
+    d.ListeBearbeiten->click();
+    EXPECT_EQ(d.KonstantenListe->count(), 5);
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(felder,
+            (std::vector<std::string>{"Lichtgeschwindigkeit|c|299792458", "|g|9.81", "Pi|pi|"}));
+  EXPECT_EQ(VordefinierteKonstanten(),
+            (std::vector<std::string>{"Lichtgeschwindigkeit c=299792458", "g=9.81", "Pi pi",
+                                      "Planck h=6.626e-34", "neu n=1"}));
+  EXPECT_EQ(k->Name, "h");
+  EXPECT_EQ(k->Formel, "6.626e-34");
+}
+
+}  // namespace
+}  // namespace wirkon::dialoge

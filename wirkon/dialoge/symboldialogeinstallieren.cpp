@@ -1,0 +1,38 @@
+#include "wirkon/dialoge/symboldialogeinstallieren.h"
+
+#include "wirkon/symbols/symboldialoge.h"
+
+namespace wirkon::dialoge {
+
+TSymboldialoge& Symboldialoge() {
+  static TSymboldialoge d;
+  return d;
+}
+
+void SymboldialogeInstallieren() {
+  TSymboldialoge& d = Symboldialoge();
+  if (!d.KonstOptionen) d.KonstOptionen = std::make_unique<TKonstOptionen>();
+  if (!d.WertuOptionen) d.WertuOptionen = std::make_unique<TWertuOptionen>();
+  if (!d.AuslOptionen) d.AuslOptionen = std::make_unique<TAuslOptionen>();
+  if (!d.TextDialog) d.TextDialog = std::make_unique<TTextDialog>();
+  auto einsetzen = [](core::TObjektart art, TSymbolOptionen* dialog) {
+    symbols::SymboldialogSetzen(art, [dialog](core::TSymbol& s, std::uint16_t versionswort) {
+      return dialog->Bearbeiten(s, versionswort);
+    });
+  };
+  einsetzen(core::oaKonstante, d.KonstOptionen.get());
+  einsetzen(core::oaWertuebernahme, d.WertuOptionen.get());
+  einsetzen(core::oaAusloeser, d.AuslOptionen.get());
+  symbols::TextdialogSetzen([dialog = d.TextDialog.get()](symbols::TTextDialogDaten& daten) {
+    return dialog->Bearbeiten(daten);
+  });
+}
+
+void SymboldialogeEntfernen() {
+  for (core::TObjektart art : {core::oaKonstante, core::oaWertuebernahme, core::oaAusloeser})
+    symbols::SymboldialogSetzen(art, {});
+  symbols::TextdialogSetzen({});
+  Symboldialoge() = TSymboldialoge{};
+}
+
+}  // namespace wirkon::dialoge

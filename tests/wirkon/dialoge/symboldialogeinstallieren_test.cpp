@@ -56,7 +56,7 @@ class SymboldialogeInstallieren : public ::testing::Test {
     Script::activate();
     VordefinierteKonstanten().clear();
     KonstantenListeneditorSetzen({});
-    SymboldialogeInstallieren();
+    dialoge::SymboldialogeInstallieren();
   }
   void TearDown() override {
     SymboldialogeEntfernen();

@@ -11,11 +11,6 @@ namespace wirkon::dialoge {
 
 namespace {
 
-QColor alsQColor(TColor farbe) {
-  const TColor rgb = platform::gdi::colorToRgb(farbe);
-  return QColor(platform::gdi::getR(rgb), platform::gdi::getG(rgb), platform::gdi::getB(rgb));
-}
-
 // Lets the list of the drop-down draw through the box's DrawItem.
 class Farbdelegat : public QAbstractItemDelegate {
  public:
@@ -42,6 +37,11 @@ class Farbdelegat : public QAbstractItemDelegate {
 };
 
 }  // namespace
+
+QColor FarbeAlsQColor(TColor farbe) {
+  const TColor rgb = platform::gdi::colorToRgb(farbe);
+  return QColor(platform::gdi::getR(rgb), platform::gdi::getG(rgb), platform::gdi::getB(rgb));
+}
 
 QString Farbname(TColor farbe) {
   for (const TStandardfarbe& f : kStandardfarben)
@@ -143,7 +143,7 @@ void TCustomColorComboBox::DrawItem(QPainter& canvas, int index, const QRect& re
     const QRect& r = *f.Farbfeld;
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.fillRect(r, alsQColor(farbe));
+    canvas.fillRect(r, FarbeAlsQColor(farbe));
     QPen stift = canvas.pen();
     stift.setWidth(0);
     canvas.setPen(stift);

@@ -3,6 +3,7 @@
 // the two events, or a derived class through GetColorNum and GetColor.
 #pragma once
 
+#include <QColor>
 #include <QComboBox>
 #include <QRect>
 #include <QString>
@@ -42,6 +43,9 @@ inline constexpr std::array<TStandardfarbe, 16> kStandardfarben = {{
     {core::RGB(0, 255, 255), "Türkis"},
     {core::RGB(255, 255, 255), "Weiß"},
 }};
+
+// The colour a stored colour value shows (system colours through the standard scheme).
+QColor FarbeAlsQColor(TColor farbe);
 
 // The name of the table entry whose value equals the colour exactly, else "eine Farbe".
 QString Farbname(TColor farbe);

@@ -15,7 +15,9 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/textedits.h"
+#include "wirkon/dialoge/colcombo.h"
 #include "wirkon/generator/hilfe.h"
+#include "wirkon/symbols/gdischrift.h"
 
 namespace wirkon::dialoge {
 
@@ -154,6 +156,11 @@ QRadioButton* TBeschriftungsgruppe::Knopf(TBeschriftungsposition position) const
 void TBeschriftungsgruppe::SchriftSetzen(const TFont& schrift) {
   schrift_ = schrift;
   SchriftPanel->setText(QString::fromStdString(schrift_.Name));
+  // The panel shows the name in the font itself.
+  SchriftPanel->setFont(symbols::GdiSchrift(schrift_).qfont());
+  QPalette p = SchriftPanel->palette();
+  p.setColor(QPalette::WindowText, FarbeAlsQColor(schrift_.Color));
+  SchriftPanel->setPalette(p);
 }
 
 void TBeschriftungsgruppe::SchriftWaehlen() {
@@ -165,6 +172,8 @@ TSymbolOptionen::TSymbolOptionen(TDialogform form, QWidget* parent)
     : QDialog(parent), form_(std::move(form)) {
   setWindowTitle(form_.Titel);
   setFixedSize(form_.Client);
+  // The stored place; once the user moves the dialog, it reopens where it was left.
+  move(form_.Platz);
 
   Seiten = new QTabWidget;
   Allgemeines = new QWidget;
@@ -237,7 +246,6 @@ int TSymbolOptionen::Bearbeiten(TSymbol& symbol, std::uint16_t versionswort) {
   symbol_ = &symbol;
   versionswort_ = versionswort;
   BeschriftungenAktualisieren();
-  move(form_.Platz);
   const int ergebnis = exec() == mrOK ? mrOK : mrAbbrechen;
   if (ergebnis == mrOK) Schreiben(symbol);
   return ergebnis;
@@ -294,10 +302,8 @@ void TSymbolOptionen::FarbeWaehlen(QFrame* box, TColor& farbe) {
 }
 
 void TSymbolOptionen::FarbeZeigen(QFrame* box, TColor farbe) {
-  const TColor rgb = platform::gdi::colorToRgb(farbe);
   QPalette p = box->palette();
-  p.setColor(QPalette::Window,
-             QColor(platform::gdi::getR(rgb), platform::gdi::getG(rgb), platform::gdi::getB(rgb)));
+  p.setColor(QPalette::Window, FarbeAlsQColor(farbe));
   box->setPalette(p);
 }
 

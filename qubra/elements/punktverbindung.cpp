@@ -1,6 +1,7 @@
 #include "qubra/elements/punktverbindung.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -21,7 +22,7 @@ using platform::Real48;
 
 namespace {
 
-constexpr long double Koordinatengrenze = 2147483647.0L;
+constexpr double Koordinatengrenze = 2147483647.0;
 
 // The number a text starts with (blanks before it skipped); 0 when it starts with none.
 double ZahlAmAnfang(std::string_view s) {
@@ -48,9 +49,7 @@ double Achsenwert(const std::uint8_t* zeiger, const std::string& name) {
   return ZahlAmAnfang(name);
 }
 
-long double Zwischenwert(long double v) {
-  return Real48::fromDouble(static_cast<double>(v)).toDouble();
-}
+long double Zwischenwert(long double v) { return AlsReal48(static_cast<double>(v)); }
 
 void Binden(const TAusgabeWerte* tabelle, const std::string& variable, std::int16_t& nummer,
             const std::uint8_t*& zeiger) {
@@ -86,8 +85,21 @@ std::int16_t Int16Lesen(const std::uint8_t* quelle) {
 
 }  // namespace
 
+double AlsReal48(double v) {
+  // Within this range the Real48 has the double's exponent: rounding the 52-bit fraction to 39
+  // bits, halves to even, is the whole conversion. Outside it the full conversion decides.
+  const double a = std::fabs(v);
+  if (!(a >= 0x1p-100 && a <= 0x1p100)) return Real48::rounded(v);
+  constexpr int weg = 52 - 39;
+  auto bits = std::bit_cast<std::uint64_t>(v);
+  bits += ((std::uint64_t{1} << (weg - 1)) - 1) + ((bits >> weg) & 1);
+  bits &= ~((std::uint64_t{1} << weg) - 1);
+  return std::bit_cast<double>(bits);
+}
+
 std::int32_t KoordinateRunden(long double wert) {
-  long double v = Zwischenwert(wert);
+  // A Real48 is exactly a double, so the rounding runs in double precision.
+  double v = AlsReal48(static_cast<double>(wert));
   v = std::clamp(v, -Koordinatengrenze, Koordinatengrenze);
   return static_cast<std::int32_t>(std::nearbyint(v));
 }

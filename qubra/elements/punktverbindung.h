@@ -129,6 +129,8 @@ class TPunktverbindung {
   std::string YFensterName;
 };
 
+// The value held as a Real48 (as Real48::rounded), quick enough for every step.
+double AlsReal48(double v);
 // A computed coordinate: held as a Real48, limited to -2147483647 .. 2147483647 and rounded to
 // the nearest integer, halves to even.
 std::int32_t KoordinateRunden(long double wert);

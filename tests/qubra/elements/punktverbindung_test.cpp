@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,22 @@ class Skalierer : public TAnimationselement, public TAchsenskalierer {
  private:
   double skala_;
   TPunkt ursprung_;
+};
+
+// A Skala element as far as the elements it refers to see it.
+class Skala : public TAnimationselement, public TSkalenbezug {
+ public:
+  Skala(std::string bezug, TElementfenster* f)
+      : TAnimationselement({0, 0}, {10, 10}, FarbeSchwarz, FarbeWeiss, false, f),
+        bezug_(std::move(bezug)) {
+    Typ = etSkala;
+  }
+  const std::string& Bezugselementname() const override { return bezug_; }
+  void BezugAktualisieren() override { ++aktualisiert; }
+  int aktualisiert = 0;
+
+ private:
+  std::string bezug_;
 };
 
 class Punktverbindung : public ::testing::Test {
@@ -308,6 +326,22 @@ TEST_F(Punktverbindung, RundungUndGrenzen) {
   const std::vector<std::pair<long double, std::int16_t>> kurz = {
       {40000, 32767}, {-40000, -32768}, {-32768, -32768}, {12.5L, 12}, {nan, 0}};
   for (auto [wert, erwartet] : kurz) EXPECT_EQ(Auf16Bit(wert), erwartet);
+}
+
+TEST_F(Punktverbindung, SchnelleReal48RundungGleichDerVollen) {
+  std::mt19937_64 zufall(26);
+  std::vector<double> werte = {0.0,           -0.0,
+                               18.6,          1.0 / 3,
+                               0x1p-100,      0x1p100,
+                               -0x1p100,      1e-200,
+                               1e300,         0x1.fffffffffffffp0,
+                               1.0 + 0x1p-40, 1.0 + 0x1p-40 + 0x1p-52};
+  for (int i = 0; i < 20000; ++i) {
+    const double v = std::bit_cast<double>(zufall());
+    if (std::isfinite(v)) werte.push_back(v);
+    werte.push_back(std::ldexp(static_cast<double>(zufall() >> 11), -40 + i % 80));
+  }
+  for (double v : werte) ASSERT_EQ(AlsReal48(v), Real48::rounded(v)) << v;
 }
 
 TEST_F(Punktverbindung, Zeigerende) {
@@ -752,6 +786,18 @@ TEST_F(Punktverbindung, VerbindungenBearbeiten) {
   bool p2 = true;
   e->P2IstGewaehlt(p2);
   EXPECT_FALSE(p2);
+}
+
+TEST_F(Punktverbindung, AbhaengigeSkalen) {
+  auto* e = Neu();
+  e->Name = "Feder 1";
+  auto* passend = new Skala("Feder 1", &fenster);
+  auto* andere = new Skala("feder 1", &fenster);  // names compare exactly
+  fenster.liste.Hinzufuegen(passend);
+  fenster.liste.Hinzufuegen(andere);
+  e->AbhaengigeSkalenAktualisieren(fenster.liste);
+  EXPECT_EQ(passend->aktualisiert, 1);
+  EXPECT_EQ(andere->aktualisiert, 0);
 }
 
 }  // namespace

@@ -34,10 +34,14 @@ double ZahlAmAnfang(std::string_view s) {
   if (i >= s.size() || !((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) return 0;
   double v = 0;
   const auto [ende, fehler] = std::from_chars(s.data() + i, s.data() + s.size(), v);
-  if (fehler == std::errc::result_out_of_range)
-    v = ende > s.data() + i && v != 0 ? HUGE_VAL : 0;
-  else if (fehler != std::errc())
+  if (fehler == std::errc::result_out_of_range) {
+    // Too small for a double is 0, too large saturates.
+    const std::string_view zahl(s.data() + i, static_cast<std::size_t>(ende - (s.data() + i)));
+    const auto e = zahl.find_first_of("eE");
+    v = e != std::string_view::npos && e + 1 < zahl.size() && zahl[e + 1] == '-' ? 0 : HUGE_VAL;
+  } else if (fehler != std::errc()) {
     v = 0;
+  }
   return Real48::rounded(negativ ? -v : v);
 }
 

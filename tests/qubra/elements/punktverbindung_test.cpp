@@ -242,6 +242,12 @@ TEST_F(Punktverbindung, PunktBerechnenGrenzfaelle) {
        },
        {0, 0},
        {2147483647, -2147483647}},
+      {"numbers beyond a double in the name saturate or vanish",
+       [&](TPunktverbindung& v) {
+         absolut(v, "-1e999", "1e-999", {0, 0});
+       },
+       {0, 0},
+       {-2147483647, 0}},
       {"an automatic zero point with a left-over index uses the zero point",
        [&](TPunktverbindung& v) {
          absolut(v, "1", "1", {100, 100});

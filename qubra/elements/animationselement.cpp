@@ -42,6 +42,7 @@ TAnimationselement::TAnimationselement(TPunkt p1, TPunkt p2, TFarbe linienfarbe,
 }
 
 TAnimationselement::~TAnimationselement() {
+  Anker->Element = nullptr;
   delete VerbindungP1;
   delete VerbindungP2;
 }
@@ -58,12 +59,6 @@ void TAnimationselement::AnStartpositionAusradieren(DC& dc) {
   P1 = p1;
   P2 = p2;
 }
-
-void TAnimationselement::Bewegen(DC&) {}
-void TAnimationselement::AbsolutRelativBerechnen() {}
-void TAnimationselement::NachlaeuferBerechnen() {}
-void TAnimationselement::KonstanteFormAnwenden() {}
-void TAnimationselement::KonstanteFormMerken() {}
 
 void TAnimationselement::MarkenZeichnen(DC&) {}
 
@@ -182,9 +177,6 @@ void TAnimationselement::StartzustandWiederherstellen() {
   P2 = P2Start;
 }
 
-// Binding the connections to the output-value table comes with the connection arithmetic.
-void TAnimationselement::VariablenBinden() {}
-
 std::unique_ptr<TAnimationselement> TAnimationselement::Klonen() const {
   auto kopie = std::make_unique<TAnimationselement>(P1, P2, Linienfarbe, Fuellfarbe,
                                                     Ausgewaehlt != 0, Fenster);
@@ -252,17 +244,6 @@ void ReferenzenTauschen(TObjektliste& elemente, std::int32_t a, std::int32_t b) 
   }
 }
 
-// Connection editing comes with the connection arithmetic.
-void TAnimationselement::RelativParameterLesen(TRelativParameter&) {}
-void TAnimationselement::RelativParameterSetzen(const TRelativParameter&) {}
-void TAnimationselement::AbsolutParameterLesen(TAbsolutParameter&) {}
-void TAnimationselement::GewaehlteVerbindung(TPunktverbindung*&) {}
-void TAnimationselement::KonstanteFormSetzen() {}
-void TAnimationselement::NachlaeuferSetzen(std::int16_t, std::uint8_t) {}
-void TAnimationselement::P2IstGewaehlt(bool&) const {}
-void TAnimationselement::AbsNullpunktSetzen(TPunkt, TPunkt) {}
-void TAnimationselement::RelNullpunktSetzen(std::int32_t, std::uint8_t) {}
-
 void TAnimationselement::ElementEntfernt(std::int32_t a) {
   for (TPunktverbindung* c : {VerbindungP1, VerbindungP2}) {
     // Both scaling references are judged by the connection as it was, so that they stay right
@@ -311,8 +292,6 @@ void TAnimationselement::PunktHolen(TPunkt& p, std::uint8_t code) const {
     p = P2;
 }
 
-void TAnimationselement::BezugsversatzMerken(const TObjektliste&) {}
-
 TPunkt* TAnimationselement::PunktAdresse(std::uint8_t code) {
   if (code == 0) return &P1;
   if (code == 1) return &P2;
@@ -324,8 +303,5 @@ TPunktverbindung* TAnimationselement::Verbindung(std::uint8_t code) {
   if (code == 2) return VerbindungP2;
   return nullptr;
 }
-
-void TAnimationselement::RelNullpunkteNachfuehren() {}
-void TAnimationselement::KonstanteUebernehmen() {}
 
 }  // namespace qubra

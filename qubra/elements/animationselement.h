@@ -156,6 +156,16 @@ class TAnimationselement : public TListenobjekt {
   virtual std::uint8_t GewaehlterPunktcode() const { return P1Gewaehlt ? 0 : 1; }
   // The common part of every Klonen: fills `kopie` from this element.
   void GrunddatenKopieren(TAnimationselement* kopie) const;
+  // Before a run: scales and zero points of the connections (P1, P2 and a third one), then the
+  // polar constants from the position.
+  void SkalierungBerechnen();
+  void PolarwerteUebernehmen();
+  // Refreshes every Skala element of the list that takes its reference from this element.
+  void AbhaengigeSkalenAktualisieren(const TObjektliste& liste);
+  // Per data row: the positions at the start of the step, and the points that depend on this
+  // element's other point once that point has its final place.
+  void PositionMerken();
+  void EigenbezugBerechnen();
 
   // ---- Fields ----
 
@@ -187,6 +197,8 @@ class TAnimationselement : public TListenobjekt {
   std::int32_t Gruppe;
   std::int32_t KopieQuellindex = -1;
   std::string KopieQuellname;
+  // References to this element's points hold this token; it forgets the element when it ends.
+  const std::shared_ptr<TElementanker> Anker = std::make_shared<TElementanker>(TElementanker{this});
 
  private:
   void ReferenzenErsetzen(std::int32_t a, std::int32_t b);
@@ -209,6 +221,8 @@ struct TElementhauptfenster {
   std::uint8_t* Auswahlmodus = nullptr;
   // Forgets a pending cut: the cut-source window and the kept clones.
   std::function<void()> AusschneidenVerwerfen;
+  // The painting mode: true buffered (the window composes the step); nullptr counts as direct.
+  const bool* Bildzwischenspeicher = nullptr;
 };
 extern TElementhauptfenster Elementhauptfenster;
 

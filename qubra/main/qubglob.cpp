@@ -55,6 +55,7 @@ std::uint16_t LetzteBitmapNr = 0;
 std::uint16_t LetzteReihenvektorNr = 0;
 std::int32_t Timerintervall = 50;
 bool ElementzeichnenAussetzen = false;
+std::uint8_t Stempelmaske = 0;
 TSchieberEintrag Schiebertabelle[21];
 std::int32_t ErweiterungSeite = 0;
 
@@ -106,6 +107,7 @@ void resetQubglob() {
   LetzteReihenvektorNr = 0;
   Timerintervall = 50;
   ElementzeichnenAussetzen = false;
+  Stempelmaske = 0;
   for (TSchieberEintrag& e : Schiebertabelle) e = TSchieberEintrag{};
   ErweiterungSeite = 0;
   Programmtitel = "QUBRA 2002";

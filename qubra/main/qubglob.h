@@ -51,6 +51,9 @@ extern std::int32_t ErweiterungSeite;
 // Keeps directly painting output windows from drawing their elements during the run-start
 // preparation.
 extern bool ElementzeichnenAussetzen;
+// The stamp mask of the current animation step: an element with one of these bits in its
+// `Stempel` leaves its old image.
+extern std::uint8_t Stempelmaske;
 
 // The slider calls of the core program: slot 1..20 (0 unused) with the variable name and the
 // slider, switch or push-button element bound to it (nullptr when none).

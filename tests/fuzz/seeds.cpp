@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/messages/wire.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/elements/punktverbindung.h"
 #include "qubra/project/lzh.h"
 #include "qubra/project/lzrw1.h"
 #include "qubra/project/lzrw1kh.h"
@@ -183,6 +185,79 @@ void transport() {
             frame(kPost, 0, 0x10012, 0, 0) + frame(kSend, 0, 0x104CB, 0, 0));
 }
 
+// Connection blocks as the project files store them, then a variable's value.
+void verbindungen() {
+  using namespace qubra;
+  using platform::Real48;
+  auto block = [](const TPunktverbindung& v, double wert) {
+    std::string b(Verbindungsblockgroesse, '\0');
+    v.BlockSchreiben(std::span<std::uint8_t, Verbindungsblockgroesse>(
+        reinterpret_cast<std::uint8_t*>(b.data()), Verbindungsblockgroesse));
+    std::uint8_t w[6];
+    Real48::fromDouble(wert).write(w);
+    return b + std::string(reinterpret_cast<const char*>(w), 6);
+  };
+  TPunktverbindung v;
+  schreiben("verbindung", "init", block(v, 0));
+  v.Art = vaAbsolut;
+  v.XVariable = "x";
+  v.YVariable = "2.5";
+  v.NullpunktX = 100;
+  v.NullpunktY = 200;
+  v.XSkala = Real48::fromDouble(18.6);
+  v.YSkala = Real48::fromDouble(10);
+  schreiben("verbindung", "absolut", block(v, 3.5));
+  v.Polar = 1;
+  v.AutoNullpunkt = 0;
+  v.XVariable = "[ konstant ]";
+  v.YVariable = "phi";
+  schreiben("verbindung", "polar", block(v, -90));
+  v.Polar = 0;
+  v.BezugIndex = 0;
+  v.XVariable = "[ konstant ]=1";
+  v.XSkala = Real48::fromDouble(2147483647.0);
+  schreiben("verbindung", "relnullpunkt", block(v, 1e30));
+  TPunktverbindung r;
+  r.Art = vaRelativ;
+  r.XVariable = "dx";
+  r.YVariable = "[ konstant ]";
+  r.XSkala = Real48::fromDouble(2);
+  schreiben("verbindung", "relativ", block(r, 1));
+  TPunktverbindung n;
+  n.Art = vaNachlaeufer;
+  n.BezugIndex = 0;
+  n.BezugPunkt = 1;
+  n.VersatzX = -32768;
+  n.VersatzY = 32767;
+  schreiben("verbindung", "nachlaeufer", block(n, 0));
+  n.Art = vaKonstForm;
+  n.VersatzX = 12;
+  schreiben("verbindung", "konstform", block(n, 0));
+  TPunktverbindung s;
+  s.Art = vaAbsolut;
+  s.XSkalierung = saBereichsgrenzen;
+  s.XSkalierungsvariable = "v";
+  s.YSkalierung = saWieX;
+  schreiben("verbindung", "bereich", block(s, 1));
+  s.XSkalierung = saInGraph;
+  s.XGraphX = "t";
+  s.XGraphY = "s";
+  s.YSkalierung = saInBalken;
+  s.YFensterIndex = 5;
+  schreiben("verbindung", "graph", block(s, 1));
+  // Unknown codes, a reference far outside, and length bytes above 20.
+  std::string fremd = block(s, 1);
+  fremd[0] = 9;
+  fremd[121] = 42;
+  fremd[187] = 77;
+  fremd[92] = static_cast<char>(0xF4);
+  fremd[93] = 0x01;
+  fremd[94] = static_cast<char>(200);
+  fremd[1] = static_cast<char>(255);
+  fremd[100] = 99;
+  schreiben("verbindung", "fremd", fremd);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,5 +271,6 @@ int main(int argc, char** argv) {
   diagramme();
   kernprogramme();
   transport();
+  verbindungen();
   return 0;
 }

@@ -185,6 +185,37 @@ TEST_F(Formzeichner, DoppelvektorLiegtInDerVektorRegion) {
   EXPECT_EQ(Pixel(img, 50, 50), kRot);
 }
 
+// The newer wide arrow: nothing at width 0, its length from A-B unless fixed; the hit region
+// is the drawn outline and may be limited to the pixel under the click.
+TEST_F(Formzeichner, BreitpfeilRegionenUndZeichnung) {
+  const TPunkt a{10, 40}, b{60, 40};
+  EXPECT_TRUE(BreitpfeilNeuRegion(a, b, false, false, R48(0), R48(0)).isEmpty());
+  EXPECT_EQ(BreitpfeilNeuRegion(a, b, false, false, R48(999), R48(5)),
+            BreitpfeilRegion(a, b, false, R48(50), R48(5)));
+  EXPECT_EQ(BreitpfeilNeuRegion(a, b, false, true, R48(80), R48(5)),
+            BreitpfeilRegion(a, b, false, R48(80), R48(5)));
+  const gdi::Region pfeil = BreitpfeilRegion(a, b, false, R48(80), R48(5));
+  EXPECT_TRUE(pfeil.contains(85, 40));  // the tip at (90, 40), the end left out
+  EXPECT_FALSE(pfeil.contains(91, 40));
+  EXPECT_TRUE(pfeil.contains(74, 45));   // the head is 2.6 x 5 wide
+  EXPECT_FALSE(pfeil.contains(60, 45));  // the shaft only 2 x 5
+  const gdi::Rect klick{74, 45, 75, 46};
+  EXPECT_EQ(BreitpfeilRegion(a, b, false, R48(80), R48(5), klick).pixelCount(), 1u);
+  // Far off: the region limited to the click answers at once.
+  EXPECT_TRUE(BreitpfeilRegion({-2000000000, 40}, {0, 40}, false, R48(2000000000), R48(5), klick)
+                  .isEmpty());
+
+  QImage img = Leer();
+  gdi::DeviceContext dc(img);
+  BreitpfeilNeuZeichnen(dc, a, b, kRot, kBlau, false, false, R48(0), R48(0));
+  EXPECT_EQ(Anzahl(img, FarbeWeiss), 100 * 80);
+  Stiftart = 5;
+  BreitpfeilNeuZeichnen(dc, a, b, kRot, kBlau, false, true, R48(80), R48(5));
+  const gdi::Region drin = BreitpfeilRegion(a, b, false, R48(80), R48(5), gdi::Rect{0, 0, 100, 80});
+  EXPECT_EQ(Anzahl(img, kRot), int(drin.pixelCount()));
+  for (const gdi::Span& s : drin.spans()) EXPECT_EQ(Pixel(img, s.x0, s.y), kRot);
+}
+
 TEST_F(Formzeichner, RahmenbalkenEndenVorIhremRechtenUndUnterenRand) {
   QImage img = Leer();
   gdi::DeviceContext dc(img);

@@ -268,8 +268,21 @@ Rect normalized(int l, int t, int r, int b) {
   return Rect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
 }
 
+// Saturated to int: only an edge within a pen's width of the int range's end moves, by at most
+// that width, which changes nothing inside a device.
+inline int saturated(long long v) {
+  return int(
+      std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 Rect inflated(const Rect& r, int d) {
-  return Rect{r.left - d, r.top - d, r.right + d, r.bottom + d};
+  return Rect{saturated((long long)r.left - d), saturated((long long)r.top - d),
+              saturated((long long)r.right + d), saturated((long long)r.bottom + d)};
+}
+
+// The bounding box of a curved figure, unclamped: any int coordinates give the exact shape.
+Rect ordered(int l, int t, int r, int b) {
+  return Rect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
 }
 
 QRegion toQRegion(const Region& rgn) {
@@ -566,7 +579,9 @@ DeviceContext::Stroke DeviceContext::ringStroke(const Rect& r, Make make, double
   if (pen_.style() == PenStyle::Null) return st;
   const int pw = pen_.pixelWidth();
   const int a = pw / 2;
-  const Rect outer{r.left - a, r.top - a, r.right - a + pw - 1, r.bottom - a + pw - 1};
+  const Rect outer{saturated((long long)r.left - a), saturated((long long)r.top - a),
+                   saturated((long long)r.right - a + pw - 1),
+                   saturated((long long)r.bottom - a + pw - 1)};
   const Rect inner = inflated(outer, -pw);
   Region ring = make(outer, deviceRect());
   ring.combine(ring, make(inner, deviceRect()), CombineMode::Diff);
@@ -574,11 +589,12 @@ DeviceContext::Stroke DeviceContext::ringStroke(const Rect& r, Make make, double
     st.on = ring;
     return st;
   }
-  return orderedStroke(ring, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0, startAngle, {});
+  return orderedStroke(ring, (double(r.left) + r.right) / 2.0, (double(r.top) + r.bottom) / 2.0,
+                       startAngle, {});
 }
 
 void DeviceContext::rectangle(int left, int top, int right, int bottom) {
-  const Rect r = normalized(left, top, right, bottom);
+  const Rect r = ordered(left, top, right, bottom);
   if (pen_.style() == PenStyle::Null) {
     // Without a pen the original filled one pixel less to the right and bottom.
     closedFigure(Region::rect(Rect{r.left, r.top, r.right - 1, r.bottom - 1}, deviceRect()), {});
@@ -596,7 +612,7 @@ void DeviceContext::rectangle(int left, int top, int right, int bottom) {
 }
 
 void DeviceContext::ellipse(int left, int top, int right, int bottom) {
-  const Rect r = normalized(left, top, right, bottom);
+  const Rect r = ordered(left, top, right, bottom);
   if (pen_.style() == PenStyle::Null) {
     closedFigure(Region::ellipse(Rect{r.left, r.top, r.right - 1, r.bottom - 1}, deviceRect()), {});
     return;
@@ -607,7 +623,7 @@ void DeviceContext::ellipse(int left, int top, int right, int bottom) {
 }
 
 void DeviceContext::roundRect(int left, int top, int right, int bottom, int ew, int eh) {
-  const Rect r = normalized(left, top, right, bottom);
+  const Rect r = ordered(left, top, right, bottom);
   auto make = [ew, eh](const Rect& x, const Rect& l) { return Region::roundRect(x, ew, eh, l); };
   if (pen_.style() == PenStyle::Null) {
     closedFigure(make(Rect{r.left, r.top, r.right - 1, r.bottom - 1}, deviceRect()), {});
@@ -628,12 +644,12 @@ void DeviceContext::chord(int l, int t, int r, int b, int xs, int ys, int xe, in
 
 void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bottom, int xs,
                               int ys, int xe, int ye) {
-  Rect r = normalized(left, top, right, bottom);
+  Rect r = ordered(left, top, right, bottom);
   if (kind != ArcKind::Arc && pen_.style() == PenStyle::Null)
     r = Rect{r.left, r.top, r.right - 1, r.bottom - 1};
   if (r.isEmpty()) return;
-  const double cx = (r.left + r.right) / 2.0;
-  const double cy = (r.top + r.bottom) / 2.0;
+  const double cx = (double(r.left) + r.right) / 2.0;
+  const double cy = (double(r.top) + r.bottom) / 2.0;
   const double a0 = screenAngle(xs - cx, ys - cy);
   const double a1 = screenAngle(xe - cx, ye - cy);
   double sweep = angleFrom(a0, a1);
@@ -645,8 +661,8 @@ void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bo
   auto boundaryPixel = [&](double px, double py) {
     const double dx = px - cx;
     const double dy = py - cy;
-    const double rx = std::max(r.width() / 2.0 - 0.5, 0.0);
-    const double ry = std::max(r.height() / 2.0 - 0.5, 0.0);
+    const double rx = std::max((double(r.right) - r.left) / 2.0 - 0.5, 0.0);
+    const double ry = std::max((double(r.bottom) - r.top) / 2.0 - 0.5, 0.0);
     double k = 0;
     if ((dx != 0 || dy != 0) && rx > 0 && ry > 0)
       k = 1.0 / std::sqrt((dx / rx) * (dx / rx) + (dy / ry) * (dy / ry));
@@ -670,7 +686,9 @@ void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bo
   if (pen_.style() != PenStyle::Null) {
     const int pw = pen_.pixelWidth();
     const int a = pw / 2;
-    const Rect outer{r.left - a, r.top - a, r.right - a + pw - 1, r.bottom - a + pw - 1};
+    const Rect outer{saturated((long long)r.left - a), saturated((long long)r.top - a),
+                     saturated((long long)r.right - a + pw - 1),
+                     saturated((long long)r.bottom - a + pw - 1)};
     Region ring = Region::ellipse(outer, deviceRect());
     ring.combine(ring, Region::ellipse(inflated(outer, -pw), deviceRect()), CombineMode::Diff);
     ring = filter(ring, inSector);
@@ -699,8 +717,8 @@ void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bo
   } else {
     // The part of the ellipse on the arc's side of the chord.
     const double mid = a0 + sweep / 2;
-    const double mx = cx + std::cos(mid) * r.width();
-    const double my = cy - std::sin(mid) * r.height();
+    const double mx = cx + std::cos(mid) * (double(r.right) - r.left);
+    const double my = cy - std::sin(mid) * (double(r.bottom) - r.top);
     const double sx = ps.x + 0.5, sy = ps.y + 0.5;
     const double ex = pe.x + 0.5 - sx, ey = pe.y + 0.5 - sy;
     const double side = ex * (my - sy) - ey * (mx - sx);
@@ -890,6 +908,16 @@ void DeviceContext::patBlt(int x, int y, int w, int h, Rop3 rop) {
 
 void DeviceContext::stretchBlt(int x, int y, int w, int h, const QImage& srcImage, int sx, int sy,
                                int sw, int sh, Rop3 rop) {
+  blit(x, y, w, h, srcImage, sx, sy, sw, sh, rop, std::nullopt);
+}
+
+void DeviceContext::transparentStretchBlt(int x, int y, int w, int h, const QImage& src, int sx,
+                                          int sy, int sw, int sh, ColorRef transparent) {
+  blit(x, y, w, h, src, sx, sy, sw, sh, Rop3::SrcCopy, transparent);
+}
+
+void DeviceContext::blit(int x, int y, int w, int h, const QImage& srcImage, int sx, int sy, int sw,
+                         int sh, Rop3 rop, std::optional<ColorRef> transparent) {
   const unsigned code = ropIndex(rop);
   const bool needSrc = usesSource(code);
   const bool needPat = usesPattern(code);
@@ -943,6 +971,8 @@ void DeviceContext::stretchBlt(int x, int y, int w, int h, const QImage& srcImag
   const QRgb solidPat = toQRgb(brush_.color());
   const QRgb bk = toQRgb(bkColor_);
   const bool hatched = brush_.style() == BrushStyle::Hatched;
+  const bool keyed = transparent.has_value();
+  const QRgb key = keyed ? (toQRgb(*transparent) & kRgbMask) : 0;
   for (const Span& s : area.spans()) {
     QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(s.y));
     const QRgb* srcLine = nullptr;
@@ -958,6 +988,7 @@ void DeviceContext::stretchBlt(int x, int y, int w, int h, const QImage& srcImag
         const int scol = colMap[std::size_t(X - areaBox.left)];
         if (scol < 0 || scol >= src->width()) continue;
         sp = srcLine[scol];
+        if (keyed && (sp & kRgbMask) == key) continue;
       }
       const QRgb pp = needPat ? (hatched ? (brush_.hatchAt(X, s.y) ? solidPat : bk) : solidPat) : 0;
       if (rop == Rop3::SrcCopy)

@@ -165,6 +165,10 @@ class DeviceContext {
   void stretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh,
                   Rop3 rop);
   void patBlt(int x, int y, int w, int h, Rop3 rop);
+  // StretchBlt in copy mode that leaves out every source pixel of the colour `transparent` (the
+  // masked stretch copy: the mask is taken from the source with the same pixel mapping).
+  void transparentStretchBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw,
+                             int sh, ColorRef transparent);
 
  protected:
   // Called after drawing that changed pixels inside the rectangle (window surfaces show it).
@@ -183,6 +187,8 @@ class DeviceContext {
   Stroke ringStroke(const Rect& r, Make make, double startAngle) const;
   void paintStroke(const Stroke& st);
   void closedFigure(const Region& fill, const Stroke& st);
+  void blit(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh, Rop3 rop,
+            std::optional<ColorRef> transparent);
   void arcFigure(ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe,
                  int ye);
 

@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <exception>
 
 namespace platform::gdi {
 
@@ -74,6 +75,15 @@ void WindowSurface::runPaintHandler() {
   validate();
   if (area.isEmpty()) return;
   painting_ = true;
+  // A handler that throws has ended its paint: what it drew is shown and later paints run.
+  struct Done {
+    WindowSurface* s;
+    const QRegion& area;
+    ~Done() {
+      s->painting_ = false;
+      s->update(area);
+    }
+  } done{this, area};
   DeviceContext dc(image_);
   dc.selectClipRgn(fromQRegion(area));
   if (erase) dc.fillRect(Rect{0, 0, image_.width(), image_.height()}, Brush(background_));
@@ -81,8 +91,6 @@ void WindowSurface::runPaintHandler() {
     const QRect b = area.boundingRect();
     handler_(dc, Rect{b.left(), b.top(), b.right() + 1, b.bottom() + 1});
   }
-  painting_ = false;
-  update(area);
 }
 
 void WindowSurface::updateWindow() {
@@ -93,7 +101,11 @@ void WindowSurface::updateWindow() {
 }
 
 void WindowSurface::paintEvent(QPaintEvent* event) {
-  runPaintHandler();
+  // No exception may leave an event handler: one from the program's paint ends that paint.
+  try {
+    runPaintHandler();
+  } catch (const std::exception&) {
+  }
   QPainter p(this);
   p.drawImage(event->rect(), image_, event->rect());
 }

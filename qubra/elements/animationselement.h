@@ -221,7 +221,7 @@ struct TElementhauptfenster {
   std::uint8_t* Auswahlmodus = nullptr;
   // Forgets a pending cut: the cut-source window and the kept clones.
   std::function<void()> AusschneidenVerwerfen;
-  // The painting mode: true buffered (the window composes the step); nullptr counts as direct.
+  // The painting mode `Bildzwischenspeicher` (buffered); nullptr counts as buffered.
   const bool* Bildzwischenspeicher = nullptr;
 };
 extern TElementhauptfenster Elementhauptfenster;

@@ -161,9 +161,7 @@ void TAnimationselement::RelNullpunkteNachfuehren() {
 }
 
 void TAnimationselement::Bewegen(DC& dc) {
-  const bool gepuffert =
-      Elementhauptfenster.Bildzwischenspeicher && *Elementhauptfenster.Bildzwischenspeicher;
-  if (!Sichtbar || gepuffert) return;
+  if (!Sichtbar || GepuffertZeichnen()) return;
   const TPunkt neu1 = P1, neu2 = P2;
   P1 = P1Alt;
   P2 = P2Alt;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "platform/gdi/devicecontext.h"
 
 namespace qubra {
 
@@ -26,6 +29,8 @@ class TElementfenster {
   // Arms the zero-point tool: the next click sets the absolute zero point and the tool
   // returns to 0.
   virtual void AbsolutenNullpunktWaehlen() = 0;
+  // A device context on the window's own client area; nullptr while it has none.
+  virtual std::unique_ptr<platform::gdi::DeviceContext> Leinwand() { return nullptr; }
 };
 
 }  // namespace qubra

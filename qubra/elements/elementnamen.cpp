@@ -1,13 +1,14 @@
 #include "qubra/elements/elementnamen.h"
 
 #include <unordered_set>
+#include <utility>
 
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
 
 namespace qubra {
 
-std::string ElementtypBezeichnung(std::uint8_t typ) {
+std::string ElementtypBezeichnung(std::uint8_t typ, std::string bisher) {
   switch (typ) {
     case etLinie:
       return "Linie";
@@ -51,12 +52,12 @@ std::string ElementtypBezeichnung(std::uint8_t typ) {
     case etBalken:
       return "Balken";
     default:
-      return {};
+      return bisher;
   }
 }
 
-std::string ElementBezeichnung(const TAnimationselement& e) {
-  if (e.Typ != etSchieber) return ElementtypBezeichnung(e.Typ);
+std::string ElementBezeichnung(const TAnimationselement& e, std::string bisher) {
+  if (e.Typ != etSchieber) return ElementtypBezeichnung(e.Typ, std::move(bisher));
   switch (e.Untertyp()) {
     case 505:
       return "Schieber";
@@ -65,7 +66,24 @@ std::string ElementBezeichnung(const TAnimationselement& e) {
     case 507:
       return "Taster";
     default:
-      return {};
+      return bisher;
+  }
+}
+
+std::string VerbindungsartBezeichnung(std::uint8_t art, std::string bisher) {
+  switch (art) {
+    case vaFixiert:
+      return "fixiert";
+    case vaAbsolut:
+      return "absolut";
+    case vaRelativ:
+      return "relativ";
+    case vaNachlaeufer:
+      return "Nachläufer";
+    case vaKonstForm:
+      return "konst. Form";
+    default:
+      return bisher;
   }
 }
 

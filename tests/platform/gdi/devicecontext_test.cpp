@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi_test_util.h"
+#include "platform/gdi/transparentcopy.h"
 
 using namespace gditest;
 
@@ -185,4 +186,42 @@ TEST(BlockTransfer, OverlappingCopyWithinOneImageAndStretching) {
   out.stretchBlt(7, 4, -2, 2, mem, 0, 0, 2, 2, Rop3::SrcCopy);
   EXPECT_EQ(px(big, 6, 4), color::lime);
   EXPECT_EQ(px(big, 7, 4), color::red);
+}
+
+// The masked stretch copy: the key colour of the source leaves the destination as it was; the
+// rest is the plain stretched copy, mirrored by a negative extent and clipped like any drawing.
+TEST(BlockTransfer, TransparentStretchCopyLeavesTheKeyColourOut) {
+  Bitmap src(3, 2);
+  DeviceContext mem(src);
+  mem.setPixel(0, 0, color::red);
+  mem.setPixel(1, 0, color::white);  // the key
+  mem.setPixel(2, 0, color::blue);
+  mem.setPixel(0, 1, color::white);
+  mem.setPixel(1, 1, color::lime);
+  mem.setPixel(2, 1, rgb(254, 254, 254));  // next to the key: copied
+  const QImage back = noise(16, 12);
+
+  QImage plain = back;
+  DeviceContext plainDc(plain);
+  plainDc.stretchBlt(2, 2, 6, 4, mem, 0, 0, 3, 2, Rop3::SrcCopy);
+  QImage keyed = back;
+  DeviceContext keyedDc(keyed);
+  transparentStretchCopy(mem, keyedDc, Rect{0, 0, 3, 2}, color::white, Rect{2, 2, 8, 6});
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool key = px(plain, x, y) == color::white && Rect{2, 2, 8, 6}.contains({x, y});
+      ASSERT_EQ(px(keyed, x, y), key ? px(back, x, y) : px(plain, x, y)) << x << "," << y;
+    }
+  EXPECT_EQ(px(keyed, 7, 5), rgb(254, 254, 254));
+
+  QImage mirrored = blank(8, 8, color::black);
+  DeviceContext mirrorDc(mirrored);
+  mirrorDc.intersectClipRect(0, 0, 8, 1);
+  transparentStretchCopy(mem, mirrorDc, Rect{0, 0, 3, 2}, color::white, Rect{3, 0, 0, 2});
+  // As with StretchBlt, the mirrored width of 3 at x = 3 covers the columns 1 to 3.
+  EXPECT_EQ(px(mirrored, 0, 0), color::black);
+  EXPECT_EQ(px(mirrored, 1, 0), color::blue);
+  EXPECT_EQ(px(mirrored, 2, 0), color::black);
+  EXPECT_EQ(px(mirrored, 3, 0), color::red);
+  EXPECT_EQ(px(mirrored, 1, 1), color::black);  // clipped
 }

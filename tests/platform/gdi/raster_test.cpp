@@ -2,7 +2,13 @@
 // raster operations.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -415,4 +421,69 @@ TEST(Figures, FarOffCoordinatesDrawTheirVisiblePart) {
   const Region r = Region::rect(-far, -far, far, far);
   EXPECT_TRUE(r.contains(0, 0));
   EXPECT_EQ(r.bounds(), Region::kLimit);
+}
+
+// Curved figures anywhere in the int range keep their exact shape in the window: a pixel belongs
+// to the circle when its centre lies inside (checked in integers), however far the box reaches.
+TEST(Figures, HugeCirclesAreExactWhereTheyCrossTheWindow) {
+  // Centre and radius, doubled (a box of odd width has a centre between pixels).
+  struct Case {
+    long long cx2, cy2, r2;
+  };
+  // The circle around (-7e8, -7e8) through the pixel centre (40.5, 30.5) crosses the window at
+  // 45 degrees while its box reaches far beyond 2^30.
+  const long double dx = 40.5L + 7e8L, dy = 30.5L + 7e8L;
+  const Case cases[] = {
+      {2 * 32, 2 * 24, 2 * 1000000000LL},  // centred: covers the window
+      {-2 * 700000000LL, -2 * 700000000LL, 2 * (long long)std::sqrt(dx * dx + dy * dy)},
+      {2 * 1070000000LL, 2 * 20, 2 * 1069999990LL},  // left edge at x = 10
+  };
+  for (const Case& c : cases) {
+    QImage img = blank();
+    DeviceContext dc(img);
+    auto pen = dc.use(Pen(PenStyle::Solid, 1, color::red));
+    auto brush = dc.use(Brush(color::red));
+    const long long l = (c.cx2 - c.r2) / 2, t = (c.cy2 - c.r2) / 2;
+    const long long r = (c.cx2 + c.r2) / 2, b = (c.cy2 + c.r2) / 2;
+    ASSERT_LE(std::max({std::llabs(l), std::llabs(t), std::llabs(r), std::llabs(b)}),
+              (long long)std::numeric_limits<int>::max());
+    QElapsedTimer timer;
+    timer.start();
+    dc.ellipse(int(l), int(t), int(r), int(b));
+    EXPECT_LT(timer.elapsed(), 5000);
+    int mismatches = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const __int128 dx = 2 * (__int128)x + 1 - (l + r), dy = 2 * (__int128)y + 1 - (t + b);
+        const __int128 rr = (__int128)(r - l) * (r - l);
+        const bool inside = dx * dx + dy * dy <= rr;
+        mismatches += inside != (px(img, x, y) == color::red);
+      }
+    EXPECT_EQ(mismatches, 0) << (long long)l << " " << (long long)t;
+    EXPECT_GT(countColor(img, color::red), 0);
+  }
+}
+
+// A line across the whole int range draws exactly its visible pixels, also wide and dashed.
+TEST(Figures, LineAcrossTheIntRangeDrawsItsVisiblePart) {
+  QImage img = blank();
+  DeviceContext dc(img);
+  QElapsedTimer timer;
+  timer.start();
+  {
+    auto pen = dc.use(Pen(PenStyle::Solid, 1, color::blue));
+    dc.moveTo(-2000000000, 5);
+    dc.lineTo(2000000000, 5);
+  }
+  {
+    auto pen = dc.use(Pen(PenStyle::Solid, 3, color::red));
+    dc.moveTo(-2000000000, 20);
+    dc.lineTo(2000000000, 20);
+  }
+  EXPECT_LT(timer.elapsed(), 5000);
+  EXPECT_EQ(countColor(img, color::blue), 64);
+  for (int x = 0; x < 64; ++x) ASSERT_EQ(px(img, x, 5), color::blue);
+  EXPECT_EQ(countColor(img, color::red), 3 * 64);
+  for (int x = 0; x < 64; ++x)
+    for (int y = 19; y <= 21; ++y) ASSERT_EQ(px(img, x, y), color::red);
 }

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 
+#include <stdexcept>
+
 #include "gdi_test_util.h"
 #include "platform/gdi/surface.h"
 
@@ -118,4 +120,30 @@ TEST(WindowSurface, ResizeKeepsTheImageAndPaintsOnlyTheUncoveredPart) {
   EXPECT_GE(c.lastBounds.left, 50);
   EXPECT_EQ(shown(s, 45, 35), color::green);
   EXPECT_EQ(s.image().width(), 80);
+}
+
+// A paint handler that throws ends that paint only: the event handler returns, what was drawn
+// is shown, and the next invalidation paints again.
+TEST(WindowSurface, AnExceptionInThePaintHandlerEndsOnlyThatPaint) {
+  WindowSurface s;
+  int runs = 0;
+  s.setPaintHandler([&runs](DeviceContext& dc, const Rect&) {
+    ++runs;
+    dc.fillRect(Rect{0, 0, 10, 10}, Brush(runs == 1 ? color::red : color::lime));
+    if (runs == 1) throw std::out_of_range("range");
+  });
+  s.resize(40, 30);
+  s.show();
+  ASSERT_TRUE(waitFor([&] { return runs >= 1 && !s.hasPendingPaint(); }));
+  s.repaint();
+  EXPECT_EQ(shown(s, 5, 5), color::red);
+  s.invalidate();
+  s.repaint();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(shown(s, 5, 5), color::lime);
+  // Outside an event handler the exception reaches the program's caller.
+  s.setPaintHandler([](DeviceContext&, const Rect&) { throw std::out_of_range("range"); });
+  s.invalidate();
+  EXPECT_THROW(s.updateWindow(), std::out_of_range);
+  EXPECT_FALSE(s.hasPendingPaint());
 }

@@ -283,21 +283,25 @@ Tbereichsgrenzen::Tbereichsgrenzen(Tqubraform& form) : form_(form) {
 
   // Another child window becoming active is a switch away; the window's own boxes and dialogs,
   // which take the focus from the whole main window, are none.
-  connect(form_.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-    if (!w || geschlossen_) return;
-    if (w->widget() == this) {
-      if (!aktiv_) {
-        aktiv_ = true;
-        FormActivate();
-      }
-    } else if (aktiv_) {
-      aktiv_ = false;
-      FormDeactivate();
-    }
-  });
+  aktivierung_ =
+      connect(form_.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        if (!w || geschlossen_) return;
+        if (w->widget() == this) {
+          if (!aktiv_) {
+            aktiv_ = true;
+            FormActivate();
+          }
+        } else if (aktiv_) {
+          aktiv_ = false;
+          FormDeactivate();
+        }
+      });
 }
 
-Tbereichsgrenzen::~Tbereichsgrenzen() = default;
+Tbereichsgrenzen::~Tbereichsgrenzen() {
+  geschlossen_ = true;
+  disconnect(aktivierung_);
+}
 
 QMdiSubWindow* Tbereichsgrenzen::unterfenster() const {
   return qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -560,7 +564,7 @@ void Tbereichsgrenzen::TauschenMitDatensatz(int n) {
 }
 
 void Tbereichsgrenzen::DatensatzUmbenennen() {
-  auto* d = form_.findChild<Trenameset*>();
+  auto* d = dynamic_cast<Trenameset*>(form_.findChild<QDialog*>(QStringLiteral("renameset")));
   if (!d) d = new Trenameset(&form_);
   const auto a = static_cast<std::size_t>(std::clamp(Bereichsgrenzenstand.AktiverDatensatz, 1, 3));
   d->eid_oldname->setText(qs(b_.Liste.Datensatzname[a]));
@@ -609,7 +613,7 @@ void Tbereichsgrenzen::DatensatzSpeichern() {
     name = *vorhanden;
   }
   if (!schreiben(*this)) return;
-  auto* d = form_.findChild<Tinfo_dialog*>();
+  auto* d = dynamic_cast<Tinfo_dialog*>(form_.findChild<QDialog*>(QStringLiteral("info_dialog")));
   if (!d) d = new Tinfo_dialog(&form_);
   d->mid_infofeld->clear();
   if (const QScreen* s = QGuiApplication::primaryScreen()) mittig(d, s->geometry());

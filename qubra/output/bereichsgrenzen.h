@@ -131,6 +131,7 @@ class Tbereichsgrenzen : public QWidget, public TBereichsgrenzenFenster, public 
   // The open cell editor and its cell (grid rows counted from 1).
   QLineEdit* editor_ = nullptr;
   int editorZeile_ = -1, editorSpalte_ = -1;
+  QMetaObject::Connection aktivierung_;
 };
 
 // F7 and its runtime twin: restores or creates the window.

@@ -428,6 +428,34 @@ TEST_F(Bereichsgrenzenfenster, AutoscaleRequestWhileActiveLosesNothing) {
   EXPECT_NE(dat.find(zeile("y", "", "0", "5")), std::string::npos) << dat;
 }
 
+TEST_F(Bereichsgrenzenfenster, BoxesFollowTheirRowsAndTabSkipsTheFixedColumns) {
+  std::vector<std::string> d = kopf();
+  for (int i = 1; i <= 40; ++i)
+    for (int s = 0; s < 3; ++s) d.push_back(zeile("v" + std::to_string(i), "", "0", "1"));
+  qubtest::writeFile(PfadTempDat, crlf(d));
+  Tbereichsgrenzen* f = oeffnen();
+  ASSERT_EQ(f->sggrenzen->rowCount(), 40);
+  auto liegtAufZeile = [f](int i) {
+    TAutoScaleCheckBox* b = f->Autoskalierung[static_cast<std::size_t>(i)];
+    const QRect z = f->sggrenzen->visualRect(f->sggrenzen->model()->index(i - 1, 1));
+    return b->isVisible() && z.contains(b->geometry());
+  };
+  EXPECT_TRUE(liegtAufZeile(1));
+  EXPECT_FALSE(f->Autoskalierung[40]->isVisible());
+  EXPECT_FALSE(f->Autoskalierung[41]->isVisible());
+  f->sggrenzen->scrollToBottom();
+  QApplication::processEvents();
+  EXPECT_TRUE(liegtAufZeile(40));
+  EXPECT_FALSE(f->Autoskalierung[1]->isVisible());
+
+  QLineEdit* e = editor(f, 5, 3);
+  ASSERT_TRUE(e);
+  QTest::keyClick(e, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(f->sggrenzen->currentRow(), 3);
+  EXPECT_EQ(f->sggrenzen->currentColumn(), 2);
+}
+
 TEST(Dateiauswahl, RealDialogFiltersDataSetsWithoutCase) {
   const std::string ordner = qubtest::makeTempDir("wahl");
   QStringList filter;

@@ -19,6 +19,7 @@
 #include "qubra/main/lvutils.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/output/bereichsgrenzen.h"
 
 namespace qubra {
 
@@ -85,8 +86,13 @@ QWidget* hauptfenster() { return static_cast<QWidget*>(qubraform()); }
 
 QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// Replaces a file of the range limits; a failure keeps the old file and is reported.
 bool ersetzen(const std::string& pfad, const Zeilen& zeilen) {
+  return BereichsdateiErsetzen(pfad, zeilen);
+}
+
+}  // namespace
+
+bool BereichsdateiErsetzen(const std::string& pfad, const std::vector<std::string>& zeilen) {
   std::string text;
   for (const auto& z : zeilen) {
     text += z;
@@ -100,6 +106,8 @@ bool ersetzen(const std::string& pfad, const Zeilen& zeilen) {
                   ". Die Bereichsgrenzen bleiben im vorigen Stand."));
   return false;
 }
+
+namespace {
 
 std::string auffuellen(std::string s, std::size_t breite) {
   if (s.size() < breite) s.append(breite - s.size(), ' ');
@@ -842,6 +850,7 @@ void BereichsgrenzenAnbinden(Tqubraform& form) {
   form.Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage = [] {
     BereichsgrenzenAutoskalieren(true);
   };
+  BereichsgrenzenfensterAnbinden(form);
 }
 
 }  // namespace qubra

@@ -99,6 +99,10 @@ bool BereichsdateiSchreiben(TBereichsgrenzenFenster* fenster, const TBereichsgre
 void AenderungenUebernehmen(TBereichsgrenzenFenster* fenster, const TBereichsgrenzenliste& liste,
                             const TTextgitter& gitter);
 
+// Replaces a file of the range limits atomically (lines ended by CR LF); a failure keeps the old
+// file and is reported in an error box.
+bool BereichsdateiErsetzen(const std::string& pfad, const std::vector<std::string>& zeilen);
+
 // Rewrites temp.dwk from temp.dat; false (after an error box) when it could not be written.
 bool ArbeitslisteSchreiben();
 
@@ -182,7 +186,7 @@ struct TBereichstabelle {
 int BereichstabelleFuellen(TBereichstabelle& tabelle);
 
 // Connects the main window's run control to the range limits (duplicate check, autoscaling at
-// the end of a run and on the core program's request).
+// the end of a run and on the core program's request), and the range-limits window.
 void BereichsgrenzenAnbinden(Tqubraform& form);
 
 }  // namespace qubra

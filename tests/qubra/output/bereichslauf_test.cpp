@@ -3,6 +3,13 @@
 // else changes; the core program's autoscale request and the duplicate check take the same way.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+#include <QTest>
+
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
@@ -11,6 +18,7 @@
 #include "qubra/main/nachrichten.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/fqubrang.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
@@ -120,6 +128,62 @@ TEST_F(BereichsgrenzenLauf, AutoskalierenAufAnfrage) {
   EXPECT_EQ(
       coreprogram::zeilenLesen(PfadTempDwk).value_or(coreprogram::Zeilen{}).at(1).substr(40, 40),
       f20("2.00000000000000000") + f20("7.00000000000000000"));
+}
+
+// The range-limits window is the active child when a run ends: the end-of-run autoscaling must
+// neither lose the window's edits nor be undone by the window's next commit.
+TEST_F(BereichsgrenzenLauf, RunEndingWhileTheWindowIsActive) {
+  const qubtest::Zeilen programm = {"x = 0",         "for j = 1 to 30000 do",
+                                    "begin",         "  for i = 1 to 100 do",
+                                    "  begin",       "    t = t + 0.1",
+                                    "    x = x + 2", "    Ausgabe(t, x)",
+                                    "  end",         "end"};
+  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
+  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
+  const std::string t = datZeile("t", "", "0", "10", "", "0", "10", "1");
+  const std::string x = datZeile("x", "", "0", "1", "", "0", "1", "0");
+  const std::string kopf = crlf({"Standard", "Alternative 1", "Alternative 2", "1"});
+  qubtest::writeFile(PfadTempDat, kopf + crlf({t, t, t, x, x, x}));
+  AusgabevariablenErmitteln();
+  ASSERT_TRUE(ArbeitslisteSchreiben());
+  form_->show();
+  QApplication::setActiveWindow(form_.get());
+  QApplication::processEvents();
+  MenueaufbauGesperrt = false;
+
+  form_->mstart_modellClick();
+  ASSERT_TRUE(qubtest::waitFor([&] { return KernFenster != 0; }, 30000))
+      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+  mbereichsgrenzenClick(*form_);
+  QApplication::processEvents();
+  Tbereichsgrenzen* f = BereichsgrenzenfensterVon(*form_);
+  ASSERT_TRUE(f);
+  f->sggrenzen->setFocus();
+  f->sggrenzen->setCurrentCell(1, 4);
+  QApplication::processEvents();
+  QLineEdit* e = nullptr;
+  for (QLineEdit* l : f->sggrenzen->viewport()->findChildren<QLineEdit*>())
+    if (l->isVisible()) e = l;
+  ASSERT_TRUE(e);
+  e->selectAll();
+  QTest::keyClicks(e, "5");
+  ASSERT_EQ(enden_, 0) << "the run ended before the window was open";
+
+  form_->bstopClick();
+  ASSERT_TRUE(endeAbwarten(1));
+  ASSERT_EQ(form_->mdiArea()->currentSubWindow()->widget(), f);
+  // The window shows what the end of the run put into temp.dat.
+  const TTextgitter& g = f->Bearbeitung().Gitter;
+  const std::string unten = g.Zelle(3, 1), oben = g.Zelle(4, 1);
+  EXPECT_NE(oben, "10");
+  EXPECT_EQ(g.Zelle(4, 2), "5");
+  EXPECT_EQ(e->text(), "5");
+  f->bOK->click();
+  QApplication::processEvents();
+  const std::string dat = lesen(PfadTempDat);
+  EXPECT_EQ(dat.substr(kopf.size(), 160),
+            datZeile("t", "", unten, oben, "", "0", "10", "1").substr(0, 160));
+  EXPECT_NE(dat.find(datZeile("x", "", "0", "5", "", "0", "5", "0")), std::string::npos) << dat;
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 namespace qubra {
 
 TElementhauptfenster Elementhauptfenster;
+
+bool GepuffertZeichnen() {
+  return !Elementhauptfenster.Bildzwischenspeicher || *Elementhauptfenster.Bildzwischenspeicher;
+}
 TEigenschaftendialog* eigenschaftenform = nullptr;
 
 void AnimationselementGlobaleZuruecksetzen() {

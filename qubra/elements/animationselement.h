@@ -226,6 +226,9 @@ struct TElementhauptfenster {
 };
 extern TElementhauptfenster Elementhauptfenster;
 
+// Whether the main window paints through its picture buffer.
+bool GepuffertZeichnen();
+
 // The element properties dialog, created once by the program; nullptr: none.
 extern TEigenschaftendialog* eigenschaftenform;
 

@@ -22,10 +22,6 @@ void FormzeichnerZuruecksetzen() {
   for (TBildmass& m : Bitmapbildmasse) m = TBildmass{};
 }
 
-bool GepuffertZeichnen() {
-  return !Elementhauptfenster.Bildzwischenspeicher || *Elementhauptfenster.Bildzwischenspeicher;
-}
-
 namespace {
 
 gdi::Point Punkt(TPunkt p) { return gdi::Point{p.x, p.y}; }

@@ -173,6 +173,8 @@ Listenhoehen ListenhoehenBerechnen(int H, const std::array<bool, 3>& offen,
     } else {
       r.befehle = a;
     }
+    // A window too low for the lists shows the command list empty, never negative.
+    r.befehle = std::max(0, r.befehle);
   }
   return r;
 }

@@ -59,8 +59,8 @@ void kopieren(const std::string& von, const std::string& nach) {
     files::writeFileAtomic(nach, *inhalt);
 }
 
-constexpr const char* kListentitel[3] = {"Kernprogramm-&Befehle:", "Kernprogramm-&Meßbefehle:",
-                                         "Kernprogramm-&Variablen, Konstanten:"};
+constexpr const char* kListentitel[3] = {
+    "Kernprogramm-&Befehle:", "Kernprogramm-&Meßbefehle:", "Kernprogramm-&Variablen, Konstanten:"};
 constexpr const char* kListenname[3] = {"cnormale_befehle", "cmess_befehle", "cvariablen"};
 
 const std::vector<std::string>& listeneintraege(int liste) {
@@ -117,8 +117,8 @@ void TEditortext::insertFromMimeData(const QMimeData* quelle) {
 TEditorfenster::TEditorfenster(Tqubraform& form, bool erweiterung) : form_(form) {
   const std::string t = Tempverzeichnis;
   if (erweiterung) {
-    seiten_.push_back({nullptr, PfadTempXIPkp, cp::dateiIn(t, "editorXI.alt"),
-                       &form.CursorInitialisierung});
+    seiten_.push_back(
+        {nullptr, PfadTempXIPkp, cp::dateiIn(t, "editorXI.alt"), &form.CursorInitialisierung});
     seiten_.push_back(
         {nullptr, PfadTempXAPkp, cp::dateiIn(t, "editorXA.alt"), &form.CursorAusgabe});
   } else {
@@ -165,8 +165,7 @@ void TEditorfenster::aufbauen() {
   for (std::size_t i = 0; i < seiten_.size(); ++i) {
     TEditortext* t = seiten_[i].text;
     connect(t, &QPlainTextEdit::textChanged, this, [this] { BearbeitenMenueAktualisieren(); });
-    connect(t, &QPlainTextEdit::selectionChanged, this,
-            [this] { BearbeitenMenueAktualisieren(); });
+    connect(t, &QPlainTextEdit::selectionChanged, this, [this] { BearbeitenMenueAktualisieren(); });
   }
 
   bOK_ = new QPushButton(QStringLiteral("OK"), this);
@@ -223,7 +222,8 @@ TEditorfenster* EditorErstellen(Tqubraform& form, bool erweiterung) {
   sub->setWindowTitle(e->windowTitle());
   e->unterfenster_ = sub;
   const TFensterlage& lage = erweiterung ? LageErweiterung : LageEditor;
-  if (lage.width > 0 && lage.height > 0) sub->setGeometry(lage.left, lage.top, lage.width, lage.height);
+  if (lage.width > 0 && lage.height > 0)
+    sub->setGeometry(lage.left, lage.top, lage.width, lage.height);
   (erweiterung ? form.Erweiterungsfenster : form.Editorfenster) = e;
   QObject::connect(form.mdiArea(), &QMdiArea::subWindowActivated, e, [e](QMdiSubWindow* w) {
     if (e->schliesst_) return;
@@ -563,8 +563,7 @@ void TEditorfenster::EintragEinfuegen(int liste, int index) {
   if (t->isReadOnly()) return;
   const auto& eintraege = listeneintraege(liste);
   if (index < 0 || index >= static_cast<int>(eintraege.size())) return;
-  t->insertPlainText(
-      qs(cp::Einfuegetext(eintraege[static_cast<std::size_t>(index)], liste != 2)));
+  t->insertPlainText(qs(cp::Einfuegetext(eintraege[static_cast<std::size_t>(index)], liste != 2)));
   t->setFocus();
 }
 
@@ -700,9 +699,9 @@ namespace {
 TEditorfenster* oeffnen(Tqubraform& form, bool erweiterung) {
   QMdiArea* mdi = form.mdiArea();
   // A maximised output window must not cover the input window.
-  if (QMdiSubWindow* aktiv = mdi->activeSubWindow();
-      aktiv && FensterartVon(aktiv) == FensterartAusgabe &&
-      (aktiv->isMaximized() || aktiv->isMinimized()))
+  if (QMdiSubWindow* aktiv = mdi->activeSubWindow(); aktiv &&
+                                                     FensterartVon(aktiv) == FensterartAusgabe &&
+                                                     (aktiv->isMaximized() || aktiv->isMinimized()))
     aktiv->showNormal();
   auto* e = dynamic_cast<TEditorfenster*>(
       (erweiterung ? form.Erweiterungsfenster : form.Editorfenster).data());

@@ -41,10 +41,10 @@ class TSchieberfenster {
 };
 
 struct TSchieberumgebung {
-  bool programmVorhanden = false;          // temp.pkp exists
-  std::vector<std::string> text;           // KernprogrammText()
-  std::vector<std::string> schieber;       // variables of the slider elements of every window
-  std::vector<std::string> elementnamen;   // names of the elements of every window
+  bool programmVorhanden = false;         // temp.pkp exists
+  std::vector<std::string> text;          // KernprogrammText()
+  std::vector<std::string> schieber;      // variables of the slider elements of every window
+  std::vector<std::string> elementnamen;  // names of the elements of every window
   std::function<bool(const std::string&)> fragen;  // true on OK
   // Makes the slider in every output window; then the windows repaint.
   std::function<void(const TSchieberanlage&)> anlegen;

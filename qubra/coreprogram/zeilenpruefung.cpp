@@ -17,7 +17,7 @@ bool istAlnum(char c) { return istBuchstabe(c) || (c >= '0' && c <= '9'); }
 bool istOperator(char c) { return std::string_view("*+-/<=>").find(c) != std::string_view::npos; }
 
 constexpr std::array<std::string_view, 20> Syntaxmuster = {
-    "(=", "=)",  "|=",  ":=)", "(:=", "until|", "if then", "()", ")(", "(|",
+    "(=", "=)",   "|=",   ":=)", "(:=", "until|", "if then", "()", ")(", "(|",
     "|)", "and|", "|and", "or|", "|or", "(<",     "(>",      "<)", ">)", "while|"};
 
 // Whether the first occurrence of the pattern in the framed piece counts as an error.

@@ -18,7 +18,7 @@ TEST(FehlendeSchieber, Suchen) {
       {{"y = schieber(x)"}, {}, {"x"}},
       {{"y = Schieber( H )"}, {}, {"h"}},
       {{"if (a > 0) then y = schieber(h)"}, {}, {"h"}},  // the bracket after the keyword
-      {{"schieberweg = 3"}, {}, {}},  // no bracketed argument, nothing to make
+      {{"schieberweg = 3"}, {}, {}},                     // no bracketed argument, nothing to make
       {{"y = schieber()"}, {}, {}},
       {{"y = schieber(h"}, {}, {}},
       {{"{y = schieber(a)} y = schieber(b) // schieber(c)"}, {}, {"b"}},
@@ -70,8 +70,8 @@ struct Lauf {
 
 TEST(FehlendeSchieber, FragenBenennenAnlegen) {
   Lauf l;
-  const auto u = l.umgebung({"y = schieber(h)", "z = schieber(v)", "w = schieber(h)"}, {},
-                            {"Schieber_h"});
+  const auto u =
+      l.umgebung({"y = schieber(h)", "z = schieber(v)", "w = schieber(h)"}, {}, {"Schieber_h"});
   const auto anlagen = FehlendeSchieberErzeugen(u);
   ASSERT_EQ(l.fragen.size(), 1u);
   EXPECT_EQ(l.fragen[0],

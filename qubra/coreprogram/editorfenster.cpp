@@ -18,6 +18,8 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/gdi/fontmap.h"
@@ -585,7 +587,8 @@ void TEditorfenster::anordnen() {
                          bAbbruch_->sizeHint().width(), 25);
   bOK_->setGeometry(W - bOK_->sizeHint().width() - bAbbruch_->sizeHint().width() - rechts - 13,
                     unten, bOK_->sizeHint().width(), 25);
-  bbefehle_->setGeometry(8, unten, bbefehle_->sizeHint().width(), 25);
+  bbefehle_->setGeometry(W - bbefehle_->sizeHint().width() - rechts, 0,
+                         bbefehle_->sizeHint().width(), 21);
   if (!mitPanel) return;
 
   panel_->setGeometry(W - 220, 0, 220, H);
@@ -778,6 +781,12 @@ void EditorenAnbinden(Tqubraform& form) {
   verbinden("mKernprogrammErweiterung", true);
   verbinden("mKernprogrammErweiterung_Runtime", true);
   form.Ablaufdienste.EditorOeffnen = [&form](bool erweiterung) { oeffnen(form, erweiterung); };
+  form.Ablaufdienste.MeldungAnEditorzeile = [&form](char abschnitt, int zeile,
+                                                    const std::string& text) {
+    const bool erweiterung = abschnitt == 'I' || abschnitt == 'X';
+    TEditorfenster* e = oeffnen(form, erweiterung);
+    e->MeldungAnSeitenzeileZeigen(text, abschnitt == 'X' ? 1 : 0, std::max(0, zeile - 1));
+  };
 }
 
 }  // namespace qubra

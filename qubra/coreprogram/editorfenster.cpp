@@ -102,10 +102,6 @@ void TEditortext::keyReleaseEvent(QKeyEvent* e) {
   fenster_->BearbeitenMenueAktualisieren();
 }
 
-bool TEditortext::canInsertFromMimeData(const QMimeData* quelle) const {
-  return QPlainTextEdit::canInsertFromMimeData(quelle);
-}
-
 void TEditortext::insertFromMimeData(const QMimeData* quelle) {
   if (quelle && quelle->hasText() && !InCp1252Darstellbar(quelle->text())) {
     ui::messageBeep();
@@ -272,6 +268,7 @@ void TEditorfenster::texteLaden() {
     QStringList teile;
     for (const std::string& z : *zeilen) teile << vonCp(z);
     s.text->setPlainText(teile.join(QLatin1Char('\n')));
+    s.text->document()->setModified(false);
     QTextCursor c = s.text->textCursor();
     c.setPosition(std::clamp(*s.cursor, 0, s.text->document()->characterCount() - 1));
     s.text->setTextCursor(c);
@@ -287,7 +284,9 @@ bool TEditorfenster::texteSpeichern() {
     // Every line of the control is a line of the file, a last empty one included.
     if (!text.isEmpty())
       for (const QString& z : text.split(QLatin1Char('\n'))) zeilen.push_back(nachCp(z));
-    if (!cp::zeilenSchreiben(s.datei, zeilen)) {
+    if (cp::zeilenSchreiben(s.datei, zeilen)) {
+      s.text->document()->setModified(false);
+    } else {
       ok = false;
       ui::messageBox(this, qs(Programmtitel),
                      QStringLiteral("Der Text konnte nicht in der Datei \"%1\" gespeichert "
@@ -297,6 +296,12 @@ bool TEditorfenster::texteSpeichern() {
     }
   }
   return ok;
+}
+
+bool TEditorfenster::Ungespeichert() const {
+  for (const Seite& s : seiten_)
+    if (!s.text->isReadOnly() && s.text->document()->isModified()) return true;
+  return false;
 }
 
 void TEditorfenster::vorverarbeiten() { VorverarbeitenMitFolgeschritten(Schalter); }

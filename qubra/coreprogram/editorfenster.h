@@ -41,7 +41,6 @@ class TEditortext : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
-  bool canInsertFromMimeData(const QMimeData* quelle) const override;
   void insertFromMimeData(const QMimeData* quelle) override;
 
  private:
@@ -76,6 +75,7 @@ class TEditorfenster : public QWidget, public TEingabefenster {
   void bOKClick();
   void bAbbruchClick();
   void OkDruecken() override { bOKClick(); }
+  bool Ungespeichert() const override;
 
   // Selects the 0-based line of the page and scrolls it into view; a message that is not blank
   // is shown in a box after a beep. The line is clamped to the page's lines.

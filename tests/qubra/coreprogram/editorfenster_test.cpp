@@ -131,6 +131,15 @@ TEST_F(Editorfenster, F5OeffnetDenProgrammeditorMitSeinemText) {
   EXPECT_EQ(form_->Menueleiste->Aktion("mProgrammeditor")->shortcut(), QKeySequence("F5"));
   EXPECT_EQ(form_->mdiArea()->activeSubWindow(), e->Unterfenster());
   EXPECT_EQ(form_->Fensterart, FensterartEditor);
+  // The edit menu follows the selection of the text.
+  TMenuemodell& menue = form_->Menueleiste->Modell();
+  EXPECT_FALSE(menue.Punkt("mKopieren1").enabled);
+  EXPECT_TRUE(menue.Punkt("mallesauswaehlen").enabled);
+  e->Text(0)->selectAll();
+  EXPECT_TRUE(menue.Punkt("mKopieren1").enabled);
+  EXPECT_TRUE(form_->Menueleiste->Aktion("mKopieren1")->isEnabled());
+  e->Text(0)->moveCursor(QTextCursor::End);
+  EXPECT_FALSE(menue.Punkt("mAusschneiden1").enabled);
   EXPECT_EQ(text(e), "x = 1\nAusgabe(x)");
   EXPECT_EQ(zeile(e), 1);  // the remembered caret
   EXPECT_EQ(lesen(Tempverzeichnis + "/editor.alt"), "x = 1\r\nAusgabe(x)\r\n");
@@ -249,6 +258,32 @@ TEST_F(Editorfenster, AbbruchImNeuenProjektBehaeltDenLetztenStand) {
   e->Unterfenster()->close();
   ASSERT_TRUE(geschlossen());
   EXPECT_EQ(lesen(PfadTempPkp), "a = 1\r\n");
+}
+
+// Closing the main window commits an open editor's text (OK), it does not cancel it; edits
+// not yet committed are changes of the project, so the question comes.
+TEST_F(Editorfenster, SchliessenDesHauptfenstersUebernimmtDenText) {
+  cp::zeilenSchreiben(PfadTempPkp, {"x = 1"});
+  TEditorfenster* e = oeffnen("mProgrammeditor");
+  ASSERT_NE(e, nullptr);
+  EXPECT_FALSE(e->Ungespeichert());
+  ansEnde(e);
+  tippen(e, "0");
+  ui::Script::queueAnswer(ui::IDNO);  // do not save the project
+  EXPECT_TRUE(form_->close());
+  EXPECT_TRUE(form_->Editorfenster.isNull());
+  EXPECT_EQ(lesen(PfadTempPkp), "x = 10\r\n");
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].text,
+            "Wollen Sie die Änderungen des aktuellen Projektes speichern ?");
+}
+
+TEST_F(Editorfenster, SchliessenOhneAenderungFragtNicht) {
+  cp::zeilenSchreiben(PfadTempPkp, {"x = 1"});
+  ASSERT_NE(oeffnen("mProgrammeditor"), nullptr);
+  EXPECT_TRUE(form_->close());
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_EQ(lesen(PfadTempPkp), "x = 1\r\n");
 }
 
 TEST_F(Editorfenster, ImSofortstartNichtEditierbar) {

@@ -207,6 +207,28 @@ TEST_F(Editorfenster, EnterPrueftDieFertigeZeile) {
   EXPECT_TRUE(ui::Script::boxes().empty());
 }
 
+// Cursor down repairs the line it leaves; a line over 255 characters stays as typed and is
+// reported by the syntax check.
+TEST_F(Editorfenster, CursorRunterUndUeberlangeZeile) {
+  TEditorfenster* e = oeffnen("mProgrammeditor");
+  ASSERT_NE(e, nullptr);
+  e->Text(0)->setPlainText("x = 1\ny = 2");
+  e->Text(0)->moveCursor(QTextCursor::Start);
+  QTest::keyClick(e->Text(0), Qt::Key_Down);
+  EXPECT_EQ(text(e), "x:=1;\ny = 2");
+  EXPECT_EQ(zeile(e), 1);
+  EXPECT_TRUE(ui::Script::boxes().empty());
+
+  const QString lang = "x = " + QString(300, QLatin1Char('a'));
+  e->Text(0)->setPlainText(lang);
+  ansEnde(e);
+  enter(e);
+  EXPECT_EQ(e->Text(0)->document()->firstBlock().text(), lang);
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].text.toStdString(), cp::ZeileZuLangText);
+  EXPECT_EQ(zeile(e), 0);
+}
+
 TEST_F(Editorfenster, SchalterAusTemppwkSteuernDieReparatur) {
   cp::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I0K0S0A0F0}"});
   TEditorfenster* e = oeffnen("mProgrammeditor");

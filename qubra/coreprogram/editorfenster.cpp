@@ -311,15 +311,17 @@ void TEditorfenster::cursorMerken() {
   if (Erweiterung()) ErweiterungSeite = AktiveSeite();
 }
 
-void TEditorfenster::Fokusverlust() {
-  if (schliesst_) return;
+bool TEditorfenster::Fokusverlust() {
+  if (schliesst_) return true;
   if (!AktiverText()->isReadOnly()) ProjektGeaendert = true;
+  bool gespeichert = true;
   if (editierbar_) {
-    texteSpeichern();
+    gespeichert = texteSpeichern();
     vorverarbeiten();
   }
   if (form_.Entwicklungsmodus) FehlendeSchieberErzeugen(form_);
   cursorMerken();
+  return gespeichert;
 }
 
 void TEditorfenster::bOKClick() {
@@ -344,7 +346,12 @@ void TEditorfenster::closeEvent(QCloseEvent* e) {
     return;
   }
   if (ok_) {
-    Fokusverlust();
+    // A text that could not be saved keeps its window open, so it is not lost.
+    if (!Fokusverlust()) {
+      ok_ = false;
+      e->ignore();
+      return;
+    }
   } else {
     // Cancel and the close box: back to the texts of the window's creation.
     if (editierbar_) {

@@ -70,8 +70,9 @@ class TEditorfenster : public QWidget, public TEingabefenster {
 
   // Operations of the form.
   void FormActivate();
-  // Losing the focus (also the commit of OK): saves and preprocesses the texts.
-  void Fokusverlust();
+  // Losing the focus (also the commit of OK): saves and preprocesses the texts; false when a
+  // text could not be saved.
+  bool Fokusverlust();
   void bOKClick();
   void bAbbruchClick();
   void OkDruecken() override { bOKClick(); }

@@ -509,12 +509,19 @@ TEST_F(Editorfenster, FehlgeschlagenesSpeichernBehaeltDieDatei) {
   grenze.rlim_cur = 65536;
   setrlimit(RLIMIT_FSIZE, &grenze);
   fokusWeg();
+  e->bOKClick();  // OK keeps the window open: its text is not lost
   setrlimit(RLIMIT_FSIZE, &vorher);
+  EXPECT_EQ(form_->Editorfenster.data(), e);
+  EXPECT_EQ(ui::Script::boxes().size(), 2u);
   ASSERT_FALSE(ui::Script::boxes().empty());
   EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
   EXPECT_TRUE(ui::Script::boxes()[0].text.contains("konnte nicht"))
       << ui::Script::boxes()[0].text.toStdString();
   EXPECT_EQ(lesen(PfadTempPkp), "x = 1\r\n");
+  EXPECT_EQ(text(e).size(), 70000);
+  e->bOKClick();
+  EXPECT_TRUE(form_->Editorfenster.isNull());
+  EXPECT_EQ(lesen(PfadTempPkp).size(), 70002u);
 }
 
 // An output window that offers the creation of sliders.

@@ -53,6 +53,8 @@ class TEingabefenster {
   virtual ~TEingabefenster() = default;
   // Presses the window's OK: it commits its text and closes.
   virtual void OkDruecken() = 0;
+  // The window holds edits that no commit has taken yet.
+  virtual bool Ungespeichert() const { return false; }
 };
 
 // ---- t.err ----

@@ -274,6 +274,9 @@ void TLaufsteuerung::GeneratormeldungZeigen(const coreprogram::Meldung& meldung)
   fenster_.Freigeben(true);
   if (meldung.ort.art == 'V') {
     if (Ablaufdienste.StartwerteOeffnen) Ablaufdienste.StartwerteOeffnen(meldung.ort.nummer);
+  } else if (Ablaufdienste.MeldungAnEditorzeile) {
+    Ablaufdienste.MeldungAnEditorzeile(meldung.ort.abschnitt, meldung.ort.nummer, meldung.text);
+    return;
   } else if (Ablaufdienste.EditorOeffnen) {
     Ablaufdienste.EditorOeffnen(meldung.ort.abschnitt != ' ');
   }

@@ -45,6 +45,9 @@ struct TAblaufdienste {
   std::function<void()> GeraeteSchliessen;
   // Opens the program editor (or the extension editor), which then shows editor.msg.
   std::function<void(bool erweiterung)> EditorOeffnen;
+  // Opens the editor of a program line (section ' ', 'I' or 'X'; line from 1) and shows the
+  // message there. Without it the editor is opened and the message shown in a box.
+  std::function<void(char abschnitt, int zeile, const std::string& text)> MeldungAnEditorzeile;
   // Opens the range-limits window, which then shows range.msg.
   std::function<void()> BereichsgrenzenOeffnen;
   // Opens the start-values window with column 4 of the row selected.

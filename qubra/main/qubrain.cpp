@@ -284,7 +284,12 @@ void Tqubraform::WMProjektLaden() {
 
 bool Tqubraform::FormCloseQuery() {
   if (Auswahlmodus != 0) return false;
-  const bool geaendert = ProjektGeaendert;
+  // Edits that only the commit below takes count as changes too: they would be lost unasked.
+  bool geaendert = ProjektGeaendert;
+  for (TEingabe e :
+       {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
+    if (const TEingabefenster* f = Eingabefenster(e); f && f->Ungespeichert()) geaendert = true;
+  EingabenUebernehmen();
   if (geaendert) {
     const std::string uebergabe = ohneWirkon(Einstellung("Zu ladendes Projekt", "N/A"));
     if (InGrossbuchstaben(uebergabe) != InGrossbuchstaben(Projektpfad)) {
@@ -343,6 +348,13 @@ void Tqubraform::ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWir
 }
 
 void Tqubraform::AlleFensterSchliessen() {
+  // The input windows are committed, not cancelled.
+  for (TEingabe e :
+       {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
+    if (TEingabefenster* f = Eingabefenster(e)) {
+      f->OkDruecken();
+      if (Eingabefenster(e)) lauf_.Warten([this, e] { return Eingabefenster(e) == nullptr; }, 5000);
+    }
   for (int i = AusgabefensterListe.Anzahl() - 1; i >= 0; --i) {
     auto* w = dynamic_cast<QWidget*>(AusgabefensterListe.Element(i));
     if (!w) continue;

@@ -1,0 +1,18 @@
+// Edits whose text ends up in the system's short strings, which hold CP1252 bytes: characters
+// the code page cannot hold are refused as they are typed or pasted, and the length is capped.
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+namespace platform::ui {
+
+// True when every character of the text has a CP1252 byte.
+bool isCp1252Text(const QString& text);
+
+// Refuses input with characters outside CP1252 and caps the edit at `maxLength` characters.
+// Text set in code is taken as it is.
+void restrictToCp1252(QLineEdit* edit, int maxLength = 255);
+
+}  // namespace platform::ui

@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QUBFUZZ_CHECK(p.isEmpty());
     return 0;
   }
-  QUBFUZZ_CHECK(p.width() >= 1 && p.height() >= 1 && p.width() <= kGrenze &&
-                p.height() <= kGrenze);
+  QUBFUZZ_CHECK(p.width() >= 1 && p.height() >= 1 && p.width() <= kGrenze && p.height() <= kGrenze);
   const QImage s = p.stretched(37, 23);
   QUBFUZZ_CHECK(s.width() == 37 && s.height() == 23);
   return 0;

@@ -206,11 +206,13 @@ void bilder() {
   const std::string bmp = kodiert(b, "BMP");
   const std::string jpg = kodiert(b, "JPG");
   schreiben("bild", "bitmap", '\0' + bmp);
-  schreiben("bild", "bitmap_8bit", '\0' + kodiert(b.convertToFormat(QImage::Format_Indexed8), "BMP"));
+  schreiben("bild", "bitmap_8bit",
+            '\0' + kodiert(b.convertToFormat(QImage::Format_Indexed8), "BMP"));
   schreiben("bild", "bitmap_kurz", '\0' + bmp.substr(0, bmp.size() - 10));
   schreiben("bild", "symbol", '\1' + kodiert(a, "ICO"));
   schreiben("bild", "jpeg", '\2' + jpg);
-  schreiben("bild", "jpeg_grau", '\3' + kodiert(b.convertToFormat(QImage::Format_Grayscale8), "JPG"));
+  schreiben("bild", "jpeg_grau",
+            '\3' + kodiert(b.convertToFormat(QImage::Format_Grayscale8), "JPG"));
   schreiben("bild", "jpeg_kurz", '\2' + jpg.substr(0, jpg.size() / 2));
   schreiben("bild", "metadatei", '\4' + bmp);
   // A JPEG declaring 20000 x 20000 pixels in its frame header.

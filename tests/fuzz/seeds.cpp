@@ -1,6 +1,9 @@
 // Writes the seed corpora of the fuzz harnesses: valid inputs made by the program's own writers,
 // plus the inputs that once showed faults. fuzz_seeds <folder of the corpora (tests/fuzz)>
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +21,7 @@
 #include "qubra/project/lzrw1.h"
 #include "qubra/project/lzrw1kh.h"
 #include "qubra/project/qubsave.h"
+#include "wirkon/boxes/boxes.h"
 #include "wirkon/core/listevisuellerobjekte.h"
 #include "wirkon/core/streams.h"
 #include "wirkon/core/visobj.h"
@@ -258,6 +262,67 @@ void verbindungen() {
   schreiben("verbindung", "fremd", fremd);
 }
 
+std::string kodiert(const QImage& bild, const char* format) {
+  QByteArray bytes;
+  QBuffer puffer(&bytes);
+  puffer.open(QIODevice::WriteOnly);
+  bild.save(&puffer, format, 90);
+  return bytes.toStdString();
+}
+
+// The first byte picks the kind: 0 bitmap, 1 icon, 2 JPEG (".jpg"), 3 JPEG (".jpeg"), 4 metafile.
+void bilder() {
+  QImage b(9, 7, QImage::Format_RGB32);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) b.setPixel(x, y, qRgb(x * 28, y * 36, 100));
+  QImage a(5, 5, QImage::Format_ARGB32);
+  a.fill(Qt::transparent);
+  a.setPixel(2, 2, qRgba(0, 255, 0, 255));
+  const std::string bmp = kodiert(b, "BMP");
+  const std::string jpg = kodiert(b, "JPG");
+  schreiben("bild", "bitmap", '\0' + bmp);
+  schreiben("bild", "bitmap_8bit",
+            '\0' + kodiert(b.convertToFormat(QImage::Format_Indexed8), "BMP"));
+  schreiben("bild", "bitmap_kurz", '\0' + bmp.substr(0, bmp.size() - 10));
+  schreiben("bild", "symbol", '\1' + kodiert(a, "ICO"));
+  schreiben("bild", "jpeg", '\2' + jpg);
+  schreiben("bild", "jpeg_grau",
+            '\3' + kodiert(b.convertToFormat(QImage::Format_Grayscale8), "JPG"));
+  schreiben("bild", "jpeg_kurz", '\2' + jpg.substr(0, jpg.size() / 2));
+  schreiben("bild", "metadatei", '\4' + bmp);
+  // A JPEG declaring 20000 x 20000 pixels in its frame header.
+  std::string gross = jpg;
+  for (std::size_t i = 0; i + 9 < gross.size(); ++i)
+    if (static_cast<unsigned char>(gross[i]) == 0xFF &&
+        static_cast<unsigned char>(gross[i + 1]) == 0xC0) {
+      gross[i + 5] = gross[i + 7] = static_cast<char>(0x4E);
+      gross[i + 6] = gross[i + 8] = static_cast<char>(0x20);
+      break;
+    }
+  schreiben("bild", "jpeg_zu_gross", '\2' + gross);
+}
+
+void rahmenlisten() {
+  using namespace wirkon::boxes;
+  auto gespeichert = [](const TBoxList& l) {
+    wirkon::core::TObjectStream w;
+    l.Speichern(w);
+    return w.Inhalt();
+  };
+  TBoxList l;
+  schreiben("rahmen", "leer", gespeichert(l));
+  TPictureBox* a = l.RahmenErzeugen(nullptr, {120, 80}, {100, 100});
+  a->Hintergrundfarbe = 0x00FF00;
+  TPictureBox* b = l.RahmenErzeugen(nullptr, {200, 150}, {150, 150});
+  b->BildAnlegen(1);
+  b->Ordner = "C:\\Bilder\\";
+  b->Dateiname = "foto.jpg";
+  TPictureBox* c = l.RahmenErzeugen(nullptr, {40, 40}, {980, 720});
+  c->Verankert = 1;
+  c->RahmenbreiteSetzen(10);
+  schreiben("rahmen", "drei", gespeichert(l));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -272,5 +337,7 @@ int main(int argc, char** argv) {
   kernprogramme();
   transport();
   verbindungen();
+  bilder();
+  rahmenlisten();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gdi/devicecontext.h"
 #include "wirkon/core/definiti.h"
 
 namespace wirkon::core {
@@ -90,6 +91,33 @@ std::string KommaZuPunkt(std::string_view text) {
   std::string s(text);
   std::replace(s.begin(), s.end(), ',', '.');
   return s;
+}
+
+void RahmenFuellen(platform::gdi::DeviceContext& canvas, TColor rahmenfarbe, TColor fuellfarbe,
+                   const TRect& r, std::int32_t rahmenbreite) {
+  namespace gdi = platform::gdi;
+  // Coordinates computed wide and kept far outside any surface: a stored rectangle may hold
+  // any value.
+  auto k = [](long long v) { return int(std::clamp<long long>(v, -(1 << 30), 1 << 30)); };
+  const long long L = r.left, O = r.top, R = r.right, U = r.bottom;
+  auto rop = canvas.use(gdi::Rop2::CopyPen);
+  {
+    auto stift = canvas.use(gdi::Pen(gdi::PenStyle::Solid, 1, fuellfarbe));
+    auto pinsel = canvas.use(gdi::Brush(fuellfarbe));
+    canvas.polygon(
+        {{k(L + 1), k(O + 1)}, {k(R - 1), k(O + 1)}, {k(R - 1), k(U - 1)}, {k(L + 1), k(U - 1)}});
+  }
+  auto stift = canvas.use(gdi::Pen(gdi::PenStyle::Solid, 1, rahmenfarbe));
+  // Only the outlines that show on the surface are drawn: from the first that reaches it to the
+  // last before one lies wholly around it. A stored width beyond any border costs nothing.
+  const long long W = canvas.width(), H = canvas.height();
+  const long long erste = std::max({0LL, -R, -U, L - W + 1, O - H + 1});
+  const long long ende = std::min<long long>(rahmenbreite, std::max({L + 1, O + 1, W - R, H - U}));
+  for (long long i = erste; i < ende; ++i) {
+    const gdi::Point a{k(L - i), k(O - i)}, b{k(R + i), k(O - i)}, c{k(R + i), k(U + i)},
+        d{k(L - i), k(U + i)};
+    canvas.polyline({a, b, c, d, a});
+  }
 }
 
 }  // namespace wirkon::core

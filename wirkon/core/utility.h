@@ -5,6 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "wirkon/core/zustream.h"
+
+namespace platform::gdi {
+class DeviceContext;
+}
+
 namespace wirkon::core {
 
 // Pixels of the drawing area, x to the right and y downwards.
@@ -48,6 +54,11 @@ inline std::int32_t Maximum(std::int32_t a, std::int32_t b) { return a > b ? a :
 // Packing of a point in stored forms: low 16 bits x, high 16 bits y, each signed.
 std::uint32_t PositionPacken(TPoint p);
 TPoint PositionEntpacken(std::uint32_t v);
+
+// Fills the inside of r (one pixel in from its edges) with the fill colour, then draws
+// `rahmenbreite` closed outlines in the frame colour from r's edges outwards, all in copy mode.
+void RahmenFuellen(platform::gdi::DeviceContext& canvas, TColor rahmenfarbe, TColor fuellfarbe,
+                   const TRect& r, std::int32_t rahmenbreite);
 
 // A copy with every "," replaced by ".".
 std::string KommaZuPunkt(std::string_view text);

@@ -1,0 +1,87 @@
+#include "platform/picture/jpegdecoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace platform::picture {
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void onError(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Warnings are ignored, except the end of the data inside the picture: the library would fill
+// the rest with gray, but a truncated file is no valid picture.
+void onMessage(j_common_ptr cinfo, int level) {
+  if (level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF) onError(cinfo);
+}
+
+void noOutput(j_common_ptr) {}
+
+// Everything between setjmp and a longjmp is plain C data: a jump skips no destructor. The
+// image and the row buffer belong to the caller.
+bool decode(const unsigned char* data, unsigned long size, int maxSide, QImage& out,
+            std::vector<unsigned char>& row) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = onError;
+  err.pub.emit_message = onMessage;
+  err.pub.output_message = noOutput;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, size);
+  jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
+      cinfo.image_width > static_cast<JDIMENSION>(maxSide) ||
+      cinfo.image_height > static_cast<JDIMENSION>(maxSide)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  const int w = static_cast<int>(cinfo.output_width);
+  const int h = static_cast<int>(cinfo.output_height);
+  if (cinfo.output_components != 3) onError(reinterpret_cast<j_common_ptr>(&cinfo));
+  out = QImage(w, h, QImage::Format_RGB32);
+  if (out.isNull()) onError(reinterpret_cast<j_common_ptr>(&cinfo));
+  row.resize(static_cast<std::size_t>(w) * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW rows[1] = {row.data()};
+    if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) onError(reinterpret_cast<j_common_ptr>(&cinfo));
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < w; ++x) line[x] = qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+QImage decodeJpeg(std::string_view bytes, int maxSide) {
+  QImage image;
+  std::vector<unsigned char> row;
+  if (bytes.empty()) return {};
+  if (!decode(reinterpret_cast<const unsigned char*>(bytes.data()),
+              static_cast<unsigned long>(bytes.size()), maxSide, image, row))
+    return {};
+  return image;
+}
+
+}  // namespace platform::picture

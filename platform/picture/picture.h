@@ -1,0 +1,48 @@
+// A picture loaded by file name, as the original class library's picture object did: the kind
+// follows the file's extension (compared without case). Windows bitmaps (".bmp") and icons
+// (".ico") are read by Qt's readers, JPEG files (".jpg", ".jpeg") by libjpeg. Metafiles (".wmf",
+// ".emf") are not read on Linux: like any other extension they are no valid picture.
+#pragma once
+
+#include <QImage>
+
+#include <string>
+#include <string_view>
+
+namespace platform::picture {
+
+// Largest side of a picture that is read; larger ones are no valid picture.
+inline constexpr int kMaxSide = 16384;
+
+enum class LoadResult {
+  Loaded,
+  NotAPicture,  // unknown extension, metafile, damaged, truncated or too large
+  CannotOpen,   // a picture extension, but the file cannot be read
+};
+
+class Picture {
+ public:
+  // Reads the file (its name resolved without regard to case). On failure the picture is empty.
+  LoadResult loadFromFile(std::string_view path, int maxSide = kMaxSide);
+  // The same for bytes already read; `extension` with its dot (".JPG").
+  LoadResult loadFromBytes(std::string_view bytes, std::string_view extension,
+                           int maxSide = kMaxSide);
+
+  bool isEmpty() const { return image_.isNull(); }
+  int width() const { return image_.width(); }
+  int height() const { return image_.height(); }
+  const QImage& image() const { return image_; }
+  void clear() { image_ = QImage(); }
+
+  // The picture stretched onto a white w x h image (transparent parts show the white); a null
+  // image for an empty side.
+  QImage stretched(int w, int h) const;
+
+ private:
+  QImage image_;
+};
+
+// Whether the extension (with its dot, any case) names a kind that is read.
+bool isPictureExtension(std::string_view extension);
+
+}  // namespace platform::picture

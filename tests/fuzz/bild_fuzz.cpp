@@ -1,0 +1,41 @@
+// Pictures from outside: the first byte picks the kind the file's extension names (bitmap, icon,
+// JPEG, metafile), the rest are the file's bytes. A picture that loads has sides within the
+// limit and stretches to any size.
+#include <QGuiApplication>
+
+#include <cstdlib>
+
+#include "platform/picture/picture.h"
+#include "tests/fuzz/fuzzhilfen.h"
+
+using platform::picture::LoadResult;
+using platform::picture::Picture;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool bereit = [] {
+    // Qt's icon reader is a plugin: a GUI application without a screen.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "fuzz_bild";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+    return true;
+  }();
+  (void)bereit;
+  if (size < 1) return 0;
+  static const char* const endungen[] = {".bmp", ".ICO", ".jpg", ".jpeg", ".wmf"};
+  const char* endung = endungen[data[0] % 5];
+  // A smaller limit than the program's keeps every run fast; the checks are the same.
+  constexpr int kGrenze = 2048;
+  Picture p;
+  const LoadResult r = p.loadFromBytes(qubfuzz::bytes(data + 1, size - 1), endung, kGrenze);
+  QUBFUZZ_CHECK(r != LoadResult::CannotOpen);
+  if (r != LoadResult::Loaded) {
+    QUBFUZZ_CHECK(p.isEmpty());
+    return 0;
+  }
+  QUBFUZZ_CHECK(p.width() >= 1 && p.height() >= 1 && p.width() <= kGrenze && p.height() <= kGrenze);
+  const QImage s = p.stretched(37, 23);
+  QUBFUZZ_CHECK(s.width() == 37 && s.height() == 23);
+  return 0;
+}

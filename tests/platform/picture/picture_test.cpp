@@ -1,0 +1,145 @@
+#include "platform/picture/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/picture/jpegdecoder.h"
+#include "tests/support/testenv.h"
+
+namespace platform::picture {
+namespace {
+
+// A 4 x 2 picture: left half red, right half blue.
+QImage Vorlage() {
+  QImage b(4, 2, QImage::Format_RGB32);
+  b.fill(Qt::red);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 2; x < 4; ++x) b.setPixel(x, y, qRgb(0, 0, 255));
+  return b;
+}
+
+std::string Kodiert(const QImage& bild, const char* format) {
+  QByteArray bytes;
+  QBuffer puffer(&bytes);
+  puffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(bild.save(&puffer, format, 100));
+  return bytes.toStdString();
+}
+
+bool Nahe(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 &&
+         std::abs(qBlue(a) - qBlue(b)) < 40;
+}
+
+// In a JPEG's start-of-frame segment, height and width as big-endian words.
+std::string MitGroesse(std::string jpeg, int breite, int hoehe) {
+  for (std::size_t i = 0; i + 9 < jpeg.size(); ++i)
+    if (static_cast<unsigned char>(jpeg[i]) == 0xFF &&
+        (static_cast<unsigned char>(jpeg[i + 1]) & 0xF0) == 0xC0 &&
+        static_cast<unsigned char>(jpeg[i + 1]) != 0xC4) {
+      jpeg[i + 5] = static_cast<char>(hoehe >> 8);
+      jpeg[i + 6] = static_cast<char>(hoehe & 0xFF);
+      jpeg[i + 7] = static_cast<char>(breite >> 8);
+      jpeg[i + 8] = static_cast<char>(breite & 0xFF);
+      return jpeg;
+    }
+  ADD_FAILURE() << "no start of frame";
+  return jpeg;
+}
+
+TEST(Picture, EachKindReadsItsOwnSizeAndPixels) {
+  const QImage vorlage = Vorlage();
+  struct Fall {
+    const char* endung;
+    const char* format;
+  };
+  for (const Fall& f :
+       {Fall{".bmp", "BMP"}, Fall{".ICO", "ICO"}, Fall{".jpg", "JPG"}, Fall{".JPEG", "JPG"}}) {
+    SCOPED_TRACE(f.endung);
+    Picture p;
+    ASSERT_EQ(p.loadFromBytes(Kodiert(vorlage, f.format), f.endung), LoadResult::Loaded);
+    EXPECT_EQ(p.width(), 4);
+    EXPECT_EQ(p.height(), 2);
+    EXPECT_TRUE(Nahe(p.image().pixel(0, 0), qRgb(255, 0, 0)));
+    EXPECT_TRUE(Nahe(p.image().pixel(3, 1), qRgb(0, 0, 255)));
+  }
+}
+
+TEST(Picture, DamagedTruncatedForeignAndOversizedBytesAreNoPicture) {
+  const std::string bmp = Kodiert(Vorlage(), "BMP");
+  const std::string jpg = Kodiert(Vorlage(), "JPG");
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    const char* endung;
+  };
+  const Fall faelle[] = {
+      {"empty", "", ".bmp"},
+      {"text as bitmap", "kein Bild", ".bmp"},
+      {"jpeg named bmp", jpg, ".bmp"},
+      {"bitmap named jpg", bmp, ".jpg"},
+      {"bitmap cut in the middle", bmp.substr(0, bmp.size() - 8), ".bmp"},
+      {"jpeg cut in the middle", jpg.substr(0, jpg.size() / 2), ".jpg"},
+      {"jpeg header only", jpg.substr(0, 20), ".jpeg"},
+      {"jpeg wider than 16384", MitGroesse(jpg, 16385, 2), ".jpg"},
+      {"jpeg higher than 16384", MitGroesse(jpg, 4, 16385), ".jpg"},
+      {"jpeg of width 0", MitGroesse(jpg, 0, 2), ".jpg"},
+      {"metafile", bmp, ".wmf"},
+      {"enhanced metafile", bmp, ".EMF"},
+      {"unknown extension", bmp, ".png"},
+      {"no extension", bmp, ""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    Picture p;
+    EXPECT_EQ(p.loadFromBytes(f.bytes, f.endung), LoadResult::NotAPicture);
+    EXPECT_TRUE(p.isEmpty());
+  }
+  // A side of exactly the limit is read as far as the sides go; a smaller limit refuses it.
+  Picture p;
+  EXPECT_EQ(p.loadFromBytes(jpg, ".jpg", 3), LoadResult::NotAPicture);
+  EXPECT_EQ(p.loadFromBytes(jpg, ".jpg", 4), LoadResult::Loaded);
+}
+
+TEST(Picture, FilesAreFoundWithoutCaseAndMissingOnesCannotBeOpened) {
+  const std::string ordner = qubtest::makeTempDir("bilder");
+  qubtest::writeFile(ordner + "/Foto.JPG", Kodiert(Vorlage(), "JPG"));
+  std::filesystem::create_directory(ordner + "/ordner.bmp");
+  Picture p;
+  EXPECT_EQ(p.loadFromFile(ordner + "/foto.jpg"), LoadResult::Loaded);
+  EXPECT_EQ(p.width(), 4);
+  EXPECT_EQ(p.loadFromFile(ordner + "/fehlt.bmp"), LoadResult::CannotOpen);
+  EXPECT_TRUE(p.isEmpty());
+  EXPECT_EQ(p.loadFromFile(ordner + "/ordner.bmp"), LoadResult::CannotOpen);
+  // The kind is decided before the file is opened.
+  EXPECT_EQ(p.loadFromFile(ordner + "/fehlt.wmf"), LoadResult::NotAPicture);
+}
+
+TEST(Picture, StretchingFillsTheWholeImageAndShowsWhiteThroughTransparency) {
+  Picture p;
+  ASSERT_EQ(p.loadFromBytes(Kodiert(Vorlage(), "BMP"), ".bmp"), LoadResult::Loaded);
+  const QImage s = p.stretched(40, 10);
+  ASSERT_EQ(s.size(), QSize(40, 10));
+  EXPECT_EQ(s.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(s.pixel(19, 9), qRgb(255, 0, 0));
+  EXPECT_EQ(s.pixel(20, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(s.pixel(39, 9), qRgb(0, 0, 255));
+  EXPECT_TRUE(p.stretched(0, 10).isNull());
+
+  QImage durchsichtig(2, 2, QImage::Format_ARGB32);
+  durchsichtig.fill(Qt::transparent);
+  durchsichtig.setPixel(0, 0, qRgba(0, 255, 0, 255));
+  ASSERT_EQ(p.loadFromBytes(Kodiert(durchsichtig, "ICO"), ".ico"), LoadResult::Loaded);
+  const QImage i = p.stretched(2, 2);
+  EXPECT_EQ(i.pixel(0, 0), qRgb(0, 255, 0));
+  EXPECT_EQ(i.pixel(1, 1), qRgb(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace platform::picture

@@ -1,6 +1,7 @@
 #include "platform/serial/serialport.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -194,6 +195,9 @@ bool SerialPort::Impl::configure() {
     cfsetispeed(&t, constant);
     cfsetospeed(&t, constant);
   }
+  // Stale bytes go before the new settings take effect, not after: a peer that waits for them
+  // may already be sending.
+  tcflush(fd, TCIOFLUSH);
   if (tcsetattr(fd, TCSANOW, &t) != 0) {
     error = std::string("settings refused: ") + std::strerror(errno);
     return false;
@@ -220,7 +224,6 @@ bool SerialPort::Impl::configure() {
   };
   modemLine(TIOCM_DTR, requested.dtr, "DTR");
   modemLine(TIOCM_RTS, requested.rts, "RTS");
-  tcflush(fd, TCIOFLUSH);
   return true;
 }
 
@@ -238,7 +241,14 @@ void SerialPort::Impl::readReady(SerialPort& port) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-    // End of file or an error (EIO once the other side of a pseudo-terminal closed).
+    if (n == 0) {
+      // A terminal without a minimum count reads 0 when it is empty; only a hang-up flagged
+      // by poll ends it.
+      pollfd p{fd, POLLIN, 0};
+      ended = !got && poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+      break;
+    }
+    // An error: EIO once the other side of a pseudo-terminal closed, or the device went away.
     ended = true;
     break;
   }

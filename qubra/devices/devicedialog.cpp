@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <charconv>
 
@@ -55,7 +55,8 @@ TDeviceDialog::TDeviceDialog(QWidget* parent) : QDialog(parent) {
 
   CBBaudrate = new QComboBox(this);
   CBBaudrate->addItem("Custom");
-  for (std::size_t i = 1; i < Baudraten.size(); ++i) CBBaudrate->addItem(QString::number(Baudraten[i]));
+  for (std::size_t i = 1; i < Baudraten.size(); ++i)
+    CBBaudrate->addItem(QString::number(Baudraten[i]));
   CBStopbits = new QComboBox(this);
   CBStopbits->addItems({"1", "1.5", "2"});
   CBDatenbits = new QComboBox(this);

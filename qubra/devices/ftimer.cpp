@@ -71,9 +71,10 @@ msg::UINT TFastTimer::Nachricht() {
 }
 
 TFastTimer::TFastTimer(std::unique_ptr<TZeitgeberquelle> quelle) : Quelle_(std::move(quelle)) {
-  Fenster_ = msg::createWindow("TFastTimer", "", [this](msg::HWND, msg::UINT m, msg::WPARAM,
-                                                         msg::LPARAM) { return Fensterprozedur(m); },
-                               {.topLevel = false});
+  Fenster_ = msg::createWindow(
+      "TFastTimer", "",
+      [this](msg::HWND, msg::UINT m, msg::WPARAM, msg::LPARAM) { return Fensterprozedur(m); },
+      {.topLevel = false});
   Quelle_->abgelaufen = [this] { Abgelaufen(); };
 }
 

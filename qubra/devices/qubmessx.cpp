@@ -66,9 +66,8 @@ std::string DefinitionAlsText(const TGeraetedefinition& d) {
   const std::string t(1, Feldtrenner);
   return NachCp1252(d.Firma) + t + NachCp1252(d.Name) + t + std::to_string(d.Baudrate) + t +
          std::to_string(d.Stopbits) + t + std::to_string(d.Datenbits) + t +
-         std::to_string(d.Paritaet) + t + NachCp1252(d.InitText) + t +
-         NachCp1252(d.Datenformat) + t + NachCp1252(d.Sendekommando) + t +
-         std::to_string(d.Abfrageintervall);
+         std::to_string(d.Paritaet) + t + NachCp1252(d.InitText) + t + NachCp1252(d.Datenformat) +
+         t + NachCp1252(d.Sendekommando) + t + std::to_string(d.Abfrageintervall);
 }
 
 TGelesenesGeraet DefinitionAusText(std::string_view wert) {
@@ -176,7 +175,7 @@ bool TComDevice::Oeffnen() {
   s.baudRate = d.Baudrate >= 0 && static_cast<std::size_t>(d.Baudrate) < Baudraten.size()
                    ? Baudraten[static_cast<std::size_t>(d.Baudrate)]
                    : 0;
-  s.stopBits = d.Stopbits == 1 ? StopBits::OneAndHalf
+  s.stopBits = d.Stopbits == 1   ? StopBits::OneAndHalf
                : d.Stopbits == 2 ? StopBits::Two
                                  : StopBits::One;
   s.dataBits = d.Datenbits <= 3 ? 5 + d.Datenbits : 8;

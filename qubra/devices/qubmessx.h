@@ -25,10 +25,10 @@ namespace qubra {
 struct TGeraetedefinition {
   std::string Firma;
   std::string Name;
-  std::int32_t Baudrate = 0;  // index into the rate list, 0 Custom
-  std::uint8_t Stopbits = 0;  // 0 one, 1 one and a half, 2 two
+  std::int32_t Baudrate = 0;   // index into the rate list, 0 Custom
+  std::uint8_t Stopbits = 0;   // 0 one, 1 one and a half, 2 two
   std::uint8_t Datenbits = 0;  // 0 five .. 3 eight
-  std::uint8_t Paritaet = 0;  // 0 none, 1 odd, 2 even, 3 mark, 4 space
+  std::uint8_t Paritaet = 0;   // 0 none, 1 odd, 2 even, 3 mark, 4 space
   std::string InitText;
   std::string Datenformat;
   std::string Sendekommando;
@@ -39,8 +39,8 @@ struct TGeraetedefinition {
 
 // The rates behind the Baudrate index (0 Custom: none stored).
 inline constexpr std::array<std::int32_t, 16> Baudraten = {
-    0, 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200,
-    128000, 256000};
+    0,     110,   300,   600,   1200,  2400,   4800,   9600,
+    14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
 // A stored value read back: the fields it has, and whether it is complete and every number and
 // list index is valid. An incorrect definition refuses the run's start ("nicht korrekt

@@ -15,10 +15,14 @@ std::string pfad() { return qubtest::scratchDir() + "/devices.ini"; }
 std::string inhalt() { return readFile(pfad()).value_or("<fehlt>"); }
 
 TEST(IniFile, KeysAndSectionsMatchWithoutCaseAndBlanks) {
-  qubtest::writeFile(pfad(), "; Kommentar=1\r\n[devices]\r\n  Multi Meter \t=  a\xFF" "b \r\n"
-                             ";x=1\r\nohne Gleich\r\n[Andere]\r\nmulti meter=c\r\n");
+  qubtest::writeFile(pfad(),
+                     "; Kommentar=1\r\n[devices]\r\n  Multi Meter \t=  a\xFF"
+                     "b \r\n"
+                     ";x=1\r\nohne Gleich\r\n[Andere]\r\nmulti meter=c\r\n");
   IniFile ini(pfad());
-  EXPECT_EQ(ini.readValue(" DEVICES ", "multi meter"), "  a\xFF" "b ");
+  EXPECT_EQ(ini.readValue(" DEVICES ", "multi meter"),
+            "  a\xFF"
+            "b ");
   EXPECT_EQ(ini.readValue("Andere", "MULTI METER"), "c");
   EXPECT_FALSE(ini.readValue("Devices", ";x"));
   EXPECT_FALSE(ini.readValue("Devices", "fehlt"));
@@ -27,15 +31,20 @@ TEST(IniFile, KeysAndSectionsMatchWithoutCaseAndBlanks) {
 }
 
 TEST(IniFile, WritingKeepsEveryOtherLineByteForByte) {
-  const std::string vorher =
-      "[Devices]\r\nA=1\r\n\r\n[Fremd]\r\n  roh = \"x\" \r\nB=2\r\n";
+  const std::string vorher = "[Devices]\r\nA=1\r\n\r\n[Fremd]\r\n  roh = \"x\" \r\nB=2\r\n";
   struct Fall {
     const char* wozu;
     std::function<bool(IniFile&)> schritt;
     std::string nachher;
   } faelle[] = {
-      {"replace", [](IniFile& i) { return i.writeValue("devices", " a ", "\xE4\xFF" "9"); },
-       "[Devices]\r\na=\xE4\xFF" "9\r\n\r\n[Fremd]\r\n  roh = \"x\" \r\nB=2\r\n"},
+      {"replace",
+       [](IniFile& i) {
+         return i.writeValue("devices", " a ",
+                             "\xE4\xFF"
+                             "9");
+       },
+       "[Devices]\r\na=\xE4\xFF"
+       "9\r\n\r\n[Fremd]\r\n  roh = \"x\" \r\nB=2\r\n"},
       {"append to section", [](IniFile& i) { return i.writeValue("Devices", "N", "v"); },
        "[Devices]\r\nA=1\r\nN=v\r\n\r\n[Fremd]\r\n  roh = \"x\" \r\nB=2\r\n"},
       {"new section", [](IniFile& i) { return i.writeValue("Neu", "k", ""); },

@@ -55,9 +55,9 @@ TEST(SerialPort, PortNamesMapByEnvironmentSettingOrDefault) {
   struct Fall {
     const char* name;
     const char* pfad;
-  } faelle[] = {{"COM3", "/dev/pts/77"},     {"com3", "/dev/pts/77"}, {"COM2", "/dev/ttyUSB0"},
-                {"COM1", "/dev/ttyS0"},      {"COM12", "/dev/ttyS11"}, {"COM0", "COM0"},
-                {"COMx", "COMx"},            {"/dev/ttyACM0", "/dev/ttyACM0"}};
+  } faelle[] = {{"COM3", "/dev/pts/77"}, {"com3", "/dev/pts/77"},         {"COM2", "/dev/ttyUSB0"},
+                {"COM1", "/dev/ttyS0"},  {"COM12", "/dev/ttyS11"},        {"COM0", "COM0"},
+                {"COMx", "COMx"},        {"/dev/ttyACM0", "/dev/ttyACM0"}};
   for (const Fall& f : faelle) EXPECT_EQ(resolvePortName(f.name, setting), f.pfad) << f.name;
   EXPECT_EQ(resolvePortName("COM2"), "/dev/ttyS1");
   unsetenv("QUBRA_COM3");

@@ -27,12 +27,21 @@ TEST(Qubmessx, ReceivedTextsBecomeReadings) {
     std::string text;
     double wert;  // 99 for "unchanged"
   } faelle[] = {
-      {"  3,25 V\r", 3.25},     {"-0.5mA\r", -0.0005}, {"12,5 mV\r", 0.0125},
-      {"1.2e3", 1.2},           {"5m3V", 0.005},       {"1.2.3\r", 99},
-      {"--5\r", 99},            {"+7\r", 7},           {"+-7\r", 99},
-      {"m5\r", 5},              {"5 000\r", 5000},     {"OVL\r", 99},
+      {"  3,25 V\r", 3.25},
+      {"-0.5mA\r", -0.0005},
+      {"12,5 mV\r", 0.0125},
+      {"1.2e3", 1.2},
+      {"5m3V", 0.005},
+      {"1.2.3\r", 99},
+      {"--5\r", 99},
+      {"+7\r", 7},
+      {"+-7\r", 99},
+      {"m5\r", 5},
+      {"5 000\r", 5000},
+      {"OVL\r", 99},
       {std::string(300, '9') + "\r", 99},  // beyond a Real48, and capped at 255 digits
-      {"\r\n", 99},             {"-\r", 99},
+      {"\r\n", 99},
+      {"-\r", 99},
   };
   for (const Fall& f : faelle) {
     TComDevice g(1, {});
@@ -54,8 +63,17 @@ TEST(Qubmessx, AReadingMaySpanSeveralEvents) {
 // A definition with umlauts, written by the program before (CP1252, fields joined by 0xFF).
 const std::string kFixture =
     "[Devices]\r\n"
-    "Multimeter M\xFC" "ller=Gr\xE4tz & S\xF6hne\xFF" "DMM 4\xB0\xFF" "9\xFF" "2\xFF" "2\xFF"
-    "2\xFF" "*RST\xFF" "\xFF" "D?\xFF" "250\r\n";
+    "Multimeter M\xFC"
+    "ller=Gr\xE4tz & S\xF6hne\xFF"
+    "DMM 4\xB0\xFF"
+    "9\xFF"
+    "2\xFF"
+    "2\xFF"
+    "2\xFF"
+    "*RST\xFF"
+    "\xFF"
+    "D?\xFF"
+    "250\r\n";
 
 TEST(Qubmessx, DefinitionsRoundTripByteForByte) {
   qubtest::writeFile(Geraetedateiname(), kFixture);
@@ -99,19 +117,84 @@ TEST(Qubmessx, IncompleteOrInvalidValuesAreReportedWithWhatTheyHave) {
     std::string wert;
     bool korrekt;
   } faelle[] = {
-      {"a\xFF" "b\xFF" "15\xFF" "2\xFF" "3\xFF" "4\xFF" "i\xFF" "f\xFF" "s\xFF" "0", true},
-      {"a\xFF" "b\xFF" "16\xFF" "0\xFF" "0\xFF" "0\xFF" "\xFF\xFF\xFF" "0", false},
-      {"a\xFF" "b\xFF" "0\xFF" "3\xFF" "0\xFF" "0\xFF" "\xFF\xFF\xFF" "0", false},
-      {"a\xFF" "b\xFF" "0\xFF" "0\xFF" "4\xFF" "0\xFF" "\xFF\xFF\xFF" "0", false},
-      {"a\xFF" "b\xFF" "0\xFF" "0\xFF" "0\xFF" "5\xFF" "\xFF\xFF\xFF" "0", false},
-      {"a\xFF" "b\xFF" "0\xFF" "0\xFF" "0\xFF" "0\xFF" "\xFF\xFF\xFF" "-1", false},
-      {"a\xFF" "b\xFF" " 7\xFF" "0\xFF" "0\xFF" "0\xFF" "\xFF\xFF\xFF" "x", false},
-      {"a\xFF" "b\xFF" "7", false},
+      {"a\xFF"
+       "b\xFF"
+       "15\xFF"
+       "2\xFF"
+       "3\xFF"
+       "4\xFF"
+       "i\xFF"
+       "f\xFF"
+       "s\xFF"
+       "0",
+       true},
+      {"a\xFF"
+       "b\xFF"
+       "16\xFF"
+       "0\xFF"
+       "0\xFF"
+       "0\xFF"
+       "\xFF\xFF\xFF"
+       "0",
+       false},
+      {"a\xFF"
+       "b\xFF"
+       "0\xFF"
+       "3\xFF"
+       "0\xFF"
+       "0\xFF"
+       "\xFF\xFF\xFF"
+       "0",
+       false},
+      {"a\xFF"
+       "b\xFF"
+       "0\xFF"
+       "0\xFF"
+       "4\xFF"
+       "0\xFF"
+       "\xFF\xFF\xFF"
+       "0",
+       false},
+      {"a\xFF"
+       "b\xFF"
+       "0\xFF"
+       "0\xFF"
+       "0\xFF"
+       "5\xFF"
+       "\xFF\xFF\xFF"
+       "0",
+       false},
+      {"a\xFF"
+       "b\xFF"
+       "0\xFF"
+       "0\xFF"
+       "0\xFF"
+       "0\xFF"
+       "\xFF\xFF\xFF"
+       "-1",
+       false},
+      {"a\xFF"
+       "b\xFF"
+       " 7\xFF"
+       "0\xFF"
+       "0\xFF"
+       "0\xFF"
+       "\xFF\xFF\xFF"
+       "x",
+       false},
+      {"a\xFF"
+       "b\xFF"
+       "7",
+       false},
       {"", false},
   };
-  for (const Fall& f : faelle) EXPECT_EQ(DefinitionAusText(f.wert).Korrekt, f.korrekt)
-      << qubtest::hex(f.wert);
-  const auto teil = DefinitionAusText("Firma\xFF" "Name\xFF" "7\xFF" "9");
+  for (const Fall& f : faelle)
+    EXPECT_EQ(DefinitionAusText(f.wert).Korrekt, f.korrekt) << qubtest::hex(f.wert);
+  const auto teil = DefinitionAusText(
+      "Firma\xFF"
+      "Name\xFF"
+      "7\xFF"
+      "9");
   EXPECT_EQ(teil.Definition.Firma, "Firma");
   EXPECT_EQ(teil.Definition.Name, "Name");
   EXPECT_EQ(teil.Definition.Baudrate, 7);

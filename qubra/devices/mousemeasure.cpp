@@ -58,19 +58,24 @@ void TMouseMeasure::Zuruecksetzen() {
   Erwartet_ = Abtastintervall_ / 20.0;
 }
 
+bool TMausmeldung::Byte(std::uint8_t b, std::int8_t& dx, std::int8_t& dy) {
+  if (b & 0x40) Index_ = 0;
+  Bytes_[Index_++] = b;
+  if (Index_ < 3) return false;
+  Index_ = 0;
+  if (!(Bytes_[0] & 0x40)) return false;
+  dx = static_cast<std::int8_t>(((Bytes_[0] & 0x03) << 6) | Bytes_[1]);
+  dy = static_cast<std::int8_t>(((Bytes_[0] & 0x0C) << 4) | Bytes_[2]);
+  return true;
+}
+
 void TMouseMeasure::Empfangen(std::string_view bytes) {
   for (const char c : bytes) {
     if (!Offen_) return;
-    const auto b = static_cast<std::uint8_t>(c);
-    if (b & 0x40) Index_ = 0;
-    Mausmeldung_[Index_++] = b;
-    if (Index_ < 3) continue;
-    Index_ = 0;
-    if (!(Mausmeldung_[0] & 0x40)) continue;
+    std::int8_t dx = 0, dy = 0;
+    if (!Mausmeldung_.Byte(static_cast<std::uint8_t>(c), dx, dy)) continue;
     if (!Sperre_.Nehmen()) return;
     ++Meldungen_;
-    const auto dx = static_cast<std::int8_t>(((Mausmeldung_[0] & 0x03) << 6) | Mausmeldung_[1]);
-    const auto dy = static_cast<std::int8_t>(((Mausmeldung_[0] & 0x0C) << 4) | Mausmeldung_[2]);
     SummeX_ += dx;
     SummeY_ += dy;
     Sperre_.Freigeben();

@@ -32,6 +32,19 @@ class TSperre {
   bool Genommen_ = false;
 };
 
+// The packets of a serial two-button mouse, byte by byte: a byte with bit 0x40 starts a packet,
+// the third byte ends it. A packet whose first byte lacks the bit (the start was missed) is
+// dropped.
+class TMausmeldung {
+ public:
+  // True when the byte completed a packet; its movement is then in dx and dy.
+  bool Byte(std::uint8_t b, std::int8_t& dx, std::int8_t& dy);
+
+ private:
+  std::uint8_t Bytes_[3] = {};
+  int Index_ = 0;
+};
+
 class TMouseMeasure {
  public:
   // The interval that means request mode (no sampling timer).
@@ -77,8 +90,7 @@ class TMouseMeasure {
   Umgebung Umgebung_;
   std::unique_ptr<platform::serial::SerialPort> Schnittstelle_;
   bool Offen_ = false;
-  std::uint8_t Mausmeldung_[3] = {};
-  int Index_ = 0;
+  TMausmeldung Mausmeldung_;
   std::int32_t SummeX_ = 0, SummeY_ = 0;
   // Packets summed; 32 bits, so a long interval of motion does not wrap.
   std::uint32_t Meldungen_ = 0;

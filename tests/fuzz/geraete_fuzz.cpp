@@ -1,12 +1,14 @@
 // devices.ini and instrument input from outside. The input is a devices.ini; every key of its
 // "Devices" section is read as a definition (split at 0xFF before conversion), written back and
-// read again unchanged when it was correct; foreign lines stay byte for byte. The same bytes,
-// sent by an instrument, may only ever give a finite reading.
+// read again unchanged when it was correct; deleting a key removes only that key. The same bytes,
+// sent by an instrument, may only ever give a finite reading; sent by a serial mouse, they give
+// exactly the packets that start with a sync byte and are not cut short by the next one.
 #include <cmath>
 #include <string>
 
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
+#include "qubra/devices/mousemeasure.h"
 #include "qubra/devices/qubmessx.h"
 #include "qubra/main/qubglob.h"
 #include "tests/fuzz/fuzzhilfen.h"
@@ -38,5 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   geraet.Empfangen(datei);
   geraet.Empfangen("\r");
   QUBFUZZ_CHECK(std::isfinite(geraet.AktuellerWert.toDouble()));
+
+  qubra::TMausmeldung maus;
+  std::size_t pakete = 0, erwartet = 0;
+  for (std::size_t i = 0; i < datei.size(); ++i) {
+    std::int8_t dx = 0, dy = 0;
+    if (maus.Byte(static_cast<std::uint8_t>(datei[i]), dx, dy)) {
+      ++pakete;
+      QUBFUZZ_CHECK(i >= 2);
+      const auto b0 = static_cast<std::uint8_t>(datei[i - 2]);
+      QUBFUZZ_CHECK(b0 & 0x40);
+      QUBFUZZ_CHECK(dx == static_cast<std::int8_t>(((b0 & 3) << 6) | std::uint8_t(datei[i - 1])));
+    }
+  }
+  // The reference: a sync byte followed by two bytes without the sync bit.
+  for (std::size_t i = 0; i + 2 < datei.size(); ++i)
+    if ((datei[i] & 0x40) && !(datei[i + 1] & 0x40) && !(datei[i + 2] & 0x40)) ++erwartet;
+  QUBFUZZ_CHECK(pakete == erwartet);
   return 0;
 }

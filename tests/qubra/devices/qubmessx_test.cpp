@@ -7,6 +7,7 @@
 #include "gegenstelle.h"
 #include "platform/files/paths.h"
 #include "platform/serial/serialport.h"
+#include "qubra/devices/portpath.h"
 #include "qubra/main/qubglob.h"
 #include "tests/support/testenv.h"
 
@@ -282,6 +283,17 @@ TEST(Qubmessx, InitTextGoesOutAndBadDevicesKeepTheLastValue) {
   com.schliessen();
   ASSERT_TRUE(qubtest::waitFor([&] { return ComGeraete[1]->Schnittstelle()->hungUp(); }));
   EXPECT_EQ(ComMesswert(1).toDouble(), 42);
+}
+
+TEST(Qubmessx, PortsMapThroughTheEnvironmentThenQubraIni) {
+  qubtest::writeFile(Einstellungsdateiname(), "[QUBRA]\r\nCOM3=/dev/ttyUSB7\r\n");
+  EXPECT_EQ(comPortPath(3), "/dev/ttyUSB7");
+  EXPECT_EQ(comPortPath(4), "/dev/ttyS3");
+  setenv("QUBRA_COM3", "/dev/pts/9", 1);
+  EXPECT_EQ(comPortPath(3), "/dev/pts/9");
+  unsetenv("QUBRA_COM3");
+  EXPECT_EQ(*platform::files::readFile(Einstellungsdateiname()),
+            "[QUBRA]\r\nCOM3=/dev/ttyUSB7\r\n");  // only read
 }
 
 TEST(Qubmessx, MissingAliasesAndPortsGiveNoDevice) {

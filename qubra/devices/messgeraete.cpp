@@ -1,5 +1,7 @@
 #include "qubra/devices/messgeraete.h"
 
+#include "qubra/devices/qubmessx.h"
+
 namespace qubra {
 
 std::uint8_t NurReproduktion = 0;
@@ -18,6 +20,7 @@ void resetMessgeraete() {
   CassyComPort = 1;
   CassyDauermessung = false;
   ImportZeilenliste.clear();
+  resetQubmessx();
 }
 
 void MessgeraeteZuruecksetzen() {

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QStyle>
 
+#include "qubra/devices/qubraeingebegeraet.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 
@@ -298,6 +299,10 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
   verbinden("mnebeneinander", mnebeneinanderClick);
   verbinden("mBildzwischenspeicher", mBildzwischenspeicherClick);
   verbinden("mBildzwischenspeicher2", mBildzwischenspeicherClick);
+  verbinden("mSerielleGeraetedefinieren", [](Tqubraform& f) {
+    TQubraEingebegeraetForm liste(&f);
+    liste.exec();
+  });
 }
 
 }  // namespace qubra

@@ -5,6 +5,7 @@
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/generator.h"
+#include "qubra/devices/qubmessx.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/lvutils.h"
 #include "qubra/main/qubglob.h"
@@ -55,6 +56,10 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
     case wm_qubra_GetSeriellMausValue:
     case wm_qubra_GetCassyValue:
       WMMesswertAnfrage(m, w, l);
+      return 0;
+    case wm_qubra_initcomdevice:
+      // Only a running core program may have its instrument initialised.
+      if (KernFenster != 0) ComGeraetInitialisieren(static_cast<int>(w));
       return 0;
     case wm_qubra_wirkon_fenster:
       WirkonFenster = static_cast<msg::HWND>(w);

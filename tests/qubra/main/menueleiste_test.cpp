@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -395,6 +397,18 @@ TEST_F(Menueleiste, PaintingBufferCommandTogglesBothItems) {
   EXPECT_TRUE(form->Bildzwischenspeicher);
   EXPECT_TRUE(aktion("mBildzwischenspeicher")->isChecked());
   EXPECT_TRUE(aktion("mGitterEigenschaften")->isEnabled());
+}
+
+TEST_F(Menueleiste, SerialDevicesCommandShowsTheDefinitionList) {
+  QString titel;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    titel = d->windowTitle();
+    d->reject();
+  });
+  aktion("mSerielleGeraetedefinieren")->trigger();
+  EXPECT_EQ(titel.toStdString(), "Serielle Geräte definieren");
 }
 
 TEST_F(Menueleiste, CheckMarksFollowTheModelNotTheClick) {

@@ -2,6 +2,9 @@
 // run logic itself is tested without a window (laufsteuerung_test.cpp).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSlider>
@@ -13,6 +16,7 @@
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/textzeilen.h"
+#include "qubra/devices/qubmessx.h"
 #include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
@@ -61,6 +65,38 @@ class AblaufNachrichten : public ::testing::Test {
   Element geschw_;
   Kernfenster kern_;
 };
+
+// The core program's request to initialise its instrument sends the init text, but only while
+// a core program runs.
+TEST_F(AblaufNachrichten, InstrumentWirdNurImLaufInitialisiert) {
+  const int geraet = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  ASSERT_GE(geraet, 0);
+  ASSERT_EQ(grantpt(geraet) | unlockpt(geraet), 0);
+  setenv("QUBRA_COM1", ptsname(geraet), 1);
+  TGeraetedefinition d;
+  d.InitText = "INIT";
+  ASSERT_TRUE(GeraetSchreiben("", "DMM", d));
+  ASSERT_NE(ComGeraetOeffnen(1, "DMM"), nullptr);
+  unsetenv("QUBRA_COM1");
+  const auto gelesen = [&] {
+    char buf[64];
+    const ssize_t n = ::read(geraet, buf, sizeof buf);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+  };
+  KernFenster = 0;
+  msg::sendMessage(form_->Handle(), wm_qubra_initcomdevice, 1, 0);
+  KernFenster = kern_.handle;
+  msg::sendMessage(form_->Handle(), wm_qubra_initcomdevice, 2, 0);  // no device there
+  msg::sendMessage(form_->Handle(), wm_qubra_initcomdevice, 1, 0);
+  std::string angekommen;
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    angekommen += gelesen();
+    return angekommen.size() >= 4;
+  }));
+  EXPECT_EQ(angekommen, "INIT");  // once
+  ComGeraeteFreigeben();
+  ::close(geraet);
+}
 
 // The controls of the main window reach the run logic and show its state: the start message
 // enables the run controls, the core program's blink request sets the hint, the run button

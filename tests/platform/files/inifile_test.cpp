@@ -1,0 +1,108 @@
+#include "platform/files/inifile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/files/paths.h"
+#include "tests/support/testenv.h"
+
+namespace platform::files {
+namespace {
+
+std::string pfad() { return qubtest::scratchDir() + "/devices.ini"; }
+std::string inhalt() { return readFile(pfad()).value_or("<fehlt>"); }
+
+TEST(IniFile, KeysAndSectionsMatchWithoutCaseAndBlanks) {
+  qubtest::writeFile(pfad(),
+                     "; Kommentar=1\r\n[devices]\r\n  Multi Meter \t=  a\xFF"
+                     "b \r\n"
+                     ";x=1\r\nohne Gleich\r\n[Andere]\r\nmulti meter=c\r\n");
+  IniFile ini(pfad());
+  EXPECT_EQ(ini.readValue(" DEVICES ", "multi meter"),
+            "  a\xFF"
+            "b ");
+  EXPECT_EQ(ini.readValue("Andere", "MULTI METER"), "c");
+  EXPECT_FALSE(ini.readValue("Devices", ";x"));
+  EXPECT_FALSE(ini.readValue("Devices", "fehlt"));
+  EXPECT_FALSE(IniFile(qubtest::scratchDir() + "/keine.ini").readValue("Devices", "a"));
+  EXPECT_EQ(ini.keys("Devices"), std::vector<std::string>{"Multi Meter"});
+}
+
+TEST(IniFile, WritingKeepsEveryOtherLineByteForByte) {
+  const std::string vorher = "[Devices]\r\nA=1\r\n\r\n[Fremd]\r\n  roh = \"x\" \r\nB=2\r\n";
+  struct Fall {
+    const char* wozu;
+    std::function<bool(IniFile&)> schritt;
+    std::string nachher;
+  } faelle[] = {
+      {"replace",
+       [](IniFile& i) {
+         return i.writeValue("devices", " a ",
+                             "\xE4\xFF"
+                             "9");
+       },
+       "[Devices]\r\na=\xE4\xFF"
+       "9\r\n\r\n[Fremd]\r\n  roh = \"x\" \r\nB=2\r\n"},
+      {"append to section", [](IniFile& i) { return i.writeValue("Devices", "N", "v"); },
+       "[Devices]\r\nA=1\r\nN=v\r\n\r\n[Fremd]\r\n  roh = \"x\" \r\nB=2\r\n"},
+      {"new section", [](IniFile& i) { return i.writeValue("Neu", "k", ""); },
+       vorher + "[Neu]\r\nk=\r\n"},
+      {"delete", [](IniFile& i) { return i.deleteKey("DEVICES", "a"); },
+       "[Devices]\r\n\r\n[Fremd]\r\n  roh = \"x\" \r\nB=2\r\n"},
+      {"delete missing", [](IniFile& i) { return i.deleteKey("Devices", "B"); }, vorher},
+  };
+  for (const Fall& f : faelle) {
+    qubtest::writeFile(pfad(), vorher);
+    IniFile ini(pfad());
+    EXPECT_TRUE(f.schritt(ini)) << f.wozu;
+    EXPECT_EQ(qubtest::hex(inhalt()), qubtest::hex(f.nachher)) << f.wozu;
+  }
+}
+
+TEST(IniFile, NewFilesAndFilesWithoutALastLineEnd) {
+  IniFile ini(pfad());
+  ASSERT_TRUE(ini.writeValue("Devices", "a", "1"));
+  EXPECT_EQ(inhalt(), "[Devices]\r\na=1\r\n");
+  qubtest::writeFile(pfad(), "[X]\nq=1");
+  ASSERT_TRUE(ini.writeValue("X", "r", "2"));
+  ASSERT_TRUE(ini.writeValue("Devices", "a", "1"));
+  EXPECT_EQ(inhalt(), "[X]\nq=1\nr=2\n[Devices]\na=1\n");
+}
+
+TEST(IniFile, KeysThatCouldNotBeFoundAgainAreRefused) {
+  IniFile ini(pfad());
+  for (const char* key : {"", "  ", "a=b", "[a", " [a", ";a", "a\nb", "a\rb"}) {
+    EXPECT_FALSE(IniFile::validKey(key)) << key;
+    EXPECT_FALSE(ini.writeValue("Devices", key, "v")) << key;
+  }
+  EXPECT_FALSE(ini.writeValue("Devices", "a", "zwei\r\nZeilen"));
+  EXPECT_FALSE(existsIgnoreCase(pfad()));
+  EXPECT_TRUE(IniFile::validKey("a]b ÄÖ"));
+}
+
+TEST(IniFile, AFolderThatIsNoneFails) {
+  qubtest::writeFile(qubtest::scratchDir() + "/datei", "x");
+  IniFile ini(qubtest::scratchDir() + "/datei/devices.ini");
+  EXPECT_FALSE(ini.writeValue("Devices", "b", "2"));
+  EXPECT_FALSE(ini.error().empty());
+  EXPECT_TRUE(ini.keys("Devices").empty());
+}
+
+TEST(IniFile, AnUnwritableFolderFailsAndKeepsTheFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  const std::string ordner = qubtest::makeTempDir("nurlesen");
+  const std::string datei = ordner + "/devices.ini";
+  qubtest::writeFile(datei, "[Devices]\r\na=1\r\n");
+  chmod(ordner.c_str(), 0555);
+  IniFile ini(datei);
+  EXPECT_FALSE(ini.writeValue("Devices", "b", "2"));
+  EXPECT_FALSE(ini.error().empty());
+  EXPECT_FALSE(ini.deleteKey("Devices", "a"));
+  chmod(ordner.c_str(), 0755);
+  EXPECT_EQ(readFile(datei), "[Devices]\r\na=1\r\n");
+}
+
+}  // namespace
+}  // namespace platform::files

@@ -1,0 +1,195 @@
+#include "platform/serial/serialport.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/support/testenv.h"
+
+namespace platform::serial {
+namespace {
+
+// The other end of a pseudo-terminal, playing the device.
+class Gegenstelle {
+ public:
+  Gegenstelle() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(master_, 0);
+    EXPECT_EQ(grantpt(master_), 0);
+    EXPECT_EQ(unlockpt(master_), 0);
+    slave_ = ptsname(master_);
+  }
+  ~Gegenstelle() { schliessen(); }
+  const std::string& pfad() const { return slave_; }
+  void senden(std::string_view bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Reads what arrived so far (non-blocking).
+  std::string lesen() {
+    std::string out;
+    char buf[4096];
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;) out.append(buf, n);
+    fcntl(master_, F_SETFL, flags);
+    return out;
+  }
+  void schliessen() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+  }
+
+ private:
+  int master_ = -1;
+  std::string slave_;
+};
+
+TEST(SerialPort, PortNamesMapByEnvironmentSettingOrDefault) {
+  setenv("QUBRA_COM3", "/dev/pts/77", 1);
+  const auto setting = [](const std::string& key) {
+    return key == "COM2" ? std::string("/dev/ttyUSB0") : std::string();
+  };
+  struct Fall {
+    const char* name;
+    const char* pfad;
+  } faelle[] = {{"COM3", "/dev/pts/77"}, {"com3", "/dev/pts/77"},         {"COM2", "/dev/ttyUSB0"},
+                {"COM1", "/dev/ttyS0"},  {"COM12", "/dev/ttyS11"},        {"COM0", "COM0"},
+                {"COMx", "COMx"},        {"/dev/ttyACM0", "/dev/ttyACM0"}};
+  for (const Fall& f : faelle) EXPECT_EQ(resolvePortName(f.name, setting), f.pfad) << f.name;
+  EXPECT_EQ(resolvePortName("COM2"), "/dev/ttyS1");
+  unsetenv("QUBRA_COM3");
+}
+
+TEST(SerialPort, RecordsTheRequestAndNotesWhatThePseudoTerminalRefuses) {
+  Gegenstelle g;
+  SerialPort port;
+  PortSettings s;
+  s.baudRate = 19200;
+  s.dataBits = 7;
+  s.parity = Parity::Even;
+  s.stopBits = StopBits::Two;
+  ASSERT_TRUE(port.open(g.pfad(), s)) << port.error();
+  EXPECT_EQ(port.requested().baudRate, 19200);
+  EXPECT_EQ(port.requested().dataBits, 7);
+  EXPECT_EQ(port.requested().parity, Parity::Even);
+  EXPECT_EQ(port.requested().stopBits, StopBits::Two);
+  std::string alle;
+  for (const std::string& n : port.notes()) alle += n + "\n";
+  EXPECT_NE(alle.find("data bits 7 refused, device keeps 8"), std::string::npos) << alle;
+  EXPECT_NE(alle.find("parity even refused"), std::string::npos) << alle;
+  EXPECT_NE(alle.find("DTR on refused"), std::string::npos) << alle;
+}
+
+TEST(SerialPort, ApproximationsAreNoted) {
+  struct Fall {
+    int baud;
+    StopBits stop;
+    const char* notiz;
+  } faelle[] = {{0, StopBits::One, "no rate given, 9600 used"},
+                {9600, StopBits::OneAndHalf, "1.5 stop bits set as 2"}};
+  for (const Fall& f : faelle) {
+    Gegenstelle g;
+    SerialPort port;
+    PortSettings s;
+    s.baudRate = f.baud;
+    s.stopBits = f.stop;
+    ASSERT_TRUE(port.open(g.pfad(), s)) << port.error();
+    EXPECT_EQ(port.notes().front(), f.notiz);
+  }
+}
+
+TEST(SerialPort, RatesWithoutAConstantAreSet) {
+  for (int baud : {14400, 56000, 128000, 256000}) {
+    EXPECT_FALSE(SerialPort::isStandardRate(baud));
+    Gegenstelle g;
+    SerialPort port;
+    PortSettings s;
+    s.baudRate = baud;
+    ASSERT_TRUE(port.open(g.pfad(), s)) << port.error();
+    for (const std::string& n : port.notes()) EXPECT_EQ(n.find("rate"), std::string::npos) << n;
+  }
+  EXPECT_TRUE(SerialPort::isStandardRate(1200));
+}
+
+TEST(SerialPort, ReceivesOnTheEventLoopAndDropsNulWhenAsked) {
+  Gegenstelle g;
+  SerialPort port;
+  PortSettings s;
+  s.discardNul = true;
+  ASSERT_TRUE(port.open(g.pfad(), s));
+  std::string empfangen;
+  port.onReadyRead = [&] { empfangen += port.readAll(); };
+  g.senden(std::string("1\0002\0003\r", 6));
+  ASSERT_TRUE(qubtest::waitFor([&] { return empfangen.size() >= 4; }));
+  EXPECT_EQ(empfangen, "123\r");
+}
+
+TEST(SerialPort, WritesReachTheDeviceAndNeverBlock) {
+  Gegenstelle g;
+  SerialPort port;
+  ASSERT_TRUE(port.open(g.pfad(), {}));
+  ASSERT_TRUE(port.write("PING\r"));
+  std::string angekommen;
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    angekommen += g.lesen();
+    return angekommen.size() >= 5;
+  }));
+  EXPECT_EQ(angekommen, "PING\r");
+  // Nobody reads: the queue fills up and refuses, the caller never waits.
+  const std::string block(16 * 1024, 'x');
+  int angenommen = 0;
+  while (port.write(block) && angenommen < 1000) ++angenommen;
+  EXPECT_LT(angenommen, 1000);
+}
+
+TEST(SerialPort, ASecondOpenOfThePortFails) {
+  Gegenstelle g;
+  SerialPort erster, zweiter;
+  ASSERT_TRUE(erster.open(g.pfad(), {}));
+  EXPECT_FALSE(zweiter.open(g.pfad(), {}));
+  EXPECT_NE(zweiter.error().find("in use"), std::string::npos) << zweiter.error();
+  erster.close();
+  EXPECT_TRUE(zweiter.open(g.pfad(), {})) << zweiter.error();
+}
+
+TEST(SerialPort, MissingDevicesAndOtherFilesAreRefused) {
+  SerialPort port;
+  EXPECT_FALSE(port.open(qubtest::scratchDir() + "/fehlt", {}));
+  qubtest::writeFile(qubtest::scratchDir() + "/datei", "x");
+  EXPECT_FALSE(port.open(qubtest::scratchDir() + "/datei", {}));
+  EXPECT_NE(port.error().find("no serial device"), std::string::npos) << port.error();
+  EXPECT_FALSE(port.isOpen());
+  EXPECT_FALSE(port.write("x"));
+}
+
+TEST(SerialPort, AHangUpIsReportedOnceAndStopsTheEvents) {
+  Gegenstelle g;
+  SerialPort port;
+  ASSERT_TRUE(port.open(g.pfad(), {}));
+  int auflegen = 0, lesen = 0;
+  port.onHangUp = [&] { ++auflegen; };
+  port.onReadyRead = [&] { ++lesen; };
+  g.schliessen();
+  ASSERT_TRUE(qubtest::waitFor([&] { return auflegen > 0; }));
+  qubtest::runEventsFor(50);
+  EXPECT_EQ(auflegen, 1);
+  EXPECT_EQ(lesen, 0);
+  EXPECT_TRUE(port.hungUp());
+  EXPECT_FALSE(port.write("x"));
+}
+
+TEST(SerialPort, AHandlerMayFreeItsPort) {
+  Gegenstelle g;
+  auto port = std::make_unique<SerialPort>();
+  ASSERT_TRUE(port->open(g.pfad(), {}));
+  port->onReadyRead = [&] { port.reset(); };
+  g.senden("x");
+  ASSERT_TRUE(qubtest::waitFor([&] { return port == nullptr; }));
+  qubtest::runEventsFor(20);
+}
+
+}  // namespace
+}  // namespace platform::serial

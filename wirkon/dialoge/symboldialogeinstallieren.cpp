@@ -14,6 +14,8 @@ void SymboldialogeInstallieren() {
   if (!d.KonstOptionen) d.KonstOptionen = std::make_unique<TKonstOptionen>();
   if (!d.WertuOptionen) d.WertuOptionen = std::make_unique<TWertuOptionen>();
   if (!d.AuslOptionen) d.AuslOptionen = std::make_unique<TAuslOptionen>();
+  if (!d.MesswOptionen) d.MesswOptionen = std::make_unique<TMesswOptionen>();
+  if (!d.SteuerwertOptionen) d.SteuerwertOptionen = std::make_unique<TSteuerwertOptionen>();
   if (!d.TextDialog) d.TextDialog = std::make_unique<TTextDialog>();
   auto einsetzen = [](core::TObjektart art, TSymbolOptionen* dialog) {
     symbols::SymboldialogSetzen(art, [dialog](core::TSymbol& s, std::uint16_t versionswort) {
@@ -23,13 +25,16 @@ void SymboldialogeInstallieren() {
   einsetzen(core::oaKonstante, d.KonstOptionen.get());
   einsetzen(core::oaWertuebernahme, d.WertuOptionen.get());
   einsetzen(core::oaAusloeser, d.AuslOptionen.get());
+  einsetzen(core::oaMesswert, d.MesswOptionen.get());
+  einsetzen(core::oaSteuerwert, d.SteuerwertOptionen.get());
   symbols::TextdialogSetzen([dialog = d.TextDialog.get()](symbols::TTextDialogDaten& daten) {
     return dialog->Bearbeiten(daten);
   });
 }
 
 void SymboldialogeEntfernen() {
-  for (core::TObjektart art : {core::oaKonstante, core::oaWertuebernahme, core::oaAusloeser})
+  for (core::TObjektart art : {core::oaKonstante, core::oaWertuebernahme, core::oaAusloeser,
+                               core::oaMesswert, core::oaSteuerwert})
     symbols::SymboldialogSetzen(art, {});
   symbols::TextdialogSetzen({});
   Symboldialoge() = TSymboldialoge{};

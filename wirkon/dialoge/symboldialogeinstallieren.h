@@ -6,6 +6,8 @@
 
 #include "wirkon/dialoge/ausloptionendia.h"
 #include "wirkon/dialoge/konstoptionendia.h"
+#include "wirkon/dialoge/messwoptionendia.h"
+#include "wirkon/dialoge/steuerwertoptionendia.h"
 #include "wirkon/dialoge/textdiag.h"
 #include "wirkon/dialoge/wertuoptionendia.h"
 
@@ -15,6 +17,8 @@ struct TSymboldialoge {
   std::unique_ptr<TKonstOptionen> KonstOptionen;
   std::unique_ptr<TWertuOptionen> WertuOptionen;
   std::unique_ptr<TAuslOptionen> AuslOptionen;
+  std::unique_ptr<TMesswOptionen> MesswOptionen;
+  std::unique_ptr<TSteuerwertOptionen> SteuerwertOptionen;
   std::unique_ptr<TTextDialog> TextDialog;
 };
 

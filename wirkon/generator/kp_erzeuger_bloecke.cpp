@@ -18,6 +18,7 @@
 namespace wirkon::generator {
 
 using core::TSymbol;
+using symbols::Kanalnummer;
 
 namespace {
 

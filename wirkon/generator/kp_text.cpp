@@ -1,6 +1,5 @@
 #include "wirkon/generator/kp_text.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "wirkon/core/syntax.h"
@@ -8,24 +7,6 @@
 namespace wirkon::generator {
 
 bool StartwertIstSchieber(std::string_view startwert) { return startwert.starts_with("Schieber("); }
-
-std::optional<long long> AlsGanzzahl(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  bool negativ = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negativ = text[i++] == '-';
-  if (i == n) return std::nullopt;
-  long long wert = 0;
-  for (; i < n; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
-    wert = wert * 10 + (text[i] - '0');
-    if (wert > 0x7FFFFFFFLL) return std::nullopt;  // beyond a Longint
-  }
-  return negativ ? -wert : wert;
-}
-
-long long Kanalnummer(std::string_view kanal) { return AlsGanzzahl(kanal).value_or(1); }
 
 bool IstZahlNull(std::string_view text) {
   if (StartwertIstSchieber(text) || !core::IstGueltigeZahl(text)) return false;

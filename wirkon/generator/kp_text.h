@@ -1,9 +1,8 @@
 // Small text rules of the generated core program that other parts of the editor share: which
-// start values the program sets itself, how channels and the start time are read, and how a
-// trigger key is written.
+// start values the program sets itself, which numbers are zero, and how a trigger key and a
+// document's text are written. A measured value's channel is read by symbols::Kanalnummer.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,13 +12,6 @@ namespace wirkon::generator {
 // is handed over to the main program. The hand-over file uses the same test, so each start
 // value is set exactly once.
 bool StartwertIstSchieber(std::string_view startwert);
-
-// The whole text as Pascal's conversion reads a whole number (leading blanks, a sign, decimal
-// digits); nullopt when it is none.
-std::optional<long long> AlsGanzzahl(std::string_view text);
-
-// A measured value's channel: its text as a whole number, 1 when it is none.
-long long Kanalnummer(std::string_view kanal);
 
 // The whole text reads as a number (as Pascal's real conversion accepts it) whose value is 0.
 bool IstZahlNull(std::string_view text);

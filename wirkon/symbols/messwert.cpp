@@ -1,6 +1,7 @@
 #include "wirkon/symbols/messwert.h"
 
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "wirkon/symbols/symboldialoge.h"
@@ -28,6 +29,24 @@ std::string MessbereichText(std::uint8_t messbereich) {
   return messbereich < kMessbereiche.size() ? std::string(kMessbereiche[messbereich])
                                             : std::string();
 }
+
+std::optional<long long> AlsGanzzahl(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negativ = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negativ = text[i++] == '-';
+  if (i == n) return std::nullopt;
+  long long wert = 0;
+  for (; i < n; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    wert = wert * 10 + (text[i] - '0');
+    if (wert > 0x7FFFFFFFLL) return std::nullopt;  // beyond a Longint
+  }
+  return negativ ? -wert : wert;
+}
+
+long long Kanalnummer(std::string_view kanal) { return AlsGanzzahl(kanal).value_or(1); }
 
 TMesswert::TMesswert(platform::gdi::DeviceContext* canvas, int n, TPoint position,
                      TSymbolgroesse groesse)

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "wirkon/core/visobj.h"
 #include "wirkon/symbols/symbolart.h"
@@ -48,5 +50,13 @@ class TMesswert : public TSymbolart<TMesswert, core::oaMesswert> {
 
 // The voltage range as text ("10", "1", "0.1", "0.01"); empty for an unknown index.
 std::string MessbereichText(std::uint8_t messbereich);
+
+// The whole text as Pascal's conversion reads a whole number (leading blanks, a sign, decimal
+// digits, within a Longint); nullopt when it is none.
+std::optional<long long> AlsGanzzahl(std::string_view text);
+
+// A measured value's channel: its text as a whole number, 1 when it is none. The dialog's
+// channel checks and the generator both read Kanal through this.
+long long Kanalnummer(std::string_view kanal);
 
 }  // namespace wirkon::symbols

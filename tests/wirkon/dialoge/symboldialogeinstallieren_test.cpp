@@ -24,12 +24,15 @@
 
 #include "platform/ui/commondialogs.h"
 #include "platform/ui/messagebox.h"
+#include "tests/wirkon/dialoge/symboldialogtest.h"
 #include "wirkon/core/streams.h"
 #include "wirkon/core/syntax.h"
 #include "wirkon/dialoge/colcombo.h"
 #include "wirkon/dialoge/symboldialogeinstallieren.h"
 #include "wirkon/symbols/ausloese.h"
 #include "wirkon/symbols/konstant.h"
+#include "wirkon/symbols/messwert.h"
+#include "wirkon/symbols/steuerwe.h"
 #include "wirkon/symbols/symboldialoge.h"
 #include "wirkon/symbols/symbolklassen.h"
 #include "wirkon/symbols/textsymb.h"
@@ -43,74 +46,25 @@ using platform::ui::CommonDialogScript;
 using platform::ui::Script;
 using symbols::TAusloeser;
 using symbols::TKonstante;
+using symbols::TMesswert;
+using symbols::TSteuerwert;
 using symbols::TTextSymbol;
 using symbols::TWertUebernahme;
 
-class SymboldialogeInstallieren : public ::testing::Test {
+class SymboldialogeInstallieren : public test::Symboldialogtest {
  protected:
-  void SetUp() override {
-    VisobjKlassenRegistrieren();
-    symbols::SymbolklassenRegistrieren();
-    Script::clear();
-    CommonDialogScript::clear();
-    Script::activate();
-    VordefinierteKonstanten().clear();
-    KonstantenListeneditorSetzen({});
-    dialoge::SymboldialogeInstallieren();
-  }
-  void TearDown() override {
-    SymboldialogeEntfernen();
-    KonstantenListeneditorSetzen({});
-    VordefinierteKonstanten().clear();
-    Script::deactivate();
-    Script::clear();
-    CommonDialogScript::clear();
-  }
   TKonstOptionen& K() { return *Symboldialoge().KonstOptionen; }
   TWertuOptionen& W() { return *Symboldialoge().WertuOptionen; }
   TAuslOptionen& A() { return *Symboldialoge().AuslOptionen; }
   TTextDialog& T() { return *Symboldialoge().TextDialog; }
+  TMesswOptionen& M() { return *Symboldialoge().MesswOptionen; }
+  TSteuerwertOptionen& S() { return *Symboldialoge().SteuerwertOptionen; }
 };
 
-template <class S = TSymbol>
-std::unique_ptr<S> Neu(TObjektart art, int n = 1) {
-  auto s = symbols::NeuesSymbol(art, nullptr, n, {100, 100}, sgKlein);
-  return std::unique_ptr<S>(static_cast<S*>(s.release()));
-}
-
-std::string Datensatz(const TSymbol& s) {
-  TObjectStream w;
-  w.FormatversionSetzen(5);
-  w.ObjektSchreiben(&s);
-  return w.Inhalt();
-}
-
-std::unique_ptr<TSymbol> Durchlauf(const TSymbol& s) {
-  TObjectStream r(Datensatz(s));
-  r.FormatversionSetzen(5);
-  return r.BesitzLesen<TSymbol>();
-}
-
-// Runs the symbol's properties operation; `schritte` act on the shown dialog inside its modal
-// loop and must close it. Returns the change record.
-template <class D>
-TVO_EinstellungsAenderung Bearbeiten(TSymbol& s, D& dialog, const std::function<void(D&)>& schritte,
-                                     std::uint16_t versionswort = kStandardVersionswort) {
-  bool lief = false;
-  QTimer::singleShot(0, &dialog, [&] {
-    lief = true;
-    EXPECT_TRUE(dialog.isVisible());
-    schritte(dialog);
-    if (dialog.isVisible()) {
-      ADD_FAILURE() << "the steps left the dialog open";
-      dialog.reject();
-    }
-  });
-  TVO_EinstellungsAenderung a;
-  s.EigenschaftenBearbeiten(versionswort, a);
-  EXPECT_TRUE(lief);
-  return a;
-}
+using test::Bearbeiten;
+using test::Datensatz;
+using test::Durchlauf;
+using test::Neu;
 
 void FokusVerlassen(QWidget* w) {
   QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
@@ -346,8 +300,10 @@ TEST_F(SymboldialogeInstallieren, CancelLeavesEveryByte) {
     auto w = Neu<TWertUebernahme>(oaWertuebernahme, 1);
     auto a = Neu<TAusloeser>(oaAusloeser, 1);
     auto t = Neu<TTextSymbol>(oaText, 1);
+    auto m = Neu<TMesswert>(oaMesswert, 1);
+    auto st = Neu<TSteuerwert>(oaSteuerwert, 1);
     const std::string vk = Datensatz(*k), vw = Datensatz(*w), va = Datensatz(*a),
-                      vt = Datensatz(*t);
+                      vt = Datensatz(*t), vm = Datensatz(*m), vst = Datensatz(*st);
     auto ak = Bearbeiten<TKonstOptionen>(*k, K(), [&](TKonstOptionen& d) {
       rahmenAendern(d);
       d.NameEdit->setText("Neu");
@@ -370,6 +326,23 @@ TEST_F(SymboldialogeInstallieren, CancelLeavesEveryByte) {
       d.BeschreibungGruppe->Schalter->click();
       beenden(d, d.AbbrechenBtn, weg);
     });
+    auto am = Bearbeiten<TMesswOptionen>(*m, M(), [&](TMesswOptionen& d) {
+      rahmenAendern(d);
+      d.NameEdit->setText("Weg");
+      d.KanalEdit->setText("2");
+      d.Spannungsmessung->click();
+      d.Bereich[2]->click();
+      d.Ausgabe->click();
+      d.NameGruppe->Knopf(bpLinks)->click();
+      beenden(d, d.AbbrechenBtn, weg);
+    });
+    Bearbeiten<TSteuerwertOptionen>(*st, S(), [&](TSteuerwertOptionen& d) {
+      rahmenAendern(d);
+      d.RelaisSchalten->click();
+      d.BedingungEdit->setText("M1>2");
+      d.BeschreibungGruppe->Knopf(bpRechts)->click();
+      beenden(d, d.AbbrechenBtn, weg);
+    });
     auto at = Bearbeiten<TTextDialog>(*t, T(), [&](TTextDialog& d) {
       d.EText->setText("anders");
       QTest::keyClick(d.Farbe, Qt::Key_Down);
@@ -384,6 +357,10 @@ TEST_F(SymboldialogeInstallieren, CancelLeavesEveryByte) {
     EXPECT_EQ(Datensatz(*w), vw);
     EXPECT_EQ(Datensatz(*a), va);
     EXPECT_EQ(Datensatz(*t), vt);
+    EXPECT_EQ(am.Geaendert, 2);
+    EXPECT_EQ(am.NeuerName, "M1");
+    EXPECT_EQ(Datensatz(*m), vm);
+    EXPECT_EQ(Datensatz(*st), vst);
   }
 }
 
@@ -525,6 +502,9 @@ TEST_F(SymboldialogeInstallieren, LabelPagesOfferThePositionsEachKindDraws) {
   EXPECT_EQ(positionen(K().BeschreibungGruppe), "OURL");
   EXPECT_EQ(positionen(W().BeschreibungGruppe), "OURL");
   EXPECT_EQ(positionen(A().BeschreibungGruppe), "OURL");
+  for (TBeschriftungsgruppe* g :
+       {M().NameGruppe, M().BeschreibungGruppe, S().NameGruppe, S().BeschreibungGruppe})
+    EXPECT_EQ(positionen(g), "OURL");
 }
 
 TEST_F(SymboldialogeInstallieren, HelpByVisiblePage) {
@@ -542,6 +522,10 @@ TEST_F(SymboldialogeInstallieren, HelpByVisiblePage) {
   Bearbeiten<TKonstOptionen>(*k, K(), beideSeiten);
   Bearbeiten<TWertuOptionen>(*w, W(), beideSeiten);
   Bearbeiten<TAuslOptionen>(*a, A(), beideSeiten);
+  auto m = Neu<TMesswert>(oaMesswert, 1);
+  auto st = Neu<TSteuerwert>(oaSteuerwert, 1);
+  Bearbeiten<TMesswOptionen>(*m, M(), beideSeiten);
+  Bearbeiten<TSteuerwertOptionen>(*st, S(), beideSeiten);
   Bearbeiten<TTextDialog>(*t, T(), [](TTextDialog& d) {
     d.HilfeBtn->click();
     d.AbbrechenBtn->click();
@@ -551,7 +535,8 @@ TEST_F(SymboldialogeInstallieren, HelpByVisiblePage) {
     EXPECT_EQ(h.command, 1u);
     kontexte.push_back(h.data);
   }
-  EXPECT_EQ(kontexte, (std::vector<unsigned long>{401, 402, 701, 702, 601, 602, 801}));
+  EXPECT_EQ(kontexte, (std::vector<unsigned long>{401, 402, 701, 702, 601, 602, 1201, 1202, 1301,
+                                                  1302, 801}));
 }
 
 TEST_F(SymboldialogeInstallieren, SizesAndPlaces) {
@@ -565,10 +550,15 @@ TEST_F(SymboldialogeInstallieren, SizesAndPlaces) {
       {oaKonstante, &K(), {516, 452}, "Eigenschaften der Konstante \"K1\""},
       {oaWertuebernahme, &W(), {431, 383}, "Eigenschaften der Wertübernahme"},
       {oaAusloeser, &A(), {386, 356}, "Eigenschaften des Auslösers"},
+      {oaMesswert, &M(), {470, 430}, "Eigenschaften des Messwerts \"M1\""},
+      {oaSteuerwert, &S(), {431, 400}, "Eigenschaften des Steuerwerts \"ST1\""},
       {oaText, &T(), {344, 203}, "Eigenschaften des Textes"},
   };
-  const std::map<TObjektart, QPoint> plaetze = {
-      {oaKonstante, {277, 148}}, {oaWertuebernahme, {419, 263}}, {oaAusloeser, {240, 238}}};
+  const std::map<TObjektart, QPoint> plaetze = {{oaKonstante, {277, 148}},
+                                                {oaWertuebernahme, {419, 263}},
+                                                {oaAusloeser, {240, 238}},
+                                                {oaMesswert, {260, 160}},
+                                                {oaSteuerwert, {280, 180}}};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.titel.toStdString());
     auto s = Neu(f.art, 1);

@@ -1,8 +1,9 @@
 #include "qubra/coreprogram/elementbefehle.h"
 
 #include <array>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "qubra/coreprogram/zeilennormierer.h"
@@ -27,28 +28,15 @@ constexpr std::array<Befehl, 4> Befehle = {{
      "Die Parameterliste für den Befehl Video_Frame('', ..., Frame-Nr.) ist fehlerhaft."},
 }};
 
-// A line without its comments, as it is and in upper case: made once per line for all commands.
-struct Normiert {
-  std::string text;
-  std::string gross;
-};
-
-Normiert normieren(const std::string& zeile) {
-  Normiert n;
-  n.text = KommentareEntfernen(zeile);
-  n.gross = gross(n.text);
-  return n;
-}
-
 // Expands one occurrence in a line. nullopt: the command is not in the line. An empty result
 // vector: malformed parameter list.
-std::optional<std::vector<std::string>> erweitern(const std::string& zeile, const Normiert& n,
-                                                  std::string_view befehl,
-                                                  const std::string& gBefehl) {
+std::optional<std::vector<std::string>> erweitern(const std::string& zeile,
+                                                  std::string_view befehl) {
   const auto marke = zeilenmarkeLesen(zeile);
   const std::string markenText = marke ? zeile.substr(0, MarkenLaenge) : std::string();
-  const std::string& text = n.text;
-  const std::string& g = n.gross;
+  const std::string text = KommentareEntfernen(zeile);
+  const std::string g = gross(text);
+  const std::string gBefehl = gross(befehl);
   std::size_t pos = 0;
   while (true) {
     pos = g.find(gBefehl, pos);
@@ -102,62 +90,42 @@ std::optional<std::vector<std::string>> erweitern(const std::string& zeile, cons
 }  // namespace
 
 std::optional<Meldung> elementbefehleErweitern(Zeilen& programm) {
-  std::vector<Normiert> normiert;
-  normiert.reserve(programm.size());
-  for (const auto& z : programm) normiert.push_back(normieren(z));
-  // One pass per command over the whole program. A line's replacement lines are looked at next
-  // in the same pass (all but the first, which holds the text before the command).
-  for (const auto& befehl : Befehle) {
-    const std::string gBefehl = gross(befehl.name);
-    Zeilen aus;
-    std::vector<Normiert> ausNormiert;
-    aus.reserve(programm.size());
-    ausNormiert.reserve(programm.size());
-    std::vector<std::pair<std::string, Normiert>> wartend;  // next to look at: the last one
-    std::size_t i = 0;
-    for (;;) {
-      std::string zeile;
-      Normiert n;
-      if (!wartend.empty()) {
-        zeile = std::move(wartend.back().first);
-        n = std::move(wartend.back().second);
-        wartend.pop_back();
-      } else if (i < programm.size()) {
-        zeile = std::move(programm[i]);
-        n = std::move(normiert[i]);
-        ++i;
-      } else {
-        break;
-      }
-      std::optional<std::vector<std::string>> ersatz;
-      if (n.gross.find(gBefehl) != std::string::npos)
-        ersatz = erweitern(zeile, n, befehl.name, gBefehl);
-      if (!ersatz) {
-        aus.push_back(std::move(zeile));
-        ausNormiert.push_back(std::move(n));
-        continue;
-      }
+  // Each line is normalised once to note which commands it may hold; only those lines are
+  // looked at again, command by command, as a pass per command would meet them.
+  std::array<std::string, Befehle.size()> namenGross;
+  for (std::size_t b = 0; b < Befehle.size(); ++b) namenGross[b] = gross(Befehle[b].name);
+  auto kandidaten = [&](const std::string& zeile) {
+    const std::string g = gross(KommentareEntfernen(zeile));
+    std::uint8_t bits = 0;
+    for (std::size_t b = 0; b < Befehle.size(); ++b)
+      if (g.find(namenGross[b]) != std::string::npos) bits |= static_cast<std::uint8_t>(1u << b);
+    return bits;
+  };
+  std::vector<std::uint8_t> enthaelt;
+  enthaelt.reserve(programm.size());
+  for (const auto& z : programm) enthaelt.push_back(kandidaten(z));
+
+  for (std::size_t b = 0; b < Befehle.size(); ++b) {
+    const Befehl& befehl = Befehle[b];
+    for (std::size_t i = 0; i < programm.size(); ++i) {
+      if ((enthaelt[i] & (1u << b)) == 0) continue;
+      auto ersatz = erweitern(programm[i], befehl.name);
+      if (!ersatz) continue;
       if (ersatz->empty()) {
         Meldung m;
-        m.ort = zeilenmarkeLesen(zeile).value_or(Zeilenmarke{'P', ' ', 0});
+        m.ort = zeilenmarkeLesen(programm[i]).value_or(Zeilenmarke{'P', ' ', 0});
         m.text = std::string(befehl.meldung);
-        // The program as it stood when the fault was found.
-        aus.push_back(std::move(zeile));
-        for (auto it = wartend.rbegin(); it != wartend.rend(); ++it)
-          aus.push_back(std::move(it->first));
-        for (; i < programm.size(); ++i) aus.push_back(std::move(programm[i]));
-        programm = std::move(aus);
         return m;
       }
-      ausNormiert.push_back(normieren(ersatz->front()));
-      aus.push_back(std::move(ersatz->front()));
-      for (std::size_t k = ersatz->size() - 1; k >= 1; --k) {
-        Normiert en = normieren((*ersatz)[k]);
-        wartend.emplace_back(std::move((*ersatz)[k]), std::move(en));
-      }
+      std::vector<std::uint8_t> neu;
+      for (const auto& z : *ersatz) neu.push_back(kandidaten(z));
+      const auto stelle = static_cast<std::ptrdiff_t>(i);
+      programm.erase(programm.begin() + stelle);
+      programm.insert(programm.begin() + stelle, std::make_move_iterator(ersatz->begin()),
+                      std::make_move_iterator(ersatz->end()));
+      enthaelt.erase(enthaelt.begin() + stelle);
+      enthaelt.insert(enthaelt.begin() + stelle, neu.begin(), neu.end());
     }
-    programm = std::move(aus);
-    normiert = std::move(ausNormiert);
   }
   return std::nullopt;
 }

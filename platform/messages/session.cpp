@@ -739,6 +739,10 @@ void Session::readConnection(std::uint64_t id) {
     std::memcpy(&f, buf, sizeof f);
     it->second.silent = false;
     handleFrame(id, f);
+    // After a request or an answer the peer waits for us (or we got what we waited for): it
+    // has nothing more to send now, and the next round sees whatever it sent anyway, so the
+    // read that would only find the socket empty is saved.
+    if (f.kind == kSend || f.kind == kReply) return;
   }
 }
 

@@ -80,9 +80,10 @@ struct StampTable {
   std::uint64_t* words = nullptr;  // nullptr: not mapped (yet, or it failed)
   bool tried = false;
 };
+// Never destroyed: the transport still gives up its handles while statics end at exit.
 StampTable& stampTable() {
-  static StampTable t;
-  return t;
+  static auto* t = new StampTable;
+  return *t;
 }
 
 std::uint64_t* stampWords() {

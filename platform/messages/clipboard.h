@@ -1,7 +1,7 @@
 // The clipboard of registered formats, shared by the processes of the session through the window
 // station. Private to our programs (not the desktop clipboard). The lock is held from
-// openClipboard to closeClipboard; the data lives in one file of the station, checked when read,
-// so a writer that died half-way leaves an empty clipboard, never a torn block.
+// openClipboard to closeClipboard; the data lives in shared memory of the station, marked while
+// it is written, so a writer that died half-way leaves an empty clipboard, never a torn block.
 #pragma once
 
 #include <optional>

@@ -1,12 +1,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/messages/station.h"
 #include "platform/messages/stationfiles.h"
@@ -65,7 +69,67 @@ class RegLock {
 
 std::optional<Registration> readLive(HWND hwnd, bool haveLock);
 
+// The stamp table: one 64-bit word per handle in a shared file of the station, changed whenever
+// the handle is claimed or given up, so a peer that remembers a handle's owner can tell in one
+// memory read that the handle still means the same window. Word 0 counts the claims.
+constexpr std::size_t kStampWords = 0x10000;
+constexpr std::size_t kStampBytes = kStampWords * sizeof(std::uint64_t);
+
+struct StampTable {
+  std::mutex mutex;
+  std::uint64_t* words = nullptr;  // nullptr: not mapped (yet, or it failed)
+  bool tried = false;
+};
+// Never destroyed: the transport still gives up its handles while statics end at exit.
+StampTable& stampTable() {
+  static auto* t = new StampTable;
+  return *t;
+}
+
+std::uint64_t* stampWords() {
+  StampTable& t = stampTable();
+  std::lock_guard guard(t.mutex);
+  if (t.tried) return t.words;
+  t.tried = true;
+  if (stationDir().empty()) return nullptr;
+  const int fd = ::open((stationDir() + "/.stamps").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  // Growing only: every process sets the same size, and a zero word is a valid "no window".
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || (st.st_size < static_cast<off_t>(kStampBytes) &&
+                                ::ftruncate(fd, static_cast<off_t>(kStampBytes)) != 0)) {
+    ::close(fd);
+    return nullptr;
+  }
+  void* map = ::mmap(nullptr, kStampBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ::close(fd);
+  if (map != MAP_FAILED) t.words = static_cast<std::uint64_t*>(map);
+  return t.words;
+}
+
+void setStamp(HWND hwnd, bool claimed) {
+  std::uint64_t* w = stampWords();
+  if (!w) return;
+  std::uint64_t value = 0;
+  if (claimed) value = std::atomic_ref<std::uint64_t>(w[0]).fetch_add(1) + 1;
+  std::atomic_ref<std::uint64_t>(w[hwnd]).store(value);
+}
+
 }  // namespace
+
+std::uint64_t handleStamp(HWND hwnd) {
+  std::uint64_t* w = stampWords();
+  if (!w || hwnd < kFirstHandle || hwnd > kLastHandle) return 0;
+  return std::atomic_ref<std::uint64_t>(w[hwnd]).load();
+}
+
+void closeStampTable() {
+  StampTable& t = stampTable();
+  std::lock_guard guard(t.mutex);
+  if (t.words) ::munmap(t.words, kStampBytes);
+  t.words = nullptr;
+  t.tried = false;
+}
 
 std::optional<std::string> readSmallFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -142,6 +206,7 @@ HWND claimHandle(Registration reg, HWND startAt) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (::link(temp.c_str(), path.c_str()) == 0) {
         ::unlink(temp.c_str());
+        setStamp(h, true);
         return h;
       }
       if (errno != EEXIST) {
@@ -167,7 +232,11 @@ bool rewriteRegistration(const Registration& reg) {
   return true;
 }
 
-void removeRegistration(HWND hwnd) { ::unlink(registrationPath(hwnd).c_str()); }
+void removeRegistration(HWND hwnd) {
+  // The stamp first: from here on no peer takes its remembered owner for granted.
+  setStamp(hwnd, false);
+  ::unlink(registrationPath(hwnd).c_str());
+}
 
 std::optional<Registration> liveRegistration(HWND hwnd) { return readLive(hwnd, false); }
 
@@ -183,7 +252,10 @@ std::optional<Registration> readLive(HWND hwnd, bool haveLock) {
   std::optional<RegLock> lock;
   if (!haveLock) lock.emplace();
   auto again = readSmallFile(path);
-  if (again && *again == *text) ::unlink(path.c_str());
+  if (again && *again == *text) {
+    setStamp(hwnd, false);
+    ::unlink(path.c_str());
+  }
   return std::nullopt;
 }
 }  // namespace

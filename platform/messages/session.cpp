@@ -230,9 +230,7 @@ bool Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int
     if (w->proc) result = w->proc(hwnd, msg, wParam, lParam);
     return true;
   }
-  auto reg = liveRegistration(hwnd);
-  if (!reg || reg->pid == pid_) return true;
-  auto conn = connectionTo(reg->pid);
+  auto conn = ownerConnection(hwnd);
   if (!conn) return true;
   std::uint32_t seq = nextSeq_++;
   if (seq == 0) seq = nextSeq_++;
@@ -297,9 +295,7 @@ bool Session::post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   // Other threads reach only this process's windows; the sockets belong to the owner.
   if (std::this_thread::get_id() != owner_) return false;
-  auto reg = liveRegistration(hwnd);
-  if (!reg || reg->pid == pid_) return false;
-  auto conn = connectionTo(reg->pid);
+  auto conn = ownerConnection(hwnd);
   if (!conn) return false;
   Frame f;
   f.kind = kPost;
@@ -392,13 +388,19 @@ int Session::msUntilTimer(HWND hwnd, UINT msgMin, UINT msgMax) const {
 }
 
 void Session::rearmTimerFd() {
-  itimerspec due{};
+  std::optional<Clock::time_point> next;
   if (!timers_.empty()) {
-    auto next =
-        std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
-          return a.due < b.due;
-        })->due;
-    auto d = next - Clock::now();
+    next = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+             return a.due < b.due;
+           })->due;
+  }
+  // Unchanged and not yet read: the descriptor already tells what it should.
+  if (next == timerArmed_ && !timerFired_) return;
+  timerArmed_ = next;
+  timerFired_ = false;
+  itimerspec due{};
+  if (next) {
+    auto d = *next - Clock::now();
     if (d <= Clock::duration::zero()) d = std::chrono::nanoseconds(1);
     using namespace std::chrono;
     const auto ns = duration_cast<nanoseconds>(d).count();
@@ -538,6 +540,7 @@ void Session::pump(int timeoutMs) {
     } else if (tag == kTagTimer) {
       std::uint64_t v;
       [[maybe_unused]] ssize_t r = ::read(timer_, &v, sizeof v);
+      timerFired_ = true;
     } else if (tag == kTagSilent) {
       std::uint64_t v;
       [[maybe_unused]] ssize_t r = ::read(silent_, &v, sizeof v);
@@ -637,6 +640,24 @@ void Session::watch(const Connection& c) {
   ::epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
 }
 
+std::optional<std::uint64_t> Session::ownerConnection(HWND hwnd) {
+  if (auto it = owners_.find(hwnd); it != owners_.end()) {
+    if (conns_.count(it->second.conn) && handleStamp(hwnd) == it->second.stamp) {
+      return it->second.conn;
+    }
+    owners_.erase(it);
+  }
+  // The stamp is read before and after the registration: if it did not change, the
+  // registration read belongs to that stamp and the owner may be remembered with it.
+  const std::uint64_t stamp = handleStamp(hwnd);
+  auto reg = liveRegistration(hwnd);
+  if (!reg || reg->pid == pid_) return std::nullopt;
+  auto conn = connectionTo(reg->pid);
+  if (!conn) return std::nullopt;
+  if (stamp != 0 && handleStamp(hwnd) == stamp) owners_[hwnd] = Owner{*conn, stamp};
+  return conn;
+}
+
 std::optional<std::uint64_t> Session::connectionTo(pid_t pid) {
   if (auto it = connByPid_.find(pid); it != connByPid_.end()) return it->second;
   sockaddr_un addr{};
@@ -718,6 +739,10 @@ void Session::readConnection(std::uint64_t id) {
     std::memcpy(&f, buf, sizeof f);
     it->second.silent = false;
     handleFrame(id, f);
+    // After a request or an answer the peer waits for us (or we got what we waited for): it
+    // has nothing more to send now, and the next round sees whatever it sent anyway, so the
+    // read that would only find the socket empty is saved.
+    if (f.kind == kSend || f.kind == kReply) return;
   }
 }
 
@@ -786,6 +811,7 @@ void Session::closeConnection(std::uint64_t id) {
   const pid_t pid = it->second.pid;
   const bool wasSilent = it->second.silent;
   conns_.erase(it);
+  std::erase_if(owners_, [id](const auto& e) { return e.second.conn == id; });
   setListening(true);  // a descriptor is free again
   if (wasSilent) rearmSilentFd();
   if (auto p = connByPid_.find(pid); p != connByPid_.end() && p->second == id) {
@@ -818,6 +844,7 @@ namespace platform::messages {
 void restartTransport() {
   detail::Session::end();
   detail::closeClipboardFile();
+  detail::closeStampTable();
   detail::forgetRegisteredNames();
   detail::takeStationFromEnvironment();
 }

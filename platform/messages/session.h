@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/messages/types.h"
@@ -67,6 +68,10 @@ class Session {
 
   // For tests: the time a connected peer may stay silent.
   void setSilentLimit(std::chrono::milliseconds limit) { silentLimit_ = limit; }
+  // For tests: the handle from which the next window's search for a free handle starts.
+  void setNextHandle(HWND hwnd) {
+    if (hwnd >= kFirstHandle && hwnd <= kLastHandle) nextHandle_ = hwnd;
+  }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -92,6 +97,12 @@ class Session {
     bool abandoned = false;  // the sender gave up waiting; a late answer is dropped
     LRESULT result = 0;
   };
+  // Which connection reaches another process's window: kept while the connection is open and
+  // the handle's stamp is unchanged, so a message needs no registration read.
+  struct Owner {
+    std::uint64_t conn = 0;
+    std::uint64_t stamp = 0;
+  };
   struct Timer {
     HWND hwnd = 0;
     UINT id = 0;
@@ -115,6 +126,8 @@ class Session {
   bool queueFrame(std::uint64_t id, const Frame& frame);
   void closeConnection(std::uint64_t id);
   std::optional<std::uint64_t> connectionTo(pid_t pid);
+  // The connection to the process that owns `hwnd` (another process's live window).
+  std::optional<std::uint64_t> ownerConnection(HWND hwnd);
   std::uint64_t addConnection(int fd, pid_t pid, bool accepted);
   void watch(const Connection& c);
 
@@ -144,6 +157,7 @@ class Session {
 
   std::map<std::uint64_t, Connection> conns_;
   std::map<pid_t, std::uint64_t> connByPid_;
+  std::unordered_map<HWND, Owner> owners_;
   std::uint64_t nextConnId_ = 16;
   std::uint32_t nextSeq_ = 1;
   std::map<std::uint32_t, Pending> pending_;
@@ -151,6 +165,10 @@ class Session {
   int serveDepth_ = 0;  // sent messages being served inside each other
 
   std::vector<Timer> timers_;
+  // What the timer descriptor is set to (nullopt: disarmed), and whether its expiry was read
+  // since: only then must it be set again.
+  std::optional<Clock::time_point> timerArmed_;
+  bool timerFired_ = false;
   UINT nextTimerId_ = 0x7F00;
   bool quit_ = false;
   int quitCode_ = 0;

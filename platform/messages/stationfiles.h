@@ -21,6 +21,8 @@ std::string computeStationDir();
 void takeStationFromEnvironment();
 void forgetRegisteredNames();
 void closeClipboardFile();
+// For tests: called while a clipboard block is half written (a writer that dies there).
+extern void (*clipboardWriteHook)();
 
 // Start time of a process (clock ticks since boot), 0 when unknown; with the pid it names a
 // process even after the pid is reused.
@@ -49,6 +51,12 @@ std::optional<Registration> decodeRegistration(HWND hwnd, std::string_view text)
 HWND claimHandle(Registration reg, HWND startAt);
 bool rewriteRegistration(const Registration& reg);
 void removeRegistration(HWND hwnd);
+
+// A number that changes whenever `hwnd` is claimed or given up (0: no window, or unknown). Equal
+// stamps before and after reading a registration mean the registration still holds.
+std::uint64_t handleStamp(HWND hwnd);
+// Unmaps the stamp table (restartTransport); it is mapped again at its next use.
+void closeStampTable();
 
 // The registration of a live window; a dead one's file is removed.
 std::optional<Registration> liveRegistration(HWND hwnd);

@@ -1,6 +1,8 @@
 #include "qubra/coreprogram/elementbefehle.h"
 
 #include <array>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -88,8 +90,25 @@ std::optional<std::vector<std::string>> erweitern(const std::string& zeile,
 }  // namespace
 
 std::optional<Meldung> elementbefehleErweitern(Zeilen& programm) {
-  for (const auto& befehl : Befehle) {
+  // Each line is normalised once to note which commands it may hold; only those lines are
+  // looked at again, command by command, as a pass per command would meet them.
+  std::array<std::string, Befehle.size()> namenGross;
+  for (std::size_t b = 0; b < Befehle.size(); ++b) namenGross[b] = gross(Befehle[b].name);
+  auto kandidaten = [&](const std::string& zeile) {
+    const std::string g = gross(KommentareEntfernen(zeile));
+    std::uint8_t bits = 0;
+    for (std::size_t b = 0; b < Befehle.size(); ++b)
+      if (g.find(namenGross[b]) != std::string::npos) bits |= static_cast<std::uint8_t>(1u << b);
+    return bits;
+  };
+  std::vector<std::uint8_t> enthaelt;
+  enthaelt.reserve(programm.size());
+  for (const auto& z : programm) enthaelt.push_back(kandidaten(z));
+
+  for (std::size_t b = 0; b < Befehle.size(); ++b) {
+    const Befehl& befehl = Befehle[b];
     for (std::size_t i = 0; i < programm.size(); ++i) {
+      if ((enthaelt[i] & (1u << b)) == 0) continue;
       auto ersatz = erweitern(programm[i], befehl.name);
       if (!ersatz) continue;
       if (ersatz->empty()) {
@@ -98,9 +117,14 @@ std::optional<Meldung> elementbefehleErweitern(Zeilen& programm) {
         m.text = std::string(befehl.meldung);
         return m;
       }
-      programm.erase(programm.begin() + static_cast<std::ptrdiff_t>(i));
-      programm.insert(programm.begin() + static_cast<std::ptrdiff_t>(i), ersatz->begin(),
-                      ersatz->end());
+      std::vector<std::uint8_t> neu;
+      for (const auto& z : *ersatz) neu.push_back(kandidaten(z));
+      const auto stelle = static_cast<std::ptrdiff_t>(i);
+      programm.erase(programm.begin() + stelle);
+      programm.insert(programm.begin() + stelle, std::make_move_iterator(ersatz->begin()),
+                      std::make_move_iterator(ersatz->end()));
+      enthaelt.erase(enthaelt.begin() + stelle);
+      enthaelt.insert(enthaelt.begin() + stelle, neu.begin(), neu.end());
     }
   }
   return std::nullopt;

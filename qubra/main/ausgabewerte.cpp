@@ -1,6 +1,7 @@
 #include "qubra/main/ausgabewerte.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +24,40 @@ TAusgabeWerte* Ausgabewerte = nullptr;
 TAusgabeWerte* Ausgabeverzeichnis = nullptr;
 std::int32_t Ausgabeanzahl = 0;
 
+namespace {
+
+// "values" stays open while rows are appended, one write each; it is opened anew when its path
+// changed or the file was removed or replaced meanwhile (its open inode has no name left).
+struct WerteDatei {
+  int fd = -1;
+  std::string pfad;
+
+  void schliessen() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    pfad.clear();
+  }
+  bool oeffnen(int flags) {
+    schliessen();
+    fd = ::open(PfadValues.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | flags, 0600);
+    if (fd >= 0) pfad = PfadValues;
+    return fd >= 0;
+  }
+  bool gueltig() const {
+    struct stat st {};
+    return fd >= 0 && pfad == PfadValues && ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+  }
+};
+
+WerteDatei& werteDatei() {
+  static WerteDatei d;
+  return d;
+}
+
+}  // namespace
+
 void resetAusgabewerte() {
+  werteDatei().schliessen();
   Datenzeile.fill(Real48());
   Ausgabewerte = nullptr;
   Ausgabeverzeichnis = nullptr;
@@ -245,16 +279,15 @@ bool DatenzeileAnhaengen(std::int32_t n) {
   n = std::clamp(n, 0, 255);
   std::uint8_t row[256 * 6];
   for (int i = 0; i <= n; ++i) Datenzeile[i].write(row + 6 * i);
-  const int fd = ::open(PfadValues.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  WerteDatei& datei = werteDatei();
+  if (!datei.gueltig() && !datei.oeffnen(0)) return false;
+  // Unbuffered: the row is in the file when the step returns, before any end of run.
   const std::size_t size = 6 * static_cast<std::size_t>(n + 1);
-  const bool ok = ::write(fd, row, size) == static_cast<ssize_t>(size);
-  return ::close(fd) == 0 && ok;
+  if (::write(datei.fd, row, size) == static_cast<ssize_t>(size)) return true;
+  datei.schliessen();  // the next row tries a fresh open
+  return false;
 }
 
-void WerteDateiLeeren() {
-  const int fd = ::open(PfadValues.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd >= 0) ::close(fd);
-}
+void WerteDateiLeeren() { werteDatei().oeffnen(O_TRUNC); }
 
 }  // namespace qubra

@@ -1,5 +1,6 @@
 #include "qubra/project/lzh.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -145,29 +146,29 @@ class Huffman {
   std::array<int, T> son_{};
 };
 
+// Collects bits in a word and stores whole bytes; a code is at most 24 bits (the frequencies
+// are halved at 32768, which bounds the tree's depth).
 class BitSchreiber {
  public:
   explicit BitSchreiber(std::string& ziel) : ziel_(ziel) {}
   void schreiben(int anzahl, std::uint64_t bits) {  // the `anzahl` low bits, highest first
-    for (int i = anzahl - 1; i >= 0; --i) {
-      puffer_ = static_cast<std::uint8_t>((puffer_ << 1) | ((bits >> i) & 1));
-      if (++belegt == 8) {
-        ziel_.push_back(static_cast<char>(puffer_));
-        puffer_ = 0;
-        belegt = 0;
-      }
+    wort_ = (wort_ << anzahl) | (bits & ((std::uint64_t{1} << anzahl) - 1));
+    belegt_ += anzahl;
+    while (belegt_ >= 8) {
+      belegt_ -= 8;
+      ziel_.push_back(static_cast<char>(wort_ >> belegt_));
     }
   }
   void abschliessen() {
-    if (belegt > 0) ziel_.push_back(static_cast<char>(puffer_ << (8 - belegt)));
-    puffer_ = 0;
-    belegt = 0;
+    if (belegt_ > 0) ziel_.push_back(static_cast<char>(wort_ << (8 - belegt_)));
+    wort_ = 0;
+    belegt_ = 0;
   }
 
  private:
   std::string& ziel_;
-  std::uint8_t puffer_ = 0;
-  int belegt = 0;
+  std::uint64_t wort_ = 0;
+  int belegt_ = 0;
 };
 
 class BitLeser {
@@ -175,10 +176,10 @@ class BitLeser {
   explicit BitLeser(std::string_view q) : q_(q), gesamt_(q.size() * 8) {}
   // Past the end: zero bits.
   unsigned bit() {
-    unsigned b = 0;
-    if (pos_ < gesamt_) b = (static_cast<std::uint8_t>(q_[pos_ >> 3]) >> (7 - (pos_ & 7))) & 1;
+    if (vorrat_ == 0) nachladen();
+    --vorrat_;
     ++pos_;
-    return b;
+    return static_cast<unsigned>(wort_ >> vorrat_) & 1;
   }
   unsigned byte() {
     unsigned v = 0;
@@ -188,16 +189,47 @@ class BitLeser {
   bool amEnde() const { return pos_ >= gesamt_; }
 
  private:
+  // The next eight bytes of the stream, zero bytes after its end.
+  void nachladen() {
+    wort_ = 0;
+    for (int i = 0; i < 8; ++i, ++naechstes_) {
+      const std::uint8_t b = naechstes_ < q_.size() ? static_cast<std::uint8_t>(q_[naechstes_]) : 0;
+      wort_ = (wort_ << 8) | b;
+    }
+    vorrat_ = 64;
+  }
+
   std::string_view q_;
   std::size_t gesamt_;
-  std::size_t pos_ = 0;
+  std::size_t pos_ = 0;        // bits taken
+  std::size_t naechstes_ = 0;  // next byte to load
+  std::uint64_t wort_ = 0;
+  int vorrat_ = 0;  // bits of wort_ not taken yet
 };
 
-// How many of the first F bytes of a and b agree, counting from byte 1 (byte 0 is equal by
-// the choice of the tree); F when all do. Compares eight bytes at a time.
-int gleicheBytes(const std::uint8_t* a, const std::uint8_t* b) {
-  int i = 1;
-  for (; i + 8 <= F; i += 8) {
+// The encoder's match search: hash chains over the input itself. Every position is entered
+// under the hash of its first three bytes; a search follows the chain from the nearest
+// position back, at most kKettenlaenge steps and no further than the ring buffer reaches, and
+// takes the longest match (the nearest of equally long ones). Matches only reach back into
+// the input, never into the ring buffer's initial blanks.
+constexpr int kMaxAbstand = N - F - 1;  // as far back as the decoder's ring buffer holds
+constexpr int kKettenlaenge = 1024;
+constexpr int kHashBits = 15;
+
+struct Ketten {
+  std::array<std::int32_t, 1 << kHashBits> kopf{};  // position + 1, 0: none
+  std::array<std::int32_t, N> vorige{};             // by position modulo N, position + 1
+};
+
+inline std::uint32_t hashVon(const std::uint8_t* p) {
+  const std::uint32_t v = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+  return (v * 2654435761u) >> (32 - kHashBits);
+}
+
+// How many bytes of a and b agree, at most `grenze`.
+inline int gleicheBytes(const std::uint8_t* a, const std::uint8_t* b, int grenze) {
+  int i = 0;
+  for (; i + 8 <= grenze; i += 8) {
     std::uint64_t x, y;
     std::memcpy(&x, a + i, 8);
     std::memcpy(&y, b + i, 8);
@@ -209,105 +241,10 @@ int gleicheBytes(const std::uint8_t* a, const std::uint8_t* b) {
       }
     }
   }
-  for (; i < F; ++i)
+  for (; i < grenze; ++i)
     if (a[i] != b[i]) return i;
-  return F;
+  return grenze;
 }
-
-// The encoder's binary search trees over the ring buffer (one root per first byte).
-class Baeume {
- public:
-  Baeume() {
-    for (int i = N + 1; i <= N + 256; ++i) rson[i] = NIL;
-    for (int i = 0; i < N; ++i) dad[i] = NIL;
-  }
-
-  void einfuegen(int r) {
-    int cmp = 1;
-    const std::uint8_t* key = &text[r];
-    int p = N + 1 + key[0];
-    rson[r] = lson[r] = NIL;
-    laenge = 0;
-    for (;;) {
-      if (cmp >= 0) {
-        if (rson[p] != NIL) {
-          p = rson[p];
-        } else {
-          rson[p] = r;
-          dad[r] = p;
-          return;
-        }
-      } else {
-        if (lson[p] != NIL) {
-          p = lson[p];
-        } else {
-          lson[p] = r;
-          dad[r] = p;
-          return;
-        }
-      }
-      const int i = gleicheBytes(key, &text[p]);
-      if (i < F) cmp = int(key[i]) - int(text[p + i]);
-      if (i > kSchwelle) {
-        const int c = ((r - p) & (N - 1)) - 1;
-        if (i > laenge) {
-          position = c;
-          if ((laenge = i) >= F) break;
-        } else if (i == laenge && c < position) {
-          position = c;  // equally long: the nearest
-        }
-      }
-    }
-    dad[r] = dad[p];
-    lson[r] = lson[p];
-    rson[r] = rson[p];
-    dad[lson[p]] = r;
-    dad[rson[p]] = r;
-    if (rson[dad[p]] == p) {
-      rson[dad[p]] = r;
-    } else {
-      lson[dad[p]] = r;
-    }
-    dad[p] = NIL;
-  }
-
-  void entfernen(int p) {
-    if (dad[p] == NIL) return;
-    int q;
-    if (rson[p] == NIL) {
-      q = lson[p];
-    } else if (lson[p] == NIL) {
-      q = rson[p];
-    } else {
-      q = lson[p];
-      if (rson[q] != NIL) {
-        do {
-          q = rson[q];
-        } while (rson[q] != NIL);
-        rson[dad[q]] = lson[q];
-        dad[lson[q]] = dad[q];
-        lson[q] = lson[p];
-        dad[lson[p]] = q;
-      }
-      rson[q] = rson[p];
-      dad[rson[p]] = q;
-    }
-    dad[q] = dad[p];
-    if (rson[dad[p]] == p) {
-      rson[dad[p]] = q;
-    } else {
-      lson[dad[p]] = q;
-    }
-    dad[p] = NIL;
-  }
-
-  // Ring buffer with the first F - 1 bytes mirrored behind its end, so keys need no wrap; 8
-  // more bytes let the comparison read whole words (they never decide anything).
-  std::array<std::uint8_t, N + F - 1 + 8> text{};
-  std::array<int, N + 257> lson{}, rson{}, dad{};
-  int laenge = 0;
-  int position = 0;
-};
 
 template <class Tabellen>
 std::unique_ptr<Tabellen> tabellenHolen() {
@@ -323,55 +260,61 @@ std::unique_ptr<Tabellen> tabellenHolen() {
 std::string LZHPacken(std::string_view eingabe) {
   std::string aus;
   if (eingabe.empty()) return aus;
-  auto baeume = tabellenHolen<Baeume>();
+  auto ketten = tabellenHolen<Ketten>();
   auto huffman = tabellenHolen<Huffman>();
-  Baeume& b = *baeume;
   const Positionscode& pc = positionscode();
+  aus.reserve(eingabe.size() / 2 + 64);
   BitSchreiber schreiber(aus);
-  auto& text = b.text;
 
   const auto* ein = reinterpret_cast<const std::uint8_t*>(eingabe.data());
-  std::size_t gelesen = 0;
-  int s = 0, r = N - F;
-  for (int i = s; i < r; ++i) text[i] = ' ';
-  int len = 0;
-  for (; len < F && gelesen < eingabe.size(); ++len) text[r + len] = ein[gelesen++];
-  for (int i = 1; i <= F; ++i) b.einfuegen(r - i);
-  b.einfuegen(r);
-  do {
-    if (b.laenge > len) b.laenge = len;
-    if (b.laenge <= kSchwelle) {
-      b.laenge = 1;
-      const auto [n, bits] = huffman->codeVon(text[r]);
-      schreiber.schreiben(n, bits);
-      huffman->update(text[r]);
-    } else {
-      const int code = 255 - kSchwelle + b.laenge;
-      const auto [n, bits] = huffman->codeVon(code);
-      schreiber.schreiben(n, bits);
-      huffman->update(code);
-      const int p = b.position;
-      schreiber.schreiben(pc.laenge[p >> 6], pc.code[p >> 6] >> (8 - pc.laenge[p >> 6]));
-      schreiber.schreiben(6, p & 0x3F);
+  const auto n = static_cast<std::int64_t>(eingabe.size());
+  auto eintragen = [&](std::int64_t p) {
+    if (p + 3 > n) return;
+    std::int32_t& kopf = ketten->kopf[hashVon(ein + p)];
+    ketten->vorige[static_cast<std::size_t>(p) & (N - 1)] = kopf;
+    kopf = static_cast<std::int32_t>(p + 1);
+  };
+  std::int64_t pos = 0;
+  while (pos < n) {
+    const int grenze = static_cast<int>(std::min<std::int64_t>(F, n - pos));
+    int laenge = 0;
+    std::int64_t abstand = 0;
+    if (grenze > kSchwelle) {
+      std::int32_t kandidat = ketten->kopf[hashVon(ein + pos)];
+      for (int schritte = kKettenlaenge; kandidat > 0 && schritte > 0; --schritte) {
+        const std::int64_t p = kandidat - 1;
+        if (pos - p > kMaxAbstand) break;
+        // Only a candidate that beats the best so far at its last byte is compared whole.
+        if (ein[p + laenge] == ein[pos + laenge]) {
+          const int l = gleicheBytes(ein + p, ein + pos, grenze);
+          if (l > laenge) {
+            laenge = l;
+            abstand = pos - p;
+            if (l >= grenze) break;
+          }
+        }
+        kandidat = ketten->vorige[static_cast<std::size_t>(p) & (N - 1)];
+      }
     }
-    const int letzteLaenge = b.laenge;
-    int i = 0;
-    for (; i < letzteLaenge && gelesen < eingabe.size(); ++i) {
-      const std::uint8_t c = ein[gelesen++];
-      b.entfernen(s);
-      text[s] = c;
-      if (s < F - 1) text[s + N] = c;
-      s = (s + 1) & (N - 1);
-      r = (r + 1) & (N - 1);
-      b.einfuegen(r);
+    if (laenge <= kSchwelle) {
+      const int c = ein[pos];
+      const auto [bitzahl, bits] = huffman->codeVon(c);
+      schreiber.schreiben(bitzahl, bits);
+      huffman->update(c);
+      eintragen(pos);
+      ++pos;
+      continue;
     }
-    while (i++ < letzteLaenge) {
-      b.entfernen(s);
-      s = (s + 1) & (N - 1);
-      r = (r + 1) & (N - 1);
-      if (--len) b.einfuegen(r);
-    }
-  } while (len > 0);
+    const int code = 255 - kSchwelle + laenge;
+    const auto [bitzahl, bits] = huffman->codeVon(code);
+    schreiber.schreiben(bitzahl, bits);
+    huffman->update(code);
+    const int p = static_cast<int>(abstand - 1);
+    schreiber.schreiben(pc.laenge[p >> 6], pc.code[p >> 6] >> (8 - pc.laenge[p >> 6]));
+    schreiber.schreiben(6, p & 0x3F);
+    for (int k = 0; k < laenge; ++k) eintragen(pos + k);
+    pos += laenge;
+  }
   schreiber.abschliessen();
   return aus;
 }

@@ -101,6 +101,7 @@ void FuerAlleSymbole(const core::TListeAufVisuelleObjekte& liste, F f) {
 void TKP_Erzeuger::Vorbereiten(core::TListeVisuellerObjekte& objekte, const TKPOptionen& optionen) {
   Objekte = &objekte;
   Optionen = optionen;
+  namen_.gueltig = false;
   Syntaxfehler = Zirkelbezuege = Zeitlogikfehler = Wertuebernahmefehler = UngueltigeSymbole = 0;
 
   NachArtSortieren();
@@ -144,15 +145,37 @@ void TKP_Erzeuger::Vorbereiten(core::TListeVisuellerObjekte& objekte, const TKPO
 
   // Calculation order of the function quantities: pairwise, B before A when A lies in B's
   // chain and not the other way round; first by chain 1, then 2, then 3.
-  for (auto* i = Funktionsgroessenliste.Erster; i != nullptr; i = i->Nachfolger) {
-    for (auto* j = i->Nachfolger; j != nullptr; j = j->Nachfolger) {
-      const auto* a = static_cast<const TSymbol*>(i->Objekt);
-      const auto* b = static_cast<const TSymbol*>(j->Objekt);
-      const auto& ka = fKetten[a];
-      const auto& kb = fKetten[b];
+  // The pairs are tested on a table: bit (b, n, a) is set when chain n of b holds a, with the
+  // function quantities numbered in list order; swapping two entries swaps their numbers.
+  std::vector<core::TObjektInListe*> knoten;
+  for (auto* i = Funktionsgroessenliste.Erster; i != nullptr; i = i->Nachfolger)
+    knoten.push_back(i);
+  const std::size_t anzahl = knoten.size();
+  const std::size_t worte = (anzahl + 63) / 64;
+  std::unordered_map<const TSymbol*, std::size_t> nummer;
+  for (std::size_t k = 0; k < anzahl; ++k)
+    nummer.emplace(static_cast<const TSymbol*>(knoten[k]->Objekt), k);
+  std::vector<std::uint64_t> enthaelt(anzahl * 3 * worte, 0);
+  auto bit = [&](std::size_t b, int n, std::size_t a) -> std::uint64_t& {
+    return enthaelt[(b * 3 + static_cast<std::size_t>(n)) * worte + a / 64];
+  };
+  for (std::size_t b = 0; b < anzahl; ++b) {
+    const auto& kb = fKetten[static_cast<const TSymbol*>(knoten[b]->Objekt)];
+    for (int n = 0; n < 3; ++n)
+      for (const TSymbol* s : kb[n].Reihe)
+        if (auto it = nummer.find(s); it != nummer.end())
+          bit(b, n, it->second) |= std::uint64_t{1} << (it->second % 64);
+  }
+  auto hat = [&](std::size_t b, int n, std::size_t a) { return (bit(b, n, a) >> (a % 64)) & 1; };
+  std::vector<std::size_t> nr(anzahl);
+  for (std::size_t k = 0; k < anzahl; ++k) nr[k] = k;
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    for (std::size_t j = i + 1; j < anzahl; ++j) {
+      const std::size_t a = nr[i], b = nr[j];
       for (int n = 0; n < 3; ++n) {
-        if (kb[n].Enthaelt(a) && !ka[n].Enthaelt(b)) {
-          Funktionsgroessenliste.Tauschen(i, j);
+        if (hat(b, n, a) && !hat(a, n, b)) {
+          Funktionsgroessenliste.Tauschen(knoten[i], knoten[j]);
+          std::swap(nr[i], nr[j]);
           break;
         }
       }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "wirkon/core/listen.h"
@@ -153,6 +154,21 @@ class TKP_Erzeuger {
   void AusgabeblockMitWertelisten(int zeitversatz);
   void Vorberechnung(std::string_view kommentar);
   void Messwerte(const std::vector<const core::TSymbol*>& werte, std::string_view s);
+
+  // The names of the diagram for VerzoegerteBezeichner, made once per preparation: each name
+  // (ASCII letters lower case) gives the first symbol in chain order that carries it, as its
+  // own name or as the derived name of a stock or rate.
+  struct Namensfund {
+    const core::TSymbol* symbol = nullptr;
+    bool abgeleitet = false;
+  };
+  struct Namensindex {
+    bool gueltig = false;
+    bool mitSymbolen = false;  // some symbol carries a name: formulas are rewritten
+    std::unordered_map<std::string, Namensfund> namen;
+  };
+  const Namensindex& Namen() const;
+  mutable Namensindex namen_;
 };
 
 }  // namespace wirkon::generator

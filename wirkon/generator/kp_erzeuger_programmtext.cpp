@@ -113,16 +113,12 @@ std::vector<int> Folge(int integration, int differentiation, bool pseudo) {
   return f;
 }
 
-// ASCII letters without case, every other character exactly (as identifiers compare).
-bool GleichOhneGross(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+// ASCII letters in lower case, every other character as it is (as identifiers compare).
+std::string KleinOhneGross(std::string_view a) {
+  std::string r(a);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
 }
 
 bool Trennzeichen(char c) {
@@ -153,37 +149,14 @@ bool TKP_Erzeuger::MitWertelisten() const {
   return Optionen.DifferentiationWirksam() != dvDifferenzenquotient;
 }
 
-std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bool mitteln) const {
-  // The text's words once; each takes the replacement of the first symbol in chain order that
-  // carries it, as replacing name after name over the chain would do.
-  struct Wort {
-    std::string_view text;
-    std::string ersatz;
-    bool gefunden = false;
-  };
-  std::vector<Wort> woerter;
-  for (std::size_t i = 0; i < text.size();) {
-    if (Trennzeichen(text[i])) {
-      ++i;
-      continue;
-    }
-    std::size_t e = i;
-    while (e < text.size() && !Trennzeichen(text[e])) ++e;
-    const std::string_view w = text.substr(i, e - i);
-    if (std::none_of(woerter.begin(), woerter.end(),
-                     [&](const Wort& x) { return GleichOhneGross(x.text, w); }))
-      woerter.push_back({w, {}, false});
-    i = e;
-  }
-  bool ersetzt = k > 0;
-  auto pruefen = [&](std::string_view name, auto neu) {
+const TKP_Erzeuger::Namensindex& TKP_Erzeuger::Namen() const {
+  if (namen_.gueltig) return namen_;
+  namen_.namen.clear();
+  namen_.mitSymbolen = false;
+  auto eintragen = [&](const TSymbol& s, const std::string& name, bool abgeleitet) {
     if (name.empty()) return;
-    ersetzt = true;
-    for (auto& w : woerter)
-      if (!w.gefunden && GleichOhneGross(w.text, name)) {
-        w.gefunden = true;
-        w.ersatz = neu();
-      }
+    namen_.mitSymbolen = true;
+    namen_.namen.try_emplace(KleinOhneGross(name), Namensfund{&s, abgeleitet});
   };
   for (auto* o = Objekte ? Objekte->Erstes : nullptr; o; o = o->Nachfolger) {
     switch (o->Art) {
@@ -196,19 +169,23 @@ std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bo
         break;
     }
     const auto& s = static_cast<const TSymbol&>(*o);
-    if (s.Art == core::oaMesswert && mitteln)
-      pruefen(s.Name,
-              [&] { return "(0.5*(" + Feld(s.Name, k) + "+" + Feld(s.Name, k + 1) + "))"; });
-    else
-      pruefen(s.Name, [&] { return Feld(s.Name, k); });
+    eintragen(s, s.Name, false);
     if (s.Art == core::oaSammelgroesse || s.Art == core::oaVeraenderungsgroesse)
-      pruefen(s.AbgeleiteterName, [&] { return Feld(s.AbgeleiteterName, k); });
+      eintragen(s, s.AbgeleiteterName, true);
   }
-  if (k > 0) pruefen("t", [&] { return "(t-" + std::to_string(k) + "*dt)"; });
-  if (!ersetzt) return std::string(text);
+  namen_.gueltig = true;
+  return namen_;
+}
+
+std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bool mitteln) const {
+  // Each word takes the replacement of the first symbol in chain order that carries it, as
+  // replacing name after name over the chain would do; "t" only when no symbol is called so.
+  const Namensindex& index = Namen();
+  if (!index.mitSymbolen && k <= 0) return std::string(text);
   if (Optionen.Versionsfehler()) return core::kVersionsfehler;
   std::string r;
   r.reserve(text.size() + 16);
+  std::string schluessel;
   for (std::size_t i = 0; i < text.size();) {
     if (Trennzeichen(text[i])) {
       r += text[i++];
@@ -217,10 +194,22 @@ std::string TKP_Erzeuger::VerzoegerteBezeichner(std::string_view text, int k, bo
     std::size_t e = i;
     while (e < text.size() && !Trennzeichen(text[e])) ++e;
     const std::string_view w = text.substr(i, e - i);
-    const auto it = std::find_if(woerter.begin(), woerter.end(),
-                                 [&](const Wort& x) { return GleichOhneGross(x.text, w); });
-    r += it->gefunden ? std::string_view(it->ersatz) : w;
     i = e;
+    schluessel = KleinOhneGross(w);
+    if (const auto it = index.namen.find(schluessel); it != index.namen.end()) {
+      const TSymbol& s = *it->second.symbol;
+      if (it->second.abgeleitet) {
+        r += Feld(s.AbgeleiteterName, k);
+      } else if (s.Art == core::oaMesswert && mitteln) {
+        r += "(0.5*(" + Feld(s.Name, k) + "+" + Feld(s.Name, k + 1) + "))";
+      } else {
+        r += Feld(s.Name, k);
+      }
+    } else if (k > 0 && schluessel == "t") {
+      r += "(t-" + std::to_string(k) + "*dt)";
+    } else {
+      r += w;
+    }
   }
   return r;
 }
@@ -248,6 +237,7 @@ void TKP_Erzeuger::Kopfzeilen() {
 }
 
 void TKP_Erzeuger::Erzeugen(TZeilen& zeilen) {
+  namen_.gueltig = false;  // the names as they are now
   Zeilen = &zeilen;
   Zeilen->clear();
   Einrueckung.clear();

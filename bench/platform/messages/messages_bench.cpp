@@ -1,6 +1,7 @@
 // Round trips between two processes: a raw Unix socket, SendMessage, and an output step
 // (a 1536-byte block into the shared clipboard, then SendMessage; the receiver reads the block
-// inside its handler, as the main window does).
+// inside its handler, as the main window does). Throughput of one-way sends: raw packets beside
+// PostMessage, each batch closed by one round trip so that the peer has read the batch.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -21,17 +22,20 @@ namespace {
 
 constexpr UINT kPing = WM_USER + 1;
 constexpr UINT kGetdata = WM_USER + 2;
+constexpr UINT kPosted = WM_USER + 3;
+constexpr int kBatch = 1000;
 
 int gRawFd = -1;
 HWND gSelf = 0;
 HWND gPeer = 0;
 UINT gFormat = 0;
 
+// Echoes packets whose first byte is not 0; packets starting with 0 are one-way.
 [[noreturn]] void rawEcho(int fd) {
   char buf[32];
   for (;;) {
     if (::read(fd, buf, sizeof buf) != sizeof buf) ::_exit(0);
-    if (::write(fd, buf, sizeof buf) != sizeof buf) ::_exit(0);
+    if (buf[0] != 0 && ::write(fd, buf, sizeof buf) != sizeof buf) ::_exit(0);
   }
 }
 
@@ -97,6 +101,37 @@ void BM_OutputStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OutputStep);
+
+void BM_RawOneWaySends(benchmark::State& state) {
+  char oneWay[32] = {0};
+  char ping[32] = {1};
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) {
+      if (::write(gRawFd, oneWay, sizeof oneWay) != sizeof oneWay) state.SkipWithError("socket");
+    }
+    if (::write(gRawFd, ping, sizeof ping) != sizeof ping ||
+        ::read(gRawFd, ping, sizeof ping) != sizeof ping) {
+      state.SkipWithError("socket");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_RawOneWaySends);
+
+void BM_PostMessageThroughput(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int i = 0; i < kBatch; ++i) {
+      if (!postMessage(gPeer, kPosted, 0, 0)) state.SkipWithError("post");
+    }
+    if (sendMessage(gPeer, kPing, 0, 0) != 1) {
+      state.SkipWithError("send");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_PostMessageThroughput);
 
 }  // namespace
 

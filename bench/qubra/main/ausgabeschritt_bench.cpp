@@ -1,34 +1,107 @@
-// Output steps per second from a program that plays the core program (through qubmess.dll) to
-// a headless main window with no output windows.
+// Output steps from a core program to a headless main window with no output windows: a
+// program that plays the core program (through qubmess.dll) and a real kern.exe, generated
+// from core-program text with the template and compiled by fpc. The start-up (a run of one
+// step) is measured apart from the steps; the time per step is the benchmark's figure, the
+// start-up a counter. The baseline beside them: a 32-byte round trip over a raw
+// SOCK_SEQPACKET socket pair between two processes.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 
 #include "platform/messages/qtpump.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/coreprogram/compilerlauf.h"
+#include "qubra/coreprogram/generator.h"
+#include "qubra/coreprogram/kernvorlage.h"
+#include "qubra/coreprogram/textzeilen.h"
+#include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 
 using namespace qubra;
+using Clock = std::chrono::steady_clock;
 
 namespace {
+
+constexpr long kSchritte = 5000;
 
 void schreiben(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-void Ausgabeschritte(benchmark::State& state) {
+// Serves the event loop until `fertig` holds; false after `ms`.
+bool warten(const std::function<bool()>& fertig, int ms) {
+  const auto ende = Clock::now() + std::chrono::milliseconds(ms);
+  while (!fertig()) {
+    if (Clock::now() > ende) return false;
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+// One whole run, from the process start to the end on both sides, in seconds; < 0 on failure.
+double laufen(Tqubraform& form, const std::string& programm, const std::vector<std::string>& args) {
+  const auto t0 = Clock::now();
+  platform::process::StartOptions o;
+  o.outputFile = Tempverzeichnis + "/kern.log";
+  auto kern = platform::process::start(programm, args, o);
+  if (!kern) return -1;
+  if (!warten([&] { return !kern->running() && KernFenster == 0 && !form.KernLaeuft; }, 120000))
+    return -1;
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// A run of one step gives the start-up (and its one step); the time per step is what a run
+// of kSchritte steps takes beyond it.
+void messen(benchmark::State& state, const std::function<double(bool)>& lauf) {
+  double start = 0;
+  for (auto _ : state) {
+    const double eins = lauf(false), alle = lauf(true);
+    if (eins < 0 || alle < 0) {
+      state.SkipWithError("the core program did not run");
+      return;
+    }
+    state.SetIterationTime(std::max(alle - eins, 0.0) / (kSchritte - 1));
+    start += eins;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["Start ms"] = benchmark::Counter(start * 1000, benchmark::Counter::kAvgIterations);
+}
+
+int gRohFd = -1;
+
+void RohRundlauf(benchmark::State& state) {
+  char buf[32] = {1};
+  for (auto _ : state) {
+    if (::write(gRohFd, buf, sizeof buf) != sizeof buf ||
+        ::read(gRohFd, buf, sizeof buf) != sizeof buf) {
+      state.SkipWithError("socket");
+      break;
+    }
+  }
+}
+BENCHMARK(RohRundlauf)->Unit(benchmark::kMicrosecond);
+
+void Kernsim(benchmark::State& state) {
   const int variablen = static_cast<int>(state.range(0));
-  const long schritte = 2000;
   Tqubraform form;
   std::string arry, dwk = "Standard\r\n";
   for (int i = 1; i <= variablen; ++i) {
@@ -40,37 +113,114 @@ void Ausgabeschritte(benchmark::State& state) {
   schreiben(PfadTempDw2, dwk);
   const std::string kernsim =
       QCoreApplication::applicationDirPath().toStdString() + "/../bin/kernsim";
-  for (auto _ : state) {
-    auto kern = platform::process::start(
-        kernsim,
-        {std::to_string(form.Handle()), std::to_string(schritte), std::to_string(variablen)});
-    if (!kern) {
-      state.SkipWithError("kernsim did not start");
-      return;
-    }
-    while (kern->running()) {
-      QEventLoop loop;
-      QTimer::singleShot(1, &loop, &QEventLoop::quit);
-      loop.exec();
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * schritte);
+  messen(state, [&](bool alle) {
+    return laufen(form, kernsim,
+                  {std::to_string(form.Handle()), std::to_string(alle ? kSchritte : 1),
+                   std::to_string(variablen)});
+  });
 }
-BENCHMARK(Ausgabeschritte)->Arg(2)->Arg(255)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Kernsim)->Arg(2)->Arg(255)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(5);
+
+// kern.exe of a falling body with two output variables and `schritte` steps, as `name`.
+bool kernExeBauen(long schritte, const std::string& name) {
+  using namespace qubra::coreprogram;
+  const Zeilen programm = {
+      "dt = 0.001",     "t = 0; y = 0; v = 0", "for i = 1 to " + std::to_string(schritte) + " do",
+      "begin",          "  t = t + dt",        "  v = v + 9.81*dt",
+      "  y = y + v*dt", "  Ausgabe(t, y)",     "end"};
+  Tqubraform form;  // prepares the temp folder
+  zeilenSchreiben(Tempverzeichnis + "/temp.pwk",
+                  kernprogrammVorverarbeiten({programm, {}, {}}, StandardSchalterzeile).pwk);
+  // temp.dwk: the variables with their ranges, as the editor writes them.
+  Zeilen dwk = {"Standard"};
+  for (std::string n : {"t", "y"}) {
+    n.resize(20, ' ');
+    dwk.push_back(n + std::string(20, ' ') + "-1.0000000000000000 " + "1.00000000000000000 " +
+                  std::string(80, ' '));
+  }
+  zeilenSchreiben(PfadTempDwk, dwk);
+  zeilenSchreiben(PfadTempDw2, dwk);
+  Kernvorlage vorlage;
+  Generatorumgebung u;
+  u.tempverzeichnis = Tempverzeichnis;
+  u.vorlage = &vorlage;
+  u.meldungZeigen = [](const Meldung&) {};
+  u.compilerStarten = [] { return CompilerStarten(Tempverzeichnis); };
+  if (!KernprogrammUmsetzen(u, true)) return false;
+  const std::string terr = Tempverzeichnis + "/t.err";
+  if (!warten([&] { return std::filesystem::exists(terr); }, 120000)) return false;
+  std::error_code ec;
+  // Kept beside the program folder: a new main window empties the temp folder.
+  std::filesystem::rename(Tempverzeichnis + "/kern.exe", Programmverzeichnis + "/../" + name, ec);
+  return !ec;
+}
+
+void KernExe(benchmark::State& state) {
+  static const bool gebaut = kernExeBauen(1, "kern1.exe") && kernExeBauen(kSchritte, "kernn.exe");
+  if (!gebaut) {
+    state.SkipWithError("kern.exe could not be compiled (fpc missing?)");
+    return;
+  }
+  Tqubraform form;
+  const std::string kern = Tempverzeichnis + "/kern.exe";
+  messen(state, [&](bool alle) {
+    // The program finds its files by its own name: each run starts as kern.exe.
+    std::error_code ec;
+    std::filesystem::copy_file(Programmverzeichnis + (alle ? "/../kernn.exe" : "/../kern1.exe"),
+                               kern, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+      std::cerr << "kern.exe: " << ec.message() << "\n";
+      return -1.0;
+    }
+    const double t = laufen(form, kern, {std::to_string(form.Handle()), "1", "1", "0", "0"});
+    if (t < 0) {
+      std::ifstream log(Tempverzeichnis + "/kern.log");
+      std::cerr << "kern.exe: " << log.rdbuf() << "\n";
+    }
+    return t;
+  });
+}
+BENCHMARK(KernExe)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The echo of the baseline, forked before anything else runs.
+  int sv[2];
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) return 1;
+  const pid_t echo = ::fork();
+  if (echo == 0) {
+    ::close(sv[0]);
+    char buf[32];
+    while (::read(sv[1], buf, sizeof buf) == sizeof buf) {
+      if (::write(sv[1], buf, sizeof buf) != sizeof buf) break;
+    }
+    ::_exit(0);
+  }
+  ::close(sv[1]);
+  gRohFd = sv[0];
   const std::string scratch =
       std::filesystem::temp_directory_path().string() + "/qubbench-" + std::to_string(::getpid());
   std::filesystem::create_directories(scratch + "/run");
   std::filesystem::permissions(scratch + "/run", std::filesystem::perms::owner_all);
   ::setenv("XDG_RUNTIME_DIR", (scratch + "/run").c_str(), 1);
+  ::setenv("QUBRA_WINDIR", (scratch + "/windows").c_str(), 1);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   platform::ui::Script::activate();
-  Programmverzeichnis = scratch;
-  Tempverzeichnis = scratch + "/QUBTemp";
+  // A program folder with the runtime files, as the installation holds them.
+  Programmverzeichnis = scratch + "/prog";
+  std::filesystem::create_directories(Programmverzeichnis);
+  for (const char* f : {"qubmess.dll", "qubmath.dll", "tpcw.exe", "qubbox", "wintypes.ppu",
+                        "wintypes.o", "winprocs.ppu", "winprocs.o", "wobjects.ppu", "wobjects.o",
+                        "pqubmes.ppu", "pqubmes.o", "qub_math.ppu", "qub_math.o"}) {
+    std::error_code ec;
+    std::filesystem::copy_file(std::string(QUB_BIN_DIR) + "/" + f, Programmverzeichnis + "/" + f,
+                               ec);
+  }
+  schreiben(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
+  CompilerVorhanden = true;
+  Tempverzeichnis = scratch + "/windows/QUBTemp";
   std::filesystem::create_directories(Tempverzeichnis);
   PfadeSetzen();
   TAusgabeWerte werte(true);
@@ -79,6 +229,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   platform::messages::detachFromQtEventLoop();
+  ::close(gRohFd);
+  ::kill(echo, SIGKILL);
+  ::waitpid(echo, nullptr, 0);
   std::filesystem::remove_all(scratch);
   return 0;
 }

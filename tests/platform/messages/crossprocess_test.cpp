@@ -190,6 +190,55 @@ TEST_F(PeerTest, ClipboardBlockCrossesProcessesByteExact) {
   EXPECT_EQ(sendMessage(b, peer::kClipCheck, 0, 0), 0);
 }
 
+TEST_F(PeerTest, ReusedHandleReachesItsNewOwnerNotTheRememberedOne) {
+  const HWND h = startPeer();
+  ASSERT_NE(h, 0);
+  const LRESULT first = static_cast<LRESULT>(peerProcess(0).pid());
+  // Twice: the second message goes by what the first one learnt about the owner.
+  ASSERT_EQ(sendMessage(h, peer::kWho, 0, 0), first);
+  ASSERT_EQ(sendMessage(h, peer::kWho, 0, 0), first);
+
+  // The first peer gives the handle up but stays connected; a second peer takes it.
+  const HWND moved = static_cast<HWND>(sendMessage(h, peer::kRecreate, 0, 0));
+  ASSERT_NE(moved, 0);
+  ASSERT_NE(moved, h);
+  ASSERT_EQ(startPeer("TMsgPeer", h), h);
+  const LRESULT second = static_cast<LRESULT>(peerProcess(1).pid());
+
+  EXPECT_EQ(sendMessage(h, peer::kWho, 0, 0), second);
+  EXPECT_TRUE(postMessage(h, peer::kHello, 0, 77));
+  ASSERT_TRUE(pumpUntil([&] { return count(peer::kAck) == 1; }));
+  EXPECT_EQ(log.back().wParam, h);
+  EXPECT_EQ(log.back().lParam, 77);
+  // The first peer still answers under its new handle.
+  EXPECT_EQ(sendMessage(moved, peer::kWho, 0, 0), first);
+}
+
+TEST_F(PeerTest, WriterKilledMidBlockLeavesAnEmptyClipboard) {
+  const HWND b = startPeer();
+  ASSERT_NE(b, 0);
+  const UINT fmt = registerClipboardFormat("cf_qubra");
+  // A previous block of the same size: a half-written one would parse as whole.
+  ASSERT_TRUE(openClipboard(self));
+  ASSERT_TRUE(setClipboardData(fmt, std::string(peer::kBlockSize, 'x')));
+  ASSERT_TRUE(closeClipboard());
+
+  // The peer dies holding the clipboard open, its block half written.
+  EXPECT_EQ(sendMessage(b, peer::kClipDie, 0, 0), 0);
+  ASSERT_TRUE(peerProcess(0).wait(qubtest::scaledMs(5000)).has_value());
+
+  EXPECT_FALSE(isClipboardFormatAvailable(fmt));
+  ASSERT_TRUE(openClipboard(self));
+  EXPECT_FALSE(getClipboardData(fmt).has_value());
+  EXPECT_FALSE(isClipboardFormatAvailable(fmt));
+  // And it works on as before.
+  EXPECT_TRUE(setClipboardData(fmt, "next"));
+  EXPECT_TRUE(closeClipboard());
+  ASSERT_TRUE(openClipboard(self));
+  EXPECT_EQ(getClipboardData(fmt), std::optional<std::string>("next"));
+  EXPECT_TRUE(closeClipboard());
+}
+
 TEST_F(PeerTest, RegisteredNamesGiveEqualNumbersInEveryProcess) {
   const UINT first = registerClipboardFormat("cf_qubra");
   const HWND b = startPeer();

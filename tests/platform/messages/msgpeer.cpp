@@ -1,5 +1,7 @@
-// Peer program of the message tests: msgpeer <test window> <class name>. Creates a window,
-// announces it with kReady and answers the test's requests until the test window is gone.
+// Peer program of the message tests: msgpeer <test window> <class name> [first handle].
+// Creates a window (searching a free handle from the given one), announces it with kReady and
+// answers the test's requests until the test window is gone.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +9,8 @@
 
 #include "platform/messages/clipboard.h"
 #include "platform/messages/namedevent.h"
+#include "platform/messages/session.h"
+#include "platform/messages/stationfiles.h"
 #include "platform/messages/window.h"
 #include "tests/platform/messages/peerprotocol.h"
 
@@ -15,6 +19,16 @@ using namespace platform::messages;
 namespace {
 
 HWND gTest = 0;
+HWND gSelf = 0;
+std::string gClass;
+
+LRESULT proc(HWND self, UINT msg, WPARAM wParam, LPARAM lParam);
+
+HWND makeWindow() {
+  gSelf = createWindow(gClass, "Peer", proc);
+  if (gSelf != 0) setTimer(gSelf, 1, 200);  // ends with the test
+  return gSelf;
+}
 
 std::string pattern() {
   std::string block(peer::kBlockSize, '\0');
@@ -54,6 +68,18 @@ LRESULT proc(HWND self, UINT msg, WPARAM wParam, LPARAM lParam) {
       closeClipboard();
       return sendMessage(gTest, peer::kClipReady, 0, 0);
     }
+    case peer::kClipDie: {
+      const UINT fmt = registerClipboardFormat("cf_qubra");
+      if (!openClipboard(self)) return -1;
+      detail::clipboardWriteHook = [] { ::raise(SIGKILL); };
+      setClipboardData(fmt, pattern());
+      return -2;
+    }
+    case peer::kWho:
+      return static_cast<LRESULT>(::getpid());
+    case peer::kRecreate:
+      destroyWindow(self);
+      return makeWindow();
     case peer::kClipCheck: {
       const UINT fmt = registerClipboardFormat("cf_qubra");
       if (!openClipboard(self)) return -1;
@@ -81,12 +107,15 @@ LRESULT proc(HWND self, UINT msg, WPARAM wParam, LPARAM lParam) {
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   gTest = static_cast<HWND>(std::strtoul(argv[1], nullptr, 0));
-  const HWND self = createWindow(argv[2], "Peer", proc);
+  gClass = argv[2];
+  if (argc > 3) {
+    detail::Session::instance().setNextHandle(static_cast<HWND>(std::strtoul(argv[3], nullptr, 0)));
+  }
+  const HWND self = makeWindow();
   if (self == 0) return 3;
-  setTimer(self, 1, 200);  // ends with the test
   postMessage(gTest, peer::kReady, self, 0);
   MSG msg;
   while (getMessage(msg)) dispatchMessage(msg);
-  destroyWindow(self);
+  destroyWindow(gSelf);
   return 0;
 }

@@ -24,10 +24,12 @@ void PeerTest::TearDown() {
   destroyWindow(self);
 }
 
-HWND PeerTest::startPeer(const std::string& className) {
+HWND PeerTest::startPeer(const std::string& className, HWND firstHandle) {
   char arg[16];
   std::snprintf(arg, sizeof arg, "%u", static_cast<unsigned>(self));
-  auto p = platform::process::start(MSGPEER, {arg, className});
+  std::vector<std::string> args{arg, className};
+  if (firstHandle != 0) args.push_back(std::to_string(firstHandle));
+  auto p = platform::process::start(MSGPEER, args);
   EXPECT_TRUE(p.has_value());
   if (!p) return 0;
   peers_.push_back(std::move(*p));

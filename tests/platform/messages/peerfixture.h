@@ -22,7 +22,8 @@ class PeerTest : public ::testing::Test {
   void TearDown() override;
 
   // Starts msgpeer with a window of class `className`; its handle once it announced itself.
-  HWND startPeer(const std::string& className = "TMsgPeer");
+  // The peer looks for a free handle from `firstHandle` when that is given.
+  HWND startPeer(const std::string& className = "TMsgPeer", HWND firstHandle = 0);
   platform::process::Process& peerProcess(size_t i) { return peers_[i]; }
 
   // Dispatches posted messages until `done()` holds; false after `timeoutMs`.

@@ -28,6 +28,9 @@ constexpr UINT kClipCheck =
 constexpr UINT kRegister = WM_USER + 25;  // peer registers kNames[wParam], gives the number
 constexpr UINT kPing = WM_USER + 31;      // posted to the peer: it sends kPong, then posts kPong
 constexpr UINT kPong = WM_USER + 32;
+constexpr UINT kWho = WM_USER + 33;       // peer gives its process id
+constexpr UINT kRecreate = WM_USER + 34;  // peer destroys this window, gives its new window
+constexpr UINT kClipDie = WM_USER + 35;   // peer dies half-way through writing a clipboard block
 
 constexpr const char* kNames[] = {"ZETA_msg", "CF_QUBRA", "Alpha-Message"};
 constexpr const char* kInHandlerEvent = "peer-in-handler";

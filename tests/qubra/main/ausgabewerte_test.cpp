@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/files/paths.h"
 #include "qubra/main/ausgabewerte.h"
@@ -117,6 +120,23 @@ TEST_F(AusgabeWerte, DataRowAndValuesFile) {
   EXPECT_EQ(Real48::fromBytes(reinterpret_cast<const std::uint8_t*>(values->data()) + 6).toDouble(),
             8);
   Ausgabewerte = nullptr;
+}
+
+TEST_F(AusgabeWerte, ValuesFileRemovedOrReplacedDuringTheRunLosesNoRow) {
+  Datenzeile.fill(Real48::fromDouble(5));
+  WerteDateiLeeren();
+  ASSERT_TRUE(DatenzeileAnhaengen(1));
+  // Removed: the next row makes it anew.
+  ::unlink(PfadValues.c_str());
+  ASSERT_TRUE(DatenzeileAnhaengen(1));
+  EXPECT_EQ(platform::files::readFile(PfadValues)->size(), 2u * 6);
+  // Replaced by another file under the name: the row goes to the new file.
+  qubtest::writeFile(PfadValues + ".neu", "ab");
+  ASSERT_EQ(::rename((PfadValues + ".neu").c_str(), PfadValues.c_str()), 0);
+  ASSERT_TRUE(DatenzeileAnhaengen(1));
+  const auto values = platform::files::readFile(PfadValues);
+  ASSERT_EQ(values->size(), 2u + 2 * 6);
+  EXPECT_EQ(values->substr(0, 2), "ab");
 }
 
 TEST_F(AusgabeWerte, MissingIncludeFiles) {

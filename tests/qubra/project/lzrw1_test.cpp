@@ -111,6 +111,40 @@ TEST(Kompression, GoodIstDeterministischUndPackt) {
   EXPECT_TRUE(lhasaEntpacken(b.substr(8), lauf.size()) == lauf);
 }
 
+// Matches at the far end of the ring buffer, overlapping ones and leading blanks: what the
+// encoder's search chooses must still be what any "-lh1-" decoder reads back.
+TEST(Kompression, GoodTrefferAmFensterrandDekodiertLiblhasaGleich) {
+  const std::string zufall = qubtest::zufallsbytes(4100, 11);
+  auto periodisch = [&](std::size_t periode) {
+    std::string d;
+    while (d.size() < 30000) d += zufall.substr(0, periode);
+    return d;
+  };
+  std::string mitDreiern;
+  for (int i = 0; i < 4000; ++i)
+    mitDreiern += (i % 7 == 0) ? std::string("abc") : zufall.substr(i % 4000, 2);
+  const std::vector<Eingabe> faelle = {
+      {"Periode 4035", periodisch(4035)},
+      {"Periode 4036", periodisch(4036)},
+      {"Periode 4037", periodisch(4037)},
+      {"Periode 4096", periodisch(4096)},
+      {"ein Zeichen lang", std::string(10000, 'a')},
+      {"Leerzeichen vorn", std::string(5000, ' ') + zufall},
+      {"Dreier", mitDreiern},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string strom = lzh::LZHPacken(f.daten);
+    EXPECT_TRUE(lhasaEntpacken(strom, f.daten.size()) == f.daten);
+    const auto e = lzh::LZHEntpacken(strom, static_cast<std::uint32_t>(f.daten.size()));
+    EXPECT_TRUE(e.vollstaendig);
+    EXPECT_TRUE(e.daten == f.daten);
+  }
+  // The search reaches as far back as the decoder's ring buffer holds, and no further.
+  EXPECT_LT(lzh::LZHPacken(periodisch(4035)).size(), 8000u);
+  EXPECT_GT(lzh::LZHPacken(periodisch(4037)).size(), 20000u);
+}
+
 TEST(Kompression, LeereEingabe) {
   EXPECT_EQ(hex(StromPacken("", TCompressMode::Good)), "21 48 5A 4C 00 00 00 00");
   EXPECT_EQ(hex(StromPacken("", TCompressMode::Fast)), "57 52 5A 4C 00 00 00 00 01 00 80");

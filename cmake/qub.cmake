@@ -105,14 +105,17 @@ function(qub_add_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
 
-# qub_module(group name SOURCES ... [QT|QT_API] [DEPS ...] [PRIVATE_DEPS ...]) -> static library
-# <group>_<name> over <group>/<name> that the program <group> links (group: qubra or wirkon).
-# The dependencies name every module of the group and of the platform that it builds on;
-# nothing else is linked or visible.
+# qub_module(group name SOURCES ... [QT|QT_API] [DIR folder] [DEPS ...] [PRIVATE_DEPS ...])
+# -> static library <group>_<name> over <group>/<name> (or DIR, for a second module of a folder)
+# that the program <group> links (group: qubra or wirkon). The dependencies name every module of
+# the group and of the platform that it builds on; nothing else is linked or visible.
 function(qub_module group name)
-  cmake_parse_arguments(M "QT;QT_API" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "QT;QT_API" "DIR" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT M_DIR)
+    set(M_DIR ${group}/${name})
+  endif()
   add_library(${group}_${name} STATIC ${M_SOURCES})
-  qub_include_root(${group}_${name} PUBLIC ${group}/${name})
+  qub_include_root(${group}_${name} PUBLIC ${M_DIR})
   target_link_libraries(${group}_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   qub_link_qt(${group}_${name} "${M_QT}" "${M_QT_API}")
   set_property(GLOBAL APPEND PROPERTY QUB_${group}_MODULES ${group}_${name})

@@ -1,7 +1,10 @@
+#include "qubra/coreprogram/varwindow.h"
 #include "qubra/main/programmblock.h"
 #include "qubra/output/fqubrang.h"
 
 int main(int argc, char** argv) {
-  return qubra::QubraProgramm(
-      argc, argv, [](qubra::Tqubraform& form) { qubra::BereichsgrenzenAnbinden(form); });
+  return qubra::QubraProgramm(argc, argv, [](qubra::Tqubraform& form) {
+    qubra::BereichsgrenzenAnbinden(form);
+    qubra::StartwerteAnbinden(form);
+  });
 }

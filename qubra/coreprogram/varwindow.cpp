@@ -216,8 +216,11 @@ void Tvarwindow::NeuerWertWaehlen(int zeile) {
 void Tvarwindow::FormActivate() {
   form_.AktivesAusgabefenster = -1;
   form_.MenueleisteAufbauen(FensterartStartwerte);
-  b_.Laden();
-  gitterZeigen();
+  // After a failed save the grid holds what the file does not: it is not read over.
+  if (!ungespeichert_) {
+    b_.Laden();
+    gitterZeigen();
+  }
   const bool kopieren = b_.Modus == TStartwertemodus::Editierbar && b_.Anzahl > 0;
   bvorgabe->setEnabled(kopieren);
   bletzterwert->setEnabled(kopieren);
@@ -227,7 +230,9 @@ void Tvarwindow::FormDeactivate() {
   // Closing has committed already; nothing can have changed in a greyed grid.
   if (ModalResult == Modalergebnis::Ignorieren || b_.Modus == TStartwertemodus::Gesperrt) return;
   gitterUebernehmen();
-  if (b_.Uebernehmen() == TStartwerteBearbeitung::Ergebnis::Zurueckgesetzt) gitterZeigen();
+  const auto ergebnis = b_.Uebernehmen();
+  ungespeichert_ = ergebnis == TStartwerteBearbeitung::Ergebnis::Fehlgeschlagen;
+  if (ergebnis == TStartwerteBearbeitung::Ergebnis::Zurueckgesetzt) gitterZeigen();
 }
 
 // ---- Buttons ----

@@ -70,6 +70,7 @@ class Tvarwindow : public QWidget, public TEingabefenster {
   bool aktiv_ = false;
   bool geschlossen_ = false;
   bool vomProgramm_ = false;
+  bool ungespeichert_ = false;
   QMetaObject::Connection aktivierung_;
 };
 

@@ -349,8 +349,12 @@ TEST_F(Varwindow, MisslungenesSpeichernMeldetUndBehaelt) {
   // A folder where var.dat's replacement must go cannot be replaced by a file.
   std::filesystem::remove(PfadVarDat);
   std::filesystem::create_directory(PfadVarDat);
-  EXPECT_FALSE(schliessen(f, f->bOK));
+  wegschalten();
   ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  zurueck(f);  // not read over
+  EXPECT_EQ(zelle(f, 0, 4), "8");
+  EXPECT_FALSE(schliessen(f, f->bOK));
+  ASSERT_EQ(ui::Script::boxes().size(), 2u);
   EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
   EXPECT_TRUE(ui::Script::boxes()[0].text.startsWith(
       "Die Datei \"" + QString::fromStdString(PfadVarDat) + "\" konnte nicht geschrieben werden"));

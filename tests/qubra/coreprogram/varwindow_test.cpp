@@ -322,6 +322,33 @@ TEST_F(Varwindow, NurZahlenWeistFormelnZurueck) {
             zeile("a", "Weg", "1", "", "3") + zeile("v", "Geschw.", "2", "5", "6.5"));
 }
 
+// Numbers only and no var.dat at creation: the state of creation has no start values, so a
+// formula leaves none behind.
+TEST_F(Varwindow, NurZahlenOhneSicherungLaesstKeineFormelZurueck) {
+  form->Entwicklungsmodus = false;
+  std::filesystem::remove(PfadVarDat);  // made by the main window's first activation
+  Tvarwindow* f = oeffnen();
+  EXPECT_EQ(f->windowTitle(), "Startwerte (nur Zahlen editierbar)");
+  ASSERT_TRUE(tippen(f, 0, 4, "a*2"));
+  EXPECT_FALSE(schliessen(f, f->bOK));
+  EXPECT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_FALSE(files::existsIgnoreCase(PfadVarDat));
+  EXPECT_EQ(zelle(f, 0, 4), "");
+}
+
+// The close box keeps what was typed, as OK does.
+TEST_F(Varwindow, SchliessfeldUebernimmt) {
+  qubtest::writeFile(PfadVarDat, kZwei);
+  Tvarwindow* f = oeffnen();
+  ASSERT_TRUE(tippen(f, 1, 4, "-1"));
+  sub(f)->close();
+  QApplication::processEvents();
+  EXPECT_EQ(form->Startwertefenster, nullptr);
+  EXPECT_EQ(lesen(PfadVarDat),
+            zeile("a", "Weg", "1", "", "3") + zeile("v", "Geschw.", "2", "5", "-1"));
+  EXPECT_FALSE(files::existsIgnoreCase(startAlt()));
+}
+
 // Formulas in immediate-start mode: nothing is editable, and nothing is rewritten (a comma in
 // a formula would become a point).
 TEST_F(Varwindow, NichtEditierbarSchreibtNichts) {

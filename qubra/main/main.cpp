@@ -1,4 +1,5 @@
 #include "qubra/coreprogram/editorfenster.h"
+#include "qubra/coreprogram/varwindow.h"
 #include "qubra/main/programmblock.h"
 #include "qubra/output/fqubrang.h"
 
@@ -6,5 +7,6 @@ int main(int argc, char** argv) {
   return qubra::QubraProgramm(argc, argv, [](qubra::Tqubraform& form) {
     qubra::BereichsgrenzenAnbinden(form);
     qubra::EditorenAnbinden(form);
+    qubra::StartwerteAnbinden(form);
   });
 }

@@ -1,11 +1,11 @@
 #include "qubra/coreprogram/editorfenster.h"
 #include "qubra/coreprogram/varwindow.h"
 #include "qubra/main/programmblock.h"
-#include "qubra/output/fqubrang.h"
+#include "qubra/output/bereichsgrenzen.h"
 
 int main(int argc, char** argv) {
   return qubra::QubraProgramm(argc, argv, [](qubra::Tqubraform& form) {
-    qubra::BereichsgrenzenAnbinden(form);
+    qubra::BereichsgrenzenfensterAnbinden(form);
     qubra::EditorenAnbinden(form);
     qubra::StartwerteAnbinden(form);
   });

@@ -657,6 +657,8 @@ void mbereichsgrenzenClick(Tqubraform& form) {
 }
 
 void BereichsgrenzenfensterAnbinden(Tqubraform& form) {
+  // The window wraps the run services' autoscaling, so those come first.
+  BereichsgrenzenAnbinden(form);
   form.Ablaufdienste.BereichsgrenzenOeffnen = [&form] { mbereichsgrenzenClick(form); };
   auto umFenster = [&form](std::function<void()> autoskalieren) {
     return [&form, autoskalieren] {

@@ -19,7 +19,6 @@
 #include "qubra/main/lvutils.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
-#include "qubra/output/bereichsgrenzen.h"
 
 namespace qubra {
 
@@ -850,7 +849,6 @@ void BereichsgrenzenAnbinden(Tqubraform& form) {
   form.Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage = [] {
     BereichsgrenzenAutoskalieren(true);
   };
-  BereichsgrenzenfensterAnbinden(form);
 }
 
 }  // namespace qubra

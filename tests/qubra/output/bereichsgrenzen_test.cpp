@@ -72,7 +72,7 @@ class Bereichsgrenzenfenster : public ::testing::Test {
     platform::messages::attachToQtEventLoop();
     LageBereichsgrenzen = {0, 0, 640, 300, 0};
     form = std::make_unique<Tqubraform>();
-    BereichsgrenzenAnbinden(*form);
+    BereichsgrenzenfensterAnbinden(*form);
     form->resize(900, 700);
     form->show();
     QApplication::setActiveWindow(form.get());

@@ -51,7 +51,7 @@ class BereichsgrenzenLauf : public ::testing::Test {
     werte_ = std::make_unique<TAusgabeWerte>(true);
     Ausgabewerte = werte_.get();
     form_ = std::make_unique<Tqubraform>();
-    BereichsgrenzenAnbinden(*form_);
+    BereichsgrenzenfensterAnbinden(*form_);
     auto ende = form_->Ablaufdienste.BereichsgrenzenAutoskalieren;
     form_->Ablaufdienste.BereichsgrenzenAutoskalieren = [this, ende] {
       ende();

@@ -223,19 +223,8 @@ TEditorfenster* EditorErstellen(Tqubraform& form, bool erweiterung) {
   if (lage.width > 0 && lage.height > 0)
     sub->setGeometry(lage.left, lage.top, lage.width, lage.height);
   (erweiterung ? form.Erweiterungsfenster : form.Editorfenster) = e;
-  QObject::connect(form.mdiArea(), &QMdiArea::subWindowActivated, e, [e](QMdiSubWindow* w) {
-    if (e->schliesst_) return;
-    if (w == e->unterfenster_) {
-      if (!e->aktiv_) {
-        e->aktiv_ = true;
-        e->FormActivate();
-      }
-    } else if (w && e->aktiv_) {
-      // Another child window: the editor's own boxes and dialogs do not count.
-      e->aktiv_ = false;
-      e->Fokusverlust();
-    }
-  });
+  e->aktivierung_.track(
+      form.mdiArea(), e, [e] { e->FormActivate(); }, [e] { e->Fokusverlust(); });
   sub->show();
   if (form.BefehlslisteOffen) e->BefehlslisteUmschalten(true);
   return e;
@@ -364,6 +353,7 @@ void TEditorfenster::closeEvent(QCloseEvent* e) {
     cursorMerken();
   }
   schliesst_ = true;
+  aktivierung_.stop();
   for (const Seite& s : seiten_) cp::dateiLoeschen(s.sicherung);
   if (suchdialog_) suchdialog_->hide();
   if (ersetzendialog_) ersetzendialog_->hide();

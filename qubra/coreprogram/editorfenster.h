@@ -17,6 +17,7 @@
 #include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/coreprogram/zeilenpruefung.h"
 #include "qubra/main/ablaufsteuerung.h"
+#include "qubra/main/mdiactivation.h"
 
 class QLabel;
 class QListWidget;
@@ -169,7 +170,7 @@ class TEditorfenster : public QWidget, public TEingabefenster {
   TSuchdialog* ersetzendialog_ = nullptr;
   coreprogram::TStrukturpruefung struktur_;
   bool editierbar_ = false;
-  bool aktiv_ = false;
+  MdiActivationTracker aktivierung_;
   bool schliesst_ = false;
   bool ok_ = false;
 

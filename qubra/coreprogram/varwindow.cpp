@@ -133,28 +133,15 @@ Tvarwindow::Tvarwindow(Tqubraform& form) : form_(form) {
   leiste->addWidget(bAbbruch);
   layout->addLayout(leiste);
 
-  // Another child window becoming active is a switch away; boxes and dialogs, which take the
-  // focus from the whole main window, are none.
-  aktivierung_ =
-      connect(form_.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        if (!w || geschlossen_) return;
-        if (w->widget() == this) {
-          if (!aktiv_) {
-            aktiv_ = true;
-            FormActivate();
-          }
-        } else if (aktiv_) {
-          aktiv_ = false;
-          FormDeactivate();
-        }
-      });
+  aktivierung_.track(
+      form_.mdiArea(), this, [this] { FormActivate(); }, [this] { FormDeactivate(); });
 }
 
 Tvarwindow::~Tvarwindow() {
   geschlossen_ = true;
   // The main window may be half destroyed already (its children go last): its reference is a
   // guarded pointer and forgets this window by itself.
-  disconnect(aktivierung_);
+  aktivierung_.stop();
 }
 
 QMdiSubWindow* Tvarwindow::unterfenster() const {
@@ -316,12 +303,8 @@ bool Tvarwindow::formCloseQuery() {
 
 void Tvarwindow::formClose() {
   geschlossen_ = true;
-  aktiv_ = false;
-  const QWidget* w = unterfenster() ? static_cast<QWidget*>(unterfenster()) : this;
-  LageStartwerte.left = w->x();
-  LageStartwerte.top = w->y();
-  LageStartwerte.width = w->width();
-  LageStartwerte.height = w->height();
+  aktivierung_.stop();
+  rememberPlacement(LageStartwerte, this);
   form_.MenueleisteAufbauen(FensterartKeines);
   if (form_.Startwertefenster == this) form_.Startwertefenster = nullptr;
   // New values for the running core program: the run starts again once the window is gone.

@@ -9,6 +9,7 @@
 
 #include "qubra/coreprogram/startwerte.h"
 #include "qubra/main/ablaufsteuerung.h"
+#include "qubra/main/mdiactivation.h"
 
 class QMdiSubWindow;
 class QPushButton;
@@ -67,11 +68,10 @@ class Tvarwindow : public QWidget, public TEingabefenster {
 
   Tqubraform& form_;
   TStartwerteBearbeitung b_;
-  bool aktiv_ = false;
   bool geschlossen_ = false;
   bool vomProgramm_ = false;
   bool ungespeichert_ = false;
-  QMetaObject::Connection aktivierung_;
+  MdiActivationTracker aktivierung_;
 };
 
 // F6 and its runtime twin: restores or creates the window.

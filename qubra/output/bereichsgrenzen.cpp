@@ -281,26 +281,13 @@ Tbereichsgrenzen::Tbereichsgrenzen(Tqubraform& form) : form_(form) {
   b_.AlleAutoskalieren = 0;
   b_.Initialisierung = false;
 
-  // Another child window becoming active is a switch away; the window's own boxes and dialogs,
-  // which take the focus from the whole main window, are none.
-  aktivierung_ =
-      connect(form_.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        if (!w || geschlossen_) return;
-        if (w->widget() == this) {
-          if (!aktiv_) {
-            aktiv_ = true;
-            FormActivate();
-          }
-        } else if (aktiv_) {
-          aktiv_ = false;
-          FormDeactivate();
-        }
-      });
+  aktivierung_.track(
+      form_.mdiArea(), this, [this] { FormActivate(); }, [this] { FormDeactivate(); });
 }
 
 Tbereichsgrenzen::~Tbereichsgrenzen() {
   geschlossen_ = true;
-  disconnect(aktivierung_);
+  aktivierung_.stop();
 }
 
 QMdiSubWindow* Tbereichsgrenzen::unterfenster() const {
@@ -375,14 +362,10 @@ bool Tbereichsgrenzen::formCloseQuery() {
 
 void Tbereichsgrenzen::formClose() {
   geschlossen_ = true;
-  aktiv_ = false;
+  aktivierung_.stop();
   form_.MenueleisteAufbauen(FensterartKeines);
   if (form_.Bereichsgrenzenfenster == this) form_.Bereichsgrenzenfenster = nullptr;
-  const QWidget* w = unterfenster() ? static_cast<QWidget*>(unterfenster()) : this;
-  LageBereichsgrenzen.left = w->x();
-  LageBereichsgrenzen.top = w->y();
-  LageBereichsgrenzen.width = w->width();
-  LageBereichsgrenzen.height = w->height();
+  rememberPlacement(LageBereichsgrenzen, this);
   // During a run the main window takes the keys again (the first slider's control would take
   // the focus here once output windows hand it out).
   if (KernFenster != 0) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "qubra/main/ablaufsteuerung.h"
+#include "qubra/main/mdiactivation.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/fqubrang_bearbeitung.h"
 
@@ -124,14 +125,13 @@ class Tbereichsgrenzen : public QWidget, public TBereichsgrenzenFenster, public 
 
   Tqubraform& form_;
   TBereichsgrenzenBearbeitung b_;
-  bool aktiv_ = false;
   bool geschlossen_ = false;
   int maxHoehe_ = QWIDGETSIZE_MAX;
   int minHoehe_ = 0;
   // The open cell editor and its cell (grid rows counted from 1).
   QLineEdit* editor_ = nullptr;
   int editorZeile_ = -1, editorSpalte_ = -1;
-  QMetaObject::Connection aktivierung_;
+  MdiActivationTracker aktivierung_;
 };
 
 // F7 and its runtime twin: restores or creates the window.

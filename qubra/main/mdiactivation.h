@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMetaObject>
+#include <functional>
+
+class QMdiArea;
+class QWidget;
+
+namespace qubra {
+
+struct TFensterlage;
+
+// Follows the activation of one MDI child for an input window. Another child becoming active is
+// a switch away; a null activation is none (the window's own boxes and dialogs take the focus
+// from the whole main window, not from the child).
+class MdiActivationTracker {
+ public:
+  MdiActivationTracker() = default;
+  MdiActivationTracker(const MdiActivationTracker&) = delete;
+  MdiActivationTracker& operator=(const MdiActivationTracker&) = delete;
+  ~MdiActivationTracker();
+
+  // `child` is the widget inside the MDI sub-window; the callbacks run on the context's thread
+  // and stop with the context.
+  void track(QMdiArea* mdi, QWidget* child, std::function<void()> activated,
+             std::function<void()> deactivated);
+  // Closing: no activation or deactivation is reported from now on.
+  void stop();
+  bool active() const { return active_; }
+
+ private:
+  bool active_ = false;
+  bool stopped_ = false;
+  QMetaObject::Connection connection_;
+};
+
+// Remembers the place and size of a window's frame (the sub-window when there is one).
+void rememberPlacement(TFensterlage& lage, const QWidget* frame);
+
+}  // namespace qubra

@@ -225,6 +225,21 @@ TEST(WKNFile, HeaderAndInformationDecideTheStatus) {
   w.Oeffnen(u.Pfad("fehlt.wkn"));
   EXPECT_EQ(w.Status(), dsNichtGefunden);
   EXPECT_EQ(w.Status(), dsNichtsGeoeffnet);
+  // A folder opens but cannot be read.
+  w.Oeffnen(u.ordner);
+  EXPECT_EQ(w.Status(), dsLesefehler);
+}
+
+TEST(WKNFile, ALengthByteBeyondItsFieldIsCutAtTheField) {
+  Umgebung u;
+  std::string doc = Dokument(5);
+  doc.replace(26, 31, "\xFF" + std::string(30, 'a'));
+  doc.replace(6 + 212 + 2, 27, "\xC8" + std::string(26, 'k'));
+  TWKN_File w;
+  ASSERT_EQ(OeffnenUndLaden(w, u.Datei("doc.wkn", doc)), dsOk);
+  EXPECT_EQ(w.Autor, std::string(30, 'a'));
+  EXPECT_EQ(w.Beschreibung, "Beschreibung ä");
+  EXPECT_EQ(w.Schlagwoerter, (std::vector<std::string>{std::string(26, 'k'), "Größe"}));
 }
 
 TEST(WKNFile, OpeningFindsTheFileWithoutRegardToCase) {
@@ -483,13 +498,17 @@ TEST(WKNFile, AFailedSaveKeepsTheOldFile) {
   }
 }
 
-TEST(WKNFile, SavingIntoAFolderThatCannotTakeFilesGivesNine) {
+TEST(WKNFile, SavingIntoAMissingFolderGivesNine) {
   Umgebung u;
   TWKN_File w;
   w.Vorbereiten(u.Pfad("fehlt/doc.wkn"), 5);
   w.Speichern();
   EXPECT_EQ(w.Status(), dsNichtAngelegt);
+}
 
+TEST(WKNFile, SavingIntoAReadOnlyFolderGivesNine) {
+  Umgebung u;
+  TWKN_File w;
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const std::string ordner = qubtest::makeTempDir("schreibgeschuetzt");
   const std::string alt = platform::files::join(ordner, "doc.wkn");

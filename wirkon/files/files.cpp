@@ -238,6 +238,7 @@ void TWKN_File::Oeffnen(const std::string& dateiname) {
     Dateistatus = dsOk;
     lesePfad_ = dateiname;
     leseVersion_ = version;
+    leseVariante_ = variante;
   } catch (const core::EFOpenError&) {
     Dateistatus = dsNichtGefunden;
   } catch (const core::EReadError&) {
@@ -252,7 +253,8 @@ void TWKN_File::Laden() {
   }
   try {
     TObjectStream s(lesePfad_, TObjectStream::Modus::Lesen);
-    s.FormatversionSetzen(Formatversion(Variante));
+    const std::uint8_t variante = leseVariante_;
+    s.FormatversionSetzen(Formatversion(variante));
 
     // Header, information and keywords were read by Oeffnen; they must still be there.
     Ueberspringen(s, kKopfGroesse);
@@ -273,7 +275,7 @@ void TWKN_File::Laden() {
     s.LesenGenau(schrift.data(), schrift.size());
     // Bytes a shorter stored record lacks come from the defaults.
     generator::TKPOptionen optionen;
-    const std::size_t optionslaenge = Optionslaenge(Variante);
+    const std::size_t optionslaenge = Optionslaenge(variante);
     s.LesenGenau(optionen.Roh().data(), optionslaenge);
     if (optionslaenge < generator::TKPOptionen::Groesse) optionen.PseudoSetzen(0);
     std::array<std::int16_t, kGespeicherteZaehler> zaehler{};
@@ -283,14 +285,14 @@ void TWKN_File::Laden() {
     auto objekte = s.BesitzLesen<core::TListeVisuellerObjekte>();
     if (!objekte) throw EDateiBeschaedigt();  // no writer stores a document without diagram
     s.WaisenPruefen();
-    if (Variante == 0)
+    if (variante == 0)
       for (auto* o = objekte->Erstes; o; o = o->Nachfolger)
         if (auto* m = dynamic_cast<symbols::TMesswert*>(o); m && m->Messart == symbols::maImpulse)
           m->Messart = symbols::maBitmuster;
 
     // The frames come last: their list replaces its frames only when all of them arrived, and
     // nothing after them can fail.
-    if (Variante == 5)
+    if (variante == 5)
       Rahmenliste->Laden(s, Ordner, canvas_);
     else
       Rahmenliste->Leeren();

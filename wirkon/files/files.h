@@ -141,9 +141,11 @@ class TWKN_File {
   Schriftsatz schrift_{};
   // The keyword slots as read: a keyword written unchanged keeps its stored bytes.
   std::vector<std::array<std::uint8_t, kSchlagwortLaenge + 1>> schlagwortsaetze_;
-  // The file and format version of the last successful Oeffnen; Laden reads only that.
+  // The file, format version and reader variant of the last successful Oeffnen; Laden reads
+  // only that.
   std::string lesePfad_;
   int leseVersion_ = 0;
+  std::uint8_t leseVariante_ = kKeineVariante;
 };
 
 }  // namespace wirkon::files

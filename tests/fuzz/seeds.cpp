@@ -333,7 +333,6 @@ void dokumente() {
       {"v1", Dokument(1)}, {"v2_7", Dokument(2, 7)}, {"v2_11", Dokument(2, 11)},
       {"v3", Dokument(3)}, {"v4", Dokument(4)},      {"v5", Dokument(5)}};
   for (const auto& [name, bytes] : faelle) schreiben("dokument", name, '\0' + bytes);
-  schreiben("dokument", "schnitte_v5", '\1' + Dokument(5));
   schreiben("dokument", "schnitte_v1", '\1' + Dokument(1));
   // Counts changed: keywords at offset 218 (int16), frames before the two stored frames (int32).
   const std::string v5 = Dokument(5);

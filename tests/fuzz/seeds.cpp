@@ -21,6 +21,7 @@
 #include "qubra/project/lzrw1.h"
 #include "qubra/project/lzrw1kh.h"
 #include "qubra/project/qubsave.h"
+#include "tests/wirkon/files/dokumente.h"
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/listevisuellerobjekte.h"
 #include "wirkon/core/streams.h"
@@ -323,6 +324,42 @@ void rahmenlisten() {
   schreiben("rahmen", "drei", gespeichert(l));
 }
 
+// Documents of every format version; "schnitte_" seeds cut the document at every offset.
+void dokumente() {
+  using namespace wirkon::files::test;
+  AllesRegistrieren();
+  wirkon::boxes::BildmeldungSetzen([](const std::string&) {});
+  const std::pair<const char*, std::string> faelle[] = {
+      {"v1", Dokument(1)}, {"v2_7", Dokument(2, 7)}, {"v2_11", Dokument(2, 11)},
+      {"v3", Dokument(3)}, {"v4", Dokument(4)},      {"v5", Dokument(5)}};
+  for (const auto& [name, bytes] : faelle) schreiben("dokument", name, '\0' + bytes);
+  schreiben("dokument", "schnitte_v1", '\1' + Dokument(1));
+  // Counts changed: keywords at offset 218 (int16), frames before the two stored frames (int32).
+  const std::string v5 = Dokument(5);
+  const std::size_t rahmenzahl = v5.size() - RahmenBytes().size();
+  const std::pair<std::size_t, std::size_t> zahlen[] = {{218, 2}, {rahmenzahl, 4}};
+  for (const auto& [ofs, breite] : zahlen)
+    for (long long wert : {-1LL, 3LL, 32767LL, 2147483647LL}) {
+      std::string b = v5;
+      for (std::size_t i = 0; i < breite; ++i) b[ofs + i] = static_cast<char>(wert >> (8 * i));
+      schreiben("dokument", "zahl_" + std::to_string(ofs) + "_" + std::to_string(wert), '\0' + b);
+    }
+  // A saved document with every symbol kind, arrows with corners and frames.
+  const std::string pfad = gZiel + "/dokument_voll.tmp";
+  {
+    wirkon::files::TWKN_File w;
+    DokumentFuellen(w, 9, 6, 2, "");
+    w.setClock([] { return 46000.0; });
+    w.Vorbereiten(pfad, 5);
+    w.Speichern();
+  }
+  if (auto bytes = platform::files::readFile(pfad)) {
+    schreiben("dokument", "voll_v5", '\0' + *bytes);
+    schreiben("dokument", "schnitte_voll_v5", '\1' + *bytes);
+  }
+  ::unlink(pfad.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -339,5 +376,6 @@ int main(int argc, char** argv) {
   verbindungen();
   bilder();
   rahmenlisten();
+  dokumente();
   return 0;
 }

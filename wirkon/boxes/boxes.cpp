@@ -629,6 +629,8 @@ void TBoxList::Laden(core::TObjectStream& s, std::string_view dokumentordner,
   // they were; a stream that ends early leaves this list untouched.
   TBoxList gelesen;
   const std::int32_t n = s.Int32Lesen();
+  // No writer stores a negative count: the frames that should follow would be lost silently.
+  if (n < 0) throw core::EDateiBeschaedigt();
   for (std::int32_t k = 0; k < n; ++k) {
     TPictureBox* rahmen = gelesen.RahmenErzeugen(canvas, {20, 20}, {20, 20});
     rahmen->Laden(s, dokumentordner);

@@ -179,8 +179,8 @@ class TBoxList : public core::Rahmenverwaltung {
   void CanvasSetzen(platform::gdi::DeviceContext* canvas);
   // int32 count, then every frame from the last layer to layer 0.
   void Speichern(core::TObjectStream& s) const;
-  // Replaces the frames by those read (new frames on `canvas`); a damaged stream leaves the
-  // list as it was and passes the error on.
+  // Replaces the frames by those read (new frames on `canvas`); a damaged stream (or a
+  // negative count) leaves the list as it was and passes the error on.
   void Laden(core::TObjectStream& s, std::string_view dokumentordner,
              platform::gdi::DeviceContext* canvas);
 

@@ -13,22 +13,13 @@
 #include "qubra/elements/elementberechnung.h"
 #include "qubra/elements/elementfenster.h"
 #include "tests/fuzz/fuzzhilfen.h"
+#include "tests/qubra/elements/fensterattrappe.h"
 
 using namespace qubra;
 
 namespace {
 
-class Fenster : public TElementfenster {
- public:
-  TObjektliste& Elemente() override { return liste; }
-  std::int32_t AktuelleGruppe() const override { return 0; }
-  std::int32_t Werkzeug() const override { return 0; }
-  TAnimationselement* AktuellesElement() const override { return nullptr; }
-  void AktuellesElementSetzen(TAnimationselement*) override {}
-  void AuswahlAufheben() override {}
-  void AbsolutenNullpunktWaehlen() override {}
-  TObjektliste liste;
-};
+using Fenster = TFensterattrappe;
 
 void TextPruefen(const std::string& utf8) {
   QUBFUZZ_CHECK(platform::cp1252::fromUtf8(utf8).size() <= 20);

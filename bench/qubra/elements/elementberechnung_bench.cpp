@@ -11,22 +11,13 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementberechnung.h"
 #include "qubra/elements/elementfenster.h"
+#include "tests/qubra/elements/fensterattrappe.h"
 
 using namespace qubra;
 
 namespace {
 
-class Fenster : public TElementfenster {
- public:
-  TObjektliste& Elemente() override { return liste; }
-  std::int32_t AktuelleGruppe() const override { return 0; }
-  std::int32_t Werkzeug() const override { return 0; }
-  TAnimationselement* AktuellesElement() const override { return nullptr; }
-  void AktuellesElementSetzen(TAnimationselement*) override {}
-  void AuswahlAufheben() override {}
-  void AbsolutenNullpunktWaehlen() override {}
-  TObjektliste liste;
-};
+using Fenster = TFensterattrappe;
 
 constexpr int Elemente = 100;
 constexpr int Variablen = 20;

@@ -17,6 +17,7 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/main/qubglob.h"
+#include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/support/testenv.h"
 
 // Counts the allocations of this test program, so that a step can show it makes none.
@@ -39,18 +40,7 @@ namespace gdi = platform::gdi;
 
 const bool kZustand = qubtest::beforeEachCase(&resetProgramState);
 
-class Testfenster : public TElementfenster {
- public:
-  TObjektliste& Elemente() override { return liste; }
-  std::int32_t AktuelleGruppe() const override { return 0; }
-  std::int32_t Werkzeug() const override { return 0; }
-  TAnimationselement* AktuellesElement() const override { return nullptr; }
-  void AktuellesElementSetzen(TAnimationselement*) override {}
-  void AuswahlAufheben() override {}
-  void AbsolutenNullpunktWaehlen() override {}
-
-  TObjektliste liste;
-};
+using Testfenster = TFensterattrappe;
 
 // A kind of the tests: a filled 10 x 10 square at P1, black, erased in white.
 class Quadrat : public TAnimationselement {

@@ -13,6 +13,7 @@
 
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
+#include "tests/qubra/elements/fensterattrappe.h"
 
 namespace qubra {
 namespace {
@@ -47,19 +48,11 @@ int Anzahl(const QImage& img, TFarbe f) {
 }
 
 // An output window whose own canvas is an image.
-class Leinwandfenster : public TElementfenster {
+class Leinwandfenster : public TFensterattrappe {
  public:
-  TObjektliste& Elemente() override { return liste; }
-  std::int32_t AktuelleGruppe() const override { return 0; }
-  std::int32_t Werkzeug() const override { return 0; }
-  TAnimationselement* AktuellesElement() const override { return nullptr; }
-  void AktuellesElementSetzen(TAnimationselement*) override {}
-  void AuswahlAufheben() override {}
-  void AbsolutenNullpunktWaehlen() override {}
   std::unique_ptr<gdi::DeviceContext> Leinwand() override {
     return std::make_unique<gdi::DeviceContext>(bild);
   }
-  TObjektliste liste;
   QImage bild = Leer();
 };
 

@@ -17,6 +17,7 @@
 #include "qubra/elements/elementfenster.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
+#include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -27,18 +28,7 @@ namespace ui = platform::ui;
 
 const bool kZustand = qubtest::beforeEachCase(&resetProgramState);
 
-class Testfenster : public TElementfenster {
- public:
-  TObjektliste& Elemente() override { return liste; }
-  std::int32_t AktuelleGruppe() const override { return 0; }
-  std::int32_t Werkzeug() const override { return 0; }
-  TAnimationselement* AktuellesElement() const override { return nullptr; }
-  void AktuellesElementSetzen(TAnimationselement*) override {}
-  void AuswahlAufheben() override {}
-  void AbsolutenNullpunktWaehlen() override {}
-
-  TObjektliste liste;
-};
+using Testfenster = TFensterattrappe;
 
 // A graph or bar display as far as a point placed in it sees it: a fixed scale and origin, and
 // the names it was asked with.

@@ -1,0 +1,25 @@
+#pragma once
+
+// An output window as far as elements see it: a list of elements and nothing selected or pending.
+// Tests, benchmarks and fuzz harnesses place elements in it without a real window.
+
+#include "qubra/elements/animationselement.h"
+#include "qubra/elements/elementfenster.h"
+#include "qubra/main/lvutils.h"
+
+namespace qubra {
+
+class TFensterattrappe : public TElementfenster {
+ public:
+  TObjektliste& Elemente() override { return liste; }
+  std::int32_t AktuelleGruppe() const override { return 0; }
+  std::int32_t Werkzeug() const override { return 0; }
+  TAnimationselement* AktuellesElement() const override { return nullptr; }
+  void AktuellesElementSetzen(TAnimationselement*) override {}
+  void AuswahlAufheben() override {}
+  void AbsolutenNullpunktWaehlen() override {}
+
+  TObjektliste liste;
+};
+
+}  // namespace qubra

@@ -99,7 +99,6 @@ platform::gdi::Region BreitpfeilRegion(
     TPunkt a, TPunkt b, bool drehpunktMitte, R48 laenge, R48 breite,
     const platform::gdi::Rect& grenze = platform::gdi::Region::kLimit);
 
-
 // Start values of this unit's globals (the picture sizes).
 void FormzeichnerZuruecksetzen();
 

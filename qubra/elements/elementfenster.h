@@ -38,7 +38,7 @@ class TElementfenster {
   // The work canvas of buffered painting; nullptr while the window has none.
   virtual platform::gdi::DeviceContext* Arbeitscanvas() { return nullptr; }
   // Invalidates the rectangle with erasing: the next paint fills it white and redraws it.
-  virtual void RechteckInvalidieren(const platform::gdi::Rect& r) { (void)r; }
+  virtual void RechteckInvalidieren(const platform::gdi::Rect&) {}
 };
 
 }  // namespace qubra

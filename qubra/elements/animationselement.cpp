@@ -64,8 +64,6 @@ void TAnimationselement::AnStartpositionAusradieren(DC& dc) {
   P2 = p2;
 }
 
-void TAnimationselement::MarkenZeichnen(DC&) {}
-
 void TAnimationselement::Abwaehlen() {
   Ausgewaehlt = 0;
   P1Gewaehlt = 0;
@@ -75,13 +73,6 @@ void TAnimationselement::Abwaehlen() {
 }
 
 bool TAnimationselement::PunktGewaehlt() const { return P1Gewaehlt != 0 || P2Gewaehlt != 0; }
-
-void TAnimationselement::MarkenAusradieren(DC&) {}
-std::uint8_t TAnimationselement::Treffer(DC&, TPunkt) { return 255; }
-bool TAnimationselement::ImRechteck(DC&, const TRechteck&) { return false; }
-bool TAnimationselement::GriffTreffer(TPunkt, TPunkt*&, std::int32_t&) { return false; }
-void TAnimationselement::Verschieben(DC&, std::int32_t, std::int32_t) {}
-void TAnimationselement::Ziehen(DC&, std::int32_t, std::int32_t) {}
 
 void TAnimationselement::Begrenzung(TRechteck& r) const {
   r.left = Minimum(P1.x, P2.x);
@@ -283,11 +274,6 @@ void TAnimationselement::ElementEntfernt(std::int32_t a) {
     }
   }
 }
-
-void TAnimationselement::NachlaeuferLinienZeichnen(DC&) {}
-void TAnimationselement::NullpunktLinienZeichnen(DC&) {}
-void TAnimationselement::NachlaeuferBezugZeichnen(DC&) {}
-void TAnimationselement::NamenZeichnen(DC&) {}
 
 void TAnimationselement::PunktHolen(TPunkt& p, std::uint8_t code) const {
   if (code == 0)

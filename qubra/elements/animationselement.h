@@ -135,7 +135,8 @@ class TAnimationselement : public TListenobjekt {
   virtual void ElementEntfernt(std::int32_t a);
   // Marks drawn for the references (the marks unit gives the bodies).
   virtual void NachlaeuferLinienZeichnen(DC& dc);
-  virtual void NullpunktLinienZeichnen(DC& dc);
+  // Modus 0 the picked points, 1 both, 2 P1 only, 3 P2 only.
+  virtual void NullpunktLinienZeichnen(DC& dc, std::uint8_t modus);
   virtual void NachlaeuferBezugZeichnen(DC& dc);
   virtual void NamenZeichnen(DC& dc);
   // P1 for code 0, P2 for code 1; any other code leaves p as it is.
@@ -223,6 +224,9 @@ struct TElementhauptfenster {
   std::function<void()> AusschneidenVerwerfen;
   // The painting mode `Bildzwischenspeicher` (buffered); nullptr counts as buffered.
   const bool* Bildzwischenspeicher = nullptr;
+  // Text colours of element names and point labels; nullptr: the settings' defaults.
+  const TFarbe* Elementnamenfarbe = nullptr;
+  const TFarbe* Markenfarbe = nullptr;
 };
 extern TElementhauptfenster Elementhauptfenster;
 

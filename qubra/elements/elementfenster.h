@@ -31,6 +31,14 @@ class TElementfenster {
   virtual void AbsolutenNullpunktWaehlen() = 0;
   // A device context on the window's own client area; nullptr while it has none.
   virtual std::unique_ptr<platform::gdi::DeviceContext> Leinwand() { return nullptr; }
+  // The list position of the element whose point is the master point, -1 none, and that
+  // point's code (0 P1, 1 P2, 2 a row vector's P3).
+  virtual std::int32_t Masterelement() const { return -1; }
+  virtual std::uint8_t Masterpunkt() const { return 0; }
+  // The work canvas of buffered painting; nullptr while the window has none.
+  virtual platform::gdi::DeviceContext* Arbeitscanvas() { return nullptr; }
+  // Invalidates the rectangle with erasing: the next paint fills it white and redraws it.
+  virtual void RechteckInvalidieren(const platform::gdi::Rect&) {}
 };
 
 }  // namespace qubra

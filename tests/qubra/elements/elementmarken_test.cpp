@@ -14,6 +14,7 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/grundformen.h"
+#include "tests/qubra/elements/fensterattrappe.h"
 
 namespace qubra {
 namespace {
@@ -42,15 +43,8 @@ int NichtWeiss(const QImage& img) { return img.width() * img.height() - Anzahl(i
 
 // An output window as far as the marks see it; the paint handler that invalidation triggers
 // fills the rectangles white (the tests hold no other element).
-class Testfenster : public TElementfenster {
+class Testfenster : public TFensterattrappe {
  public:
-  TObjektliste& Elemente() override { return liste; }
-  std::int32_t AktuelleGruppe() const override { return 0; }
-  std::int32_t Werkzeug() const override { return werkzeug; }
-  TAnimationselement* AktuellesElement() const override { return nullptr; }
-  void AktuellesElementSetzen(TAnimationselement*) override {}
-  void AuswahlAufheben() override {}
-  void AbsolutenNullpunktWaehlen() override {}
   std::int32_t Masterelement() const override { return master; }
   std::uint8_t Masterpunkt() const override { return masterpunkt; }
   gdi::DeviceContext* Arbeitscanvas() override { return arbeit.get(); }
@@ -69,8 +63,6 @@ class Testfenster : public TElementfenster {
     return e;
   }
 
-  TObjektliste liste;
-  std::int32_t werkzeug = 0;
   std::int32_t master = -1;
   std::uint8_t masterpunkt = 0;
   QImage arbeitsbild = Leer();

@@ -12,14 +12,16 @@ namespace qubra {
 class TFensterattrappe : public TElementfenster {
  public:
   TObjektliste& Elemente() override { return liste; }
-  std::int32_t AktuelleGruppe() const override { return 0; }
-  std::int32_t Werkzeug() const override { return 0; }
+  std::int32_t AktuelleGruppe() const override { return gruppe; }
+  std::int32_t Werkzeug() const override { return werkzeug; }
   TAnimationselement* AktuellesElement() const override { return nullptr; }
   void AktuellesElementSetzen(TAnimationselement*) override {}
   void AuswahlAufheben() override {}
   void AbsolutenNullpunktWaehlen() override {}
 
   TObjektliste liste;
+  std::int32_t gruppe = 0;
+  std::int32_t werkzeug = 0;
 };
 
 }  // namespace qubra

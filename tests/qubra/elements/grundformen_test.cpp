@@ -12,6 +12,7 @@
 #include "platform/gdi/devicecontext.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/main/qubglob.h"
+#include "tests/qubra/elements/fensterattrappe.h"
 
 namespace qubra {
 namespace {
@@ -34,16 +35,9 @@ int Anzahl(const QImage& img, TFarbe f) {
 }
 int NichtWeiss(const QImage& img) { return img.width() * img.height() - Anzahl(img, FarbeWeiss); }
 
-class Testfenster : public TElementfenster {
+class Testfenster : public TFensterattrappe {
  public:
-  TObjektliste& Elemente() override { return liste; }
-  std::int32_t AktuelleGruppe() const override { return 3; }
-  std::int32_t Werkzeug() const override { return 0; }
-  TAnimationselement* AktuellesElement() const override { return nullptr; }
-  void AktuellesElementSetzen(TAnimationselement*) override {}
-  void AuswahlAufheben() override {}
-  void AbsolutenNullpunktWaehlen() override {}
-  TObjektliste liste;
+  Testfenster() { gruppe = 3; }
 };
 
 using Erzeuger = std::function<std::unique_ptr<TAnimationselement>(TPunkt, TPunkt, TFarbe, TFarbe,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <sstream>
 #include <cstdlib>
 
 #include "platform/files/paths.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/devices/messcom.h"
+#include "qubra/devices/mousemeasure.h"
 #include "qubra/devices/qubmessx.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
@@ -176,6 +179,99 @@ TEST_F(Messlauf, DeviceErrorsRefuseTheStartOrEndTheRun) {
   EXPECT_EQ(KernFenster, 0u);
   EXPECT_TRUE(form_->isEnabled());
 }
+
+// The serial mouse through a program that plays the core program over qubmess.dll: the pairs
+// it got in mode Original come back in the same order in mode Modell.
+class Mauslauf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Script::activate();
+    ui::Script::clear();
+    Programmverzeichnis = qubtest::makeTempDir("prog");
+    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
+    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
+    PfadeSetzen();
+    msg::attachToQtEventLoop();
+    form_ = std::make_unique<Tqubraform>();
+    qubtest::writeFile(PfadTempPkp, "Maus_Seriell(3)\r\n");
+  }
+  void TearDown() override {
+    form_.reset();
+    msg::detachFromQtEventLoop();
+    unsetenv("QUBRA_COM3");
+  }
+
+  // The lines the stand-in printed for `anfragen` requests of COM3 (`intervall` 0: request
+  // mode); its exit code must be 0.
+  std::vector<std::string> laufen(int anfragen, int intervall) {
+    platform::process::StartOptions o;
+    o.outputFile = qubtest::scratchDir() + "/kernsim" + std::to_string(++laeufe_) + ".txt";
+    std::vector<std::string> args = {std::to_string(form_->Handle()), "0", "2", "maus", "3",
+                                     std::to_string(anfragen)};
+    if (intervall) args.push_back(std::to_string(intervall));
+    auto kern = platform::process::start(qubtest::binDir() + "/kernsim", args, o);
+    EXPECT_TRUE(kern);
+    if (!kern) return {};
+    EXPECT_TRUE(qubtest::waitFor([&] { return !kern->running(); }, 20000));
+    EXPECT_EQ(kern->wait(0), 0);
+    std::vector<std::string> zeilen;
+    std::istringstream in(lesen(o.outputFile));
+    for (std::string z; std::getline(in, z);) zeilen.push_back(z);
+    return zeilen;
+  }
+
+  // Records with a simulated mouse that sent `pakete` movements of (5, -3), then replays.
+  void aufnehmenUndWiedergeben(int intervall) {
+    platform::process::StartOptions o;
+    o.outputFile = qubtest::scratchDir() + "/maus.txt";
+    auto sim =
+        platform::process::start(qubtest::binDir() + "/comsim", {"maus", "10", "5", "-3"}, o);
+    ASSERT_TRUE(sim);
+    std::string pfad;
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      const auto t = platform::files::readFile(o.outputFile);
+      if (!t || t->find('\n') == std::string::npos) return false;
+      pfad = t->substr(0, t->find('\n'));
+      return true;
+    }));
+    setenv("QUBRA_COM3", pfad.c_str(), 1);
+    Ablaufmodus = 0;
+    ASSERT_TRUE(MessgeraeteVorbereiten(0));
+    ASSERT_TRUE(MausAblagen[3].Maus);
+    ASSERT_TRUE(qubtest::waitFor([] { return MausAblagen[3].Maus->Meldungen() >= 10; }));
+    const auto original = laufen(4, intervall);
+    EXPECT_FALSE(MausAblagen[3].Maus);  // freed at the end of the run
+    EXPECT_EQ(sim->wait(10000), 0);
+    ASSERT_EQ(original.size(), 4u);
+    const auto& a = MausAblagen[3].Ablagen[1];
+    ASSERT_EQ(a.Anzahl, 4);
+    int summe = 0;
+    for (int k = 0; k < 4; ++k) {
+      // The core program sees 16 bits of x.
+      EXPECT_EQ(original[k], std::to_string(static_cast<std::int16_t>(a.Werte[k].x)) + " " +
+                                 std::to_string(a.Werte[k].y));
+      summe += std::abs(a.Werte[k].x);
+    }
+    // Sampling starts with the first request: the packets sent before it are gone.
+    EXPECT_EQ(summe > 0, intervall == 0);
+
+    Ablaufmodus = 1;
+    ASSERT_TRUE(MessgeraeteVorbereiten(1));
+    auto wiedergabe = laufen(6, intervall);
+    ASSERT_EQ(wiedergabe.size(), 6u);
+    EXPECT_EQ(std::vector(wiedergabe.begin(), wiedergabe.begin() + 4), original);
+    EXPECT_EQ(wiedergabe[4], "0 0");
+    EXPECT_EQ(wiedergabe[5], "0 0");
+    EXPECT_TRUE(ui::Script::boxes().empty());
+  }
+
+  std::unique_ptr<Tqubraform> form_;
+  int laeufe_ = 0;
+};
+
+TEST_F(Mauslauf, RequestModeRecordsAndReplaysInOrder) { aufnehmenUndWiedergeben(0); }
+
+TEST_F(Mauslauf, SamplingModeRecordsAndReplaysInOrder) { aufnehmenUndWiedergeben(20); }
 
 }  // namespace
 }  // namespace qubra

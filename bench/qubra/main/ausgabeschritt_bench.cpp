@@ -1,5 +1,5 @@
 // Output steps per second from a program that plays the core program (through qubmess.dll) to
-// a headless main window with no output windows.
+// a headless main window with no output windows, and replayed COM value requests per second.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "platform/messages/qtpump.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/devices/messcom.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
@@ -57,6 +58,42 @@ void Ausgabeschritte(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * schritte);
 }
 BENCHMARK(Ausgabeschritte)->Arg(2)->Arg(255)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// COM value requests of the same program answered from a recorded store (mode Modell), one
+// request per item: beside the output step above.
+void ComAnfragen(benchmark::State& state) {
+  const long anfragen = 20000;
+  Tqubraform form;
+  Ablaufmodus = 1;
+  auto& s = ComAblagen[1];
+  s.Geraet = 1;
+  auto& a = s.Ablagen[1];
+  a.Anlegen();
+  a.Anzahl = kAblagegroesse;
+  for (std::int32_t i = 0; i < kAblagegroesse; ++i)
+    a.Werte[static_cast<std::size_t>(i)] = platform::Real48::fromDouble(i * 0.5);
+  const std::string kernsim =
+      QCoreApplication::applicationDirPath().toStdString() + "/../bin/kernsim";
+  platform::process::StartOptions o;
+  o.outputFile = Tempverzeichnis + "/kernsim.txt";
+  for (auto _ : state) {
+    auto kern = platform::process::start(
+        kernsim, {std::to_string(form.Handle()), "0", "2", "com", "1", std::to_string(anfragen)},
+        o);
+    if (!kern) {
+      state.SkipWithError("kernsim did not start");
+      return;
+    }
+    while (kern->running()) {
+      QEventLoop loop;
+      QTimer::singleShot(1, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    if (kern->wait(0) != 0) state.SkipWithError("a request was not answered");
+  }
+  state.SetItemsProcessed(state.iterations() * anfragen);
+}
+BENCHMARK(ComAnfragen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

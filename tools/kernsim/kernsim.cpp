@@ -22,18 +22,18 @@ namespace {
 
 // The main window's numbers, as the core program's template declares them.
 using qubra::wm_fastterminateKern;
+using qubra::wm_kern_getcomvalue_receive;
 using qubra::wm_kern_GetSeriellMausValue_Receive;
 using qubra::wm_kern_vorb_seriell;
 using qubra::wm_kern_Vorb_SeriellMaus;
-using qubra::wm_qubra_GetSeriellMausValue;
-using qubra::wm_qubra_SetSeriellMausInterval;
-using qubra::wm_kern_getcomvalue_receive;
 using qubra::wm_KernStarten;
 using qubra::wm_qubra_endmess;
 using qubra::wm_qubra_getcomvalue;
 using qubra::wm_qubra_getdata;
+using qubra::wm_qubra_GetSeriellMausValue;
 using qubra::wm_qubra_gschieber;
 using qubra::wm_qubra_rschieber;
+using qubra::wm_qubra_SetSeriellMausInterval;
 using qubra::wm_qubra_startmess;
 using qubra::wm_terminateKern;
 
@@ -157,9 +157,9 @@ int main(int argc, char** argv) {
       if (maus)
         std::printf("%d %d\n", static_cast<int16_t>(antwortW), antwortL);
       else
-        std::printf("%.17g\n", platform::Real48::fromMessage(antwortW, static_cast<uint32_t>(
-                                                                           antwortL))
-                                   .toDouble());
+        std::printf(
+            "%.17g\n",
+            platform::Real48::fromMessage(antwortW, static_cast<uint32_t>(antwortL)).toDouble());
     }
     std::fflush(stdout);
   }

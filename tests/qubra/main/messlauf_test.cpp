@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
-#include <cstdlib>
 
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
@@ -122,7 +122,7 @@ TEST_F(Messlauf, OriginalMeasuresTheInstrumentAndModellReplaysIt) {
   form_->mstart_originalClick();
   ASSERT_TRUE(endeAbwarten(1)) << kernlog() << lesen(PfadTErr);
   EXPECT_TRUE(ui::Script::boxes().empty()) << boxtexte()[0].toStdString();
-  EXPECT_FALSE(ComGeraete[2]);  // closed at the end of the run
+  EXPECT_FALSE(ComGeraete[2]);     // closed at the end of the run
   EXPECT_EQ(sim->wait(10000), 0);  // the simulator saw its terminal closed
   const auto original = qubtest::werteZeilen(2);
   ASSERT_EQ(original.size(), 20u);
@@ -166,9 +166,9 @@ TEST_F(Messlauf, DeviceErrorsRefuseTheStartOrEndTheRun) {
   // A run: the program reads a port without an instrument while it waits for the answer.
   ui::Script::clear();
   editor_.clear();
-  projekt({"x = 0", "repeat", "  x = x + 1", "  Ausgabe(x)", "  w = Mes_W_Seriell(3)",
-           "until false"},
-          {"x"});
+  projekt(
+      {"x = 0", "repeat", "  x = x + 1", "  Ausgabe(x)", "  w = Mes_W_Seriell(3)", "until false"},
+      {"x"});
   form_->mstart_modellClick();
   ASSERT_TRUE(endeAbwarten(1)) << kernlog() << lesen(PfadTErr);
   EXPECT_EQ(boxtexte(),

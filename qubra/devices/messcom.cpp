@@ -116,6 +116,7 @@ Wert Bedienen(Satz& s, Lesen lesen) {
   }
   const Wert w = lesen();
   // The reading may have processed events: the store is looked up again.
+  if (s.Auswahl == 0) return w;
   auto& b = s.Ablagen[s.Auswahl];
   b.Anlegen();
   if (b.Anzahl < kAblagegroesse) b.Werte[static_cast<std::size_t>(b.Anzahl++)] = w;

@@ -8,6 +8,7 @@
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/devices/messcom.h"
 #include "qubra/main/messdienste.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
@@ -110,6 +111,31 @@ TEST(Geraetenachrichten, ReachTheServicesWithTheirParameters) {
     KernFenster = 0;
     EXPECT_EQ(dienste.aufrufe, std::vector<std::string>{"ComGeraetInitialisieren(2)"});
     form.Messdienste = nullptr;
+  }
+  msg::detachFromQtEventLoop();
+}
+
+// Preparing the temp folder saves recorded COM values first, through the serial-data writer.
+TEST(Geraetenachrichten, TheTempFolderKeepsTheSerialDataOfTheLastProject) {
+  platform::ui::Script::activate();
+  Programmverzeichnis = qubtest::makeTempDir("prog");
+  qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
+  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
+  PfadeSetzen();
+  msg::attachToQtEventLoop();
+  {
+    Tqubraform form;
+    std::vector<std::string> geschrieben;
+    Messumgebung.SerielleMessdatenSchreiben = [&](const std::string& datei) {
+      geschrieben.push_back(datei);
+    };
+    form.TempverzeichnisVorbereiten();
+    EXPECT_TRUE(geschrieben.empty());  // nothing recorded
+    ComAblagen[2].Ablagen[3].Anlegen();
+    ComAblagen[2].Ablagen[3].Anzahl = 1;
+    form.TempverzeichnisVorbereiten();
+    EXPECT_EQ(geschrieben, std::vector<std::string>{Tempverzeichnis + "/smestmp.alt"});
+    Messumgebung.SerielleMessdatenSchreiben = nullptr;
   }
   msg::detachFromQtEventLoop();
 }

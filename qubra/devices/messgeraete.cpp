@@ -1,5 +1,6 @@
 #include "qubra/devices/messgeraete.h"
 
+#include "qubra/devices/messcom.h"
 #include "qubra/devices/qubmessx.h"
 
 namespace qubra {
@@ -20,10 +21,13 @@ void resetMessgeraete() {
   CassyComPort = 1;
   CassyDauermessung = false;
   ImportZeilenliste.clear();
+  resetMesscom();
   resetQubmessx();
 }
 
 void MessgeraeteZuruecksetzen() {
+  SerielleAblagenZuruecksetzen();
+  // The import and CASSY-S stores are emptied here too once they exist.
   CassyDauermessung = false;
   CassyAutostart = 0;
   ImportZeilenliste.clear();

@@ -1,8 +1,6 @@
 // Device-layer state that the main window sets and reads around start-up and runs. The device
 // services themselves (CASSY-S, COM devices, mice, import) extend this unit.
-// Seams for the run's device services: COM instruments are opened by ComGeraetOeffnen and read
-// by ComMesswert (qubmessx.h; GeraetLesen(...)->Korrekt tells a usable definition), serial mice
-// are TMouseMeasure objects answered by BewegungLesen (mousemeasure.h).
+// The run's COM-port and mouse services and their stores are in messcom.h.
 #pragma once
 
 #include <cstdint>

@@ -25,6 +25,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/compilerlauf.h"
+#include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
@@ -191,6 +192,7 @@ void Tqubraform::FormCreate() {
   ProjektGeaendert = false;
   Auswahlmodus = 0;
   ImportZeilenliste.clear();
+  MessgeraeteAnbinden();
   MessgeraeteZuruecksetzen();
 
   Sofortstartmodus = 255;
@@ -378,6 +380,21 @@ void Tqubraform::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void Tqubraform::MessgeraeteAnbinden() {
+  Messdienste = &Geraetedienste();
+  Ablaufdienste.GeraeteVorbereiten = [](int modus) { return MessgeraeteVorbereiten(modus); };
+  Ablaufdienste.GeraeteSchliessen = [] { MessgeraeteSchliessen(); };
+  SerielleMessdatenSichern = [] { qubra::SerielleMessdatenSichern(false); };
+  Messumgebung.Fehlermeldung = [this](const std::string& text) {
+    ui::errorBox(this, QString::fromStdString(Programmtitel), QString::fromStdString(text));
+  };
+  Messumgebung.StopDruecken = [this] { bstopClick(); };
+  // The editor is activated by opening it: it reloads temp.pkp.
+  Messumgebung.ProgrammeditorOeffnen = [this] {
+    if (Ablaufdienste.EditorOeffnen) Ablaufdienste.EditorOeffnen(false);
+  };
+}
+
 void Tqubraform::FormClose() {
   ProjektwechselLaeuft = true;
   AlleFensterSchliessen();
@@ -393,6 +410,11 @@ void Tqubraform::FormDestroy() {
   TempverzeichnisLeeren();
   ImportZeilenliste.clear();
   Elementablage.AlleFreigeben();
+  // The device layer outlives this window: nothing may call back into it.
+  MessgeraeteSchliessen();
+  Messumgebung.Fehlermeldung = nullptr;
+  Messumgebung.StopDruecken = nullptr;
+  Messumgebung.ProgrammeditorOeffnen = nullptr;
 }
 
 void Tqubraform::mbeendenClick() {

@@ -17,6 +17,7 @@
 #include "platform/text/real48.h"
 #include "qubra/main/laufsteuerung.h"
 #include "qubra/main/lvutils.h"
+#include "qubra/main/messdienste.h"
 #include "qubra/main/nachrichten.h"
 
 class QMdiArea;
@@ -88,11 +89,10 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void WMCleargraf();
   void WMRschieber(msg::WPARAM schieber);
   void WMNeugraf();
-  void WMMesswertAnfrage(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
+  // The device messages go on to the measurement services with their parameters.
+  void GeraetenachrichtWeitergeben(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
   void WMPiepenPause();
   void WMAutoskalieren();
-  // Sends a reply that carries a six-byte real to the core program.
-  void RealAntwortSenden(msg::UINT message, platform::Real48 wert);
 
   // Run control (qubrain_ablauf.cpp): thin entries into the run logic. The commands of the
   // controls run through its guard, so none starts inside another one's wait.
@@ -231,6 +231,8 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   // Filled by the device layer: saves the serial measured data before the temp folder is
   // cleaned up.
   std::function<void()> SerielleMessdatenSichern;
+  // The measurement services the device messages reach (the device layer's, set at creation).
+  TMessdienste* Messdienste = nullptr;
 
   QMdiArea* mdiArea() const { return mdi_; }
   QTimer* Timer() { return lauf_.Timer(); }
@@ -271,6 +273,9 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   TAusgabefensterAblauf* AktivesAblauffenster() const override;
   TEingabefenster* Eingabefenster(TEingabe welches) const override;
 
+  // The measurement services: the run's preparation and end, the device messages and the error
+  // paths through this window.
+  void MessgeraeteAnbinden();
   void ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon);
 
   msg::HWND handle_ = 0;

@@ -5,7 +5,6 @@
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/generator.h"
-#include "qubra/devices/qubmessx.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/lvutils.h"
 #include "qubra/main/qubglob.h"
@@ -51,15 +50,24 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
     case wm_qubra_autoskalieren:
       WMAutoskalieren();
       return 0;
-    case wm_qubra_getcomvalue:
-    case wm_qubra_getimportvalue:
-    case wm_qubra_GetSeriellMausValue:
-    case wm_qubra_GetCassyValue:
-      WMMesswertAnfrage(m, w, l);
-      return 0;
     case wm_qubra_initcomdevice:
-      // Only a running core program may have its instrument initialised.
-      if (KernFenster != 0) ComGeraetInitialisieren(static_cast<int>(w));
+    case wm_qubra_getcomvalue:
+    case wm_kern_vorb_seriell:
+    case wm_qubra_getimportvalue:
+    case wm_kern_vorb_import:
+    case wm_kern_neue_zeile_import:
+    case wm_kern_Vorb_SeriellMaus:
+    case wm_qubra_GetSeriellMausValue:
+    case wm_qubra_SetSeriellMausInterval:
+    case wm_kern_Vorb_Cassy:
+    case wm_qubra_SetCassyValue:
+    case wm_qubra_GetCassyValue:
+    case wm_qubra_Cassy_m_bereich:
+    case wm_qubra_SetCassyInterval:
+    case wm_qubra_SetReproCassy:
+    case wm_qubra_SetAnzahlMessungenCassy:
+    case wm_qubra_SetTriggerCassy:
+      GeraetenachrichtWeitergeben(m, w, l);
       return 0;
     case wm_qubra_wirkon_fenster:
       WirkonFenster = static_cast<msg::HWND>(w);
@@ -116,28 +124,64 @@ void Tqubraform::WMRschieber(msg::WPARAM) {
                    static_cast<msg::LPARAM>(wert.lParam()));
 }
 
-void Tqubraform::RealAntwortSenden(msg::UINT message, Real48 wert) {
-  if (KernFenster == 0) return;
-  msg::sendMessage(static_cast<msg::HWND>(KernFenster), message, wert.wParam(),
-                   static_cast<msg::LPARAM>(wert.lParam()));
-}
-
-void Tqubraform::WMMesswertAnfrage(msg::UINT message, msg::WPARAM, msg::LPARAM) {
-  // A measured value that is not available goes back as 0, before the request returns.
-  switch (message) {
+void Tqubraform::GeraetenachrichtWeitergeben(msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
+  if (!Messdienste) return;
+  TMessdienste& d = *Messdienste;
+  const int wp = static_cast<int>(w);
+  const int lp = static_cast<int>(l);
+  switch (m) {
+    case wm_qubra_initcomdevice:
+      // Only a running core program may have its instrument initialised.
+      if (KernFenster != 0) d.ComGeraetInitialisieren(static_cast<int>(w & 0xFF));
+      break;
     case wm_qubra_getcomvalue:
-      RealAntwortSenden(wm_kern_getcomvalue_receive, Real48());
+      d.ComMesswertSenden(wp);
+      break;
+    case wm_kern_vorb_seriell:
+      d.ComAblageVorbereiten(wp, lp);
       break;
     case wm_qubra_getimportvalue:
-      RealAntwortSenden(wm_kern_getimportvalue_receive, Real48());
+      d.ImportMesswertSenden(wp);
       break;
-    case wm_qubra_GetCassyValue:
-      RealAntwortSenden(wm_kern_GetCassyValue_Receive, Real48());
+    case wm_kern_vorb_import:
+      d.ImportAblageVorbereiten(lp);
+      break;
+    case wm_kern_neue_zeile_import:
+      d.ImportZeileWeiterschalten(lp);
+      break;
+    case wm_kern_Vorb_SeriellMaus:
+      d.MausAblageVorbereiten(wp, lp);
       break;
     case wm_qubra_GetSeriellMausValue:
-      if (KernFenster != 0)
-        msg::sendMessage(static_cast<msg::HWND>(KernFenster), wm_kern_GetSeriellMausValue_Receive,
-                         0, 0);
+      d.MausMesswertSenden(wp);
+      break;
+    case wm_qubra_SetSeriellMausInterval:
+      d.MausIntervallSetzen(wp, lp);
+      break;
+    case wm_kern_Vorb_Cassy:
+      d.CassyAblageVorbereiten(lp);
+      break;
+    case wm_qubra_SetCassyValue:
+      d.CassyMessungDurchfuehren(lp);
+      break;
+    case wm_qubra_GetCassyValue:
+      d.CassyMesswertSenden(lp);
+      break;
+    case wm_qubra_Cassy_m_bereich:
+      d.CassyMessbereichSetzen(wp, lp);
+      break;
+    case wm_qubra_SetCassyInterval:
+      d.CassyIntervallSetzen(wp, lp);
+      break;
+    case wm_qubra_SetReproCassy:
+      d.CassyReproduktionSetzen(l == 1);
+      break;
+    case wm_qubra_SetAnzahlMessungenCassy:
+      d.CassyMessungsanzahlSetzen(lp);
+      break;
+    case wm_qubra_SetTriggerCassy:
+      // The level comes as a signed thousandth.
+      d.CassyTriggerSetzen(wp, static_cast<double>(l) / 1000.0);
       break;
     default:
       break;

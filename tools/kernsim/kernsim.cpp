@@ -1,9 +1,12 @@
-// kernsim <main window> <steps> [<variables>]
+// kernsim <main window> <steps> [<variables> [com|maus <port> <requests> [<interval>]]]
 // Announces itself with wm_qubra_startmess, waits for wm_KernStarten, then sends <steps> output
 // steps of <variables> scalars (default 2): variable j of step k is (j + 1) * (k / 2), so every
 // value repeats once. After the first step it reads slider 1 and a COM value and checks that
-// both answers arrived before the request returned. Ends with wm_qubra_endmess and waits for
-// wm_terminateKern. Exit code 0 when everything answered as it should.
+// both answers arrived before the request returned. With "com" or "maus" it then selects store 1
+// of the port (a mouse with the sampling interval when given) and sends <requests> value
+// requests of the port, printing each answer on a line ("<value>" or "<x> <y>"). Ends with
+// wm_qubra_endmess and waits for wm_terminateKern. Exit code 0 when everything answered as it
+// should.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -20,12 +23,17 @@ namespace {
 // The main window's numbers, as the core program's template declares them.
 using qubra::wm_fastterminateKern;
 using qubra::wm_kern_getcomvalue_receive;
+using qubra::wm_kern_GetSeriellMausValue_Receive;
+using qubra::wm_kern_vorb_seriell;
+using qubra::wm_kern_Vorb_SeriellMaus;
 using qubra::wm_KernStarten;
 using qubra::wm_qubra_endmess;
 using qubra::wm_qubra_getcomvalue;
 using qubra::wm_qubra_getdata;
+using qubra::wm_qubra_GetSeriellMausValue;
 using qubra::wm_qubra_gschieber;
 using qubra::wm_qubra_rschieber;
+using qubra::wm_qubra_SetSeriellMausInterval;
 using qubra::wm_qubra_startmess;
 using qubra::wm_terminateKern;
 
@@ -45,9 +53,11 @@ struct Api {
 };
 Api api;
 
-bool gestartet = false, beenden = false, comAntwort = false;
+bool gestartet = false, beenden = false, comAntwort = false, mausAntwort = false;
+uint16_t antwortW = 0;
+int32_t antwortL = 0;
 
-int32_t wndproc(uint16_t hwnd, uint16_t msg, uint16_t, int32_t) {
+int32_t wndproc(uint16_t hwnd, uint16_t msg, uint16_t w, int32_t l) {
   (void)hwnd;
   if (msg == wm_KernStarten) gestartet = true;
   if (msg == wm_terminateKern || msg == wm_fastterminateKern) {
@@ -55,6 +65,11 @@ int32_t wndproc(uint16_t hwnd, uint16_t msg, uint16_t, int32_t) {
     api.PostQuitMessage(0);
   }
   if (msg == wm_kern_getcomvalue_receive) comAntwort = true;
+  if (msg == wm_kern_GetSeriellMausValue_Receive) mausAntwort = true;
+  if (msg == wm_kern_getcomvalue_receive || msg == wm_kern_GetSeriellMausValue_Receive) {
+    antwortW = w;
+    antwortL = l;
+  }
   return 0;
 }
 
@@ -124,6 +139,29 @@ int main(int argc, char** argv) {
       api.SendMessage(main, wm_qubra_getcomvalue, 1, 0);
       if (!comAntwort) fehler |= 2;
     }
+  }
+  if (argc > 6 && !beenden) {
+    const bool maus = std::string(argv[4]) == "maus";
+    const auto port = static_cast<uint16_t>(std::atoi(argv[5]));
+    const long anfragen = std::strtol(argv[6], nullptr, 10);
+    api.SendMessage(main, maus ? wm_kern_Vorb_SeriellMaus : wm_kern_vorb_seriell, port, 1);
+    if (maus && argc > 7)
+      api.SendMessage(main, wm_qubra_SetSeriellMausInterval, port, std::atoi(argv[7]));
+    for (long k = 0; k < anfragen && !beenden; ++k) {
+      comAntwort = mausAntwort = false;
+      api.SendMessage(main, maus ? wm_qubra_GetSeriellMausValue : wm_qubra_getcomvalue, port, 0);
+      if (!(maus ? mausAntwort : comAntwort)) {
+        fehler |= 4;
+        break;
+      }
+      if (maus)
+        std::printf("%d %d\n", static_cast<int16_t>(antwortW), antwortL);
+      else
+        std::printf(
+            "%.17g\n",
+            platform::Real48::fromMessage(antwortW, static_cast<uint32_t>(antwortL)).toDouble());
+    }
+    std::fflush(stdout);
   }
   api.PostMessage(main, wm_qubra_endmess, 0, 0);
   while (!beenden && api.GetMessage(&m, 0, 0, 0)) api.DispatchMessage(&m);

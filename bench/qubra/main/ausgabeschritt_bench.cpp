@@ -4,6 +4,7 @@
 // step) is measured apart from the steps; the time per step is the benchmark's figure, the
 // start-up a counter. The baseline beside them: a 32-byte round trip over a raw
 // SOCK_SEQPACKET socket pair between two processes.
+// Beside them: replayed COM value requests per second.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -30,6 +31,7 @@
 #include "qubra/coreprogram/kernvorlage.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
+#include "qubra/devices/messcom.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
@@ -181,6 +183,42 @@ void KernExe(benchmark::State& state) {
   });
 }
 BENCHMARK(KernExe)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(5);
+
+// COM value requests of the same program answered from a recorded store (mode Modell), one
+// request per item: beside the output step above.
+void ComAnfragen(benchmark::State& state) {
+  const long anfragen = 20000;
+  Tqubraform form;
+  Ablaufmodus = 1;
+  auto& s = ComAblagen[1];
+  s.Geraet = 1;
+  auto& a = s.Ablagen[1];
+  a.Anlegen();
+  a.Anzahl = kAblagegroesse;
+  for (std::int32_t i = 0; i < kAblagegroesse; ++i)
+    a.Werte[static_cast<std::size_t>(i)] = platform::Real48::fromDouble(i * 0.5);
+  const std::string kernsim =
+      QCoreApplication::applicationDirPath().toStdString() + "/../bin/kernsim";
+  platform::process::StartOptions o;
+  o.outputFile = Tempverzeichnis + "/kernsim.txt";
+  for (auto _ : state) {
+    auto kern = platform::process::start(
+        kernsim, {std::to_string(form.Handle()), "0", "2", "com", "1", std::to_string(anfragen)},
+        o);
+    if (!kern) {
+      state.SkipWithError("kernsim did not start");
+      return;
+    }
+    while (kern->running()) {
+      QEventLoop loop;
+      QTimer::singleShot(1, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    if (kern->wait(0) != 0) state.SkipWithError("a request was not answered");
+  }
+  state.SetItemsProcessed(state.iterations() * anfragen);
+}
+BENCHMARK(ComAnfragen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

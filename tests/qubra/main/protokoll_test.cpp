@@ -7,6 +7,7 @@
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/devices/messcom.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
@@ -57,6 +58,8 @@ TEST_F(Protokoll, OutputStepsFillTheTableAndAppendOnlyChangedRows) {
   Datenzeile.fill(Real48());
   Tqubraform form;  // clears the previous project's files
   zweiVariablen();
+  // The program's COM read is answered from the empty store of an assigned port.
+  ComAblagen[1].Geraet = 1;
   EXPECT_EQ(laufen(form, 9), 0);  // slider and COM answers came before their requests returned
 
   // Steps give (k/2, 2*(k/2)) for k = 0..8: rows change at k = 2, 4, 6, 8 (the first step

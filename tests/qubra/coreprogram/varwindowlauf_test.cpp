@@ -24,6 +24,7 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
@@ -43,30 +44,17 @@ std::string zeile(const std::string& v, const std::string& vorgabe, const std::s
   return f40(v) + f40("") + f40(vorgabe) + f40("") + f40(neu) + "\r\n";
 }
 
-class Startwertelauf : public ::testing::Test {
+class Startwertelauf : public qubtest::Lauffixture {
  protected:
   void SetUp() override {
-    if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::laufumgebungEinrichten();
-    ProjektwechselLaeuft = false;
-    msg::attachToQtEventLoop();
-    werte_ = std::make_unique<TAusgabeWerte>(true);
-    Ausgabewerte = werte_.get();
-    form_ = std::make_unique<Tqubraform>();
+    Lauffixture::SetUp();
+    if (IsSkipped()) return;
     StartwerteAnbinden(*form_);
     form_->Ablaufdienste.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
     form_->resize(900, 700);
     form_->show();
     QApplication::setActiveWindow(form_.get());
     QApplication::processEvents();
-  }
-  void TearDown() override {
-    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
-    form_.reset();
-    msg::detachFromQtEventLoop();
-    Ausgabewerte = nullptr;
   }
 
   // The files an opened project leaves in the temp folder, var.dat among them.
@@ -101,8 +89,6 @@ class Startwertelauf : public ::testing::Test {
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
   std::string kernPas() const { return Tempverzeichnis + "/kern.pas"; }
 
-  std::unique_ptr<TAusgabeWerte> werte_;
-  std::unique_ptr<Tqubraform> form_;
   int enden_ = 0;
 };
 

@@ -24,6 +24,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
@@ -39,28 +40,15 @@ using platform::Real48;
 
 using qubtest::lesen;
 
-class Ablauf : public ::testing::Test {
+class Ablauf : public qubtest::Lauffixture {
  protected:
   void SetUp() override {
-    if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::laufumgebungEinrichten();
-    ProjektwechselLaeuft = false;
-    msg::attachToQtEventLoop();
-    werte_ = std::make_unique<TAusgabeWerte>(true);
-    Ausgabewerte = werte_.get();
-    form_ = std::make_unique<Tqubraform>();
+    Lauffixture::SetUp();
+    if (IsSkipped()) return;
     auto& d = form_->Ablaufdienste;
     d.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
     d.GeraeteSchliessen = [this] { ++geraeteGeschlossen_; };
     d.EditorOeffnen = [this](bool erweiterung) { editor_.push_back(erweiterung); };
-  }
-  void TearDown() override {
-    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
-    form_.reset();
-    msg::detachFromQtEventLoop();
-    Ausgabewerte = nullptr;
   }
 
   // The files an opened project leaves in the temp folder.
@@ -92,8 +80,6 @@ class Ablauf : public ::testing::Test {
 
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 
-  std::unique_ptr<TAusgabeWerte> werte_;
-  std::unique_ptr<Tqubraform> form_;
   int enden_ = 0;
   int geraeteGeschlossen_ = 0;
   std::vector<bool> editor_;

@@ -14,6 +14,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
@@ -25,24 +26,12 @@ namespace msg = platform::messages;
 namespace ui = platform::ui;
 using coreprogram::Zeilen;
 
-class Editorlauf : public ::testing::Test {
+class Editorlauf : public qubtest::Lauffixture {
  protected:
   void SetUp() override {
-    if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::laufumgebungEinrichten();
-    ProjektwechselLaeuft = false;
-    msg::attachToQtEventLoop();
-    werte_ = std::make_unique<TAusgabeWerte>(true);
-    Ausgabewerte = werte_.get();
-    form_ = std::make_unique<Tqubraform>();
+    Lauffixture::SetUp();
+    if (IsSkipped()) return;
     EditorenAnbinden(*form_);
-  }
-  void TearDown() override {
-    form_.reset();
-    msg::detachFromQtEventLoop();
-    Ausgabewerte = nullptr;
   }
 
   void projekt(const Zeilen& programm, const Zeilen& init, const std::vector<std::string>& v) {
@@ -60,9 +49,6 @@ class Editorlauf : public ::testing::Test {
   static QString auswahl(TEditorfenster* e, int seite) {
     return e->Text(seite)->textCursor().selectedText();
   }
-
-  std::unique_ptr<TAusgabeWerte> werte_;
-  std::unique_ptr<Tqubraform> form_;
 };
 
 Zeilen zwoelfZeilen(const std::string& zwoelfte) {

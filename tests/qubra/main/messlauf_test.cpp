@@ -19,6 +19,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
@@ -31,28 +32,18 @@ namespace ui = platform::ui;
 using coreprogram::Zeilen;
 using qubtest::lesen;
 
-class Messlauf : public ::testing::Test {
+class Messlauf : public qubtest::Lauffixture {
  protected:
   void SetUp() override {
-    if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::laufumgebungEinrichten();
-    ProjektwechselLaeuft = false;
-    msg::attachToQtEventLoop();
-    werte_ = std::make_unique<TAusgabeWerte>(true);
-    Ausgabewerte = werte_.get();
-    form_ = std::make_unique<Tqubraform>();
+    Lauffixture::SetUp();
+    if (IsSkipped()) return;
     auto& d = form_->Ablaufdienste;
     d.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
     d.EditorOeffnen = [this](bool erweiterung) { editor_.push_back(erweiterung); };
   }
   void TearDown() override {
-    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
-    form_.reset();
-    msg::detachFromQtEventLoop();
-    Ausgabewerte = nullptr;
     unsetenv("QUBRA_COM2");
+    Lauffixture::TearDown();
   }
 
   void projekt(const Zeilen& programm, const std::vector<std::string>& variablen) {
@@ -72,8 +63,6 @@ class Messlauf : public ::testing::Test {
   }
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 
-  std::unique_ptr<TAusgabeWerte> werte_;
-  std::unique_ptr<Tqubraform> form_;
   int enden_ = 0;
   std::vector<bool> editor_;
 };

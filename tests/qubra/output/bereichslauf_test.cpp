@@ -21,6 +21,7 @@
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/fqubrang.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/qubra/main/programstate.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
@@ -38,19 +39,12 @@ using qubtest::lesen;
 using qubtest::dwkZeile;
 using qubtest::f20;
 
-class BereichsgrenzenLauf : public ::testing::Test {
+class BereichsgrenzenLauf : public qubtest::Lauffixture {
  protected:
   void SetUp() override {
-    if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::laufumgebungEinrichten();
     BereichsgrenzenZuruecksetzenFuerTest();
-    ProjektwechselLaeuft = false;
-    msg::attachToQtEventLoop();
-    werte_ = std::make_unique<TAusgabeWerte>(true);
-    Ausgabewerte = werte_.get();
-    form_ = std::make_unique<Tqubraform>();
+    Lauffixture::SetUp();
+    if (IsSkipped()) return;
     BereichsgrenzenfensterAnbinden(*form_);
     auto ende = form_->Ablaufdienste.BereichsgrenzenAutoskalieren;
     form_->Ablaufdienste.BereichsgrenzenAutoskalieren = [this, ende] {
@@ -58,19 +52,11 @@ class BereichsgrenzenLauf : public ::testing::Test {
       ++enden_;
     };
   }
-  void TearDown() override {
-    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
-    form_.reset();
-    msg::detachFromQtEventLoop();
-    Ausgabewerte = nullptr;
-  }
   bool endeAbwarten(int enden) {
     return qubtest::waitFor(
         [&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, 30000);
   }
 
-  std::unique_ptr<TAusgabeWerte> werte_;
-  std::unique_ptr<Tqubraform> form_;
   int enden_ = 0;
 };
 

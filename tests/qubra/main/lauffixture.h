@@ -1,0 +1,44 @@
+#pragma once
+
+// A headless main window ready for runs of real core programs: scripted boxes, the run
+// environment with the compiled runtime, the transport on Qt's event loop and a value table.
+// Derived fixtures connect their services after `Lauffixture::SetUp()` when `!IsSkipped()`.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/messages/qtpump.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/main/ausgabewerte.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/main/qubrain.h"
+#include "tests/qubra/main/laufumgebung.h"
+
+namespace qubtest {
+
+class Lauffixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+    platform::ui::Script::activate();
+    platform::ui::Script::clear();
+    laufumgebungEinrichten();
+    qubra::ProjektwechselLaeuft = false;
+    platform::messages::attachToQtEventLoop();
+    werte_ = std::make_unique<qubra::TAusgabeWerte>(true);
+    qubra::Ausgabewerte = werte_.get();
+    form_ = std::make_unique<qubra::Tqubraform>();
+  }
+  void TearDown() override {
+    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
+    form_.reset();
+    platform::messages::detachFromQtEventLoop();
+    qubra::Ausgabewerte = nullptr;
+  }
+
+  std::unique_ptr<qubra::TAusgabeWerte> werte_;
+  std::unique_ptr<qubra::Tqubraform> form_;
+};
+
+}  // namespace qubtest

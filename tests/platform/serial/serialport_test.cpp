@@ -7,45 +7,13 @@
 
 #include <string>
 
+#include "tests/platform/serial/ptypeer.h"
 #include "tests/support/testenv.h"
 
 namespace platform::serial {
 namespace {
 
-// The other end of a pseudo-terminal, playing the device.
-class Gegenstelle {
- public:
-  Gegenstelle() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    EXPECT_GE(master_, 0);
-    EXPECT_EQ(grantpt(master_), 0);
-    EXPECT_EQ(unlockpt(master_), 0);
-    slave_ = ptsname(master_);
-  }
-  ~Gegenstelle() { schliessen(); }
-  const std::string& pfad() const { return slave_; }
-  void senden(std::string_view bytes) {
-    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  // Reads what arrived so far (non-blocking).
-  std::string lesen() {
-    std::string out;
-    char buf[4096];
-    const int flags = fcntl(master_, F_GETFL);
-    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
-    for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;) out.append(buf, n);
-    fcntl(master_, F_SETFL, flags);
-    return out;
-  }
-  void schliessen() {
-    if (master_ >= 0) ::close(master_);
-    master_ = -1;
-  }
-
- private:
-  int master_ = -1;
-  std::string slave_;
-};
+using Gegenstelle = qubtest::PtyPeer;
 
 TEST(SerialPort, PortNamesMapByEnvironmentSettingOrDefault) {
   setenv("QUBRA_COM3", "/dev/pts/77", 1);
@@ -71,7 +39,7 @@ TEST(SerialPort, RecordsTheRequestAndNotesWhatThePseudoTerminalRefuses) {
   s.dataBits = 7;
   s.parity = Parity::Even;
   s.stopBits = StopBits::Two;
-  ASSERT_TRUE(port.open(g.pfad(), s)) << port.error();
+  ASSERT_TRUE(port.open(g.path(), s)) << port.error();
   EXPECT_EQ(port.requested().baudRate, 19200);
   EXPECT_EQ(port.requested().dataBits, 7);
   EXPECT_EQ(port.requested().parity, Parity::Even);
@@ -96,7 +64,7 @@ TEST(SerialPort, ApproximationsAreNoted) {
     PortSettings s;
     s.baudRate = f.baud;
     s.stopBits = f.stop;
-    ASSERT_TRUE(port.open(g.pfad(), s)) << port.error();
+    ASSERT_TRUE(port.open(g.path(), s)) << port.error();
     EXPECT_EQ(port.notes().front(), f.notiz);
   }
 }
@@ -108,7 +76,7 @@ TEST(SerialPort, RatesWithoutAConstantAreSet) {
     SerialPort port;
     PortSettings s;
     s.baudRate = baud;
-    ASSERT_TRUE(port.open(g.pfad(), s)) << port.error();
+    ASSERT_TRUE(port.open(g.path(), s)) << port.error();
     for (const std::string& n : port.notes()) EXPECT_EQ(n.find("rate"), std::string::npos) << n;
   }
   EXPECT_TRUE(SerialPort::isStandardRate(1200));
@@ -119,10 +87,10 @@ TEST(SerialPort, ReceivesOnTheEventLoopAndDropsNulWhenAsked) {
   SerialPort port;
   PortSettings s;
   s.discardNul = true;
-  ASSERT_TRUE(port.open(g.pfad(), s));
+  ASSERT_TRUE(port.open(g.path(), s));
   std::string empfangen;
   port.onReadyRead = [&] { empfangen += port.readAll(); };
-  g.senden(std::string("1\0002\0003\r", 6));
+  g.send(std::string("1\0002\0003\r", 6));
   ASSERT_TRUE(qubtest::waitFor([&] { return empfangen.size() >= 4; }));
   EXPECT_EQ(empfangen, "123\r");
 }
@@ -130,11 +98,11 @@ TEST(SerialPort, ReceivesOnTheEventLoopAndDropsNulWhenAsked) {
 TEST(SerialPort, WritesReachTheDeviceAndNeverBlock) {
   Gegenstelle g;
   SerialPort port;
-  ASSERT_TRUE(port.open(g.pfad(), {}));
+  ASSERT_TRUE(port.open(g.path(), {}));
   ASSERT_TRUE(port.write("PING\r"));
   std::string angekommen;
   ASSERT_TRUE(qubtest::waitFor([&] {
-    angekommen += g.lesen();
+    angekommen += g.receive();
     return angekommen.size() >= 5;
   }));
   EXPECT_EQ(angekommen, "PING\r");
@@ -148,11 +116,11 @@ TEST(SerialPort, WritesReachTheDeviceAndNeverBlock) {
 TEST(SerialPort, ASecondOpenOfThePortFails) {
   Gegenstelle g;
   SerialPort erster, zweiter;
-  ASSERT_TRUE(erster.open(g.pfad(), {}));
-  EXPECT_FALSE(zweiter.open(g.pfad(), {}));
+  ASSERT_TRUE(erster.open(g.path(), {}));
+  EXPECT_FALSE(zweiter.open(g.path(), {}));
   EXPECT_NE(zweiter.error().find("in use"), std::string::npos) << zweiter.error();
   erster.close();
-  EXPECT_TRUE(zweiter.open(g.pfad(), {})) << zweiter.error();
+  EXPECT_TRUE(zweiter.open(g.path(), {})) << zweiter.error();
 }
 
 TEST(SerialPort, MissingDevicesAndOtherFilesAreRefused) {
@@ -168,11 +136,11 @@ TEST(SerialPort, MissingDevicesAndOtherFilesAreRefused) {
 TEST(SerialPort, AHangUpIsReportedOnceAndStopsTheEvents) {
   Gegenstelle g;
   SerialPort port;
-  ASSERT_TRUE(port.open(g.pfad(), {}));
+  ASSERT_TRUE(port.open(g.path(), {}));
   int auflegen = 0, lesen = 0;
   port.onHangUp = [&] { ++auflegen; };
   port.onReadyRead = [&] { ++lesen; };
-  g.schliessen();
+  g.close();
   ASSERT_TRUE(qubtest::waitFor([&] { return auflegen > 0; }));
   qubtest::runEventsFor(50);
   EXPECT_EQ(auflegen, 1);
@@ -184,9 +152,9 @@ TEST(SerialPort, AHangUpIsReportedOnceAndStopsTheEvents) {
 TEST(SerialPort, AHandlerMayFreeItsPort) {
   Gegenstelle g;
   auto port = std::make_unique<SerialPort>();
-  ASSERT_TRUE(port->open(g.pfad(), {}));
+  ASSERT_TRUE(port->open(g.path(), {}));
   port->onReadyRead = [&] { port.reset(); };
-  g.senden("x");
+  g.send("x");
   ASSERT_TRUE(qubtest::waitFor([&] { return port == nullptr; }));
   qubtest::runEventsFor(20);
 }

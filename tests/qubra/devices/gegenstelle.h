@@ -14,44 +14,24 @@
 
 #include "platform/files/paths.h"
 #include "platform/process/winexec.h"
+#include "tests/platform/serial/ptypeer.h"
 #include "tests/support/testenv.h"
 
 namespace qubra::testhilfen {
 
-class Gegenstelle {
+class Gegenstelle : public qubtest::PtyPeer {
  public:
   // Makes "COM<port>" lead to the new terminal.
   explicit Gegenstelle(int port = 1) : Variable_("QUBRA_COM" + std::to_string(port)) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    EXPECT_GE(master_, 0);
-    EXPECT_EQ(grantpt(master_), 0);
-    EXPECT_EQ(unlockpt(master_), 0);
-    setenv(Variable_.c_str(), ptsname(master_), 1);
+    setenv(Variable_.c_str(), path().c_str(), 1);
   }
-  ~Gegenstelle() {
-    schliessen();
-    unsetenv(Variable_.c_str());
-  }
-  void senden(std::string_view bytes) {
-    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  std::string lesen() {
-    std::string out;
-    char buf[4096];
-    const int flags = fcntl(master_, F_GETFL);
-    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
-    for (ssize_t n; (n = ::read(master_, buf, sizeof buf)) > 0;) out.append(buf, n);
-    fcntl(master_, F_SETFL, flags);
-    return out;
-  }
-  void schliessen() {
-    if (master_ >= 0) ::close(master_);
-    master_ = -1;
-  }
+  ~Gegenstelle() { unsetenv(Variable_.c_str()); }
+  void senden(std::string_view bytes) { send(bytes); }
+  std::string lesen() { return receive(); }
+  void schliessen() { close(); }
 
  private:
   std::string Variable_;
-  int master_ = -1;
 };
 
 // An instrument simulator from tools/ (comsim) on a terminal of its own; `pfad` gets the

@@ -143,12 +143,7 @@ TMesswOptionen::TMesswOptionen(QWidget* parent)
     l->addLayout(felder);
     l->addWidget(typ);
   }
-  auto* darstellung = new QGroupBox(QStringLiteral("Darstellung"));
-  {
-    auto* l = new QHBoxLayout(darstellung);
-    l->addWidget(Farben);
-    l->addWidget(Symbolgroesse);
-  }
+  QWidget* darstellung = DarstellungsgruppeAnlegen();
   auto* seite = new QVBoxLayout(Allgemeines);
   seite->addWidget(allgemein);
   seite->addWidget(darstellung);

@@ -53,12 +53,7 @@ TSteuerwertOptionen::TSteuerwertOptionen(QWidget* parent)
   felder->addWidget(new QLabel(QStringLiteral("Beschreibung:")), 1, 0);
   felder->addWidget(BeschreibungEdit, 1, 1);
   felder->addWidget(Ausgabe, 2, 1);
-  auto* darstellung = new QGroupBox(QStringLiteral("Darstellung"));
-  {
-    auto* l = new QHBoxLayout(darstellung);
-    l->addWidget(Farben);
-    l->addWidget(Symbolgroesse);
-  }
+  QWidget* darstellung = DarstellungsgruppeAnlegen();
   auto* seite = new QVBoxLayout(Allgemeines);
   seite->addLayout(felder);
   seite->addWidget(typ);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -283,6 +284,14 @@ void TSymbolOptionen::FarbenUndGroesseSchreiben(TSymbol& s) const {
   s.GroesseSetzen(Klein->isChecked()    ? core::sgKlein
                   : Mittel->isChecked() ? core::sgMittel
                                         : core::sgGross);
+}
+
+QWidget* TSymbolOptionen::DarstellungsgruppeAnlegen() {
+  auto* darstellung = new QGroupBox(QStringLiteral("Darstellung"));
+  auto* l = new QHBoxLayout(darstellung);
+  l->addWidget(Farben);
+  l->addWidget(Symbolgroesse);
+  return darstellung;
 }
 
 TBeschriftungsgruppe* TSymbolOptionen::BeschriftungsgruppeAnlegen(

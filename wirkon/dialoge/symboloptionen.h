@@ -157,6 +157,8 @@ class TSymbolOptionen : public QDialog {
   // The groups "Farben" and "Symbolgröße" from / into the symbol.
   void FarbenUndGroesseFuellen(const core::TSymbol& symbol);
   void FarbenUndGroesseSchreiben(core::TSymbol& symbol) const;
+  // The groups "Farben" and "Symbolgröße" side by side in a group "Darstellung".
+  QWidget* DarstellungsgruppeAnlegen();
   // Adds a label group to the page "Beschriftung".
   TBeschriftungsgruppe* BeschriftungsgruppeAnlegen(
       const QString& titel, const std::vector<TBeschriftungsposition>& positionen,

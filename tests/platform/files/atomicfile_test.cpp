@@ -59,6 +59,17 @@ TEST(AtomicFile, FailuresAreReportedAndChangeNothing) {
   EXPECT_EQ(readFile(dir + "/f"), "keep");
 }
 
+// The temporary file's name is longer than the target's: a target name near the limit leaves no
+// room for it. This fails for root too, unlike a read-only folder.
+TEST(AtomicFile, ATemporaryFileThatCannotBeMadeFailsAndKeepsTheTarget) {
+  const std::string ziel = qubtest::makeTempDir("lang") + "/" + std::string(250, 'n');
+  qubtest::writeFile(ziel, "keep");
+  std::string error;
+  EXPECT_FALSE(writeFileAtomic(ziel, "new", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(readFile(ziel), "keep");
+}
+
 TEST(AtomicFile, UnwritableFolderFails) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
   const std::string dir = qubtest::makeTempDir("ro");

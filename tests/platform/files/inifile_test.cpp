@@ -90,6 +90,17 @@ TEST(IniFile, AFolderThatIsNoneFails) {
   EXPECT_TRUE(ini.keys("Devices").empty());
 }
 
+// No temporary file can be made beside a file whose name is near the length limit, for root too.
+TEST(IniFile, AFailedWriteKeepsTheFile) {
+  const std::string datei = qubtest::makeTempDir("lang") + "/" + std::string(250, 'd');
+  qubtest::writeFile(datei, "[Devices]\r\na=1\r\n");
+  IniFile ini(datei);
+  EXPECT_FALSE(ini.writeValue("Devices", "b", "2"));
+  EXPECT_FALSE(ini.error().empty());
+  EXPECT_FALSE(ini.deleteKey("Devices", "a"));
+  EXPECT_EQ(readFile(datei), "[Devices]\r\na=1\r\n");
+}
+
 TEST(IniFile, AnUnwritableFolderFailsAndKeepsTheFile) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   const std::string ordner = qubtest::makeTempDir("nurlesen");

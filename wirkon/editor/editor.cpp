@@ -101,8 +101,7 @@ void TEditor::ModusSetzen(TEditorModus m) {
       Bildhinweis = "Neue Größe festlegen oder mit der rechten Maustaste abbrechen";
       break;
     case emRahmenAufziehen:
-      Bildhinweis =
-          "Größe des Rahmens durch Ziehen festlegen; mit der rechten Maustaste abbrechen";
+      Bildhinweis = "Größe des Rahmens durch Ziehen festlegen; mit der rechten Maustaste abbrechen";
       Cursor = crBox;
       break;
     case emRahmenErzeugen:
@@ -115,8 +114,7 @@ void TEditor::ModusSetzen(TEditorModus m) {
 }
 
 void TEditor::Neuzeichnen() {
-  Canvas.fillRect(gdi::Rect{0, 0, Bild.width(), Bild.height()},
-                  gdi::Brush(gdi::color::white));
+  Canvas.fillRect(gdi::Rect{0, 0, Bild.width(), Bild.height()}, gdi::Brush(gdi::color::white));
   if (RasterAktiv() && RasterAnzeigen) {
     const int g = Rastergroesse;
     for (int y = 0; y < Bild.height(); y += g)
@@ -158,8 +156,8 @@ bool TEditor::SymbolPasst(TPoint p) const {
 }
 
 bool TEditor::ZeigerRasten() const {
-  return RasterAktiv() && (Modus == emSymbolSetzen || Modus == emPfeilZiehen ||
-                           Modus == emRahmengroesseAendern);
+  return RasterAktiv() &&
+         (Modus == emSymbolSetzen || Modus == emPfeilZiehen || Modus == emRahmengroesseAendern);
 }
 
 TPoint TEditor::Position(TPoint gemeldet) const {
@@ -292,7 +290,8 @@ void TEditor::SymbolSetzen(TPoint p) {
   TPoint ort = p;
   if (SymbolArt == core::oaSammelgroesse && groesse <= core::kLetzteSymbolgroesse)
     ort.y += core::kSammelgroessenVersatz[groesse];
-  auto symbol = symbols::NeuesSymbol(SymbolArt, &Canvas, Namenszaehler[SymbolArt] + 1, ort, groesse);
+  auto symbol =
+      symbols::NeuesSymbol(SymbolArt, &Canvas, Namenszaehler[SymbolArt] + 1, ort, groesse);
   if (!symbol) return;
   GeaendertSetzen(true);
   ++Namenszaehler[SymbolArt];

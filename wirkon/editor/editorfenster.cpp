@@ -288,10 +288,10 @@ void TEditorfenster::BildschirmcursorZeigen() {
 bool TEditorfenster::event(QEvent* e) {
   if (e->type() == QEvent::StatusTip) {
     const auto tip = static_cast<QStatusTipEvent*>(e)->tip();
-    Statuszeile->setText(tip.isEmpty() ? QStringLiteral(" ") +
-                                             LangerHinweis(QString::fromStdString(
-                                                 logik_.Bildhinweis))
-                                       : QStringLiteral(" ") + tip);
+    Statuszeile->setText(tip.isEmpty()
+                             ? QStringLiteral(" ") +
+                                   LangerHinweis(QString::fromStdString(logik_.Bildhinweis))
+                             : QStringLiteral(" ") + tip);
     return true;
   }
   return QWidget::event(e);

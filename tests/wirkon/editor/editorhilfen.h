@@ -90,8 +90,8 @@ inline std::string Beschreibung(const core::TListeVisuellerObjekte& d, const box
   }
   for (int i = 0; i < r.Anzahl(); ++i) {
     auto* b = r.Rahmen(i);
-    s << "Rahmen " << b->Ebene << " @" << b->X << ',' << b->Y << ' ' << b->Breite << 'x'
-      << b->Hoehe << '\n';
+    s << "Rahmen " << b->Ebene << " @" << b->X << ',' << b->Y << ' ' << b->Breite << 'x' << b->Hoehe
+      << '\n';
   }
   return s.str();
 }

@@ -441,3 +441,77 @@ TEST(Editorfenster, ModesShowTheirHintAndCursor) {
   }
   EXPECT_EQ(w.L().Rahmenliste->Anzahl(), 0);
 }
+
+// Documents the mouse never made: objects across the edge or on top of each other, an anchored
+// frame; the other button during a drag; the window closed in the middle of a move.
+TEST(Editorfenster, UnusualDocumentsAndEventsLeaveNothingHalfMoved) {
+  auto dokument = [](Fenster& w) {
+    auto d = std::make_unique<wirkon::core::TListeVisuellerObjekte>();
+    auto r = std::make_unique<wirkon::boxes::TBoxList>();
+    d->Einfuegen(wirkon::symbols::NeuesSymbol(wirkon::core::oaKonstante, nullptr, 1, {1010, 100},
+                                              wirkon::core::sgKlein));
+    d->Einfuegen(wirkon::symbols::NeuesSymbol(wirkon::core::oaKonstante, nullptr, 2, {300, 300},
+                                              wirkon::core::sgKlein));
+    d->Einfuegen(wirkon::symbols::NeuesSymbol(wirkon::core::oaFunktionsgroesse, nullptr, 3,
+                                              {305, 305}, wirkon::core::sgKlein));
+    r->RahmenErzeugen(nullptr, {100, 100}, {500, 500})->Verankert = 1;
+    w.f->DokumentSetzen(std::move(d), std::move(r));
+  };
+  auto symbol = [](Fenster& w, const char* name) -> TSymbol* {
+    for (auto* o = w.L().Diagramm->Erstes; o; o = o->Nachfolger)
+      if (auto* s = dynamic_cast<TSymbol*>(o); s && s->Name == name) return s;
+    ADD_FAILURE() << name;
+    return nullptr;
+  };
+  {
+    SCOPED_TRACE("across the edge: a move ends where it began");
+    Fenster w;
+    dokument(w);
+    auto* k = symbol(w, "K1");
+    ASSERT_NE(k, nullptr);
+    w.Ziehen({1015, 110}, {1018, 130});
+    EXPECT_EQ(Lage(k), (TPoint{1010, 100}));
+    EXPECT_EQ(k->WirdVerschoben, 0);
+    EXPECT_EQ(w.L().Modus, emBearbeiten);
+  }
+  {
+    SCOPED_TRACE("overlapping, the right button during the drag");
+    Fenster w;
+    dokument(w);
+    w.Bewegen({310, 310});
+    w.Druecken({310, 310});
+    w.Bewegen({340, 320});
+    w.Druecken({340, 320}, Qt::RightButton);
+    EXPECT_EQ(w.L().Modus, emVerschieben);
+    w.Loslassen({340, 320}, Qt::RightButton);
+    w.Loslassen({340, 320});
+    EXPECT_EQ(w.L().Modus, emBearbeiten);
+    ASSERT_EQ(w.L().Auswahl.Anzahl(), 1u);
+    auto* bewegt = w.L().Auswahl.Erster->Objekt;
+    EXPECT_EQ(bewegt->WirdVerschoben, 0);
+    EXPECT_EQ(static_cast<TSymbol*>(bewegt)->X % 5, 0);
+  }
+  {
+    SCOPED_TRACE("an anchored frame: no handle, no move, no size change");
+    Fenster w;
+    dokument(w);
+    auto* r = w.L().Rahmenliste->Rahmen(0);
+    const int x = r->X, y = r->Y, b = r->Breite, h = r->Hoehe;
+    EXPECT_EQ(r->GriffAn({x + b - 1, y + h - 1}), wirkon::boxes::grKeiner);
+    w.Ziehen({x + b - 2, y + h - 2}, {x + b + 40, y + h + 30});
+    EXPECT_EQ((wirkon::core::TRect{r->X, r->Y, r->Breite, r->Hoehe}),
+              (wirkon::core::TRect{x, y, b, h}));
+    EXPECT_EQ(w.L().Modus, emBearbeiten);
+  }
+  {
+    SCOPED_TRACE("the window closed during a move");
+    Fenster w;
+    dokument(w);
+    w.Bewegen({310, 310});
+    w.Druecken({310, 310});
+    w.Bewegen({340, 320});
+    ASSERT_EQ(w.L().Modus, emVerschieben);
+    w.f.reset();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+}

@@ -33,7 +33,7 @@ struct Fenster {
   }
   ~Fenster() {
     // Whatever a case left held, the buttons go up before the next case.
-    QTest::mouseRelease(f->Image, Qt::LeftButton, {}, QPoint(1020, 760));
+    if (f) QTest::mouseRelease(f->Image, Qt::LeftButton, {}, QPoint(1020, 760));
     f.reset();
   }
   TEditor& L() { return f->Logik(); }

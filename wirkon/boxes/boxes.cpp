@@ -618,6 +618,10 @@ TPictureBox* TBoxList::RahmenAn(TPoint p) const {
   return nullptr;
 }
 
+void TBoxList::CanvasSetzen(gdi::DeviceContext* canvas) {
+  for (int i = 0; i < anzahl_; ++i) rahmenfeld_[i]->CanvasSetzen(canvas);
+}
+
 void TBoxList::Speichern(core::TObjectStream& s) const {
   s.Int32Schreiben(anzahl_);
   for (int i = anzahl_ - 1; i >= 0; --i) rahmenfeld_[i]->Speichern(s);

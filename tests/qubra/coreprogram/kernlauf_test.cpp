@@ -465,7 +465,9 @@ TEST_F(Kernprogramm, PauseZaehltNichtZurLaufzeit) {
   for (std::size_t i = 1; i < z.size(); ++i)
     groessterSchritt = std::max(groessterSchritt, z[i][1] - z[i - 1][1]);
   EXPECT_LT(groessterSchritt, qubtest::scaledMs(300));
-  EXPECT_GE(z.back()[1] - z.front()[1], 5.0 * static_cast<double>(z.size() - 1) - 1);
+  // Every step keeps its loop time except the one the pause cut: its wait ended while the
+  // clock stood still, so it may be as short as the pause came early.
+  EXPECT_GE(z.back()[1] - z.front()[1], 5.0 * static_cast<double>(z.size() - 2) - 1);
 }
 
 // A core program whose main window is gone ends by itself at its next output step.

@@ -91,6 +91,8 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void WMMesswertAnfrage(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
   void WMPiepenPause();
   void WMAutoskalieren();
+  // The animation step of every output window in list order.
+  void Animationsschritte();
   // Sends a reply that carries a six-byte real to the core program.
   void RealAntwortSenden(msg::UINT message, platform::Real48 wert);
 

@@ -91,7 +91,13 @@ void Tgedit::FuerAblaufVorbereiten() {
   ablauf_.Laeuft = 1;
 }
 
-void Tgedit::BildzwischenspeicherSetzen(bool gepuffert) {
+bool Tgedit::AktuelleGruppeSichtbar() const {
+  const int g = ablauf_.AktuelleGruppe;
+  return g >= 0 && g < ablauf_.Gruppen.Anzahl() &&
+         ablauf_.Gruppen.ElementAls<TElementgruppe>(g)->Sichtbar != 0;
+}
+
+void Tgedit::BildzwischenspeicherUebernehmen(bool gepuffert) {
   ablauf_.Bildzwischenspeicher = gepuffert ? 1 : 0;
   ablauf_.Laeuft = 0;
   ablauf_.ArbeitsbitmapNeu();

@@ -11,6 +11,7 @@
 #include "qubra/elements/elementfenster.h"
 #include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/lvutils.h"
+#include "qubra/main/menueleiste.h"
 #include "qubra/output/geditablauf.h"
 
 namespace qubra {
@@ -21,6 +22,7 @@ class Tgedit : public platform::gdi::WindowSurface,
                public TListenobjekt,
                public TElementfenster,
                public TAusgabefensterAblauf,
+               public TAusgabefensterMenue,
                private TAusgabeflaeche {
  public:
   // Creates the window in the main window's MDI area and appends it to its list.
@@ -46,8 +48,6 @@ class Tgedit : public platform::gdi::WindowSurface,
   void TitelAktualisieren();
   // The closing rules; true when the window may close (it then leaves the main window's list).
   bool FormClose();
-  // Switches the painting mode; the work bitmap is rebuilt as on a resize.
-  void BildzwischenspeicherSetzen(bool gepuffert);
 
   // ---- TElementfenster ----
   TObjektliste& Elemente() override { return ablauf_.Elemente; }
@@ -63,6 +63,16 @@ class Tgedit : public platform::gdi::WindowSurface,
   std::uint8_t Masterpunkt() const override { return MasterpunktCode; }
   platform::gdi::DeviceContext* Arbeitscanvas() override { return &ablauf_.ArbeitsDC(); }
   void RechteckInvalidieren(const platform::gdi::Rect& r) override { invalidateRect(r, true); }
+
+  // ---- TAusgabefensterMenue ----
+  bool ImEditiermodus() const override { return ablauf_.Editiermodus != 0; }
+  bool AktuelleGruppeSichtbar() const override;
+  int Ebenenanzahl() const override { return ablauf_.Ebenen.Anzahl(); }
+  int AktuelleEbene() const override { return ablauf_.AktuelleEbene; }
+  // The window's own menu items join with its commands.
+  void AusgabeMenueAktualisieren() override {}
+  // The work bitmap is rebuilt as on a resize.
+  void BildzwischenspeicherUebernehmen(bool gepuffert) override;
 
   // ---- TAusgabefensterAblauf ----
   std::string Titel() const override { return ablauf_.Titel; }

@@ -191,6 +191,28 @@ void TGeditAblauf::ArbeitsbitmapNeu() {
   HintergrundZeichnen(*arbeitsDC_, true);
 }
 
+void TGeditAblauf::RechteckNeuZeichnen(const TRechteck& r) {
+  DC& hinter = *hintergrundDC_;
+  if (HintergrundbildZustand == 1 && !Hintergrundbild.isNull())
+    hinter.bitBlt(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1, Hintergrundbild,
+                  r.left - HintergrundbildX, r.top - HintergrundbildY, gdi::Rop3::SrcCopy);
+  const bool gitter = qubra::Editiermodus && Editiermodus && Gitter.Anzeigen;
+  if (gitter && !Gitter.VorElementen) GitterZeichnen(hinter);
+  const bool wahlOffen =
+      Elementhauptfenster.Auswahlmodus && *Elementhauptfenster.Auswahlmodus != amKeiner;
+  for (int i = 0; i < Elemente.Anzahl(); ++i) {
+    TAnimationselement* e = an(i);
+    if (!Gezeigt(*e)) continue;
+    if (e->Typ != etSchieber && e->Ausgewaehlt && !wahlOffen &&
+        RechteckeBeruehren(r, TRechteck{e->P1.x, e->P1.y, e->P2.x, e->P2.y}))
+      continue;
+    if (e->Typ == etGraphenfenster && GeditErweiterungen.GraphDatenZeichnen)
+      GeditErweiterungen.GraphDatenZeichnen(*e, hinter);
+    e->Zeichnen(hinter);
+  }
+  if (gitter && Gitter.VorElementen) GitterZeichnen(hinter);
+}
+
 void TGeditAblauf::FormResize() {
   const int w = flaeche_.Breite(), h = flaeche_.Hoehe();
   if ((w != LetzteClientbreite || h != LetzteClienthoehe) && Bildzwischenspeicher) {
@@ -321,6 +343,18 @@ void TGeditAblauf::Animationsschritt() {
     }
   }
   if (auto fenster = flaeche_.FensterDC()) DCKopieren(*fenster, arbeit);
+}
+
+void TGeditAblauf::BereicheUebernehmen() {
+  const int n = Elemente.Anzahl();
+  for (int i = 0; i < n; ++i) {
+    TAnimationselement* e = an(i);
+    if (e->Typ > 28) e->StartzustandMerken();
+    if (e->Typ == etGraphenfenster && GeditErweiterungen.GraphBereicheUebernehmen)
+      GeditErweiterungen.GraphBereicheUebernehmen(*e);
+  }
+  for (int i = 0; i < n; ++i) an(i)->SkalierungBerechnen();
+  NeuZeichnen();
 }
 
 void TGeditAblauf::StartzustandWiederherstellen() {

@@ -112,6 +112,9 @@ class TGeditAblauf {
   void FormResize();
   // Rebuilds the work bitmap at the window's size (resize, painting mode switched).
   void ArbeitsbitmapNeu();
+  // Rebuilds one rectangle of the background bitmap while elements are dragged; the selected
+  // elements that touch it are left to the mouse handling.
+  void RechteckNeuZeichnen(const TRechteck& r);
 
   // ---- Run ----
   void ElementeFuerAblaufVorbereiten();
@@ -124,6 +127,9 @@ class TGeditAblauf {
   void EditierenEinschalten(bool frischGeladen);
   void ElementeEditiermodusBeginnen();
   void AuswahlAufheben();
+  // After the range limits were taken over: instruments store their start state again, every
+  // element scales again, and the window repaints.
+  void BereicheUebernehmen();
 
   // ---- Window ----
   void GruppenUndEbenenZuruecksetzen();
@@ -152,6 +158,8 @@ struct TGeditErweiterungen {
   // A Skala refreshes its reference; a slider element shows or hides its control.
   void (*SkalaBezugAktualisieren)(TAnimationselement&) = nullptr;
   void (*SchieberLeisteZeigen)(TAnimationselement&, bool gezeigt) = nullptr;
+  // A graph lays out its axes and runs through the run's data without drawing.
+  void (*GraphBereicheUebernehmen)(TAnimationselement&) = nullptr;
   // The properties dialog's overlay over the work DC or the window.
   void (*DialogUeberlagerung)(TGeditAblauf&, platform::gdi::DeviceContext&) = nullptr;
 };

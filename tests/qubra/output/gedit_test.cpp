@@ -329,6 +329,36 @@ TEST_F(Gedit, SchliessenVerweigert) {
   EXPECT_EQ(form->AusgabefensterListe.Anzahl(), 0);
 }
 
+// Rebuilding a rectangle of the background leaves out the selected element being dragged.
+TEST_F(Gedit, RechteckNeuZeichnen) {
+  Tgedit* f = Fenster();
+  auto* ruhend = new TRechteckelement({10, 10}, {30, 30}, FarbeSchwarz, FarbeSchwarz, false, f);
+  auto* gezogen = new TRechteckelement({40, 10}, {60, 30}, FarbeSchwarz, FarbeSchwarz, true, f);
+  f->Elemente().Hinzufuegen(ruhend);
+  f->Elemente().Hinzufuegen(gezogen);
+  f->Ablauf().RechteckNeuZeichnen(TRechteck{0, 0, 100, 50});
+  const QImage& h = f->Ablauf().Hintergrundbitmap;
+  EXPECT_EQ(h.pixel(20, 20) & 0xFFFFFF, 0u);
+  EXPECT_EQ(h.pixel(50, 20) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// A value outside an element's range ends that window's step, not the run or the other windows.
+TEST_F(Gedit, BereichsfehlerImSchrittBleibtImFenster) {
+  class Kaputt : public TAnimationselement {
+   public:
+    using TAnimationselement::TAnimationselement;
+    void AbsolutRelativBerechnen() override { throw ERangeError("Bereichsfehler"); }
+  };
+  Tgedit* a = Fenster();
+  Tgedit* b = Fenster();
+  a->Elemente().Hinzufuegen(new Kaputt({0, 0}, {5, 5}, FarbeSchwarz, FarbeSchwarz, false, a));
+  Vorbereiten(*a);
+  Vorbereiten(*b);
+  b->Ablauf().Laeuft = 0;
+  EXPECT_NO_THROW(form->Animationsschritte());
+  EXPECT_EQ(b->Ablauf().Laeuft, 1);
+}
+
 TEST_F(Gedit, Beschriftung) {
   Tgedit* f = Fenster();
   auto& a = f->Ablauf();

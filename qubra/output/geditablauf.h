@@ -160,6 +160,10 @@ struct TGeditErweiterungen {
   void (*SchieberLeisteZeigen)(TAnimationselement&, bool gezeigt) = nullptr;
   // A graph lays out its axes and runs through the run's data without drawing.
   void (*GraphBereicheUebernehmen)(TAnimationselement&) = nullptr;
+  // wm_qubra_schieberabgleich: the window's sliders follow those of window `quelle`.
+  void (*SchieberAbgleichen)(TGeditAblauf&, int quelle) = nullptr;
+  // wm_qubra_VideoIntervall: the videos advance in step with model time.
+  void (*VideoIntervallSetzen)(TGeditAblauf&, long double intervall) = nullptr;
   // The properties dialog's overlay over the work DC or the window.
   void (*DialogUeberlagerung)(TGeditAblauf&, platform::gdi::DeviceContext&) = nullptr;
 };

@@ -106,8 +106,8 @@ TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
   f->Elemente().Hinzufuegen(kreis);
 
   form_->mstart_modellClick();
-  ASSERT_TRUE(qubtest::waitFor([&] { return f->schritte > 0 || !ui::Script::boxes().empty(); },
-                               30000))
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return f->schritte > 0 || !ui::Script::boxes().empty(); }, 30000))
       << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
   ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
   ASSERT_TRUE(qubtest::waitFor([&] { return !form_->KernLaeuft && !form_->KernProzess; }, 30000))

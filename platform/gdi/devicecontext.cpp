@@ -973,6 +973,9 @@ void DeviceContext::blit(int x, int y, int w, int h, const QImage& srcImage, int
   const bool hatched = brush_.style() == BrushStyle::Hatched;
   const bool keyed = transparent.has_value();
   const QRgb key = keyed ? (toQRgb(*transparent) & kRgbMask) : 0;
+  // A plain unscaled copy maps each column to itself: one tight loop per span.
+  const bool plain = rop == Rop3::SrcCopy && !keyed && !flipX && !flipY && sw == w && sh == h;
+  const int offset = sx - x;
   for (const Span& s : area.spans()) {
     QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(s.y));
     const QRgb* srcLine = nullptr;
@@ -981,6 +984,12 @@ void DeviceContext::blit(int x, int y, int w, int h, const QImage& srcImage, int
       const long long srow = sy + (flipY ? sh - 1 - r : r);
       if (srow < 0 || srow >= src->height()) continue;
       srcLine = reinterpret_cast<const QRgb*>(src->constScanLine(int(srow)));
+    }
+    if (plain) {
+      const int x0 = std::max(s.x0, -offset);
+      const int x1 = std::min(s.x1, src->width() - offset);
+      for (int X = x0; X < x1; ++X) line[X] = srcLine[X + offset] | kAlpha;
+      continue;
     }
     for (int X = s.x0; X < s.x1; ++X) {
       QRgb sp = 0;

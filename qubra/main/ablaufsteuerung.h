@@ -45,6 +45,8 @@ class TAusgabefensterAblauf {
   virtual void FuerAblaufVorbereiten() {}
   // Leaves edit mode with the menu state for edit display.
   virtual void EditiermodusVerlassen() {}
+  // One animation step for the current data row.
+  virtual void Animationsschritt() {}
 };
 
 // What run control needs of an input window (editors, start values, range limits).

@@ -598,7 +598,9 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
 
   fenster_.Freigeben(true);
   kopieren(PfadTempDwk, PfadTempDw2);
-  if (ElementzeichnenAussetzen && Editiermodus) {
+  // Windows still in edit mode are prepared, their direct painting held back meanwhile.
+  if (Editiermodus) {
+    ElementzeichnenAussetzen = true;
     for (TAusgabefensterAblauf* f : fenster_.AblaufFenster()) f->FuerAblaufVorbereiten();
     ElementzeichnenAussetzen = false;
     Editiermodus = false;

@@ -2,11 +2,13 @@
 #include "qubra/coreprogram/varwindow.h"
 #include "qubra/main/programmblock.h"
 #include "qubra/output/bereichsgrenzen.h"
+#include "qubra/output/gedit.h"
 
 int main(int argc, char** argv) {
   return qubra::QubraProgramm(argc, argv, [](qubra::Tqubraform& form) {
     qubra::BereichsgrenzenfensterAnbinden(form);
     qubra::EditorenAnbinden(form);
     qubra::StartwerteAnbinden(form);
+    qubra::AusgabefensterAnbinden(form);
   });
 }

@@ -93,6 +93,8 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void GeraetenachrichtWeitergeben(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
   void WMPiepenPause();
   void WMAutoskalieren();
+  // The animation step of every output window in list order.
+  void Animationsschritte();
 
   // Run control (qubrain_ablauf.cpp): thin entries into the run logic. The commands of the
   // controls run through its guard, so none starts inside another one's wait.

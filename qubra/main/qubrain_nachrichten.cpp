@@ -98,6 +98,7 @@ void Tqubraform::WMGetdata() {
   msg::closeClipboard();
   if (!block) return;
   DatenzeileAusBlock(*block);
+  Animationsschritte();
   if (Datenzeile == vorher) return;
   if (!DatenzeileAnhaengen(Ausgabeanzahl) && !lauf_.WerteDateiFehlerGemeldet) {
     lauf_.WerteDateiFehlerGemeldet = true;
@@ -107,11 +108,23 @@ void Tqubraform::WMGetdata() {
   }
 }
 
+void Tqubraform::Animationsschritte() {
+  for (TAusgabefensterAblauf* f : AblaufFenster()) {
+    try {
+      f->Animationsschritt();
+    } catch (const ERangeError&) {
+      // A value outside an element's range spoils this window's step, not the run.
+    }
+  }
+}
+
 void Tqubraform::WMCleargraf() { WerteDateiLeeren(); }
 
 void Tqubraform::WMNeugraf() {
   // Slot 0 carries the marker while the new graph is announced.
   Datenzeile[0] = NeugrafMarke;
+  // The graphs' new section joins the step with the graph elements.
+  Animationsschritte();
   WerteDateiLeeren();
   Datenzeile[0] = Real48();
 }

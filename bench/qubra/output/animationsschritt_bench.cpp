@@ -1,0 +1,151 @@
+// The animation step of an 800 x 600 output window with 100 elements (bound circles,
+// rectangles and lines, followers, ten static, a few stamping), the data row changing every
+// step: the whole buffered step, its recomputation and its bitmap copy alone, and the direct
+// step beside it.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "platform/gdi/devicecontext.h"
+#include "platform/text/real48.h"
+#include "qubra/elements/animationselement.h"
+#include "qubra/elements/elementberechnung.h"
+#include "qubra/elements/grundformen.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/output/geditablauf.h"
+#include "tests/qubra/elements/fensterattrappe.h"
+
+using namespace qubra;
+
+namespace {
+
+constexpr int Elemente = 100;
+constexpr int Variablen = 20;
+
+// A window of 800 x 600 whose client area is an image.
+class Flaeche : public TAusgabeflaeche {
+ public:
+  Flaeche() : bild(800, 600, QImage::Format_RGB32) { bild.fill(Qt::white); }
+  int Breite() const override { return 800; }
+  int Hoehe() const override { return 600; }
+  std::unique_ptr<platform::gdi::DeviceContext> FensterDC() override {
+    return std::make_unique<platform::gdi::DeviceContext>(bild);
+  }
+  void Invalidieren() override { bild.fill(Qt::white); }
+  void Aktualisieren() override {}
+  void JetztZeichnen() override {}
+  QImage bild;
+};
+
+struct Szene {
+  explicit Szene(bool gepuffert) : ablauf(flaeche) {
+    static bool gepuffertWert;
+    gepuffertWert = gepuffert;
+    Elementhauptfenster.Bildzwischenspeicher = &gepuffertWert;
+    ablauf.Bildzwischenspeicher = gepuffert ? 1 : 0;
+    for (int i = 0; i < Elemente; ++i) {
+      const TPunkt p{40 + (i % 10) * 70, 40 + (i / 10) * 50};
+      const TPunkt q{p.x + 20, p.y + 20};
+      TAnimationselement* e;
+      switch (i % 3) {
+        case 0:
+          e = new TKreis(p, {p.x + 10, p.y}, FarbeRot, FarbeBlau, false, &attrappe);
+          break;
+        case 1:
+          e = new TRechteckelement(p, q, FarbeSchwarz, FarbeRot, false, &attrappe);
+          break;
+        default:
+          e = new TLinie(p, q, FarbeSchwarz, FarbeWeiss, false, &attrappe);
+          break;
+      }
+      e->ImBildhintergrund = i < 10 ? 1 : 0;
+      if (i >= 10 && i % 17 == 0) e->Stempel = 1;
+      ablauf.Elemente.Hinzufuegen(e);
+    }
+    ablauf.Stempeln = 1;
+    ablauf.ElementeFuerAblaufVorbereiten();
+    // Bound after the preparation: the value table is the benchmark's own.
+    for (int i = 10; i < Elemente; ++i) {
+      auto* e = ablauf.Elemente.ElementAls<TAnimationselement>(i);
+      if (i % 7 == 3 && i > 10) {
+        e->VerbindungP1->Art = vaNachlaeufer;
+        e->VerbindungP1->BezugIndex = static_cast<std::int16_t>(i - 1);
+        e->VerbindungP1->BezugPunkt = 0;
+      } else {
+        auto& v = *e->VerbindungP1;
+        v.Art = vaAbsolut;
+        v.XVariable = "x";
+        v.YVariable = "y";
+        v.XWertZeiger = werte[i % Variablen].data();
+        v.YWertZeiger = werte[(i + 7) % Variablen].data();
+        v.XSkala = v.YSkala = platform::Real48::fromDouble(1.0);
+        v.NullpunktX = e->P1.x;
+        v.NullpunktY = e->P1.y;
+      }
+      e->VerbindungP2->Art = vaKonstForm;
+      e->KonstanteFormMerken();
+      e->BezugsversatzMerken(ablauf.Elemente);
+    }
+    for (int z = 0; z < 2; ++z)
+      for (int k = 0; k < Variablen; ++k)
+        platform::Real48::fromDouble((z ? -1 : 1) * 15 * std::sin(0.3 * k + 0.1))
+            .write(zeilen[z][k].data());
+    ablauf.Laeuft = 0;
+    ablauf.AblaufhintergrundAufbauen();
+    ablauf.Laeuft = 1;
+  }
+  void Zeile() {
+    werte = zeilen[z];
+    z ^= 1;
+  }
+
+  TFensterattrappe attrappe;
+  Flaeche flaeche;
+  TGeditAblauf ablauf;
+  std::array<std::array<std::uint8_t, 6>, Variablen> werte{};
+  std::array<std::array<std::array<std::uint8_t, 6>, Variablen>, 2> zeilen{};
+  int z = 0;
+};
+
+void Gepuffert(benchmark::State& state) {
+  Szene s(true);
+  for (auto _ : state) {
+    s.Zeile();
+    s.ablauf.Animationsschritt();
+  }
+}
+BENCHMARK(Gepuffert)->Unit(benchmark::kMicrosecond);
+
+void GepuffertNurNeuberechnung(benchmark::State& state) {
+  Szene s(true);
+  for (auto _ : state) {
+    s.Zeile();
+    ElementeNeuBerechnen(s.ablauf.Elemente);
+  }
+}
+BENCHMARK(GepuffertNurNeuberechnung)->Unit(benchmark::kMicrosecond);
+
+// One of the two copies of a buffered step (background to work bitmap, work bitmap to window).
+void GepuffertEineKopie(benchmark::State& state) {
+  Szene s(true);
+  auto fenster = s.flaeche.FensterDC();
+  for (auto _ : state) s.ablauf.DCKopieren(*fenster, s.ablauf.ArbeitsDC());
+}
+BENCHMARK(GepuffertEineKopie)->Unit(benchmark::kMicrosecond);
+
+void Direkt(benchmark::State& state) {
+  Szene s(false);
+  for (auto _ : state) {
+    s.Zeile();
+    s.ablauf.Animationsschritt();
+  }
+}
+BENCHMARK(Direkt)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

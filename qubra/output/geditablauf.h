@@ -1,0 +1,172 @@
+// The painting and the run of an output window without widgets: its elements, groups and layers,
+// the work and background bitmaps, the paint passes of both painting modes, the run start and
+// the animation step. The window (gedit.h) supplies its client area through `TAusgabeflaeche`.
+#pragma once
+
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/devicecontext.h"
+#include "qubra/main/lvutils.h"
+#include "qubra/output/fqubrang.h"
+
+namespace qubra {
+
+class TAnimationselement;
+
+// A group of elements; elements of a hidden group are neither drawn nor hit.
+class TElementgruppe : public TListenobjekt {
+ public:
+  explicit TElementgruppe(std::string name) : Name(std::move(name)) {}
+  std::string Name;
+  std::uint8_t Sichtbar = 1;
+};
+
+// A named choice of shown groups.
+class TEbene : public TListenobjekt {
+ public:
+  explicit TEbene(std::string name) : Name(std::move(name)) {}
+  std::string Name;
+  std::array<std::uint8_t, 256> Sichtbar{};
+};
+
+// The grid settings of the main window.
+struct TGitter {
+  bool Anzeigen = false;
+  bool VorElementen = false;
+  std::int32_t Weite = 10;
+  std::int32_t UrsprungX = 0, UrsprungY = 0;
+  TFarbe Farbe = RGBFarbe(192, 192, 192);
+};
+
+// The client area of the window as the painting sees it.
+class TAusgabeflaeche {
+ public:
+  virtual ~TAusgabeflaeche() = default;
+  virtual int Breite() const = 0;
+  virtual int Hoehe() const = 0;
+  // Minimised, or normal with no height: steps are skipped.
+  virtual bool Verborgen() const { return false; }
+  // Draws on the window; nullptr while it has no client area.
+  virtual std::unique_ptr<platform::gdi::DeviceContext> FensterDC() = 0;
+  // Invalidates the whole client area with erasing, and runs a pending paint now.
+  virtual void Invalidieren() = 0;
+  virtual void Aktualisieren() = 0;
+  // The form's paint now (it calls FormPaint on the window DC).
+  virtual void JetztZeichnen() = 0;
+};
+
+// The range table the output windows fill from temp.dwk, shared by all of them.
+extern TBereichstabelle Bereichstabelle;
+// The grid settings; the main window's settings fill them.
+extern TGitter Gitter;
+
+class TGeditAblauf {
+ public:
+  explicit TGeditAblauf(TAusgabeflaeche& flaeche);
+  TGeditAblauf(const TGeditAblauf&) = delete;
+  TGeditAblauf& operator=(const TGeditAblauf&) = delete;
+
+  using DC = platform::gdi::DeviceContext;
+
+  // ---- Fields ----
+  TObjektliste Elemente;
+  TObjektliste Gruppen, Ebenen;
+  std::int32_t AktuelleGruppe = 0, AktuelleEbene = 0;
+  std::string Titel;
+  std::uint8_t Editiermodus = 1;
+  std::uint8_t Bildzwischenspeicher = 1;
+  std::uint8_t Laeuft = 0;
+  std::uint8_t AufFensterKopieren = 1;
+  std::uint8_t AnzeigeVorbereitet = 0;
+  std::uint8_t Stempeln = 0;
+  std::int32_t Stempelzaehler = 0;
+  std::int32_t Stempelschritt = 16;
+  std::uint8_t HintergrundbildZustand = 0;
+  QImage Hintergrundbild;
+  std::int32_t HintergrundbildX = 0, HintergrundbildY = 0;
+  std::uint8_t BereicheGeaendert = 0;
+  std::uint8_t NullpunktmarkeZeigen = 0;
+  std::int32_t NullpunktmarkeX = 0, NullpunktmarkeY = 0;
+  std::int16_t Variablenanzahl = 0;
+  std::int32_t LetzteClientbreite = 0, LetzteClienthoehe = 0;
+
+  QImage Arbeitsbitmap, Hintergrundbitmap;
+  DC& ArbeitsDC() { return *arbeitsDC_; }
+  DC& HintergrundDC() { return *hintergrundDC_; }
+
+  // ---- Painting ----
+  void HintergrundZeichnen(DC& dc, bool mitBild);
+  void GitterZeichnen(DC& dc);
+  // The paint of the form in the current painting mode onto the window's DC.
+  void FormPaint(DC& fenster);
+  void SofortZeichnen(bool aufFenster);
+  void DCKopieren(DC& ziel, const DC& quelle);
+  void NeuZeichnen();
+  // The client size changed: the work bitmap follows it (buffered painting).
+  void FormResize();
+  // Rebuilds the work bitmap at the window's size (resize, painting mode switched).
+  void ArbeitsbitmapNeu();
+  // Rebuilds one rectangle of the background bitmap while elements are dragged; the selected
+  // elements that touch it are left to the mouse handling.
+  void RechteckNeuZeichnen(const TRechteck& r);
+
+  // ---- Run ----
+  void ElementeFuerAblaufVorbereiten();
+  void AblaufhintergrundAufbauen();
+  void StartAnzeigeVorbereiten();
+  void Animationsschritt();
+  void BereichstabelleLaden();
+  void StartzustandWiederherstellen();
+  // Edit mode on; `frischGeladen`: a project was just opened, the start states stay.
+  void EditierenEinschalten(bool frischGeladen);
+  void ElementeEditiermodusBeginnen();
+  void AuswahlAufheben();
+  // After the range limits were taken over: instruments store their start state again, every
+  // element scales again, and the window repaints.
+  void BereicheUebernehmen();
+
+  // ---- Window ----
+  void GruppenUndEbenenZuruecksetzen();
+  std::string Beschriftung() const;
+  bool Gezeigt(const TAnimationselement& e) const;
+
+ private:
+  TAnimationselement* an(int i) const;
+  // Grows the background bitmap when the window outgrows it (its area would stay uncleared).
+  void HintergrundAnpassen();
+
+  TAusgabeflaeche& flaeche_;
+  std::unique_ptr<DC> arbeitsDC_, hintergrundDC_;
+};
+
+// What the video elements, graphs, Skala, sliders and the properties dialog's overlay do in the
+// paint and step passes; their own units fill these in. Empty entries do nothing.
+struct TGeditErweiterungen {
+  // Videos draw their frame into the work DC (advanced first when asked) with the background's
+  // non-white pixels over it; and their run-start frame.
+  void (*VideosZeichnen)(TGeditAblauf&, bool weiterschalten) = nullptr;
+  void (*VideosZuruecksetzen)(TGeditAblauf&) = nullptr;
+  // A graph's stored data after it drew itself; its reset and definitions at run start.
+  void (*GraphDatenZeichnen)(TAnimationselement&, platform::gdi::DeviceContext&) = nullptr;
+  void (*GraphenFuerAblauf)(TGeditAblauf&) = nullptr;
+  // A Skala refreshes its reference; a slider element shows or hides its control.
+  void (*SkalaBezugAktualisieren)(TAnimationselement&) = nullptr;
+  void (*SchieberLeisteZeigen)(TAnimationselement&, bool gezeigt) = nullptr;
+  // A graph lays out its axes and runs through the run's data without drawing.
+  void (*GraphBereicheUebernehmen)(TAnimationselement&) = nullptr;
+  // wm_qubra_schieberabgleich: the window's sliders follow those of window `quelle`.
+  void (*SchieberAbgleichen)(TGeditAblauf&, int quelle) = nullptr;
+  // wm_qubra_VideoIntervall: the videos advance in step with model time.
+  void (*VideoIntervallSetzen)(TGeditAblauf&, long double intervall) = nullptr;
+  // The properties dialog's overlay over the work DC or the window.
+  void (*DialogUeberlagerung)(TGeditAblauf&, platform::gdi::DeviceContext&) = nullptr;
+};
+extern TGeditErweiterungen GeditErweiterungen;
+
+}  // namespace qubra

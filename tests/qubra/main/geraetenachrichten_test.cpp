@@ -57,10 +57,7 @@ class Aufzeichnung final : public TMessdienste {
 
 TEST(Geraetenachrichten, ReachTheServicesWithTheirParameters) {
   platform::ui::Script::activate();
-  Programmverzeichnis = qubtest::makeTempDir("prog");
-  qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-  PfadeSetzen();
+  qubtest::ordnerEinrichten();
   msg::attachToQtEventLoop();
   {
     Tqubraform form;
@@ -118,10 +115,7 @@ TEST(Geraetenachrichten, ReachTheServicesWithTheirParameters) {
 // Preparing the temp folder saves recorded COM values first, through the serial-data writer.
 TEST(Geraetenachrichten, TheTempFolderKeepsTheSerialDataOfTheLastProject) {
   platform::ui::Script::activate();
-  Programmverzeichnis = qubtest::makeTempDir("prog");
-  qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-  PfadeSetzen();
+  qubtest::ordnerEinrichten();
   msg::attachToQtEventLoop();
   {
     Tqubraform form;

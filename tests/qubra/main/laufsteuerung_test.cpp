@@ -79,10 +79,7 @@ class Laufsteuerung : public ::testing::Test {
   void SetUp() override {
     ui::Script::activate();
     ui::Script::clear();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
+    qubtest::ordnerEinrichten();
     CompilerVorhanden = true;
     ProjektwechselLaeuft = false;
     Ablaufmodus = 255;

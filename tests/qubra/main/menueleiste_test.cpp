@@ -54,11 +54,8 @@ class Menueleiste : public ::testing::Test {
   void SetUp() override {
     // The start keys run the start commands, which report a missing program in a box.
     platform::ui::Script::activate();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI",
-                       "[QUBRA]\r\nLetzte Datei1=/p/alt.prj\r\nLetzte Datei2=/p/neu.prj\r\n");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
+    qubtest::ordnerEinrichten(
+        "[QUBRA]\r\nLetzte Datei1=/p/alt.prj\r\nLetzte Datei2=/p/neu.prj\r\n");
     platform::messages::attachToQtEventLoop();
     CompilerVorhanden = true;
     form = std::make_unique<Tqubraform>();

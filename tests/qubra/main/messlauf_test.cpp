@@ -176,10 +176,7 @@ class Mauslauf : public ::testing::Test {
   void SetUp() override {
     ui::Script::activate();
     ui::Script::clear();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
+    qubtest::ordnerEinrichten();
     msg::attachToQtEventLoop();
     form_ = std::make_unique<Tqubraform>();
     qubtest::writeFile(PfadTempPkp, "Maus_Seriell(3)\r\n");

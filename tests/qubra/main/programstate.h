@@ -2,9 +2,19 @@
 // their start values.
 #pragma once
 
+#include <string>
+
 #include "qubra/main/qubglob.h"
 #include "tests/support/testenv.h"
 
 namespace qubtest {
 inline const bool kProgramStateReset = beforeEachCase(&qubra::resetProgramState);
+
+// A program folder that holds only QUBRA.INI, a fresh temp folder, and the paths built from both.
+inline void ordnerEinrichten(const std::string& ini = "[QUBRA]\r\n") {
+  qubra::Programmverzeichnis = makeTempDir("prog");
+  writeFile(qubra::Programmverzeichnis + "/QUBRA.INI", ini);
+  qubra::Tempverzeichnis = makeTempDir("windows/QUBTemp");
+  qubra::PfadeSetzen();
+}
 }  // namespace qubtest

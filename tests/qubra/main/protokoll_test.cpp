@@ -23,10 +23,7 @@ class Protokoll : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ui::Script::activate();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
+    qubtest::ordnerEinrichten();
     platform::messages::attachToQtEventLoop();
   }
   void TearDown() override { platform::messages::detachFromQtEventLoop(); }

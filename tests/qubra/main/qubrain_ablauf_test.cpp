@@ -40,10 +40,7 @@ class AblaufNachrichten : public ::testing::Test {
   void SetUp() override {
     ui::Script::activate();
     ui::Script::clear();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
+    qubtest::ordnerEinrichten();
     CompilerVorhanden = true;
     ProjektwechselLaeuft = false;
     msg::attachToQtEventLoop();

@@ -18,9 +18,15 @@ namespace {
 class TSummenValidator : public QValidator {
  public:
   TSummenValidator(QLineEdit* selbst, std::vector<QLineEdit*> felder, int max)
-      : QValidator(selbst), selbst_(selbst), felder_(std::move(felder)), max_(max) {}
+      : QValidator(selbst), selbst_(selbst), felder_(std::move(felder)), max_(max) {
+    // The field's text before an edit: validate sees only the new one.
+    connect(selbst, &QLineEdit::textChanged, this,
+            [this](const QString& t) { bisher_ = t.size(); });
+  }
   State validate(QString& input, int&) const override {
     if (!platform::ui::isCp1252Text(input)) return Invalid;
+    // Parts stored longer before stay shortenable.
+    if (input.size() <= bisher_) return Acceptable;
     qsizetype summe = input.size();
     for (QLineEdit* f : felder_)
       if (f != selbst_) summe += f->text().size();
@@ -31,6 +37,7 @@ class TSummenValidator : public QValidator {
   QLineEdit* selbst_;
   std::vector<QLineEdit*> felder_;
   int max_;
+  qsizetype bisher_ = 0;
 };
 
 }  // namespace

@@ -209,6 +209,17 @@ TEST_F(Formeldialoge, ConditionalPartsStayWithinAStoredFormula) {
   auto r = Durchlauf(*f);
   EXPECT_EQ(r->Formel, erwartet);
   EXPECT_EQ(static_cast<TFunktionsGroesse&>(*r).Dann, std::string(80, 'b'));
+
+  // Parts stored too long before can still be shortened, not lengthened.
+  f->Wenn = std::string(200, 'a');
+  Bearbeiten<TFktgrOptionen>(*f, F(), [&](TFktgrOptionen& d) {
+    d.WennEdit->end(false);
+    QTest::keyClick(d.WennEdit, Qt::Key_Backspace);
+    EXPECT_EQ(d.WennEdit->text().size(), 199);
+    QTest::keyClick(d.WennEdit, Qt::Key_A);
+    EXPECT_EQ(d.WennEdit->text().size(), 199);
+    d.reject();
+  });
 }
 
 TEST_F(Formeldialoge, StockStartValueAsSlider) {

@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "wirkon/dialoge/ausloptionendia.h"
+#include "wirkon/dialoge/fktgroptionendia.h"
 #include "wirkon/dialoge/konstoptionendia.h"
 #include "wirkon/dialoge/messwoptionendia.h"
+#include "wirkon/dialoge/sammeloptionendia.h"
 #include "wirkon/dialoge/steuerwertoptionendia.h"
 #include "wirkon/dialoge/textdiag.h"
+#include "wirkon/dialoge/veraendeoptionendia.h"
 #include "wirkon/dialoge/wertuoptionendia.h"
 
 namespace wirkon::dialoge {
@@ -19,6 +22,9 @@ struct TSymboldialoge {
   std::unique_ptr<TAuslOptionen> AuslOptionen;
   std::unique_ptr<TMesswOptionen> MesswOptionen;
   std::unique_ptr<TSteuerwertOptionen> SteuerwertOptionen;
+  std::unique_ptr<TFktgrOptionen> FktgrOptionen;
+  std::unique_ptr<TSammelOptionen> SammelOptionen;
+  std::unique_ptr<TVeraendeOptionen> VeraendeOptionen;
   std::unique_ptr<TTextDialog> TextDialog;
 };
 

@@ -30,12 +30,15 @@
 #include "wirkon/dialoge/colcombo.h"
 #include "wirkon/dialoge/symboldialogeinstallieren.h"
 #include "wirkon/symbols/ausloese.h"
+#include "wirkon/symbols/funktion.h"
 #include "wirkon/symbols/konstant.h"
 #include "wirkon/symbols/messwert.h"
+#include "wirkon/symbols/sammelgr.h"
 #include "wirkon/symbols/steuerwe.h"
 #include "wirkon/symbols/symboldialoge.h"
 #include "wirkon/symbols/symbolklassen.h"
 #include "wirkon/symbols/textsymb.h"
+#include "wirkon/symbols/veraende.h"
 #include "wirkon/symbols/wertuebe.h"
 
 namespace wirkon::dialoge {
@@ -59,6 +62,9 @@ class SymboldialogeInstallieren : public test::Symboldialogtest {
   TTextDialog& T() { return *Symboldialoge().TextDialog; }
   TMesswOptionen& M() { return *Symboldialoge().MesswOptionen; }
   TSteuerwertOptionen& S() { return *Symboldialoge().SteuerwertOptionen; }
+  TFktgrOptionen& F() { return *Symboldialoge().FktgrOptionen; }
+  TSammelOptionen& SG() { return *Symboldialoge().SammelOptionen; }
+  TVeraendeOptionen& V() { return *Symboldialoge().VeraendeOptionen; }
 };
 
 using test::Bearbeiten;
@@ -302,8 +308,34 @@ TEST_F(SymboldialogeInstallieren, CancelLeavesEveryByte) {
     auto t = Neu<TTextSymbol>(oaText, 1);
     auto m = Neu<TMesswert>(oaMesswert, 1);
     auto st = Neu<TSteuerwert>(oaSteuerwert, 1);
+    auto f = Neu<symbols::TFunktionsGroesse>(oaFunktionsgroesse, 1);
+    auto sg = Neu<symbols::TSammelGroesse>(oaSammelgroesse, 1);
+    auto v = Neu<symbols::TVeraenderungsGroesse>(oaVeraenderungsgroesse, 1);
     const std::string vk = Datensatz(*k), vw = Datensatz(*w), va = Datensatz(*a),
-                      vt = Datensatz(*t), vm = Datensatz(*m), vst = Datensatz(*st);
+                      vt = Datensatz(*t), vm = Datensatz(*m), vst = Datensatz(*st),
+                      vf = Datensatz(*f), vsg = Datensatz(*sg), vv = Datensatz(*v);
+    Bearbeiten<TFktgrOptionen>(*f, F(), [&](TFktgrOptionen& d) {
+      rahmenAendern(d);
+      d.NameEdit->setText("Neu");
+      d.BedingungRadio->click();
+      d.Eingabe->Taste("7")->click();
+      d.NameGruppe->Schalter->click();
+      beenden(d, d.AbbrechenBtn, weg);
+    });
+    Bearbeiten<TSammelOptionen>(*sg, SG(), [&](TSammelOptionen& d) {
+      rahmenAendern(d);
+      d.SchieberCheck->click();
+      d.Eingabe->Taste("sin")->click();
+      d.AbgeleitetenAusgabe->click();
+      beenden(d, d.AbbrechenBtn, weg);
+    });
+    Bearbeiten<TVeraendeOptionen>(*v, V(), [&](TVeraendeOptionen& d) {
+      rahmenAendern(d);
+      d.NameEdit->setText("x");
+      d.GleichungEdit->setText("t");
+      d.AbgeleiteterNameGruppe->Knopf(bpOben)->click();
+      beenden(d, d.AbbrechenBtn, weg);
+    });
     auto ak = Bearbeiten<TKonstOptionen>(*k, K(), [&](TKonstOptionen& d) {
       rahmenAendern(d);
       d.NameEdit->setText("Neu");
@@ -361,6 +393,9 @@ TEST_F(SymboldialogeInstallieren, CancelLeavesEveryByte) {
     EXPECT_EQ(am.NeuerName, "M1");
     EXPECT_EQ(Datensatz(*m), vm);
     EXPECT_EQ(Datensatz(*st), vst);
+    EXPECT_EQ(Datensatz(*f), vf);
+    EXPECT_EQ(Datensatz(*sg), vsg);
+    EXPECT_EQ(Datensatz(*v), vv);
   }
 }
 
@@ -505,6 +540,14 @@ TEST_F(SymboldialogeInstallieren, LabelPagesOfferThePositionsEachKindDraws) {
   for (TBeschriftungsgruppe* g :
        {M().NameGruppe, M().BeschreibungGruppe, S().NameGruppe, S().BeschreibungGruppe})
     EXPECT_EQ(positionen(g), "OURL");
+  EXPECT_EQ(positionen(F().NameGruppe), "MOURL");
+  EXPECT_EQ(positionen(F().BeschreibungGruppe), "OURL");
+  EXPECT_EQ(positionen(SG().NameGruppe), "MOUR");
+  EXPECT_EQ(positionen(SG().AbgeleiteterNameGruppe), "MOUL");
+  EXPECT_EQ(positionen(SG().BeschreibungGruppe), "OURL");
+  EXPECT_EQ(positionen(V().NameGruppe), "MOUL");
+  EXPECT_EQ(positionen(V().AbgeleiteterNameGruppe), "MOUR");
+  EXPECT_EQ(positionen(V().BeschreibungGruppe), "OURL");
 }
 
 TEST_F(SymboldialogeInstallieren, HelpByVisiblePage) {
@@ -526,6 +569,25 @@ TEST_F(SymboldialogeInstallieren, HelpByVisiblePage) {
   auto st = Neu<TSteuerwert>(oaSteuerwert, 1);
   Bearbeiten<TMesswOptionen>(*m, M(), beideSeiten);
   Bearbeiten<TSteuerwertOptionen>(*st, S(), beideSeiten);
+  auto alleSeiten = [](TSymbolOptionen& d, QTabWidget* unterseiten) {
+    for (int i = 0; i < 3; ++i) {
+      d.Seiten->setCurrentIndex(i);
+      d.HilfeBtn->click();
+    }
+    if (unterseiten) {
+      unterseiten->setCurrentIndex(1);
+      d.HilfeBtn->click();
+    }
+    d.AbbrechenBtn->click();
+  };
+  auto f = Neu(oaFunktionsgroesse, 1);
+  auto sg = Neu(oaSammelgroesse, 1);
+  auto v = Neu(oaVeraenderungsgroesse, 1);
+  Bearbeiten<TFktgrOptionen>(*f, F(), [&](TFktgrOptionen& d) { alleSeiten(d, nullptr); });
+  Bearbeiten<TSammelOptionen>(*sg, SG(),
+                              [&](TSammelOptionen& d) { alleSeiten(d, d.Beschriftungsseiten); });
+  Bearbeiten<TVeraendeOptionen>(
+      *v, V(), [&](TVeraendeOptionen& d) { alleSeiten(d, d.Beschriftungsseiten); });
   Bearbeiten<TTextDialog>(*t, T(), [](TTextDialog& d) {
     d.HilfeBtn->click();
     d.AbbrechenBtn->click();
@@ -535,8 +597,9 @@ TEST_F(SymboldialogeInstallieren, HelpByVisiblePage) {
     EXPECT_EQ(h.command, 1u);
     kontexte.push_back(h.data);
   }
-  EXPECT_EQ(kontexte, (std::vector<unsigned long>{401, 402, 701, 702, 601, 602, 1201, 1202, 1301,
-                                                  1302, 801}));
+  EXPECT_EQ(kontexte, (std::vector<unsigned long>{401,  402,  701,  702,  601,  602, 1201, 1202,
+                                                  1301, 1302, 301,  302,  303,  901, 902,  903,
+                                                  904,  1101, 1102, 1103, 1104, 801}));
 }
 
 TEST_F(SymboldialogeInstallieren, SizesAndPlaces) {
@@ -552,13 +615,16 @@ TEST_F(SymboldialogeInstallieren, SizesAndPlaces) {
       {oaAusloeser, &A(), {386, 356}, "Eigenschaften des Auslösers"},
       {oaMesswert, &M(), {470, 430}, "Eigenschaften des Messwerts \"M1\""},
       {oaSteuerwert, &S(), {431, 400}, "Eigenschaften des Steuerwerts \"ST1\""},
+      {oaFunktionsgroesse, &F(), {435, 374}, "Eigenschaften der Funktionsgröße \"F1\""},
+      {oaSammelgroesse, &SG(), {504, 405}, "Eigenschaften der Sammelgröße \"S1\""},
+      {oaVeraenderungsgroesse, &V(), {501, 373}, "Eigenschaften der Veränderungsgröße \"V1\""},
       {oaText, &T(), {344, 203}, "Eigenschaften des Textes"},
   };
-  const std::map<TObjektart, QPoint> plaetze = {{oaKonstante, {277, 148}},
-                                                {oaWertuebernahme, {419, 263}},
-                                                {oaAusloeser, {240, 238}},
-                                                {oaMesswert, {260, 160}},
-                                                {oaSteuerwert, {280, 180}}};
+  const std::map<TObjektart, QPoint> plaetze = {
+      {oaKonstante, {277, 148}},     {oaWertuebernahme, {419, 263}},
+      {oaAusloeser, {240, 238}},     {oaMesswert, {260, 160}},
+      {oaSteuerwert, {280, 180}},    {oaFunktionsgroesse, {445, 176}},
+      {oaSammelgroesse, {171, 265}}, {oaVeraenderungsgroesse, {185, 106}}};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.titel.toStdString());
     auto s = Neu(f.art, 1);

@@ -10,6 +10,7 @@
 
 #include "platform/ui/textedits.h"
 #include "wirkon/core/pfeile.h"
+#include "wirkon/dialoge/symboloptionen.h"
 
 namespace wirkon::dialoge {
 
@@ -177,6 +178,19 @@ void TFormeleingabe::Loeschen() {
 void TFormeleingabe::Setzen(const TFeldstand& stand) {
   ziel_->setText(stand.Text);
   ziel_->setCursorPosition(stand.Cursor);
+}
+
+void GleichungsseiteFuellen(QWidget* seite, QLabel*& label, QLineEdit*& edit,
+                            TFormeleingabe*& eingabe) {
+  label = new QLabel;
+  edit = new QLineEdit;
+  TexteingabeBegrenzen(edit);
+  eingabe = new TFormeleingabe;
+  eingabe->ZielSetzen(edit);
+  auto* l = new QVBoxLayout(seite);
+  l->addWidget(label);
+  l->addWidget(edit);
+  l->addWidget(eingabe);
 }
 
 }  // namespace wirkon::dialoge

@@ -10,6 +10,7 @@
 
 #include "wirkon/core/visobj.h"
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -71,5 +72,9 @@ class TFormeleingabe : public QWidget {
   void Setzen(const TFeldstand& stand);
   QLineEdit* ziel_ = nullptr;
 };
+
+// Fills `seite` with the equation's label and field above a keypad aimed at that field.
+void GleichungsseiteFuellen(QWidget* seite, QLabel*& label, QLineEdit*& edit,
+                            TFormeleingabe*& eingabe);
 
 }  // namespace wirkon::dialoge

@@ -24,11 +24,6 @@ namespace {
 QString QS(const std::string& s) { return QString::fromStdString(s); }
 std::string Std(const QString& s) { return s.toStdString(); }
 
-// Moves a label group from the page "Beschriftung" onto one of its sub-pages.
-void Umsetzen(QWidget* gruppe, QWidget* unterseite) {
-  gruppe->parentWidget()->layout()->removeWidget(gruppe);
-  unterseite->layout()->addWidget(gruppe);
-}
 }  // namespace
 
 void SammelgroesseBewerten(TSymbol& s, const TSammelpruefung& p) {
@@ -87,17 +82,7 @@ TSammelOptionen::TSammelOptionen(QWidget* parent)
 
   Berechnung = new QWidget;
   Seiten->insertTab(1, Berechnung, QStringLiteral("Berechnung"));
-  GleichungLabel = new QLabel;
-  GleichungEdit = new QLineEdit;
-  TexteingabeBegrenzen(GleichungEdit);
-  Eingabe = new TFormeleingabe;
-  Eingabe->ZielSetzen(GleichungEdit);
-  {
-    auto* seite = new QVBoxLayout(Berechnung);
-    seite->addWidget(GleichungLabel);
-    seite->addWidget(GleichungEdit);
-    seite->addWidget(Eingabe);
-  }
+  GleichungsseiteFuellen(Berechnung, GleichungLabel, GleichungEdit, Eingabe);
   for (QLineEdit* e : {GleichungEdit, StartwertEdit}) e->installEventFilter(this);
 
   NameGruppe =
@@ -109,17 +94,8 @@ TSammelOptionen::TSammelOptionen(QWidget* parent)
   BeschreibungGruppe = BeschriftungsgruppeAnlegen(QStringLiteral("Beschreibung"),
                                                   {bpLinks, bpOben, bpUnten, bpRechts},
                                                   kBeschreibungSonst, QStringLiteral("anzeigen"));
-  Beschriftungsseiten = new QTabWidget;
-  auto* nameSeite = new QWidget;
-  new QHBoxLayout(nameSeite);
-  auto* beschreibungSeite = new QWidget;
-  new QHBoxLayout(beschreibungSeite);
-  Beschriftungsseiten->addTab(nameSeite, QStringLiteral("Name"));
-  Beschriftungsseiten->addTab(beschreibungSeite, QStringLiteral("Beschreibung"));
-  Umsetzen(NameGruppe, nameSeite);
-  Umsetzen(AbgeleiteterNameGruppe, nameSeite);
-  Umsetzen(BeschreibungGruppe, beschreibungSeite);
-  Beschriftung->layout()->addWidget(Beschriftungsseiten);
+  Beschriftungsseiten =
+      BeschriftungsunterseitenAnlegen({NameGruppe, AbgeleiteterNameGruppe}, BeschreibungGruppe);
 
   connect(NameEdit, &QLineEdit::textChanged, this, [this] { BeschriftungenAktualisieren(); });
   connect(SchieberCheck, &QCheckBox::clicked, this, [this] { SchieberUmschalten(); });

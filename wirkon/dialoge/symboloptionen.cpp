@@ -294,6 +294,25 @@ QWidget* TSymbolOptionen::DarstellungsgruppeAnlegen() {
   return darstellung;
 }
 
+QTabWidget* TSymbolOptionen::BeschriftungsunterseitenAnlegen(
+    const std::vector<QWidget*>& namensgruppen, QWidget* beschreibung) {
+  auto umsetzen = [](QWidget* gruppe, QWidget* unterseite) {
+    gruppe->parentWidget()->layout()->removeWidget(gruppe);
+    unterseite->layout()->addWidget(gruppe);
+  };
+  auto* unterseiten = new QTabWidget;
+  auto* nameSeite = new QWidget;
+  new QHBoxLayout(nameSeite);
+  auto* beschreibungSeite = new QWidget;
+  new QHBoxLayout(beschreibungSeite);
+  unterseiten->addTab(nameSeite, QStringLiteral("Name"));
+  unterseiten->addTab(beschreibungSeite, QStringLiteral("Beschreibung"));
+  for (QWidget* g : namensgruppen) umsetzen(g, nameSeite);
+  umsetzen(beschreibung, beschreibungSeite);
+  Beschriftung->layout()->addWidget(unterseiten);
+  return unterseiten;
+}
+
 TBeschriftungsgruppe* TSymbolOptionen::BeschriftungsgruppeAnlegen(
     const QString& titel, const std::vector<TBeschriftungsposition>& positionen,
     TPositionsreihe lesereihe, const QString& schalter) {

@@ -159,6 +159,10 @@ class TSymbolOptionen : public QDialog {
   void FarbenUndGroesseSchreiben(core::TSymbol& symbol) const;
   // The groups "Farben" and "Symbolgröße" side by side in a group "Darstellung".
   QWidget* DarstellungsgruppeAnlegen();
+  // Puts the name groups and the description group of the page "Beschriftung" on its sub-pages
+  // "Name" and "Beschreibung".
+  QTabWidget* BeschriftungsunterseitenAnlegen(const std::vector<QWidget*>& namensgruppen,
+                                              QWidget* beschreibung);
   // Adds a label group to the page "Beschriftung".
   TBeschriftungsgruppe* BeschriftungsgruppeAnlegen(
       const QString& titel, const std::vector<TBeschriftungsposition>& positionen,

@@ -22,10 +22,7 @@ namespace wirkon::dialoge {
 using core::TSymbol;
 using symbols::TFunktionsGroesse;
 
-namespace {
-QString QS(const std::string& s) { return QString::fromStdString(s); }
-std::string Std(const QString& s) { return s.toStdString(); }
-}  // namespace
+namespace {}  // namespace
 
 void FunktionsgroesseBewerten(TSymbol& f, bool nameGueltig, bool formelGueltig) {
   if (nameGueltig && formelGueltig) {
@@ -108,7 +105,10 @@ TFktgrOptionen::TFktgrOptionen(QWidget* parent)
     seite->addWidget(Eingabe);
   }
   connect(artGruppe, &QButtonGroup::idClicked, this, [this](int art) { ArtWaehlen(art); });
-  for (QLineEdit* e : {GleichungEdit, WennEdit, DannEdit, SonstEdit}) e->installEventFilter(this);
+  for (QLineEdit* e : {GleichungEdit, WennEdit, DannEdit, SonstEdit}) {
+    KommaBeimVerlassen(e);
+    e->installEventFilter(this);
+  }
 
   NameGruppe = BeschriftungsgruppeAnlegen(
       QStringLiteral("Name und Gleichung"), {bpMitte, bpOben, bpUnten, bpRechts, bpLinks},
@@ -124,8 +124,6 @@ bool TFktgrOptionen::ArtPasst(const TSymbol& s) const { return s.Art == core::oa
 
 bool TFktgrOptionen::eventFilter(QObject* o, QEvent* e) {
   auto* edit = qobject_cast<QLineEdit*>(o);
-  if (edit && e->type() == QEvent::FocusOut)
-    edit->setText(QS(core::KommaZuPunkt(Std(edit->text()))));
   if (edit && e->type() == QEvent::FocusIn && edit != GleichungEdit) Eingabe->ZielSetzen(edit);
   return TSymbolOptionen::eventFilter(o, e);
 }

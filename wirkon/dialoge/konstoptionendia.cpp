@@ -27,9 +27,6 @@ TKonstantenListeneditor& listeneditor() {
   return e;
 }
 
-QString QS(const std::string& s) { return QString::fromStdString(s); }
-std::string Std(const QString& s) { return s.toStdString(); }
-
 }  // namespace
 
 std::vector<std::string>& VordefinierteKonstanten() {
@@ -130,7 +127,7 @@ TKonstOptionen::TKonstOptionen(QWidget* parent)
     WertEdit->setEnabled(!alsSchieber->isChecked());
     WertLabel->setEnabled(!alsSchieber->isChecked());
   });
-  WertEdit->installEventFilter(this);
+  KommaBeimVerlassen(WertEdit);
   connect(KonstantenListe, &QListWidget::currentRowChanged, this,
           [this](int zeile) { ZeileUebernehmen(zeile); });
   connect(InListeUebernehmen, &QPushButton::clicked, this, [this] {
@@ -146,12 +143,6 @@ TKonstOptionen::TKonstOptionen(QWidget* parent)
 }
 
 bool TKonstOptionen::ArtPasst(const TSymbol& s) const { return s.Art == core::oaKonstante; }
-
-bool TKonstOptionen::eventFilter(QObject* o, QEvent* e) {
-  if (o == WertEdit && e->type() == QEvent::FocusOut)
-    WertEdit->setText(QS(core::KommaZuPunkt(Std(WertEdit->text()))));
-  return TSymbolOptionen::eventFilter(o, e);
-}
 
 void TKonstOptionen::TitelSetzen() {
   setWindowTitle(QStringLiteral("Eigenschaften der Konstante \"") + NameEdit->text() + '"');

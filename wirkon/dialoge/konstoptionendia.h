@@ -63,7 +63,6 @@ class TKonstOptionen : public TSymbolOptionen {
   void Fuellen(const core::TSymbol& symbol) override;
   void BeschriftungenAktualisieren() override { TitelSetzen(); }
   void Schreiben(core::TSymbol& symbol) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void ListeFuellen();

@@ -20,11 +20,7 @@ namespace wirkon::dialoge {
 using core::TSymbol;
 using symbols::TSammelGroesse;
 
-namespace {
-QString QS(const std::string& s) { return QString::fromStdString(s); }
-std::string Std(const QString& s) { return s.toStdString(); }
-
-}  // namespace
+namespace {}  // namespace
 
 void SammelgroesseBewerten(TSymbol& s, const TSammelpruefung& p) {
   if (p.Name && p.Formel && p.Startwert && p.AbgeleiteterName) {
@@ -83,7 +79,7 @@ TSammelOptionen::TSammelOptionen(QWidget* parent)
   Berechnung = new QWidget;
   Seiten->insertTab(1, Berechnung, QStringLiteral("Berechnung"));
   GleichungsseiteFuellen(Berechnung, GleichungLabel, GleichungEdit, Eingabe);
-  for (QLineEdit* e : {GleichungEdit, StartwertEdit}) e->installEventFilter(this);
+  for (QLineEdit* e : {GleichungEdit, StartwertEdit}) KommaBeimVerlassen(e);
 
   NameGruppe =
       BeschriftungsgruppeAnlegen(QStringLiteral("Name"), {bpMitte, bpOben, bpUnten, bpRechts},
@@ -112,13 +108,6 @@ unsigned long TSammelOptionen::Hilfekontext() const {
   if (Seiten->currentWidget() == Beschriftung && Beschriftungsseiten->currentIndex() == 1)
     return 904;
   return TSymbolOptionen::Hilfekontext();
-}
-
-bool TSammelOptionen::eventFilter(QObject* o, QEvent* e) {
-  auto* edit = qobject_cast<QLineEdit*>(o);
-  if (edit && e->type() == QEvent::FocusOut)
-    edit->setText(QS(core::KommaZuPunkt(Std(edit->text()))));
-  return TSymbolOptionen::eventFilter(o, e);
 }
 
 void TSammelOptionen::SchieberUmschalten() {

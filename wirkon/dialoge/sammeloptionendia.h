@@ -49,7 +49,6 @@ class TSammelOptionen : public TSymbolOptionen {
   void BeschriftungenAktualisieren() override;
   void Schreiben(core::TSymbol& symbol) override;
   unsigned long Hilfekontext() const override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void SchieberUmschalten();

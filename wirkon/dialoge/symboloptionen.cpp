@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/textedits.h"
+#include "wirkon/core/utility.h"
 #include "wirkon/dialoge/colcombo.h"
 #include "wirkon/generator/hilfe.h"
 #include "wirkon/symbols/gdischrift.h"
@@ -60,6 +62,21 @@ TFont SchriftAusWahl(const TFont& alt, const platform::ui::FontChoice& wahl) {
 }
 
 void TexteingabeBegrenzen(QLineEdit* edit) { platform::ui::restrictToCp1252(edit, 255); }
+
+namespace {
+class KommaFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut)
+      if (auto* edit = qobject_cast<QLineEdit*>(o))
+        edit->setText(QS(core::KommaZuPunkt(Std(edit->text()))));
+    return false;
+  }
+};
+}  // namespace
+
+void KommaBeimVerlassen(QLineEdit* edit) { edit->installEventFilter(new KommaFilter(edit)); }
 
 namespace {
 

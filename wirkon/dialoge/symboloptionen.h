@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/ui/commondialogs.h"
@@ -66,6 +67,12 @@ core::TFont SchriftAusWahl(const core::TFont& alt, const platform::ui::FontChoic
 
 // Edits of the dialogs hold what the symbols' short strings can.
 void TexteingabeBegrenzen(QLineEdit* edit);
+// A number field: "," becomes "." when the edit loses the focus.
+void KommaBeimVerlassen(QLineEdit* edit);
+
+// The symbols' texts in the dialogs' fields, and back.
+inline QString QS(const std::string& s) { return QString::fromStdString(s); }
+inline std::string Std(const QString& s) { return s.toStdString(); }
 
 // One label's group on the page "Beschriftung": the position buttons the kind draws, the font
 // panel with "Schriftart ändern" and, where the label has one, a check box ("anzeigen").

@@ -20,11 +20,7 @@ namespace wirkon::dialoge {
 using core::TSymbol;
 using symbols::TVeraenderungsGroesse;
 
-namespace {
-QString QS(const std::string& s) { return QString::fromStdString(s); }
-std::string Std(const QString& s) { return s.toStdString(); }
-
-}  // namespace
+namespace {}  // namespace
 
 void VeraenderungsgroesseBewerten(TSymbol& v, bool name, bool formel, bool abgeleitet) {
   if (name && formel && abgeleitet) {
@@ -69,7 +65,7 @@ TVeraendeOptionen::TVeraendeOptionen(QWidget* parent)
   Berechnung = new QWidget;
   Seiten->insertTab(1, Berechnung, QStringLiteral("Berechnung"));
   GleichungsseiteFuellen(Berechnung, GleichungLabel, GleichungEdit, Eingabe);
-  GleichungEdit->installEventFilter(this);
+  KommaBeimVerlassen(GleichungEdit);
 
   NameGruppe = BeschriftungsgruppeAnlegen(
       QStringLiteral("Name"), {bpMitte, bpOben, bpUnten, bpLinks},
@@ -99,13 +95,6 @@ unsigned long TVeraendeOptionen::Hilfekontext() const {
   if (Seiten->currentWidget() == Beschriftung && Beschriftungsseiten->currentIndex() == 1)
     return 1104;
   return TSymbolOptionen::Hilfekontext();
-}
-
-bool TVeraendeOptionen::eventFilter(QObject* o, QEvent* e) {
-  auto* edit = qobject_cast<QLineEdit*>(o);
-  if (edit && e->type() == QEvent::FocusOut)
-    edit->setText(QS(core::KommaZuPunkt(Std(edit->text()))));
-  return TSymbolOptionen::eventFilter(o, e);
 }
 
 void TVeraendeOptionen::BeschriftungenAktualisieren() {

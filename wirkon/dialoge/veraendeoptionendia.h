@@ -38,7 +38,6 @@ class TVeraendeOptionen : public TSymbolOptionen {
   void BeschriftungenAktualisieren() override;
   void Schreiben(core::TSymbol& symbol) override;
   unsigned long Hilfekontext() const override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 }  // namespace wirkon::dialoge

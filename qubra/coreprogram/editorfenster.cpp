@@ -644,20 +644,31 @@ void TEditorfenster::ErsetzenDialogZeigen() {
   ersetzendialog_->raise();
 }
 
-bool TEditorfenster::Suchen(const QString& muster, const cp::Suchoptionen& o) {
-  TEditortext* t = AktiverText();
+namespace {
+// The next hit behind the selection (from the start without one), selected; beeps when there is
+// none.
+std::optional<QTextCursor> naechsterTreffer(QPlainTextEdit* t, const QString& muster,
+                                            const cp::Suchoptionen& o) {
   const QTextCursor c = t->textCursor();
   const std::size_t von = c.hasSelection() ? static_cast<std::size_t>(c.selectionEnd()) : 0;
   const auto p = cp::TextSuchen(nachCp(t->toPlainText()), nachCp(muster), von, o);
   if (!p) {
     ui::messageBeep();
-    return false;
+    return std::nullopt;
   }
   QTextCursor treffer(t->document());
   treffer.setPosition(static_cast<int>(*p));
   treffer.setPosition(static_cast<int>(*p) + static_cast<int>(muster.size()),
                       QTextCursor::KeepAnchor);
-  t->setTextCursor(treffer);
+  return treffer;
+}
+}  // namespace
+
+bool TEditorfenster::Suchen(const QString& muster, const cp::Suchoptionen& o) {
+  TEditortext* t = AktiverText();
+  std::optional<QTextCursor> gefunden = naechsterTreffer(t, muster, o);
+  if (!gefunden) return false;
+  t->setTextCursor(*gefunden);
   t->ensureCursorVisible();
   return true;
 }
@@ -677,21 +688,13 @@ bool TEditorfenster::Ersetzen(const QString& muster, const QString& ersatz,
     c.insertText(vonCp(text));
     return true;
   }
-  const QTextCursor c = t->textCursor();
-  const std::size_t von = c.hasSelection() ? static_cast<std::size_t>(c.selectionEnd()) : 0;
-  const auto p = cp::TextSuchen(nachCp(t->toPlainText()), nachCp(muster), von, o);
-  if (!p) {
-    ui::messageBeep();
-    return false;
-  }
-  QTextCursor treffer(t->document());
-  treffer.setPosition(static_cast<int>(*p));
-  treffer.setPosition(static_cast<int>(*p) + static_cast<int>(muster.size()),
-                      QTextCursor::KeepAnchor);
+  std::optional<QTextCursor> gefunden = naechsterTreffer(t, muster, o);
+  if (!gefunden) return false;
+  QTextCursor& treffer = *gefunden;
+  const int anfang = treffer.selectionStart();
   treffer.insertText(ersatz);
-  treffer.setPosition(static_cast<int>(*p));
-  treffer.setPosition(static_cast<int>(*p) + static_cast<int>(ersatz.size()),
-                      QTextCursor::KeepAnchor);
+  treffer.setPosition(anfang);
+  treffer.setPosition(anfang + static_cast<int>(ersatz.size()), QTextCursor::KeepAnchor);
   t->setTextCursor(treffer);
   t->ensureCursorVisible();
   return true;
@@ -703,11 +706,7 @@ namespace {
 
 TEditorfenster* oeffnen(Tqubraform& form, bool erweiterung) {
   QMdiArea* mdi = form.mdiArea();
-  // A maximised output window must not cover the input window.
-  if (QMdiSubWindow* aktiv = mdi->activeSubWindow(); aktiv &&
-                                                     FensterartVon(aktiv) == FensterartAusgabe &&
-                                                     (aktiv->isMaximized() || aktiv->isMinimized()))
-    aktiv->showNormal();
+  restoreCoveringOutputWindow(mdi);
   auto* e = dynamic_cast<TEditorfenster*>(
       (erweiterung ? form.Erweiterungsfenster : form.Editorfenster).data());
   if (e) {

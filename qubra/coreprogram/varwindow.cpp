@@ -333,16 +333,9 @@ Tvarwindow* StartwertefensterVon(const Tqubraform& form) {
 
 void mstartwerteClick(Tqubraform& form) {
   QMdiArea* mdi = form.mdiArea();
-  // A maximised output window would cover the input window.
-  if (QMdiSubWindow* a = mdi->currentSubWindow();
-      a && FensterartVon(a) == FensterartAusgabe && (a->isMaximized() || a->isMinimized()))
-    a->showNormal();
+  restoreCoveringOutputWindow(mdi);
   if (Tvarwindow* f = StartwertefensterVon(form)) {
-    if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
-      if (sub->isMinimized()) sub->showNormal();
-      sub->show();
-      mdi->setActiveSubWindow(sub);
-    }
+    showOpenInputWindow(mdi, f);
     return;
   }
   auto* f = new Tvarwindow(form);

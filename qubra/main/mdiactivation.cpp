@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
 
 namespace qubra {
@@ -30,6 +31,20 @@ void MdiActivationTracker::track(QMdiArea* mdi, QWidget* child, std::function<vo
 void MdiActivationTracker::stop() {
   stopped_ = true;
   active_ = false;
+}
+
+void restoreCoveringOutputWindow(QMdiArea* mdi) {
+  if (QMdiSubWindow* a = mdi->currentSubWindow();
+      a && FensterartVon(a) == FensterartAusgabe && (a->isMaximized() || a->isMinimized()))
+    a->showNormal();
+}
+
+void showOpenInputWindow(QMdiArea* mdi, QWidget* child) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget())) {
+    if (sub->isMinimized()) sub->showNormal();
+    sub->show();
+    mdi->setActiveSubWindow(sub);
+  }
 }
 
 void rememberPlacement(TFensterlage& lage, const QWidget* frame) {

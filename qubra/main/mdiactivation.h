@@ -34,6 +34,14 @@ class MdiActivationTracker {
   QMetaObject::Connection connection_;
 };
 
+// Before an input window opens: a maximised or minimised output window that is the current child
+// goes back to its normal state, so it does not cover the input window.
+void restoreCoveringOutputWindow(QMdiArea* mdi);
+
+// Shows the sub-window of an input window that is already open (restored when minimised) and
+// makes it the active child.
+void showOpenInputWindow(QMdiArea* mdi, QWidget* child);
+
 // Remembers the place and size of a window's frame (the sub-window when there is one).
 void rememberPlacement(TFensterlage& lage, const QWidget* frame);
 

@@ -613,16 +613,9 @@ Tbereichsgrenzen* BereichsgrenzenfensterVon(const Tqubraform& form) {
 
 void mbereichsgrenzenClick(Tqubraform& form) {
   QMdiArea* mdi = form.mdiArea();
-  // A maximised output window would cover the input window.
-  if (QMdiSubWindow* a = mdi->currentSubWindow();
-      a && FensterartVon(a) == FensterartAusgabe && (a->isMaximized() || a->isMinimized()))
-    a->showNormal();
+  restoreCoveringOutputWindow(mdi);
   if (Tbereichsgrenzen* f = BereichsgrenzenfensterVon(form)) {
-    if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
-      if (sub->isMinimized()) sub->showNormal();
-      sub->show();
-      mdi->setActiveSubWindow(sub);
-    }
+    showOpenInputWindow(mdi, f);
     return;
   }
   auto* f = new Tbereichsgrenzen(form);

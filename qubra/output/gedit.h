@@ -63,6 +63,8 @@ class Tgedit : public platform::gdi::WindowSurface,
   std::uint8_t Masterpunkt() const override { return MasterpunktCode; }
   platform::gdi::DeviceContext* Arbeitscanvas() override { return &ablauf_.ArbeitsDC(); }
   void RechteckInvalidieren(const platform::gdi::Rect& r) override { invalidateRect(r, true); }
+  std::int32_t GraphbezugX() const override { return BezugsGraphX; }
+  std::int32_t GraphbezugY() const override { return BezugsGraphY; }
 
   // ---- TAusgabefensterMenue ----
   bool ImEditiermodus() const override { return ablauf_.Editiermodus != 0; }

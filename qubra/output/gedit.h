@@ -84,6 +84,7 @@ class Tgedit : public platform::gdi::WindowSurface,
   void FuerAblaufVorbereiten() override;
   void EditiermodusVerlassen() override { ablauf_.Editiermodus = 0; }
   void Animationsschritt() override { ablauf_.Animationsschritt(); }
+  void GraphenNeuerAbschnitt() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

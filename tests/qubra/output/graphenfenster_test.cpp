@@ -430,5 +430,25 @@ TEST_F(Graphenfenster, MarkenRahmenRotUndWeiss) {
   EXPECT_EQ(Anzahl(RGBFarbe(192, 192, 192)), 0);
 }
 
+TEST_F(Graphenfenster, EigenschaftenUebernehmenDieKurvenwahl) {
+  static int verworfen, gezeigt;
+  static TGraphenfenster* gezeigterGraph;
+  verworfen = gezeigt = 0;
+  gezeigterGraph = nullptr;
+  Elementhauptfenster.AusschneidenVerwerfen = [] { ++verworfen; };
+  Graphenhauptfenster.EigenschaftsdialogZeigen = [](TGraphenfenster& g) {
+    ++gezeigt;
+    gezeigterGraph = &g;
+  };
+  graph->Zuweisungen[2].Aktiv = 1;
+  graph->Verwenden[3] = 1;
+  EXPECT_TRUE(graph->EigenschaftenZeigen());
+  EXPECT_EQ(verworfen, 1);
+  EXPECT_EQ(gezeigt, 1);
+  EXPECT_EQ(gezeigterGraph, graph);
+  EXPECT_EQ(graph->Verwenden[2], 1);
+  EXPECT_EQ(graph->Verwenden[3], 0);
+}
+
 }  // namespace
 }  // namespace qubra

@@ -11,7 +11,6 @@
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/generator.h"
-#include "qubra/elements/elementfenster.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/main/ausgabewerte.h"
@@ -553,22 +552,9 @@ void TGraphenfenster::RelNullpunkteNachfuehren() {
         z.Aktiv ? TPunkt{KoordinateVersetzt(P1.x, z.YAchseX), KoordinateVersetzt(P1.y, z.XAchseY)}
                 : P1;
   }
-  if (!Fenster) return;
-  const TObjektliste& liste = Fenster->Elemente();
-  const int eigene = liste.IndexVon(this);
-  if (eigene < 0) return;
-  for (int i = 0; i < liste.Anzahl(); ++i) {
-    auto* e = liste.ElementAls<TAnimationselement>(i);
-    for (std::uint8_t code = 1; code <= 3; ++code) {
-      TPunktverbindung* c = e->Verbindung(code);
-      if (!c || !c->HatRelativenNullpunkt() || c->BezugIndex != eigene) continue;
-      // Reference point 0 is the graph's P1 as picked: curve 1, as the point address reads it.
-      const TPunkt* p = PunktAdresse(c->BezugPunkt);
-      if (!p) continue;
-      c->NullpunktX = Auf16Bit(p->x);
-      c->NullpunktY = Auf16Bit(p->y);
-    }
-  }
+  // The bindings follow as for every element; the point address reads reference point 0 (the
+  // graph's P1 as picked) as curve 1.
+  TAnimationselement::RelNullpunkteNachfuehren();
 }
 
 // ---- Output window ----

@@ -146,6 +146,11 @@ struct Pfadsicherung {
   std::string values, grafDat, tempDwk, tempDw2;
 };
 
+// Active, with both variables known and inside the data row.
+bool Geplottet(const TGraphenzuweisung& z) {
+  return z.Aktiv && z.Bekannt && z.XVariable <= 255 && z.YVariable <= 255;
+}
+
 TGraphenfenster* AlsGraph(TAnimationselement& e) { return dynamic_cast<TGraphenfenster*>(&e); }
 
 }  // namespace
@@ -212,8 +217,9 @@ void TGraphenfenster::GraphendateiLesen() {
     z.XMin = x.unten;
     z.XMax = x.oben;
     // A named variable that the run's list lacks gets number 0: there is nothing to plot.
+    // A list longer than a row gives numbers that no row holds.
     auto bekannt = [](const TBereichsgrenzenFund& f, const std::string& name) {
-      return f.gefunden && (f.nummer != 0 || name.empty());
+      return f.gefunden && (f.nummer != 0 || name.empty()) && f.nummer <= 255;
     };
     z.Bekannt = bekannt(x, z.XName) ? 1 : 0;
     if (!x.gefunden) {
@@ -391,7 +397,7 @@ void TGraphenfenster::Bewegen(DC& dc) {
     const bool anfang = NeuerAbschnitt != 0;
     for (int k = 1; k <= Kurvenanzahl; ++k) {
       TGraphenzuweisung& z = Zuweisungen[k];
-      if (!z.Aktiv || !z.Bekannt) continue;
+      if (!Geplottet(z)) continue;
       const double x = Datenzeile[z.XVariable].toDouble();
       const double y = Datenzeile[z.YVariable].toDouble();
       if (anfang) {
@@ -445,7 +451,7 @@ void TGraphenfenster::DatenZeichnenIntern(DC* dc, bool nurPositionen) {
       }
       for (int k = 1; k <= Kurvenanzahl; ++k) {
         TGraphenzuweisung& z = Zuweisungen[k];
-        if (!z.Aktiv || !z.Bekannt) continue;
+        if (!Geplottet(z)) continue;
         const double x = Datenzeile[z.XVariable].toDouble();
         const double y = Datenzeile[z.YVariable].toDouble();
         if (nurPositionen || !dc) {

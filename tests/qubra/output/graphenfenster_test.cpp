@@ -450,5 +450,19 @@ TEST_F(Graphenfenster, EigenschaftenUebernehmenDieKurvenwahl) {
   EXPECT_EQ(graph->Verwenden[3], 0);
 }
 
+TEST_F(Graphenfenster, NummerJenseitsDerDatenzeileWirdNichtGezeichnet) {
+  std::vector<std::vector<std::string>> lang;
+  for (int i = 0; i < 300; ++i) lang.push_back({"a" + std::to_string(i), "0", "1"});
+  lang.push_back({"x", "0", "10"});
+  lang.push_back({"y", "0", "10"});
+  qubtest::writeFile(PfadTempDw2, Liste(lang));
+  Kurve("Punkte");
+  EXPECT_EQ(graph->Zuweisungen[1].XVariable, 301);
+  EXPECT_EQ(graph->Zuweisungen[1].Bekannt, 0);
+  graph->NeuerAbschnitt = 1;
+  Schritt(5, 5);
+  EXPECT_EQ(Anzahl(Rot), 0);
+}
+
 }  // namespace
 }  // namespace qubra

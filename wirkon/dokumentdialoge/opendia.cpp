@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 void InfoGruppeZeigen(QDialog& dialog, QGroupBox& gruppe, bool zeigen) {
   gruppe.setVisible(zeigen);
   // The dialog ends just below the group, or just above it while the group is hidden.
+  if (dialog.layout()) dialog.layout()->invalidate();
   dialog.adjustSize();
 }
 

@@ -33,7 +33,8 @@ class Dialogtest : public ::testing::Test {
   // The texts of the boxes shown so far, separated by "|".
   static std::string Boxen() {
     std::string s;
-    for (const auto& b : platform::ui::Script::boxes()) s += (s.empty() ? "" : "|") + b.text.toStdString();
+    for (const auto& b : platform::ui::Script::boxes())
+      s += (s.empty() ? "" : "|") + b.text.toStdString();
     return s;
   }
 

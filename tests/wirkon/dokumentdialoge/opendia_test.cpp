@@ -67,7 +67,8 @@ TEST_F(OpenDialogPlus, ThePreviewShowsTheDocumentOrWhyNot) {
     EXPECT_EQ(Bemerkung(), f.bemerkung);
     EXPECT_EQ(d.AutorWert->text().toStdString(), f.autor);
     EXPECT_EQ(d.Schlagwoerter->count(), f.schlagwoerter);
-    EXPECT_EQ(d.Informationen->title(), QStringLiteral("Information zu ") + QString::fromUtf8(f.name));
+    EXPECT_EQ(d.Informationen->title(),
+              QStringLiteral("Information zu ") + QString::fromUtf8(f.name));
   }
   Name("muster.wkn");
   EXPECT_EQ(d.ErstelltWert->text(), QStringLiteral("15.03.2023"));
@@ -148,7 +149,8 @@ TEST_F(OpenDialogPlus, ListsShowTheFolderAndADoubleClickOpens) {
   EXPECT_EQ(d.Dateiauswahl->Ordner(), platform::files::join(ordner, "unterordner.wkn"));
   EXPECT_EQ(d.Dateiauswahl->Dateiliste->count(), 0);
   emit ordnerliste->itemDoubleClicked(ordnerliste->item(0));
-  EXPECT_EQ(d.Dateiauswahl->Ordner(), QDir::cleanPath(QString::fromStdString(ordner)).toStdString());
+  EXPECT_EQ(d.Dateiauswahl->Ordner(),
+            QDir::cleanPath(QString::fromStdString(ordner)).toStdString());
 
   bool angenommen = false;
   QObject::connect(&d, &QDialog::accepted, [&] { angenommen = true; });

@@ -28,7 +28,7 @@ class SaveDialogPlus : public Dialogtest {
   }
   // Runs the dialog; `schritte` act on it while it is shown and close it.
   std::unique_ptr<wirkon::files::TWKN_File> Lauf(const std::function<void()>& schritte,
-                                                  const Speicherangaben& angaben = {}) {
+                                                 const Speicherangaben& angaben = {}) {
     QTimer::singleShot(0, &d, [&] {
       schritte();
       if (d.isVisible()) d.reject();
@@ -122,7 +122,8 @@ TEST_F(SaveDialogPlus, ShowsTheDocumentAndTheOpenDialogsFolder) {
   d.InfoZeigen = 0;
   Lauf(
       [&] {
-        EXPECT_EQ(d.Dateiauswahl->Ordner(), QDir::cleanPath(QString::fromStdString(ordner)).toStdString());
+        EXPECT_EQ(d.Dateiauswahl->Ordner(),
+                  QDir::cleanPath(QString::fromStdString(ordner)).toStdString());
         EXPECT_EQ(d.Dateiauswahl->Dateiliste->count(), 1);
         EXPECT_EQ(d.AutorFeld->text(), QStringLiteral("Jörg"));
         EXPECT_EQ(d.BemerkungFeld->text(), QStringLiteral("Beschreibung"));

@@ -1,18 +1,25 @@
 #include "wirkon/dokumentdialoge/filepanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 
 #include "platform/files/paths.h"
+#include "wirkon/generator/hilfe.h"
 
 namespace wirkon::dokumentdialoge {
 
@@ -105,6 +112,54 @@ void FilePanel::OrdnerEintragGewaehlt(QListWidgetItem* eintrag) {
     return;
   }
   OrdnerSetzen(ordner.absolutePath().toStdString());
+}
+
+TDateidialog::TDateidialog(const QString& name, const QString& titel, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(name);
+  setWindowTitle(titel);
+  auto* layout = new QVBoxLayout(this);
+  auto* oben = new QHBoxLayout;
+  Dateiauswahl =
+      new FilePanel(QStringLiteral("*.WKN"), QStringLiteral("Wirkon Dateien (*.WKN)"), this);
+  oben->addWidget(Dateiauswahl, 1);
+  Knoepfe = new QVBoxLayout;
+  OKButton = new QPushButton(QStringLiteral("OK"), this);
+  OKButton->setObjectName(QStringLiteral("OKButton"));
+  OKButton->setDefault(true);
+  AbbrechenButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+  AbbrechenButton->setObjectName(QStringLiteral("AbbrechenButton"));
+  HilfeButton = new QPushButton(QStringLiteral("&Hilfe"), this);
+  HilfeButton->setObjectName(QStringLiteral("HilfeButton"));
+  ZeigeInfo = new QCheckBox(QStringLiteral("Zeige Info"), this);
+  ZeigeInfo->setObjectName(QStringLiteral("ZeigeInfo"));
+  for (QWidget* w : {static_cast<QWidget*>(OKButton), static_cast<QWidget*>(AbbrechenButton),
+                     static_cast<QWidget*>(HilfeButton), static_cast<QWidget*>(ZeigeInfo)})
+    Knoepfe->addWidget(w);
+  oben->addLayout(Knoepfe);
+  layout->addLayout(oben);
+  Informationen = new QGroupBox(QStringLiteral("Informationen"), this);
+  Informationen->setObjectName(QStringLiteral("Informationen"));
+  layout->addWidget(Informationen);
+
+  connect(AbbrechenButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HilfeButton, &QPushButton::clicked, this, [this] { generator::HilfeInhalt(this); });
+  connect(ZeigeInfo, &QCheckBox::clicked, this, [this](bool an) {
+    InfoZeigen = an ? 1 : 0;
+    GruppeZeigen(an);
+  });
+}
+
+void TDateidialog::InfoAnzeigen() {
+  ZeigeInfo->setChecked(InfoZeigen != 0);
+  GruppeZeigen(InfoZeigen != 0);
+}
+
+void TDateidialog::GruppeZeigen(bool zeigen) {
+  Informationen->setVisible(zeigen);
+  // The dialog ends just below the group, or just above it while the group is hidden.
+  layout()->invalidate();
+  adjustSize();
 }
 
 QString Datumstext(double datum, bool mitZeit) {

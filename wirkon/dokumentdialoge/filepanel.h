@@ -3,17 +3,24 @@
 // Names are listed without regard to case; the drive list shows the roots the platform reports.
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QWidget>
+
+#include <cstdint>
 
 #include <functional>
 #include <string>
 
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
+class QVBoxLayout;
 
 namespace wirkon::dokumentdialoge {
 
@@ -48,6 +55,33 @@ class FilePanel : public QWidget {
 
   QString maske_;
   std::string ordner_;
+};
+
+// What the open and save dialogs share: the file choice with the column of OK, cancel, help and
+// "Zeige Info" beside it, and below them the group "Informationen", which "Zeige Info" shows or
+// hides.
+class TDateidialog : public QDialog {
+ public:
+  TDateidialog(const QString& name, const QString& titel, QWidget* parent);
+
+  // The dialogs show the document information.
+  std::uint8_t InfoZeigen = 1;
+
+  FilePanel* Dateiauswahl;
+  QPushButton* OKButton;
+  QPushButton* AbbrechenButton;
+  QPushButton* HilfeButton;
+  QCheckBox* ZeigeInfo;
+  QGroupBox* Informationen;
+
+ protected:
+  // Check box and group after InfoZeigen.
+  void InfoAnzeigen();
+  // The column beside the file choice, for further controls.
+  QVBoxLayout* Knoepfe;
+
+ private:
+  void GruppeZeigen(bool zeigen);
 };
 
 // A date value (days since 30 December 1899, fraction = time of day) as German text: the short

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -14,7 +13,6 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
-#include "wirkon/generator/hilfe.h"
 
 namespace wirkon::dokumentdialoge {
 
@@ -24,40 +22,9 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-void InfoGruppeZeigen(QDialog& dialog, QGroupBox& gruppe, bool zeigen) {
-  gruppe.setVisible(zeigen);
-  // The dialog ends just below the group, or just above it while the group is hidden.
-  if (dialog.layout()) dialog.layout()->invalidate();
-  dialog.adjustSize();
-}
-
-TOpenDialogPlus::TOpenDialogPlus(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("OpenDialogPlus"));
-  setWindowTitle(Text("Wirkungsgefüge laden"));
-  auto* layout = new QVBoxLayout(this);
-  auto* oben = new QHBoxLayout;
-  Dateiauswahl =
-      new FilePanel(QStringLiteral("*.WKN"), QStringLiteral("Wirkon Dateien (*.WKN)"), this);
-  oben->addWidget(Dateiauswahl, 1);
-  auto* knoepfe = new QVBoxLayout;
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  AbbrechenButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-  AbbrechenButton->setObjectName(QStringLiteral("AbbrechenButton"));
-  HilfeButton = new QPushButton(QStringLiteral("&Hilfe"), this);
-  HilfeButton->setObjectName(QStringLiteral("HilfeButton"));
-  ZeigeInfo = new QCheckBox(QStringLiteral("Zeige Info"), this);
-  ZeigeInfo->setObjectName(QStringLiteral("ZeigeInfo"));
-  for (QWidget* w : {static_cast<QWidget*>(OKButton), static_cast<QWidget*>(AbbrechenButton),
-                     static_cast<QWidget*>(HilfeButton), static_cast<QWidget*>(ZeigeInfo)})
-    knoepfe->addWidget(w);
-  knoepfe->addStretch(1);
-  oben->addLayout(knoepfe);
-  layout->addLayout(oben);
-
-  Informationen = new QGroupBox(QStringLiteral("Informationen"), this);
-  Informationen->setObjectName(QStringLiteral("Informationen"));
+TOpenDialogPlus::TOpenDialogPlus(QWidget* parent)
+    : TDateidialog(QStringLiteral("OpenDialogPlus"), Text("Wirkungsgefüge laden"), parent) {
+  Knoepfe->addStretch(1);
   auto* info = new QGridLayout(Informationen);
   AutorWert = new QLabel(Informationen);
   AutorWert->setObjectName(QStringLiteral("AutorWert"));
@@ -82,17 +49,10 @@ TOpenDialogPlus::TOpenDialogPlus(QWidget* parent) : QDialog(parent) {
   info->addWidget(GeaendertWert, 3, 1);
   info->addWidget(new QLabel(Text("Schlagwörter :"), Informationen), 0, 2);
   info->addWidget(Schlagwoerter, 1, 2, 3, 1);
-  layout->addWidget(Informationen);
 
   Dateiauswahl->NameGeaendert = [this] { Vorschau(); };
   Dateiauswahl->DateiGewaehlt = [this] { Bestaetigen(); };
   connect(OKButton, &QPushButton::clicked, this, [this] { Bestaetigen(); });
-  connect(AbbrechenButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HilfeButton, &QPushButton::clicked, this, [this] { generator::HilfeInhalt(this); });
-  connect(ZeigeInfo, &QCheckBox::clicked, this, [this](bool an) {
-    InfoZeigen = an ? 1 : 0;
-    InfoGruppeZeigen(*this, *Informationen, an);
-  });
 }
 
 TOpenDialogPlus::~TOpenDialogPlus() = default;
@@ -105,8 +65,7 @@ std::unique_ptr<files::TWKN_File> TOpenDialogPlus::Ausfuehren() {
 
 void TOpenDialogPlus::showEvent(QShowEvent* e) {
   Dateiauswahl->Aktualisieren();
-  ZeigeInfo->setChecked(InfoZeigen != 0);
-  InfoGruppeZeigen(*this, *Informationen, InfoZeigen != 0);
+  InfoAnzeigen();
   QDialog::showEvent(e);
 }
 

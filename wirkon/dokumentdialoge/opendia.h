@@ -11,19 +11,13 @@
 #include "wirkon/dokumentdialoge/filepanel.h"
 #include "wirkon/files/files.h"
 
-class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace wirkon::dokumentdialoge {
 
-// The information group of both dialogs: shown or hidden by "Zeige Info".
-void InfoGruppeZeigen(QDialog& dialog, QGroupBox& gruppe, bool zeigen);
-
-class TOpenDialogPlus : public QDialog {
+class TOpenDialogPlus : public TDateidialog {
  public:
   explicit TOpenDialogPlus(QWidget* parent = nullptr);
   ~TOpenDialogPlus() override;
@@ -35,20 +29,11 @@ class TOpenDialogPlus : public QDialog {
   // OK: opens the named document; the dialog closes only when that succeeded.
   void Bestaetigen();
 
-  // The open and save dialogs show the document information.
-  std::uint8_t InfoZeigen = 1;
-
-  FilePanel* Dateiauswahl;
-  QCheckBox* ZeigeInfo;
-  QGroupBox* Informationen;
   QLabel* AutorWert;
   QPlainTextEdit* Bemerkung;
   QLabel* ErstelltWert;
   QLabel* GeaendertWert;
   QListWidget* Schlagwoerter;
-  QPushButton* OKButton;
-  QPushButton* AbbrechenButton;
-  QPushButton* HilfeButton;
 
  protected:
   void showEvent(QShowEvent* e) override;

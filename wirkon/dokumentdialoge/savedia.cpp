@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,8 +11,6 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
-#include "wirkon/dokumentdialoge/opendia.h"
-#include "wirkon/generator/hilfe.h"
 
 namespace wirkon::dokumentdialoge {
 
@@ -23,39 +20,16 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-TSaveDialogPlus::TSaveDialogPlus(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("SaveDialogPlus"));
-  setWindowTitle(Text("Wirkungsgefüge speichern"));
-  auto* layout = new QVBoxLayout(this);
-  auto* oben = new QHBoxLayout;
-  Dateiauswahl =
-      new FilePanel(QStringLiteral("*.WKN"), QStringLiteral("Wirkon Dateien (*.WKN)"), this);
-  oben->addWidget(Dateiauswahl, 1);
-  auto* knoepfe = new QVBoxLayout;
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  AbbrechenButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-  AbbrechenButton->setObjectName(QStringLiteral("AbbrechenButton"));
-  HilfeButton = new QPushButton(QStringLiteral("&Hilfe"), this);
-  HilfeButton->setObjectName(QStringLiteral("HilfeButton"));
-  ZeigeInfo = new QCheckBox(QStringLiteral("Zeige Info"), this);
-  ZeigeInfo->setObjectName(QStringLiteral("ZeigeInfo"));
+TSaveDialogPlus::TSaveDialogPlus(QWidget* parent)
+    : TDateidialog(QStringLiteral("SaveDialogPlus"), Text("Wirkungsgefüge speichern"), parent) {
   VersionSelector = new QComboBox(this);
   VersionSelector->setObjectName(QStringLiteral("VersionSelector"));
   VersionSelector->addItems({QStringLiteral("1.5"), QStringLiteral("1.3 - 1.4b")});
   VersionSelector->setCurrentIndex(0);
-  for (QWidget* w : {static_cast<QWidget*>(OKButton), static_cast<QWidget*>(AbbrechenButton),
-                     static_cast<QWidget*>(HilfeButton), static_cast<QWidget*>(ZeigeInfo)})
-    knoepfe->addWidget(w);
-  knoepfe->addWidget(new QLabel(QStringLiteral("Version:"), this));
-  knoepfe->addWidget(VersionSelector);
-  knoepfe->addStretch(1);
-  oben->addLayout(knoepfe);
-  layout->addLayout(oben);
+  Knoepfe->addWidget(new QLabel(QStringLiteral("Version:"), this));
+  Knoepfe->addWidget(VersionSelector);
+  Knoepfe->addStretch(1);
 
-  Informationen = new QGroupBox(QStringLiteral("Informationen"), this);
-  Informationen->setObjectName(QStringLiteral("Informationen"));
   auto* info = new QGridLayout(Informationen);
   AutorFeld = new QLineEdit(Informationen);
   AutorFeld->setObjectName(QStringLiteral("AutorFeld"));
@@ -78,7 +52,6 @@ TSaveDialogPlus::TSaveDialogPlus(QWidget* parent) : QDialog(parent) {
   info->addWidget(new QLabel(Text("Geändert :"), Informationen), 2, 2);
   info->addWidget(GeaendertWert, 2, 3);
   info->addWidget(SchlagwoerterButton, 3, 3);
-  layout->addWidget(Informationen);
 
   // The name typed last comes back when another folder is listed.
   connect(Dateiauswahl->DateinameFeld, &QLineEdit::textEdited, this,
@@ -88,14 +61,8 @@ TSaveDialogPlus::TSaveDialogPlus(QWidget* parent) : QDialog(parent) {
   };
   Dateiauswahl->DateiGewaehlt = [this] { Bestaetigen(); };
   connect(OKButton, &QPushButton::clicked, this, [this] { Bestaetigen(); });
-  connect(AbbrechenButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HilfeButton, &QPushButton::clicked, this, [this] { generator::HilfeInhalt(this); });
   connect(SchlagwoerterButton, &QPushButton::clicked, this, [this] {
     if (SchlagwoerterAufruf) SchlagwoerterAufruf();
-  });
-  connect(ZeigeInfo, &QCheckBox::clicked, this, [this](bool an) {
-    InfoZeigen = an ? 1 : 0;
-    InfoGruppeZeigen(*this, *Informationen, an);
   });
 }
 
@@ -106,12 +73,11 @@ std::unique_ptr<files::TWKN_File> TSaveDialogPlus::Ausfuehren(const Speicheranga
   letzterName_ = Dateiauswahl->DateinameFeld->text();
   if (Startordner) Dateiauswahl->OrdnerSetzen(Startordner());
   Dateiauswahl->Aktualisieren();
-  ZeigeInfo->setChecked(InfoZeigen != 0);
   ErstelltWert->setText(Datumstext(angaben.ErstelltAm, true));
   GeaendertWert->setText(Datumstext(angaben.Heute, true));
   AutorFeld->setText(QString::fromStdString(angaben.Autor));
   BemerkungFeld->setText(QString::fromStdString(angaben.Beschreibung));
-  InfoGruppeZeigen(*this, *Informationen, InfoZeigen != 0);
+  InfoAnzeigen();
   if (exec() != QDialog::Accepted) ziel_.reset();
   return std::move(ziel_);
 }

@@ -12,9 +12,7 @@
 #include "wirkon/dokumentdialoge/filepanel.h"
 #include "wirkon/files/files.h"
 
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,7 +27,7 @@ struct Speicherangaben {
   double Heute = 0;  // the changed date it shows
 };
 
-class TSaveDialogPlus : public QDialog {
+class TSaveDialogPlus : public TDateidialog {
  public:
   explicit TSaveDialogPlus(QWidget* parent = nullptr);
   ~TSaveDialogPlus() override;
@@ -39,24 +37,17 @@ class TSaveDialogPlus : public QDialog {
   // OK: checks the name, asks before an older format and prepares the save target.
   void Bestaetigen();
 
-  std::uint8_t InfoZeigen = 1;
   // The folder the dialog shows when it opens: the open dialog's current folder.
   std::function<std::string()> Startordner;
   // The button "Schlagwörter".
   std::function<void()> SchlagwoerterAufruf;
 
-  FilePanel* Dateiauswahl;
-  QCheckBox* ZeigeInfo;
-  QGroupBox* Informationen;
   QLineEdit* AutorFeld;
   QLineEdit* BemerkungFeld;
   QLabel* ErstelltWert;
   QLabel* GeaendertWert;
   QPushButton* SchlagwoerterButton;
   QComboBox* VersionSelector;
-  QPushButton* OKButton;
-  QPushButton* AbbrechenButton;
-  QPushButton* HilfeButton;
 
  private:
   std::unique_ptr<files::TWKN_File> ziel_;

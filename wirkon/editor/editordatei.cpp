@@ -14,6 +14,28 @@ namespace wirkon::editor {
 
 namespace {
 
+constexpr char kSchreibfehler[] =
+    "Fehler beim Schreiben der Datei; möglicherweise ist auf dem Datenträger kein freier Platz "
+    "mehr vorhanden!";
+
+// The message of an open or load that failed; nullptr when it succeeded.
+const char* Oeffnungsfehler(std::uint8_t status) {
+  switch (status) {
+    case files::dsOk:
+      return nullptr;
+    case files::dsNichtGefunden:
+      return "Ungültiger Dateiname oder Datei nicht gefunden!";
+    case files::dsKeinDokument:
+      return "Datei ist keine Wirkon-Datei!";
+    case files::dsBeschaedigt:
+      return "Datei ist beschädigt!";
+    case files::dsLesefehler:
+      return "Zugriffsfehler beim Lesen der Datei!";
+    default:
+      return "Fehler beim Öffnen der Datei!";
+  }
+}
+
 template <std::size_t N>
 std::string Gekuerzt(const std::string& text) {
   return platform::ShortString<N>::fromUtf8(text).toUtf8();
@@ -100,26 +122,10 @@ void TEditordatei::Oeffnen() {
 void TEditordatei::DateiOeffnen(const std::string& dateiname) {
   auto dokument = std::make_unique<files::TWKN_File>();
   dokument->Oeffnen(dateiname);
-  switch (dokument->Status()) {
-    case files::dsNichtGefunden:
-      Fehler("Ungültiger Dateiname oder Datei nicht gefunden!");
-      return;
-    case files::dsKeinDokument:
-      Fehler("Datei ist keine Wirkon-Datei!");
-      return;
-    case files::dsBeschaedigt:
-      Fehler("Datei ist beschädigt!");
-      return;
-    case files::dsOk:
-      DokumentUebernehmen(std::move(dokument));
-      return;
-    case files::dsLesefehler:
-      Fehler("Zugriffsfehler beim Lesen der Datei!");
-      return;
-    default:
-      Fehler("Fehler beim Öffnen der Datei!");
-      return;
-  }
+  if (const char* fehler = Oeffnungsfehler(dokument->Status()))
+    Fehler(fehler);
+  else
+    DokumentUebernehmen(std::move(dokument));
 }
 
 bool TEditordatei::DokumentUebernehmen(std::unique_ptr<files::TWKN_File> dokument) {
@@ -132,18 +138,9 @@ bool TEditordatei::DokumentUebernehmen(std::unique_ptr<files::TWKN_File> dokumen
     platform::ui::errorBox(Elternfenster, QStringLiteral("Fehler"), QString::fromUtf8(e.what()));
     return false;
   }
-  switch (dokument->Status()) {
-    case files::dsOk:
-      break;
-    case files::dsBeschaedigt:
-      Fehler("Datei ist beschädigt!");
-      return false;
-    case files::dsLesefehler:
-      Fehler("Zugriffsfehler beim Lesen der Datei!");
-      return false;
-    default:
-      Fehler("Fehler beim Öffnen der Datei!");
-      return false;
+  if (const char* fehler = Oeffnungsfehler(dokument->Status())) {
+    Fehler(fehler);
+    return false;
   }
 
   // Only a document of the first format asks for its author at the next save.
@@ -245,9 +242,7 @@ bool TEditordatei::DokumentSpeichern(files::TWKN_File& ziel) {
       Fehler("Interner Fehler (Dateien dieser Versionsnummer können nicht geschrieben werden).");
       return false;
     default:
-      Fehler(
-          "Fehler beim Schreiben der Datei; möglicherweise ist auf dem Datenträger kein freier "
-          "Platz mehr vorhanden!");
+      Fehler(kSchreibfehler);
       return false;
   }
   Dokumentname = ziel.Dateiname;
@@ -322,9 +317,7 @@ bool TEditordatei::BildSpeichern(const std::string& pfad) {
   // Written under a temporary name and renamed: a failed write keeps an existing file.
   if (!DiagrammBild().save(&puffer, "BMP") ||
       !platform::files::writeFileAtomic(pfad, std::string_view(bytes.constData(), bytes.size()))) {
-    Fehler(
-        "Fehler beim Schreiben der Datei; möglicherweise ist auf dem Datenträger kein freier "
-        "Platz mehr vorhanden!");
+    Fehler(kSchreibfehler);
     return false;
   }
   return true;

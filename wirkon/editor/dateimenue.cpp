@@ -66,7 +66,10 @@ TDateimenue::TDateimenue(TEditorfenster& fenster) : Logik(fenster.Logik()), fens
       eintrag(QStringLiteral("als Bitmap exportieren"), {}, [this] { BitmapExportieren(); });
   Menue->addSeparator();
   BeendenItem = eintrag(QStringLiteral("&Beenden"), {}, [this] {
-    if (BeendenAufruf) BeendenAufruf();
+    if (BeendenAufruf)
+      BeendenAufruf();
+    else
+      fenster_.window()->close();
   });
   Trenner = Menue->addSeparator();
   Trenner->setVisible(false);

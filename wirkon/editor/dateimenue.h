@@ -42,7 +42,7 @@ class TDateimenue : public QObject {
   void UeberZeigen();
 
   TEditordatei Logik;
-  // "&Beenden": the frame window ends the program.
+  // "&Beenden": the frame window ends the program (unset: its top-level window closes).
   std::function<void()> BeendenAufruf;
 
   QMenu* Menue;

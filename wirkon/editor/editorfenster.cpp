@@ -17,6 +17,7 @@
 #include <array>
 
 #include "wirkon/dialoge/symboldialogeinstallieren.h"
+#include "wirkon/editor/dateimenue.h"
 
 namespace wirkon::editor {
 
@@ -231,6 +232,7 @@ TEditorfenster::TEditorfenster(QWidget* parent) : QWidget(parent) {
   };
   DokumentSetzen(nullptr, nullptr);
   logik_.ModusSetzen(emBearbeiten);
+  Datei = std::make_unique<TDateimenue>(*this);
   Anzeigen();
 }
 

@@ -17,6 +17,7 @@ class QToolButton;
 
 namespace wirkon::editor {
 
+class TDateimenue;
 class TEditorfenster;
 
 // The drawing area: shows the editor's image and passes the mouse on.
@@ -50,6 +51,9 @@ class TEditorfenster : public QWidget {
   // Call points: the code generator's button and the freestyle dialog's button.
   std::function<void()> ErzeugenAufruf;
   std::function<void()> ExperteAufruf;
+
+  // The menu "&Datei" with the document commands and dialogs.
+  std::unique_ptr<TDateimenue> Datei;
 
   QWidget* Mauspalette;
   QToolButton* CursorButton;

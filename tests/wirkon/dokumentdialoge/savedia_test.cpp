@@ -1,0 +1,154 @@
+#include "wirkon/dokumentdialoge/savedia.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+#include "tests/wirkon/dokumentdialoge/dialoghilfen.h"
+
+using namespace wirkon::dokumentdialoge;
+using namespace wirkon::dokumentdialoge::test;
+
+namespace {
+
+class SaveDialogPlus : public Dialogtest {
+ protected:
+  void SetUp() override {
+    Dialogtest::SetUp();
+    d.Startordner = [this] { return ordner; };
+  }
+  // Runs the dialog; `schritte` act on it while it is shown and close it.
+  std::unique_ptr<wirkon::files::TWKN_File> Lauf(const std::function<void()>& schritte,
+                                                 const Speicherangaben& angaben = {}) {
+    QTimer::singleShot(0, &d, [&] {
+      schritte();
+      if (d.isVisible()) d.reject();
+    });
+    return d.Ausfuehren(angaben);
+  }
+  // Typed key by key; the test keyboard knows no umlauts, so such texts are set whole.
+  void Tippen(QLineEdit* feld, const char* text) {
+    const QString t = QString::fromUtf8(text);
+    feld->clear();
+    if (t.toLatin1() == QByteArray(text))
+      QTest::keyClicks(feld, t);
+    else
+      feld->setText(t);
+  }
+
+  TSaveDialogPlus d;
+};
+
+TEST_F(SaveDialogPlus, OkPreparesATargetWithNameVersionAuthorAndDescription) {
+  struct Fall {
+    const char* name;
+    int version;  // index in the version list
+    const char* datei;
+    std::uint8_t variante;
+  };
+  const Fall faelle[] = {
+      {"modell", 0, "modell.wkn", 5},
+      {"modell.WKN", 0, "modell.WKN", 5},
+      {"alt.v1", 0, "alt.v1", 5},
+      {"alt", 1, "alt.wkn", 3},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    platform::ui::Script::clear();
+    platform::ui::Script::queueAnswer(platform::ui::IDYES);
+    auto ziel = Lauf(
+        [&] {
+          EXPECT_EQ(d.VersionSelector->currentText(), QStringLiteral("1.5"));
+          d.VersionSelector->setCurrentIndex(f.version);
+          Tippen(d.Dateiauswahl->DateinameFeld, f.name);
+          Tippen(d.AutorFeld, "Ärger");
+          Tippen(d.BemerkungFeld, "Ölpreis");
+          QTest::mouseClick(d.OKButton, Qt::LeftButton);
+        },
+        {"Vorher", "alt", 45000.25, 46000});
+    d.VersionSelector->setCurrentIndex(0);
+    ASSERT_NE(ziel, nullptr);
+    EXPECT_EQ(ziel->Pfad(), platform::files::join(ordner, f.datei));
+    EXPECT_EQ(ziel->Variante, f.variante);
+    EXPECT_EQ(ziel->Autor, "Ärger");
+    EXPECT_EQ(ziel->Beschreibung, "Ölpreis");
+    // Only the older format asks.
+    EXPECT_EQ(platform::ui::Script::boxes().size(), f.variante == 3 ? 1u : 0u);
+  }
+}
+
+TEST_F(SaveDialogPlus, TheOlderFormatAsksAndNoCancels) {
+  platform::ui::Script::queueAnswer(platform::ui::IDNO);
+  auto ziel = Lauf([&] {
+    d.VersionSelector->setCurrentIndex(1);
+    Tippen(d.Dateiauswahl->DateinameFeld, "alt");
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(ziel, nullptr);
+  ASSERT_EQ(platform::ui::Script::boxes().size(), 1u);
+  const auto& box = platform::ui::Script::boxes()[0];
+  EXPECT_EQ(box.icon, platform::ui::Icon::Warning);
+  EXPECT_EQ(box.buttons, platform::ui::Buttons::YesNo);
+  EXPECT_EQ(box.text.toStdString(),
+            "Beim Export des Projektes in ein veraltetes Dateiformat gehen Informationen "
+            "verloren(z.B. Rahmen und Symbolfarben). Trotzdem fortfahren?");
+}
+
+TEST_F(SaveDialogPlus, ANameWithAStarIsRefusedAndTheDialogCancels) {
+  auto ziel = Lauf([&] {
+    Tippen(d.Dateiauswahl->DateinameFeld, "*.wkn");
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(ziel, nullptr);
+  EXPECT_EQ(Boxen(), "Ungültiger Dateiname ! Datei kann nicht gespeichert werden !");
+  EXPECT_TRUE(std::filesystem::is_empty(ordner));
+}
+
+TEST_F(SaveDialogPlus, ShowsTheDocumentAndTheOpenDialogsFolder) {
+  Datei("da.wkn", Musterdokument());
+  const std::string anderer = qubtest::makeTempDir("anderer");
+  d.Dateiauswahl->OrdnerSetzen(anderer);
+  d.InfoZeigen = 0;
+  Lauf(
+      [&] {
+        EXPECT_EQ(d.Dateiauswahl->Ordner(),
+                  QDir::cleanPath(QString::fromStdString(ordner)).toStdString());
+        EXPECT_EQ(d.Dateiauswahl->Dateiliste->count(), 1);
+        EXPECT_EQ(d.AutorFeld->text(), QStringLiteral("Jörg"));
+        EXPECT_EQ(d.BemerkungFeld->text(), QStringLiteral("Beschreibung"));
+        EXPECT_EQ(d.ErstelltWert->text(), QStringLiteral("15.03.2023 06:00:00"));
+        EXPECT_EQ(d.GeaendertWert->text(), QStringLiteral("23.06.2023 00:00:00"));
+        EXPECT_FALSE(d.Informationen->isVisible());
+        EXPECT_EQ(d.AutorFeld->maxLength(), 30);
+        EXPECT_EQ(d.BemerkungFeld->maxLength(), 160);
+      },
+      {"Jörg", "Beschreibung", 45000.25, 45100});
+}
+
+TEST_F(SaveDialogPlus, TheTypedNameComesBackInAnotherFolderAndAClickTakesAFile) {
+  Datei("da.wkn", Musterdokument());
+  std::filesystem::create_directory(platform::files::join(ordner, "sub"));
+  Lauf([&] {
+    auto* feld = d.Dateiauswahl->DateinameFeld;
+    Tippen(feld, "meins");
+    auto* dateiliste = d.Dateiauswahl->Dateiliste;
+    QTest::mouseClick(dateiliste->viewport(), Qt::LeftButton, {},
+                      dateiliste->visualItemRect(dateiliste->item(0)).center());
+    EXPECT_EQ(feld->text(), QStringLiteral("da.wkn"));
+    d.Dateiauswahl->OrdnerSetzen(platform::files::join(ordner, "sub"));
+    EXPECT_EQ(feld->text(), QStringLiteral("meins"));
+  });
+}
+
+}  // namespace

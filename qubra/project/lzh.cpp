@@ -285,6 +285,10 @@ inline int gleicheBytes(const std::uint8_t* a, const std::uint8_t* b, int grenze
   return grenze;
 }
 
+// What the decoder's ring buffer holds at output index `index` (-N <= index < 0) before
+// anything is written there: blanks, and zeros in the F bytes the output fills first.
+inline char vorBeginn(std::ptrdiff_t index) { return index >= -(N - F) ? ' ' : '\0'; }
+
 template <class Tabellen>
 std::unique_ptr<Tabellen> tabellenHolen() {
   try {
@@ -306,6 +310,11 @@ std::string LZHPacken(std::string_view eingabe) {
   BitSchreiber schreiber(aus);
   std::array<int, T> pfad;  // deeper than the tree can grow
   int* const pfadEnde = pfad.data() + pfad.size();
+  auto codeSchreiben = [&](int c) {
+    const auto [bitzahl, bits] = huffman->codeVon(c, pfadEnde);
+    schreiber.schreiben(bitzahl, bits);
+    huffman->update(c, pfadEnde - bitzahl - 1, bitzahl + 1);
+  };
 
   const auto* ein = reinterpret_cast<const std::uint8_t*>(eingabe.data());
   const auto n = static_cast<std::int64_t>(eingabe.size());
@@ -339,17 +348,13 @@ std::string LZHPacken(std::string_view eingabe) {
     }
     if (laenge <= kSchwelle) {
       const int c = ein[pos];
-      const auto [bitzahl, bits] = huffman->codeVon(c, pfadEnde);
-      schreiber.schreiben(bitzahl, bits);
-      huffman->update(c, pfadEnde - bitzahl - 1, bitzahl + 1);
+      codeSchreiben(c);
       eintragen(pos);
       ++pos;
       continue;
     }
     const int code = 255 - kSchwelle + laenge;
-    const auto [bitzahl, bits] = huffman->codeVon(code, pfadEnde);
-    schreiber.schreiben(bitzahl, bits);
-    huffman->update(code, pfadEnde - bitzahl - 1, bitzahl + 1);
+    codeSchreiben(code);
     const int p = static_cast<int>(abstand - 1);
     schreiber.schreiben(pc.laenge[p >> 6], pc.code[p >> 6] >> (8 - pc.laenge[p >> 6]));
     schreiber.schreiben(6, p & 0x3F);
@@ -368,19 +373,18 @@ Entpackt LZHEntpacken(std::string_view strom, std::uint32_t groesse) {
   }
   auto huffman = tabellenHolen<Huffman>();
   const Positionscode& pc = positionscode();
-  std::array<std::uint8_t, N> text{};
-  for (int i = 0; i < N - F; ++i) text[i] = ' ';
-  int r = N - F;
   BitLeser leser(strom);
   std::array<int, T> pfad;  // deeper than the tree can grow
   // The output grows by doubling from what the stream can plausibly give: a size field is
-  // outside input. A match may end up to F - 1 bytes past `groesse`.
+  // outside input. A match may end up to F - 1 bytes past `groesse`, and its copy in steps of
+  // eight bytes writes up to seven more.
+  constexpr std::size_t kUeber = F + 8;
   std::string& aus = e.daten;
-  aus.resize(std::min<std::size_t>(groesse, strom.size() * 8 + 64) + F);
+  aus.resize(std::min<std::size_t>(groesse, strom.size() * 8 + 64) + kUeber);
   std::size_t n = 0;
   while (n < groesse && !leser.amEnde()) {
-    if (n + F > aus.size())
-      aus.resize(std::min<std::size_t>(std::size_t{groesse} + F, aus.size() * 2));
+    if (n + kUeber > aus.size())
+      aus.resize(std::min<std::size_t>(std::size_t{groesse} + kUeber, aus.size() * 2));
     int tiefe = 0;
     pfad[tiefe++] = R;
     int knoten = R;
@@ -390,26 +394,30 @@ Entpackt LZHEntpacken(std::string_view strom, std::uint32_t groesse) {
     } while (huffman->sohn(knoten) < T);
     const int c = huffman->sohn(knoten) - T;
     huffman->update(c, pfad.data(), tiefe);
-    char* ziel = aus.data();
+    char* const ziel = aus.data() + n;
     if (c < 256) {
-      ziel[n++] = static_cast<char>(c);
-      text[r] = static_cast<std::uint8_t>(c);
-      r = (r + 1) & (N - 1);
+      *ziel = static_cast<char>(c);
+      ++n;
+      continue;
+    }
+    unsigned i = leser.byte();
+    const unsigned oben = unsigned(pc.dCode[i]) << 6;
+    int j = pc.dLaenge[i] - 2;
+    while (j-- > 0) i = (i << 1) | leser.bit();
+    const std::size_t abstand = (oben | (i & 0x3F)) + 1;
+    const int laenge = c - 255 + kSchwelle;
+    if (abstand >= 8 && abstand <= n) {
+      for (int k = 0; k < laenge; k += 8) std::memcpy(ziel + k, ziel + k - abstand, 8);
     } else {
-      unsigned i = leser.byte();
-      const unsigned oben = unsigned(pc.dCode[i]) << 6;
-      int j = pc.dLaenge[i] - 2;
-      while (j-- > 0) i = (i << 1) | leser.bit();
-      const unsigned position = oben | (i & 0x3F);
-      const int von = (r - static_cast<int>(position) - 1) & (N - 1);
-      const int laenge = c - 255 + kSchwelle;
+      // Byte by byte: a short distance repeats the bytes being written, and the first N bytes
+      // may reach before the output, into the ring buffer's initial fill.
       for (int k = 0; k < laenge; ++k) {
-        const std::uint8_t b = text[(von + k) & (N - 1)];
-        ziel[n++] = static_cast<char>(b);
-        text[r] = b;
-        r = (r + 1) & (N - 1);
+        const auto quelle = static_cast<std::ptrdiff_t>(n + static_cast<std::size_t>(k)) -
+                            static_cast<std::ptrdiff_t>(abstand);
+        ziel[k] = quelle >= 0 ? aus[static_cast<std::size_t>(quelle)] : vorBeginn(quelle);
       }
     }
+    n += static_cast<std::size_t>(laenge);
   }
   aus.resize(n);
   e.vollstaendig = n == groesse;

@@ -113,6 +113,9 @@ void Kernsim(benchmark::State& state) {
   schreiben(PfadKernarryInc, arry);
   schreiben(PfadTempDwk, dwk);
   schreiben(PfadTempDw2, dwk);
+  // The stand-in reads COM1 once at its first step: a port without a device would stop the
+  // run there, so COM1 answers from its empty store.
+  ComAblagen[1].Geraet = 1;
   const std::string kernsim =
       QCoreApplication::applicationDirPath().toStdString() + "/../bin/kernsim";
   messen(state, [&](bool alle) {

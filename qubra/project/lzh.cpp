@@ -207,18 +207,13 @@ class BitLeser {
     nehmen(8);
     return v;
   }
-  // The next two bits, not taken yet.
-  unsigned zweiSehen() {
-    if (vorrat_ < 2) auffuellen();
-    return static_cast<unsigned>(wort_ >> 62);
-  }
+  bool amEnde() const { return naechstes_ * 8 - static_cast<std::size_t>(vorrat_) >= gesamt_; }
+
+ private:
   void nehmen(int anzahl) {
     wort_ <<= anzahl;
     vorrat_ -= anzahl;
   }
-  bool amEnde() const { return naechstes_ * 8 - static_cast<std::size_t>(vorrat_) >= gesamt_; }
-
- private:
   // Tops the word up to at least 57 bits, zero bytes after the stream's end. Eight bytes read
   // at once may set bits below those counted: they are the same stream bits, so the next
   // top-up sets them again.

@@ -69,24 +69,45 @@ class Huffman {
     prnt_[R] = 0;
   }
 
-  // Bits of code c, root side first, as (count, bits right-aligned).
-  std::pair<int, std::uint64_t> codeVon(int c) const {
+  // Bits of code c, root side first, as (count, bits right-aligned). The path's nodes, the
+  // root first and c's leaf last, are stored just before `pfadEnde`; there are count + 1.
+  std::pair<int, std::uint64_t> codeVon(int c, int* pfadEnde) const {
     std::uint64_t bits = 0;
     int anzahl = 0;
     int k = prnt_[c + T];
     do {
+      *--pfadEnde = k;
       if (k & 1) bits |= std::uint64_t{1} << anzahl;
       ++anzahl;
     } while ((k = prnt_[k]) != R);
+    *--pfadEnde = R;
     return {anzahl, bits};
   }
 
-  int wurzelKind() const { return son_[R]; }
   int sohn(int knoten) const { return son_[knoten]; }
 
   void update(int c) {
     if (freq_[R] == kMaxFreq) neuAufbauen();
-    c = prnt_[c + T];
+    aufwaerts(prnt_[c + T]);
+  }
+
+  // The same update for code c, given the path the code was read or written along (root
+  // first, `anzahl` nodes). Up to the first node that changes places the parents are known,
+  // so those increments do not wait for one parent lookup after another.
+  void update(int c, const int* pfad, int anzahl) {
+    if (freq_[R] == kMaxFreq) {  // rebuilding changes the tree: the path no longer holds
+      update(c);
+      return;
+    }
+    int i = anzahl - 1;
+    for (; i >= 0 && freq_[pfad[i]] < freq_[pfad[i] + 1]; --i) ++freq_[pfad[i]];
+    if (i >= 0) aufwaerts(pfad[i]);
+  }
+
+ private:
+  // Counts the code at node c and every node above it, keeping the nodes ordered by frequency
+  // by moving a node past the last one of equal frequency.
+  void aufwaerts(int c) {
     do {
       const unsigned k = ++freq_[c];
       int l = c + 1;
@@ -109,7 +130,6 @@ class Huffman {
     } while ((c = prnt_[c]) != 0);
   }
 
- private:
   void neuAufbauen() {
     int j = 0;
     for (int i = 0; i < T; ++i) {
@@ -176,35 +196,49 @@ class BitLeser {
   explicit BitLeser(std::string_view q) : q_(q), gesamt_(q.size() * 8) {}
   // Past the end: zero bits.
   unsigned bit() {
-    if (vorrat_ == 0) nachladen();
-    --vorrat_;
-    ++pos_;
-    return static_cast<unsigned>(wort_ >> vorrat_) & 1;
+    if (vorrat_ == 0) auffuellen();
+    const auto b = static_cast<unsigned>(wort_ >> 63);
+    nehmen(1);
+    return b;
   }
   unsigned byte() {
-    unsigned v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 1) | bit();
+    if (vorrat_ < 8) auffuellen();
+    const auto v = static_cast<unsigned>(wort_ >> 56);
+    nehmen(8);
     return v;
   }
-  bool amEnde() const { return pos_ >= gesamt_; }
+  bool amEnde() const { return naechstes_ * 8 - static_cast<std::size_t>(vorrat_) >= gesamt_; }
 
  private:
-  // The next eight bytes of the stream, zero bytes after its end.
-  void nachladen() {
-    wort_ = 0;
-    for (int i = 0; i < 8; ++i, ++naechstes_) {
-      const std::uint8_t b = naechstes_ < q_.size() ? static_cast<std::uint8_t>(q_[naechstes_]) : 0;
-      wort_ = (wort_ << 8) | b;
+  void nehmen(int anzahl) {
+    wort_ <<= anzahl;
+    vorrat_ -= anzahl;
+  }
+  // Tops the word up to at least 57 bits, zero bytes after the stream's end. Eight bytes read
+  // at once may set bits below those counted: they are the same stream bits, so the next
+  // top-up sets them again.
+  void auffuellen() {
+    if (naechstes_ + 8 <= q_.size()) {
+      std::uint64_t x;
+      std::memcpy(&x, q_.data() + naechstes_, 8);
+      if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+      wort_ |= x >> vorrat_;
+      const int bytes = (63 - vorrat_) >> 3;
+      naechstes_ += static_cast<std::size_t>(bytes);
+      vorrat_ += bytes * 8;
+      return;
     }
-    vorrat_ = 64;
+    for (; vorrat_ <= 56; vorrat_ += 8, ++naechstes_) {
+      const std::uint8_t b = naechstes_ < q_.size() ? static_cast<std::uint8_t>(q_[naechstes_]) : 0;
+      wort_ |= std::uint64_t{b} << (56 - vorrat_);
+    }
   }
 
   std::string_view q_;
   std::size_t gesamt_;
-  std::size_t pos_ = 0;        // bits taken
   std::size_t naechstes_ = 0;  // next byte to load
-  std::uint64_t wort_ = 0;
-  int vorrat_ = 0;  // bits of wort_ not taken yet
+  std::uint64_t wort_ = 0;     // bits not taken yet, from the top
+  int vorrat_ = 0;             // how many
 };
 
 // The encoder's match search: hash chains over the input itself. Every position is entered
@@ -246,6 +280,10 @@ inline int gleicheBytes(const std::uint8_t* a, const std::uint8_t* b, int grenze
   return grenze;
 }
 
+// What the decoder's ring buffer holds at output index `index` (-N <= index < 0) before
+// anything is written there: blanks, and zeros in the F bytes the output fills first.
+inline char vorBeginn(std::ptrdiff_t index) { return index >= -(N - F) ? ' ' : '\0'; }
+
 template <class Tabellen>
 std::unique_ptr<Tabellen> tabellenHolen() {
   try {
@@ -265,6 +303,13 @@ std::string LZHPacken(std::string_view eingabe) {
   const Positionscode& pc = positionscode();
   aus.reserve(eingabe.size() / 2 + 64);
   BitSchreiber schreiber(aus);
+  std::array<int, T> pfad;  // deeper than the tree can grow
+  int* const pfadEnde = pfad.data() + pfad.size();
+  auto codeSchreiben = [&](int c) {
+    const auto [bitzahl, bits] = huffman->codeVon(c, pfadEnde);
+    schreiber.schreiben(bitzahl, bits);
+    huffman->update(c, pfadEnde - bitzahl - 1, bitzahl + 1);
+  };
 
   const auto* ein = reinterpret_cast<const std::uint8_t*>(eingabe.data());
   const auto n = static_cast<std::int64_t>(eingabe.size());
@@ -298,17 +343,13 @@ std::string LZHPacken(std::string_view eingabe) {
     }
     if (laenge <= kSchwelle) {
       const int c = ein[pos];
-      const auto [bitzahl, bits] = huffman->codeVon(c);
-      schreiber.schreiben(bitzahl, bits);
-      huffman->update(c);
+      codeSchreiben(c);
       eintragen(pos);
       ++pos;
       continue;
     }
     const int code = 255 - kSchwelle + laenge;
-    const auto [bitzahl, bits] = huffman->codeVon(code);
-    schreiber.schreiben(bitzahl, bits);
-    huffman->update(code);
+    codeSchreiben(code);
     const int p = static_cast<int>(abstand - 1);
     schreiber.schreiben(pc.laenge[p >> 6], pc.code[p >> 6] >> (8 - pc.laenge[p >> 6]));
     schreiber.schreiben(6, p & 0x3F);
@@ -327,39 +368,54 @@ Entpackt LZHEntpacken(std::string_view strom, std::uint32_t groesse) {
   }
   auto huffman = tabellenHolen<Huffman>();
   const Positionscode& pc = positionscode();
-  std::array<std::uint8_t, N> text{};
-  for (int i = 0; i < N - F; ++i) text[i] = ' ';
-  int r = N - F;
   BitLeser leser(strom);
-  // Reserve no more than the stream can plausibly give; a size field is outside input.
-  e.daten.reserve(std::min<std::size_t>(groesse, strom.size() * 8 + 64));
-  while (e.daten.size() < groesse) {
-    if (leser.amEnde()) return e;
-    int c = huffman->wurzelKind();
-    while (c < T) c = huffman->sohn(c + static_cast<int>(leser.bit()));
-    c -= T;
-    huffman->update(c);
+  std::array<int, T> pfad;  // deeper than the tree can grow
+  // The output grows by doubling from what the stream can plausibly give: a size field is
+  // outside input. A match may end up to F - 1 bytes past `groesse`, and its copy in steps of
+  // eight bytes writes up to seven more.
+  constexpr std::size_t kUeber = F + 8;
+  std::string& aus = e.daten;
+  aus.resize(std::min<std::size_t>(groesse, strom.size() * 8 + 64) + kUeber);
+  std::size_t n = 0;
+  while (n < groesse && !leser.amEnde()) {
+    if (n + kUeber > aus.size())
+      aus.resize(std::min<std::size_t>(std::size_t{groesse} + kUeber, aus.size() * 2));
+    int tiefe = 0;
+    pfad[tiefe++] = R;
+    int knoten = R;
+    do {
+      knoten = huffman->sohn(knoten) + static_cast<int>(leser.bit());
+      pfad[tiefe++] = knoten;
+    } while (huffman->sohn(knoten) < T);
+    const int c = huffman->sohn(knoten) - T;
+    huffman->update(c, pfad.data(), tiefe);
+    char* const ziel = aus.data() + n;
     if (c < 256) {
-      e.daten.push_back(static_cast<char>(c));
-      text[r] = static_cast<std::uint8_t>(c);
-      r = (r + 1) & (N - 1);
+      *ziel = static_cast<char>(c);
+      ++n;
+      continue;
+    }
+    unsigned i = leser.byte();
+    const unsigned oben = unsigned(pc.dCode[i]) << 6;
+    int j = pc.dLaenge[i] - 2;
+    while (j-- > 0) i = (i << 1) | leser.bit();
+    const std::size_t abstand = (oben | (i & 0x3F)) + 1;
+    const int laenge = c - 255 + kSchwelle;
+    if (abstand >= 8 && abstand <= n) {
+      for (int k = 0; k < laenge; k += 8) std::memcpy(ziel + k, ziel + k - abstand, 8);
     } else {
-      unsigned i = leser.byte();
-      const unsigned oben = unsigned(pc.dCode[i]) << 6;
-      int j = pc.dLaenge[i] - 2;
-      while (j-- > 0) i = (i << 1) | leser.bit();
-      const unsigned position = oben | (i & 0x3F);
-      int von = (r - static_cast<int>(position) - 1) & (N - 1);
-      const int laenge = c - 255 + kSchwelle;
+      // Byte by byte: a short distance repeats the bytes being written, and the first N bytes
+      // may reach before the output, into the ring buffer's initial fill.
       for (int k = 0; k < laenge; ++k) {
-        const std::uint8_t b = text[(von + k) & (N - 1)];
-        e.daten.push_back(static_cast<char>(b));
-        text[r] = b;
-        r = (r + 1) & (N - 1);
+        const auto quelle = static_cast<std::ptrdiff_t>(n + static_cast<std::size_t>(k)) -
+                            static_cast<std::ptrdiff_t>(abstand);
+        ziel[k] = quelle >= 0 ? aus[static_cast<std::size_t>(quelle)] : vorBeginn(quelle);
       }
     }
+    n += static_cast<std::size_t>(laenge);
   }
-  e.vollstaendig = e.daten.size() == groesse;
+  aus.resize(n);
+  e.vollstaendig = n == groesse;
   return e;
 }
 

@@ -47,16 +47,25 @@ void schreiben(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Serves the event loop until `fertig` holds; false after `ms`.
+// Serves the event loop until `fertig` holds; false after `ms`. One loop with a check every
+// millisecond: a new loop and timer per check would add wake-ups of their own to the steps.
 bool warten(const std::function<bool()>& fertig, int ms) {
   const auto ende = Clock::now() + std::chrono::milliseconds(ms);
-  while (!fertig()) {
-    if (Clock::now() > ende) return false;
-    QEventLoop loop;
-    QTimer::singleShot(1, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
+  if (fertig()) return true;
+  QEventLoop loop;
+  QTimer pruefen;
+  bool ok = true;
+  QObject::connect(&pruefen, &QTimer::timeout, &loop, [&] {
+    if (fertig()) {
+      loop.quit();
+    } else if (Clock::now() > ende) {
+      ok = false;
+      loop.quit();
+    }
+  });
+  pruefen.start(1);
+  loop.exec();
+  return ok;
 }
 
 // One whole run, from the process start to the end on both sides, in seconds; < 0 on failure.
@@ -113,6 +122,9 @@ void Kernsim(benchmark::State& state) {
   schreiben(PfadKernarryInc, arry);
   schreiben(PfadTempDwk, dwk);
   schreiben(PfadTempDw2, dwk);
+  // The stand-in reads COM1 once at its first step: a port without a device would stop the
+  // run there, so COM1 answers from its empty store.
+  ComAblagen[1].Geraet = 1;
   const std::string kernsim =
       QCoreApplication::applicationDirPath().toStdString() + "/../bin/kernsim";
   messen(state, [&](bool alle) {

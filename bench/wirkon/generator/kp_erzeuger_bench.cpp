@@ -81,6 +81,9 @@ void BM_VorbereitenUndErzeugen(benchmark::State& state) {
     benchmark::DoNotOptimize(zeilen.data());
   }
   state.counters["Zeilen"] = static_cast<double>(zeilen.size());
+  std::size_t zeichen = 0;
+  for (const std::string& z : zeilen) zeichen += z.size();
+  state.counters["Zeichen"] = static_cast<double>(zeichen);
   state.counters["m"] = m.Erzeuger.MaxVerzoegerung;
   state.counters["Objekte"] = static_cast<double>(m.Diagramm.Anzahl());
 }

@@ -145,6 +145,14 @@ TEST(Kompression, GoodTrefferAmFensterrandDekodiertLiblhasaGleich) {
   EXPECT_GT(lzh::LZHPacken(periodisch(4037)).size(), 20000u);
 }
 
+// A foreign stream may copy from before its first byte: the ring buffer starts with blanks,
+// and its last F bytes (the ones the output fills first) with zeros.
+TEST(Kompression, GoodTrefferVorDemAnfangLesenDieAnfangsfuellung) {
+  const auto e = lzh::LZHEntpacken(bytes({0xA0, 0xFF, 0x2B, 0x75, 0x0C, 0x9A}), 24);
+  EXPECT_TRUE(e.vollstaendig);
+  EXPECT_EQ(hex(e.daten), hex(std::string(7, '\0') + std::string(16, ' ') + "."));
+}
+
 TEST(Kompression, LeereEingabe) {
   EXPECT_EQ(hex(StromPacken("", TCompressMode::Good)), "21 48 5A 4C 00 00 00 00");
   EXPECT_EQ(hex(StromPacken("", TCompressMode::Fast)), "57 52 5A 4C 00 00 00 00 01 00 80");

@@ -61,8 +61,10 @@ struct Cached {
   bool known = false;
   std::string dir;
 };
+// Never destroyed: the session's destructor at exit still builds paths in the station folder,
+// and function-local statics made after the session would be gone by then.
 Cached& cached() {
-  static Cached c;
+  static Cached& c = *new Cached;
   return c;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 // Window messages between real processes: this test process and msgpeer.
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -7,6 +8,7 @@
 
 #include "platform/messages/clipboard.h"
 #include "platform/messages/namedevent.h"
+#include "platform/messages/stationfiles.h"
 #include "tests/platform/messages/peerfixture.h"
 #include "tests/support/testenv.h"
 
@@ -212,6 +214,23 @@ TEST_F(PeerTest, ReusedHandleReachesItsNewOwnerNotTheRememberedOne) {
   EXPECT_EQ(log.back().lParam, 77);
   // The first peer still answers under its new handle.
   EXPECT_EQ(sendMessage(moved, peer::kWho, 0, 0), first);
+}
+
+TEST_F(PeerTest, NormalExitRemovesTheRegistrationsOfWindowsLeftOpen) {
+  const HWND b = startPeer();
+  ASSERT_NE(b, 0);
+  const pid_t pid = peerProcess(0).pid();
+  const std::string registration = detail::registrationPath(b);
+  const std::string socket = detail::socketPath(pid);
+  ASSERT_EQ(::access(registration.c_str(), F_OK), 0);
+  ASSERT_EQ(::access(socket.c_str(), F_OK), 0);
+
+  // Exit runs the static destructors with the window still registered.
+  ASSERT_TRUE(postMessage(b, peer::kExitNow, 0, 0));
+  const auto status = peerProcess(0).wait(qubtest::scaledMs(5000));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(::access(registration.c_str(), F_OK), 0);
+  EXPECT_NE(::access(socket.c_str(), F_OK), 0);
 }
 
 TEST_F(PeerTest, WriterKilledMidBlockLeavesAnEmptyClipboard) {

@@ -75,6 +75,8 @@ LRESULT proc(HWND self, UINT msg, WPARAM wParam, LPARAM lParam) {
       setClipboardData(fmt, pattern());
       return -2;
     }
+    case peer::kExitNow:
+      std::exit(0);
     case peer::kWho:
       return static_cast<LRESULT>(::getpid());
     case peer::kRecreate:

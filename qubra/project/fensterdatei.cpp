@@ -64,6 +64,11 @@ Tgedit* FensterLesen(ContainerLeser& datei, Tqubraform& haupt, const std::string
   const TSatzversion v{datei.Version(), datei.GespeicherteBuildnummer()};
   TFensterdaten d;
   if (FensterdatenLesen(datei, v, d) != 1) return nullptr;
+  return FensterErzeugen(d, v, haupt, dateiordner);
+}
+
+Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubraform& haupt,
+                        const std::string& dateiordner) {
   const int offen = haupt.AusgabefensterListe.Anzahl();
   auto* f = new Tgedit(haupt);
   TGeditAblauf& a = f->Ablauf();

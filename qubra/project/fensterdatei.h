@@ -7,6 +7,8 @@
 
 namespace qubra {
 
+struct TFensterdaten;
+struct TSatzversion;
 class ContainerLeser;
 class ContainerSchreiber;
 class Tgedit;
@@ -21,5 +23,10 @@ void FensterSchreiben(ContainerSchreiber& datei, Tgedit& fenster);
 // read (videos are looked up there). nullptr with "Datei ist beschädigt" when the records are
 // damaged; then no window is created. A maximised window is left to the caller to show.
 Tgedit* FensterLesen(ContainerLeser& datei, Tqubraform& haupt, const std::string& dateiordner);
+
+// The second half of FensterLesen: the window from records already read (a file reader that
+// checks the rest of its file first creates the window only then).
+Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubraform& haupt,
+                        const std::string& dateiordner);
 
 }  // namespace qubra

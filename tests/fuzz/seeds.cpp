@@ -10,19 +10,23 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/messages/wire.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/devices/messcom.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/punktverbindung.h"
+#include "qubra/main/qubglob.h"
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/fenstersaetze.h"
 #include "qubra/project/lzh.h"
 #include "qubra/project/lzrw1.h"
 #include "qubra/project/lzrw1kh.h"
+#include "qubra/project/moduldateien.h"
 #include "qubra/project/qubsave.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/wirkon/files/dokumente.h"
@@ -366,6 +370,59 @@ void dokumente() {
 
 }  // namespace
 
+// Module files made by their writers: a core program with both extension parts, range limits,
+// measured data, serial data with COM and mouse stores, and an empty serial file.
+void moduldateien() {
+  using namespace qubra;
+  char vorlage[] = "/tmp/qubseeds-XXXXXX";
+  if (!::mkdtemp(vorlage)) return;
+  Tempverzeichnis = vorlage;
+  PfadeSetzen();
+  auto datei = [](const std::string& pfad, const std::string& inhalt) {
+    FILE* f = std::fopen(pfad.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(inhalt.data(), 1, inhalt.size(), f);
+    std::fclose(f);
+  };
+  auto ablegen = [](const std::string& name) {
+    const std::string pfad = Tempverzeichnis + "/" + name;
+    FILE* f = std::fopen(pfad.c_str(), "rb");
+    std::string b;
+    if (f) {
+      char puffer[4096];
+      std::size_t n;
+      while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) b.append(puffer, n);
+      std::fclose(f);
+    }
+    schreiben("moduldateien", name, b);
+  };
+  datei(PfadTempPkp, "x := 1;\r\nausgabe(x);\r\n");
+  datei(PfadTempXIPkp, "y := 2;\r\n// z\r\n");
+  datei(PfadTempXAPkp, "z := 3;\r\n");
+  datei(PfadTempPwk, "{P   1}{Editor-Einstellungen=I1K1S1A1F1}\r\n");
+  datei(PfadVarDat, "a");
+  datei(PfadTempDat, "DAT");
+  datei(PfadTempDwk, "DWK");
+  datei(PfadMestmp, "MESS");
+  SerielleMessdatenSchreiben(Tempverzeichnis + "/leer.sdt", true);
+  for (int port : {1, 3}) {
+    auto& c = ComAblagen[port].Ablagen[2];
+    c.Anlegen();
+    c.Anzahl = 5;
+    auto& m = MausAblagen[port + 1].Ablagen[8];
+    m.Anlegen();
+    m.Anzahl = 3;
+  }
+  KernprogrammdateiSchreiben(Tempverzeichnis + "/kern.pkp", true);
+  BereichsgrenzendateiSchreiben(Tempverzeichnis + "/grenzen.dat", true);
+  MessdatendateiSchreiben(Tempverzeichnis + "/mess.mdt", true);
+  SerielleMessdatenSchreiben(Tempverzeichnis + "/seriell.sdt", true);
+  for (const char* n : {"kern.pkp", "grenzen.dat", "mess.mdt", "seriell.sdt", "leer.sdt"})
+    ablegen(n);
+  resetMesscom();
+  std::filesystem::remove_all(vorlage);
+}
+
 // Output-window runs: every kind at the current version and at older ones, an unknown kind and
 // records skipped by the count at offset 0.
 void fenster() {
@@ -428,5 +485,6 @@ int main(int argc, char** argv) {
   rahmenlisten();
   dokumente();
   fenster();
+  moduldateien();
   return 0;
 }

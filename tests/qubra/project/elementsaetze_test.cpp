@@ -117,6 +117,17 @@ T& Als(TAnimationselement& e) {
   return dynamic_cast<T&>(e);
 }
 
+// The wide arrows' shared fields (the fixed length of kind 16 aside).
+void BreitpfeilBelegen(TBreitpfeilFelder& b) {
+  b.BreiteVariable = "w";
+  b.BreiteFaktor = Real48::fromDouble(2.5);
+  b.Laenge = Real48::fromDouble(33);
+  b.Drehpunkt = 1;
+  b.BreiteSkala = Real48::fromDouble(1);
+  b.Breite = Real48::fromDouble(12.5);
+  b.Editierbreite = 12;
+}
+
 std::string Schwanz(std::size_t groesse, const std::function<void(TSatz&)>& f) {
   TSatz s(groesse);
   for (std::size_t i = satz::Schwanz; i < groesse; ++i) s.U8(i, static_cast<std::uint8_t>(i * 7));
@@ -144,27 +155,10 @@ TEST_F(Elementsaetze, EveryKindKeepsEveryStoredField) {
        }},
       {etBreitpfeilNeu,
        [](auto& e) {
-         auto& b = Als<TBreitpfeilNeu>(e);
-         b.BreiteVariable = "w";
-         b.BreiteFaktor = Real48::fromDouble(2.5);
-         b.Laenge = Real48::fromDouble(33);
-         b.Drehpunkt = 1;
-         b.BreiteSkala = Real48::fromDouble(1);
-         b.Breite = Real48::fromDouble(12.5);
-         b.Editierbreite = 12;
-         b.LaengeFest = 0;
+         BreitpfeilBelegen(Als<TBreitpfeilNeu>(e));
+         Als<TBreitpfeilNeu>(e).LaengeFest = 0;
        }},
-      {etBreitpfeil,
-       [](auto& e) {
-         auto& b = Als<TBreitpfeil>(e);
-         b.BreiteVariable = "w";
-         b.BreiteFaktor = Real48::fromDouble(2.5);
-         b.Laenge = Real48::fromDouble(33);
-         b.Drehpunkt = 1;
-         b.BreiteSkala = Real48::fromDouble(1);
-         b.Breite = Real48::fromDouble(12.5);
-         b.Editierbreite = 12;
-       }},
+      {etBreitpfeil, [](auto& e) { BreitpfeilBelegen(Als<TBreitpfeil>(e)); }},
       {etVektor, [](auto& e) { Als<TVektor>(e).Pfeilart = 2; }},
       {etFeder,
        [](auto& e) {

@@ -3,6 +3,7 @@
 #include "qubra/main/programmblock.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/gedit.h"
+#include "qubra/project/moduldateien.h"
 
 int main(int argc, char** argv) {
   return qubra::QubraProgramm(argc, argv, [](qubra::Tqubraform& form) {
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     qubra::EditorenAnbinden(form);
     qubra::StartwerteAnbinden(form);
     qubra::AusgabefensterAnbinden(form);
+    qubra::ModuldateienAnbinden();
   });
 }

@@ -415,6 +415,7 @@ void Tqubraform::FormDestroy() {
   Messumgebung.Fehlermeldung = nullptr;
   Messumgebung.StopDruecken = nullptr;
   Messumgebung.ProgrammeditorOeffnen = nullptr;
+  Messumgebung.SerielleMessdatenSchreiben = nullptr;
 }
 
 void Tqubraform::mbeendenClick() {

@@ -43,6 +43,12 @@ class Tgedit : public platform::gdi::WindowSurface,
   std::int32_t MasterelementIndex = -1;
   std::uint8_t MasterpunktCode = 0;
   std::int32_t WerkzeugNr = 0;
+  // The background picture's file as chosen, its file date then, its number inside a project
+  // and its kind (0 a BMP picture).
+  std::string Hintergrundbilddatei;
+  std::int32_t Hintergrundbilddatum = 0;
+  std::uint8_t Hintergrundbildnummer = 0;
+  std::uint8_t Hintergrundbildart = 0;
   TAnimationselement* Aktuelles = nullptr;
 
   void TitelAktualisieren();

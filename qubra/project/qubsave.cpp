@@ -129,7 +129,12 @@ int ContainerLeser::Oeffnen(std::string_view pfad, std::string_view typname) {
   if (!p || ::stat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return ergebnisQuelleFehlt;
   auto inhalt = files::readFile(*p);
   if (!inhalt) return ergebnisQuelleFehlt;
-  daten_ = std::move(*inhalt);
+  return DatenOeffnen(std::move(*inhalt), typname);
+}
+
+int ContainerLeser::DatenOeffnen(std::string daten, std::string_view typname) {
+  daten_ = std::move(daten);
+  pos_ = 0;
   beschaedigt_ = false;
   buildnummer_ = 0;
   if (daten_.size() < TDateikopf::kGroesse) {

@@ -92,6 +92,9 @@ class ContainerLeser {
   // the header); 202 wrong type (with the message naming both types). Reports a newer version.
   int Oeffnen(std::string_view pfad, std::string_view typname);
 
+  // The same on a file's bytes already in memory.
+  int DatenOeffnen(std::string daten, std::string_view typname);
+
   const TDateikopf& Kopf() const { return kopf_; }
   double Version() const { return kopf_.Version.toDouble(); }
 
@@ -122,6 +125,7 @@ class ContainerLeser {
   // number; readers of files without one set it to 1.
   bool VersionMindestens(std::uint16_t build, double version) const;
   void GespeicherteBuildnummerSetzen(std::uint16_t build) { buildnummer_ = build; }
+  std::uint16_t GespeicherteBuildnummer() const { return buildnummer_; }
 
   std::size_t Position() const { return pos_; }
 

@@ -10,17 +10,25 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/messages/wire.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/devices/messcom.h"
+#include "qubra/elements/elementarten.h"
 #include "qubra/elements/punktverbindung.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/project/elementsaetze.h"
+#include "qubra/project/fenstersaetze.h"
 #include "qubra/project/lzh.h"
 #include "qubra/project/lzrw1.h"
 #include "qubra/project/lzrw1kh.h"
+#include "qubra/project/moduldateien.h"
 #include "qubra/project/qubsave.h"
+#include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/wirkon/files/dokumente.h"
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/listevisuellerobjekte.h"
@@ -362,6 +370,105 @@ void dokumente() {
 
 }  // namespace
 
+// Module files made by their writers: a core program with both extension parts, range limits,
+// measured data, serial data with COM and mouse stores, and an empty serial file.
+void moduldateien() {
+  using namespace qubra;
+  char vorlage[] = "/tmp/qubseeds-XXXXXX";
+  if (!::mkdtemp(vorlage)) return;
+  Tempverzeichnis = vorlage;
+  PfadeSetzen();
+  auto datei = [](const std::string& pfad, const std::string& inhalt) {
+    FILE* f = std::fopen(pfad.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(inhalt.data(), 1, inhalt.size(), f);
+    std::fclose(f);
+  };
+  auto ablegen = [](const std::string& name) {
+    const std::string pfad = Tempverzeichnis + "/" + name;
+    FILE* f = std::fopen(pfad.c_str(), "rb");
+    std::string b;
+    if (f) {
+      char puffer[4096];
+      std::size_t n;
+      while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) b.append(puffer, n);
+      std::fclose(f);
+    }
+    schreiben("moduldateien", name, b);
+  };
+  datei(PfadTempPkp, "x := 1;\r\nausgabe(x);\r\n");
+  datei(PfadTempXIPkp, "y := 2;\r\n// z\r\n");
+  datei(PfadTempXAPkp, "z := 3;\r\n");
+  datei(PfadTempPwk, "{P   1}{Editor-Einstellungen=I1K1S1A1F1}\r\n");
+  datei(PfadVarDat, "a");
+  datei(PfadTempDat, "DAT");
+  datei(PfadTempDwk, "DWK");
+  datei(PfadMestmp, "MESS");
+  SerielleMessdatenSchreiben(Tempverzeichnis + "/leer.sdt", true);
+  for (int port : {1, 3}) {
+    auto& c = ComAblagen[port].Ablagen[2];
+    c.Anlegen();
+    c.Anzahl = 5;
+    auto& m = MausAblagen[port + 1].Ablagen[8];
+    m.Anlegen();
+    m.Anzahl = 3;
+  }
+  KernprogrammdateiSchreiben(Tempverzeichnis + "/kern.pkp", true);
+  BereichsgrenzendateiSchreiben(Tempverzeichnis + "/grenzen.dat", true);
+  MessdatendateiSchreiben(Tempverzeichnis + "/mess.mdt", true);
+  SerielleMessdatenSchreiben(Tempverzeichnis + "/seriell.sdt", true);
+  for (const char* n : {"kern.pkp", "grenzen.dat", "mess.mdt", "seriell.sdt", "leer.sdt"})
+    ablegen(n);
+  resetMesscom();
+  std::filesystem::remove_all(vorlage);
+}
+
+// Output-window runs: every kind at the current version and at older ones, an unknown kind and
+// records skipped by the count at offset 0.
+void fenster() {
+  using namespace qubra;
+  TFensterattrappe f;
+  TFensterdaten d;
+  d.Kopf.Titel = "Ausgaben 1";
+  d.Ebenen = {{"Standardebene", {}}, {"Zweite", {}}};
+  d.Ebenen[0].Sichtbar[0] = 1;
+  d.Gruppen = {{"Standardgruppe", 1}, {"Zweite", 0}};
+  for (std::uint8_t typ = 12; typ <= 33; ++typ) {
+    auto e = ElementErzeugen(typ, {10, 20}, {80, 60}, 0, 0xFFFFFF, false, &f);
+    if (!e) continue;
+    e->Name = "E" + std::to_string(typ);
+    e->VerbindungP1->Art = vaAbsolut;
+    e->VerbindungP1->XVariable = "x";
+    e->VerbindungP1->XSkalierung = saBereichsgrenzen;
+    d.Elemente.push_back(ElementsatzBilden(*e));
+  }
+  TElementsatz unbekannt = d.Elemente[0];
+  unbekannt.Satz.U8(0, 42);
+  unbekannt.Posten.emplace_back(16);
+  d.Elemente.push_back(unbekannt);
+  for (const double version : {4.93, 4.9, 4.7, 4.4, 4.0, 2.4}) {
+    qubra::ContainerSchreiber w(qubra::typname::Ausgabefenster, 0);
+    w.Kopf().Version = platform::Real48::fromDouble(version);
+    FensterdatenSchreiben(w, d);
+    char name[32];
+    std::snprintf(name, sizeof name, "alle_arten_%.2f", version);
+    schreiben("fenster", name, w.Inhalt());
+  }
+  qubra::ContainerSchreiber w(qubra::typname::Ausgabefenster, 0);
+  TFensterkopf k = d.Kopf;
+  k.Satzanzahl = 3;
+  k.Ebenenanzahl = 1;
+  k.Gruppenanzahl = 1;
+  k.Elementanzahl = 1;
+  w.BlockSchreiben(k.Schreiben().Bytes());
+  w.BlockSchreiben(TSatz(Ebenensatzgroesse).Bytes());
+  w.BlockSchreiben(TSatz(Gruppensatzgroesse).Bytes());
+  w.BlockSchreiben("neu");
+  w.BlockSchreiben(d.Elemente[0].Satz.Bytes());
+  w.BlockSchreiben(d.Elemente[0].Zusatz->Bytes());
+  schreiben("fenster", "uebersprungen", w.Inhalt());
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   gZiel = argv[1];
@@ -377,5 +484,7 @@ int main(int argc, char** argv) {
   bilder();
   rahmenlisten();
   dokumente();
+  fenster();
+  moduldateien();
   return 0;
 }

@@ -1,0 +1,339 @@
+#include "qubra/elements/elementarten.h"
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "qubra/elements/elementfenster.h"
+#include "qubra/elements/grundformen.h"
+#include "qubra/main/qubglob.h"
+
+namespace qubra {
+
+namespace {
+
+// The kind's clone: constructor, the base's common data, then the kind's own fields.
+template <class Art, class Felder>
+std::unique_ptr<TAnimationselement> ArtKlonen(const Art& e) {
+  auto k = std::make_unique<Art>(e.P1, e.P2, e.Linienfarbe, e.Fuellfarbe, true, e.Fenster);
+  e.GrunddatenKopieren(k.get());
+  static_cast<Felder&>(*k) = static_cast<const Felder&>(e);
+  return k;
+}
+
+std::string TempdateiName(const std::string& name) {
+  return (std::filesystem::path(Tempverzeichnis) / name).string();
+}
+
+void TempdateiLoeschen(const std::string& name) {
+  // Without a temp folder there is no file of this element to remove.
+  if (Tempverzeichnis.empty()) return;
+  std::error_code fehler;
+  std::filesystem::remove(TempdateiName(name), fehler);
+}
+
+std::int16_t Geklemmt16(std::int32_t v) {
+  return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
+}
+
+}  // namespace
+
+#define QUB_KONSTRUKTOR(Klasse)                                                                 \
+  Klasse::Klasse(TPunkt p1, TPunkt p2, TFarbe linienfarbe, TFarbe fuellfarbe, bool ausgewaehlt, \
+                 TElementfenster* fenster)                                                      \
+      : TAnimationselement(p1, p2, linienfarbe, fuellfarbe, ausgewaehlt, fenster)
+
+// ---- Video ----
+
+QUB_KONSTRUKTOR(TVideo) {
+  Typ = etVideo;
+  ImBildhintergrund = 0;
+}
+std::unique_ptr<TAnimationselement> TVideo::Klonen() const {
+  return ArtKlonen<TVideo, TVideoFelder>(*this);
+}
+
+// ---- Wide arrows ----
+
+QUB_KONSTRUKTOR(TBreitpfeil) {
+  Typ = etBreitpfeil;
+  ImBildhintergrund = 0;
+}
+std::unique_ptr<TAnimationselement> TBreitpfeil::Klonen() const {
+  return ArtKlonen<TBreitpfeil, TBreitpfeilFelder>(*this);
+}
+
+QUB_KONSTRUKTOR(TBreitpfeilNeu) {
+  Typ = etBreitpfeilNeu;
+  ImBildhintergrund = 0;
+}
+std::unique_ptr<TAnimationselement> TBreitpfeilNeu::Klonen() const {
+  return ArtKlonen<TBreitpfeilNeu, TBreitpfeilFelder>(*this);
+}
+
+// ---- Vector ----
+
+QUB_KONSTRUKTOR(TVektor) {
+  Typ = etVektor;
+  ImBildhintergrund = 0;
+  TPunktverbindung& v = *VerbindungP2;
+  v.Art = vaAbsolut;
+  v.AutoNullpunkt = 0;
+  // The place the element takes when it is appended to its window.
+  v.BezugIndex = static_cast<std::int16_t>(fenster ? fenster->Elemente().Anzahl() : 0);
+  v.BezugPunkt = 0;
+  v.BezugSetzen(Anker, &P1);
+  v.NullpunktX = Geklemmt16(P1.x);
+  v.NullpunktY = Geklemmt16(P1.y);
+  v.XFaktor = Real48::fromDouble(0.0);
+  v.YFaktor = Real48::fromDouble(0.0);
+}
+std::unique_ptr<TAnimationselement> TVektor::Klonen() const {
+  return ArtKlonen<TVektor, TVektorFelder>(*this);
+}
+
+// ---- Spring and rectangle chain ----
+
+QUB_KONSTRUKTOR(TFeder) { Typ = etFeder; }
+std::unique_ptr<TAnimationselement> TFeder::Klonen() const {
+  return ArtKlonen<TFeder, TFederFelder>(*this);
+}
+
+QUB_KONSTRUKTOR(TRechteckkette) {
+  Typ = etRechteckkette;
+  KettenLiniendicke = 1;
+}
+std::unique_ptr<TAnimationselement> TRechteckkette::Klonen() const {
+  return ArtKlonen<TRechteckkette, TRechteckketteFelder>(*this);
+}
+
+// ---- Pictures ----
+
+std::pair<std::uint8_t, std::uint8_t> TBitmapElement::Bildgroesse(std::int32_t nummer) {
+  static constexpr std::uint8_t kGroessen[30][2] = {
+      {53, 27},  {30, 17}, {69, 20}, {68, 17}, {70, 38}, {30, 44}, {42, 20}, {22, 22},
+      {22, 22},  {72, 39}, {16, 49}, {16, 49}, {53, 53}, {72, 17}, {72, 40}, {52, 25},
+      {140, 64}, {43, 43}, {30, 55}, {64, 38}, {72, 50}, {32, 72}, {21, 51}, {72, 39},
+      {20, 14},  {19, 10}, {20, 15}, {23, 15}, {42, 36}, {1, 1}};
+  if (nummer < 1 || nummer > 30) return {0, 0};
+  return {kGroessen[nummer - 1][0], kGroessen[nummer - 1][1]};
+}
+
+QUB_KONSTRUKTOR(TBitmapElement) {
+  Typ = etBitmap;
+  std::tie(Bildbreite, Bildhoehe) = Bildgroesse(Bildnummer);
+}
+std::unique_ptr<TAnimationselement> TBitmapElement::Klonen() const {
+  return ArtKlonen<TBitmapElement, TBitmapFelder>(*this);
+}
+
+QUB_KONSTRUKTOR(TBenutzerBitmap), Bildnummer(++LetzteBitmapNr) {
+  Typ = etBenutzerBitmap;
+  P2 = P2Start = TPunkt{P1.x + 1, P1.y + 1};
+}
+TBenutzerBitmap::~TBenutzerBitmap() {
+  TempdateiLoeschen("bmp" + std::to_string(Bildnummer) + ".tmp");
+}
+std::string TBenutzerBitmap::Bilddatei() const {
+  return TempdateiName("bmp" + std::to_string(Bildnummer) + ".tmp");
+}
+std::unique_ptr<TAnimationselement> TBenutzerBitmap::Klonen() const {
+  auto k = ArtKlonen<TBenutzerBitmap, TBenutzerBitmapFelder>(*this);
+  // The clone gets its own copy of the picture file.
+  std::error_code fehler;
+  std::filesystem::copy_file(Bilddatei(), static_cast<TBenutzerBitmap&>(*k).Bilddatei(),
+                             std::filesystem::copy_options::overwrite_existing, fehler);
+  return k;
+}
+
+// ---- Clock, text, scale ----
+
+QUB_KONSTRUKTOR(TUhr) {
+  Typ = etUhr;
+  const double dx = double(p2.x) - p1.x, dy = double(p2.y) - p1.y;
+  Zeigerlaenge = static_cast<std::int32_t>(std::lround(std::sqrt(dx * dx + dy * dy)));
+  VerbindungP2->XVariable = "*";
+  ImBildhintergrund = 0;
+}
+std::unique_ptr<TAnimationselement> TUhr::Klonen() const {
+  auto k = std::make_unique<TUhr>(P1, P2, Linienfarbe, Fuellfarbe, true, Fenster);
+  GrunddatenKopieren(k.get());
+  return k;
+}
+
+QUB_KONSTRUKTOR(TTextElement) { Typ = etText; }
+std::unique_ptr<TAnimationselement> TTextElement::Klonen() const {
+  return ArtKlonen<TTextElement, TTextFelder>(*this);
+}
+
+QUB_KONSTRUKTOR(TSkala) {
+  Typ = etSkala;
+  ImBildhintergrund = 0;
+}
+std::unique_ptr<TAnimationselement> TSkala::Klonen() const {
+  return ArtKlonen<TSkala, TSkalaFelder>(*this);
+}
+
+// ---- Row vector ----
+
+QUB_KONSTRUKTOR(TReihenvektor), VerbindungP3(new TPunktverbindung),
+    Spitzenbildnummer(++LetzteReihenvektorNr) {
+  Typ = etReihenvektor;
+  Linienbreite = 1;
+  ImBildhintergrund = 0;
+  VerbindungP3->BezugIndex = -1;
+  P3 = TPunkt{P1.x + 90, P1.y};
+  SSFarbe = FFFarbe = ResFarbe = PalettenFarbe(0);
+  // Four vectors at equal steps from P1 to P3, each with the first vector's components.
+  for (int k = 0; k < Anzahl; ++k) {
+    TElt_Item item;
+    item.Fuss =
+        TPunkt{P1.x + k * (P3.x - P1.x) / (Anzahl - 1), P1.y + k * (P3.y - P1.y) / (Anzahl - 1)};
+    item.Spitze = TPunkt{item.Fuss.x + P2.x - P1.x, item.Fuss.y + P2.y - P1.y};
+    Items.push_back(item);
+  }
+}
+TReihenvektor::~TReihenvektor() { delete VerbindungP3; }
+
+std::string TReihenvektor::Spitzenbilddateiname() const {
+  return TempdateiName("rv" + std::to_string(Spitzenbildnummer) + ".tmp");
+}
+
+void TReihenvektor::PunktHolen(TPunkt& p, std::uint8_t code) const {
+  if (code == 2)
+    p = P3;
+  else
+    TAnimationselement::PunktHolen(p, code);
+}
+
+TPunkt* TReihenvektor::PunktAdresse(std::uint8_t code) {
+  return code == 2 ? &P3 : TAnimationselement::PunktAdresse(code);
+}
+
+TPunktverbindung* TReihenvektor::Verbindung(std::uint8_t code) {
+  return code == 3 ? VerbindungP3 : TAnimationselement::Verbindung(code);
+}
+
+std::unique_ptr<TAnimationselement> TReihenvektor::Klonen() const {
+  auto k = ArtKlonen<TReihenvektor, TReihenvektorFelder>(*this);
+  auto& r = static_cast<TReihenvektor&>(*k);
+  r.VerbindungP3->FelderUebernehmen(*VerbindungP3);
+  std::error_code fehler;
+  std::filesystem::copy_file(Spitzenbilddateiname(), r.Spitzenbilddateiname(),
+                             std::filesystem::copy_options::overwrite_existing, fehler);
+  return k;
+}
+
+// ---- Instruments ----
+
+QUB_KONSTRUKTOR(TZeigerinstrument) {
+  Typ = etZeiger;
+  ImBildhintergrund = 0;
+  TabellenBerechnen();
+}
+std::unique_ptr<TAnimationselement> TZeigerinstrument::Klonen() const {
+  auto k = ArtKlonen<TZeigerinstrument, TZeigerFelder>(*this);
+  static_cast<TZeigerinstrument&>(*k).TabellenBerechnen();
+  return k;
+}
+
+void TZeigerinstrument::TabellenBerechnen() {
+  MitteX = Geklemmt16(P1.x + (P2.x - P1.x) / 2);
+  BasisY = Geklemmt16(P2.y);
+  const double rx = std::trunc((double(P2.x) - P1.x) / 3);
+  const double ry = std::trunc((double(P2.y) - P1.y - 20) / 1.1);
+  for (int a = 30; a <= 150; ++a) {
+    const double w = a * std::numbers::pi / 180;
+    SinTabelle[a - 30] = Geklemmt16(static_cast<std::int32_t>(std::trunc(std::sin(w) * ry)));
+    CosTabelle[a - 30] = Geklemmt16(static_cast<std::int32_t>(std::trunc(std::cos(w) * rx)));
+  }
+}
+
+QUB_KONSTRUKTOR(TBalkendarstellung) {
+  Typ = etBalken;
+  Balkenfarbe = Achsenfarbe = PalettenFarbe(0);
+  ImBildhintergrund = 0;
+}
+std::unique_ptr<TAnimationselement> TBalkendarstellung::Klonen() const {
+  return ArtKlonen<TBalkendarstellung, TBalkenFelder>(*this);
+}
+
+// ---- Kinds without a class ----
+
+TGespeichertesElement::TGespeichertesElement(std::uint8_t typ, TPunkt p1, TPunkt p2,
+                                             TFarbe linienfarbe, TFarbe fuellfarbe,
+                                             bool ausgewaehlt, TElementfenster* fenster)
+    : TAnimationselement(p1, p2, linienfarbe, fuellfarbe, ausgewaehlt, fenster) {
+  Typ = typ;
+  ImBildhintergrund = 0;
+}
+
+std::unique_ptr<TAnimationselement> TGespeichertesElement::Klonen() const {
+  auto k =
+      std::make_unique<TGespeichertesElement>(Typ, P1, P2, Linienfarbe, Fuellfarbe, true, Fenster);
+  GrunddatenKopieren(k.get());
+  k->Schwanz = Schwanz;
+  k->Folgesaetze = Folgesaetze;
+  return k;
+}
+
+std::int32_t TGespeichertesElement::Untertyp() const {
+  // A slider's subtype lies 8 bytes into its tail.
+  if (Typ != etSchieber || Schwanz.size() < 10) return 0;
+  return static_cast<std::int16_t>(static_cast<std::uint8_t>(Schwanz[8]) |
+                                   static_cast<std::uint8_t>(Schwanz[9]) << 8);
+}
+
+#undef QUB_KONSTRUKTOR
+
+std::unique_ptr<TAnimationselement> ElementErzeugen(std::uint8_t typ, TPunkt p1, TPunkt p2,
+                                                    TFarbe lf, TFarbe ff, bool ausgewaehlt,
+                                                    TElementfenster* f) {
+  switch (typ) {
+    case etLinie:
+      return std::make_unique<TLinie>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etRechteck:
+      return std::make_unique<TRechteckelement>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etDreieck:
+      return std::make_unique<TDreieck>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etVideo:
+      return std::make_unique<TVideo>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etBreitpfeilNeu:
+      return std::make_unique<TBreitpfeilNeu>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etVektor:
+      return std::make_unique<TVektor>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etFeder:
+      return std::make_unique<TFeder>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etRechteckkette:
+      return std::make_unique<TRechteckkette>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etBitmap:
+      return std::make_unique<TBitmapElement>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etKreis:
+      return std::make_unique<TKreis>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etBreitpfeil:
+      return std::make_unique<TBreitpfeil>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etUhr:
+      return std::make_unique<TUhr>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etText:
+      return std::make_unique<TTextElement>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etSkala:
+      return std::make_unique<TSkala>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etReihenvektor:
+      return std::make_unique<TReihenvektor>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etBenutzerBitmap:
+      return std::make_unique<TBenutzerBitmap>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etZeiger:
+      return std::make_unique<TZeigerinstrument>(p1, p2, lf, ff, ausgewaehlt, f);
+    case etBalken:
+      return std::make_unique<TBalkendarstellung>(p1, p2, lf, ff, ausgewaehlt, f);
+    // Call point: the instrument and graph kinds put their constructors here.
+    case etGrossanzeige:
+    case etSchieber:
+    case etGraphenfenster:
+      return std::make_unique<TGespeichertesElement>(typ, p1, p2, lf, ff, ausgewaehlt, f);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace qubra

@@ -1,0 +1,279 @@
+// The element kinds beyond the four plane shapes, as far as their stored fields and their
+// constructors' defaults go: video, wide arrows, vector, spring, rectangle chain, pictures,
+// clock, text, scale, row vector, pointer instrument and bar display. Each kind keeps its own
+// fields in a plain struct, so that cloning copies them in one assignment. Drawing, loading
+// pictures and playing video belong to the kinds' own units; until they exist these kinds draw
+// nothing and their loading operations are the named call points below.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/text/real48.h"
+#include "qubra/elements/animationselement.h"
+
+namespace qubra {
+
+using platform::Real48;
+
+#define QUB_ELEMENTART(Klasse)                                                          \
+  Klasse(TPunkt p1, TPunkt p2, TFarbe linienfarbe, TFarbe fuellfarbe, bool ausgewaehlt, \
+         TElementfenster* fenster);                                                     \
+  std::unique_ptr<TAnimationselement> Klonen() const override
+
+// ---- Kind 15 ----
+struct TVideoFelder {
+  std::string Dateiname;
+  std::int32_t Breite = 0, Hoehe = 0;
+  std::uint8_t Originalgroesse = 1;
+  long double Vorschauposition = 0;  // the current frame
+  long double Bildschritt = 0;
+  std::int32_t Startframe = 0;
+};
+class TVideo : public TAnimationselement, public TVideoFelder {
+ public:
+  QUB_ELEMENTART(TVideo);
+  // Opens `Dateiname` in the element's player; true when it has frames. Call point of the video
+  // kind: until it is built no video opens. `Bildanzahl` is the open stream's frame count.
+  virtual bool VideoOeffnen() { return false; }
+  virtual std::int32_t Bildanzahl() const { return 0; }
+};
+
+// ---- Kinds 22 and 16 ----
+struct TBreitpfeilFelder {
+  std::string BreiteVariable = "*";
+  std::int16_t BreiteVariablenNummer = 0;
+  Real48 BreiteFaktor = Real48::fromDouble(1.0);
+  Real48 Laenge = Real48::fromDouble(70.0);
+  std::uint8_t Drehpunkt = 0;
+  Real48 BreiteSkala = Real48::fromDouble(0.0);
+  Real48 Breite = Real48::fromDouble(20.0);
+  std::int32_t Editierbreite = 20;
+  std::uint8_t LaengeFest = 1;  // kind 16 only
+};
+class TBreitpfeil : public TAnimationselement, public TBreitpfeilFelder {
+ public:
+  QUB_ELEMENTART(TBreitpfeil);
+};
+class TBreitpfeilNeu : public TAnimationselement, public TBreitpfeilFelder {
+ public:
+  QUB_ELEMENTART(TBreitpfeilNeu);
+};
+
+// ---- Kind 17 ----
+struct TVektorFelder {
+  std::uint8_t Pfeilart = 0;  // 0 with foot, 1 without foot, 2 double with fill
+};
+class TVektor : public TAnimationselement, public TVektorFelder {
+ public:
+  // P2 is held absolutely, with its zero point on the vector's own foot.
+  QUB_ELEMENTART(TVektor);
+};
+
+// ---- Kinds 18 and 19 ----
+struct TFederFelder {
+  std::int32_t Breite = 10;
+  std::int32_t Striche = 10;
+};
+class TFeder : public TAnimationselement, public TFederFelder {
+ public:
+  QUB_ELEMENTART(TFeder);
+};
+
+struct TRechteckketteFelder {
+  std::int32_t Rechteckbreite = 1;
+  std::int32_t Rechtecklaenge = 50;
+  std::int32_t Anzahl = 3;
+  std::uint8_t RechteckbreiteAuto = 1;
+  std::uint8_t LiniendickeAuto = 1;
+  std::uint8_t Kettenbyte = 1;  // stored and cloned, read by nothing
+  Real48 HalbschrittX, HalbschrittY;
+  Real48 Laengenfaktor = Real48::fromDouble(1.0);
+  std::string AnzahlText;
+  std::int32_t StartAnzahl = 0;
+};
+class TRechteckkette : public TAnimationselement, public TRechteckketteFelder {
+ public:
+  QUB_ELEMENTART(TRechteckkette);
+  // Recomputes the links from P1, P2 and the count. Call point of the chain kind.
+  virtual void GliederBerechnen() {}
+};
+
+// ---- Kinds 20 and 27 ----
+struct TBitmapFelder {
+  std::int32_t Bildnummer = 1;
+  std::uint8_t HorizontalGespiegelt = 0, VertikalGespiegelt = 0;
+  std::uint8_t Bildbreite = 0, Bildhoehe = 0;
+};
+class TBitmapElement : public TAnimationselement, public TBitmapFelder {
+ public:
+  QUB_ELEMENTART(TBitmapElement);
+  // Size of built-in picture 1..30 (0 x 0 outside).
+  static std::pair<std::uint8_t, std::uint8_t> Bildgroesse(std::int32_t nummer);
+  // Loads built-in picture `Bildnummer`, mirrored as flagged. Call point of the picture kind.
+  virtual void BildLaden() {}
+};
+
+struct TBenutzerBitmapFelder {
+  std::string Dateiname;
+  std::int16_t Bildbreite = 0, Bildhoehe = 0;
+  std::uint8_t SpiegelnH = 0, SpiegelnV = 0;      // requested mirroring (stored)
+  std::uint8_t GespiegeltH = 0, GespiegeltV = 0;  // mirroring of the loaded picture
+};
+class TBenutzerBitmap : public TAnimationselement, public TBenutzerBitmapFelder {
+ public:
+  QUB_ELEMENTART(TBenutzerBitmap);
+  ~TBenutzerBitmap() override;
+  // The element's own picture file in the temp folder ("bmp" + number + ".tmp").
+  std::string Bilddatei() const;
+  // Loads the picture file and mirrors it to `SpiegelnH`/`SpiegelnV`. Call point of the
+  // picture kind; until it is built no picture is loaded.
+  virtual void BildLaden() {}
+  virtual void BildSpiegeln(std::uint8_t h, std::uint8_t v) {
+    GespiegeltH = h;
+    GespiegeltV = v;
+  }
+  std::uint16_t Bildnummer;  // the temp file's number, unique per element
+};
+
+// ---- Kinds 23, 24 and 25 ----
+class TUhr : public TAnimationselement {
+ public:
+  QUB_ELEMENTART(TUhr);
+};
+
+struct TTextFelder {
+  std::string Text;
+  std::string Schriftname = "Systemschrift";
+  std::string GroesseText = "22";
+  std::uint16_t Schriftgroesse = 22;
+  std::uint8_t Fett = 0;
+};
+class TTextElement : public TAnimationselement, public TTextFelder {
+ public:
+  QUB_ELEMENTART(TTextElement);
+};
+
+struct TSkalaFelder {
+  std::string Bezugsname;
+  std::uint8_t Bezugspunkt = 0;
+  std::uint8_t KoordinateX = 1;
+  Real48 Unterteilung;  // 0: automatic
+  std::uint8_t EinheitObenLinks = 1;
+  std::uint8_t NullEnthalten = 0;
+  std::uint8_t UnterteilungMehr = 0;
+};
+class TSkala : public TAnimationselement, public TSkalaFelder, public TSkalenbezug {
+ public:
+  QUB_ELEMENTART(TSkala);
+  const std::string& Bezugselementname() const override { return Bezugsname; }
+  // Rebinds the scale to its reference element, found by name. Call point of the scale kind.
+  void BezugAktualisieren() override {}
+};
+
+// ---- Kind 26 ----
+// One vector of a row: its stored flag, its connection kind, foot and tip.
+struct TElt_Item {
+  std::uint8_t Kennung = 0;
+  std::uint8_t Art = vaFixiert;
+  TPunkt Fuss, Spitze;
+};
+
+struct TReihenvektorFelder {
+  std::uint8_t Anzahl = 4;
+  std::string AnzahlText = "   4";
+  TPunkt P3;
+  std::uint8_t Vektorkette = 0;
+  std::uint8_t WinkelSummieren = 0;
+  std::vector<TElt_Item> Items;
+  std::int16_t SSBreite = 1, FFBreite = 1, ResBreite = 1;
+  TFarbe SSFarbe = 0, FFFarbe = 0, ResFarbe = 0;
+  std::uint8_t SpitzeZuSpitze = 0, FussZuFuss = 0, ResVektor = 0;
+  std::uint8_t FussZeichnen = 1, SpitzeZeichnen = 1;
+  std::string Spitzenbilddatei;
+  std::int16_t SpitzenbildBreite = 0, SpitzenbildHoehe = 0;
+  std::uint8_t SpiegelnH = 0, SpiegelnV = 0, GespiegeltH = 0, GespiegeltV = 0;
+  std::int16_t UrsprungX = 0, UrsprungY = 0;
+};
+class TReihenvektor : public TAnimationselement, public TReihenvektorFelder {
+ public:
+  QUB_ELEMENTART(TReihenvektor);
+  ~TReihenvektor() override;
+  void PunktHolen(TPunkt& p, std::uint8_t code) const override;
+  TPunkt* PunktAdresse(std::uint8_t code) override;
+  TPunktverbindung* Verbindung(std::uint8_t code) override;
+  // The tip picture's file in the temp folder ("rv" + number + ".tmp").
+  std::string Spitzenbilddateiname() const;
+  // Loads the tip picture and mirrors it. Call point of the row-vector kind; until it is built
+  // no picture is loaded (`SpitzenbildGeladen` stays false).
+  virtual void SpitzenbildLaden() {}
+  virtual bool SpitzenbildGeladen() const { return false; }
+
+  TPunktverbindung* VerbindungP3;
+  std::uint8_t P3Gewaehlt = 0;
+  std::uint16_t Spitzenbildnummer;
+};
+
+// ---- Kinds 32 and 33 ----
+struct TInstrumentvariable {
+  std::string Variable;
+  std::int16_t VariablenIndex = 0;
+  std::array<std::uint8_t, 4> Reserve{};
+  std::string VariablenText;
+};
+
+struct TZeigerFelder : TInstrumentvariable {
+  std::int16_t MitteX = 0, BasisY = 0;
+  std::array<std::int16_t, 121> SinTabelle{}, CosTabelle{};
+};
+class TZeigerinstrument : public TAnimationselement, public TZeigerFelder {
+ public:
+  QUB_ELEMENTART(TZeigerinstrument);
+  // The scale centre and the needle offset tables from P1 and P2.
+  void TabellenBerechnen();
+};
+
+inline constexpr std::size_t Balkenachsengroesse = 1085;
+struct TBalkenFelder : TInstrumentvariable {
+  std::int16_t Ausrichtung = 124;  // 124 horizontal, 125 vertical
+  std::uint8_t Ueberlauf = 0, Farbwechsel = 0;
+  TFarbe Balkenfarbe = 0;
+  std::string Balkenfarbname = "schwarz";
+  TFarbe Achsenfarbe = 0;
+  std::string Achsenfarbname = "schwarz";
+  // The axis state of the last drawing, kept as its bytes (recomputed before every drawing).
+  std::string Achse = std::string(Balkenachsengroesse, '\0');
+  std::int16_t Position1 = 0, Position2 = 0;
+  std::uint8_t Beschriftung = 1;
+};
+class TBalkendarstellung : public TAnimationselement, public TBalkenFelder {
+ public:
+  QUB_ELEMENTART(TBalkendarstellung);
+};
+
+// ---- Kinds whose class is not built: 29, 30 and 31 ----
+// Holds such an element's stored tail (record bytes from 489 on) and further records unread,
+// so that it loads, saves and clones unchanged.
+class TGespeichertesElement : public TAnimationselement {
+ public:
+  TGespeichertesElement(std::uint8_t typ, TPunkt p1, TPunkt p2, TFarbe linienfarbe,
+                        TFarbe fuellfarbe, bool ausgewaehlt, TElementfenster* fenster);
+  std::unique_ptr<TAnimationselement> Klonen() const override;
+  std::int32_t Untertyp() const override;
+
+  std::string Schwanz;
+  std::vector<std::string> Folgesaetze;
+};
+
+#undef QUB_ELEMENTART
+
+// Creates an element of kind `typ` (12..33 but 28) with its constructor's defaults; a kind
+// without a class of its own is a TGespeichertesElement. nullptr for an unknown kind.
+std::unique_ptr<TAnimationselement> ElementErzeugen(std::uint8_t typ, TPunkt p1, TPunkt p2,
+                                                    TFarbe linienfarbe, TFarbe fuellfarbe,
+                                                    bool ausgewaehlt, TElementfenster* fenster);
+
+}  // namespace qubra

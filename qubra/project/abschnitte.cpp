@@ -1,0 +1,303 @@
+#include "qubra/project/abschnitte.h"
+
+#include <algorithm>
+
+#include "platform/files/atomicfile.h"
+#include "platform/files/paths.h"
+#include "platform/text/cp1252.h"
+#include "qubra/coreprogram/textzeilen.h"
+#include "qubra/coreprogram/vorverarbeitung.h"
+#include "qubra/devices/messcom.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/project/qubsave.h"
+
+namespace qubra {
+
+namespace {
+
+namespace files = platform::files;
+namespace cp = coreprogram;
+
+// The next embedded file; false when its frame runs past the end of the file.
+bool Eingebettet(ContainerLeser& datei, TEingebettet& aus) {
+  const auto d = datei.DateiLesen();
+  if (datei.Beschaedigt()) return false;
+  aus = d ? std::optional<std::string>(std::string(*d)) : std::nullopt;
+  return true;
+}
+
+// Extracting an embedded file: written over the old one unless its size was 0.
+void Herausschreiben(const TEingebettet& d, const std::string& pfad) {
+  if (d) files::writeFileAtomic(pfad, *d);
+}
+
+std::string Text(const std::vector<std::string>& zeilen) {
+  std::string t;
+  for (const std::string& z : zeilen) t.append(z).append("\r\n");
+  return t;
+}
+
+std::vector<std::string> Abgeschnitten(const std::vector<std::string>& z, std::size_t von,
+                                       std::size_t bis, std::size_t zeichen) {
+  std::vector<std::string> r;
+  for (std::size_t i = von; i < bis && i < z.size(); ++i)
+    r.push_back(z[i].substr(std::min(zeichen, z[i].size())));
+  return r;
+}
+
+// The switch line of temp.pwk: the last line holding "Editor-Einstellungen" up to and including
+// the first line numbered above 1; the standard line when there is none.
+std::string Einstellungszeile(const std::vector<std::string>& pwk) {
+  std::string zeile = cp::StandardSchalterzeile;
+  for (const std::string& z : pwk) {
+    if (cp::enthaelt(z, "Editor-Einstellungen")) zeile = z;
+    if (cp::spalten(z, 3, 6) > "   1") break;
+  }
+  return zeile;
+}
+
+}  // namespace
+
+// ---- Core program ----
+
+std::string KernprogrammVerbinden() {
+  const auto programm = cp::zeilenLesen(PfadTempPkp);
+  if (!programm) return {};
+  std::vector<std::string> z = *programm;
+  z.push_back("//");
+  z.push_back("//Kern-Erweiterung von " + platform::cp1252::fromUtf8(Programmtitel));
+  z.push_back("////Kern-Erweiterung-Initialisierung");
+  for (const std::string& s : cp::zeilenLesen(PfadTempXIPkp).value_or(cp::Zeilen{}))
+    z.push_back("////" + s);
+  z.push_back("//");
+  z.push_back("////Kern-Erweiterung-Ausgabe");
+  for (const std::string& s : cp::zeilenLesen(PfadTempXAPkp).value_or(cp::Zeilen{}))
+    z.push_back("//" + s);
+  return Text(z);
+}
+
+TKernprogrammteile KernprogrammTrennen(std::string_view text) {
+  const cp::Zeilen z = cp::zeilenTeilen(text);
+  TKernprogrammteile t;
+  auto beginntMit = [&z](std::size_t i, std::string_view kopf) {
+    return cp::gross(z[i].substr(0, kopf.size())) == kopf;
+  };
+  std::size_t i = 0;
+  while (i < z.size() && !beginntMit(i, "//KERN-ERWEITERUNG")) ++i;
+  if (i == z.size()) {
+    t.Programm = z;
+    return t;
+  }
+  // The "//" line in front of the heading goes with it (none when the heading comes first).
+  t.Programm.assign(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(i == 0 ? 0 : i - 1));
+  std::size_t j = i + 1;
+  while (j < z.size() && !beginntMit(j, "////KERN-ERWEITERUNG-AUSGABE")) ++j;
+  if (j < z.size()) {
+    t.Initialisierung = Abgeschnitten(z, i + 2, j == 0 ? 0 : j - 1, 4);
+    t.Ausgabe = Abgeschnitten(z, j + 1, z.size(), 2);
+  } else {
+    t.Ausgabe = Abgeschnitten(z, i + 1, z.size(), 2);
+  }
+  return t;
+}
+
+void KernprogrammAbschnittSchreiben(ContainerSchreiber& datei) {
+  // The joined text is the first embedded file (tempX.tmp in the temp folder of old).
+  datei.BlockSchreiben(KernprogrammVerbinden());
+  datei.DateiEinbetten(PfadTempPwk);
+  datei.DateiEinbetten(PfadVarDat);
+}
+
+bool KernprogrammAbschnittLesen(ContainerLeser& datei, TKernprogrammAbschnitt& aus) {
+  return Eingebettet(datei, aus.Text) && Eingebettet(datei, aus.Pwk) &&
+         Eingebettet(datei, aus.VarDat);
+}
+
+void KernprogrammAbschnittAnwenden(const TKernprogrammAbschnitt& a, const TSatzversion& v) {
+  if (a.Text) {
+    const TKernprogrammteile t = KernprogrammTrennen(*a.Text);
+    if (t.Initialisierung) cp::zeilenSchreiben(PfadTempXIPkp, *t.Initialisierung);
+    if (t.Ausgabe) cp::zeilenSchreiben(PfadTempXAPkp, *t.Ausgabe);
+    cp::zeilenSchreiben(PfadTempPkp, t.Programm);
+  }
+  Herausschreiben(a.Pwk, PfadTempPwk);
+  Herausschreiben(a.VarDat, PfadVarDat);
+  // Before the extension had two parts temp.pwk is built anew from the texts.
+  if (!v.Mindestens(2, 4.9)) {
+    const std::string zeile =
+        Einstellungszeile(cp::zeilenLesen(PfadTempPwk).value_or(cp::Zeilen{}));
+    cp::KernprogrammVorverarbeiten(Tempverzeichnis, std::nullopt, zeile);
+  }
+}
+
+// ---- Range limits, graph data, measured data ----
+
+void BereichsgrenzenAbschnittSchreiben(ContainerSchreiber& datei) {
+  datei.DateiEinbetten(PfadTempDat);
+  datei.DateiEinbetten(PfadTempDwk);
+}
+
+bool BereichsgrenzenAbschnittLesen(ContainerLeser& datei, TBereichsgrenzenAbschnitt& aus) {
+  return Eingebettet(datei, aus.TempDat) && Eingebettet(datei, aus.TempDwk);
+}
+
+void BereichsgrenzenAbschnittAnwenden(const TBereichsgrenzenAbschnitt& a) {
+  Herausschreiben(a.TempDat, PfadTempDat);
+  Herausschreiben(a.TempDwk, PfadTempDwk);
+}
+
+void GraphendatenAbschnittSchreiben(ContainerSchreiber& datei) {
+  datei.DateiEinbetten(PfadGrafDat);
+}
+
+bool GraphendatenAbschnittLesen(ContainerLeser& datei, TEingebettet& aus) {
+  return Eingebettet(datei, aus);
+}
+
+void GraphendatenAbschnittAnwenden(const TEingebettet& grafDat, bool anhaengen) {
+  if (!grafDat) return;
+  if (!anhaengen) {
+    files::writeFileAtomic(PfadGrafDat, *grafDat);
+    return;
+  }
+  files::writeFileAtomic(PfadGrafDat, files::readFile(PfadGrafDat).value_or("") + *grafDat);
+}
+
+void MessdatenAbschnittSchreiben(ContainerSchreiber& datei) { datei.DateiEinbetten(PfadMestmp); }
+
+bool MessdatenAbschnittLesen(ContainerLeser& datei, TEingebettet& aus) {
+  return Eingebettet(datei, aus);
+}
+
+void MessdatenAbschnittAnwenden(const TEingebettet& mestmp) {
+  DateiLoeschen(PfadMestmp);
+  Herausschreiben(mestmp, PfadMestmp);
+}
+
+// ---- Stores ----
+
+namespace {
+
+template <class Ablagen, class Wertschreiber>
+void AblagenSchreiben(ContainerSchreiber& datei, const Ablagen& alle, std::size_t groesse,
+                      Wertschreiber wert) {
+  TSatz v(Ablagenverzeichnisgroesse);
+  v.U16(0, Buildnummer);
+  std::uint16_t belegt = 0;
+  for (std::size_t p = 1; p <= 4; ++p)
+    for (std::size_t a = 1; a <= 8; ++a) {
+      const std::int32_t n = alle[p].Ablagen[a].Werte ? alle[p].Ablagen[a].Anzahl : 0;
+      v.I32(4 + 4 * (8 * (p - 1) + (a - 1)), n);
+      belegt = static_cast<std::uint16_t>(belegt + (n > 0));
+    }
+  v.U16(2, belegt);
+  datei.BlockSchreiben(v.Bytes());
+  for (std::size_t p = 1; p <= 4; ++p)
+    for (std::size_t a = 1; a <= 8; ++a) {
+      const auto& ablage = alle[p].Ablagen[a];
+      if (!ablage.Werte || ablage.Anzahl <= 0) continue;
+      const auto n = static_cast<std::size_t>(std::min(ablage.Anzahl, kAblagegroesse));
+      std::string b(n * groesse, '\0');
+      for (std::size_t i = 0; i < n; ++i)
+        wert(reinterpret_cast<std::uint8_t*>(b.data()) + i * groesse, ablage.Werte[i]);
+      datei.BlockSchreiben(b);
+    }
+}
+
+// Reads and checks the directory and every store block: a directory shorter than its layout,
+// a count outside 0..65535, a non-empty number below the stores with a count, or a block
+// missing or shorter than count x slot is damage. Further blocks the number names are skipped.
+bool AblagenLesen(ContainerLeser& datei, std::size_t groesse, TAblagensatz& aus) {
+  const auto verzeichnis = datei.BlockLesen();
+  if (datei.Beschaedigt() || !verzeichnis || verzeichnis->size() < Ablagenverzeichnisgroesse)
+    return false;
+  const TSatz v(*verzeichnis, Ablagenverzeichnisgroesse);
+  int belegt = 0;
+  for (std::size_t p = 0; p < 4; ++p)
+    for (std::size_t a = 0; a < 8; ++a) {
+      const std::int32_t n = v.I32(4 + 4 * (8 * p + a));
+      if (n < 0 || n > kAblagegroesse) return false;
+      aus.Anzahl[p][a] = n;
+      belegt += n > 0;
+    }
+  int rest = v.U16(2);
+  if (rest < belegt) return false;
+  for (std::size_t p = 0; p < 4; ++p)
+    for (std::size_t a = 0; a < 8; ++a) {
+      const auto n = static_cast<std::size_t>(aus.Anzahl[p][a]);
+      if (n == 0) continue;
+      const auto b = datei.BlockLesen();
+      if (datei.Beschaedigt() || !b || b->size() < n * groesse) return false;
+      aus.Werte[p][a] = std::string(b->substr(0, n * groesse));
+      --rest;
+    }
+  for (; rest > 0; --rest) {
+    datei.BlockLesen();
+    if (datei.Beschaedigt()) return false;
+  }
+  return true;
+}
+
+template <class Ablagen, class Wertleser>
+void AblagenAnwenden(const TAblagensatz& s, Ablagen& alle, std::size_t groesse, Wertleser wert) {
+  for (std::size_t p = 1; p <= 4; ++p)
+    for (std::size_t a = 1; a <= 8; ++a) {
+      auto& ablage = alle[p].Ablagen[a];
+      const std::int32_t n = s.Anzahl[p - 1][a - 1];
+      if (n > 0) {
+        ablage.Anlegen();
+        const auto* b = reinterpret_cast<const std::uint8_t*>(s.Werte[p - 1][a - 1].data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+          ablage.Werte[i] = wert(b + i * groesse);
+      }
+      ablage.Anzahl = n;
+    }
+}
+
+std::int32_t Int32(const std::uint8_t* p) {
+  return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                   std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+}
+
+void Int32(std::uint8_t* p, std::int32_t v) {
+  for (int i = 0; i < 4; ++i)
+    p[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+}
+
+}  // namespace
+
+void ComAblagenSchreiben(ContainerSchreiber& datei) {
+  AblagenSchreiben(datei, ComAblagen, ComWertgroesse,
+                   [](std::uint8_t* p, const platform::Real48& r) { r.write(p); });
+}
+
+void MausAblagenSchreiben(ContainerSchreiber& datei) {
+  AblagenSchreiben(datei, MausAblagen, MausWertgroesse,
+                   [](std::uint8_t* p, const TMausbewegung& m) {
+                     Int32(p, m.x);
+                     Int32(p + 4, m.y);
+                   });
+}
+
+bool ComAblagenLesen(ContainerLeser& datei, TAblagensatz& aus) {
+  return AblagenLesen(datei, ComWertgroesse, aus);
+}
+
+bool MausAblagenLesen(ContainerLeser& datei, TAblagensatz& aus) {
+  return AblagenLesen(datei, MausWertgroesse, aus);
+}
+
+void ComAblagenAnwenden(const TAblagensatz& s) {
+  // Through the real type: a value is kept in its normal form.
+  AblagenAnwenden(s, ComAblagen, ComWertgroesse, [](const std::uint8_t* p) {
+    return platform::Real48::fromDouble(platform::Real48::fromBytes(p).toDouble());
+  });
+}
+
+void MausAblagenAnwenden(const TAblagensatz& s) {
+  AblagenAnwenden(s, MausAblagen, MausWertgroesse, [](const std::uint8_t* p) {
+    return TMausbewegung{Int32(p), Int32(p + 4)};
+  });
+}
+
+}  // namespace qubra

@@ -1,0 +1,86 @@
+// The sections that module files share with the project file: the core program with its two
+// extension texts, the range limits, the graph data, the measured data and the COM-port and
+// mouse stores. Each reader comes in two steps: `...Lesen` takes the section's items from the
+// open container and changes nothing; `...Anwenden` puts them into the temp folder or the
+// stores. A file reader applies only once the whole file has been read without damage.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qubra/project/fenstersaetze.h"
+
+namespace qubra {
+
+class ContainerLeser;
+class ContainerSchreiber;
+
+// An embedded file as read: nullopt when its size was 0 (nothing is extracted then).
+using TEingebettet = std::optional<std::string>;
+
+// ---- Core program ----
+
+// The joined program text (CP1252 lines, CR LF): temp.pkp, then, only when temp.pkp exists,
+// the two extension texts under their headings. Empty when temp.pkp does not exist.
+std::string KernprogrammVerbinden();
+
+// The joined text split back: the program, and the two extension texts where the text names
+// them (nullopt: that file is left as it is).
+struct TKernprogrammteile {
+  std::vector<std::string> Programm;
+  std::optional<std::vector<std::string>> Initialisierung, Ausgabe;
+};
+TKernprogrammteile KernprogrammTrennen(std::string_view text);
+
+void KernprogrammAbschnittSchreiben(ContainerSchreiber& datei);
+struct TKernprogrammAbschnitt {
+  TEingebettet Text, Pwk, VarDat;
+};
+bool KernprogrammAbschnittLesen(ContainerLeser& datei, TKernprogrammAbschnitt& aus);
+// Before 4.9 build 2 temp.pwk is rebuilt from the texts just extracted.
+void KernprogrammAbschnittAnwenden(const TKernprogrammAbschnitt& a, const TSatzversion& v);
+
+// ---- Range limits, graph data, measured data ----
+
+void BereichsgrenzenAbschnittSchreiben(ContainerSchreiber& datei);
+struct TBereichsgrenzenAbschnitt {
+  TEingebettet TempDat, TempDwk;
+};
+bool BereichsgrenzenAbschnittLesen(ContainerLeser& datei, TBereichsgrenzenAbschnitt& aus);
+void BereichsgrenzenAbschnittAnwenden(const TBereichsgrenzenAbschnitt& a);
+
+void GraphendatenAbschnittSchreiben(ContainerSchreiber& datei);
+bool GraphendatenAbschnittLesen(ContainerLeser& datei, TEingebettet& aus);
+// Over graf.dat, or appended to it.
+void GraphendatenAbschnittAnwenden(const TEingebettet& grafDat, bool anhaengen);
+
+void MessdatenAbschnittSchreiben(ContainerSchreiber& datei);
+bool MessdatenAbschnittLesen(ContainerLeser& datei, TEingebettet& aus);
+// MESTMP is replaced; a missing embedded file leaves none.
+void MessdatenAbschnittAnwenden(const TEingebettet& mestmp);
+
+// ---- COM-port and mouse stores ----
+
+inline constexpr std::size_t Ablagenverzeichnisgroesse = 132;
+inline constexpr std::size_t ComWertgroesse = 6;
+inline constexpr std::size_t MausWertgroesse = 8;
+
+// One kind's stores as stored: the count per port 1..4 and store 1..8 and the values' bytes.
+struct TAblagensatz {
+  std::array<std::array<std::int32_t, 8>, 4> Anzahl{};
+  std::array<std::array<std::string, 8>, 4> Werte;
+};
+
+void ComAblagenSchreiben(ContainerSchreiber& datei);
+void MausAblagenSchreiben(ContainerSchreiber& datei);
+// False on a damaged directory or store block (see the checks in the source).
+bool ComAblagenLesen(ContainerLeser& datei, TAblagensatz& aus);
+bool MausAblagenLesen(ContainerLeser& datei, TAblagensatz& aus);
+void ComAblagenAnwenden(const TAblagensatz& s);
+void MausAblagenAnwenden(const TAblagensatz& s);
+
+}  // namespace qubra

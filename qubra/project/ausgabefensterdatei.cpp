@@ -1,0 +1,104 @@
+#include "qubra/project/moduldateien.h"
+
+#include <QImage>
+
+#include <filesystem>
+
+#include "platform/files/atomicfile.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/elements/animationselement.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/output/gedit.h"
+#include "qubra/project/abschnitte.h"
+#include "qubra/project/dateihilfen.h"
+#include "qubra/project/dateimeldung.h"
+#include "qubra/project/fensterdatei.h"
+#include "qubra/project/fenstersaetze.h"
+#include "qubra/project/lzrw1.h"
+#include "qubra/project/moduldateihilfen.h"
+#include "qubra/project/qubsave.h"
+
+namespace qubra {
+
+std::function<void()> EbenenfensterAktualisieren;
+
+using namespace moduldatei;
+
+// ---- Output-window files ----
+
+int GraphendateiAnhaengenFragen(Tgedit& fenster) {
+  const TObjektliste& elemente = fenster.Ablauf().Elemente;
+  bool graph = false;
+  for (int i = 0; i < elemente.Anzahl() && !graph; ++i)
+    graph = elemente.ElementAls<TAnimationselement>(i)->Typ == etGraphenfenster;
+  if (!graph) return 0;
+  if (DateigroesseErmitteln(PfadGrafDat) < 0) return 2;
+  return DateimeldungMelden(
+             {Meldungsart::Frage, "Bestätigen", "Wollen Sie die Graphendatei anhängen?"})
+             ? 1
+             : 0;
+}
+
+int AusgabefensterdateiSchreiben(Tgedit& fenster, const std::string& pfad, bool ohneFrage) {
+  return Schreiben(typname::Ausgabefenster, 1, pfad, ohneFrage, [&fenster](ContainerSchreiber& w) {
+    FensterSchreiben(w, fenster);
+    if (fenster.Ablauf().HintergrundbildZustand != 0)
+      w.DateiEinbetten(Bilddateiname(fenster.Fensternummer, ".tmp"));
+    GraphendatenAbschnittSchreiben(w);
+    const std::uint8_t build[2] = {static_cast<std::uint8_t>(Buildnummer),
+                                   static_cast<std::uint8_t>(Buildnummer >> 8)};
+    w.BlockSchreiben(build, 2);
+  });
+}
+
+int AusgabefensterdateiLesen(const std::string& pfad, Tqubraform& haupt, Tgedit*& fenster) {
+  fenster = nullptr;
+  ContainerLeser r;
+  if (const int c = Oeffnen(r, pfad, typname::Ausgabefenster); c != ergebnisOk) return c;
+  const TSatzversion v = Version(r);
+  TFensterdaten d;
+  if (FensterdatenLesen(r, v, d) != ergebnisOk) return ergebnisBeschaedigt;
+  TEingebettet bild, graf;
+  bool gelesen = true;
+  if (d.Kopf.HintergrundbildZustand != 0) {
+    const auto b = r.DateiLesen();
+    gelesen = !r.Beschaedigt();
+    if (b) bild = std::string(*b);
+  }
+  gelesen = gelesen && GraphendatenAbschnittLesen(r, graf);
+  if (const int c = Beenden(r, gelesen); c != ergebnisOk) return c;
+
+  Tgedit* f = FensterErzeugen(d, v, haupt, VerzeichnisErmitteln(pfad));
+  TGeditAblauf& a = f->Ablauf();
+  if (a.HintergrundbildZustand != 0) {
+    const std::string gepackt = Bilddateiname(f->Fensternummer, ".tmp");
+    const std::string bmp = Bilddateiname(f->Fensternummer, ".bmp");
+    platform::files::writeFileAtomic(gepackt, bild.value_or(std::string()));
+    try {
+      DateiEntpacken(gepackt, bmp);
+    } catch (const std::exception&) {
+      // A picture that cannot be unpacked leaves the window without one.
+    }
+    if (f->Hintergrundbildart == 0)
+      a.Hintergrundbild = QImage(QString::fromStdString(bmp)).convertToFormat(QImage::Format_RGB32);
+    else
+      platform::ui::messageBeep(0);
+    std::error_code fehler;
+    std::filesystem::remove(bmp, fehler);
+  }
+  switch (GraphendateiAnhaengenFragen(*f)) {
+    case 1:
+      GraphendatenAbschnittAnwenden(graf, true);
+      break;
+    case 2:
+      GraphendatenAbschnittAnwenden(graf, false);
+      break;
+    default:
+      break;
+  }
+  if (EbenenfensterAktualisieren) EbenenfensterAktualisieren();
+  fenster = f;
+  return ergebnisOk;
+}
+
+}  // namespace qubra

@@ -1,0 +1,121 @@
+#include "qubra/project/fensterdatei.h"
+
+#include <filesystem>
+
+#include "qubra/elements/animationselement.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/output/gedit.h"
+#include "qubra/project/elementsaetze.h"
+#include "qubra/project/fenstersaetze.h"
+#include "qubra/project/qubsave.h"
+
+namespace qubra {
+
+namespace {
+
+QWidget* Rahmen(Tgedit& f) { return f.parentWidget() ? f.parentWidget() : &f; }
+
+}  // namespace
+
+void FensterSchreiben(ContainerSchreiber& datei, Tgedit& f) {
+  TGeditAblauf& a = f.Ablauf();
+  TFensterdaten d;
+  TFensterkopf& k = d.Kopf;
+  const QWidget* rahmen = Rahmen(f);
+  k.Titel = a.Titel;
+  k.Links = static_cast<std::int16_t>(rahmen->x());
+  k.Oben = static_cast<std::int16_t>(rahmen->y());
+  k.Breite = static_cast<std::uint16_t>(rahmen->width());
+  k.Hoehe = static_cast<std::uint16_t>(rahmen->height());
+  k.Fensterzustand = rahmen->isMinimized() ? 2 : (rahmen->isMaximized() ? 3 : 9);
+  k.Linienfarbe = static_cast<std::int32_t>(f.Linienfarbe);
+  k.Fuellfarbe = static_cast<std::int32_t>(f.Fuellfarbe);
+  k.Stempeln = a.Stempeln;
+  k.Stempelschritt = static_cast<std::int16_t>(a.Stempelschritt);
+  k.Hintergrundbilddatei = f.Hintergrundbilddatei;
+  k.Hintergrundbilddatum = f.Hintergrundbilddatum;
+  k.Hintergrundbildnummer = f.Hintergrundbildnummer;
+  std::error_code fehler;
+  if (!std::filesystem::exists(Bilddateiname(f.Fensternummer, ".tmp"), fehler))
+    a.HintergrundbildZustand = 0;
+  k.HintergrundbildZustand = a.HintergrundbildZustand;
+  k.Hintergrundbildart = f.Hintergrundbildart;
+  k.HintergrundbildX = static_cast<std::int16_t>(a.HintergrundbildX);
+  k.HintergrundbildY = static_cast<std::int16_t>(a.HintergrundbildY);
+  k.BezugsGraphX = f.BezugsGraphX;
+  k.BezugsGraphY = f.BezugsGraphY;
+  k.Masterelement = f.MasterelementIndex;
+  k.Masterpunkt = f.MasterpunktCode;
+  k.AktuelleEbene = a.AktuelleEbene;
+  k.AktuelleGruppe = a.AktuelleGruppe;
+  for (int i = 0; i < a.Ebenen.Anzahl(); ++i) {
+    const auto* e = a.Ebenen.ElementAls<TEbene>(i);
+    d.Ebenen.push_back({e->Name, e->Sichtbar});
+  }
+  for (int i = 0; i < a.Gruppen.Anzahl(); ++i) {
+    const auto* g = a.Gruppen.ElementAls<TElementgruppe>(i);
+    d.Gruppen.push_back({g->Name, g->Sichtbar});
+  }
+  ElementeAnfuegen(d, a.Elemente);
+  FensterdatenSchreiben(datei, d);
+}
+
+Tgedit* FensterLesen(ContainerLeser& datei, Tqubraform& haupt, const std::string& dateiordner) {
+  const TSatzversion v{datei.Version(), datei.GespeicherteBuildnummer()};
+  TFensterdaten d;
+  if (FensterdatenLesen(datei, v, d) != 1) return nullptr;
+  return FensterErzeugen(d, v, haupt, dateiordner);
+}
+
+Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubraform& haupt,
+                        const std::string& dateiordner) {
+  const int offen = haupt.AusgabefensterListe.Anzahl();
+  auto* f = new Tgedit(haupt);
+  TGeditAblauf& a = f->Ablauf();
+  const TGelesenesFenster w = FensterAufbauen(d, v, *f, offen, dateiordner);
+  const TFensterkopf& k = w.Kopf;
+  a.Titel = k.Titel;
+  QWidget* rahmen = Rahmen(*f);
+  rahmen->resize(k.Breite, k.Hoehe);
+  f->Fensterzustand = k.Fensterzustand;
+  f->Linienfarbe = static_cast<TFarbe>(k.Linienfarbe);
+  f->Fuellfarbe = static_cast<TFarbe>(k.Fuellfarbe);
+  a.Stempeln = k.Stempeln;
+  a.Stempelschritt = k.Stempelschritt;
+  f->Hintergrundbilddatei = k.Hintergrundbilddatei;
+  f->Hintergrundbilddatum = k.Hintergrundbilddatum;
+  f->Hintergrundbildnummer = k.Hintergrundbildnummer;
+  a.HintergrundbildZustand = k.HintergrundbildZustand;
+  f->Hintergrundbildart = k.Hintergrundbildart;
+  a.HintergrundbildX = k.HintergrundbildX;
+  a.HintergrundbildY = k.HintergrundbildY;
+  f->BezugsGraphX = k.BezugsGraphX;
+  f->BezugsGraphY = k.BezugsGraphY;
+  f->MasterelementIndex = k.Masterelement;
+  f->MasterpunktCode = k.Masterpunkt;
+  a.Ebenen.AlleFreigeben();
+  for (const TEbenensatz& e : w.Ebenen) {
+    auto* ebene = new TEbene(e.Name);
+    ebene->Sichtbar = e.Sichtbar;
+    a.Ebenen.Hinzufuegen(ebene);
+  }
+  a.Gruppen.AlleFreigeben();
+  for (const TGruppensatz& g : w.Gruppen) {
+    auto* gruppe = new TElementgruppe(g.Name);
+    gruppe->Sichtbar = g.Sichtbar;
+    a.Gruppen.Hinzufuegen(gruppe);
+  }
+  a.AktuelleEbene = k.AktuelleEbene;
+  a.AktuelleGruppe = k.AktuelleGruppe;
+  f->TitelAktualisieren();
+  if (k.Fensterzustand == 9 || k.Fensterzustand == 2) {
+    rahmen->move(k.Links, k.Oben);
+    if (k.Fensterzustand == 2)
+      rahmen->showMinimized();
+    else
+      rahmen->showNormal();
+  }
+  return f;
+}
+
+}  // namespace qubra

@@ -1,0 +1,81 @@
+#include "qubra/project/moduldateien.h"
+
+#include "qubra/devices/messcom.h"
+#include "qubra/project/abschnitte.h"
+#include "qubra/project/moduldateihilfen.h"
+#include "qubra/project/qubsave.h"
+
+namespace qubra {
+
+using namespace moduldatei;
+
+int KernprogrammdateiSchreiben(const std::string& pfad, bool ohneFrage) {
+  return Schreiben(typname::Kernprogramm, 0, pfad, ohneFrage, KernprogrammAbschnittSchreiben);
+}
+
+int KernprogrammdateiLesen(const std::string& pfad) {
+  ContainerLeser r;
+  if (const int c = Oeffnen(r, pfad, typname::Kernprogramm); c != ergebnisOk) return c;
+  TKernprogrammAbschnitt a;
+  if (const int c = Beenden(r, KernprogrammAbschnittLesen(r, a)); c != ergebnisOk) return c;
+  KernprogrammAbschnittAnwenden(a, Version(r));
+  return ergebnisOk;
+}
+
+int BereichsgrenzendateiSchreiben(const std::string& pfad, bool ohneFrage) {
+  return Schreiben(typname::Bereichsgrenzen, 0, pfad, ohneFrage, BereichsgrenzenAbschnittSchreiben);
+}
+
+int BereichsgrenzendateiLesen(const std::string& pfad) {
+  ContainerLeser r;
+  if (const int c = Oeffnen(r, pfad, typname::Bereichsgrenzen); c != ergebnisOk) return c;
+  TBereichsgrenzenAbschnitt a;
+  if (const int c = Beenden(r, BereichsgrenzenAbschnittLesen(r, a)); c != ergebnisOk) return c;
+  BereichsgrenzenAbschnittAnwenden(a);
+  return ergebnisOk;
+}
+
+int MessdatendateiSchreiben(const std::string& pfad, bool ohneFrage) {
+  return Schreiben(typname::Messdaten, 0, pfad, ohneFrage, MessdatenAbschnittSchreiben);
+}
+
+int MessdatendateiLesen(const std::string& pfad) {
+  ContainerLeser r;
+  if (const int c = Oeffnen(r, pfad, typname::Messdaten); c != ergebnisOk) return c;
+  TEingebettet mestmp;
+  if (const int c = Beenden(r, MessdatenAbschnittLesen(r, mestmp)); c != ergebnisOk) return c;
+  MessdatenAbschnittAnwenden(mestmp);
+  return ergebnisOk;
+}
+
+int SerielleMessdatenSchreiben(const std::string& pfad, bool ohneFrage) {
+  return Schreiben(typname::SerielleMessdaten, 1, pfad, ohneFrage, [](ContainerSchreiber& w) {
+    ComAblagenSchreiben(w);
+    MausAblagenSchreiben(w);
+  });
+}
+
+int SerielleMessdatenLesen(const std::string& pfad) {
+  ContainerLeser r;
+  if (const int c = Oeffnen(r, pfad, typname::SerielleMessdaten); c != ergebnisOk) return c;
+  TAblagensatz com, maus;
+  bool gelesen = ComAblagenLesen(r, com);
+  // Mouse stores came with 4.92; they are the file's counted block.
+  const bool mitMaus = r.VersionMindestens(0, 4.92);
+  if (gelesen && mitMaus) {
+    gelesen = MausAblagenLesen(r, maus);
+    --r.Blockzaehler;
+  }
+  if (const int c = Beenden(r, gelesen); c != ergebnisOk) return c;
+  ComAblagenAnwenden(com);
+  if (mitMaus) MausAblagenAnwenden(maus);
+  return ergebnisOk;
+}
+
+void ModuldateienAnbinden() {
+  Messumgebung.SerielleMessdatenSchreiben = [](const std::string& datei) {
+    SerielleMessdatenSchreiben(datei, true);
+  };
+}
+
+}  // namespace qubra

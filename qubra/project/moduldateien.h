@@ -1,0 +1,44 @@
+// The five module files: core program (.pkp), range limits (.dat), one output window (.out),
+// the measured data of the last run (.mdt) and the serial measured data (.sdt). Writers give 1,
+// or 100/101 from the target check, or 101 with a German message when writing failed (the
+// previous file then stays as it was). Readers give 1, 200 (missing), 201 (damaged, with
+// "Datei ist beschädigt") or 202 (wrong type); on any code but 1 neither the temp folder nor
+// the stores have changed. Choosing files and refreshing windows is the commands' work.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace qubra {
+
+class Tgedit;
+class Tqubraform;
+
+int KernprogrammdateiSchreiben(const std::string& pfad, bool ohneFrage);
+int KernprogrammdateiLesen(const std::string& pfad);
+
+int BereichsgrenzendateiSchreiben(const std::string& pfad, bool ohneFrage);
+int BereichsgrenzendateiLesen(const std::string& pfad);
+
+int AusgabefensterdateiSchreiben(Tgedit& fenster, const std::string& pfad, bool ohneFrage);
+// The new window through `fenster` (nullptr unless the result is 1).
+int AusgabefensterdateiLesen(const std::string& pfad, Tqubraform& haupt, Tgedit*& fenster);
+
+int MessdatendateiSchreiben(const std::string& pfad, bool ohneFrage);
+int MessdatendateiLesen(const std::string& pfad);
+
+int SerielleMessdatenSchreiben(const std::string& pfad, bool ohneFrage);
+int SerielleMessdatenLesen(const std::string& pfad);
+
+// 0 when the window has no graph element, 2 when graf.dat does not exist, else the answer to
+// "Wollen Sie die Graphendatei anhängen?" (1 yes, 0 no).
+int GraphendateiAnhaengenFragen(Tgedit& fenster);
+
+// Gives the device layer its writer of smestmp.alt (the serial data kept when the temp folder
+// is prepared).
+void ModuldateienAnbinden();
+
+// Call point of the layer window: refreshes it after a window was read (empty: none yet).
+extern std::function<void()> EbenenfensterAktualisieren;
+
+}  // namespace qubra

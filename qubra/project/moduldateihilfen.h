@@ -1,0 +1,41 @@
+// The steps every module file's writer and reader share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "qubra/project/dateihilfen.h"
+#include "qubra/project/fenstersaetze.h"
+#include "qubra/project/qubsave.h"
+
+namespace qubra::moduldatei {
+
+// The target checked (question, write access), the items, then the file replaced atomically.
+template <class Inhalt>
+int Schreiben(std::string_view typ, std::uint16_t bloecke, const std::string& pfad, bool ohneFrage,
+              Inhalt inhalt) {
+  ContainerSchreiber w(typ, bloecke);
+  if (const int c = w.Beginnen(pfad, ohneFrage); c != ergebnisOk) return c;
+  inhalt(w);
+  return w.Abschliessen();
+}
+
+// Module files have no settings block: their gates compare with build 1.
+inline int Oeffnen(ContainerLeser& r, const std::string& pfad, std::string_view typ) {
+  const int c = r.Oeffnen(pfad, typ);
+  if (c == ergebnisOk) r.GespeicherteBuildnummerSetzen(1);
+  return c;
+}
+
+inline TSatzversion Version(const ContainerLeser& r) {
+  return {r.Version(), r.GespeicherteBuildnummer()};
+}
+
+// After the type's items: the counted blocks are skipped; 201 when anything ran past the end.
+inline int Beenden(ContainerLeser& r, bool gelesen) {
+  if (!gelesen) return r.BeschaedigtMelden();
+  return r.Abschliessen();
+}
+
+}  // namespace qubra::moduldatei

@@ -1,0 +1,61 @@
+// An output window's records from outside, as the output-window file holds them after its
+// header: parsed with every count check, built into elements (kinds, conversions and the rules
+// of older versions, references rebound), then written again. A run the reader accepts gives at
+// most 1000 elements, and what the writer makes of it reads back.
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/ui/messagebox.h"
+#include "qubra/elements/animationselement.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/project/dateimeldung.h"
+#include "qubra/project/elementsaetze.h"
+#include "qubra/project/fenstersaetze.h"
+#include "qubra/project/qubsave.h"
+#include "tests/fuzz/fuzzhilfen.h"
+#include "tests/qubra/elements/fensterattrappe.h"
+
+using namespace qubra;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool bereit = [] {
+    Tempverzeichnis = qubfuzz::scratch() + "/temp";
+    ::mkdir(Tempverzeichnis.c_str(), 0700);
+    platform::ui::Script::activate();
+    DateimeldungAnzeigeSetzen([](const Dateimeldung&) { return false; });
+    return true;
+  }();
+  (void)bereit;
+  platform::ui::Script::clear();
+  std::string bytes(qubfuzz::bytes(data, size));
+  // The size field follows the input, so that the records are reached.
+  if (bytes.size() >= TDateikopf::kGroesse)
+    for (int i = 0; i < 4; ++i) bytes[32 + i] = static_cast<char>(bytes.size() >> (8 * i));
+  ContainerLeser r;
+  if (r.DatenOeffnen(std::move(bytes), typname::Ausgabefenster) != 1) return 0;
+  const TSatzversion v{r.Version(), 1};
+  TFensterdaten d;
+  const int code = FensterdatenLesen(r, v, d);
+  QUBFUZZ_CHECK(code == 1 || code == 201);
+  if (code != 1) return 0;
+  QUBFUZZ_CHECK(d.Elemente.size() <= static_cast<std::size_t>(GroessteElementanzahl));
+  TFensterattrappe fenster;
+  const TGelesenesFenster w = FensterAufbauen(d, v, fenster, 0, "");
+  QUBFUZZ_CHECK(fenster.liste.Anzahl() == static_cast<int>(d.Elemente.size()));
+  QUBFUZZ_CHECK(w.Kopf.AktuelleEbene >= 0 &&
+                w.Kopf.AktuelleEbene < static_cast<std::int32_t>(w.Ebenen.size()));
+  TFensterdaten neu;
+  neu.Kopf = w.Kopf;
+  neu.Ebenen = w.Ebenen;
+  neu.Gruppen = w.Gruppen;
+  ElementeAnfuegen(neu, fenster.liste);
+  ContainerSchreiber s(typname::Ausgabefenster, 0);
+  FensterdatenSchreiben(s, neu);
+  ContainerLeser wieder;
+  QUBFUZZ_CHECK(wieder.DatenOeffnen(s.Inhalt(), typname::Ausgabefenster) == 1);
+  TFensterdaten zurueck;
+  QUBFUZZ_CHECK(FensterdatenLesen(wieder, {4.93, 8}, zurueck) == 1);
+  QUBFUZZ_CHECK(zurueck.Elemente.size() == neu.Elemente.size());
+  return 0;
+}

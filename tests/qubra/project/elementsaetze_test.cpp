@@ -1,0 +1,728 @@
+// Elements and windows through their stored records: every kind keeps every stored field, the
+// edge cases of reading and writing, and the version gates of files of older program versions.
+#include "qubra/project/elementsaetze.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/files/atomicfile.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/elements/elementarten.h"
+#include "qubra/elements/grundformen.h"
+#include "qubra/project/qubsave.h"
+#include "tests/qubra/elements/fensterattrappe.h"
+#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/project/meldungsprotokoll.h"
+
+namespace qubra {
+namespace {
+
+using Element = std::unique_ptr<TAnimationselement>;
+const TSatzversion kAktuell{4.93, 8};
+
+class Elementsaetze : public ::testing::Test {
+ public:
+  void SetUp() override {
+    qubtest::ordnerEinrichten();
+    platform::ui::Script::activate();
+    platform::ui::Script::clear();
+    AnimationselementGlobaleZuruecksetzen();
+  }
+
+  Element Neu(std::uint8_t typ) {
+    return ElementErzeugen(typ, {100, 50}, {160, 90}, FarbeSchwarz, FarbeWeiss, false, &fenster);
+  }
+
+  // Written into a container, read back at `v` into the window stand-in.
+  Element Zurueck(const TAnimationselement& e, const TSatzversion& v = kAktuell) {
+    return AusSatz(ElementsatzBilden(e), v);
+  }
+  Element AusSatz(const TElementsatz& es, const TSatzversion& v = kAktuell) {
+    TFensterdaten d;
+    d.Elemente.push_back(es);
+    ContainerSchreiber w(typname::Ausgabefenster, 0);
+    FensterdatenSchreiben(w, d);
+    ContainerLeser r;
+    EXPECT_EQ(r.DatenOeffnen(w.Inhalt(), typname::Ausgabefenster), 1);
+    TFensterdaten aus;
+    EXPECT_EQ(FensterdatenLesen(r, v, aus), 1);
+    if (aus.Elemente.empty()) return nullptr;
+    return ElementAusSatz(aus.Elemente[0], v, &fenster, 0, Tempverzeichnis);
+  }
+
+  qubtest::Meldungsprotokoll protokoll;
+  TFensterattrappe fenster;
+};
+
+void VerbindungBelegen(TPunktverbindung& v, std::uint8_t art, int k) {
+  v.Art = art;
+  v.XVariable = "x" + std::to_string(k);
+  v.YVariable = "y" + std::to_string(k);
+  v.NullpunktX = static_cast<std::int16_t>(11 * k);
+  v.NullpunktY = static_cast<std::int16_t>(-12 * k);
+  v.AutoNullpunkt = 0;
+  v.XSkala = Real48::fromDouble(1.5 * k);
+  v.YSkala = Real48::fromDouble(2.5 * k);
+  v.XFaktor = Real48::fromDouble(3.0 * k);
+  v.YFaktor = Real48::fromDouble(4.0 * k);
+  v.XNummer = static_cast<std::int16_t>(k);
+  v.YNummer = static_cast<std::int16_t>(k + 1);
+  v.BezugIndex = 0;
+  v.BezugPunkt = 1;
+  v.Polar = 1;
+  v.VersatzX = static_cast<std::int16_t>(5 * k);
+  v.VersatzY = static_cast<std::int16_t>(6 * k);
+  v.XSkalierungsvariable = "rx";
+  v.XSkalierung = saInGraph;
+  v.XGraphX = "gx";
+  v.XGraphY = "gy";
+  v.XFensterIndex = 3;
+  v.YSkalierungsvariable = "ry";
+  v.YSkalierung = saWieX;
+  v.YGraphX = "hx";
+  v.YGraphY = "hy";
+  v.YFensterIndex = 4;
+  v.PolarNullwinkel = static_cast<std::int16_t>(15 * k);
+}
+
+// Every stored field of the base set away from its default.
+void BasisBelegen(TAnimationselement& e) {
+  e.P1 = {40000, -70000};
+  e.P2 = {-5, 33000};
+  VerbindungBelegen(*e.VerbindungP1, vaNachlaeufer, 1);
+  VerbindungBelegen(*e.VerbindungP2, vaRelativ, 2);
+  e.Stempel = 1;
+  e.ReihenvektorPolar = 1;
+  e.Linienfarbe = RGBFarbe(1, 2, 3);
+  e.Fuellfarbe = RGBFarbe(4, 5, 6);
+  e.KettenLiniendicke = 7;
+  e.Zeigerlaenge = 99;
+  e.Linienbreite = 3;
+  e.Linienart = 4;
+  e.Name = "Element Ä";
+  e.ImBildhintergrund = 0;
+  e.Gruppe = 2;
+}
+
+struct Artfall {
+  std::uint8_t typ;
+  std::function<void(TAnimationselement&)> belegen;
+};
+
+template <class T>
+T& Als(TAnimationselement& e) {
+  return dynamic_cast<T&>(e);
+}
+
+// The wide arrows' shared fields (the fixed length of kind 16 aside).
+void BreitpfeilBelegen(TBreitpfeilFelder& b) {
+  b.BreiteVariable = "w";
+  b.BreiteFaktor = Real48::fromDouble(2.5);
+  b.Laenge = Real48::fromDouble(33);
+  b.Drehpunkt = 1;
+  b.BreiteSkala = Real48::fromDouble(1);
+  b.Breite = Real48::fromDouble(12.5);
+  b.Editierbreite = 12;
+}
+
+std::string Schwanz(std::size_t groesse, const std::function<void(TSatz&)>& f) {
+  TSatz s(groesse);
+  for (std::size_t i = satz::Schwanz; i < groesse; ++i) s.U8(i, static_cast<std::uint8_t>(i * 7));
+  f(s);
+  return s.Roh(satz::Schwanz, groesse - satz::Schwanz);
+}
+
+TEST_F(Elementsaetze, EveryKindKeepsEveryStoredField) {
+  const std::string videoordner = Tempverzeichnis;
+  platform::files::writeFileAtomic(videoordner + "/film.avi", "AVI");
+  const Artfall faelle[] = {
+      {etLinie, {}},
+      {etRechteck, {}},
+      {etKreis, {}},
+      {etUhr, {}},
+      {etDreieck, [](auto& e) { Als<TDreieck>(e).RechterWinkelLinks = 0; }},
+      {etVideo,
+       [&](auto& e) {
+         auto& v = Als<TVideo>(e);
+         v.Dateiname = videoordner + "/film.avi";
+         v.Breite = 320;
+         v.Hoehe = 240;
+         v.Originalgroesse = 0;
+         v.Startframe = 7;
+       }},
+      {etBreitpfeilNeu,
+       [](auto& e) {
+         BreitpfeilBelegen(Als<TBreitpfeilNeu>(e));
+         Als<TBreitpfeilNeu>(e).LaengeFest = 0;
+       }},
+      {etBreitpfeil, [](auto& e) { BreitpfeilBelegen(Als<TBreitpfeil>(e)); }},
+      {etVektor, [](auto& e) { Als<TVektor>(e).Pfeilart = 2; }},
+      {etFeder,
+       [](auto& e) {
+         Als<TFeder>(e).Breite = 15;
+         Als<TFeder>(e).Striche = 20;
+       }},
+      {etRechteckkette,
+       [](auto& e) {
+         auto& r = Als<TRechteckkette>(e);
+         r.Rechteckbreite = 4;
+         r.Rechtecklaenge = 40;
+         r.Anzahl = 6;
+         r.RechteckbreiteAuto = 0;
+         r.LiniendickeAuto = 0;
+         r.Kettenbyte = 0;
+         r.HalbschrittX = Real48::fromDouble(1.5);
+         r.HalbschrittY = Real48::fromDouble(-2.5);
+         r.Laengenfaktor = Real48::fromDouble(1.25);
+         r.AnzahlText = "n[2]";
+       }},
+      {etBitmap,
+       [](auto& e) {
+         auto& b = Als<TBitmapElement>(e);
+         b.Bildnummer = 5;
+         b.HorizontalGespiegelt = b.VertikalGespiegelt = 1;
+       }},
+      {etText,
+       [](auto& e) {
+         auto& t = Als<TTextElement>(e);
+         t.Text = "Hallo Welt";
+         t.Schriftname = "Arial";
+         t.GroesseText = "30";
+         t.Schriftgroesse = 30;
+         t.Fett = 1;
+       }},
+      {etSkala,
+       [](auto& e) {
+         auto& s = Als<TSkala>(e);
+         s.Bezugsname = "Linie 1";
+         s.Bezugspunkt = 2;
+         s.KoordinateX = 0;
+         s.Unterteilung = Real48::fromDouble(0.5);
+         s.EinheitObenLinks = 0;
+         s.NullEnthalten = s.UnterteilungMehr = 1;
+       }},
+      {etReihenvektor,
+       [](auto& e) {
+         auto& r = Als<TReihenvektor>(e);
+         r.Items = {{1, vaAbsolut, {1, 2}, {3, 4}},
+                    {0, vaRelativ, {-5, 6}, {7, -8}},
+                    {2, vaFixiert, {9, 10}, {11, 12}}};
+         r.Anzahl = 3;
+         r.AnzahlText = "n";
+         r.P3 = {50000, 7};
+         VerbindungBelegen(*r.VerbindungP3, vaRelativ, 3);
+         r.Vektorkette = r.WinkelSummieren = 1;
+         r.SSBreite = 2;
+         r.FFBreite = 3;
+         r.ResBreite = 4;
+         r.SSFarbe = 11;
+         r.FFFarbe = 12;
+         r.ResFarbe = 13;
+         r.SpitzeZuSpitze = r.FussZuFuss = r.ResVektor = 1;
+         r.FussZeichnen = r.SpitzeZeichnen = 0;
+         r.Spitzenbilddatei = "spitze.bmp";
+         platform::files::writeFileAtomic(r.Spitzenbilddateiname(), "TIP");
+         r.SpiegelnH = r.SpiegelnV = 1;
+         r.UrsprungX = -3;
+         r.UrsprungY = 4;
+         r.Linienbreite = 2;
+       }},
+      {etBenutzerBitmap,
+       [](auto& e) {
+         auto& b = Als<TBenutzerBitmap>(e);
+         b.Dateiname = "bild.bmp";
+         b.SpiegelnH = 1;
+         platform::files::writeFileAtomic(b.Bilddatei(), "PIC");
+       }},
+      {etZeiger,
+       [](auto& e) {
+         auto& z = Als<TZeigerinstrument>(e);
+         z.Variable = z.VariablenText = "v";
+         z.VariablenIndex = 3;
+         z.Reserve = {1, 2, 3, 4};
+         z.TabellenBerechnen();
+       }},
+      {etBalken,
+       [](auto& e) {
+         auto& b = Als<TBalkendarstellung>(e);
+         b.Variable = b.VariablenText = "v";
+         b.Ausrichtung = 125;
+         b.Ueberlauf = b.Farbwechsel = 1;
+         b.Balkenfarbe = 21;
+         b.Balkenfarbname = "rot";
+         b.Achsenfarbe = 22;
+         b.Achsenfarbname = "blau";
+         b.Achse = std::string(Balkenachsengroesse, 'a');
+         b.Position1 = 5;
+         b.Position2 = -6;
+         b.Beschriftung = 0;
+       }},
+      {etGrossanzeige,
+       [](auto& e) {
+         Als<TGespeichertesElement>(e).Schwanz = Schwanz(872, [](TSatz& s) {
+           s.Kurz(489, 20, "v");
+           s.Text(516, 21, "v");
+           s.I16(608, 0);
+         });
+       }},
+      {etSchieber,
+       [](auto& e) {
+         Als<TGespeichertesElement>(e).Schwanz = Schwanz(963, [](TSatz& s) {
+           s.I16(497, 505);
+           s.U8(499, 0);
+           s.I16(502, 100);
+           s.I16(573, 30);
+         });
+       }},
+      {etGraphenfenster,
+       [](auto& e) {
+         auto& g = Als<TGespeichertesElement>(e);
+         g.Schwanz = Schwanz(866, [](TSatz& s) {
+           for (std::size_t i = 0; i < 20; ++i) s.U8(489 + i, i == 3 || i == 9);
+           s.U8(516, 0);
+           s.U8(517, 0);
+         });
+         g.Folgesaetze = {std::string(Zuweisungssatzgroesse, 'p'),
+                          std::string(Zuweisungssatzgroesse, 'q')};
+       }},
+  };
+  for (const Artfall& f : faelle) {
+    SCOPED_TRACE(static_cast<int>(f.typ));
+    Element e = Neu(f.typ);
+    ASSERT_TRUE(e);
+    BasisBelegen(*e);
+    if (f.belegen) f.belegen(*e);
+    const TElementsatz vorher = ElementsatzBilden(*e);
+    EXPECT_EQ(vorher.Satz.Groesse(), Satzgroesse(TypcodeVonElementtyp(f.typ)));
+    Element z = Zurueck(*e);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->Typ, f.typ);
+    const TElementsatz nachher = ElementsatzBilden(*z);
+    EXPECT_EQ(nachher.Satz.Bytes(), vorher.Satz.Bytes());
+    ASSERT_EQ(nachher.Posten.size(), vorher.Posten.size());
+    for (std::size_t i = 0; i < vorher.Posten.size(); ++i)
+      EXPECT_EQ(nachher.Posten[i].Bytes(), vorher.Posten[i].Bytes());
+    EXPECT_EQ(nachher.Bild, vorher.Bild);
+    EXPECT_EQ(nachher.Zusatz->Bytes(), vorher.Zusatz->Bytes());
+    EXPECT_EQ(z->P1, e->P1);
+    EXPECT_EQ(z->P2, e->P2);
+    EXPECT_EQ(z->Name, "Element Ä");
+    EXPECT_EQ(z->Gruppe, 2);
+  }
+  EXPECT_TRUE(protokoll.meldungen().empty());
+}
+
+TEST_F(Elementsaetze, HeadAndExtensionBytes) {
+  Element e = Neu(etKreis);
+  BasisBelegen(*e);
+  const TElementsatz s = ElementsatzBilden(*e);
+  EXPECT_EQ(s.Satz.U8(0), tcKreis);
+  EXPECT_EQ(s.Satz.I16(satz::P1X), static_cast<std::int16_t>(40000));
+  EXPECT_EQ(s.Satz.I16(satz::P1Y), static_cast<std::int16_t>(-70000));
+  EXPECT_EQ(s.Satz.U8(satz::VerbindungP1), vaNachlaeufer);
+  EXPECT_EQ(s.Satz.Kurz(satz::VerbindungP1 + 1, 20), "x1");
+  EXPECT_EQ(s.Satz.I16(satz::VerbindungP1 + 92), 0);
+  EXPECT_EQ(s.Satz.U8(satz::Stempel), 1);
+  EXPECT_EQ(s.Satz.I32(satz::Linienfarbe), RGBFarbe(1, 2, 3));
+  EXPECT_EQ(s.Satz.I16(satz::Kettenlinie), 7);
+  EXPECT_EQ(s.Satz.I16(satz::Zweitwert), 99);
+  EXPECT_EQ(s.Satz.U8(489), 3);
+  EXPECT_EQ(s.Satz.U8(490), 4);
+  EXPECT_EQ(s.Satz.Kurz(491, 255), "Element Ä");
+  EXPECT_EQ(s.Satz.U8(747), 0);
+  ASSERT_TRUE(s.Zusatz);
+  EXPECT_EQ(s.Zusatz->Groesse(), 24u);
+  EXPECT_EQ(s.Zusatz->I32(0), 2);
+  EXPECT_EQ(s.Zusatz->I16(4), 15);
+  EXPECT_EQ(s.Zusatz->I16(6), 30);
+  EXPECT_EQ(s.Zusatz->I32(8), 40000);
+  EXPECT_EQ(s.Zusatz->I32(12), -70000);
+  EXPECT_EQ(s.Zusatz->I32(16), -5);
+  EXPECT_EQ(s.Zusatz->I32(20), 33000);
+}
+
+// ---- Edge cases ----
+
+TEST_F(Elementsaetze, EdgeCases) {
+  struct Fall {
+    const char* name;
+    std::function<void(Elementsaetze&)> pruefen;
+  };
+  const Fall faelle[] = {
+      {"hidden current group is stored as the first visible; none visible keeps it",
+       [](Elementsaetze&) {
+         TObjektliste leer;
+         TFensterdaten d;
+         d.Gruppen = {{"a", 0}, {"b", 1}, {"c", 1}};
+         d.Kopf.AktuelleGruppe = 0;
+         ElementeAnfuegen(d, leer);
+         EXPECT_EQ(d.Kopf.AktuelleGruppe, 1);
+         d.Gruppen = {{"a", 0}, {"b", 0}};
+         d.Kopf.AktuelleGruppe = 1;
+         ElementeAnfuegen(d, leer);
+         EXPECT_EQ(d.Kopf.AktuelleGruppe, 1);
+       }},
+      {"standard title takes the window's number; other titles stay",
+       [](Elementsaetze& t) {
+         TFensterdaten d;
+         d.Kopf.Titel = "Ausgaben 7";
+         EXPECT_EQ(FensterAufbauen(d, kAktuell, t.fenster, 2, "").Kopf.Titel, "Ausgaben 3");
+         d.Kopf.Titel = "Ausgaben x";
+         EXPECT_EQ(FensterAufbauen(d, kAktuell, t.fenster, 2, "").Kopf.Titel, "Ausgaben x");
+       }},
+      {"a coordinate of 40000 needs the extension of 4.9/21",
+       [](Elementsaetze& t) {
+         Element e = t.Neu(etLinie);
+         e->P1 = {40000, 10};
+         EXPECT_EQ(t.Zurueck(*e)->P1.x, 40000);
+         EXPECT_EQ(t.Zurueck(*e, {4.9, 20})->P1.x, -25536);
+       }},
+      {"kinds below 12 and 28 are not written nor counted",
+       [](Elementsaetze& t) {
+         TObjektliste liste;
+         liste.Hinzufuegen(t.Neu(etLinie).release());
+         auto basis = t.Neu(etLinie);
+         basis->Typ = 28;
+         liste.Hinzufuegen(basis.release());
+         auto klein = t.Neu(etLinie);
+         klein->Typ = 5;
+         liste.Hinzufuegen(klein.release());
+         TFensterdaten d;
+         ElementeAnfuegen(d, liste);
+         EXPECT_EQ(d.Elemente.size(), 1u);
+       }},
+      {"x factor 1.0 is stored as 0.775; a second cycle changes no byte",
+       [](Elementsaetze& t) {
+         Element e = t.Neu(etLinie);
+         TPunktverbindung& v = *e->VerbindungP1;
+         v.Art = vaAbsolut;
+         v.XSkalierung = saBereichsgrenzen;
+         v.XVariable = "s";
+         v.XFaktor = Real48::fromDouble(1.0);
+         const TElementsatz s = ElementsatzBilden(*e);
+         EXPECT_EQ(s.Satz.R48(satz::VerbindungP1 + 72), Real48::fromDouble(0.775));
+         Element z = t.Zurueck(*e);
+         EXPECT_NEAR(z->VerbindungP1->XFaktor.toDouble(), 1.0, 1e-9);
+         EXPECT_EQ(e->VerbindungP1->XFaktor, Real48::fromDouble(1.0));
+         const std::string einmal = ElementsatzBilden(*z).Satz.Bytes();
+         EXPECT_EQ(ElementsatzBilden(*t.Zurueck(*z)).Satz.Bytes(), einmal);
+       }},
+      {"layers before 4.9/1 come in reverse order and keep the current one",
+       [](Elementsaetze& t) {
+         TFensterdaten d;
+         d.Ebenen = {{"C", {}}, {"B", {}}, {"A", {}}};
+         d.Gruppen = {{"g", 1}};
+         d.Kopf.AktuelleEbene = 0;  // "C", stored first
+         const auto w = FensterAufbauen(d, {4.9, 0}, t.fenster, 0, "");
+         ASSERT_EQ(w.Ebenen.size(), 3u);
+         EXPECT_EQ(w.Ebenen[0].Name, "A");
+         EXPECT_EQ(w.Ebenen[w.Kopf.AktuelleEbene].Name, "C");
+       }},
+      {"an unknown type code gives a red dotted rectangle; the next element reads",
+       [](Elementsaetze& t) {
+         Element e = t.Neu(etLinie);
+         e->Name = "Neu 1";
+         TElementsatz s = ElementsatzBilden(*e);
+         s.Satz.U8(0, 42);
+         s.Posten.emplace_back(10);  // a record of the newer kind
+         TFensterdaten d;
+         d.Elemente = {s, ElementsatzBilden(*t.Neu(etKreis))};
+         ContainerSchreiber w(typname::Ausgabefenster, 0);
+         FensterdatenSchreiben(w, d);
+         ContainerLeser r;
+         ASSERT_EQ(r.DatenOeffnen(w.Inhalt(), typname::Ausgabefenster), 1);
+         TFensterdaten aus;
+         ASSERT_EQ(FensterdatenLesen(r, kAktuell, aus), 1);
+         FensterAufbauen(aus, kAktuell, t.fenster, 0, "");
+         ASSERT_EQ(t.fenster.liste.Anzahl(), 2);
+         auto* p = t.fenster.liste.ElementAls<TAnimationselement>(0);
+         EXPECT_EQ(p->Typ, etRechteck);
+         EXPECT_EQ(p->Linienfarbe, FarbeSchwarz);
+         EXPECT_EQ(p->Fuellfarbe, FarbeRot);
+         EXPECT_EQ(p->Linienbreite, 1);
+         EXPECT_EQ(p->Linienart, 2);
+         EXPECT_EQ(p->Name, "Neu 1");
+         EXPECT_EQ(t.fenster.liste.ElementAls<TAnimationselement>(1)->Typ, etKreis);
+       }},
+      {"a vertical slider at 30 of 100 reads back at 30",
+       [](Elementsaetze& t) {
+         Element e = t.Neu(etSchieber);
+         auto& g = Als<TGespeichertesElement>(*e);
+         TSatz s(963);
+         s.I16(497, 505);
+         s.U8(499, 0);
+         s.I16(502, 100);
+         s.I16(573, 30);
+         g.Schwanz = s.Roh(489, 963 - 489);
+         EXPECT_EQ(ElementsatzBilden(*e).Satz.I16(573), 70);
+         Element z = t.Zurueck(*e);
+         const TSatz gelesen(std::string(489, '\0') + Als<TGespeichertesElement>(*z).Schwanz, 963);
+         EXPECT_EQ(gelesen.I16(573), 30);
+       }},
+      {"references outside their lists are cleared after reading",
+       [](Elementsaetze& t) {
+         Element e = t.Neu(etLinie);
+         e->VerbindungP1->Art = vaNachlaeufer;
+         e->VerbindungP1->BezugIndex = 5;
+         e->VerbindungP2->XFensterIndex = 9;
+         e->Gruppe = 4;
+         TFensterdaten d;
+         d.Kopf.BezugsGraphX = 3;
+         d.Kopf.Masterelement = 1;
+         d.Elemente = {ElementsatzBilden(*e)};
+         const auto w = FensterAufbauen(d, kAktuell, t.fenster, 0, "");
+         auto* z = t.fenster.liste.ElementAls<TAnimationselement>(0);
+         EXPECT_EQ(z->VerbindungP1->BezugIndex, -1);
+         EXPECT_EQ(z->VerbindungP2->XFensterIndex, -1);
+         EXPECT_EQ(z->Gruppe, 0);
+         EXPECT_EQ(w.Kopf.BezugsGraphX, -1);
+         EXPECT_EQ(w.Kopf.Masterelement, -1);
+       }},
+      {"a row vector whose picture file is missing is stored without name and picture",
+       [](Elementsaetze& t) {
+         Element e = t.Neu(etReihenvektor);
+         Als<TReihenvektor>(*e).Spitzenbilddatei = "weg.bmp";
+         const TElementsatz s = ElementsatzBilden(*e);
+         EXPECT_EQ(s.Satz.Kurz(satz::RvBildname, 255), "");
+         EXPECT_FALSE(s.Bild);
+         EXPECT_EQ(s.Posten.size(), 4u);
+       }},
+      {"a video found below the file's folder, never through a link; a missing one: message",
+       [](Elementsaetze& t) {
+         const std::string ordner = qubtest::makeTempDir("projekt");
+         std::filesystem::create_directories(ordner + "/filme");
+         platform::files::writeFileAtomic(ordner + "/filme/lauf.avi", "AVI");
+         std::filesystem::create_directory_symlink(ordner, ordner + "/filme/schleife");
+         Element e = t.Neu(etVideo);
+         Als<TVideo>(*e).Dateiname = "C:\\alt\\lauf.avi";
+         e->Name = "Video 1";
+         Element z = ElementAusSatz(ElementsatzBilden(*e), kAktuell, &t.fenster, 0, ordner);
+         EXPECT_EQ(Als<TVideo>(*z).Dateiname, ordner + "/filme/lauf.avi");
+         EXPECT_TRUE(t.protokoll.meldungen().empty());
+         Als<TVideo>(*e).Dateiname = "D:/x/fehlt.avi";
+         z = ElementAusSatz(ElementsatzBilden(*e), kAktuell, &t.fenster, 0, ordner);
+         ASSERT_EQ(t.protokoll.texte().size(), 1u);
+         EXPECT_EQ(t.protokoll.texte()[0],
+                   "Das Video \"fehlt.avi\" für das Animationselement \"Video 1\" wurde weder im "
+                   "Projektverzeichnis noch in dessen Unterverzeichnissen gefunden und kann daher "
+                   "nicht dargestellt werden.");
+       }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    fenster.liste.AlleFreigeben();
+    f.pruefen(*this);
+  }
+}
+
+// ---- Version gates: each read just below and at its gate ----
+
+TEST_F(Elementsaetze, VersionGates) {
+  using Pruefung = std::function<void(Elementsaetze&, const TSatzversion&, bool ab)>;
+  struct Tor {
+    const char* name;
+    std::uint16_t build;
+    double version;
+    Pruefung pruefen;
+  };
+  auto gelesen = [](Elementsaetze& t, std::uint8_t typ, const TSatzversion& v,
+                    const std::function<void(TAnimationselement&)>& belegen) {
+    Element e = t.Neu(typ);
+    belegen(*e);
+    return t.Zurueck(*e, v);
+  };
+  auto fensterMitEbenen = [](Elementsaetze& t, const TSatzversion& v) {
+    Element e = t.Neu(etLinie);
+    e->Gruppe = 1;
+    TFensterdaten d;
+    d.Ebenen = {{"A", {}}, {"B", {}}};
+    d.Gruppen = {{"g0", 1}, {"g1", 1}};
+    d.Kopf.AktuelleEbene = 1;
+    d.Kopf.BezugsGraphX = 0;
+    d.Elemente = {ElementsatzBilden(*e)};
+    ContainerSchreiber w(typname::Ausgabefenster, 0);
+    FensterdatenSchreiben(w, d);
+    ContainerLeser r;
+    EXPECT_EQ(r.DatenOeffnen(w.Inhalt(), typname::Ausgabefenster), 1);
+    TFensterdaten aus;
+    EXPECT_EQ(FensterdatenLesen(r, v, aus), 1);
+    t.fenster.liste.AlleFreigeben();
+    return FensterAufbauen(aus, v, t.fenster, 0, "");
+  };
+  const Tor tore[] = {
+      {"line settings", 0, 2.51,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etKreis, v, [](auto& e) { e.Linienbreite = 3, e.Linienart = 4; });
+         EXPECT_EQ(z->Linienbreite, ab ? 3 : 1);
+         EXPECT_EQ(z->Linienart, ab ? 4 : 0);
+       }},
+      {"vector of style 0 draws 2 wide; references and names of absolut points", 0, 4.1,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etVektor, v, [](auto& e) {
+           e.Linienbreite = 3;
+           e.Name = "Pfeil";
+         });
+         EXPECT_EQ(z->Linienbreite, ab ? 3 : 2);
+         EXPECT_EQ(z->Name, ab ? "Pfeil" : "Vektor 1");
+         auto l = gelesen(t, etLinie, v, [](auto& e) {
+           e.VerbindungP1->Art = vaAbsolut;
+           e.VerbindungP1->BezugIndex = 0;
+           e.VerbindungP2->Art = vaAbsolut;
+           e.VerbindungP2->AutoNullpunkt = 0;
+           e.VerbindungP2->YVariable = std::string(Konstant);
+           e.VerbindungP2->YFaktor = Real48::fromDouble(5);
+         });
+         EXPECT_EQ(l->VerbindungP1->BezugIndex, ab ? 0 : -1);
+         EXPECT_EQ(l->VerbindungP2->YFaktor.toDouble(), ab ? 5 : 0);
+         EXPECT_EQ(fensterMitEbenen(t, v).Kopf.BezugsGraphX, ab ? 0 : -1);
+       }},
+      {"row-vector picture fields", 5, 4.4,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etReihenvektor, v, [](auto& e) {
+           Als<TReihenvektor>(e).UrsprungX = 5;
+           Als<TReihenvektor>(e).SpiegelnV = 1;
+         });
+         EXPECT_EQ(Als<TReihenvektor>(*z).UrsprungX, ab ? 5 : 0);
+         EXPECT_EQ(Als<TReihenvektor>(*z).SpiegelnV, ab ? 1 : 0);
+       }},
+      {"slider texts and name", 14, 4.4,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etSchieber, v, [](auto& e) {
+           TSatz s(963);
+           s.I16(497, 505);
+           s.U8(499, 1);
+           s.Text(860, 51, "aus");
+           Als<TGespeichertesElement>(e).Schwanz = s.Roh(489, 963 - 489);
+           e.Name = "Regler";
+         });
+         const TSatz s(std::string(489, '\0') + Als<TGespeichertesElement>(*z).Schwanz, 963);
+         EXPECT_EQ(s.Text(860, 51), ab ? "aus" : "0");
+         EXPECT_EQ(s.Text(911, 51), ab ? "" : "1");
+         EXPECT_EQ(z->Name == "Regler", ab);
+       }},
+      {"vector P2 from its own block", 17, 4.4,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etVektor, v, [](auto& e) {
+           e.VerbindungP2->Art = vaRelativ;
+           e.VerbindungP2->NullpunktX = 22;
+         });
+         EXPECT_EQ(z->VerbindungP2->NullpunktX, ab ? 22 : 0);
+       }},
+      {"background byte", 21, 4.4,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etKreis, v, [](auto& e) { e.ImBildhintergrund = 0; });
+         EXPECT_EQ(z->ImBildhintergrund, ab ? 0 : 1);
+       }},
+      {"rectangle-chain count text", 23, 4.4,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etRechteckkette, v, [](auto& e) {
+           Als<TRechteckkette>(e).AnzahlText = "n";
+           Als<TRechteckkette>(e).Anzahl = 6;
+         });
+         EXPECT_EQ(Als<TRechteckkette>(*z).AnzahlText, ab ? "n" : "6");
+       }},
+      {"row-vector line style", 29, 4.4,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etReihenvektor, v, [](auto& e) { e.Linienart = 3; });
+         EXPECT_EQ(z->Linienart, ab ? 3 : VorgabeLinienart);
+       }},
+      {"constant axes take their zero point from the point", 35, 4.4,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etLinie, v, [](auto& e) {
+           e.P1 = {70, 80};
+           e.VerbindungP1->Art = vaAbsolut;
+           e.VerbindungP1->AutoNullpunkt = 0;
+           e.VerbindungP1->XVariable = std::string(Konstant);
+           e.VerbindungP1->NullpunktX = 5;
+         });
+         EXPECT_EQ(z->VerbindungP1->NullpunktX, ab ? 5 : 70);
+       }},
+      {"slider availability byte", 2, 4.6,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etSchieber, v, [](auto& e) {
+           TSatz s(963);
+           s.I16(497, 505);
+           s.U8(499, 1);
+           s.U8(962, 1);
+           Als<TGespeichertesElement>(e).Schwanz = s.Roh(489, 963 - 489);
+         });
+         const TSatz s(std::string(489, '\0') + Als<TGespeichertesElement>(*z).Schwanz, 963);
+         EXPECT_EQ(s.U8(962), ab ? 1 : 0);
+       }},
+      {"layers and groups", 0, 4.7,
+       [&](auto& t, auto& v, bool ab) {
+         const auto w = fensterMitEbenen(t, v);
+         EXPECT_EQ(w.Ebenen.size(), ab ? 2u : 1u);
+         EXPECT_EQ(w.Gruppen.size(), ab ? 2u : 1u);
+       }},
+      {"extension: group", 1, 4.7,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etKreis, v, [](auto& e) { e.Gruppe = 2; });
+         EXPECT_EQ(z->Gruppe, ab ? 2 : 0);
+       }},
+      {"bar option", 6, 4.7,
+       [&](auto& t, auto& v, bool ab) {
+         auto z =
+             gelesen(t, etBalken, v, [](auto& e) { Als<TBalkendarstellung>(e).Beschriftung = 0; });
+         EXPECT_EQ(Als<TBalkendarstellung>(*z).Beschriftung, ab ? 0 : 1);
+       }},
+      {"polar flag", 15, 4.7,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etKreis, v, [](auto& e) { e.VerbindungP1->Polar = 1; });
+         EXPECT_EQ(z->VerbindungP1->Polar, ab ? 1 : 0);
+       }},
+      {"scale unit position", 4, 4.8,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etSkala, v, [](auto& e) { Als<TSkala>(e).EinheitObenLinks = 0; });
+         EXPECT_EQ(Als<TSkala>(*z).EinheitObenLinks, ab ? 0 : 1);
+       }},
+      {"scale options and polar zero angles", 8, 4.8,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etSkala, v, [](auto& e) {
+           Als<TSkala>(e).NullEnthalten = 1;
+           e.VerbindungP1->PolarNullwinkel = 15;
+         });
+         EXPECT_EQ(Als<TSkala>(*z).NullEnthalten, ab ? 1 : 0);
+         EXPECT_EQ(z->VerbindungP1->PolarNullwinkel, ab ? 15 : 0);
+       }},
+      {"layer order", 1, 4.9,
+       [&](auto& t, auto& v, bool ab) {
+         const auto w = fensterMitEbenen(t, v);
+         EXPECT_EQ(w.Ebenen[0].Name, ab ? "A" : "B");
+         EXPECT_EQ(w.Ebenen[w.Kopf.AktuelleEbene].Name, "B");
+       }},
+      {"32-bit points", 21, 4.9,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etReihenvektor, v, [](auto& e) {
+           Als<TReihenvektor>(e).P3 = {50000, 1};
+         });
+         EXPECT_EQ(Als<TReihenvektor>(*z).P3.x, ab ? 50000 : -15536);
+       }},
+      {"video start frame", 1, 4.91,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etVideo, v, [](auto& e) { Als<TVideo>(e).Startframe = 7; });
+         EXPECT_EQ(Als<TVideo>(*z).Startframe, ab ? 7 : 0);
+       }},
+      {"wide arrow's edit width as a real", 1, 4.93,
+       [&](auto& t, auto& v, bool ab) {
+         auto z = gelesen(t, etBreitpfeilNeu, v, [](auto& e) {
+           Als<TBreitpfeilNeu>(e).Breite = Real48::fromDouble(12.5);
+         });
+         EXPECT_EQ(Als<TBreitpfeilNeu>(*z).Breite.toDouble(), ab ? 12.5 : 20.0);
+       }},
+  };
+  for (const Tor& tor : tore) {
+    SCOPED_TRACE(tor.name);
+    const TSatzversion unter = tor.build > 0
+                                   ? TSatzversion{tor.version, std::uint16_t(tor.build - 1)}
+                                   : TSatzversion{tor.version - 0.01, 99};
+    tor.pruefen(*this, unter, false);
+    tor.pruefen(*this, {tor.version, tor.build}, true);
+  }
+}
+
+}  // namespace
+}  // namespace qubra

@@ -1,0 +1,218 @@
+// An output window of the main window written into a container and read back as a new window:
+// head fields, layers, groups and elements; the background state of a missing picture file;
+// damaged records create no window. Then the output-window file: the items after the record,
+// the background picture, the graph data with its append question, and a damaged file.
+#include "qubra/project/fensterdatei.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/files/atomicfile.h"
+#include "platform/files/paths.h"
+#include "platform/messages/qtpump.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/elements/elementarten.h"
+#include "qubra/elements/grundformen.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/output/gedit.h"
+#include "qubra/project/lzrw1.h"
+#include "qubra/project/moduldateien.h"
+#include "qubra/project/qubsave.h"
+#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/project/meldungsprotokoll.h"
+
+namespace qubra {
+namespace {
+
+namespace ui = platform::ui;
+namespace files = platform::files;
+
+std::string Lesen(const std::string& pfad) { return files::readFile(pfad).value_or("<fehlt>"); }
+
+class Fensterdatei : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Script::activate();
+    ui::Script::clear();
+    qubtest::ordnerEinrichten();
+    AnimationselementGlobaleZuruecksetzen();
+    platform::messages::attachToQtEventLoop();
+    form = std::make_unique<Tqubraform>();
+    form->resize(1000, 800);
+    form->show();
+    AusgabefensterAnbinden(*form);
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    form->AusgabefensterListe.AlleEntfernen();
+    form.reset();
+    AnimationselementGlobaleZuruecksetzen();
+    platform::messages::detachFromQtEventLoop();
+    ui::Script::clear();
+    ui::Script::deactivate();
+  }
+
+  std::string Geschrieben(Tgedit& f) {
+    ContainerSchreiber w(typname::Ausgabefenster, 0);
+    FensterSchreiben(w, f);
+    return w.Inhalt();
+  }
+  Tgedit* Gelesen(std::string bytes) {
+    ContainerLeser r;
+    EXPECT_EQ(r.DatenOeffnen(std::move(bytes), typname::Ausgabefenster), 1);
+    r.GespeicherteBuildnummerSetzen(1);
+    return FensterLesen(r, *form, Tempverzeichnis);
+  }
+
+  qubtest::Meldungsprotokoll protokoll;
+  std::unique_ptr<Tqubraform> form;
+};
+
+TEST_F(Fensterdatei, WindowReadsBackAsANewWindow) {
+  auto* f = new Tgedit(*form);
+  f->parentWidget()->show();
+  TGeditAblauf& a = f->Ablauf();
+  a.Titel = "Pendel";
+  f->parentWidget()->setGeometry(30, 40, 420, 310);
+  f->Linienfarbe = RGBFarbe(1, 2, 3);
+  a.Stempeln = 1;
+  a.Stempelschritt = 5;
+  a.HintergrundbildZustand = 1;  // no picture file: stored and kept as 0
+  f->Hintergrundbilddatei = "bild.bmp";
+  a.GruppenUndEbenenZuruecksetzen();
+  auto* g = new TElementgruppe("Zweite");
+  g->Sichtbar = 0;
+  a.Gruppen.Hinzufuegen(g);
+  a.AktuelleGruppe = 1;
+  a.Elemente.Hinzufuegen(new TKreis({10, 10}, {30, 30}, 0, 0, false, f));
+  a.Elemente.Hinzufuegen(new TLinie({1, 2}, {3, 4}, 0, 0, false, f));
+  f->BezugsGraphX = 1;
+  const std::string bytes = Geschrieben(*f);
+  EXPECT_EQ(a.HintergrundbildZustand, 0);
+
+  Tgedit* z = Gelesen(bytes);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(form->AusgabefensterListe.Anzahl(), 2);
+  TGeditAblauf& b = z->Ablauf();
+  EXPECT_EQ(b.Titel, "Pendel");
+  EXPECT_EQ(z->parentWidget()->geometry(), QRect(30, 40, 420, 310));
+  EXPECT_EQ(z->Linienfarbe, RGBFarbe(1, 2, 3));
+  EXPECT_EQ(b.Stempeln, 1);
+  EXPECT_EQ(b.Stempelschritt, 5);
+  EXPECT_EQ(z->Hintergrundbilddatei, "bild.bmp");
+  EXPECT_EQ(b.HintergrundbildZustand, 0);
+  ASSERT_EQ(b.Gruppen.Anzahl(), 2);
+  EXPECT_EQ(b.Gruppen.ElementAls<TElementgruppe>(1)->Name, "Zweite");
+  EXPECT_EQ(b.AktuelleGruppe, 0);  // the stored current group was hidden
+  ASSERT_EQ(b.Elemente.Anzahl(), 2);
+  EXPECT_EQ(b.Elemente.ElementAls<TAnimationselement>(1)->Typ, etLinie);
+  EXPECT_EQ(b.Elemente.ElementAls<TAnimationselement>(1)->Fenster, z);
+  EXPECT_EQ(z->BezugsGraphX, 1);
+  EXPECT_EQ(Geschrieben(*z), bytes);
+}
+
+TEST_F(Fensterdatei, DamagedRecordsCreateNoWindow) {
+  auto* f = new Tgedit(*form);
+  f->Ablauf().Elemente.Hinzufuegen(new TKreis({10, 10}, {30, 30}, 0, 0, false, f));
+  std::string bytes = Geschrieben(*f);
+  bytes.resize(bytes.size() - 30);
+  for (int i = 0; i < 4; ++i) bytes[32 + i] = static_cast<char>(bytes.size() >> (8 * i));
+  EXPECT_EQ(Gelesen(bytes), nullptr);
+  EXPECT_EQ(form->AusgabefensterListe.Anzahl(), 1);
+  ASSERT_FALSE(protokoll.texte().empty());
+  EXPECT_EQ(protokoll.texte().back(), "Datei ist beschädigt");
+}
+
+// The output-window file around the records: picture, graph data and the build block.
+class Ausgabefensterdatei : public Fensterdatei {
+ protected:
+  void SetUp() override {
+    Fensterdatei::SetUp();
+    ziel = qubtest::makeTempDir("module") + "/fenster.out";
+  }
+
+  // A window with a graph element; with `bild` a background picture of 20 x 10 pixels.
+  Tgedit* Fenster(bool bild) {
+    auto* f = new Tgedit(*form);
+    f->Ablauf().Titel = "Graph";
+    f->Ablauf().Elemente.Hinzufuegen(
+        ElementErzeugen(etGraphenfenster, {10, 10}, {200, 150}, 0, 0, false, f).release());
+    if (bild) {
+      const std::string bmp = Tempverzeichnis + "/quelle.bmp";
+      QImage(20, 10, QImage::Format_RGB32).save(QString::fromStdString(bmp), "BMP");
+      DateiPacken(bmp, Bilddateiname(f->Fensternummer, ".tmp"));
+      f->Ablauf().HintergrundbildZustand = 1;
+    }
+    return f;
+  }
+
+  std::string ziel;
+};
+
+TEST_F(Ausgabefensterdatei, WithoutPictureTheBuildBlockIsSkipped) {
+  Tgedit* f = Fenster(false);
+  ASSERT_EQ(AusgabefensterdateiSchreiben(*f, ziel, true), 1);
+  const std::string bytes = Lesen(ziel);
+  EXPECT_EQ(bytes[36], 1);  // Blockanzahl
+  // Last item: graf.dat (missing, size 0), then the 2-byte block with the build number.
+  EXPECT_EQ(bytes.substr(bytes.size() - 10), std::string("\0\0\0\0\x02\0\0\0\x08\0", 10));
+  Tgedit* z = nullptr;
+  ASSERT_EQ(AusgabefensterdateiLesen(ziel, *form, z), 1);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(z->Ablauf().Titel, "Graph");
+  EXPECT_EQ(z->Ablauf().Elemente.Anzahl(), 1);
+  EXPECT_TRUE(z->Ablauf().Hintergrundbild.isNull());
+  EXPECT_TRUE(protokoll.meldungen().empty());  // no graf.dat: no question
+}
+
+TEST_F(Ausgabefensterdatei, PictureAndGraphDataAppendedOnYes) {
+  Tgedit* f = Fenster(true);
+  files::writeFileAtomic(PfadGrafDat, "G1");
+  ASSERT_EQ(AusgabefensterdateiSchreiben(*f, ziel, true), 1);
+  files::writeFileAtomic(PfadGrafDat, "G0");
+  protokoll.antworten(true);
+  Tgedit* z = nullptr;
+  ASSERT_EQ(AusgabefensterdateiLesen(ziel, *form, z), 1);
+  ASSERT_TRUE(z);
+  ASSERT_EQ(protokoll.texte().size(), 1u);
+  EXPECT_EQ(protokoll.texte()[0], "Wollen Sie die Graphendatei anhängen?");
+  EXPECT_EQ(Lesen(PfadGrafDat), "G0G1");
+  EXPECT_EQ(z->Ablauf().HintergrundbildZustand, 1);
+  EXPECT_EQ(z->Ablauf().Hintergrundbild.size(), QSize(20, 10));
+  EXPECT_EQ(Lesen(Bilddateiname(z->Fensternummer, ".tmp")),
+            Lesen(Bilddateiname(f->Fensternummer, ".tmp")));
+  EXPECT_FALSE(std::filesystem::exists(Bilddateiname(z->Fensternummer, ".bmp")));
+}
+
+TEST_F(Ausgabefensterdatei, AppendAnsweredNoLeavesGraphData) {
+  Tgedit* f = Fenster(false);
+  files::writeFileAtomic(PfadGrafDat, "G1");
+  ASSERT_EQ(AusgabefensterdateiSchreiben(*f, ziel, true), 1);
+  files::writeFileAtomic(PfadGrafDat, "G0");
+  protokoll.antworten(false);
+  Tgedit* z = nullptr;
+  ASSERT_EQ(AusgabefensterdateiLesen(ziel, *form, z), 1);
+  EXPECT_EQ(Lesen(PfadGrafDat), "G0");
+}
+
+TEST_F(Ausgabefensterdatei, DamagedFileCreatesNoWindow) {
+  Tgedit* f = Fenster(true);
+  ASSERT_EQ(AusgabefensterdateiSchreiben(*f, ziel, true), 1);
+  std::string bytes = Lesen(ziel);
+  bytes.resize(bytes.size() - 12);  // into the picture or graph data
+  for (int i = 0; i < 4; ++i) bytes[32 + i] = static_cast<char>(bytes.size() >> (8 * i));
+  files::writeFileAtomic(ziel, bytes);
+  Tgedit* z = nullptr;
+  EXPECT_EQ(AusgabefensterdateiLesen(ziel, *form, z), 201);
+  EXPECT_EQ(z, nullptr);
+  EXPECT_EQ(form->AusgabefensterListe.Anzahl(), 1);
+  EXPECT_EQ(protokoll.texte().back(), "Datei ist beschädigt");
+}
+
+}  // namespace
+}  // namespace qubra

@@ -215,7 +215,9 @@ void TGeditMaus::FormMouseDown(TMaustaste taste, TPunkt p, unsigned umschalt) {
       const int n = ablauf_.Elemente.Anzahl();
       if (n == 0) {
         AktuellesElement = nullptr;
-      } else if (!(StrgGedrueckt && AktuellesElement && Trifft(*AktuellesElement, dc, p))) {
+      } else if (!(StrgGedrueckt && AktuellesElement &&
+                   ablauf_.Elemente.IndexVon(AktuellesElement) >= 0 &&
+                   Trifft(*AktuellesElement, dc, p))) {
         AktuellesElement = nullptr;
         for (int i = n - 1; i >= 0; --i)
           if (Trifft(*an(i), dc, p)) {

@@ -336,6 +336,8 @@ void Tgedit::mouseMoveEvent(QMouseEvent* event) {
 void Tgedit::mouseReleaseEvent(QMouseEvent* event) {
   const TPunkt p = Mausort(event);
   maus_.FormMouseUp(Taste(event->button()), p);
+  // The confinement ends with the left release, whatever the editing made of it.
+  if (event->button() == Qt::LeftButton) begrenzt_ = false;
   event->accept();
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include "qubra/elements/formgeometrie.h"
 #include "tests/qubra/output/editierfixture.h"
 
@@ -154,18 +156,85 @@ TEST_F(GeditMaus, RahmenWaehltWasGanzDarinLiegt) {
 }
 
 TEST_F(GeditMaus, VerschiebenBleibtImFensterUndFolgtDerMaus) {
+  for (bool gepuffert : {true, false}) {
+    SCOPED_TRACE(gepuffert);
+    Tgedit* f = Fenster(gepuffert);
+    TAnimationselement* r = Neu(*f, {50, 50}, {100, 80}, "R");
+    Druecken(f, {60, 60});
+    ASSERT_EQ(f->Werkzeug(), 11);
+    Bewegen(f, {61, 61});
+    Bewegen(f, {80, 70});
+    EXPECT_EQ(r->P1, (TPunkt{70, 60}));
+    // Outside the window the positions stop at its edge, as the confined cursor did.
+    Bewegen(f, {-500, 5000});
+    EXPECT_EQ(r->P1, (TPunkt{-10, 50 + f->height() - 1 - 60}));
+    Loslassen(f, {-500, 5000});
+    EXPECT_EQ(f->Werkzeug(), 0);
+    // The window shows the rectangle at its new place, and nothing at the old one.
+    QApplication::processEvents();
+    f->updateWindow();
+    EXPECT_NE(f->pixel(20, f->height() - 5), gdi::color::white);
+    EXPECT_EQ(f->pixel(75, 65), gdi::color::white);
+    Schliessen(f);
+  }
+}
+
+TEST_F(GeditMaus, TastenBeimNullpunktUndBeiOffenerWahl) {
+  Tgedit* f = Fenster();
+  TLinie* l = Neu<TLinie>(*f, {50, 50}, {100, 80}, "L");
+  l->Ausgewaehlt = 1;
+  l->P2Gewaehlt = 1;
+  f->Maus().AktuellesElement = l;
+  f->Ablauf().NullpunktmarkeZeigen = 1;
+  f->Ablauf().NullpunktmarkeX = 10;
+  f->Ablauf().NullpunktmarkeY = 20;
+  f->Maus().Werkzeug = 8;
+  QTest::keyClick(f, Qt::Key_Right);
+  QTest::keyClick(f, Qt::Key_Down);
+  EXPECT_EQ(l->VerbindungP2->NullpunktX, 11);
+  EXPECT_EQ(l->VerbindungP2->NullpunktY, 21);
+  EXPECT_EQ(l->VerbindungP2->AutoNullpunkt, 0);
+  EXPECT_EQ(l->P2, (TPunkt{100, 80}));
+  QTest::keyClick(f, Qt::Key_Return);
+  EXPECT_EQ(f->Ablauf().NullpunktmarkeZeigen, 0);
+  EXPECT_EQ(f->Werkzeug(), 0);
+
+  // Esc cancels a pending pick; the arrows then move nothing.
+  form->Auswahlmodus = amNachlaeuferziel;
+  QTest::keyClick(f, Qt::Key_Escape);
+  EXPECT_EQ(form->Auswahlmodus, amAbgebrochen);
+  QTest::keyClick(f, Qt::Key_Right);
+  EXPECT_EQ(l->P1, (TPunkt{50, 50}));
+  form->Auswahlmodus = amKeiner;
+}
+
+TEST_F(GeditMaus, NullpunktwerkzeugSetztDenNullpunktDesGewaehltenPunkts) {
+  Tgedit* f = Fenster();
+  TLinie* l = Neu<TLinie>(*f, {50, 50}, {100, 80}, "L");
+  Klicken(f, {75, 65});
+  Druecken(f, {50, 50});
+  Loslassen(f, {50, 50});
+  ASSERT_TRUE(l->P1Gewaehlt);
+  f->AbsolutenNullpunktWaehlen();
+  EXPECT_EQ(f->Werkzeug(), 8);
+  Klicken(f, {200, 150});
+  EXPECT_EQ(f->Werkzeug(), 0);
+  EXPECT_EQ(l->VerbindungP1->NullpunktX, 200);
+  EXPECT_EQ(l->VerbindungP1->NullpunktY, 150);
+  EXPECT_EQ(l->VerbindungP1->AutoNullpunkt, 0);
+}
+
+TEST_F(GeditMaus, FensterSiehtDieTastenSeinerSteuerelementeZuerst) {
   Tgedit* f = Fenster();
   TAnimationselement* r = Neu(*f, {50, 50}, {100, 80}, "R");
-  Druecken(f, {60, 60});
-  ASSERT_EQ(f->Werkzeug(), 11);
-  Bewegen(f, {61, 61});
-  Bewegen(f, {80, 70});
-  EXPECT_EQ(r->P1, (TPunkt{70, 60}));
-  // Outside the window the positions stop at its edge, as the confined cursor did.
-  Bewegen(f, {-500, 5000});
-  EXPECT_EQ(r->P1, (TPunkt{-10, 50 + f->height() - 1 - 60}));
-  Loslassen(f, {-500, 5000});
-  EXPECT_EQ(f->Werkzeug(), 0);
+  Klicken(f, {60, 60});
+  auto* leiste = new QScrollBar(Qt::Horizontal, f);
+  leiste->setRange(0, 100);
+  leiste->setValue(50);
+  leiste->show();
+  QTest::keyClick(leiste, Qt::Key_Right);
+  EXPECT_EQ(r->P1, (TPunkt{51, 50}));
+  EXPECT_EQ(leiste->value(), 50);
 }
 
 TEST_F(GeditMaus, MausTutNichtsImSofortstartImLaufOderBeiOffenerWahl) {

@@ -165,6 +165,13 @@ int TGeditMaus::AnzahlAusgewaehlt() const {
   return n;
 }
 
+TAnimationselement* TGeditMaus::GewaehltesElement() const {
+  if (AktuellesElement && AktuellesElement->Ausgewaehlt) return AktuellesElement;
+  for (int i = 0; i < ablauf_.Elemente.Anzahl(); ++i)
+    if (an(i)->Ausgewaehlt) return an(i);
+  return nullptr;
+}
+
 void TGeditMaus::ElementEntsorgt(const TAnimationselement* e) {
   if (!e) return;
   if (AktuellesElement == e) AktuellesElement = nullptr;
@@ -329,11 +336,7 @@ void TGeditMaus::AuswahlTreffen() {
 }
 
 void TGeditMaus::AbsolutenNullpunktKlick() {
-  TAnimationselement* e =
-      AktuellesElement && AktuellesElement->Ausgewaehlt ? AktuellesElement : nullptr;
-  for (int i = 0; !e && i < ablauf_.Elemente.Anzahl(); ++i)
-    if (an(i)->Ausgewaehlt) e = an(i);
-  if (e) e->AbsNullpunktSetzen(Druckpunkt, Druckpunkt);
+  if (TAnimationselement* e = GewaehltesElement()) e->AbsNullpunktSetzen(Druckpunkt, Druckpunkt);
   umgebung_.CursorBegrenzen(false);
   umgebung_.CursorZeigen(crPfeil);
   if (umgebung_.Auswahlmodus() == amAbsoluterNullpunkt)
@@ -744,11 +747,7 @@ bool TGeditMaus::FormKeyDown(int taste, unsigned umschalt) {
       ablauf_.NullpunktmarkeX += dx;
       ablauf_.NullpunktmarkeY += dy;
       const TPunkt mark{ablauf_.NullpunktmarkeX, ablauf_.NullpunktmarkeY};
-      TAnimationselement* e =
-          AktuellesElement && AktuellesElement->Ausgewaehlt ? AktuellesElement : nullptr;
-      for (int i = 0; !e && i < ablauf_.Elemente.Anzahl(); ++i)
-        if (an(i)->Ausgewaehlt) e = an(i);
-      if (e) e->AbsNullpunktSetzen(mark, mark);
+      if (TAnimationselement* e = GewaehltesElement()) e->AbsNullpunktSetzen(mark, mark);
       ablauf_.NeuZeichnen();
     }
   }

@@ -159,6 +159,9 @@ class TGeditMaus {
 
  private:
   TAnimationselement* an(int i) const;
+  // The element whose zero point a click or the arrow keys set: the current one when selected,
+  // else the first selected one.
+  TAnimationselement* GewaehltesElement() const;
   bool Trifft(TAnimationselement& e, DC& dc, TPunkt p) const;
   bool GriffZaehlt(const TAnimationselement& e) const;
   DC& Zeichenflaeche(std::unique_ptr<DC>& fenster);

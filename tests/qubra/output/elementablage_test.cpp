@@ -27,6 +27,16 @@ class Elementablage : public Editierfixture {
     v.XSkalierung = saInGraph;
     v.XFensterIndex = static_cast<std::int16_t>(graph);
   }
+  // A window with a target and its follower, both copied to the clipboard.
+  Tgedit* ZielUndFolgerKopiert() {
+    Tgedit* quelle = Fenster();
+    Neu(*quelle, {20, 20}, {60, 60}, "Ziel")->Ausgewaehlt = 1;
+    TAnimationselement* folger = Neu(*quelle, {100, 20}, {140, 60}, "Folger");
+    Folgt(*folger, 0);
+    folger->Ausgewaehlt = 1;
+    quelle->ElementeKopieren();
+    return quelle;
+  }
   static void RelativerNullpunkt(TPunktverbindung& v, int bezug) {
     v.Art = vaAbsolut;
     v.AutoNullpunkt = 0;
@@ -129,12 +139,7 @@ TEST_F(Elementablage, NachlaeuferFindetSeinZielWiederOderWirdFixiert) {
 }
 
 TEST_F(Elementablage, ZweitesEinfuegenGibtFesteVerbindungen) {
-  Tgedit* quelle = Fenster();
-  Neu(*quelle, {20, 20}, {60, 60}, "Ziel")->Ausgewaehlt = 1;
-  TAnimationselement* folger = Neu(*quelle, {100, 20}, {140, 60}, "Folger");
-  Folgt(*folger, 0);
-  folger->Ausgewaehlt = 1;
-  quelle->ElementeKopieren();
+  ZielUndFolgerKopiert();
   Tgedit* f = Fenster();
   f->ElementeEinfuegen();
   f->ElementeEinfuegen();
@@ -247,12 +252,7 @@ TEST_F(Elementablage, GruppenwechselInVerborgeneGruppeWaehltAb) {
 
 // Copies outlive their window: nothing on the clipboard or in the cut state points at it.
 TEST_F(Elementablage, KopienUeberlebenIhrFenster) {
-  Tgedit* quelle = Fenster();
-  Neu(*quelle, {20, 20}, {60, 60}, "Ziel")->Ausgewaehlt = 1;
-  TAnimationselement* folger = Neu(*quelle, {100, 20}, {140, 60}, "Folger");
-  Folgt(*folger, 0);
-  folger->Ausgewaehlt = 1;
-  quelle->ElementeKopieren();
+  Tgedit* quelle = ZielUndFolgerKopiert();
   Schliessen(quelle);
   Tgedit* f = Fenster();
   f->ElementeEinfuegen();

@@ -562,7 +562,11 @@ bool KernprogrammUmsetzen(const Generatorumgebung& u, bool mitCompilieren) {
 }
 
 int AusgabevariablenZaehlen(const std::string& tempverzeichnis) {
-  const auto zeilen = zeilenLesen(dateiIn(tempverzeichnis, "temp.dw2"));
+  return AusgabevariablenZaehlenDatei(dateiIn(tempverzeichnis, "temp.dw2"));
+}
+
+int AusgabevariablenZaehlenDatei(const std::string& dw2) {
+  const auto zeilen = zeilenLesen(dw2);
   if (!zeilen || zeilen->empty()) return 0;
   return std::min(static_cast<int>(zeilen->size()) - 1, HoechsteFeldzahl);
 }

@@ -105,5 +105,7 @@ bool KernprogrammUmsetzen(const Generatorumgebung& umgebung, bool mitCompilieren
 // variable line of temp.dw2 (at most 255). However many output statements the program has,
 // every one sends the same record.
 int AusgabevariablenZaehlen(const std::string& tempverzeichnis);
+// The same count for a list of that form under any name (a storage slot's copy of temp.dw2).
+int AusgabevariablenZaehlenDatei(const std::string& dw2);
 
 }  // namespace qubra::coreprogram

@@ -111,7 +111,9 @@ class TAnimationselement : public TListenobjekt {
   virtual bool ImRechteck(DC& dc, const TRechteck& r);
   virtual bool GriffTreffer(TPunkt p, TPunkt*& punkt, std::int32_t& werkzeug);
   virtual void Verschieben(DC& dc, std::int32_t dx, std::int32_t dy);
-  virtual void Ziehen(DC& dc, std::int32_t dx, std::int32_t dy);
+  // `groesseAendern`: Shift alone held while the arrow keys move the selection; the drawing
+  // kinds ignore it.
+  virtual void Ziehen(DC& dc, std::int32_t dx, std::int32_t dy, bool groesseAendern = false);
   virtual void Begrenzung(TRechteck& r) const;
   // Opens the properties dialog, with picking; true when it closed with OK.
   virtual bool EigenschaftenZeigen();

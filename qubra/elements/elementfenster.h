@@ -37,6 +37,9 @@ class TElementfenster {
   virtual std::uint8_t Masterpunkt() const { return 0; }
   // The work canvas of buffered painting; nullptr while the window has none.
   virtual platform::gdi::DeviceContext* Arbeitscanvas() { return nullptr; }
+  // List positions of the elements whose graph axes the properties dialog shows, -1 none.
+  virtual std::int32_t GraphbezugX() const { return -1; }
+  virtual std::int32_t GraphbezugY() const { return -1; }
   // Invalidates the rectangle with erasing: the next paint fills it white and redraws it.
   virtual void RechteckInvalidieren(const platform::gdi::Rect&) {}
 };

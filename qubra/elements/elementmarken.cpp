@@ -362,7 +362,7 @@ void TAnimationselement::Verschieben(DC& dc, std::int32_t dx, std::int32_t dy) {
   ZiehbildZeichnen(dc);
 }
 
-void TAnimationselement::Ziehen(DC& dc, std::int32_t dx, std::int32_t dy) {
+void TAnimationselement::Ziehen(DC& dc, std::int32_t dx, std::int32_t dy, bool) {
   if (P1Gewaehlt)
     P1 = {KoordinateVersetzt(P1.x, dx), KoordinateVersetzt(P1.y, dy)};
   else if (P2Gewaehlt)

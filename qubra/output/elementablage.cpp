@@ -3,6 +3,7 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementberechnung.h"
 #include "qubra/main/qubglob.h"
+#include "qubra/output/graphenfenster.h"
 
 namespace qubra {
 
@@ -251,8 +252,10 @@ void ElementeEinfuegen(TGeditMaus& m) {
       }
       FensterAufloesen(l, eigene, *e.VerbindungP1);
       FensterAufloesen(l, eigene, *e.VerbindungP2);
-      if (e.Typ == etGraphenfenster && ElementablageErweiterungen.GraphEingefuegt)
-        ElementablageErweiterungen.GraphEingefuegt(e);
+      if (auto* graph = e.Typ == etGraphenfenster ? dynamic_cast<TGraphenfenster*>(&e) : nullptr) {
+        graph->GraphendateiLesen();
+        graph->AchsenAnordnen();
+      }
     }
     if (ElementablageErweiterungen.SkalaBezugsname)
       for (int i = eigene; i < l.Anzahl(); ++i) {

@@ -19,8 +19,6 @@ struct TElementablageErweiterungen {
   void (*SchieberleisteNeu)(TAnimationselement& e, TGeditAblauf& fenster) = nullptr;
   // The name of the element a Skala takes its reference from; nullptr for other kinds.
   std::string* (*SkalaBezugsname)(TAnimationselement& e) = nullptr;
-  // A pasted graph reads its definitions and lays out its axes.
-  void (*GraphEingefuegt)(TAnimationselement& e) = nullptr;
 };
 extern TElementablageErweiterungen ElementablageErweiterungen;
 

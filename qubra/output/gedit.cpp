@@ -15,9 +15,12 @@
 
 #include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/main/menueleiste.h"
+#include "qubra/main/menuezustand.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/elementablage.h"
+#include "qubra/output/graphenfenster.h"
 
 namespace qubra {
 
@@ -95,6 +98,8 @@ std::vector<std::string> Tgedit::Elementnamen() const {
     namen.push_back(ablauf_.Elemente.ElementAls<TAnimationselement>(i)->Name);
   return namen;
 }
+
+void Tgedit::GraphenNeuerAbschnitt() { qubra::GraphenNeuerAbschnitt(ablauf_); }
 
 void Tgedit::FuerAblaufVorbereiten() {
   ablauf_.ElementeFuerAblaufVorbereiten();
@@ -387,6 +392,13 @@ void AusgabefensterAnbinden(Tqubraform& form) {
     form.Ausschneidefenster = nullptr;
     form.Ausschneideliste.reset();
   };
+  static Tqubraform* haupt = nullptr;
+  haupt = &form;
+  Graphenhauptfenster.DatenImmerZeichnen = [] {
+    return haupt->Menueleiste &&
+           haupt->Menueleiste->Modell().Punkt("mgraphendatenimmerzeichnen").checked;
+  };
+  GraphenfensterAnbinden();
 }
 
 }  // namespace qubra

@@ -67,6 +67,8 @@ class Tgedit : public platform::gdi::WindowSurface,
   std::uint8_t Masterpunkt() const override { return ablauf_.Masterpunkt; }
   platform::gdi::DeviceContext* Arbeitscanvas() override { return &ablauf_.ArbeitsDC(); }
   void RechteckInvalidieren(const platform::gdi::Rect& r) override { invalidateRect(r, true); }
+  std::int32_t GraphbezugX() const override { return ablauf_.BezugsGraphX; }
+  std::int32_t GraphbezugY() const override { return ablauf_.BezugsGraphY; }
 
   // ---- TAusgabefensterMenue ----
   bool ImEditiermodus() const override { return ablauf_.Editiermodus != 0; }
@@ -86,6 +88,7 @@ class Tgedit : public platform::gdi::WindowSurface,
   void FuerAblaufVorbereiten() override;
   void EditiermodusVerlassen() override { ablauf_.Editiermodus = 0; }
   void Animationsschritt() override { ablauf_.Animationsschritt(); }
+  void GraphenNeuerAbschnitt() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -150,14 +150,6 @@ TGeditMaus::DC& TGeditMaus::Zeichenflaeche(std::unique_ptr<DC>& fenster) {
   return *fenster;
 }
 
-void TGeditMaus::Ziehen(TAnimationselement& e, DC& dc, std::int32_t dx, std::int32_t dy,
-                        bool groesse) {
-  if (GeditMausErweiterungen.Ziehen)
-    GeditMausErweiterungen.Ziehen(e, dc, dx, dy, groesse);
-  else
-    e.Ziehen(dc, dx, dy);
-}
-
 int TGeditMaus::AnzahlAusgewaehlt() const {
   int n = 0;
   for (int i = 0; i < ablauf_.Elemente.Anzahl(); ++i)
@@ -755,7 +747,7 @@ bool TGeditMaus::FormKeyDown(int taste, unsigned umschalt) {
   if (!ablauf_.NullpunktmarkeZeigen && qubra::Editiermodus && pfeil) {
     const bool groesse = (umschalt & (ssUmschalt | ssStrg | ssAlt)) == ssUmschalt;
     for (int i = 0; i < ablauf_.Elemente.Anzahl(); ++i)
-      if (an(i)->Ausgewaehlt) Ziehen(*an(i), ablauf_.ArbeitsDC(), dx, dy, groesse);
+      if (an(i)->Ausgewaehlt) an(i)->Ziehen(ablauf_.ArbeitsDC(), dx, dy, groesse);
     ablauf_.NeuZeichnen();
   }
   umgebung_.HauptfensterTasteRunter(taste, umschalt);

@@ -99,9 +99,6 @@ struct TGeditMausErweiterungen {
   void (*ReihenvektorVerschieben)(TAnimationselement& e, std::int32_t dx,
                                   std::int32_t dy) = nullptr;
   void (*PunktlagenUebernehmen)(TAnimationselement& e) = nullptr;
-  // Ziehen with the resize flag of the instruments (Shift alone held with the arrow keys).
-  void (*Ziehen)(TAnimationselement& e, platform::gdi::DeviceContext& dc, std::int32_t dx,
-                 std::int32_t dy, bool groesseAendern) = nullptr;
 };
 extern TGeditMausErweiterungen GeditMausErweiterungen;
 
@@ -165,7 +162,6 @@ class TGeditMaus {
   bool Trifft(TAnimationselement& e, DC& dc, TPunkt p) const;
   bool GriffZaehlt(const TAnimationselement& e) const;
   DC& Zeichenflaeche(std::unique_ptr<DC>& fenster);
-  void Ziehen(TAnimationselement& e, DC& dc, std::int32_t dx, std::int32_t dy, bool groesse);
   // The move steps of the tools 1 to 11.
   void Ziehschritt(TAnimationselement* e, TRechteck& o, DC* fenster);
   void Loslassen();

@@ -1,13 +1,15 @@
 // The animation step of an 800 x 600 output window with 100 elements (bound circles,
 // rectangles and lines, followers, ten static, a few stamping), the data row changing every
 // step: the whole buffered step, its recomputation and its bitmap copy alone, and the direct
-// step beside it.
+// step beside it; and both with a graph of two curves among the elements.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QImage>
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/gdi/devicecontext.h"
@@ -15,8 +17,10 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementberechnung.h"
 #include "qubra/elements/grundformen.h"
+#include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/output/geditablauf.h"
+#include "qubra/output/graphenfenster.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 
 using namespace qubra;
@@ -42,7 +46,7 @@ class Flaeche : public TAusgabeflaeche {
 };
 
 struct Szene {
-  explicit Szene(bool gepuffert) : ablauf(flaeche) {
+  explicit Szene(bool gepuffert, bool mitGraph = false) : ablauf(flaeche) {
     static bool gepuffertWert;
     gepuffertWert = gepuffert;
     Elementhauptfenster.Bildzwischenspeicher = &gepuffertWert;
@@ -65,6 +69,23 @@ struct Szene {
       e->ImBildhintergrund = i < 10 ? 1 : 0;
       if (i >= 10 && i % 17 == 0) e->Stempel = 1;
       ablauf.Elemente.Hinzufuegen(e);
+    }
+    if (mitGraph) {
+      auto* g =
+          new TGraphenfenster({100, 300}, {500, 580}, FarbeSchwarz, FarbeWeiss, false, &attrappe);
+      for (int k = 1; k <= 2; ++k) {
+        TGraphenzuweisung& z = g->Zuweisungen[k];
+        z.Aktiv = 1;
+        z.XVariable = 1;
+        z.YVariable = static_cast<std::uint16_t>(k + 1);
+        z.XMin = z.YMin = -15;
+        z.XMax = z.YMax = 15;
+        z.Darstellung = k == 1 ? dsPunkte : dsLinien;
+        z.Farbe = k == 1 ? FarbeRot : FarbeBlau;
+      }
+      g->AchsenAnordnen();
+      g->NeuerAbschnitt = 1;
+      ablauf.Elemente.Hinzufuegen(g);
     }
     ablauf.Stempeln = 1;
     ablauf.ElementeFuerAblaufVorbereiten();
@@ -100,6 +121,7 @@ struct Szene {
   }
   void Zeile() {
     werte = zeilen[z];
+    for (int k = 0; k < 3; ++k) Datenzeile[k + 1] = platform::Real48::fromBytes(werte[k].data());
     z ^= 1;
   }
 
@@ -146,6 +168,31 @@ void Direkt(benchmark::State& state) {
 }
 BENCHMARK(Direkt)->Unit(benchmark::kMicrosecond);
 
+void GepuffertMitGraph(benchmark::State& state) {
+  Szene s(true, true);
+  for (auto _ : state) {
+    s.Zeile();
+    s.ablauf.Animationsschritt();
+  }
+}
+BENCHMARK(GepuffertMitGraph)->Unit(benchmark::kMicrosecond);
+
+void DirektMitGraph(benchmark::State& state) {
+  Szene s(false, true);
+  for (auto _ : state) {
+    s.Zeile();
+    s.ablauf.Animationsschritt();
+  }
+}
+BENCHMARK(DirektMitGraph)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The graph's fonts need the application.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

@@ -5,16 +5,21 @@
 
 #include <QApplication>
 
+#include <filesystem>
+
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/main/ausgabewerte.h"
+#include "qubra/main/menueleiste.h"
+#include "qubra/main/menuezustand.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
+#include "qubra/output/graphenfenster.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/qubra/main/programstate.h"
@@ -123,6 +128,78 @@ TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
   EXPECT_FALSE(ElementzeichnenAussetzen);
   EXPECT_TRUE(ui::Script::boxes().empty());
 }
+
+// An oscillator from x = 1 over 200 steps into a graph of two curves: the points the steps
+// plotted are the points a full redraw after the run replots.
+void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
+  const qubtest::Zeilen programm = {"x = 1",
+                                    "v = 0",
+                                    "t = 0",
+                                    "for i = 1 to 200 do",
+                                    "begin",
+                                    "  v = v - x * 0.05",
+                                    "  x = x + v * 0.05",
+                                    "  t = t + 0.05",
+                                    "  Ausgabe(t, x, v)",
+                                    "end"};
+  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
+  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
+  const std::string kopf = crlf({"Standard", "Alternative 1", "Alternative 2", "1"});
+  const std::string t = datZeile("t", "", "0", "10", "", "0", "10", "0");
+  const std::string x = datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0");
+  const std::string v = datZeile("v", "", "-1.5", "1.5", "", "-1.5", "1.5", "0");
+  qubtest::writeFile(PfadTempDat, kopf + crlf({t, t, t, x, x, x, v, v, v}));
+  AusgabevariablenErmitteln();
+  ASSERT_TRUE(ArbeitslisteSchreiben());
+  qubtest::writeFile(
+      PfadGrafDat,
+      crlf(
+          {qubtest::f20("t") + qubtest::f20("x") + qubtest::f20("Punkte") + qubtest::f20("rot"),
+           qubtest::f20("x") + qubtest::f20("v") + qubtest::f20("Linien") + qubtest::f20("blau")}));
+  ASSERT_NE(form.Menueleiste, nullptr);
+  form.Menueleiste->Modell().Punkt("mgraphendatenimmerzeichnen").checked = true;
+
+  form.Bildzwischenspeicher = gepuffert;
+  auto* f = new Tgedit(form);
+  f->parentWidget()->show();
+  QApplication::processEvents();
+  auto* graph = new TGraphenfenster({20, 20}, {420, 320}, FarbeSchwarz, FarbeWeiss, false, f);
+  f->Elemente().Hinzufuegen(graph);
+  graph->GraphendateiLesen();
+  graph->Zuweisungen[1].Aktiv = graph->Zuweisungen[2].Aktiv = 1;
+
+  form.mstart_modellClick();
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return form.KernLaeuft || !ui::Script::boxes().empty(); }, 30000))
+      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+  ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form.KernLaeuft && !form.KernProzess; }, 30000))
+      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+  ASSERT_EQ(std::filesystem::file_size(PfadValues), 200u * 4 * 6);
+
+  const QImage schritte = gepuffert ? f->Ablauf().Hintergrundbitmap : f->image();
+  QImage neu(schritte.size(), QImage::Format_RGB32);
+  neu.fill(platform::gdi::toQRgb(FarbeWeiss));
+  platform::gdi::DeviceContext dc(neu);
+  graph->Zeichnen(dc);
+  GeditErweiterungen.GraphDatenZeichnen(*graph, dc);
+  int punkte = 0, linien = 0, abweichend = 0;
+  for (int py = 0; py < neu.height(); ++py)
+    for (int px = 0; px < neu.width(); ++px) {
+      const TFarbe a = platform::gdi::fromQRgb(schritte.pixel(px, py));
+      const TFarbe b = platform::gdi::fromQRgb(neu.pixel(px, py));
+      punkte += a == FarbeRot;
+      linien += a == FarbeBlau;
+      abweichend += a != b;
+    }
+  EXPECT_GT(punkte, 100);
+  EXPECT_GT(linien, 100);
+  EXPECT_EQ(abweichend, 0);
+}
+
+TEST_F(GeditLauf, GraphNachDemLaufGepuffertGleich) { GraphNachDemLaufGleich(*form_, true); }
+
+TEST_F(GeditLauf, GraphNachDemLaufDirektGleich) { GraphNachDemLaufGleich(*form_, false); }
 
 }  // namespace
 }  // namespace qubra

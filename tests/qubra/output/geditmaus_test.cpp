@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "qubra/elements/formgeometrie.h"
+#include "qubra/output/graphenfenster.h"
 #include "tests/qubra/output/editierfixture.h"
 
 namespace qubra {
@@ -17,7 +18,30 @@ namespace gdi = platform::gdi;
 namespace ui = platform::ui;
 using qubtest::Editierfixture;
 
-class GeditMaus : public Editierfixture {};
+class GeditMaus : public Editierfixture {
+ protected:
+  // A graph (an instrument) from (100, 100) to (200, 160), selected.
+  TGraphenfenster* Instrument(Tgedit& f) {
+    auto* g = new TGraphenfenster({100, 100}, {200, 160}, FarbeSchwarz, FarbeWeiss, true, &f);
+    g->Name = "G";
+    f.Elemente().Hinzufuegen(g);
+    return g;
+  }
+  // A point of the frame near `nahe` whose grip reports `code` (and P2 for the bars and the
+  // corner that move a point).
+  static TPunkt Griff(TGraphenfenster& g, std::int32_t code, TPunkt nahe) {
+    for (int d = 0; d <= 4; ++d)
+      for (int dx = -d; dx <= d; ++dx)
+        for (int dy = -d; dy <= d; ++dy) {
+          const TPunkt p{nahe.x + dx, nahe.y + dy};
+          TPunkt* punkt = nullptr;
+          std::int32_t c = -1;
+          if (g.GriffTreffer(p, punkt, c) && c == code && (code >= 3 || punkt == &g.P2)) return p;
+        }
+    ADD_FAILURE() << "no grip " << code;
+    return nahe;
+  }
+};
 
 bool Gleich(const TRechteck& a, const TRechteck& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -293,6 +317,100 @@ TEST_F(GeditMaus, KeinZweiterPunktBeimZiehenOhneGezogenenPunkt) {
   Bewegen(f, {150, 70});
   EXPECT_EQ(r->P1, (TPunkt{50, 50}));
   EXPECT_EQ(r->P2, (TPunkt{100, 80}));
+}
+
+TEST_F(GeditMaus, InstrumentBehaeltBeimZiehenDieMindestgroesse) {
+  // Each row: the grip, then three moves after the first: one that fits, one that would make the
+  // instrument too small (put back), one at the least size (17 by an edge or the P2 corner, 15
+  // by the other two corners).
+  const struct {
+    const char* name;
+    std::int32_t code;
+    TPunkt nahe;
+    TPunkt ziele[3];
+    TRechteck danach[3];
+  } faelle[] = {
+      {"rechts",
+       1,
+       {200, 130},
+       {{130, 0}, {116, 0}, {117, 0}},
+       {{100, 100, 130, 160}, {100, 100, 130, 160}, {100, 100, 117, 160}}},
+      {"unten",
+       0,
+       {150, 160},
+       {{0, 130}, {0, 116}, {0, 117}},
+       {{100, 100, 200, 130}, {100, 100, 200, 130}, {100, 100, 200, 117}}},
+      {"P2",
+       2,
+       {200, 160},
+       {{130, 150}, {116, 116}, {117, 117}},
+       {{100, 100, 130, 150}, {100, 100, 130, 150}, {100, 100, 117, 117}}},
+      {"oben rechts",
+       3,
+       {200, 100},
+       {{130, 130}, {114, 146}, {115, 145}},
+       {{100, 130, 130, 160}, {100, 130, 130, 160}, {100, 145, 115, 160}}},
+      {"unten links",
+       4,
+       {100, 160},
+       {{170, 130}, {186, 114}, {185, 115}},
+       {{170, 100, 200, 130}, {170, 100, 200, 130}, {185, 100, 200, 115}}},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    Tgedit* f = Fenster();
+    TGraphenfenster* g = Instrument(*f);
+    const TPunkt griff = Griff(*g, fall.code, fall.nahe);
+    Druecken(f, griff);
+    Bewegen(f, {griff.x + 1, griff.y + 1});
+    EXPECT_EQ(g->P1, (TPunkt{100, 100}));
+    EXPECT_EQ(g->P2, (TPunkt{200, 160}));
+    for (int k = 0; k < 3; ++k) {
+      TPunkt ziel = fall.ziele[k];
+      if (ziel.x == 0) ziel.x = griff.x;
+      if (ziel.y == 0) ziel.y = griff.y;
+      Bewegen(f, ziel);
+      const TRechteck& r = fall.danach[k];
+      EXPECT_EQ(g->P1, (TPunkt{r.left, r.top})) << k;
+      EXPECT_EQ(g->P2, (TPunkt{r.right, r.bottom})) << k;
+    }
+    Loslassen(f, {0, 0});
+    EXPECT_EQ(f->Werkzeug(), 0);
+    Schliessen(f);
+  }
+}
+
+TEST_F(GeditMaus, AusserhalbDesEditiermodusTreffenNurInstrumente) {
+  Tgedit* f = Fenster();
+  TGraphenfenster* g = Instrument(*f);
+  g->Ausgewaehlt = 0;
+  TAnimationselement* r = Neu(*f, {300, 100}, {380, 160}, "R");
+  f->Ablauf().Editiermodus = 0;
+  Klicken(f, {340, 130});
+  EXPECT_FALSE(r->Ausgewaehlt);
+  EXPECT_EQ(f->AktuellesElement(), nullptr);
+  // No rubber band outside edit mode.
+  EXPECT_EQ(f->Werkzeug(), 0);
+  Klicken(f, {150, 130});
+  EXPECT_TRUE(g->Ausgewaehlt);
+  EXPECT_EQ(f->AktuellesElement(), g);
+}
+
+TEST_F(GeditMaus, UmschaltPfeilAendertDieGroesseEinesInstruments) {
+  Tgedit* f = Fenster();
+  TGraphenfenster* g = Instrument(*f);
+  f->Maus().AktuellesElement = g;
+  const struct {
+    Qt::KeyboardModifiers umschalt;
+    TPunkt p1, p2;
+  } faelle[] = {{Qt::ShiftModifier, {100, 100}, {201, 160}},
+                {Qt::NoModifier, {101, 100}, {202, 160}},
+                {Qt::ShiftModifier | Qt::ControlModifier, {102, 100}, {203, 160}}};
+  for (const auto& fall : faelle) {
+    QTest::keyClick(f, Qt::Key_Right, fall.umschalt);
+    EXPECT_EQ(g->P1, fall.p1);
+    EXPECT_EQ(g->P2, fall.p2);
+  }
 }
 
 }  // namespace

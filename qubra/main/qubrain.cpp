@@ -212,7 +212,8 @@ void Tqubraform::FormCreate() {
   ZeigeVariablen = true;
   CursorProgramm = CursorInitialisierung = CursorAusgabe = 0;
   ProjektFrischGeladen = false;
-  Ausschneideliste = nullptr;
+  Ausschneidefenster = nullptr;
+  Ausschneideliste.reset();
 }
 
 void Tqubraform::showEvent(QShowEvent* event) {
@@ -410,6 +411,8 @@ void Tqubraform::FormDestroy() {
   TempverzeichnisLeeren();
   ImportZeilenliste.clear();
   Elementablage.AlleFreigeben();
+  Ausschneidefenster = nullptr;
+  Ausschneideliste.reset();
   // The device layer outlives this window: nothing may call back into it.
   MessgeraeteSchliessen();
   Messumgebung.Fehlermeldung = nullptr;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,8 +202,10 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   TObjektliste Elementablage;
   bool ProjektFrischGeladen = false;
   std::uint8_t Auswahlmodus = 0;
-  QPointer<QWidget> Ausschneidefenster;
-  TObjektliste* Ausschneideliste = nullptr;
+  // The element clipboard's cut state: the output window of the last cut (its painting state,
+  // nullptr none) and copies of that window's list as it was before the cut.
+  const void* Ausschneidefenster = nullptr;
+  std::unique_ptr<TObjektliste> Ausschneideliste;
   bool& KernLaeuft = lauf_.KernLaeuft;
   bool& StartAbgebrochen = lauf_.StartAbgebrochen;
   std::int32_t& Startzaehler = lauf_.Startzaehler;

@@ -1,10 +1,16 @@
 #include "qubra/output/gedit.h"
 
+#include <QChildEvent>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/ui/messagebox.h"
@@ -13,6 +19,7 @@
 #include "qubra/main/menuezustand.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/output/elementablage.h"
 #include "qubra/output/graphenfenster.h"
 
 namespace qubra {
@@ -39,11 +46,16 @@ std::string Bilddateiname(int fensternummer, const char* endung) {
 }
 
 Tgedit::Tgedit(Tqubraform& haupt)
-    : WindowSurface(nullptr), haupt_(haupt), ablauf_(static_cast<TAusgabeflaeche&>(*this)) {
+    : WindowSurface(nullptr),
+      haupt_(haupt),
+      ablauf_(static_cast<TAusgabeflaeche&>(*this)),
+      maus_(ablauf_, *this) {
   setObjectName(QStringLiteral("gedit"));
   setAttribute(Qt::WA_DeleteOnClose);
   setBackground(gdi::color::white);
   setFocusPolicy(Qt::StrongFocus);
+  // The cursor follows the handles under the mouse without a button held.
+  setMouseTracking(true);
   setPaintHandler([this](gdi::DeviceContext& dc, const gdi::Rect&) { ablauf_.FormPaint(dc); });
 
   // The list position is the window's number; the save order starts there too.
@@ -69,6 +81,7 @@ Tgedit::~Tgedit() {
   // A window destroyed without closing leaves the list all the same, unless the main window is
   // already gone.
   if (qubraform() != &haupt_) return;
+  AblageLoesen();
   const int i = haupt_.AusgabefensterListe.IndexVon(this);
   if (i >= 0) haupt_.AusgabefensterListe.Entfernen(i);
 }
@@ -154,8 +167,9 @@ bool Tgedit::FormClose() {
   }
   std::error_code fehler;
   fs::remove(Bilddateiname(Fensternummer, ".tmp"), fehler);
-  Aktuelles = nullptr;
-  WerkzeugNr = 0;
+  maus_.AktuellesElement = nullptr;
+  maus_.Werkzeug = 0;
+  AblageLoesen();
   haupt_.MenueleisteAufbauen(1);
   haupt_.AktivesAusgabefenster = -1;
   haupt_.AktuellesAusgabefenster = -1;
@@ -185,12 +199,199 @@ void Tgedit::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+void Tgedit::AblageLoesen() {
+  if (haupt_.Ausschneidefenster == &ablauf_) AusschneidenVerwerfen(*this);
+  // Copies on the clipboard outlive their window; pasting gives them a window again.
+  TObjektliste& ablage = haupt_.Elementablage;
+  for (int i = 0; i < ablage.Anzahl(); ++i) {
+    auto* e = ablage.ElementAls<TAnimationselement>(i);
+    if (e->Fenster == static_cast<TElementfenster*>(this)) e->Fenster = nullptr;
+  }
+}
+
+void Tgedit::AbsolutenNullpunktWaehlen() {
+  maus_.Werkzeug = 8;
+  CursorZeigen(crNullpunkt);
+}
+
+// ---- Editing commands ----
+
+void Tgedit::ElementeKopieren() { qubra::ElementeKopieren(maus_); }
+void Tgedit::ElementeAusschneiden() { qubra::ElementeAusschneiden(maus_); }
+void Tgedit::ElementeEinfuegen() { qubra::ElementeEinfuegen(maus_); }
+void Tgedit::ElementeLoeschen() { qubra::ElementeLoeschen(maus_); }
+void Tgedit::pmNachvorneClick() { qubra::pmNachvorneClick(maus_); }
+void Tgedit::pmNachhintenClick() { qubra::pmNachhintenClick(maus_); }
+void Tgedit::ZuGruppeVerschieben(std::int32_t gruppe) { qubra::ZuGruppeVerschieben(maus_, gruppe); }
+
+// ---- What the editing uses of the window and the main window ----
+
+bool Tgedit::Entwicklungsmodus() const { return haupt_.Entwicklungsmodus; }
+std::uint8_t Tgedit::Auswahlmodus() const { return haupt_.Auswahlmodus; }
+void Tgedit::AuswahlmodusSetzen(std::uint8_t modus) { haupt_.Auswahlmodus = modus; }
+TObjektliste& Tgedit::Elementablage() { return haupt_.Elementablage; }
+const void*& Tgedit::Ausschneidefenster() { return haupt_.Ausschneidefenster; }
+std::unique_ptr<TObjektliste>& Tgedit::Ausschneideliste() { return haupt_.Ausschneideliste; }
+
+void Tgedit::CursorZeigen(int form) {
+  switch (form) {
+    case 0:
+      setCursor(Qt::SizeVerCursor);
+      break;
+    case 1:
+      setCursor(Qt::SizeHorCursor);
+      break;
+    case 2:
+      setCursor(Qt::SizeFDiagCursor);
+      break;
+    case 3:
+    case 4:
+      setCursor(Qt::SizeBDiagCursor);
+      break;
+    case crNullpunkt:
+      setCursor(Qt::CrossCursor);
+      break;
+    default:
+      unsetCursor();
+      break;
+  }
+}
+
+void Tgedit::RechteckInvalidieren(const TRechteck& r, bool loeschen) {
+  invalidateRect({r.left, r.top, r.right, r.bottom}, loeschen);
+}
+
+void Tgedit::AufFensterKopieren(const TRechteck& r) {
+  if (ZeichnenGesperrt || width() <= 0 || height() <= 0) return;
+  gdi::WindowDC dc(*this);
+  dc.bitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, ablauf_.ArbeitsDC(), r.left, r.top,
+            gdi::Rop3::SrcCopy);
+}
+
+void Tgedit::Piepen() { ui::messageBeep(0); }
+
+void Tgedit::Meldung(const std::string& text) {
+  ui::informationBox(this, qs(Programmtitel), qs(text));
+}
+
+// ---- Events ----
+
+namespace {
+
+unsigned Umschaltzustand(Qt::KeyboardModifiers m) {
+  unsigned u = 0;
+  if (m & Qt::ShiftModifier) u |= ssUmschalt;
+  if (m & Qt::ControlModifier) u |= ssStrg;
+  if (m & Qt::AltModifier) u |= ssAlt;
+  return u;
+}
+
+TMaustaste Taste(Qt::MouseButton b) {
+  if (b == Qt::RightButton) return TMaustaste::Rechts;
+  if (b == Qt::LeftButton) return TMaustaste::Links;
+  return TMaustaste::Mitte;
+}
+
+int Tastencode(int qt) {
+  switch (qt) {
+    case Qt::Key_Left:
+      return vkLinks;
+    case Qt::Key_Up:
+      return vkOben;
+    case Qt::Key_Right:
+      return vkRechts;
+    case Qt::Key_Down:
+      return vkUnten;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return vkReturn;
+    case Qt::Key_Escape:
+      return vkEscape;
+    default:
+      return qt;
+  }
+}
+
+}  // namespace
+
+TPunkt Tgedit::Mausort(const QMouseEvent* event) const {
+  const QPoint p = event->position().toPoint();
+  if (!begrenzt_) return {p.x(), p.y()};
+  return {std::clamp(p.x(), 0, std::max(width() - 1, 0)),
+          std::clamp(p.y(), 0, std::max(height() - 1, 0))};
+}
+
+void Tgedit::mousePressEvent(QMouseEvent* event) {
+  maus_.FormMouseDown(Taste(event->button()), Mausort(event), Umschaltzustand(event->modifiers()));
+  event->accept();
+}
+
+void Tgedit::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click arrives as this event: the command first, then the
+  // press, which finds the double click noted.
+  if (event->button() == Qt::LeftButton) maus_.FormDblClick();
+  mousePressEvent(event);
+}
+
+void Tgedit::mouseMoveEvent(QMouseEvent* event) {
+  maus_.FormMouseMove(Mausort(event));
+  event->accept();
+}
+
+void Tgedit::mouseReleaseEvent(QMouseEvent* event) {
+  const TPunkt p = Mausort(event);
+  maus_.FormMouseUp(Taste(event->button()), p);
+  // The confinement ends with the left release, whatever the editing made of it.
+  if (event->button() == Qt::LeftButton) begrenzt_ = false;
+  event->accept();
+}
+
+void Tgedit::contextMenuEvent(QContextMenuEvent* event) {
+  // The right press opened the popup or the options already.
+  event->accept();
+}
+
+void Tgedit::keyPressEvent(QKeyEvent* event) {
+  if (maus_.FormKeyDown(Tastencode(event->key()), Umschaltzustand(event->modifiers()))) {
+    event->accept();
+    return;
+  }
+  const QString text = event->text();
+  if (text.size() == 1 && text[0].unicode() < 128)
+    maus_.FormKeyPress(static_cast<char>(text[0].unicode()));
+  event->accept();
+}
+
+void Tgedit::keyReleaseEvent(QKeyEvent* event) {
+  maus_.FormKeyUp(Tastencode(event->key()), Umschaltzustand(event->modifiers()));
+  event->accept();
+}
+
+void Tgedit::childEvent(QChildEvent* event) {
+  // Key preview: the window sees the keys of its controls (sliders) first.
+  if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+  WindowSurface::childEvent(event);
+}
+
+bool Tgedit::eventFilter(QObject* objekt, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* taste = static_cast<QKeyEvent*>(event);
+    if (maus_.FormKeyDown(Tastencode(taste->key()), Umschaltzustand(taste->modifiers())))
+      return true;
+  }
+  return WindowSurface::eventFilter(objekt, event);
+}
+
 void AusgabefensterAnbinden(Tqubraform& form) {
   Elementhauptfenster.Ausgabefenster = &form.AusgabefensterListe;
   Elementhauptfenster.Auswahlmodus = &form.Auswahlmodus;
   Elementhauptfenster.Bildzwischenspeicher = &form.Bildzwischenspeicher;
   Elementhauptfenster.Elementnamenfarbe = &form.Elementnamenfarbe;
   Elementhauptfenster.Markenfarbe = &form.Markenfarbe;
+  Elementhauptfenster.AusschneidenVerwerfen = [&form] {
+    form.Ausschneidefenster = nullptr;
+    form.Ausschneideliste.reset();
+  };
   static Tqubraform* haupt = nullptr;
   haupt = &form;
   Graphenhauptfenster.DatenImmerZeichnen = [] {

@@ -13,6 +13,7 @@
 #include "qubra/main/lvutils.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/output/geditablauf.h"
+#include "qubra/output/geditmaus.h"
 
 namespace qubra {
 
@@ -23,54 +24,57 @@ class Tgedit : public platform::gdi::WindowSurface,
                public TElementfenster,
                public TAusgabefensterAblauf,
                public TAusgabefensterMenue,
-               private TAusgabeflaeche {
+               protected TGeditUmgebung {
  public:
   // Creates the window in the main window's MDI area and appends it to its list.
   explicit Tgedit(Tqubraform& haupt);
   ~Tgedit() override;
 
   TGeditAblauf& Ablauf() { return ablauf_; }
+  TGeditMaus& Maus() { return maus_; }
 
   // ---- Fields of the form ----
-  std::uint8_t Linienbreite = 1;
-  std::uint8_t Linienart = 0;
   std::int32_t Fensterzustand = 9;
   std::uint8_t Speicherreihenfolge = 0;
   std::uint16_t Fensternummer = 0;
   std::uint8_t ReihenfolgeGesetzt = 1;
-  TFarbe Linienfarbe = FarbeSchwarz, Fuellfarbe = FarbeWeiss;
-  std::int32_t BezugsGraphX = -1, BezugsGraphY = -1;
-  std::int32_t MasterelementIndex = -1;
-  std::uint8_t MasterpunktCode = 0;
-  std::int32_t WerkzeugNr = 0;
   // The background picture's file as chosen, its file date then, its number inside a project
   // and its kind (0 a BMP picture).
   std::string Hintergrundbilddatei;
   std::int32_t Hintergrundbilddatum = 0;
   std::uint8_t Hintergrundbildnummer = 0;
   std::uint8_t Hintergrundbildart = 0;
-  TAnimationselement* Aktuelles = nullptr;
 
   void TitelAktualisieren();
   // The closing rules; true when the window may close (it then leaves the main window's list).
   bool FormClose();
 
+  // ---- Editing commands (popup, edit menu, element overview) ----
+  void ElementeKopieren();
+  void ElementeAusschneiden();
+  void ElementeEinfuegen();
+  void ElementeLoeschen();
+  void pmNachvorneClick();
+  void pmNachhintenClick();
+  void ZuGruppeVerschieben(std::int32_t gruppe);
+  int AnzahlAusgewaehlt() const { return maus_.AnzahlAusgewaehlt(); }
+
   // ---- TElementfenster ----
   TObjektliste& Elemente() override { return ablauf_.Elemente; }
   std::int32_t AktuelleGruppe() const override { return ablauf_.AktuelleGruppe; }
-  std::int32_t Werkzeug() const override { return WerkzeugNr; }
-  TAnimationselement* AktuellesElement() const override { return Aktuelles; }
-  void AktuellesElementSetzen(TAnimationselement* e) override { Aktuelles = e; }
+  std::int32_t Werkzeug() const override { return maus_.Werkzeug; }
+  TAnimationselement* AktuellesElement() const override { return maus_.AktuellesElement; }
+  void AktuellesElementSetzen(TAnimationselement* e) override { maus_.AktuellesElement = e; }
   void AuswahlAufheben() override { ablauf_.AuswahlAufheben(); }
   // The mouse handling arms the zero-point tool (8) and ends it on the next click.
-  void AbsolutenNullpunktWaehlen() override { WerkzeugNr = 8; }
+  void AbsolutenNullpunktWaehlen() override;
   std::unique_ptr<platform::gdi::DeviceContext> Leinwand() override { return FensterDC(); }
-  std::int32_t Masterelement() const override { return MasterelementIndex; }
-  std::uint8_t Masterpunkt() const override { return MasterpunktCode; }
+  std::int32_t Masterelement() const override { return ablauf_.Masterelement; }
+  std::uint8_t Masterpunkt() const override { return ablauf_.Masterpunkt; }
   platform::gdi::DeviceContext* Arbeitscanvas() override { return &ablauf_.ArbeitsDC(); }
   void RechteckInvalidieren(const platform::gdi::Rect& r) override { invalidateRect(r, true); }
-  std::int32_t GraphbezugX() const override { return BezugsGraphX; }
-  std::int32_t GraphbezugY() const override { return BezugsGraphY; }
+  std::int32_t GraphbezugX() const override { return ablauf_.BezugsGraphX; }
+  std::int32_t GraphbezugY() const override { return ablauf_.BezugsGraphY; }
 
   // ---- TAusgabefensterMenue ----
   bool ImEditiermodus() const override { return ablauf_.Editiermodus != 0; }
@@ -95,9 +99,17 @@ class Tgedit : public platform::gdi::WindowSurface,
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void childEvent(QChildEvent* event) override;
+  bool eventFilter(QObject* objekt, QEvent* event) override;
 
- private:
-  // ---- TAusgabeflaeche ----
+  // ---- TGeditUmgebung ----
   int Breite() const override { return width(); }
   int Hoehe() const override { return height(); }
   bool Verborgen() const override;
@@ -105,9 +117,31 @@ class Tgedit : public platform::gdi::WindowSurface,
   void Invalidieren() override { invalidate(true); }
   void Aktualisieren() override { updateWindow(); }
   void JetztZeichnen() override;
+  bool Entwicklungsmodus() const override;
+  std::uint8_t Auswahlmodus() const override;
+  void AuswahlmodusSetzen(std::uint8_t modus) override;
+  TObjektliste& Elementablage() override;
+  const void*& Ausschneidefenster() override;
+  std::unique_ptr<TObjektliste>& Ausschneideliste() override;
+  TElementfenster* Elementfenster() override { return this; }
+  void CursorZeigen(int form) override;
+  void CursorBegrenzen(bool begrenzt) override { begrenzt_ = begrenzt; }
+  void Fokussieren() override { setFocus(); }
+  void RechteckInvalidieren(const TRechteck& r, bool loeschen) override;
+  void AufFensterKopieren(const TRechteck& r) override;
+  void Piepen() override;
+  void Meldung(const std::string& text) override;
+
+ private:
+  // A position as the editing sees it: inside the client area while the cursor is confined.
+  TPunkt Mausort(const QMouseEvent* event) const;
+  // Drops what the main window's clipboard keeps of this window.
+  void AblageLoesen();
 
   Tqubraform& haupt_;
   TGeditAblauf ablauf_;
+  TGeditMaus maus_;
+  bool begrenzt_ = false;
 };
 
 // The name of a window's background-picture file in the temp folder.

@@ -95,6 +95,14 @@ class TGeditAblauf {
   std::int32_t NullpunktmarkeX = 0, NullpunktmarkeY = 0;
   std::int16_t Variablenanzahl = 0;
   std::int32_t LetzteClientbreite = 0, LetzteClienthoehe = 0;
+  // Pen, fill, width and style given to new elements.
+  TFarbe Linienfarbe = FarbeSchwarz, Fuellfarbe = FarbeWeiss;
+  std::uint8_t Linienbreite = 1, Linienart = 0;
+  // List positions of the x and y reference graphs and of the master element, -1 none; and the
+  // master point's code.
+  std::int32_t BezugsGraphX = -1, BezugsGraphY = -1;
+  std::int32_t Masterelement = -1;
+  std::uint8_t Masterpunkt = 0;
 
   QImage Arbeitsbitmap, Hintergrundbitmap;
   DC& ArbeitsDC() { return *arbeitsDC_; }

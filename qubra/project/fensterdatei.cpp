@@ -28,8 +28,8 @@ void FensterSchreiben(ContainerSchreiber& datei, Tgedit& f) {
   k.Breite = static_cast<std::uint16_t>(rahmen->width());
   k.Hoehe = static_cast<std::uint16_t>(rahmen->height());
   k.Fensterzustand = rahmen->isMinimized() ? 2 : (rahmen->isMaximized() ? 3 : 9);
-  k.Linienfarbe = static_cast<std::int32_t>(f.Linienfarbe);
-  k.Fuellfarbe = static_cast<std::int32_t>(f.Fuellfarbe);
+  k.Linienfarbe = static_cast<std::int32_t>(a.Linienfarbe);
+  k.Fuellfarbe = static_cast<std::int32_t>(a.Fuellfarbe);
   k.Stempeln = a.Stempeln;
   k.Stempelschritt = static_cast<std::int16_t>(a.Stempelschritt);
   k.Hintergrundbilddatei = f.Hintergrundbilddatei;
@@ -42,10 +42,10 @@ void FensterSchreiben(ContainerSchreiber& datei, Tgedit& f) {
   k.Hintergrundbildart = f.Hintergrundbildart;
   k.HintergrundbildX = static_cast<std::int16_t>(a.HintergrundbildX);
   k.HintergrundbildY = static_cast<std::int16_t>(a.HintergrundbildY);
-  k.BezugsGraphX = f.BezugsGraphX;
-  k.BezugsGraphY = f.BezugsGraphY;
-  k.Masterelement = f.MasterelementIndex;
-  k.Masterpunkt = f.MasterpunktCode;
+  k.BezugsGraphX = a.BezugsGraphX;
+  k.BezugsGraphY = a.BezugsGraphY;
+  k.Masterelement = a.Masterelement;
+  k.Masterpunkt = a.Masterpunkt;
   k.AktuelleEbene = a.AktuelleEbene;
   k.AktuelleGruppe = a.AktuelleGruppe;
   for (int i = 0; i < a.Ebenen.Anzahl(); ++i) {
@@ -78,8 +78,8 @@ Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubrafor
   QWidget* rahmen = Rahmen(*f);
   rahmen->resize(k.Breite, k.Hoehe);
   f->Fensterzustand = k.Fensterzustand;
-  f->Linienfarbe = static_cast<TFarbe>(k.Linienfarbe);
-  f->Fuellfarbe = static_cast<TFarbe>(k.Fuellfarbe);
+  a.Linienfarbe = static_cast<TFarbe>(k.Linienfarbe);
+  a.Fuellfarbe = static_cast<TFarbe>(k.Fuellfarbe);
   a.Stempeln = k.Stempeln;
   a.Stempelschritt = k.Stempelschritt;
   f->Hintergrundbilddatei = k.Hintergrundbilddatei;
@@ -89,10 +89,10 @@ Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubrafor
   f->Hintergrundbildart = k.Hintergrundbildart;
   a.HintergrundbildX = k.HintergrundbildX;
   a.HintergrundbildY = k.HintergrundbildY;
-  f->BezugsGraphX = k.BezugsGraphX;
-  f->BezugsGraphY = k.BezugsGraphY;
-  f->MasterelementIndex = k.Masterelement;
-  f->MasterpunktCode = k.Masterpunkt;
+  a.BezugsGraphX = k.BezugsGraphX;
+  a.BezugsGraphY = k.BezugsGraphY;
+  a.Masterelement = k.Masterelement;
+  a.Masterpunkt = k.Masterpunkt;
   a.Ebenen.AlleFreigeben();
   for (const TEbenensatz& e : w.Ebenen) {
     auto* ebene = new TEbene(e.Name);

@@ -79,7 +79,7 @@ TEST_F(Fensterdatei, WindowReadsBackAsANewWindow) {
   TGeditAblauf& a = f->Ablauf();
   a.Titel = "Pendel";
   f->parentWidget()->setGeometry(30, 40, 420, 310);
-  f->Linienfarbe = RGBFarbe(1, 2, 3);
+  f->Ablauf().Linienfarbe = RGBFarbe(1, 2, 3);
   a.Stempeln = 1;
   a.Stempelschritt = 5;
   a.HintergrundbildZustand = 1;  // no picture file: stored and kept as 0
@@ -91,7 +91,7 @@ TEST_F(Fensterdatei, WindowReadsBackAsANewWindow) {
   a.AktuelleGruppe = 1;
   a.Elemente.Hinzufuegen(new TKreis({10, 10}, {30, 30}, 0, 0, false, f));
   a.Elemente.Hinzufuegen(new TLinie({1, 2}, {3, 4}, 0, 0, false, f));
-  f->BezugsGraphX = 1;
+  f->Ablauf().BezugsGraphX = 1;
   const std::string bytes = Geschrieben(*f);
   EXPECT_EQ(a.HintergrundbildZustand, 0);
 
@@ -101,7 +101,7 @@ TEST_F(Fensterdatei, WindowReadsBackAsANewWindow) {
   TGeditAblauf& b = z->Ablauf();
   EXPECT_EQ(b.Titel, "Pendel");
   EXPECT_EQ(z->parentWidget()->geometry(), QRect(30, 40, 420, 310));
-  EXPECT_EQ(z->Linienfarbe, RGBFarbe(1, 2, 3));
+  EXPECT_EQ(z->Ablauf().Linienfarbe, RGBFarbe(1, 2, 3));
   EXPECT_EQ(b.Stempeln, 1);
   EXPECT_EQ(b.Stempelschritt, 5);
   EXPECT_EQ(z->Hintergrundbilddatei, "bild.bmp");
@@ -112,7 +112,7 @@ TEST_F(Fensterdatei, WindowReadsBackAsANewWindow) {
   ASSERT_EQ(b.Elemente.Anzahl(), 2);
   EXPECT_EQ(b.Elemente.ElementAls<TAnimationselement>(1)->Typ, etLinie);
   EXPECT_EQ(b.Elemente.ElementAls<TAnimationselement>(1)->Fenster, z);
-  EXPECT_EQ(z->BezugsGraphX, 1);
+  EXPECT_EQ(z->Ablauf().BezugsGraphX, 1);
   EXPECT_EQ(Geschrieben(*z), bytes);
 }
 

@@ -1,0 +1,295 @@
+// The element clipboard, deletion and z-order on real output windows: references resolved again
+// by name, the list restored after a cut, the exchange of two positions, the master element, and
+// copies that outlive their window.
+#include "qubra/output/elementablage.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/qubra/output/editierfixture.h"
+
+namespace qubra {
+namespace {
+
+namespace ui = platform::ui;
+using qubtest::Editierfixture;
+
+class Elementablage : public Editierfixture {
+ protected:
+  // Five rectangles E0 to E4 across the window.
+  std::vector<TAnimationselement*> Fuenf(Tgedit& f) {
+    std::vector<TAnimationselement*> e;
+    const char* namen[] = {"E0", "E1", "E2", "E3", "E4"};
+    for (int i = 0; i < 5; ++i) e.push_back(Neu(f, {20 + 60 * i, 20}, {60 + 60 * i, 60}, namen[i]));
+    return e;
+  }
+  static void Skaliert(TPunktverbindung& v, int graph) {
+    v.Art = vaAbsolut;
+    v.XSkalierung = saInGraph;
+    v.XFensterIndex = static_cast<std::int16_t>(graph);
+  }
+  // A window with a target and its follower, both copied to the clipboard.
+  Tgedit* ZielUndFolgerKopiert() {
+    Tgedit* quelle = Fenster();
+    Neu(*quelle, {20, 20}, {60, 60}, "Ziel")->Ausgewaehlt = 1;
+    TAnimationselement* folger = Neu(*quelle, {100, 20}, {140, 60}, "Folger");
+    Folgt(*folger, 0);
+    folger->Ausgewaehlt = 1;
+    quelle->ElementeKopieren();
+    return quelle;
+  }
+  static void RelativerNullpunkt(TPunktverbindung& v, int bezug) {
+    v.Art = vaAbsolut;
+    v.AutoNullpunkt = 0;
+    v.BezugIndex = static_cast<std::int16_t>(bezug);
+  }
+};
+
+TEST_F(Elementablage, AusschneidenUndEinfuegenGibtDieListeZurueck) {
+  Tgedit* f = Fenster();
+  auto e = Fuenf(*f);
+  Folgt(*e[4], 1);
+  Folgt(*e[2], 3);
+  Skaliert(*e[0]->VerbindungP2, 4);
+  TGeditAblauf& a = f->Ablauf();
+  a.Masterelement = 3;
+  a.BezugsGraphX = 4;
+  a.BezugsGraphY = 1;
+  e[1]->Ausgewaehlt = e[3]->Ausgewaehlt = 1;
+  f->ElementeAusschneiden();
+  EXPECT_EQ(Namen(*f), (std::vector<std::string>{"E0", "E2", "E4"}));
+  EXPECT_EQ(a.Masterelement, -1);
+  EXPECT_EQ(form->Elementablage.Anzahl(), 2);
+
+  a.Gruppen.Hinzufuegen(new TElementgruppe("Zweite"));
+  a.AktuelleGruppe = 1;
+  f->ElementeEinfuegen();
+  ASSERT_EQ(Namen(*f), (std::vector<std::string>{"E0", "E1", "E2", "E3", "E4"}));
+  EXPECT_EQ(An(*f, 4)->VerbindungP1->Art, vaNachlaeufer);
+  EXPECT_EQ(An(*f, 4)->VerbindungP1->BezugIndex, 1);
+  EXPECT_EQ(An(*f, 2)->VerbindungP1->BezugIndex, 3);
+  EXPECT_EQ(An(*f, 0)->VerbindungP2->XFensterIndex, 4);
+  EXPECT_EQ(An(*f, 0)->VerbindungP2->XSkalierung, saInGraph);
+  EXPECT_EQ(a.Masterelement, 3);
+  EXPECT_EQ(a.BezugsGraphX, 4);
+  EXPECT_EQ(a.BezugsGraphY, 1);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(An(*f, i)->Gruppe, i == 1 || i == 3 ? 1 : 0) << i;
+  // The cut is used up; the clipboard stays for further pastes.
+  EXPECT_EQ(form->Ausschneidefenster, nullptr);
+  EXPECT_EQ(form->Elementablage.Anzahl(), 2);
+  EXPECT_EQ(f->AktuellesElement(), nullptr);
+}
+
+TEST_F(Elementablage, GeaenderteListeNachDemSchnittWirdNormalEingefuegt) {
+  Tgedit* f = Fenster();
+  auto e = Fuenf(*f);
+  e[1]->Ausgewaehlt = e[3]->Ausgewaehlt = 1;
+  f->ElementeAusschneiden();
+  An(*f, 1)->Ausgewaehlt = 1;  // E2
+  f->ElementeLoeschen();
+  f->ElementeEinfuegen();
+  // The deleted E2 stays deleted; the cut two come back as new copies.
+  ASSERT_EQ(f->Elemente().Anzahl(), 4);
+  EXPECT_EQ(An(*f, 0)->Name, "E0");
+  EXPECT_EQ(An(*f, 1)->Name, "E4");
+  EXPECT_EQ(An(*f, 2)->Name, "Rechteck 1");
+  EXPECT_EQ(An(*f, 3)->Name, "Rechteck 2");
+  EXPECT_EQ(An(*f, 2)->P1, (TPunkt{80, 20}));
+}
+
+TEST_F(Elementablage, NachlaeuferFindetSeinZielWiederOderWirdFixiert) {
+  Tgedit* quelle = Fenster();
+  TAnimationselement* ziel = Neu(*quelle, {20, 20}, {60, 60}, "Ziel");
+  TAnimationselement* folger = Neu(*quelle, {100, 20}, {140, 60}, "Folger");
+  Folgt(*folger, 0);
+  Skaliert(*folger->VerbindungP2, 0);
+  const struct {
+    const char* name;
+    bool mitZiel;
+    std::vector<std::string> vorhanden;
+    std::int16_t bezug;  // -1: fixiert
+  } faelle[] = {
+      {"mit Ziel", true, {}, 1},
+      {"Namensvetter", false, {"X", "Ziel"}, 1},
+      {"ohne Ziel", false, {"X"}, -1},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    ziel->Ausgewaehlt = fall.mitZiel ? 1 : 0;
+    folger->Ausgewaehlt = 1;
+    quelle->ElementeKopieren();
+    Tgedit* f = Fenster();
+    for (std::size_t i = 0; i < fall.vorhanden.size(); ++i)
+      Neu(*f, {300 + 50 * static_cast<int>(i), 200}, {340, 240}, fall.vorhanden[i].c_str());
+    f->ElementeEinfuegen();
+    TAnimationselement* kopie = An(*f, f->Elemente().Anzahl() - 1);
+    const std::int16_t erwartet =
+        fall.bezug < 0
+            ? -1
+            : static_cast<std::int16_t>(fall.mitZiel ? fall.vorhanden.size() : fall.bezug);
+    EXPECT_EQ(kopie->VerbindungP1->BezugIndex, erwartet);
+    EXPECT_EQ(kopie->VerbindungP1->Art, fall.bezug < 0 ? vaFixiert : vaNachlaeufer);
+    EXPECT_EQ(kopie->VerbindungP2->XSkalierung, fall.bezug < 0 ? saBereichsgrenzen : saInGraph);
+    if (fall.bezug >= 0) {
+      EXPECT_EQ(kopie->VerbindungP2->XFensterIndex, erwartet);
+    }
+    EXPECT_NE(kopie->Name, "Folger");
+    EXPECT_EQ(kopie->KopieQuellindex, -1);
+    Schliessen(f);
+  }
+}
+
+TEST_F(Elementablage, ZweitesEinfuegenGibtFesteVerbindungen) {
+  ZielUndFolgerKopiert();
+  Tgedit* f = Fenster();
+  f->ElementeEinfuegen();
+  f->ElementeEinfuegen();
+  ASSERT_EQ(f->Elemente().Anzahl(), 4);
+  EXPECT_EQ(An(*f, 1)->VerbindungP1->BezugIndex, 0);
+  EXPECT_EQ(An(*f, 1)->VerbindungP1->Art, vaNachlaeufer);
+  EXPECT_EQ(An(*f, 3)->VerbindungP1->Art, vaFixiert);
+  EXPECT_EQ(An(*f, 3)->VerbindungP1->BezugIndex, -1);
+  // Only the second pair is selected.
+  EXPECT_FALSE(An(*f, 1)->Ausgewaehlt);
+  EXPECT_TRUE(An(*f, 3)->Ausgewaehlt);
+}
+
+TEST_F(Elementablage, EinsNachVorneTauschtJedeReferenz) {
+  Tgedit* f = Fenster();
+  auto e = Fuenf(*f);
+  Folgt(*e[0], 2);
+  Folgt(*e[1], 3);
+  RelativerNullpunkt(*e[4]->VerbindungP1, 2);
+  Skaliert(*e[4]->VerbindungP2, 3);
+  // A scaling reference that names no element stays empty.
+  Skaliert(*e[3]->VerbindungP2, -1);
+  TGeditAblauf& a = f->Ablauf();
+  a.Masterelement = 2;
+  a.BezugsGraphX = 3;
+  f->Maus().AktuellesElement = e[2];
+  f->pmNachvorneClick();
+  EXPECT_EQ(Namen(*f), (std::vector<std::string>{"E0", "E1", "E3", "E2", "E4"}));
+  EXPECT_EQ(e[0]->VerbindungP1->BezugIndex, 3);
+  EXPECT_EQ(e[1]->VerbindungP1->BezugIndex, 2);
+  EXPECT_EQ(e[4]->VerbindungP1->BezugIndex, 3);
+  EXPECT_EQ(e[4]->VerbindungP1->AutoNullpunkt, 0);
+  EXPECT_EQ(e[4]->VerbindungP2->XFensterIndex, 2);
+  EXPECT_EQ(e[3]->VerbindungP2->XFensterIndex, -1);
+  EXPECT_EQ(a.Masterelement, 3);
+  EXPECT_EQ(a.BezugsGraphX, 2);
+  EXPECT_EQ(f->AktuellesElement(), e[2]);
+
+  // Back again, and nothing at the ends of the list.
+  f->pmNachhintenClick();
+  EXPECT_EQ(Namen(*f), (std::vector<std::string>{"E0", "E1", "E2", "E3", "E4"}));
+  EXPECT_EQ(e[0]->VerbindungP1->BezugIndex, 2);
+  f->Maus().AktuellesElement = e[4];
+  f->pmNachvorneClick();
+  f->Maus().AktuellesElement = e[0];
+  f->pmNachhintenClick();
+  EXPECT_EQ(Namen(*f), (std::vector<std::string>{"E0", "E1", "E2", "E3", "E4"}));
+}
+
+TEST_F(Elementablage, LoeschenFuehrtMasterUndBezuegeNach) {
+  const struct {
+    int geloescht;
+    std::int32_t master;
+  } faelle[] = {{2, -1}, {0, 1}, {4, 2}};
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.geloescht);
+    Tgedit* f = Fenster();
+    auto e = Fuenf(*f);
+    Folgt(*e[3], 4);
+    f->Ablauf().Masterelement = 2;
+    f->Ablauf().BezugsGraphY = 2;
+    e[fall.geloescht]->Ausgewaehlt = 1;
+    f->Maus().AktuellesElement = e[fall.geloescht];
+    f->ElementeLoeschen();
+    EXPECT_EQ(f->Elemente().Anzahl(), 4);
+    EXPECT_EQ(f->Ablauf().Masterelement, fall.master);
+    EXPECT_EQ(f->Ablauf().BezugsGraphY, fall.master);
+    EXPECT_EQ(f->AktuellesElement(), nullptr);
+    if (fall.geloescht == 4) {
+      EXPECT_EQ(e[3]->VerbindungP1->Art, vaFixiert);
+    }
+    Schliessen(f);
+  }
+}
+
+TEST_F(Elementablage, EinfuegenUeberTausendWirdGanzAbgelehnt) {
+  Tgedit* quelle = Fenster();
+  Neu(*quelle, {20, 20}, {60, 60}, "A")->Ausgewaehlt = 1;
+  Neu(*quelle, {80, 20}, {120, 60}, "B")->Ausgewaehlt = 1;
+  quelle->ElementeKopieren();
+  Tgedit* f = Fenster();
+  for (int i = 0; i < 999; ++i) Neu(*f, {i % 500, 100}, {i % 500 + 5, 105}, "V")->Ausgewaehlt = 1;
+  f->ElementeEinfuegen();
+  EXPECT_EQ(f->Elemente().Anzahl(), 999);
+  EXPECT_TRUE(An(*f, 0)->Ausgewaehlt);
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].text.toStdString(), ZuVieleElemente);
+
+  f->Elemente().Loeschen(An(*f, 998));
+  f->ElementeEinfuegen();
+  EXPECT_EQ(f->Elemente().Anzahl(), 1000);
+  EXPECT_EQ(ui::Script::boxes().size(), 1u);
+}
+
+TEST_F(Elementablage, GruppenwechselInVerborgeneGruppeWaehltAb) {
+  Tgedit* f = Fenster();
+  auto e = Fuenf(*f);
+  auto* verborgen = new TElementgruppe("Verborgen");
+  verborgen->Sichtbar = 0;
+  f->Ablauf().Gruppen.Hinzufuegen(verborgen);
+  e[1]->Ausgewaehlt = 1;
+  f->ZuGruppeVerschieben(1);
+  EXPECT_EQ(e[1]->Gruppe, 1);
+  EXPECT_FALSE(e[1]->Ausgewaehlt);
+  EXPECT_EQ(e[0]->Gruppe, 0);
+  EXPECT_EQ(f->Ablauf().AktuelleGruppe, 1);
+  f->ZuGruppeVerschieben(7);
+  EXPECT_EQ(f->Ablauf().AktuelleGruppe, 1);
+}
+
+// Copies outlive their window: nothing on the clipboard or in the cut state points at it.
+TEST_F(Elementablage, KopienUeberlebenIhrFenster) {
+  Tgedit* quelle = ZielUndFolgerKopiert();
+  Schliessen(quelle);
+  Tgedit* f = Fenster();
+  f->ElementeEinfuegen();
+  ASSERT_EQ(f->Elemente().Anzahl(), 2);
+  EXPECT_EQ(An(*f, 1)->Fenster, static_cast<TElementfenster*>(f));
+  EXPECT_EQ(An(*f, 1)->VerbindungP1->BezugIndex, 0);
+  f->ElementeKopieren();
+  EXPECT_EQ(form->Elementablage.Anzahl(), 2);
+
+  // A cut window that closes takes its kept list along.
+  An(*f, 1)->Ausgewaehlt = 0;
+  f->ElementeAusschneiden();
+  EXPECT_NE(form->Ausschneideliste.get(), nullptr);
+  Schliessen(f);
+  EXPECT_EQ(form->Ausschneidefenster, nullptr);
+  EXPECT_EQ(form->Ausschneideliste.get(), nullptr);
+  Tgedit* g = Fenster();
+  g->ElementeEinfuegen();
+  EXPECT_EQ(g->Elemente().Anzahl(), 1);
+}
+
+// A deleted element leaves no current element behind for the next Ctrl+click to ask.
+TEST_F(Elementablage, StrgKlickNachLoeschen) {
+  Tgedit* f = Fenster();
+  Neu(*f, {20, 20}, {60, 60}, "A");
+  Neu(*f, {100, 20}, {140, 60}, "B");
+  Klicken(f, {120, 40});
+  ASSERT_EQ(f->AktuellesElement(), An(*f, 1));
+  f->ElementeLoeschen();
+  EXPECT_EQ(f->AktuellesElement(), nullptr);
+  Klicken(f, {120, 40}, Qt::ControlModifier);
+  Klicken(f, {120, 40}, Qt::ControlModifier, Qt::RightButton);
+  Klicken(f, {40, 40}, Qt::ControlModifier);
+  EXPECT_EQ(f->AktuellesElement(), An(*f, 0));
+  Klicken(f, {40, 40}, Qt::ControlModifier, Qt::RightButton);
+  EXPECT_EQ(f->AktuellesElement(), An(*f, 0));
+}
+
+}  // namespace
+}  // namespace qubra

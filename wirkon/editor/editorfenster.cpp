@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -17,6 +18,7 @@
 #include <array>
 
 #include "wirkon/dialoge/symboldialogeinstallieren.h"
+#include "wirkon/editor/editormenues.h"
 
 namespace wirkon::editor {
 
@@ -221,6 +223,9 @@ TEditorfenster::TEditorfenster(QWidget* parent) : QWidget(parent) {
   Statuszeile = new QLabel(this);
   Statuszeile->setObjectName(QStringLiteral("Statuszeile"));
   layout->addWidget(Statuszeile);
+  Menue = new QMenuBar(this);
+  layout->setMenuBar(Menue);
+  Befehle = new TEditormenues(*this, Menue);
 
   logik_.ZeigerVersetzen = [](int dx, int dy) {
     // Only a display that lets programs move the pointer; elsewhere the logic carries the

@@ -12,12 +12,14 @@
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
+class QMenuBar;
 class QScrollArea;
 class QToolButton;
 
 namespace wirkon::editor {
 
 class TEditorfenster;
+class TEditormenues;
 
 // The drawing area: shows the editor's image and passes the mouse on.
 class TZeichenflaeche : public QWidget {
@@ -69,6 +71,9 @@ class TEditorfenster : public QWidget {
   QScrollArea* ScrollBox;
   TZeichenflaeche* Image;
   QLabel* Statuszeile;
+  QMenuBar* Menue;
+  // The menus and pop-ups with the commands on objects.
+  TEditormenues* Befehle;
 
  protected:
   bool event(QEvent* e) override;

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusTipEvent>
 
 #include "platform/ui/messagebox.h"
 #include "wirkon/editor/editorfenster.h"
@@ -169,6 +170,21 @@ TEditormenues::TEditormenues(TEditorfenster& fenster, QMenuBar* menue)
     r.aktion->setStatusTip(LangerHinweis(QString::fromUtf8(r.hinweis)));
   }
   BoxVerankert->setCheckable(true);
+
+  // A menu is a window of its own: its hints would stop there. Send them to the editor window,
+  // whose status line shows them, and give the line back to the image hint when it closes.
+  for (QMenu* m :
+       {MenueBearbeiten, MenueOptionen, MenueKernprogramm, MenueHilfe, SymbolPopUpMenu,
+        TextSymbolPopUpMenu, PfeilPopUpMenu, MehrereSymbolePopUpMenu, EditorPopUpMenu, BoxPopUp}) {
+    connect(m, &QMenu::hovered, this, [this](QAction* a) {
+      QStatusTipEvent hinweis(a->isEnabled() ? a->statusTip() : QString());
+      QCoreApplication::sendEvent(&fenster_, &hinweis);
+    });
+    connect(m, &QMenu::aboutToHide, this, [this] {
+      QStatusTipEvent hinweis{QString()};
+      QCoreApplication::sendEvent(&fenster_, &hinweis);
+    });
+  }
 
   auto& logik = fenster_.Logik();
   logik.KontextmenueAufruf = [this](core::TVisuellesObjekt* o, core::TPoint p, bool strg) {

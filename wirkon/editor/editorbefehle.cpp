@@ -203,22 +203,22 @@ void TEditorbefehle::AmRasterAusrichten() {
   editor_.Neuzeichnen();
 }
 
-void TEditorbefehle::EckpunktEinfuegen() {
+template <class F>
+void TEditorbefehle::AmPfeil(F befehl) {
   auto* o = Kontextobjekt();
   if (!o || o->Art != core::oaPfeil) return;
   o->HervorhebungAufheben();
-  static_cast<core::TPfeil*>(o)->EckpunktEinfuegen(editor_.KlickPunkt);
+  befehl(*static_cast<core::TPfeil*>(o));
   Geaendert();
   editor_.Neuzeichnen();
 }
 
+void TEditorbefehle::EckpunktEinfuegen() {
+  AmPfeil([&](core::TPfeil& p) { p.EckpunktEinfuegen(editor_.KlickPunkt); });
+}
+
 void TEditorbefehle::EckpunktLoeschen() {
-  auto* o = Kontextobjekt();
-  if (!o || o->Art != core::oaPfeil) return;
-  o->HervorhebungAufheben();
-  static_cast<core::TPfeil*>(o)->EckpunktLoeschen(editor_.KlickPunkt);
-  Geaendert();
-  editor_.Neuzeichnen();
+  AmPfeil([&](core::TPfeil& p) { p.EckpunktLoeschen(editor_.KlickPunkt); });
 }
 
 void TEditorbefehle::VerankertUmschalten() {
@@ -228,36 +228,43 @@ void TEditorbefehle::VerankertUmschalten() {
   Geaendert();
 }
 
-void TEditorbefehle::EineEbeneNachVorne() {
+template <class F>
+void TEditorbefehle::AmRahmen(F befehl) {
   auto* r = KontextRahmen();
-  if (!r || r->Verankert || r->Ebene == 0) return;
-  editor_.Rahmenliste->Tauschen(r->Ebene, r->Ebene - 1);
+  // The menu offers nothing but "Verankert" for an anchored frame.
+  if (!r || r->Verankert || !befehl(*r)) return;
   Geaendert();
   editor_.Neuzeichnen();
+}
+
+void TEditorbefehle::EineEbeneNachVorne() {
+  AmRahmen([&](boxes::TPictureBox& r) {
+    if (r.Ebene == 0) return false;
+    editor_.Rahmenliste->Tauschen(r.Ebene, r.Ebene - 1);
+    return true;
+  });
 }
 
 void TEditorbefehle::EineEbeneNachHinten() {
-  auto* r = KontextRahmen();
-  if (!r || r->Verankert || r->Ebene >= editor_.Rahmenliste->Anzahl() - 1) return;
-  editor_.Rahmenliste->Tauschen(r->Ebene, r->Ebene + 1);
-  Geaendert();
-  editor_.Neuzeichnen();
+  AmRahmen([&](boxes::TPictureBox& r) {
+    if (r.Ebene >= editor_.Rahmenliste->Anzahl() - 1) return false;
+    editor_.Rahmenliste->Tauschen(r.Ebene, r.Ebene + 1);
+    return true;
+  });
 }
 
 void TEditorbefehle::GanzNachVorne() {
-  auto* r = KontextRahmen();
-  if (!r || r->Verankert) return;
-  editor_.Rahmenliste->NachVorne(r->Ebene);
-  Geaendert();
-  editor_.Neuzeichnen();
+  AmRahmen([&](boxes::TPictureBox& r) {
+    editor_.Rahmenliste->NachVorne(r.Ebene);
+    return true;
+  });
 }
 
 void TEditorbefehle::GanzNachHinten() {
-  auto* r = KontextRahmen();
-  if (!r || r->Verankert) return;
-  editor_.Rahmenliste->NachHinten(r->Ebene);
-  Geaendert();
-  editor_.Neuzeichnen();
+  AmRahmen([&](boxes::TPictureBox& r) {
+    editor_.Rahmenliste->NachHinten(r.Ebene);
+    return true;
+  });
 }
 
 void TEditorbefehle::RahmenEigenschaften() {
@@ -267,20 +274,18 @@ void TEditorbefehle::RahmenEigenschaften() {
 }
 
 void TEditorbefehle::ProportionenWiederherstellen() {
-  auto* r = KontextRahmen();
-  if (!r || r->Verankert) return;
-  r->ProportionenWiederherstellen();
-  Geaendert();
-  editor_.Neuzeichnen();
+  AmRahmen([](boxes::TPictureBox& r) {
+    r.ProportionenWiederherstellen();
+    return true;
+  });
 }
 
 void TEditorbefehle::BildNeuLaden() {
-  auto* r = KontextRahmen();
-  if (!r || r->Verankert) return;
-  const std::string ordner = Dokumentordner ? Dokumentordner() : std::string();
-  r->BildLaden(ordner.empty() ? Programmordner : ordner);
-  Geaendert();
-  editor_.Neuzeichnen();
+  AmRahmen([&](boxes::TPictureBox& r) {
+    const std::string ordner = Dokumentordner ? Dokumentordner() : std::string();
+    r.BildLaden(ordner.empty() ? Programmordner : ordner);
+    return true;
+  });
 }
 
 void TEditorbefehle::RahmenLoeschen() {

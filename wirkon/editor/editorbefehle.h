@@ -126,6 +126,11 @@ class TEditorbefehle {
 
  private:
   boxes::TPictureBox* KontextRahmen() const;
+  // A command on the pop-up's arrow; on its frame unless anchored (true: it changed something).
+  template <class F>
+  void AmPfeil(F befehl);
+  template <class F>
+  void AmRahmen(F befehl);
   void Geaendert() { editor_.GeaendertSetzen(true); }
   void HoverAufheben();
   void TextsymbolEntfernen(core::TSymbol* symbol);

@@ -61,6 +61,36 @@ void BildSetzen(TPictureBox* r, const std::string& pfad) {
 
 }  // namespace
 
+// The frame menu by picture and anchoring: "Verankert" checked and everything else disabled for
+// an anchored frame; reloading needs a picture, the proportions a valid one.
+TEST_F(Editormenues, RightClickOnAFrameOpensTheFrameMenu) {
+  enum Bild { keines, fehlt, gueltig };
+  struct Fall {
+    Bild bild;
+    bool verankert;
+    std::vector<bool> aktiv;
+  };
+  const std::vector<Fall> faelle{
+      {keines, false, {1, 1, 1, 1, 1, 0, 0, 1, 1, 1}},
+      {fehlt, false, {1, 1, 1, 1, 1, 1, 0, 1, 1, 1}},
+      {gueltig, false, std::vector<bool>(10, true)},
+      {gueltig, true, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(::testing::Message() << f.bild << f.verankert);
+    TearDown();
+    SetUp();
+    auto* r = Rahmen({300, 300});
+    if (f.bild == fehlt) BildSetzen(r, qubtest::makeTempDir("leer") + "/weg.bmp");
+    if (f.bild == gueltig) BildSetzen(r, BildAnlegen("v.bmp"));
+    r->Verankert = f.verankert;
+    EXPECT_EQ(Rechtsklick({340, 330}), M().BoxPopUp);
+    EXPECT_EQ(M().BoxVerankert->isChecked(), f.verankert);
+    EXPECT_EQ(Aktiv(M().BoxPopUp), f.aktiv);
+    EXPECT_EQ(L().Auswahl.Anzahl(), 0u);
+  }
+}
+
 // The right click: which pop-up opens, what it shows, and how the selection follows.
 TEST_F(Editormenues, RightClickOpensThePopUpOfWhatLiesUnderThePointer) {
   struct Fall {
@@ -71,49 +101,6 @@ TEST_F(Editormenues, RightClickOpensThePopUpOfWhatLiesUnderThePointer) {
     std::function<void(Editormenues&)> pruefen;
   };
   const std::vector<Fall> faelle{
-      {"frame without picture",
-       [](Editormenues& t) {
-         t.Rahmen({300, 300});
-         return TPoint{340, 330};
-       },
-       {},
-       &TEditormenues::BoxPopUp,
-       [](Editormenues& t) {
-         EXPECT_FALSE(t.M().BoxVerankert->isChecked());
-         EXPECT_EQ(Aktiv(t.M().BoxPopUp), (std::vector<bool>{1, 1, 1, 1, 1, 0, 0, 1, 1, 1}));
-       }},
-      {"frame whose picture is gone",
-       [](Editormenues& t) {
-         auto* r = t.Rahmen({300, 300});
-         BildSetzen(r, qubtest::makeTempDir("leer") + "/weg.bmp");
-         return TPoint{340, 330};
-       },
-       {},
-       &TEditormenues::BoxPopUp,
-       [](Editormenues& t) {
-         EXPECT_EQ(Aktiv(t.M().BoxPopUp), (std::vector<bool>{1, 1, 1, 1, 1, 1, 0, 1, 1, 1}));
-       }},
-      {"frame with a picture",
-       [](Editormenues& t) {
-         BildSetzen(t.Rahmen({300, 300}), BildAnlegen("v.bmp"));
-         return TPoint{340, 330};
-       },
-       {},
-       &TEditormenues::BoxPopUp,
-       [](Editormenues& t) { EXPECT_EQ(Aktiv(t.M().BoxPopUp), std::vector<bool>(10, true)); }},
-      {"anchored frame",
-       [](Editormenues& t) {
-         auto* r = t.Rahmen({300, 300});
-         BildSetzen(r, BildAnlegen("v.bmp"));
-         r->Verankert = 1;
-         return TPoint{340, 330};
-       },
-       {},
-       &TEditormenues::BoxPopUp,
-       [](Editormenues& t) {
-         EXPECT_TRUE(t.M().BoxVerankert->isChecked());
-         EXPECT_EQ(Aktiv(t.M().BoxPopUp), (std::vector<bool>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-       }},
       {"unselected symbol becomes the only selected one",
        [](Editormenues& t) {
          auto* a = t.Symbol(core::oaKonstante, {100, 100});

@@ -128,7 +128,9 @@ void TEditorbefehle::Eigenschaften(TVisuellesObjekt* objekt) {
   if (!objekt || objekt->Art == core::oaPfeil) return;
   if (objekt->Art == core::oaRahmen) {
     auto* r = static_cast<boxes::TPictureBox*>(objekt);
-    const bool ok = RahmendialogZeigen ? RahmendialogZeigen(*r) : r->EigenschaftenBearbeiten();
+    // An anchored frame cannot be changed, whichever dialog is installed.
+    const bool ok = !r->Verankert &&
+                    (RahmendialogZeigen ? RahmendialogZeigen(*r) : r->EigenschaftenBearbeiten());
     if (ok) {
       editor_.Neuzeichnen();
       Geaendert();

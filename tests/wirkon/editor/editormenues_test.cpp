@@ -566,6 +566,27 @@ TEST_F(Editormenues, DeleteTakesTheSelectionWithItsArrowsAndKeepsAnchoredFrames)
   (void)frei;
 }
 
+// A frame being resized stays while the mouse holds it: Del then deletes nothing, and the
+// resize goes on to its end.
+TEST_F(Editormenues, DeleteWaitsWhileAFrameIsResized) {
+  auto* r = Rahmen({300, 300}, {80, 60});
+  w->Klick({340, 330});
+  ASSERT_TRUE(L().Auswahl.Enthaelt(r));
+  const TPoint griff{r->X + r->Breite, r->Y + r->Hoehe};
+  ASSERT_EQ(r->GriffAn(griff), wirkon::boxes::grUntenRechts);
+  w->Bewegen(griff);
+  w->Druecken(griff);
+  ASSERT_EQ(L().Modus, emRahmengroesseAendern);
+  M().AktLoeschen->trigger();
+  ASSERT_EQ(L().Rahmenliste->Anzahl(), 1);
+  w->Bewegen({griff.x + 20, griff.y + 10});
+  w->Loslassen({griff.x + 20, griff.y + 10});
+  EXPECT_EQ(r->Breite, 100);
+  EXPECT_EQ(L().Modus, emBearbeiten);
+  M().AktLoeschen->trigger();
+  EXPECT_EQ(L().Rahmenliste->Anzahl(), 0);
+}
+
 // The grid items of the main menu and the editor pop-up: checks, enabled states and hints.
 TEST_F(Editormenues, GridItemsFollowTheGridSettings) {
   struct Fall {

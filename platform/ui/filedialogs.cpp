@@ -15,11 +15,42 @@ namespace {
 struct FileScriptState {
   std::deque<std::optional<QString>> answers;
   std::vector<OpenFileCall> calls;
+  std::deque<std::optional<QString>> saveAnswers;
+  std::vector<SaveFileCall> saveCalls;
 };
 
 FileScriptState& state() {
   static FileScriptState s;
   return s;
+}
+
+std::optional<QString> nextAnswer(std::deque<std::optional<QString>>& answers) {
+  std::optional<QString> answer;
+  if (!answers.empty()) {
+    answer.swap(answers.front());
+    answers.pop_front();
+  }
+  return answer;
+}
+
+void prepare(QFileDialog& d, const QString& filter, const QString& initialFile) {
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  if (!filter.isEmpty()) d.setNameFilter(filter);
+  d.setFilter(d.filter() & ~QDir::CaseSensitive);
+  if (!initialFile.isEmpty()) {
+    const QFileInfo start(QDir::fromNativeSeparators(initialFile));
+    if (start.isDir()) {
+      d.setDirectory(start.absoluteFilePath());
+    } else {
+      if (start.dir().exists()) d.setDirectory(start.absolutePath());
+      d.selectFile(start.fileName());
+    }
+  }
+}
+
+std::optional<QString> run(QFileDialog& d) {
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  return d.selectedFiles().first();
 }
 
 }  // namespace
@@ -28,39 +59,59 @@ std::optional<QString> openFileDialog(QWidget* parent, const OpenFileCall& call)
   if (Script::active()) {
     FileScriptState& s = state();
     s.calls.push_back(call);
-    std::optional<QString> answer;
-    if (!s.answers.empty()) {
-      answer.swap(s.answers.front());
-      s.answers.pop_front();
-    }
-    return answer;
+    return nextAnswer(s.answers);
   }
   QFileDialog d(parent, call.caption);
   d.setAcceptMode(QFileDialog::AcceptOpen);
   d.setFileMode(QFileDialog::ExistingFile);
-  d.setOption(QFileDialog::DontUseNativeDialog);
-  if (!call.filter.isEmpty()) d.setNameFilter(call.filter);
-  d.setFilter(d.filter() & ~QDir::CaseSensitive);
-  if (!call.initialFile.isEmpty()) {
-    const QFileInfo start(QDir::fromNativeSeparators(call.initialFile));
-    if (start.isDir()) {
-      d.setDirectory(start.absoluteFilePath());
+  prepare(d, call.filter, call.initialFile);
+  return run(d);
+}
+
+std::optional<QString> saveFileDialog(QWidget* parent, const SaveFileCall& call) {
+  for (;;) {
+    std::optional<QString> chosen;
+    if (Script::active()) {
+      FileScriptState& s = state();
+      s.saveCalls.push_back(call);
+      chosen = nextAnswer(s.saveAnswers);
     } else {
-      if (start.dir().exists()) d.setDirectory(start.absolutePath());
-      d.selectFile(start.fileName());
+      QFileDialog d(parent, call.caption);
+      d.setAcceptMode(QFileDialog::AcceptSave);
+      d.setFileMode(QFileDialog::AnyFile);
+      // The question is asked below, after the default extension is in place.
+      d.setOption(QFileDialog::DontConfirmOverwrite);
+      prepare(d, call.filter, call.initialFile);
+      chosen = run(d);
     }
+    if (!chosen) return std::nullopt;
+    QString path = *chosen;
+    // Only the file name decides: folders often hold a dot.
+    if (!call.defaultSuffix.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
+      path += QLatin1Char('.') + call.defaultSuffix;
+    if (call.confirmOverwrite && QFileInfo::exists(path) &&
+        messageBox(parent, call.caption,
+                   QStringLiteral("%1 ist bereits vorhanden.\nMöchten Sie sie ersetzen?")
+                       .arg(QDir::toNativeSeparators(path)),
+                   Buttons::YesNo, Icon::Warning) != IDYES)
+      continue;
+    return path;
   }
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
-  return d.selectedFiles().first();
 }
 
 void FileDialogScript::queueOpen(std::optional<QString> answer) {
   state().answers.push_back(std::move(answer));
 }
+void FileDialogScript::queueSave(std::optional<QString> answer) {
+  state().saveAnswers.push_back(std::move(answer));
+}
 const std::vector<OpenFileCall>& FileDialogScript::openCalls() { return state().calls; }
+const std::vector<SaveFileCall>& FileDialogScript::saveCalls() { return state().saveCalls; }
 void FileDialogScript::clear() {
   state().answers.clear();
   state().calls.clear();
+  state().saveAnswers.clear();
+  state().saveCalls.clear();
 }
 
 }  // namespace platform::ui

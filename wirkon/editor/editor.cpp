@@ -187,7 +187,7 @@ void TEditor::MausGedrueckt(bool links, bool strg, TPoint gemeldet) {
     }
     LinksGedrueckt(strg, p);
   } else {
-    RechtsGedrueckt(p);
+    RechtsGedrueckt(strg, p);
   }
   Neuzeichnen();
 }
@@ -305,12 +305,12 @@ void TEditor::SymbolSetzen(TPoint p) {
   SymbolGesetzt = 1;
 }
 
-void TEditor::RechtsGedrueckt(TPoint p) {
+void TEditor::RechtsGedrueckt(bool strg, TPoint p) {
   switch (Modus) {
     case emBearbeiten:
       HervorhebungAktualisieren(p);
       KlickPunkt = p;
-      if (KontextmenueAufruf) KontextmenueAufruf(HoverObjekt, p);
+      if (KontextmenueAufruf) KontextmenueAufruf(HoverObjekt, p, strg);
       return;
     case emSymbolSetzen:
     case emPfeilanfang:

@@ -80,9 +80,9 @@ class TEditor {
   bool RasterAktiv() const { return RasterVerwenden != 0 && Rastergroesse > 0; }
 
   // Call points of the object commands: the properties command of an object and the pop-up
-  // menu at a right click (object or nullptr for the editor menu).
+  // menu at a right click (object or nullptr for the editor menu; Ctrl held).
   std::function<void(core::TVisuellesObjekt&)> EigenschaftenAufruf;
-  std::function<void(core::TVisuellesObjekt*, TPoint)> KontextmenueAufruf;
+  std::function<void(core::TVisuellesObjekt*, TPoint, bool strg)> KontextmenueAufruf;
   // Called by GeaendertSetzen; the document menu enables "&Speichern" through it.
   std::function<void(bool)> GeaendertMeldung;
   // Moves the screen pointer by a correction; false when the display does not allow it, and
@@ -140,7 +140,7 @@ class TEditor {
   boxes::TPictureBox* Groessenrahmen = nullptr;  // the frame of mode 7
   void AuswahlLeeren();
   void LinksGedrueckt(bool strg, TPoint p);
-  void RechtsGedrueckt(TPoint p);
+  void RechtsGedrueckt(bool strg, TPoint p);
   void SymbolSetzen(TPoint p);
 };
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -18,6 +19,7 @@
 
 #include "wirkon/dialoge/symboldialogeinstallieren.h"
 #include "wirkon/editor/dateimenue.h"
+#include "wirkon/editor/editormenues.h"
 
 namespace wirkon::editor {
 
@@ -222,6 +224,9 @@ TEditorfenster::TEditorfenster(QWidget* parent) : QWidget(parent) {
   Statuszeile = new QLabel(this);
   Statuszeile->setObjectName(QStringLiteral("Statuszeile"));
   layout->addWidget(Statuszeile);
+  Menue = new QMenuBar(this);
+  layout->setMenuBar(Menue);
+  Befehle = new TEditormenues(*this, Menue);
 
   logik_.ZeigerVersetzen = [](int dx, int dy) {
     // Only a display that lets programs move the pointer; elsewhere the logic carries the
@@ -233,6 +238,9 @@ TEditorfenster::TEditorfenster(QWidget* parent) : QWidget(parent) {
   DokumentSetzen(nullptr, nullptr);
   logik_.ModusSetzen(emBearbeiten);
   Datei = std::make_unique<TDateimenue>(*this);
+  // "&Datei" leads the menu bar.
+  const auto vorhandene = Menue->actions();
+  Menue->insertMenu(vorhandene.isEmpty() ? nullptr : vorhandene.first(), Datei->Menue);
   Anzeigen();
 }
 

@@ -12,6 +12,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
+class QMenuBar;
 class QScrollArea;
 class QToolButton;
 
@@ -19,6 +20,7 @@ namespace wirkon::editor {
 
 class TDateimenue;
 class TEditorfenster;
+class TEditormenues;
 
 // The drawing area: shows the editor's image and passes the mouse on.
 class TZeichenflaeche : public QWidget {
@@ -73,6 +75,9 @@ class TEditorfenster : public QWidget {
   QScrollArea* ScrollBox;
   TZeichenflaeche* Image;
   QLabel* Statuszeile;
+  QMenuBar* Menue;
+  // The menus and pop-ups with the commands on objects.
+  TEditormenues* Befehle;
 
  protected:
   bool event(QEvent* e) override;

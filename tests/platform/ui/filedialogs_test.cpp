@@ -67,5 +67,48 @@ TEST_F(FileDialogs, RealDialogStartsAtTheInitialFile) {
   EXPECT_EQ(openFileDialog(nullptr, {QString(), QString(), f.fileName()}), std::nullopt);
 }
 
+// The save dialog adds the default extension to a bare file name (a dot in a folder does not
+// count) and asks before an existing file is replaced; "Nein" goes back to the dialog.
+TEST_F(FileDialogs, SaveAddsTheExtensionAndAsksBeforeReplacing) {
+  const QString ordner = QString::fromStdString(qubtest::makeTempDir("speichern.d"));
+  QFile vorhanden(ordner + QStringLiteral("/alt.TXT"));
+  ASSERT_TRUE(vorhanden.open(QIODevice::WriteOnly));
+  vorhanden.close();
+  const SaveFileCall aufruf{QStringLiteral("Liste speichern als..."),
+                            QStringLiteral("Texte (*.TXT)"), QStringLiteral("EineList.txt"),
+                            QStringLiteral("TXT"), true};
+  struct Fall {
+    std::vector<std::optional<QString>> dialog;
+    std::vector<int> fragen;
+    std::optional<QString> ergebnis;
+    std::size_t dialoge, boxen;
+  };
+  const QString neu = ordner + QStringLiteral("/neu");
+  const QString alt = ordner + QStringLiteral("/alt");
+  const std::vector<Fall> faelle{
+      {{neu}, {}, neu + QStringLiteral(".TXT"), 1, 0},
+      {{neu + QStringLiteral(".lst")}, {}, neu + QStringLiteral(".lst"), 1, 0},
+      {{alt}, {IDYES}, alt + QStringLiteral(".TXT"), 1, 1},
+      {{alt, neu}, {IDNO}, neu + QStringLiteral(".TXT"), 2, 1},
+      {{alt}, {IDNO}, std::nullopt, 2, 1},
+      {{std::nullopt}, {}, std::nullopt, 1, 0},
+  };
+  for (const auto& f : faelle) {
+    Script::clear();
+    FileDialogScript::clear();
+    for (const auto& a : f.dialog) FileDialogScript::queueSave(a);
+    for (int a : f.fragen) Script::queueAnswer(a);
+    EXPECT_EQ(saveFileDialog(nullptr, aufruf), f.ergebnis);
+    EXPECT_EQ(FileDialogScript::saveCalls().size(), f.dialoge);
+    ASSERT_EQ(Script::boxes().size(), f.boxen);
+    if (f.boxen) {
+      EXPECT_EQ(Script::boxes()[0].caption, aufruf.caption);
+      EXPECT_EQ(Script::boxes()[0].buttons, Buttons::YesNo);
+      EXPECT_TRUE(Script::boxes()[0].text.startsWith(alt + QStringLiteral(".TXT ist bereits")));
+    }
+  }
+  EXPECT_EQ(FileDialogScript::saveCalls()[0].defaultSuffix, aufruf.defaultSuffix);
+}
+
 }  // namespace
 }  // namespace platform::ui

@@ -50,34 +50,6 @@ std::optional<std::string> Registry::readString(std::string_view key, std::strin
   return text->readValue(key, name);
 }
 
-bool Registry::createKey(std::string_view key) {
-  error_.clear();
-  if (path_.empty()) {
-    error_ = "no home folder";
-    return false;
-  }
-  if (!makeFolder(folderOf(path_))) {
-    error_ = "folder cannot be created";
-    return false;
-  }
-  IniFile file(path_);
-  auto text = file.load();
-  if (!text) {
-    error_ = file.error();
-    return false;
-  }
-  if (text->hasSection(key)) return true;
-  const bool added = text->bytes().empty()
-                         ? (text = loadForChange(file, key, error_)) && text->hasSection(key)
-                         : text->addSection(key);
-  if (!added) {
-    error_ = "key cannot be stored";
-    return false;
-  }
-  if (!file.save(*text)) error_ = file.error();
-  return error_.empty();
-}
-
 bool Registry::writeString(std::string_view key, std::string_view name, std::string_view value) {
   error_.clear();
   if (path_.empty()) {

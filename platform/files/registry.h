@@ -24,9 +24,7 @@ class Registry {
   bool keyExists(std::string_view key) const;
   // The value; nullopt when the key or the value is missing.
   std::optional<std::string> readString(std::string_view key, std::string_view name) const;
-  // Creates the key (and the file and its folder) when missing.
-  bool createKey(std::string_view key);
-  // Sets the value, creating the key when missing.
+  // Sets the value, creating the key (and the file and its folder) when missing.
   bool writeString(std::string_view key, std::string_view name, std::string_view value);
 
   const std::string& error() const { return error_; }

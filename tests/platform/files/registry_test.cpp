@@ -34,10 +34,10 @@ TEST(Registry, KeysAndValuesWithoutCaseOtherEntriesKept) {
 
   qubtest::writeFile(pfad(), "# fremd\n[Anderes]\nx = 1 \n[software\\wirkon]\n.INI=alt.ini\n");
   ASSERT_TRUE(r.writeString("Software\\Wirkon", ".ini", "neu.ini"));
-  ASSERT_TRUE(r.createKey("Software\\Leer"));
-  ASSERT_TRUE(r.createKey("software\\leer"));
-  EXPECT_EQ(readFile(pfad()),
-            "# fremd\n[Anderes]\nx = 1 \n[software\\wirkon]\n.ini=neu.ini\n[Software\\Leer]\n");
+  ASSERT_TRUE(r.writeString("Software\\Leer", "a", "1"));
+  EXPECT_EQ(
+      readFile(pfad()),
+      "# fremd\n[Anderes]\nx = 1 \n[software\\wirkon]\n.ini=neu.ini\n[Software\\Leer]\na=1\n");
   EXPECT_TRUE(r.keyExists("Software\\Leer"));
   EXPECT_FALSE(r.readString("Software\\Leer", ".ini"));
 }
@@ -58,7 +58,6 @@ TEST(Registry, DamagedOrUnreadableFilesHoldNoKey) {
   Registry neu(qubtest::scratchDir() + "/n/registry");
   EXPECT_FALSE(neu.writeString("Software\\Wirkon", ".ini", "zwei\nzeilen"));
   EXPECT_FALSE(neu.writeString("Soft]ware", ".ini", "x"));
-  EXPECT_FALSE(neu.createKey("Soft]ware"));
   EXPECT_FALSE(existsIgnoreCase(neu.path()));
 }
 

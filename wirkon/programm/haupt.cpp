@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "platform/messages/window.h"
+#include "platform/ui/menutest.h"
+#include "wirkon/programm/verbindung.h"
 
 namespace wirkon::programm {
 
@@ -81,8 +83,12 @@ msg::LRESULT THauptfenster::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPA
     case wm_wirkon_qubra_fenster:
       if (verbindung_.QubraMeldung) verbindung_.QubraMeldung(w);
       return 0;
-    default:
-      return 0;
+    default: {
+      // Tests of the whole program name menu items.
+      msg::LRESULT ergebnis = 0;
+      platform::ui::menuTestMessage(this, m, ergebnis);
+      return ergebnis;
+    }
   }
 }
 

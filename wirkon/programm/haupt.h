@@ -75,7 +75,4 @@ class THauptfenster : public QMainWindow {
   bool gezeigt_ = false;
 };
 
-// The message with which qubra announces itself (WM_USER + 101).
-inline constexpr platform::messages::UINT wm_wirkon_qubra_fenster = 0x0400 + 101;
-
 }  // namespace wirkon::programm

@@ -1,15 +1,20 @@
 #include "wirkon/programm/programmstart.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "platform/files/paths.h"
+#include "platform/files/windowsfolder.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/station.h"
+#include "platform/text/cp1252.h"
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
@@ -24,6 +29,8 @@
 #include "wirkon/generator/kpoptionendialog.h"
 #include "wirkon/generator/textfenster.h"
 #include "wirkon/programm/haupt.h"
+#include "wirkon/programm/qoptdia.h"
+#include "wirkon/programm/verbindung.h"
 #include "wirkon/symbols/symbolklassen.h"
 
 namespace wirkon::programm {
@@ -57,8 +64,14 @@ TProgramm::TProgramm(TStartwerte start)
   // The forms, each once, in their order. The forms of the editor's object commands, the
   // document dialogs, the constants list, the expert dialog and the link's options dialog take
   // their places here as they come.
+  ErstelltAm = files::todayLocal();
+  Uebergabe = std::make_unique<TUebergabe>(*this);
   hauptfenster_ = std::make_unique<THauptfenster>();
   Hauptfenster = hauptfenster_.get();
+  Verbindung = std::make_unique<TQubraVerbindung>(Hauptfenster->Handle());
+  Hauptfenster->VerbindungSetzen(
+      {[this] { Verbindung->Erstellt(); }, [this] { Verbindung->Finder(); },
+       [this](msg::WPARAM w) { Verbindung->QubraMeldung(w); }, [this] { Verbindung->Abmelden(); }});
   Erstellt(Hauptfenster);
   // Place of "Optionen - Editor" and "Über Wirkon".
   KPOptionenDialog = std::make_unique<generator::TKPOptionenDialog>();
@@ -105,7 +118,9 @@ TProgramm::TProgramm(TStartwerte start)
   dialoge::Symboldialoge().MesswOptionen->DiagrammSetzen(Editorfenster->Logik().Diagramm.get());
   RahmenDialog = std::make_unique<boxes::TBoxDiag>();
   Erstellt(RahmenDialog.get());
-  // Place of the link's options dialog.
+  QOptDia = std::make_unique<TQOptDia>(Einstellungen);
+  QOptDia->PfadeNeuBilden = [this] { AustauschpfadeSetzen(); };
+  Erstellt(QOptDia.get());
 }
 
 TProgramm::~TProgramm() {
@@ -124,11 +139,12 @@ void TProgramm::EditorfensterErstellen() {
   EditorRahmen = Hauptfenster->KindHinzufuegen(Editorfenster);
   EditorRahmen->showMaximized();
   Erstellt(Editorfenster);
+  MenueAnbinden();
 
   IniNameLesen(Einstellungen, Registrierung);
   if (EinstellungenLesen(Einstellungen, start_.Programmordner) == Leseergebnis::Fehler)
     ui::errorBox(nullptr, kFehlerTitel, QStringLiteral("Fehler beim Lesen der .ini-Datei..."));
-  // Here the link builds its exchange paths from the settings.
+  AustauschpfadeSetzen();
 
   if (!DateitypKorrektRegistriert(Dateityp.Befehl)) {
     const int antwort = ui::messageBox(
@@ -191,9 +207,59 @@ bool TProgramm::DateiOeffnen(const std::string& pfad) {
   const std::string ordnerUndName = dokument->Ordner + dokument->Dateiname;
   Editorfenster->setWindowTitle(qs(ordnerUndName));
   Einstellungen.Dokumentordner = dokument->Ordner;
+  Dokumentname = dokument->Dateiname;
+  ErstelltAm = dokument->ErstelltAm;
+  Optionen = dokument->Optionen;
+  Schlagwoerter = dokument->Schlagwoerter;
   ZuletztGeoeffnetEintragen(Einstellungen, ordnerUndName);
   Dokument = std::move(dokument);
   return true;
+}
+
+void TProgramm::AustauschpfadeSetzen() {
+  Austauschpfade = AustauschpfadeBilden(Einstellungen.Austauschordner);
+  const std::string standard = StandardAustauschordner();
+  if (platform::cp1252::equalsIgnoreCase(platform::cp1252::fromUtf8(Einstellungen.Austauschordner),
+                                         platform::cp1252::fromUtf8(standard)) &&
+      !platform::files::existsIgnoreCase(standard))
+    platform::files::makePrivateFolder(standard.substr(0, standard.size() - 1));
+}
+
+void TProgramm::MenueAnbinden() {
+  // The editor's menu bar and its menus, as far as the editor window has them already.
+  auto* leiste = Editorfenster->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!leiste) {
+    leiste = new QMenuBar(Editorfenster);
+    leiste->hide();
+  }
+  const auto menue = [leiste](const QString& titel) {
+    for (QAction* a : leiste->actions())
+      if (a->menu() && a->text() == titel) return a->menu();
+    return leiste->addMenu(titel);
+  };
+  const auto befehl = [this](QMenu* m, const QString& text, const QKeySequence& taste,
+                             std::function<void()> tun) {
+    QAction* a = m->addAction(text);
+    if (!taste.isEmpty()) a->setShortcut(taste);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Editorfenster->addAction(a);
+    QObject::connect(a, &QAction::triggered, Editorfenster, std::move(tun));
+    return a;
+  };
+  QMenu* kp = menue(QStringLiteral("&Kernprogramm"));
+  AktErzeugen = befehl(kp, QStringLiteral("&Erzeugen und Transfer"), QKeySequence(Qt::Key_F9),
+                       [this] { Uebergabe->ErzeugenUndTransfer(); });
+  AktErzeugenInfo =
+      befehl(kp, QStringLiteral("Erzeugen und Transfer mit &Information"),
+             QKeySequence(Qt::CTRL | Qt::Key_F9), [this] { Uebergabe->ErzeugenMitInformation(); });
+  AktAufruf = befehl(kp, QStringLiteral("Aufruf QUBRA-Projekt und Erzeugen etc."),
+                     QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F9),
+                     [this] { Uebergabe->AufrufQubraProjekt(); });
+  AktAnzeigen = befehl(kp, QStringLiteral("&Anzeigen"), QKeySequence(Qt::Key_F6),
+                       [this] { TextfensterZeigen(); });
+  AktQubraOptionen = befehl(menue(QStringLiteral("&Optionen")), QStringLiteral("QUBRA"), {},
+                            [this] { QOptDia->exec(); });
+  Editorfenster->ErzeugenAufruf = [this] { Uebergabe->ErzeugenUndTransfer(); };
 }
 
 void TProgramm::TextfensterZuordnen() { Ausgabeziel = Textfenster; }
@@ -238,9 +304,8 @@ int WirkonProgramm(int argc, char** argv) {
     });
     TProgramm programm(std::move(start));
     rahmen = programm.Hauptfenster;
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, rahmen, [rahmen] {
-      rahmen->close();
-    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, rahmen,
+                     [rahmen] { rahmen->close(); });
     rahmen->Geschlossen = [] { QCoreApplication::quit(); };
     rahmen->show();
     if (endeVerlangt) QMetaObject::invokeMethod(rahmen, &QWidget::close, Qt::QueuedConnection);

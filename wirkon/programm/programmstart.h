@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "platform/files/registry.h"
+#include "wirkon/generator/kp_erzeuger.h"
+#include "wirkon/generator/kpoptionen.h"
 #include "wirkon/programm/dateityp.h"
 #include "wirkon/programm/einstellungen.h"
+#include "wirkon/programm/uebergabe.h"
 
 namespace wirkon::boxes {
 class TBoxDiag;
@@ -30,12 +33,15 @@ class TKPErzeugtDialog;
 class TTextfenster;
 }  // namespace wirkon::generator
 
+class QAction;
 class QMdiSubWindow;
 class QWidget;
 
 namespace wirkon::programm {
 
 class THauptfenster;
+class TQOptDia;
+class TQubraVerbindung;
 
 struct TStartwerte {
   std::string Programmordner;          // the executable's folder, links resolved, without "/"
@@ -65,6 +71,10 @@ class TProgramm {
   // what it had. The document commands' opener takes its place once they exist.
   bool DateiOeffnen(const std::string& pfad);
 
+  // The exchange paths from the exchange folder; qubra's temp folder is made when it is the
+  // folder and does not exist yet.
+  void AustauschpfadeSetzen();
+
   const TStartwerte& Start() const { return start_; }
   TEinstellungen Einstellungen;
   platform::files::Registry Registrierung;
@@ -73,6 +83,14 @@ class TProgramm {
   // the start and then forgotten.
   std::string Kommandozeilendatei;
   std::unique_ptr<files::TWKN_File> Dokument;
+  // The document's name without folder ("NEU.WKN" for a new one), creation date, generator
+  // options and keywords; the document commands keep them.
+  std::string Dokumentname = "NEU.WKN";
+  double ErstelltAm = 0;
+  generator::TKPOptionen Optionen;
+  std::vector<std::string> Schlagwoerter;
+  generator::TKP_Erzeuger Erzeuger;
+  TAustauschpfade Austauschpfade;
   // The forms by caption (or class where they have none), in the order they were created.
   std::vector<QString> Formen;
 
@@ -85,11 +103,21 @@ class TProgramm {
   editor::TEditorfenster* Editorfenster = nullptr;
   QMdiSubWindow* EditorRahmen = nullptr;
   std::unique_ptr<boxes::TBoxDiag> RahmenDialog;
+  std::unique_ptr<TQOptDia> QOptDia;
+  std::unique_ptr<TQubraVerbindung> Verbindung;
+  std::unique_ptr<TUebergabe> Uebergabe;
+  // The link's menu items of the editor window: "&Kernprogramm" and "&Optionen" / "QUBRA".
+  QAction* AktErzeugen = nullptr;
+  QAction* AktErzeugenInfo = nullptr;
+  QAction* AktAufruf = nullptr;
+  QAction* AktAnzeigen = nullptr;
+  QAction* AktQubraOptionen = nullptr;
   // Where the next generation writes (the text window once assigned).
   generator::TTextfenster* Ausgabeziel = nullptr;
 
  private:
   void EditorfensterErstellen();
+  void MenueAnbinden();
   void Erstellt(QWidget* form);
   TStartwerte start_;
   std::unique_ptr<THauptfenster> hauptfenster_;

@@ -82,7 +82,7 @@ TEST(Programmstart, FormsInOrderAndTheDocumentShown) {
           "Eigenschaften der Konstante", "Eigenschaften der Sammelgröße",
           "Eigenschaften der Veränderungsgröße", "Eigenschaften des Messwerts",
           "Eigenschaften des Steuerwerts", "Eigenschaften der Wertübernahme",
-          "Eigenschaften des Auslösers", "Eigenschaften des Rahmens"}));
+          "Eigenschaften des Auslösers", "Eigenschaften des Rahmens", "QUBRA-Optionen"}));
   EXPECT_EQ(p.Hauptfenster->windowTitle(), QStringLiteral("Wirkon 1.5d"));
   EXPECT_EQ(p.Editorfenster->windowTitle().toStdString(), pfad);
   EXPECT_EQ(p.Editorfenster->Logik().Diagramm->Anzahl(), 18);
@@ -133,7 +133,7 @@ TEST(Programmstart, TheActiveChildsMenusJoinTheFrames) {
   EXPECT_EQ(titel(), (QStringList{"&Datei", "&Kernprogramm", "&Hilfe"}));
   EXPECT_EQ(p.Hauptfenster->Mdi->activeSubWindow(), p.TextfensterRahmen);
   p.EditorZeigen();
-  EXPECT_EQ(titel(), QStringList{"&Datei"});
+  EXPECT_EQ(titel(), (QStringList{"&Datei", "&Kernprogramm", "&Optionen"}));
   p.Textfenster->AktEditor->trigger();
   EXPECT_EQ(p.Hauptfenster->Mdi->activeSubWindow(), p.EditorRahmen);
 }

@@ -12,6 +12,7 @@
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "tests/support/testenv.h"
+#include "tests/wirkon/programm/wirkonprozess.h"
 
 namespace {
 
@@ -21,22 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr const char kDokument[] = "\x03WKN\x05\x00";  // a header only: the program says so
 
-struct Lauf {
-  std::optional<platform::process::Process> prozess;
-  msg::HWND rahmen = 0;
-
-  explicit Lauf(const std::string& programm, std::vector<std::string> argumente = {}) {
-    platform::process::StartOptions o;
-    o.outputFile = qubtest::scratchDir() + "/ausgabe.txt";
-    prozess = platform::process::start(programm, argumente, o);
-    EXPECT_TRUE(prozess);
-    EXPECT_TRUE(qubtest::waitFor([&] {
-      rahmen = msg::findWindow("THauptfenster", "Wirkon 1.5d");
-      return rahmen != 0;
-    }));
-  }
-  std::optional<int> Ende() { return prozess->wait(qubtest::scaledMs(20000)); }
-};
+using Lauf = qubtest::Wirkonprozess;
 
 std::string Boxen() { return files::readFile(std::getenv("QUB_UI_LOG")).value_or(std::string()); }
 

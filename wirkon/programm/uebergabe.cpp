@@ -108,6 +108,23 @@ bool BitmapSchreiben(const QImage& bild, const std::string& pfad, std::string* f
   return dateien::writeFileAtomic(pfad, std::string_view(bytes.constData(), bytes.size()), fehler);
 }
 
+std::string ProjektZumDokument(const std::string& dokument) {
+  const std::string gesucht = dateien::nameOf(dateien::changeExtension(dokument, ".prj"));
+  const std::string ordner = dateien::folderOf(dokument);
+  std::error_code ec;
+  std::string gefunden;
+  for (const auto& e : std::filesystem::directory_iterator(ordner.empty() ? "." : ordner, ec)) {
+    const std::string name = e.path().filename().string();
+    if (!platform::cp1252::equalsIgnoreCase(platform::cp1252::fromUtf8(name),
+                                            platform::cp1252::fromUtf8(gesucht)) ||
+        !e.is_regular_file(ec))
+      continue;
+    // The exact spelling wins over another one.
+    if (gefunden.empty() || name == gesucht) gefunden = e.path().string();
+  }
+  return gefunden;
+}
+
 bool TUebergabe::Schreiben(const std::string& pfad, const std::string& inhalt) {
   std::string fehler;
   if (dateien::writeFileAtomic(pfad, inhalt, &fehler)) return true;
@@ -244,10 +261,8 @@ void TUebergabe::ErzeugenMitInformation() {
 
 void TUebergabe::AufrufQubraProjekt() {
   ErzeugenUndTransfer();
-  const std::string dokument = p_.Einstellungen.Dokumentordner + p_.Dokumentname;
-  const auto projekt = dateien::resolveExisting(dateien::changeExtension(dokument, ".prj"));
-  std::error_code ec;
-  const bool vorhanden = projekt && std::filesystem::is_regular_file(*projekt, ec);
+  const std::string projekt = ProjektZumDokument(p_.Einstellungen.Dokumentordner + p_.Dokumentname);
+  const bool vorhanden = !projekt.empty();
   const std::string qubra = dateien::join(p_.Start().Programmordner, "qubra");
   const auto starten = [&](std::vector<std::string> argumente) {
     if (ProgrammStarten)
@@ -256,7 +271,7 @@ void TUebergabe::AufrufQubraProjekt() {
       platform::process::start(qubra, argumente);
   };
   if (vorhanden)
-    starten({*projekt, "/wirkon"});
+    starten({projekt, "/wirkon"});
   else if (!p_.Verbindung->Registriert())
     starten({"/wirkon"});
 }

@@ -44,6 +44,10 @@ QImage Diagrammbild(const core::TListeVisuellerObjekte& diagramm, const QImage& 
 // The picture as a Windows bitmap, replacing the file atomically; false with `fehler`.
 bool BitmapSchreiben(const QImage& bild, const std::string& pfad, std::string* fehler);
 
+// The project of a document: the file (never a folder) of the document's name with the
+// extension ".prj", found without case; empty when there is none.
+std::string ProjektZumDokument(const std::string& dokument);
+
 class TUebergabe {
  public:
   explicit TUebergabe(TProgramm& programm) : p_(programm) {}

@@ -357,7 +357,7 @@ TEST(Uebergabe, StartingQubraWithTheProject) {
     const std::string ordner = Ordner("modelle");
     const std::string prj = ordner + "/fall.PRJ";
     if (f.projekt) qubtest::writeFile(prj, "Projekt");
-    fs::create_directories(ordner + "/fall.prj.d");
+    fs::create_directories(ordner + "/fall.prj");  // a folder is no project
     u.p->Einstellungen.Dokumentordner = ordner + "/";
     u.p->Dokumentname = "fall.wkn";
     std::vector<std::vector<std::string>> starts;

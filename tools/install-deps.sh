@@ -8,6 +8,7 @@ packages=(
   fp-compiler
   liblhasa-dev zlib1g-dev libjpeg-dev
   fonts-dejavu-core fonts-liberation2
+  shared-mime-info desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

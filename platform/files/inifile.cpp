@@ -1,5 +1,7 @@
 #include "platform/files/inifile.h"
 
+#include <filesystem>
+
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
@@ -55,17 +57,11 @@ std::optional<std::string_view> keyOf(std::string_view text) {
 }
 
 struct Parsed {
-  std::string bytes;
+  std::string_view bytes;
   std::vector<Line> lines;
 };
 
-Parsed load(const std::string& path) {
-  Parsed p;
-  const auto existing = resolveExisting(path);
-  if (existing) p.bytes = readFile(*existing).value_or(std::string());
-  p.lines = splitLines(p.bytes);
-  return p;
-}
+Parsed parse(std::string_view bytes) { return Parsed{bytes, splitLines(bytes)}; }
 
 // Calls `visit(index, key)` for every key line of the section.
 template <typename Visit>
@@ -96,9 +92,9 @@ bool IniFile::validKey(std::string_view key) {
          key.find_first_of("=\r\n") == std::string_view::npos;
 }
 
-std::optional<std::string> IniFile::readValue(std::string_view section,
+std::optional<std::string> IniText::readValue(std::string_view section,
                                               std::string_view key) const {
-  const Parsed p = load(path_);
+  const Parsed p = parse(bytes_);
   std::optional<std::string> value;
   forEachKey(p.lines, section, [&](std::size_t i, std::string_view k) {
     if (value || !cp1252::equalsIgnoreCase(k, trim(key))) return;
@@ -108,8 +104,8 @@ std::optional<std::string> IniFile::readValue(std::string_view section,
   return value;
 }
 
-std::vector<std::string> IniFile::keys(std::string_view section) const {
-  const Parsed p = load(path_);
+std::vector<std::string> IniText::keys(std::string_view section) const {
+  const Parsed p = parse(bytes_);
   std::vector<std::string> out;
   forEachKey(p.lines, section, [&](std::size_t, std::string_view k) {
     for (const std::string& seen : out)
@@ -119,14 +115,39 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
   return out;
 }
 
-bool IniFile::writeValue(std::string_view section, std::string_view key, std::string_view value) {
-  error_.clear();
-  if (!validKey(key) || value.find_first_of("\r\n") != std::string_view::npos ||
-      trim(section).empty() || section.find_first_of("[]\r\n") != std::string_view::npos) {
-    error_ = "key or value cannot be stored";
+bool IniText::hasSection(std::string_view section) const {
+  for (const Line& l : splitLines(bytes_))
+    if (const auto name = sectionOf(l.text); name && cp1252::equalsIgnoreCase(*name, trim(section)))
+      return true;
+  return false;
+}
+
+namespace {
+
+bool validSection(std::string_view section) {
+  return !trim(section).empty() && section.find_first_of("[]\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool IniText::addSection(std::string_view section) {
+  if (!validSection(section)) return false;
+  if (hasSection(section)) return true;
+  const Parsed p = parse(bytes_);
+  const std::string_view eol = lineEndOf(p.lines);
+  std::string out(bytes_);
+  if (!p.lines.empty() && p.lines.back().ending.empty()) out += eol;
+  out += "[" + std::string(trim(section)) + "]";
+  out += eol;
+  bytes_ = std::move(out);
+  return true;
+}
+
+bool IniText::writeValue(std::string_view section, std::string_view key, std::string_view value) {
+  if (!IniFile::validKey(key) || value.find_first_of("\r\n") != std::string_view::npos ||
+      !validSection(section))
     return false;
-  }
-  const Parsed p = load(path_);
+  const Parsed p = parse(bytes_);
   const std::string_view eol = lineEndOf(p.lines);
   const std::string newLine = std::string(trim(key)) + "=" + std::string(value);
 
@@ -174,18 +195,18 @@ bool IniFile::writeValue(std::string_view section, std::string_view key, std::st
     out += newLine;
     out += eol;
   }
-  return writeFileAtomic(path_, out, &error_);
+  bytes_ = std::move(out);
+  return true;
 }
 
-bool IniFile::deleteKey(std::string_view section, std::string_view key) {
-  error_.clear();
-  const Parsed p = load(path_);
+void IniText::deleteKey(std::string_view section, std::string_view key) {
+  const Parsed p = parse(bytes_);
   std::vector<bool> drop(p.lines.size(), false);
   bool any = false;
   forEachKey(p.lines, section, [&](std::size_t i, std::string_view k) {
     if (cp1252::equalsIgnoreCase(k, trim(key))) drop[i] = any = true;
   });
-  if (!any) return true;
+  if (!any) return;
   std::string out;
   out.reserve(p.bytes.size());
   for (std::size_t i = 0; i < p.lines.size(); ++i) {
@@ -193,7 +214,62 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key) {
     out += p.lines[i].text;
     out += p.lines[i].ending;
   }
-  return writeFileAtomic(path_, out, &error_);
+  bytes_ = std::move(out);
+}
+
+std::optional<IniText> IniFile::load() {
+  error_.clear();
+  const auto existing = resolveExisting(path_);
+  if (!existing) return IniText();
+  std::error_code ec;
+  auto bytes = std::filesystem::is_directory(*existing, ec) ? std::nullopt : readFile(*existing);
+  if (!bytes) {
+    error_ = "cannot be read";
+    return std::nullopt;
+  }
+  return IniText(std::move(*bytes));
+}
+
+bool IniFile::save(const IniText& text) {
+  error_.clear();
+  return writeFileAtomic(path_, text.bytes(), &error_);
+}
+
+namespace {
+
+IniText loadQuietly(const std::string& path) {
+  IniFile file(path);
+  return file.load().value_or(IniText());
+}
+
+}  // namespace
+
+std::optional<std::string> IniFile::readValue(std::string_view section,
+                                              std::string_view key) const {
+  return loadQuietly(path_).readValue(section, key);
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+  return loadQuietly(path_).keys(section);
+}
+
+bool IniFile::writeValue(std::string_view section, std::string_view key, std::string_view value) {
+  error_.clear();
+  IniText text = loadQuietly(path_);
+  if (!text.writeValue(section, key, value)) {
+    error_ = "key or value cannot be stored";
+    return false;
+  }
+  return save(text);
+}
+
+bool IniFile::deleteKey(std::string_view section, std::string_view key) {
+  error_.clear();
+  IniText text = loadQuietly(path_);
+  const std::string before = text.bytes();
+  text.deleteKey(section, key);
+  if (text.bytes() == before) return true;
+  return save(text);
 }
 
 }  // namespace platform::files

@@ -12,6 +12,29 @@
 
 namespace platform::files {
 
+// The text of an INI file in memory, under the same rules: several reads and changes, and one
+// write of the whole (IniFile::save), so that a failure never leaves a half-changed file.
+class IniText {
+ public:
+  IniText() = default;
+  explicit IniText(std::string bytes) : bytes_(std::move(bytes)) {}
+
+  const std::string& bytes() const { return bytes_; }
+
+  // As IniFile's.
+  std::optional<std::string> readValue(std::string_view section, std::string_view key) const;
+  std::vector<std::string> keys(std::string_view section) const;
+  bool hasSection(std::string_view section) const;
+  // False (nothing changed) for a key, value or section that could not be read back.
+  bool writeValue(std::string_view section, std::string_view key, std::string_view value);
+  // Adds an empty section when it is missing; false for a name that could not be read back.
+  bool addSection(std::string_view section);
+  void deleteKey(std::string_view section, std::string_view key);
+
+ private:
+  std::string bytes_;
+};
+
 class IniFile {
  public:
   explicit IniFile(std::string path) : path_(std::move(path)) {}
@@ -33,6 +56,12 @@ class IniFile {
 
   // The keys of the section in file order, trimmed, each once (first spelling).
   std::vector<std::string> keys(std::string_view section) const;
+
+  // The whole file: empty for a missing file; nullopt (with error()) when it exists but cannot
+  // be read (a folder in its place, no permission, an I/O error).
+  std::optional<IniText> load();
+  // Replaces the file with `text` atomically; false with error() and the file untouched.
+  bool save(const IniText& text);
 
   // Text of the last failure, for messages.
   const std::string& error() const { return error_; }

@@ -51,20 +51,28 @@ bool makePrivateFolder(const std::string& path) {
   return isPrivateFolder(path);
 }
 
-std::string userCacheFolder() {
-  std::string dir = fromEnvironment("XDG_CACHE_HOME");
+std::string userHomeFolder() {
+  std::string home = fromEnvironment("HOME");
+  if (home.empty() || home[0] != '/') {
+    const passwd* pw = ::getpwuid(::getuid());
+    if (!pw || !pw->pw_dir || pw->pw_dir[0] != '/') return {};
+    home = pw->pw_dir;
+  }
+  return home;
+}
+
+std::string userXdgFolder(const char* variable, std::string_view underHome) {
+  std::string dir = fromEnvironment(variable);
   if (dir.empty() || dir[0] != '/') {
-    std::string home = fromEnvironment("HOME");
-    if (home.empty() || home[0] != '/') {
-      const passwd* pw = ::getpwuid(::getuid());
-      if (!pw || !pw->pw_dir || pw->pw_dir[0] != '/') return {};
-      home = pw->pw_dir;
-    }
-    dir = join(home, ".cache");
+    const std::string home = userHomeFolder();
+    if (home.empty()) return {};
+    dir = join(home, underHome);
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir;
 }
+
+std::string userCacheFolder() { return userXdgFolder("XDG_CACHE_HOME", ".cache"); }
 
 std::string privateFallbackFolder() {
   if (const std::string runtime = fromEnvironment("XDG_RUNTIME_DIR");

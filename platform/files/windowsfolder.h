@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform::files {
 
@@ -22,6 +23,13 @@ bool makePrivateFolder(const std::string& path);
 // The user's cache folder: $XDG_CACHE_HOME when absolute, else ~/.cache ($HOME, else the user's
 // home from the password database); not created. Empty when no home is known.
 std::string userCacheFolder();
+
+// The user's home: $HOME when absolute, else from the password database; empty when unknown.
+std::string userHomeFolder();
+
+// An XDG base folder: `variable` when it holds an absolute path, else `underHome` in the home
+// ("XDG_DATA_HOME", ".local/share"); not created. Empty when no home is known.
+std::string userXdgFolder(const char* variable, std::string_view underHome);
 
 // The user's own folder for files that cannot go into the Windows folder: "qubra" under
 // $XDG_RUNTIME_DIR (when that is a private folder of the user), else under $XDG_CACHE_HOME or

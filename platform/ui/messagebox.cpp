@@ -154,6 +154,7 @@ void Script::activateFromEnvironment() {
   for (const QString& a : qEnvironmentVariable("QUB_UI_ANSWERS").split(',', Qt::SkipEmptyParts))
     s.answers.push_back(a.trimmed().toInt());
 }
+bool Script::activeFromEnvironment() { return state().active && !state().logFile.isEmpty(); }
 void Script::deactivate() { state().active = false; }
 bool Script::active() { return state().active; }
 void Script::queueAnswer(int answer) { state().answers.push_back(answer); }

@@ -66,6 +66,8 @@ class Script {
   // takes the answers from $QUB_UI_ANSWERS (numbers separated by ",") and appends every box to
   // the file as one line "icon|caption|text|answer" (UTF-8; line breaks in the text as "\n").
   static void activateFromEnvironment();
+  // Active and logging to the file of $QUB_UI_LOG: a whole program under test.
+  static bool activeFromEnvironment();
 };
 
 }  // namespace platform::ui

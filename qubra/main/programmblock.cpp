@@ -11,13 +11,13 @@
 #include "platform/messages/station.h"
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
+#include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
-#include "qubra/main/signalende.h"
 #include "qubra/main/tempordner.h"
 #include "qubra/project/dateimeldung.h"
 
@@ -168,7 +168,7 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   int result = 0;
   {
     Tqubraform form;
-    const TSignalende signalende([&form](int) { form.AussenBeenden(); });
+    const ui::ExitSignals signalende([&form](int) { form.AussenBeenden(); });
     if (anbinden) anbinden(form);
     form.show();
     result = app.exec();

@@ -3,6 +3,7 @@
 
 #include "platform/messages/clipboard.h"
 #include "platform/messages/window.h"
+#include "platform/ui/menutest.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/main/ausgabewerte.h"
@@ -72,10 +73,13 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
     case wm_qubra_wirkon_fenster:
       WirkonFenster = static_cast<msg::HWND>(w);
       return 0;
-    default:
+    default: {
       // Element commands, keys, stamping, device preparation and the messages with
-      // no action are not handled here.
-      return 0;
+      // no action are not handled here; tests of the whole program name menu items.
+      msg::LRESULT ergebnis = 0;
+      ui::menuTestMessage(this, m, ergebnis);
+      return ergebnis;
+    }
   }
 }
 

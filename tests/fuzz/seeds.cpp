@@ -130,6 +130,19 @@ void einstellungen() {
             "[QUBRA]\nLetzte Datei2=/home/\xF6/p.prj\nZu ladendes Projekt=/x.prj /WIRKON\n");
   // A project path with a line break must not become a line of its own.
   schreiben("ini", "zeilenumbruch", "[QUBRA]\r\nNetz=0\r\nZu ladendes Projekt=x.prj\rNetz=1");
+  schreiben("wirkonini", "wirkon",
+            "[Haupt]\r\nAutor=J\xFC"
+            "rgen\r\nPfad=/m/\r\n[Pref]\r\nLS_Info=0\r\nQUBRA_Temp=/w/QUBTemp/"
+            "\r\nS-Imp=1\r\nQUBRA99=2\r\n[Dateien]\r\nDatei1=/m/"
+            "a.wkn\r\n[Konstanten]\r\nAnzahl=2\r\nK_1=Erdbeschleunigung g=9.81\r\nK_2=Pi "
+            "pi=3.14\r\n[Schlagw\xF6"
+            "rter]\r\nAnzahl=1\r\nS_1=\xD6"
+            "l\r\n");
+  schreiben("wirkonini", "zaehler",
+            "[Konstanten]\nAnzahl=2147483647\nK_1=a\nK_9=b\n[Schlagw\xF6"
+            "rter]\nAnzahl=-5\nS_1=x\n");
+  schreiben("wirkonini", "registry",
+            "[Software\\Wirkon]\n.ini=\n[software\\wirkon]\n.INI=a\rb.ini\n");
 }
 
 void diagramme() {

@@ -41,6 +41,14 @@ void newScratch() {
   ::setenv("QUBRA_WINDIR", (gScratch + "/windows").c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", (gScratch + "/run").c_str(), 1);
   ::setenv("HOME", gScratch.c_str(), 1);
+  // The desktop's file types and applications: the user's folders fresh, and a fresh system
+  // folder first, ahead of the system's own (its icon themes and MIME database stay visible).
+  for (const char* d : {"/xdg/data", "/xdg/config", "/xdg/etc", "/xdg/share"})
+    std::filesystem::create_directories(gScratch + d);
+  ::setenv("XDG_DATA_HOME", (gScratch + "/xdg/data").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (gScratch + "/xdg/config").c_str(), 1);
+  ::setenv("XDG_CONFIG_DIRS", (gScratch + "/xdg/etc").c_str(), 1);
+  ::setenv("XDG_DATA_DIRS", (gScratch + "/xdg/share:/usr/local/share:/usr/share").c_str(), 1);
   // Programs that tests start never wait for a person at a message box.
   ::setenv("QUB_UI_LOG", (gScratch + "/boxes.log").c_str(), 1);
 }

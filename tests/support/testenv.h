@@ -11,7 +11,8 @@
 namespace qubtest {
 
 // The fresh folder of the running case (removed when the case ends); the case's Windows folder
-// ($QUBRA_WINDIR), window station ($XDG_RUNTIME_DIR) and $HOME lie in it.
+// ($QUBRA_WINDIR), window station ($XDG_RUNTIME_DIR), $HOME and the XDG data and configuration
+// folders (xdg/data, xdg/config, xdg/etc, and xdg/share ahead of the system's) lie in it.
 const std::string& scratchDir();
 
 // Registers a routine that runs before every case, e.g. one that resets a program's globals.

@@ -115,5 +115,27 @@ TEST(IniFile, AnUnwritableFolderFailsAndKeepsTheFile) {
   EXPECT_EQ(readFile(datei), "[Devices]\r\na=1\r\n");
 }
 
+// Several changes go out in one write; a file that exists but cannot be read is a failure, unlike
+// a missing one.
+TEST(IniFile, LoadAndSaveWholeText) {
+  IniFile fehlt(qubtest::scratchDir() + "/neu.ini");
+  auto leer = fehlt.load();
+  ASSERT_TRUE(leer);
+  EXPECT_TRUE(leer->bytes().empty());
+  ASSERT_TRUE(leer->writeValue("A", "x", "1"));
+  ASSERT_TRUE(leer->writeValue("B", "y", "2"));
+  ASSERT_TRUE(leer->writeValue("a", "z", "3"));
+  EXPECT_FALSE(leer->writeValue("A", "=", "4"));
+  EXPECT_FALSE(readFile(fehlt.path()));  // nothing written yet
+  ASSERT_TRUE(fehlt.save(*leer));
+  EXPECT_EQ(readFile(fehlt.path()), "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n");
+
+  const std::string ordner = qubtest::makeTempDir("ordner.ini");
+  IniFile kaputt(ordner);
+  EXPECT_FALSE(kaputt.load());
+  EXPECT_FALSE(kaputt.error().empty());
+  EXPECT_FALSE(kaputt.save(*leer));
+}
+
 }  // namespace
 }  // namespace platform::files

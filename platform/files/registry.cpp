@@ -1,0 +1,74 @@
+#include "platform/files/registry.h"
+
+#include <cstdlib>
+
+#include "platform/files/inifile.h"
+#include "platform/files/paths.h"
+#include "platform/files/windowsfolder.h"
+
+namespace platform::files {
+namespace {
+
+// The file's entries; nullopt when it cannot be read or is damaged.
+std::optional<IniText> entries(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  IniFile file(path);
+  auto text = file.load();
+  if (!text || text->bytes().find('\0') != std::string::npos) return std::nullopt;
+  return text;
+}
+
+// The entries to change; a new file gets the desktop's line ends.
+std::optional<IniText> loadForChange(IniFile& file, std::string_view key, std::string& error) {
+  auto text = file.load();
+  if (!text) {
+    error = file.error();
+    return std::nullopt;
+  }
+  if (text->bytes().empty()) text = IniText("[" + std::string(key) + "]\n");
+  return text;
+}
+
+}  // namespace
+
+std::string Registry::defaultPath() {
+  if (const char* windir = std::getenv("QUBRA_WINDIR"); windir && *windir)
+    return join(windir, "registry");
+  const std::string config = userXdgFolder("XDG_CONFIG_HOME", ".config");
+  if (config.empty()) return {};
+  return join(join(config, "qubra"), "registry");
+}
+
+bool Registry::keyExists(std::string_view key) const {
+  const auto text = entries(path_);
+  return text && text->hasSection(key);
+}
+
+std::optional<std::string> Registry::readString(std::string_view key, std::string_view name) const {
+  const auto text = entries(path_);
+  if (!text) return std::nullopt;
+  return text->readValue(key, name);
+}
+
+bool Registry::writeString(std::string_view key, std::string_view name, std::string_view value) {
+  error_.clear();
+  if (path_.empty()) {
+    error_ = "no home folder";
+    return false;
+  }
+  if (!makeFolder(folderOf(path_))) {
+    error_ = "folder cannot be created";
+    return false;
+  }
+  IniFile file(path_);
+  auto text = loadForChange(file, key, error_);
+  if (!text) return false;
+  if (!text->writeValue(key, name, value)) {
+    error_ = "value cannot be stored";
+    return false;
+  }
+  if (!file.save(*text)) error_ = file.error();
+  return error_.empty();
+}
+
+}  // namespace platform::files

@@ -1,0 +1,37 @@
+// The stand-in for the registry: a per-user file of keys and their string values, under the
+// rules of an INI file ("[key path]", then "name=value" lines). Key paths and value names are
+// compared without case; a change keeps every other entry byte for byte and replaces the file
+// atomically. Only the programs' own few values live here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::files {
+
+class Registry {
+ public:
+  // $QUBRA_WINDIR/registry when $QUBRA_WINDIR is set (tests), else qubra/registry in
+  // $XDG_CONFIG_HOME (when absolute) or ~/.config. Empty when no home is known.
+  static std::string defaultPath();
+
+  explicit Registry(std::string path = defaultPath()) : path_(std::move(path)) {}
+  const std::string& path() const { return path_; }
+
+  // Whether the key can be opened for reading: the file reads and holds it. A file that cannot
+  // be read or holds NUL bytes (damaged) has no key.
+  bool keyExists(std::string_view key) const;
+  // The value; nullopt when the key or the value is missing.
+  std::optional<std::string> readString(std::string_view key, std::string_view name) const;
+  // Sets the value, creating the key (and the file and its folder) when missing.
+  bool writeString(std::string_view key, std::string_view name, std::string_view value);
+
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string path_;
+  std::string error_;
+};
+
+}  // namespace platform::files

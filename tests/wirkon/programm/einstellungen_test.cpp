@@ -1,0 +1,228 @@
+#include "wirkon/programm/einstellungen.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/files/paths.h"
+#include "platform/files/registry.h"
+#include "tests/support/testenv.h"
+
+namespace wirkon::programm {
+namespace {
+
+namespace files = platform::files;
+
+std::string Ordner() { return qubtest::scratchDir() + "/prog"; }
+std::string Ini(const std::string& name = "wirkon.ini") { return Ordner() + "/" + name; }
+std::string Windows() { return std::getenv("QUBRA_WINDIR"); }
+
+struct Start {
+  TEinstellungen e;
+  files::Registry reg;
+  Leseergebnis ergebnis = Leseergebnis::Gelesen;
+  Start() {
+    std::filesystem::create_directories(Ordner());
+    IniNameLesen(e, reg);
+    ergebnis = EinstellungenLesen(e, Ordner());
+  }
+};
+
+TEST(Einstellungen, FirstStartCreatesTheKeyAndReadsDefaults) {
+  Start s;
+  EXPECT_EQ(s.ergebnis, Leseergebnis::Fehlt);
+  EXPECT_EQ(files::readFile(Windows() + "/registry"), "[Software\\Wirkon]\n.ini=wirkon.ini\n");
+  EXPECT_EQ(s.e.IniDateiname, "wirkon.ini");
+  // The exchange folder meets qubra's temp folder.
+  EXPECT_EQ(s.e.Austauschordner, Windows() + "/QUBTemp/");
+  EXPECT_TRUE(s.e.InfoZeigen);
+  EXPECT_TRUE(s.e.StillerImport);
+  EXPECT_TRUE(s.e.Qubra99Bevorzugen);
+  EXPECT_TRUE(s.e.Konstanten.empty());
+  EXPECT_TRUE(s.e.StandardSchlagwoerter.empty());
+  const TDateimenue m = DateimenueAusEinstellungen(s.e);
+  EXPECT_FALSE(m.TrennerSichtbar);
+  for (const auto& eintrag : m.Eintraege) EXPECT_FALSE(eintrag.Sichtbar);
+}
+
+// The registry's value: an empty one becomes the default; a set one names the file read.
+TEST(Einstellungen, TheRegistryNamesTheIniFile) {
+  qubtest::writeFile(Windows() + "/registry", "[Software\\Wirkon]\n.ini=\n");
+  EXPECT_EQ(Start().e.IniDateiname, "wirkon.ini");
+  EXPECT_EQ(files::readFile(Windows() + "/registry"), "[Software\\Wirkon]\n.ini=wirkon.ini\n");
+
+  std::filesystem::create_directories(Ordner());
+  qubtest::writeFile(Ini("zweite.ini"), "[Haupt]\r\nAutor=Zweiter\r\n");
+  Start s;
+  s.e.IniDateiname = "zweite.ini";  // as the options dialog sets it
+  s.e.StandardAutor = "Dritter";
+  ASSERT_TRUE(EinstellungenSchreiben(s.e, Ordner(), s.reg));
+  EXPECT_EQ(s.reg.readString("Software\\Wirkon", ".ini"), "zweite.ini");
+  Start danach;
+  EXPECT_EQ(danach.e.IniDateiname, "zweite.ini");
+  EXPECT_EQ(danach.e.StandardAutor, "Dritter");
+}
+
+TEST(Einstellungen, ValuesAsRead) {
+  struct Fall {
+    const char* wozu;
+    std::string ini;
+    std::function<void(const TEinstellungen&)> pruefen;
+  } faelle[] = {
+      {"booleans: any number but 0 is true, no number the default",
+       "[Pref]\r\nLS_Info=2\r\nS-Imp=0\r\nQUBRA99=ja\r\n",
+       [](const TEinstellungen& e) {
+         EXPECT_TRUE(e.InfoZeigen);
+         EXPECT_FALSE(e.StillerImport);
+         EXPECT_TRUE(e.Qubra99Bevorzugen);
+       }},
+      {"key names without case, texts in CP1252 and cut to their lengths",
+       "[haupt]\r\nautor=M\xFCller " + std::string(40, 'a') + "\r\nPFAD=" + std::string(200, 'p') +
+           "\r\n[PREF]\r\nqubra_temp=/x/y/\r\n",
+       [](const TEinstellungen& e) {
+         EXPECT_EQ(e.StandardAutor, "Müller " + std::string(23, 'a'));
+         EXPECT_EQ(e.StandardOrdner, std::string(160, 'p'));
+         EXPECT_EQ(e.Dokumentordner, e.StandardOrdner);
+         EXPECT_EQ(e.Austauschordner, "/x/y/");
+       }},
+      {"recent files fill the menu from their entries",
+       "[Dateien]\r\nDatei1=/a/eins.wkn\r\nDatei3=/b/drei.wkn\r\n",
+       [](const TEinstellungen& e) {
+         const TDateimenue m = DateimenueAusEinstellungen(e);
+         EXPECT_TRUE(m.TrennerSichtbar);
+         EXPECT_EQ(m.Eintraege[0].Titel, "eins.wkn");
+         EXPECT_EQ(m.Eintraege[0].Hinweis, "/a/eins.wkn");
+         EXPECT_FALSE(m.Eintraege[1].Sichtbar);
+         EXPECT_EQ(m.Eintraege[2].Titel, "drei.wkn");
+       }},
+      {"a negative count is none", "[Konstanten]\r\nAnzahl=-3\r\nK_1=a\r\n",
+       [](const TEinstellungen& e) { EXPECT_TRUE(e.Konstanten.empty()); }},
+      {"a huge count is held to the section's keys; a key missing in the count reads empty",
+       "[Konstanten]\r\nAnzahl=2000000000\r\nK_1=Erdbeschleunigung g=9.81\r\nK_7=x\r\n",
+       [](const TEinstellungen& e) {
+         EXPECT_EQ(e.Konstanten, (std::vector<std::string>{"Erdbeschleunigung g=9.81", "", ""}));
+       }},
+      {"keywords of the section with the umlaut",
+       "[Schlagw\xF6rter]\r\nAnzahl=2\r\nS_1=Mechanik\r\nS_2=W\xE4rme\r\n",
+       [](const TEinstellungen& e) {
+         EXPECT_EQ(e.StandardSchlagwoerter, (std::vector<std::string>{"Mechanik", "Wärme"}));
+       }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wozu);
+    std::filesystem::create_directories(Ordner());
+    qubtest::writeFile(Ini(), f.ini);
+    Start s;
+    EXPECT_EQ(s.ergebnis, Leseergebnis::Gelesen);
+    f.pruefen(s.e);
+  }
+}
+
+// The file as written: the keys in their order, a foreign section and comment kept.
+TEST(Einstellungen, WrittenByteForByte) {
+  std::filesystem::create_directories(Ordner());
+  qubtest::writeFile(Ini(), "; eigene Notiz\r\n[Fremd]\r\nx = 1 \r\n[Pref]\r\nLS_Info=1\r\n");
+  Start s;
+  s.e.StandardAutor = "Jürgen";
+  s.e.Dokumentordner = "/home/j/Modelle/";
+  s.e.Austauschordner = "/w/QUBTemp/";
+  s.e.InfoZeigen = false;
+  s.e.ZuletztGeoeffnet = {"/m/a.wkn", "/m/b.wkn", "", "", ""};
+  s.e.Qubra99Bevorzugen = false;
+  s.e.Konstanten = {"Erdbeschleunigung g=9.81", "Pi pi=3.14", "c c=3e8"};
+  s.e.StandardSchlagwoerter = {"Öl"};
+  ASSERT_TRUE(EinstellungenSchreiben(s.e, Ordner(), s.reg));
+  EXPECT_EQ(qubtest::hex(files::readFile(Ini()).value_or("")),
+            qubtest::hex("; eigene Notiz\r\n[Fremd]\r\nx = 1 \r\n"
+                         "[Pref]\r\nLS_Info=0\r\nQUBRA_Temp=/w/QUBTemp/\r\nS-Imp=1\r\nQUBRA99=0\r\n"
+                         "[Haupt]\r\nAutor=J\xFCrgen\r\nPfad=/home/j/Modelle/\r\n"
+                         "[Dateien]\r\nDatei1=/m/a.wkn\r\nDatei2=/m/b.wkn\r\nDatei3=\r\nDatei4=\r\n"
+                         "Datei5=\r\n"
+                         "[Konstanten]\r\nAnzahl=3\r\nK_1=Erdbeschleunigung g=9.81\r\n"
+                         "K_2=Pi pi=3.14\r\nK_3=c c=3e8\r\n"
+                         "[Schlagw\xF6rter]\r\nAnzahl=1\r\nS_1=\xD6l\r\n"));
+  Start wieder;
+  EXPECT_EQ(wieder.e.Konstanten, s.e.Konstanten);
+  EXPECT_EQ(wieder.e.StandardSchlagwoerter, s.e.StandardSchlagwoerter);
+  EXPECT_EQ(wieder.e.ZuletztGeoeffnet, s.e.ZuletztGeoeffnet);
+  EXPECT_FALSE(wieder.e.InfoZeigen);
+}
+
+// A folder where the INI file belongs: reading falls back, writing fails and changes nothing.
+TEST(Einstellungen, AnUnreadableIniFallsBackAndIsNotOverwritten) {
+  std::filesystem::create_directories(Ini());
+  TEinstellungen e;
+  e.InfoZeigen = false;
+  e.StandardAutor = "vorher";
+  e.ZuletztGeoeffnet[0] = "/a.wkn";
+  e.Konstanten = {"x"};
+  e.Austauschordner = "/irgendwo/";
+  EXPECT_EQ(EinstellungenLesen(e, Ordner()), Leseergebnis::Fehler);
+  EXPECT_EQ(e.Austauschordner, Windows() + "/QUBTemp/");
+  EXPECT_TRUE(e.StandardAutor.empty());
+  EXPECT_TRUE(e.ZuletztGeoeffnet[0].empty());
+  EXPECT_TRUE(e.Konstanten.empty());
+  EXPECT_FALSE(e.InfoZeigen);  // kept as it was
+
+  files::Registry reg;
+  e.IniDateiname = "wirkon.ini";
+  std::string fehler;
+  EXPECT_FALSE(EinstellungenSchreiben(e, Ordner(), reg, &fehler));
+  EXPECT_FALSE(fehler.empty());
+  EXPECT_FALSE(reg.keyExists("Software\\Wirkon"));
+}
+
+// A write cut short by the file size limit leaves the old INI file and the registry as they were.
+TEST(Einstellungen, AWriteCutShortKeepsIniAndRegistry) {
+  std::filesystem::create_directories(Ordner());
+  const std::string alt = "[Haupt]\r\nAutor=alt\r\n";
+  qubtest::writeFile(Ini("neu.ini"), alt);
+  Start s;
+  s.e.IniDateiname = "neu.ini";
+  s.e.Konstanten.assign(500, std::string(60, 'k'));
+  const auto registerVorher = files::readFile(s.reg.path());
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit vorher{};
+  ::getrlimit(RLIMIT_FSIZE, &vorher);
+  rlimit eng = vorher;
+  eng.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &eng);
+  const bool ok = EinstellungenSchreiben(s.e, Ordner(), s.reg);
+  ::setrlimit(RLIMIT_FSIZE, &vorher);
+  std::signal(SIGXFSZ, SIG_DFL);
+
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(files::readFile(Ini("neu.ini")), alt);
+  EXPECT_EQ(files::readFile(s.reg.path()), registerVorher);
+}
+
+TEST(Einstellungen, RecentFiles) {
+  struct Fall {
+    std::array<std::string, 5> vorher;
+    const char* pfad;
+    std::array<std::string, 5> nachher;
+  } faelle[] = {
+      {{"a", "b", "c", "d", "e"}, "a", {"a", "b", "c", "d", "e"}},
+      {{"a", "b", "c", "d", "e"}, "c", {"c", "a", "b", "d", "e"}},
+      {{"a", "b", "c", "d", "e"}, "d", {"d", "a", "b", "c", "e"}},
+      {{"a", "b", "c", "d", "e"}, "e", {"e", "a", "b", "c", "d"}},
+      {{"a", "b", "c", "d", "e"}, "f", {"f", "a", "b", "c", "d"}},
+      {{"a", "b", "c", "d", "e"}, "A", {"A", "a", "b", "c", "d"}},
+      {{"", "", "", "", ""}, "x", {"x", "", "", "", ""}},
+  };
+  for (const Fall& f : faelle) {
+    TEinstellungen e;
+    e.ZuletztGeoeffnet = f.vorher;
+    ZuletztGeoeffnetEintragen(e, f.pfad);
+    EXPECT_EQ(e.ZuletztGeoeffnet, f.nachher) << f.pfad;
+  }
+}
+
+}  // namespace
+}  // namespace wirkon::programm

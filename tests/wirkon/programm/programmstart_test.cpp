@@ -1,0 +1,209 @@
+#include "wirkon/programm/programmstart.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files/paths.h"
+#include "platform/process/winexec.h"
+#include "platform/ui/messagebox.h"
+#include "tests/support/testenv.h"
+#include "tests/wirkon/files/dokumente.h"
+#include "wirkon/editor/editorfenster.h"
+#include "wirkon/generator/textfenster.h"
+#include "wirkon/programm/haupt.h"
+
+namespace wirkon::programm {
+namespace {
+
+namespace ui = platform::ui;
+namespace fs = std::filesystem;
+
+std::string Ordner() { return qubtest::scratchDir() + "/prog"; }
+std::string Daten() { return std::getenv("XDG_DATA_HOME"); }
+std::string Konfig() { return std::getenv("XDG_CONFIG_HOME"); }
+
+TStartwerte Start(std::vector<std::string> argumente = {}, const std::string& datei = "wirkon") {
+  fs::create_directories(Ordner());
+  TStartwerte s;
+  s.Programmordner = Ordner();
+  s.Programmdatei = Ordner() + "/" + datei;
+  s.Argumente = std::move(argumente);
+  return s;
+}
+
+std::vector<std::string> Boxen() {
+  std::vector<std::string> texte;
+  for (const auto& b : ui::Script::boxes()) texte.push_back(b.text.toStdString());
+  return texte;
+}
+
+std::vector<std::string> Texte(const std::vector<QString>& l) {
+  std::vector<std::string> t;
+  for (const QString& s : l) t.push_back(s.toStdString());
+  return t;
+}
+
+const std::string kFrage =
+    "Wirkon ist nicht korrekt als Programm zum Öffnen von .wkn-Dateien registriert. Soll dies "
+    "jetzt korrigiert werden?";
+
+std::string Dokument(const std::string& ordner, const std::string& name) {
+  files::test::AllesRegistrieren();
+  fs::create_directories(ordner);
+  files::TWKN_File w;
+  files::test::DokumentFuellen(w, 12, 6, 0, ordner);
+  w.Vorbereiten(ordner + "/" + name, 5);
+  w.Speichern();
+  EXPECT_EQ(w.Status(), files::dsOk);
+  return ordner + "/" + name;
+}
+
+// A program started with a document: the forms in their order, the frame, the document in the
+// editor and among the recent files, the text window minimized.
+TEST(Programmstart, FormsInOrderAndTheDocumentShown) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDNO);
+  const std::string ordner = qubtest::scratchDir() + "/modelle";
+  const std::string pfad = Dokument(ordner, "fall.wkn");
+  ASSERT_EQ(::chdir(ordner.c_str()), 0);  // the argument is relative
+  TProgramm p(Start({"fall.wkn"}));
+  EXPECT_EQ(
+      Texte(p.Formen),
+      (std::vector<std::string>{
+          "Wirkon 1.5d", "Optionen - Kernprogrammerzeugung", "Konsistenzprüfung",
+          "Kernprogramm erzeugt:", "Kernprogramm", "NEU.WKN", "Eigenschaften der Funktionsgröße",
+          "Eigenschaften der Konstante", "Eigenschaften der Sammelgröße",
+          "Eigenschaften der Veränderungsgröße", "Eigenschaften des Messwerts",
+          "Eigenschaften des Steuerwerts", "Eigenschaften der Wertübernahme",
+          "Eigenschaften des Auslösers", "Eigenschaften des Rahmens", "QUBRA-Optionen"}));
+  EXPECT_EQ(p.Hauptfenster->windowTitle(), QStringLiteral("Wirkon 1.5d"));
+  EXPECT_EQ(p.Editorfenster->windowTitle().toStdString(), pfad);
+  EXPECT_EQ(p.Editorfenster->Logik().Diagramm->Anzahl(), 18);
+  EXPECT_EQ(p.Einstellungen.ZuletztGeoeffnet[0], pfad);
+  EXPECT_EQ(p.Einstellungen.Dokumentordner, ordner + "/");
+  EXPECT_TRUE(p.TextfensterRahmen->isMinimized());
+  EXPECT_TRUE(p.EditorRahmen->isMaximized());
+  EXPECT_EQ(p.Ausgabeziel, p.Textfenster);
+  EXPECT_EQ(Boxen(), std::vector<std::string>{kFrage});
+}
+
+TEST(Programmstart, ABadDocumentArgumentLeavesANewDocument) {
+  struct Fall {
+    const char* name;
+    std::string inhalt;  // empty: no file
+    const char* meldung;
+  } faelle[] = {
+      {"fehlt.wkn", "", "Ungültiger Dateiname oder Datei nicht gefunden!"},
+      {"fremd.wkn", "Das ist kein Modell, sondern ein Text.", "Datei ist keine Wirkon-Datei!"},
+      {"kurz.wkn", std::string("\x03WKN\x05\x00", 6), "Datei ist beschädigt!"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    ui::Script::clear();
+    ui::Script::activate();
+    ui::Script::queueAnswer(ui::IDNO);
+    const std::string ordner = qubtest::makeTempDir("modelle");
+    if (!std::string(f.inhalt).empty()) qubtest::writeFile(ordner + "/" + f.name, f.inhalt);
+    TProgramm p(Start({ordner + "/" + f.name}));
+    EXPECT_EQ(p.Editorfenster->windowTitle(), QStringLiteral("NEU.WKN"));
+    EXPECT_EQ(p.Editorfenster->Logik().Diagramm->Anzahl(), 0);
+    EXPECT_TRUE(p.Einstellungen.ZuletztGeoeffnet[0].empty());
+    EXPECT_EQ(Boxen(), (std::vector<std::string>{kFrage, f.meldung}));
+  }
+}
+
+// The active child's menus join the frame's; the editor's own "&Datei" would replace it.
+TEST(Programmstart, TheActiveChildsMenusJoinTheFrames) {
+  ui::Script::activate();
+  TProgramm p(Start());
+  p.Hauptfenster->show();
+  const auto titel = [&] {
+    QStringList t;
+    for (QAction* a : p.Hauptfenster->menuBar()->actions()) t << a->text();
+    return t;
+  };
+  p.TextfensterZeigen();
+  EXPECT_EQ(titel(), (QStringList{"&Datei", "&Kernprogramm", "&Hilfe"}));
+  EXPECT_EQ(p.Hauptfenster->Mdi->activeSubWindow(), p.TextfensterRahmen);
+  p.EditorZeigen();
+  EXPECT_EQ(titel(), (QStringList{"&Datei", "&Kernprogramm", "&Optionen"}));
+  p.Textfenster->AktEditor->trigger();
+  EXPECT_EQ(p.Hauptfenster->Mdi->activeSubWindow(), p.EditorRahmen);
+}
+
+// The check of the document type and its registration in the test's own XDG folders.
+TEST(Programmstart, TheDocumentTypeIsCheckedAndRegistered) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDYES);
+  { TProgramm p(Start()); }
+  EXPECT_EQ(Boxen(), (std::vector<std::string>{kFrage, "Registrierung erfolgreich!"}));
+  const std::string desktop = Daten() + "/applications/wirkon.desktop";
+  const auto eintrag = platform::files::readFile(desktop);
+  ASSERT_TRUE(eintrag);
+  EXPECT_NE(eintrag->find("\nExec=\"" + Ordner() + "/wirkon\" %f\n"), std::string::npos);
+  EXPECT_NE(eintrag->find("\nIcon=" + Ordner() + "/wirkon.png\n"), std::string::npos);
+  EXPECT_TRUE(platform::files::readFile(Daten() + "/mime/packages/wirkon.xml"));
+  EXPECT_EQ(platform::files::readFile(Konfig() + "/mimeapps.list"),
+            "[Default Applications]\napplication/x-wirkon=wirkon.desktop;\n");
+  if (fs::exists("/usr/bin/update-mime-database")) {
+    const auto globs = platform::files::readFile(Daten() + "/mime/globs2");
+    ASSERT_TRUE(globs);
+    EXPECT_NE(globs->find("application/x-wirkon:*.wkn"), std::string::npos);
+  }
+  if (fs::exists("/usr/bin/desktop-file-validate")) {
+    const std::string ausgabe = qubtest::scratchDir() + "/validate.txt";
+    const std::string befehl = "desktop-file-validate '" + desktop + "' > '" + ausgabe + "' 2>&1";
+    EXPECT_EQ(std::system(befehl.c_str()), 0);
+    EXPECT_EQ(platform::files::readFile(ausgabe), "");
+  }
+
+  // Registered: the next start asks nothing.
+  ui::Script::clear();
+  { TProgramm p(Start()); }
+  EXPECT_TRUE(Boxen().empty());
+  // Moved elsewhere: asked again; "Nein" changes nothing.
+  ui::Script::queueAnswer(ui::IDNO);
+  { TProgramm p(Start({}, "anders/wirkon")); }
+  EXPECT_EQ(Boxen(), std::vector<std::string>{kFrage});
+  EXPECT_EQ(platform::files::readFile(desktop), eintrag);
+}
+
+TEST(Programmstart, NoAnswerWritesNothingAndAFailureIsReported) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDNO);
+  { TProgramm p(Start()); }
+  EXPECT_TRUE(fs::is_empty(Daten()));
+  EXPECT_TRUE(fs::is_empty(Konfig()));
+
+  // A file where the data folder belongs.
+  ui::Script::clear();
+  fs::remove(Daten());
+  qubtest::writeFile(Daten(), "kein Ordner");
+  ui::Script::queueAnswer(ui::IDYES);
+  { TProgramm p(Start()); }
+  EXPECT_EQ(Boxen(), (std::vector<std::string>{kFrage, "Registrierung fehlgeschlagen!"}));
+}
+
+// The INI file's failures: read (its box and the fallback) and write (its box).
+TEST(Programmstart, IniFailuresAreShown) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDOK);
+  ui::Script::queueAnswer(ui::IDNO);
+  fs::create_directories(Ordner() + "/wirkon.ini");
+  TProgramm p(Start());
+  EXPECT_EQ(p.Einstellungen.Austauschordner,
+            std::string(std::getenv("QUBRA_WINDIR")) + "/QUBTemp/");
+  EXPECT_FALSE(p.EinstellungenSichern());
+  EXPECT_EQ(Boxen(), (std::vector<std::string>{"Fehler beim Lesen der .ini-Datei...", kFrage,
+                                               "Fehler beim Schreiben der .ini-Datei..."}));
+}
+
+}  // namespace
+}  // namespace wirkon::programm

@@ -1,0 +1,177 @@
+// The link in the real programs: wirkon headless against a test window of qubra's class, and
+// wirkon with the real qubra. Menu items are chosen through the menu test seam.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/files/paths.h"
+#include "platform/messages/qtpump.h"
+#include "platform/messages/types.h"
+#include "platform/messages/window.h"
+#include "platform/process/winexec.h"
+#include "platform/ui/menutest.h"
+#include "tests/support/testenv.h"
+#include "tests/wirkon/programm/wirkonprozess.h"
+
+namespace {
+
+namespace msg = platform::messages;
+namespace files = platform::files;
+
+constexpr msg::UINT k1124 = msg::WM_USER + 100;
+constexpr msg::UINT k1125 = msg::WM_USER + 101;
+constexpr msg::UINT k1126 = msg::WM_USER + 102;
+const std::string kWarnung = "Es läuft keine Instanz von QUBRA!";
+
+std::string Austausch() { return std::string(std::getenv("QUBRA_WINDIR")) + "/QUBTemp/"; }
+
+int Anzahl(const std::string& text, const std::string& teil) {
+  int n = 0;
+  for (auto p = text.find(teil); p != std::string::npos; p = text.find(teil, p + 1)) ++n;
+  return n;
+}
+
+int Warnungen() {
+  return Anzahl(files::readFile(std::getenv("QUB_UI_LOG")).value_or(""), kWarnung);
+}
+
+// A window of qubra's class in the test process that records what it is sent.
+struct Testqubra {
+  msg::HWND handle = 0;
+  std::vector<std::pair<msg::UINT, msg::WPARAM>> nachrichten;
+  Testqubra() {
+    handle = msg::createWindow("Tqubraform", "QUBRA",
+                               [this](msg::HWND, msg::UINT m, msg::WPARAM w, msg::LPARAM) {
+                                 if (m >= k1124 && m <= k1126) nachrichten.emplace_back(m, w);
+                                 return 0;
+                               });
+  }
+  ~Testqubra() { Weg(); }
+  void Weg() {
+    if (handle) msg::destroyWindow(handle);
+    handle = 0;
+  }
+  int Anzahl(msg::UINT m) const {
+    int n = 0;
+    for (const auto& [nr, w] : nachrichten) n += nr == m;
+    return n;
+  }
+};
+
+// wirkon from a program folder, with "&Erzeugen und Transfer" and its end.
+struct Wirkon : qubtest::Wirkonprozess {
+  explicit Wirkon(const std::string& ordner) : Wirkonprozess(ordner + "/wirkon") {}
+  // A generation command, done once Var.tmp was written anew.
+  void F9(const std::string& titel = "&Erzeugen und Transfer") {
+    const auto inode = [] {
+      struct stat st {};
+      return ::stat((Austausch() + "Var.tmp").c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto vorher = inode();
+    Menue(titel);
+    EXPECT_TRUE(qubtest::waitFor([&] { return inode() != vorher && inode() != 0; }));
+    // The command is under way; a message that the frame answers from its loop comes back when
+    // it is over (a box included).
+    msg::sendMessage(rahmen, 0, 0, 0);
+  }
+};
+
+class Verbindungslauf : public ::testing::Test {
+ protected:
+  void SetUp() override { msg::attachToQtEventLoop(); }
+};
+
+TEST_F(Verbindungslauf, QubraPresentAtTheStartThenMenuEnd) {
+  Testqubra qubra;
+  Wirkon w(qubtest::makeProgramFolder("prog", {"wirkon", "wirkon.png"}));
+  ASSERT_TRUE(qubtest::waitFor([&] { return qubra.Anzahl(k1126) == 1; }));
+  EXPECT_EQ(qubra.nachrichten[0], std::make_pair(k1126, msg::WPARAM(w.rahmen)));
+  // qubra announcing itself twice with its one handle: no second registration.
+  msg::sendMessage(w.rahmen, k1125, qubra.handle, 0);
+  msg::sendMessage(w.rahmen, k1125, qubra.handle, 0);
+  qubtest::runEventsFor(1500);  // the finder ticks in between
+  EXPECT_EQ(qubra.Anzahl(k1126), 1);
+  // "&Beenden": signed off before the program ends.
+  w.Menue("&Beenden");
+  EXPECT_EQ(w.Ende(), 0);
+  EXPECT_EQ(qubra.nachrichten.back(), std::make_pair(k1126, msg::WPARAM(0)));
+}
+
+TEST_F(Verbindungslauf, QubraStartedLaterThenPostedClose) {
+  Wirkon w(qubtest::makeProgramFolder("prog", {"wirkon", "wirkon.png"}));
+  Testqubra qubra;
+  ASSERT_TRUE(qubtest::waitFor([&] { return qubra.Anzahl(k1126) == 1; }, 5000));
+  qubtest::runEventsFor(1500);
+  EXPECT_EQ(qubra.Anzahl(k1126), 1);
+  ASSERT_TRUE(msg::postMessage(w.rahmen, msg::WM_CLOSE, 0, 0));
+  EXPECT_TRUE(qubtest::waitFor([&] { return qubra.Anzahl(k1126) == 2; }));
+  EXPECT_EQ(qubra.nachrichten.back(), std::make_pair(k1126, msg::WPARAM(0)));
+  EXPECT_EQ(w.Ende(), 0);
+}
+
+TEST_F(Verbindungslauf, AQubraGoneSilentlyMakesTheNextTransferWarn) {
+  Testqubra qubra;
+  Wirkon w(qubtest::makeProgramFolder("prog", {"wirkon", "wirkon.png"}));
+  ASSERT_TRUE(qubtest::waitFor([&] { return qubra.Anzahl(k1126) == 1; }));
+  w.F9();
+  EXPECT_TRUE(qubtest::waitFor([&] { return qubra.Anzahl(k1124) == 1; }));
+  EXPECT_EQ(Warnungen(), 0);
+  qubra.Weg();
+  w.F9();
+  EXPECT_EQ(Warnungen(), 1);
+  ::kill(w.prozess->pid(), SIGTERM);
+  EXPECT_EQ(w.Ende(), 0);
+}
+
+// Both programs: the files reach qubra's temp folder; qubra closed, F9 warns; "Aufruf ..."
+// starts qubra, and then F9 warns no more.
+TEST_F(Verbindungslauf, WithTheRealQubra) {
+  const std::string ordner = qubtest::makeProgramFolder(
+      "prog", {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"});
+  platform::process::StartOptions o;
+  o.outputFile = qubtest::scratchDir() + "/qubra.txt";
+  auto qubra = platform::process::start(ordner + "/qubra", {}, o);
+  ASSERT_TRUE(qubra);
+  msg::HWND hauptfenster = 0;
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    hauptfenster = msg::findWindow("Tqubraform");
+    return hauptfenster != 0;
+  }));
+  Wirkon w(ordner);
+  w.F9();
+  for (const char* n : {"Wirkon.txt", "projekt_.wkn", "projekt_.bmp", "Var.tmp"})
+    EXPECT_TRUE(files::existsIgnoreCase(Austausch() + n)) << n;
+  EXPECT_EQ(Warnungen(), 0);
+
+  ASSERT_TRUE(msg::postMessage(hauptfenster, msg::WM_CLOSE, 0, 0));
+  EXPECT_EQ(qubra->wait(qubtest::scaledMs(20000)), 0);
+  w.F9();
+  EXPECT_EQ(Warnungen(), 1);
+
+  // No qubra: the call warns and starts "qubra /wirkon" from the program folder.
+  w.F9("Aufruf QUBRA-Projekt und Erzeugen etc.");
+  EXPECT_EQ(Warnungen(), 2);
+  msg::HWND neu = 0;
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    neu = msg::findWindow("Tqubraform");
+    return neu != 0;
+  }));
+  // Within a finder tick wirkon knows it; a transfer then no longer warns.
+  int versuche = 0;
+  EXPECT_TRUE(qubtest::waitFor([&] {
+    ++versuche;
+    const int vorher = Warnungen();
+    w.F9();
+    return Warnungen() == vorher;
+  }));
+  EXPECT_LE(versuche, 5);
+  msg::postMessage(neu, msg::WM_CLOSE, 0, 0);
+  EXPECT_TRUE(qubtest::waitFor([&] { return msg::findWindow("Tqubraform") == 0; }));
+  ::kill(w.prozess->pid(), SIGTERM);
+  EXPECT_EQ(w.Ende(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The editor's settings: the INI file's name in the registry, the INI file next to the program
+// with its sections, keys and defaults, and when they are read and written. Plain data and file
+// work; the frame window shows the boxes of the results.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace platform::files {
+class Registry;
+}
+
+namespace wirkon::programm {
+
+inline constexpr const char* kRegistrierschluessel = "Software\\Wirkon";
+inline constexpr const char* kIniWert = ".ini";
+inline constexpr const char* kStandardIniName = "wirkon.ini";
+inline constexpr const char* kVoreingestellterIniName = "wirkon15.ini";
+inline constexpr int kAutorLaenge = 30;
+inline constexpr int kPfadLaenge = 160;
+
+// Texts are UTF-8 here and CP1252 in the file.
+struct TEinstellungen {
+  std::string IniDateiname = kStandardIniName;
+  std::string StandardAutor;   // Haupt/Autor
+  std::string StandardOrdner;  // Haupt/Pfad as read
+  // The current document folder: Pfad at the start, kept by the document commands, written
+  // back as Pfad.
+  std::string Dokumentordner;
+  bool InfoZeigen = true;                          // Pref/LS_Info
+  std::string Austauschordner;                     // Pref/QUBRA_Temp
+  std::array<std::string, 5> ZuletztGeoeffnet;     // Dateien/Datei1..5, most recent first
+  bool StillerImport = true;                       // Pref/S-Imp
+  bool Qubra99Bevorzugen = true;                   // Pref/QUBRA99
+  std::vector<std::string> Konstanten;             // Konstanten/K_1..
+  std::vector<std::string> StandardSchlagwoerter;  // Schlagwörter/S_1..
+};
+
+// The exchange folder by default and after a failed read: qubra's temp folder, "QUBTemp" in the
+// Windows folder, with its trailing "/".
+std::string StandardAustauschordner();
+
+// The INI file: the program folder followed by the file's name.
+std::string IniPfad(const std::string& programmordner, const TEinstellungen& e);
+
+// Reads the INI file's name from the registry, creating the key with the default name when it
+// cannot be opened and storing the default when the value is empty.
+void IniNameLesen(TEinstellungen& e, platform::files::Registry& registry);
+
+enum class Leseergebnis { Gelesen, Fehlt, Fehler };
+// Reads the INI file (a missing file gives every default). On a read failure the fallback
+// values replace the exchange folder, the lists, folder, author and recent files.
+Leseergebnis EinstellungenLesen(TEinstellungen& e, const std::string& programmordner);
+
+// Writes every key in the file's order into one atomic replacement of the INI file, and then
+// the file's name into the registry. False (with `fehler`) when the INI file could not be
+// written: then neither the file nor the registry changed.
+bool EinstellungenSchreiben(const TEinstellungen& e, const std::string& programmordner,
+                            platform::files::Registry& registry, std::string* fehler = nullptr);
+
+// Puts a path at the head of the recent files (compared case-sensitively): already first,
+// nothing; found at 2 to 4, the entries before it move down; else every entry moves down and
+// the fifth drops out.
+void ZuletztGeoeffnetEintragen(TEinstellungen& e, const std::string& pfad);
+
+// The five recent-file items of the "&Datei" menu as the settings fill them.
+struct TDateimenueEintrag {
+  std::string Titel;    // the file name without its folder
+  std::string Hinweis;  // the full path
+  bool Sichtbar = false;
+};
+struct TDateimenue {
+  std::array<TDateimenueEintrag, 5> Eintraege;
+  bool TrennerSichtbar = false;
+};
+TDateimenue DateimenueAusEinstellungen(const TEinstellungen& e);
+
+}  // namespace wirkon::programm

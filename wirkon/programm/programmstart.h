@@ -1,0 +1,133 @@
+// The program block of wirkon: the application's title and services, the forms created once
+// each in their fixed order, the settings read at the start and written at the end, the check
+// of the document type, and the document named on the command line.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files/registry.h"
+#include "wirkon/generator/kp_erzeuger.h"
+#include "wirkon/generator/kpoptionen.h"
+#include "wirkon/programm/dateityp.h"
+#include "wirkon/programm/einstellungen.h"
+#include "wirkon/programm/uebergabe.h"
+
+namespace wirkon::boxes {
+class TBoxDiag;
+}
+namespace wirkon::editor {
+class TEditorfenster;
+}
+namespace wirkon::files {
+class TWKN_File;
+}
+namespace wirkon::generator {
+class TKPOptionenDialog;
+class TKonsistenzDialog;
+class TKPErzeugtDialog;
+class TTextfenster;
+}  // namespace wirkon::generator
+
+class QAction;
+class QMdiSubWindow;
+class QWidget;
+
+namespace wirkon::programm {
+
+class THauptfenster;
+class TQOptDia;
+class TQubraVerbindung;
+
+struct TStartwerte {
+  std::string Programmordner;          // the executable's folder, links resolved, without "/"
+  std::string Programmdatei;           // the executable itself
+  std::vector<std::string> Argumente;  // the command line after the program's name
+  std::string Registrierung = platform::files::Registry::defaultPath();
+};
+
+class TProgramm {
+ public:
+  // Creates every form in its order; needs the application object.
+  explicit TProgramm(TStartwerte start);
+  ~TProgramm();
+  TProgramm(const TProgramm&) = delete;
+  TProgramm& operator=(const TProgramm&) = delete;
+
+  // Program end: the registry value and the INI file; on a failure the box. False then.
+  bool EinstellungenSichern();
+
+  // The text window's lines become the target of the next generation.
+  void TextfensterZuordnen();
+  // Show the editor window or the text window (menus "&Editor" and "&Anzeigen").
+  void EditorZeigen();
+  void TextfensterZeigen();
+
+  // Opens a document by name into the editor; the messages of a failure, and the editor keeps
+  // what it had. The document commands' opener takes its place once they exist.
+  bool DateiOeffnen(const std::string& pfad);
+
+  // The exchange paths from the exchange folder; qubra's temp folder is made when it is the
+  // folder and does not exist yet.
+  void AustauschpfadeSetzen();
+
+  const TStartwerte& Start() const { return start_; }
+  TEinstellungen Einstellungen;
+  platform::files::Registry Registrierung;
+  TDateitypEintraege Dateityp;
+  // The document named on the command line, as an absolute path; opened once at its place in
+  // the start and then forgotten.
+  std::string Kommandozeilendatei;
+  std::unique_ptr<files::TWKN_File> Dokument;
+  // The document's name without folder ("NEU.WKN" for a new one), creation date, generator
+  // options and keywords; the document commands keep them.
+  std::string Dokumentname = "NEU.WKN";
+  double ErstelltAm = 0;
+  generator::TKPOptionen Optionen;
+  std::vector<std::string> Schlagwoerter;
+  generator::TKP_Erzeuger Erzeuger;
+  TAustauschpfade Austauschpfade;
+  // The forms by caption (or class where they have none), in the order they were created.
+  std::vector<QString> Formen;
+
+  THauptfenster* Hauptfenster = nullptr;
+  std::unique_ptr<generator::TKPOptionenDialog> KPOptionenDialog;
+  std::unique_ptr<generator::TKonsistenzDialog> KonsistenzDialog;
+  std::unique_ptr<generator::TKPErzeugtDialog> KPErzeugtDialog;
+  generator::TTextfenster* Textfenster = nullptr;
+  QMdiSubWindow* TextfensterRahmen = nullptr;
+  editor::TEditorfenster* Editorfenster = nullptr;
+  QMdiSubWindow* EditorRahmen = nullptr;
+  std::unique_ptr<boxes::TBoxDiag> RahmenDialog;
+  std::unique_ptr<TQOptDia> QOptDia;
+  std::unique_ptr<TQubraVerbindung> Verbindung;
+  std::unique_ptr<TUebergabe> Uebergabe;
+  // The link's menu items of the editor window: "&Kernprogramm" and "&Optionen" / "QUBRA".
+  QAction* AktErzeugen = nullptr;
+  QAction* AktErzeugenInfo = nullptr;
+  QAction* AktAufruf = nullptr;
+  QAction* AktAnzeigen = nullptr;
+  QAction* AktQubraOptionen = nullptr;
+  // Where the next generation writes (the text window once assigned).
+  generator::TTextfenster* Ausgabeziel = nullptr;
+
+ private:
+  void EditorfensterErstellen();
+  void MenueAnbinden();
+  void Erstellt(QWidget* form);
+  TStartwerte start_;
+  std::unique_ptr<THauptfenster> hauptfenster_;
+};
+
+// The caption of the boxes: the class library's by box kind.
+inline const QString kFehlerTitel = QStringLiteral("Fehler");
+inline const QString kInformationTitel = QStringLiteral("Information");
+
+// The whole program: application, forms, message loop, settings at the end.
+int WirkonProgramm(int argc, char** argv);
+
+}  // namespace wirkon::programm

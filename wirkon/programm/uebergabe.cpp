@@ -1,0 +1,279 @@
+#include "wirkon/programm/uebergabe.h"
+
+#include <QBuffer>
+#include <QDialog>
+#include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/files/atomicfile.h"
+#include "platform/files/paths.h"
+#include "platform/process/winexec.h"
+#include "platform/text/cp1252.h"
+#include "platform/ui/messagebox.h"
+#include "wirkon/editor/editorfenster.h"
+#include "wirkon/files/files.h"
+#include "wirkon/generator/konsistenzdialog.h"
+#include "wirkon/generator/kperzeugtdialog.h"
+#include "wirkon/generator/textfenster.h"
+#include "wirkon/programm/haupt.h"
+#include "wirkon/programm/programmstart.h"
+#include "wirkon/programm/verbindung.h"
+#include "wirkon/symbols/konstant.h"
+#include "wirkon/symbols/sammelgr.h"
+
+namespace wirkon::programm {
+
+namespace dateien = platform::files;
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr int kRand = 20;
+
+// A field of Var.tmp stays on its line: a pasted line break becomes a blank.
+std::string Feld(std::string s) {
+  std::replace_if(
+      s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return s;
+}
+
+std::string Zeile(const std::string& name, const std::string& beschreibung,
+                  const std::string& wert) {
+  return Feld(name) + "||" + Feld(beschreibung) + "||" + Feld(wert);
+}
+
+}  // namespace
+
+TAustauschpfade AustauschpfadeBilden(const std::string& ordner) {
+  return {ordner + "Wirkon.txt", ordner + "Var.tmp", ordner + "projekt_.wkn",
+          ordner + "projekt_.bmp"};
+}
+
+generator::TZeilen Startwertzeilen(const generator::TKP_Erzeuger& e) {
+  generator::TZeilen z;
+  const auto& o = e.Optionen;
+  if (!o.Startwerte()) return z;
+  z.push_back("dt||Zeitschritt||" + o.dt());
+  z.push_back("t0||Anfangszeit||" + o.t0());
+  z.push_back("tEnde||Abbruchzeit||" + o.tEnde());
+  z.push_back("mdat__ablage||benutzte Ablage||" + o.Ablage());
+  if (o.AusgabeNurAlle() == 1)
+    z.push_back("n_ausgabe||Durchläufe ohne Ausgabe||" + o.Zeitschritte());
+  for (auto* k = e.Konstantenliste.Erster; k; k = k->Nachfolger) {
+    const auto* c = dynamic_cast<const symbols::TKonstante*>(k->Objekt);
+    if (c && c->Wertart == symbols::waZahl) z.push_back(Zeile(c->Name, c->Beschreibung, c->Formel));
+  }
+  for (auto* k = e.Sammelgroessenliste.Erster; k; k = k->Nachfolger) {
+    const auto* s = dynamic_cast<const symbols::TSammelGroesse*>(k->Objekt);
+    if (s && s->Startwert.rfind("Schieber(", 0) != 0)
+      z.push_back(Zeile(s->Name, s->Beschreibung, s->Startwert));
+  }
+  return z;
+}
+
+std::string AlsAustauschtext(const generator::TZeilen& zeilen) {
+  std::string text;
+  for (const std::string& z : zeilen) text += platform::cp1252::fromUtf8(z) + "\r\n";
+  return text;
+}
+
+QImage Diagrammbild(const core::TListeVisuellerObjekte& diagramm, const QImage& zeichnung) {
+  core::TRect r = diagramm.Umgebungsrechteck();
+  r = {std::max(r.left - 2, 0), std::max(r.top - 2, 0), std::min(r.right + 2, zeichnung.width()),
+       std::min(r.bottom + 2, zeichnung.height())};
+  int w = r.right - r.left;
+  int h = r.bottom - r.top;
+  const bool leer = !diagramm.Erstes || w < 0 || h < 0;
+  if (leer) w = h = 2;
+  QImage bild(w + 2 * kRand + 1, h + 2 * kRand + 1, QImage::Format_RGB32);
+  bild.fill(Qt::white);
+  if (!leer) {
+    QPainter maler(&bild);
+    maler.drawImage(QRect(kRand, kRand, w, h), zeichnung, QRect(r.left, r.top, w, h));
+  }
+  return bild;
+}
+
+bool BitmapSchreiben(const QImage& bild, const std::string& pfad, std::string* fehler) {
+  QByteArray bytes;
+  QBuffer puffer(&bytes);
+  puffer.open(QIODevice::WriteOnly);
+  if (!bild.save(&puffer, "BMP")) {
+    if (fehler) *fehler = "Bild nicht darstellbar";
+    return false;
+  }
+  return dateien::writeFileAtomic(pfad, std::string_view(bytes.constData(), bytes.size()), fehler);
+}
+
+std::string ProjektZumDokument(const std::string& dokument) {
+  const std::string gesucht = dateien::nameOf(dateien::changeExtension(dokument, ".prj"));
+  const std::string ordner = dateien::folderOf(dokument);
+  std::error_code ec;
+  std::string gefunden;
+  for (const auto& e : std::filesystem::directory_iterator(ordner.empty() ? "." : ordner, ec)) {
+    const std::string name = e.path().filename().string();
+    if (!platform::cp1252::equalsIgnoreCase(platform::cp1252::fromUtf8(name),
+                                            platform::cp1252::fromUtf8(gesucht)) ||
+        !e.is_regular_file(ec))
+      continue;
+    // The exact spelling wins over another one.
+    if (gefunden.empty() || name == gesucht) gefunden = e.path().string();
+  }
+  return gefunden;
+}
+
+bool TUebergabe::Schreiben(const std::string& pfad, const std::string& inhalt) {
+  std::string fehler;
+  if (dateien::writeFileAtomic(pfad, inhalt, &fehler)) return true;
+  ui::errorBox(nullptr, kFehlerTitel,
+               QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")
+                   .arg(QString::fromStdString(pfad), QString::fromStdString(fehler)));
+  return false;
+}
+
+void TUebergabe::ProjektdateiSchreiben(const std::string& pfad) {
+  auto& logik = p_.Editorfenster->Logik();
+  files::TWKN_File schreiber;
+  if (ProjektSchreiber) schreiber.setFileSinkFactory(ProjektSchreiber);
+  schreiber.Vorbereiten(pfad, 5);
+  schreiber.ErstelltAm = p_.ErstelltAm;
+  schreiber.Breite = static_cast<std::int16_t>(p_.Hauptfenster->width());
+  schreiber.Hoehe = static_cast<std::int16_t>(p_.Hauptfenster->height());
+  schreiber.RasterVerwenden = logik.RasterVerwenden;
+  schreiber.RasterAnzeigen = logik.RasterAnzeigen;
+  schreiber.Rastergroesse = logik.Rastergroesse;
+  schreiber.Standardgroesse = logik.Standardgroesse;
+  schreiber.SchriftSetzen(logik.Schrift);
+  schreiber.Optionen = p_.Optionen;
+  for (std::size_t i = 0; i < schreiber.Namenszaehler.size(); ++i)
+    schreiber.Namenszaehler[i] = static_cast<std::int16_t>(logik.Namenszaehler[i]);
+  schreiber.Schlagwoerter = p_.Schlagwoerter;
+  // The writer borrows the editor's diagram and gives it back whatever happens.
+  struct Leihe {
+    std::unique_ptr<core::TListeVisuellerObjekte>& editor;
+    std::unique_ptr<core::TListeVisuellerObjekte>& schreiber;
+    ~Leihe() { editor = std::move(schreiber); }
+  } leihe{logik.Diagramm, schreiber.Objekte};
+  auto leer = std::move(schreiber.Objekte);
+  schreiber.Objekte = std::move(logik.Diagramm);
+  schreiber.Speichern();
+  const QString text = [&] {
+    switch (schreiber.Status()) {
+      case files::dsNichtAngelegt:
+        return QStringLiteral(
+            "Fehler beim Anlegen der temporären .WKN-Datei; möglicherweise ist der Pfad in "
+            "dastemporäre Verzeichnis falsch gesetzt oder der Datenträger schreibgeschützt!");
+      case files::dsSchreibfehler:
+        return QStringLiteral(
+            "Fehler beim Schreiben der temporären .WKN-Datei; möglicherweise ist auf dem "
+            "Datenträgerkein freier Platz mehr vorhanden oder Pfad zu dem temporären Verzeichnis "
+            "falsch gesetzt!");
+      case files::dsVersionNichtSchreibbar:
+        return QStringLiteral(
+            "Interner Fehler (Dateien dieser Versionsnummer können nicht geschrieben werden).");
+      default:
+        return QString();
+    }
+  }();
+  if (!text.isEmpty()) ui::errorBox(nullptr, kFehlerTitel, text);
+}
+
+void TUebergabe::Neuzeichnen() {
+  p_.Editorfenster->Logik().Neuzeichnen();
+  p_.Editorfenster->Anzeigen();
+}
+
+bool TUebergabe::KernprogrammUebertragen() {
+  generator::TZeilen zeilen;
+  p_.Erzeuger.Erzeugen(zeilen);
+  if (p_.Ausgabeziel) p_.Ausgabeziel->ZeilenSetzen(zeilen);
+  if (!Schreiben(p_.Austauschpfade.Kernprogramm, AlsAustauschtext(zeilen))) return false;
+  ProjektdateiSchreiben(p_.Austauschpfade.Projekt);
+  std::string fehler;
+  const auto& logik = p_.Editorfenster->Logik();
+  if (!BitmapSchreiben(Diagrammbild(*logik.Diagramm, logik.Bild.image()), p_.Austauschpfade.Bild,
+                       &fehler)) {
+    ui::errorBox(
+        nullptr, kFehlerTitel,
+        QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")
+            .arg(QString::fromStdString(p_.Austauschpfade.Bild), QString::fromStdString(fehler)));
+    Neuzeichnen();
+    return false;
+  }
+  Neuzeichnen();
+  if (!Schreiben(p_.Austauschpfade.Startwerte, AlsAustauschtext(Startwertzeilen(p_.Erzeuger))))
+    return false;
+  p_.Verbindung->KernprogrammMelden();
+  return true;
+}
+
+void TUebergabe::Pruefen(bool mitInformation) {
+  auto& d = *p_.KonsistenzDialog;
+  p_.Erzeuger.Vorbereiten(*p_.Editorfenster->Logik().Diagramm, p_.Optionen);
+  d.Uebernehmen(p_.Erzeuger);
+  const bool fehlerfrei = p_.Erzeuger.Syntaxfehler == 0 && p_.Erzeuger.UngueltigeSymbole == 0;
+  QString urteil;
+  if (p_.Erzeuger.Erzeugbar != 1)
+    urteil = QStringLiteral("hier nicht möglich.");
+  else if (!fehlerfrei)
+    urteil = QStringLiteral("möglich, aber ohne Gewähr.");
+  else if (mitInformation)
+    urteil = QStringLiteral("möglich.");
+  d.EKPMoeglichLabel->setText(urteil);
+}
+
+namespace {
+
+int Zeigen(const std::function<int(QDialog&)>& seam, QDialog& d) {
+  return seam ? seam(d) : d.exec();
+}
+
+}  // namespace
+
+void TUebergabe::ErzeugenUndTransfer() {
+  Pruefen(false);
+  const auto& e = p_.Erzeuger;
+  if (e.Erzeugbar == 1 && e.Syntaxfehler == 0 && e.UngueltigeSymbole == 0) {
+    // qubra raises itself when it takes the program over.
+    const bool gesendet = p_.Verbindung->Registriert();
+    if (KernprogrammUebertragen() && !gesendet)
+      ui::warningBox(nullptr, QStringLiteral("Warnung"),
+                     QStringLiteral("Fehler: Es läuft keine Instanz von QUBRA! Das Kernprogramm "
+                                    "wurde nicht übertragen..."));
+  } else if (Zeigen(DialogZeigen, *p_.KonsistenzDialog) == 1) {
+    KernprogrammUebertragen();
+  }
+  Neuzeichnen();
+}
+
+void TUebergabe::ErzeugenMitInformation() {
+  Pruefen(true);
+  if (Zeigen(DialogZeigen, *p_.KonsistenzDialog) == 1 && KernprogrammUebertragen()) {
+    p_.KPErzeugtDialog->Zeilenanzahl =
+        p_.Ausgabeziel ? static_cast<int>(p_.Ausgabeziel->Zeilen().size()) : 0;
+    Zeigen(DialogZeigen, *p_.KPErzeugtDialog);
+  }
+  Neuzeichnen();
+}
+
+void TUebergabe::AufrufQubraProjekt() {
+  ErzeugenUndTransfer();
+  const std::string projekt = ProjektZumDokument(p_.Einstellungen.Dokumentordner + p_.Dokumentname);
+  const bool vorhanden = !projekt.empty();
+  const std::string qubra = dateien::join(p_.Start().Programmordner, "qubra");
+  const auto starten = [&](std::vector<std::string> argumente) {
+    if (ProgrammStarten)
+      ProgrammStarten(qubra, argumente);
+    else
+      platform::process::start(qubra, argumente);
+  };
+  if (vorhanden)
+    starten({projekt, "/wirkon"});
+  else if (!p_.Verbindung->Registriert())
+    starten({"/wirkon"});
+}
+
+}  // namespace wirkon::programm

@@ -6,6 +6,8 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
@@ -130,6 +132,29 @@ TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
   EXPECT_TRUE(ui::Script::boxes().empty());
 }
 
+// The core program and its range limits (each variable in all three data sets), and the working
+// list made from them.
+bool LaufdateienSchreiben(const qubtest::Zeilen& programm, const std::vector<std::string>& zeilen) {
+  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
+  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
+  std::vector<std::string> dat = {"Standard", "Alternative 1", "Alternative 2", "1"};
+  for (const auto& z : zeilen) dat.insert(dat.end(), 3, z);
+  qubtest::writeFile(PfadTempDat, crlf(dat));
+  AusgabevariablenErmitteln();
+  return ArbeitslisteSchreiben();
+}
+
+// Starts the run and waits until it has ended without a message.
+void LaufAbwarten(Tqubraform& form) {
+  form.mstart_modellClick();
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return form.KernLaeuft || !ui::Script::boxes().empty(); }, 30000))
+      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+  ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form.KernLaeuft && !form.KernProzess; }, 30000))
+      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+}
+
 // An oscillator from x = 1 over 200 steps into a graph of two curves: the points the steps
 // plotted are the points a full redraw after the run replots.
 void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
@@ -143,15 +168,10 @@ void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
                                     "  t = t + 0.05",
                                     "  Ausgabe(t, x, v)",
                                     "end"};
-  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
-  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
-  const std::string kopf = crlf({"Standard", "Alternative 1", "Alternative 2", "1"});
-  const std::string t = datZeile("t", "", "0", "10", "", "0", "10", "0");
-  const std::string x = datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0");
-  const std::string v = datZeile("v", "", "-1.5", "1.5", "", "-1.5", "1.5", "0");
-  qubtest::writeFile(PfadTempDat, kopf + crlf({t, t, t, x, x, x, v, v, v}));
-  AusgabevariablenErmitteln();
-  ASSERT_TRUE(ArbeitslisteSchreiben());
+  ASSERT_TRUE(
+      LaufdateienSchreiben(programm, {datZeile("t", "", "0", "10", "", "0", "10", "0"),
+                                      datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0"),
+                                      datZeile("v", "", "-1.5", "1.5", "", "-1.5", "1.5", "0")}));
   qubtest::writeFile(
       PfadGrafDat,
       crlf(
@@ -169,13 +189,8 @@ void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
   graph->GraphendateiLesen();
   graph->Zuweisungen[1].Aktiv = graph->Zuweisungen[2].Aktiv = 1;
 
-  form.mstart_modellClick();
-  ASSERT_TRUE(
-      qubtest::waitFor([&] { return form.KernLaeuft || !ui::Script::boxes().empty(); }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
-  ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
-  ASSERT_TRUE(qubtest::waitFor([&] { return !form.KernLaeuft && !form.KernProzess; }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+  LaufAbwarten(form);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_EQ(std::filesystem::file_size(PfadValues), 200u * 4 * 6);
 
   const QImage schritte = gepuffert ? f->Ablauf().Hintergrundbitmap : f->image();
@@ -213,14 +228,8 @@ TEST_F(GeditLauf, AutoskalierterGraphUmfasstDieKurve) {
                                     "  y = 4.905 * t * t",
                                     "  Ausgabe(t, y)",
                                     "end"};
-  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
-  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
-  const std::string kopf = crlf({"Standard", "Alternative 1", "Alternative 2", "1"});
-  const std::string t = datZeile("t", "", "0", "1", "", "0", "1", "0");
-  const std::string y = datZeile("y", "", "0", "5", "", "0", "5", "0");
-  qubtest::writeFile(PfadTempDat, kopf + crlf({t, t, t, y, y, y}));
-  AusgabevariablenErmitteln();
-  ASSERT_TRUE(ArbeitslisteSchreiben());
+  ASSERT_TRUE(LaufdateienSchreiben(programm, {datZeile("t", "", "0", "1", "", "0", "1", "0"),
+                                              datZeile("y", "", "0", "5", "", "0", "5", "0")}));
   qubtest::writeFile(PfadGrafDat, crlf({qubtest::f20("t") + qubtest::f20("y") +
                                         qubtest::f20("Punkte") + qubtest::f20("rot")}));
   ASSERT_NE(form_->Menueleiste, nullptr);
@@ -234,13 +243,8 @@ TEST_F(GeditLauf, AutoskalierterGraphUmfasstDieKurve) {
   graph->GraphendateiLesen();
   graph->Zuweisungen[1].Aktiv = 1;
 
-  form_->mstart_modellClick();
-  ASSERT_TRUE(
-      qubtest::waitFor([&] { return form_->KernLaeuft || !ui::Script::boxes().empty(); }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
-  ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
-  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->KernLaeuft && !form_->KernProzess; }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+  LaufAbwarten(*form_);
+  if (HasFatalFailure()) return;
 
   // Red pixels of the data alone (no axes) inside and outside the graph's rectangle.
   auto zaehlen = [&](int& innen, int& aussen) {

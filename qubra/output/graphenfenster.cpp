@@ -16,6 +16,7 @@
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/output/geditablauf.h"
+#include "qubra/output/graphenachsen.h"
 
 namespace qubra {
 
@@ -563,6 +564,11 @@ void TGraphenfenster::RelNullpunkteNachfuehren() {
   TAnimationselement::RelNullpunkteNachfuehren();
 }
 
+double TGraphenfenster::AchsenskalaErmitteln(const std::string& graphX, const std::string& graphY,
+                                             const std::string& variable, TPunkt& ursprung) {
+  return KurvenachseErmitteln(*this, graphX, graphY, variable, ursprung);
+}
+
 // ---- Output window ----
 
 void GraphenNeuerAbschnitt(TGeditAblauf& ablauf) {
@@ -572,6 +578,9 @@ void GraphenNeuerAbschnitt(TGeditAblauf& ablauf) {
 }
 
 void GraphenfensterAnbinden() {
+  Graphenhauptfenster.AchsenZeichnen = [](TGraphenfenster& g, gdi::DeviceContext& dc) {
+    AchsenZeichnen(g, dc);
+  };
   GeditErweiterungen.GraphDatenZeichnen = [](TAnimationselement& e, gdi::DeviceContext& dc) {
     if (auto* g = AlsGraph(e)) g->DatenZeichnen(dc, false);
   };

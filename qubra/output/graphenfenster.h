@@ -11,6 +11,7 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "qubra/elements/instrument.h"
+#include "qubra/elements/punktverbindung.h"
 
 namespace qubra {
 
@@ -66,7 +67,7 @@ struct TGraphenfelder {
   std::shared_ptr<const platform::gdi::Font> Schrift, SchriftFett;
 };
 
-class TGraphenfenster : public TInstrument, public TGraphenfelder {
+class TGraphenfenster : public TInstrument, public TGraphenfelder, public TAchsenskalierer {
  public:
   TGraphenfenster(TPunkt p1, TPunkt p2, TFarbe linienfarbe, TFarbe fuellfarbe, bool ausgewaehlt,
                   TElementfenster* fenster);
@@ -82,6 +83,9 @@ class TGraphenfenster : public TInstrument, public TGraphenfelder {
   // 0 and 1 curve 1's axis crossing, 2..20 that curve's, nullptr above.
   TPunkt* PunktAdresse(std::uint8_t code) override;
   void RelNullpunkteNachfuehren() override;
+  // The scale of a curve's axis for a point binding placed in the graph.
+  double AchsenskalaErmitteln(const std::string& graphX, const std::string& graphY,
+                              const std::string& variable, TPunkt& ursprung) override;
 
   // Reads the curve definition (`PfadGrafDat`) and the variables' limits. A read error after
   // the file opened leaves the curves as they were and reports the file.

@@ -1,16 +1,21 @@
 // The graph's files from outside: the first byte chooses the input, the rest is its bytes.
 // 0: the curve definition (graf.dat), 1: the data rows ("values"), 2: a storage slot's variable
-// list. The definition is read, the axes laid out, the run and slot 1 replotted and one step
-// plotted; every curve keeps a plot type 1..8 and numbers inside the data row.
+// list, 3: the working list (temp.dwk) that autoscaling rewrites. The definition is read, the
+// axes laid out and drawn, the run and slot 1 replotted and one step plotted; every curve keeps
+// a plot type 1..8 and numbers inside the data row. Rewriting the working list keeps every line
+// but the variable's byte for byte.
 #include <QGuiApplication>
 #include <QImage>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
+#include "qubra/output/graphenachsen.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/fuzz/fuzzhilfen.h"
 #include "tests/qubra/elements/fensterattrappe.h"
@@ -18,6 +23,11 @@
 using namespace qubra;
 
 namespace {
+
+std::string lesen(const std::string& pfad) {
+  std::ifstream f(pfad, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
 
 std::string feld(const std::string& s) { return s + std::string(20 - s.size(), ' '); }
 
@@ -46,7 +56,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)bereit;
   const std::string_view rest = qubfuzz::bytes(data + 1, size - 1);
-  const int wahl = data[0] % 3;
+  const int wahl = data[0] % 4;
+  if (wahl == 3) {
+    const std::string liste(rest);
+    qubfuzz::writeFile(PfadTempDwk, liste);
+    const int variable = data[0] / 4;
+    const bool ersetzt = ArbeitslisteGrenzenErsetzen(variable, -1.5e13, 2.5e-7);
+    const std::string neu = lesen(PfadTempDwk);
+    if (!ersetzt) {
+      QUBFUZZ_CHECK(neu == liste);
+      return 0;
+    }
+    // The lines before the variable's are the same bytes.
+    std::size_t anfang = 0;
+    for (int i = 0; i < variable; ++i) anfang = liste.find('\n', anfang) + 1;
+    QUBFUZZ_CHECK(neu.compare(0, anfang, liste, 0, anfang) == 0);
+    QUBFUZZ_CHECK(neu.substr(anfang + 40, 40).find("-1.5E13") == 0);
+    return 0;
+  }
   qubfuzz::writeFile(PfadTempDwk, kListe);
   qubfuzz::writeFile(PfadTempDw2, kListe);
   qubfuzz::writeFile(PfadGrafDat, wahl == 0 ? rest : std::string_view(kGraf));
@@ -66,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   graph.GraphendateiLesen();
   for (int k = 1; k <= Kurvenanzahl; ++k) graph.Zuweisungen[k].Aktiv = 1;
   graph.Zeichnen(dc);
+  AchsenZeichnen(graph, dc);
   graph.DatenZeichnen(dc, false);
   graph.Bewegen(dc);
   for (int k = 1; k <= Kurvenanzahl; ++k) {

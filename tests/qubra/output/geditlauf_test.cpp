@@ -6,6 +6,8 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
@@ -19,6 +21,7 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
+#include "qubra/output/graphenachsen.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
@@ -129,6 +132,29 @@ TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
   EXPECT_TRUE(ui::Script::boxes().empty());
 }
 
+// The core program and its range limits (each variable in all three data sets), and the working
+// list made from them.
+bool LaufdateienSchreiben(const qubtest::Zeilen& programm, const std::vector<std::string>& zeilen) {
+  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
+  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
+  std::vector<std::string> dat = {"Standard", "Alternative 1", "Alternative 2", "1"};
+  for (const auto& z : zeilen) dat.insert(dat.end(), 3, z);
+  qubtest::writeFile(PfadTempDat, crlf(dat));
+  AusgabevariablenErmitteln();
+  return ArbeitslisteSchreiben();
+}
+
+// Starts the run and waits until it has ended without a message.
+void LaufAbwarten(Tqubraform& form) {
+  form.mstart_modellClick();
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return form.KernLaeuft || !ui::Script::boxes().empty(); }, 30000))
+      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+  ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form.KernLaeuft && !form.KernProzess; }, 30000))
+      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+}
+
 // An oscillator from x = 1 over 200 steps into a graph of two curves: the points the steps
 // plotted are the points a full redraw after the run replots.
 void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
@@ -142,15 +168,10 @@ void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
                                     "  t = t + 0.05",
                                     "  Ausgabe(t, x, v)",
                                     "end"};
-  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
-  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
-  const std::string kopf = crlf({"Standard", "Alternative 1", "Alternative 2", "1"});
-  const std::string t = datZeile("t", "", "0", "10", "", "0", "10", "0");
-  const std::string x = datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0");
-  const std::string v = datZeile("v", "", "-1.5", "1.5", "", "-1.5", "1.5", "0");
-  qubtest::writeFile(PfadTempDat, kopf + crlf({t, t, t, x, x, x, v, v, v}));
-  AusgabevariablenErmitteln();
-  ASSERT_TRUE(ArbeitslisteSchreiben());
+  ASSERT_TRUE(
+      LaufdateienSchreiben(programm, {datZeile("t", "", "0", "10", "", "0", "10", "0"),
+                                      datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0"),
+                                      datZeile("v", "", "-1.5", "1.5", "", "-1.5", "1.5", "0")}));
   qubtest::writeFile(
       PfadGrafDat,
       crlf(
@@ -168,13 +189,8 @@ void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
   graph->GraphendateiLesen();
   graph->Zuweisungen[1].Aktiv = graph->Zuweisungen[2].Aktiv = 1;
 
-  form.mstart_modellClick();
-  ASSERT_TRUE(
-      qubtest::waitFor([&] { return form.KernLaeuft || !ui::Script::boxes().empty(); }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
-  ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
-  ASSERT_TRUE(qubtest::waitFor([&] { return !form.KernLaeuft && !form.KernProzess; }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+  LaufAbwarten(form);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_EQ(std::filesystem::file_size(PfadValues), 200u * 4 * 6);
 
   const QImage schritte = gepuffert ? f->Ablauf().Hintergrundbitmap : f->image();
@@ -200,6 +216,71 @@ void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
 TEST_F(GeditLauf, GraphNachDemLaufGepuffertGleich) { GraphNachDemLaufGleich(*form_, true); }
 
 TEST_F(GeditLauf, GraphNachDemLaufDirektGleich) { GraphNachDemLaufGleich(*form_, false); }
+
+// A falling body outgrows its range limits; autoscaling both axes as the graph dialog's OK does,
+// then reading the definition again and redrawing, brings every point inside the graph.
+TEST_F(GeditLauf, AutoskalierterGraphUmfasstDieKurve) {
+  const qubtest::Zeilen programm = {"t = 0",
+                                    "y = 0",
+                                    "for i = 1 to 100 do",
+                                    "begin",
+                                    "  t = t + 0.02",
+                                    "  y = 4.905 * t * t",
+                                    "  Ausgabe(t, y)",
+                                    "end"};
+  ASSERT_TRUE(LaufdateienSchreiben(programm, {datZeile("t", "", "0", "1", "", "0", "1", "0"),
+                                              datZeile("y", "", "0", "5", "", "0", "5", "0")}));
+  qubtest::writeFile(PfadGrafDat, crlf({qubtest::f20("t") + qubtest::f20("y") +
+                                        qubtest::f20("Punkte") + qubtest::f20("rot")}));
+  ASSERT_NE(form_->Menueleiste, nullptr);
+  form_->Menueleiste->Modell().Punkt("mgraphendatenimmerzeichnen").checked = true;
+  form_->Bildzwischenspeicher = true;
+  auto* f = new Tgedit(*form_);
+  f->parentWidget()->show();
+  QApplication::processEvents();
+  auto* graph = new TGraphenfenster({20, 20}, {420, 320}, FarbeSchwarz, FarbeWeiss, false, f);
+  f->Elemente().Hinzufuegen(graph);
+  graph->GraphendateiLesen();
+  graph->Zuweisungen[1].Aktiv = 1;
+
+  LaufAbwarten(*form_);
+  if (HasFatalFailure()) return;
+
+  // Red pixels of the data alone (no axes) inside and outside the graph's rectangle.
+  auto zaehlen = [&](int& innen, int& aussen) {
+    QImage bild(1000, 1000, QImage::Format_RGB32);
+    bild.fill(platform::gdi::toQRgb(FarbeWeiss));
+    platform::gdi::DeviceContext dc(bild);
+    graph->AchsenAnordnen();
+    GeditErweiterungen.GraphDatenZeichnen(*graph, dc);
+    innen = aussen = 0;
+    for (int py = 0; py < bild.height(); ++py)
+      for (int px = 0; px < bild.width(); ++px) {
+        if (platform::gdi::fromQRgb(bild.pixel(px, py)) != FarbeRot) continue;
+        const bool drin = px >= 20 && px <= 420 && py >= 20 && py <= 320;
+        (drin ? innen : aussen)++;
+      }
+  };
+  int innen = 0, aussen = 0;
+  zaehlen(innen, aussen);
+  // The limits 0..1 and 0..5 leave the later half of the 100 points off the graph.
+  EXPECT_LT(innen, 60);
+
+  graph->AutoskalierenX = graph->AutoskalierenY = 1;
+  for (int k = 1; k <= Kurvenanzahl; ++k) graph->AktivGesichert[k] = graph->Zuweisungen[k].Aktiv;
+  BeideAchsenAutoskalieren(*graph);
+  graph->GraphendateiLesen();
+  for (int k = 1; k <= Kurvenanzahl; ++k) graph->Zuweisungen[k].Aktiv = graph->AktivGesichert[k];
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  const TGraphenzuweisung& z = graph->Zuweisungen[1];
+  EXPECT_LE(z.XMin, 0.02);
+  EXPECT_GE(z.XMax, 2.0);
+  EXPECT_LE(z.YMin, 4.905 * 0.02 * 0.02);
+  EXPECT_GE(z.YMax, 19.62);
+  zaehlen(innen, aussen);
+  EXPECT_EQ(aussen, 0);
+  EXPECT_GE(innen, 95);
+}
 
 }  // namespace
 }  // namespace qubra

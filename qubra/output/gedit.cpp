@@ -14,6 +14,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/graphenfenster.h"
+#include "qubra/output/schieberleiste.h"
 
 namespace qubra {
 
@@ -198,6 +199,7 @@ void AusgabefensterAnbinden(Tqubraform& form) {
            haupt->Menueleiste->Modell().Punkt("mgraphendatenimmerzeichnen").checked;
   };
   GraphenfensterAnbinden();
+  SchieberleistenAnbinden();
 }
 
 }  // namespace qubra

@@ -142,14 +142,34 @@ void TSchieber::Ausradieren(DC& dc) {
   if (Ausgewaehlt) MarkenAusradieren(dc);
 }
 
+std::string TSchieber::WertText(std::int32_t stellung) const {
+  if (UntertypNr == utSchieber) return ": " + ZahlKurzAlsText(Wert(stellung)) + " ";
+  return ": " + (stellung != 0 ? Stellung1Text : Stellung0Text);
+}
+
+std::pair<std::string, std::string> TSchieber::Endbeschriftungen() const {
+  std::string l0, l1;
+  if (UntertypNr == utSchieber) {
+    l0 = ZahlKurzAlsText(Minimum);
+    l1 = ZahlKurzAlsText(Maximum);
+  } else {
+    l0 = Stellung0Text;
+    l1 = Stellung1Text;
+  }
+  l0 = Gekuerzt(l0, 20);
+  l1 = Gekuerzt(l1, 20);
+  if (UntertypNr == utTaster) {
+    if (GrundstellungLinks == 1)
+      l0 = Gekuerzt("*" + Stellung0Text + "*", 20);
+    else
+      l1 = Gekuerzt("*" + Stellung1Text + "*", 20);
+  }
+  return {l0, l1};
+}
+
 void TSchieber::WertTextZeichnen(DC& dc) {
   Stellung = StellungAusLeiste();
-  const double v = Wert(Stellung);
-  std::string t;
-  if (UntertypNr == utSchieber)
-    t = ": " + ZahlKurzAlsText(v) + " ";
-  else
-    t = ": " + (Stellung != 0 ? Stellung1Text : Stellung0Text);
+  const std::string t = WertText(Stellung);
   const std::string n = Anzeigename.empty() ? Variable : Anzeigename;
   std::int32_t x = LeisteLinks + LeisteBreite / 2 + 3;
   unsigned ausrichtung = gdi::ta::Center | gdi::ta::Top;
@@ -201,23 +221,7 @@ void TSchieber::Zeichnen(DC& dc) {
     LeisteOben = P1.y + 6;
     LeisteHoehe = H - Beschriftungshoehe - 9;
   }
-  // End labels.
-  std::string l0, l1;
-  if (UntertypNr == utSchieber) {
-    l0 = ZahlKurzAlsText(Minimum);
-    l1 = ZahlKurzAlsText(Maximum);
-  } else {
-    l0 = Stellung0Text;
-    l1 = Stellung1Text;
-  }
-  l0 = Gekuerzt(l0, 20);
-  l1 = Gekuerzt(l1, 20);
-  if (UntertypNr == utTaster) {
-    if (GrundstellungLinks == 1)
-      l0 = Gekuerzt("*" + Stellung0Text + "*", 20);
-    else
-      l1 = Gekuerzt("*" + Stellung1Text + "*", 20);
-  }
+  const auto [l0, l1] = Endbeschriftungen();
   // Measuring the caption.
   const std::string n = Anzeigename.empty() ? Variable : Anzeigename;
   std::int32_t m = 5;

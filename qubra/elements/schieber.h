@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/gdi/gdiobjects.h"
 #include "qubra/elements/instrument.h"
@@ -62,6 +63,12 @@ class TSchieber : public TInstrument {
   // button's step itself. Fewer than one step count as one; a logarithmic scale without two
   // non-zero limits of one sign is linear. Held as Real48.
   double Wert(std::int32_t stellung) const;
+  // The value text after the name: ": " and the value (a slider's with a blank after it), or
+  // the name of the switch's or push button's position.
+  std::string WertText(std::int32_t stellung) const;
+  // The labels of the bar's left (0) and right (1) end; a push button marks its rest position
+  // with asterisks.
+  std::pair<std::string, std::string> Endbeschriftungen() const;
   // The dialog's OK after its fields were read back (`horizontalVorher`: the orientation when
   // the dialog opened): rest position, range, orientation swap and the control set up again.
   void DialogUebernehmen(std::uint8_t horizontalVorher);

@@ -1,6 +1,7 @@
 #include "qubra/elements/schieber.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QProxyStyle>
 
 #include <algorithm>
@@ -67,6 +68,31 @@ TScrollvar::TScrollvar(QWidget* parent) : QScrollBar(parent) {
   connect(this, &QAbstractSlider::valueChanged, this, [this](int) {
     if (Schieberaenderung) Schieberaenderung(*this);
   });
+}
+
+void TScrollvar::keyPressEvent(QKeyEvent* ereignis) {
+  SliderAction aktion = SliderNoAction;
+  switch (ereignis->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      aktion = SliderSingleStepSub;
+      break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      aktion = SliderSingleStepAdd;
+      break;
+    case Qt::Key_PageUp:
+      aktion = SliderPageStepSub;
+      break;
+    case Qt::Key_PageDown:
+      aktion = SliderPageStepAdd;
+      break;
+    default:
+      QScrollBar::keyPressEvent(ereignis);
+      return;
+  }
+  triggerAction(aktion);
+  ereignis->accept();
 }
 
 void SchieberleisteEinrichten(TScrollvar* leiste, QWidget* fenster, TSchieber* element,

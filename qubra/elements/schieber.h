@@ -33,6 +33,10 @@ class TScrollvar : public QScrollBar {
   void LargeChangeSetzen(int schritt) { large_ = schritt; }
   int LargeChange() const { return large_; }
 
+ protected:
+  // The arrow keys step, the page keys page, in either orientation.
+  void keyPressEvent(QKeyEvent* ereignis) override;
+
  private:
   int large_ = 1;
 };

@@ -46,10 +46,9 @@ std::int16_t TGrossanzeige::Feldbreite(double wert) const {
   const double d = R48(std::log10(a)).wert();
   const std::int64_t ganz = static_cast<std::int64_t>(std::trunc(d));
   const std::int16_t stellen = Einstellungen.Nachkommastellen;
-  const std::int64_t n =
-      stellen == 0 ? ganz + 1 : std::max<std::int64_t>(ganz, 0) + stellen + 2;
-  return static_cast<std::int16_t>(std::clamp<std::int64_t>(std::max<std::int64_t>(n, feld),
-                                                            INT16_MIN, INT16_MAX));
+  const std::int64_t n = stellen == 0 ? ganz + 1 : std::max<std::int64_t>(ganz, 0) + stellen + 2;
+  return static_cast<std::int16_t>(
+      std::clamp<std::int64_t>(std::max<std::int64_t>(n, feld), INT16_MIN, INT16_MAX));
 }
 
 bool TGrossanzeige::ZeileSchreiben(DC& dc, TFarbe farbe, std::int32_t& breite) {

@@ -114,9 +114,8 @@ void SchieberleisteEinrichten(TScrollvar* leiste, QWidget* fenster, TSchieber* e
   }
 }
 
-TSchieber::TSchieber(TPunkt p1, TPunkt p2, TFarbe linienfarbe, TFarbe fuellfarbe,
-                     bool ausgewaehlt, TElementfenster* fenster, std::int16_t untertyp,
-                     bool mitSteuerelement)
+TSchieber::TSchieber(TPunkt p1, TPunkt p2, TFarbe linienfarbe, TFarbe fuellfarbe, bool ausgewaehlt,
+                     TElementfenster* fenster, std::int16_t untertyp, bool mitSteuerelement)
     : TInstrument(p1, p2, linienfarbe, fuellfarbe, ausgewaehlt, fenster),
       LeisteLinks(p1.x + 5),
       LeisteOben(p1.y + 15),
@@ -152,7 +151,8 @@ double TSchieber::Wert(std::int32_t stellung) const {
   if (UntertypNr != utSchieber) return stellung;
   const double stufen = std::max<std::int16_t>(Stufen, 1);
   const double anteil = stellung / stufen;
-  const bool logarithmisch = !Linear && Minimum != 0 && Maximum != 0 && (Minimum > 0) == (Maximum > 0);
+  const bool logarithmisch =
+      !Linear && Minimum != 0 && Maximum != 0 && (Minimum > 0) == (Maximum > 0);
   if (logarithmisch) return R48(Minimum * std::exp(std::log(Maximum / Minimum) * anteil)).wert();
   return R48(Minimum + (Maximum - Minimum) * anteil).wert();
 }
@@ -255,8 +255,8 @@ void TSchieber::Zeichnen(DC& dc) {
     auto messschrift = dc.use(gdi::Font(QStringLiteral("Helv"), Schriftgroesse, gdi::fw::Bold));
     const std::string probe = ": -0.2222 " + Einheit;
     if (!Anzeigename2.empty())
-      Beschriftungsbreite = std::max(dc.getTextExtent(Q(n)).cx,
-                                     dc.getTextExtent(Q(Anzeigename2 + probe)).cx);
+      Beschriftungsbreite =
+          std::max(dc.getTextExtent(Q(n)).cx, dc.getTextExtent(Q(Anzeigename2 + probe)).cx);
     else
       Beschriftungsbreite = dc.getTextExtent(Q(n + probe)).cx;
     if (!Horizontal) {
@@ -281,8 +281,9 @@ void TSchieber::Zeichnen(DC& dc) {
   P2 = {x0 + W, P1.y + H};
   P1Start = P1;
   P2Start = P2;
-  if (Leiste) Leiste->setGeometry(LeisteLinks, LeisteOben, std::max(LeisteBreite, 0),
-                                  std::max(LeisteHoehe, 0));
+  if (Leiste)
+    Leiste->setGeometry(LeisteLinks, LeisteOben, std::max(LeisteBreite, 0),
+                        std::max(LeisteHoehe, 0));
   // End labels on the bar.
   if (Horizontal) {
     const std::string s = l0 + " " + l1;
@@ -320,8 +321,8 @@ void TSchieber::DialogUebernehmen(std::uint8_t horizontalVorher) {
   if (Horizontal != horizontalVorher) {
     if (Fenster) Fenster->RechteckInvalidieren(gdi::Rect{P1.x, P1.y, P2.x, P2.y});
     std::swap(LeisteBreite, LeisteHoehe);
-    std::int32_t h = Horizontal ? LeisteHoehe + 2 * Schriftgroesse + 12
-                                : LeisteHoehe + Schriftgroesse + 9;
+    std::int32_t h =
+        Horizontal ? LeisteHoehe + 2 * Schriftgroesse + 12 : LeisteHoehe + Schriftgroesse + 9;
     std::int32_t w = LeisteBreite + RandLinks + RandRechts;
     P1.x = Horizontal ? LeisteLinks - RandLinks - 30 : LeisteLinks - RandLinks + 30;
     if (const QWidget* f = FensterWidget(Fenster)) {

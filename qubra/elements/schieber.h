@@ -83,10 +83,10 @@ class TSchieber : public TInstrument {
   std::uint8_t Linear = 1;
   std::uint8_t GrundstellungLinks = 1;
   std::int16_t Stufen;
-  std::string Variable;      // up to 20 characters
-  std::string Anzeigename;   // up to 20 characters
-  std::string Einheit;       // up to 12 characters
-  double Minimum, Maximum;   // Real48 values
+  std::string Variable;     // up to 20 characters
+  std::string Anzeigename;  // up to 20 characters
+  std::string Einheit;      // up to 12 characters
+  double Minimum, Maximum;  // Real48 values
   platform::gdi::Font Schrift, Schriftbeschreibung;
   QPointer<TScrollvar> Leiste;
   std::int32_t Stellung = 0;
@@ -94,7 +94,7 @@ class TSchieber : public TInstrument {
   std::int32_t RandLinks = 5, RandRechts = 5;
   std::int32_t Schriftgroesse = 10;
   std::int32_t Beschriftungshoehe = 10;
-  std::string Anzeigename2;  // up to 20 characters
+  std::string Anzeigename2;                              // up to 20 characters
   std::string Stellung0Text = "0", Stellung1Text = "1";  // up to 50 characters each
   std::int32_t LeisteMin = 0, LeisteMax = 0, LeistePosition = 0;
   std::uint8_t NurVorAblauf = 0;

@@ -267,7 +267,7 @@ Tdlg_grossanzeige::Tdlg_grossanzeige(QWidget* eltern)
 }
 
 Tdlg_schieberart::Tdlg_schieberart(std::int16_t untertyp, QWidget* eltern)
-    : TInstrumentdialog(untertyp == utSchieber   ? QStringLiteral("Schieber-Eigenschaften")
+    : TInstrumentdialog(untertyp == utSchieber ? QStringLiteral("Schieber-Eigenschaften")
                         : untertyp == utTaster ? QStringLiteral("Taster-Eigenschaften")
                                                : QStringLiteral("Schalter-Eigenschaften"),
                         eltern),
@@ -294,8 +294,8 @@ Tdlg_schieberart::Tdlg_schieberart(std::int16_t untertyp, QWidget* eltern)
     ZeileMitLabel(QStringLiteral("&Minimum:"), eid_minwert);
     ZeileMitLabel(QStringLiteral("Ma&ximum:"), eid_maxwert);
     ZeileMitLabel(QStringLiteral("Anzahl der &Stufen:"), eid_gd_scale_x);
-    Raster()->addWidget(Gruppe(QStringLiteral(" Teilung "), {rid_linear, rid_logarith}), Zeile(),
-                        0, 1, 2);
+    Raster()->addWidget(Gruppe(QStringLiteral(" Teilung "), {rid_linear, rid_logarith}), Zeile(), 0,
+                        1, 2);
   } else {
     estellung0 = Eingabe(20);
     estellung1 = Eingabe(20);
@@ -357,7 +357,8 @@ Tdlg_grossanzeige& dlg_grossanzeige() {
 Tdlg_schieberart& dlg_schieberart(std::int16_t untertyp) {
   const int i = untertyp == utTaster ? 2 : untertyp == utSchalter ? 1 : 0;
   const std::int16_t form = i == 2 ? utTaster : i == 1 ? utSchalter : utSchieber;
-  if (!schieberDialoge[i]) schieberDialoge[i] = std::make_unique<Tdlg_schieberart>(form, Hauptfenster());
+  if (!schieberDialoge[i])
+    schieberDialoge[i] = std::make_unique<Tdlg_schieberart>(form, Hauptfenster());
   return *schieberDialoge[i];
 }
 
@@ -382,7 +383,8 @@ void GrossanzeigeFuellen(Tdlg_grossanzeige& d, const TGrossanzeige& e) {
   d.cid_ge_varliste->clear();
   const std::vector<std::string> variablen = DwkVariablen();
   bool bekannt = false;
-  const std::string gesucht = InKleinbuchstaben(VariablennameAbtrennen(e.Einstellungen.VariablenText));
+  const std::string gesucht =
+      InKleinbuchstaben(VariablennameAbtrennen(e.Einstellungen.VariablenText));
   for (const std::string& v : variablen) {
     d.cid_ge_varliste->addItem(Q(v));
     if (InKleinbuchstaben(v) == gesucht) bekannt = true;
@@ -401,7 +403,8 @@ void GrossanzeigeFuellen(Tdlg_grossanzeige& d, const TGrossanzeige& e) {
 void GrossanzeigeLesen(const Tdlg_grossanzeige& d, TGrossanzeige& e) {
   e.Name = Hoechstens(d.ename->text(), 255);
   const QString variable = d.cid_ge_varliste->currentText();
-  e.Einstellungen.VariablenText = variable == KonstantEintrag ? std::string() : Hoechstens(variable, 20);
+  e.Einstellungen.VariablenText =
+      variable == KonstantEintrag ? std::string() : Hoechstens(variable, 20);
   e.Einstellungen.Feldgroesse = Zahl16(d.eid_gr_feldgr->text(), true);
   e.Einstellungen.Nachkommastellen = Zahl16(d.eid_gr_nachk->text(), true);
   e.Einstellungen.Einheit = Hoechstens(d.eid_gr_einheit->text(), 10);

@@ -32,8 +32,7 @@ class Schieber : public ::testing::Test {
   void TearDown() override { AnimationselementGlobaleZuruecksetzen(); }
 
   TSchieber* Neu(std::int16_t untertyp, TPunkt p1, TPunkt p2, bool mitLeiste = true) {
-    auto* e =
-        new TSchieber(p1, p2, FarbeSchwarz, FarbeWeiss, false, &fenster, untertyp, mitLeiste);
+    auto* e = new TSchieber(p1, p2, FarbeSchwarz, FarbeWeiss, false, &fenster, untertyp, mitLeiste);
     e->Variable = "x";
     fenster.liste.Hinzufuegen(e);
     return e;

@@ -27,8 +27,8 @@ class Instrumentdialoge : public qubtest_instrumente::Instrumentfixture {
     anzeige = new TGrossanzeige({20, 20}, {120, 50}, FarbeSchwarz, FarbeWeiss, false, f0);
     anzeige->Name = "Anzeige 1";
     f0->Elemente().Hinzufuegen(anzeige);
-    schieber = new TSchieber({20, 100}, {170, 157}, FarbeSchwarz, FarbeWeiss, false, f1,
-                             utSchieber, true);
+    schieber =
+        new TSchieber({20, 100}, {170, 157}, FarbeSchwarz, FarbeWeiss, false, f1, utSchieber, true);
     schieber->Name = "Schieber 1";
     f1->Elemente().Hinzufuegen(schieber);
   }
@@ -58,8 +58,8 @@ TEST_F(Instrumentdialoge, NamenspruefungAufAnhieb) {
     const char* name;
     bool gueltig;
   };
-  const Fall faelle[] = {{"Schieber 1", false}, {"Anzeige 1", true}, {"schieber 1", true},
-                         {"", false},           {"Neu", true}};
+  const Fall faelle[] = {
+      {"Schieber 1", false}, {"Anzeige 1", true}, {"schieber 1", true}, {"", false}, {"Neu", true}};
   anzeige->Name = "Anzeige 1";
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -128,8 +128,8 @@ TEST_F(Instrumentdialoge, GrossanzeigeOkUndAbbruch) {
 TEST_F(Instrumentdialoge, DreiFormenDesSchiebers) {
   for (std::int16_t untertyp : {utSchieber, utSchalter, utTaster}) {
     SCOPED_TRACE(untertyp);
-    auto* e = new TSchieber({300, 100}, {450, 157}, FarbeSchwarz, FarbeWeiss, false, f0,
-                            untertyp, true);
+    auto* e =
+        new TSchieber({300, 100}, {450, 157}, FarbeSchwarz, FarbeWeiss, false, f0, untertyp, true);
     f0->Elemente().Hinzufuegen(e);
     const bool ok = Bedienen(*e, [untertyp] {
       Tdlg_schieberart& d = dlg_schieberart(untertyp);
@@ -203,9 +203,9 @@ TEST_F(Instrumentdialoge, Zahlen16Bit) {
     bool abNull;
     std::int16_t zahl;
   };
-  const Fall faelle[] = {{"abc", false, 0},     {"70000", false, 32767}, {"-70000", false, -32768},
-                         {"-3", true, 0},        {"-3", false, -3},       {"2.5", false, 2},
-                         {"3.5", false, 4},      {"1e300", false, 32767}, {" 12 ", false, 12}};
+  const Fall faelle[] = {{"abc", false, 0}, {"70000", false, 32767}, {"-70000", false, -32768},
+                         {"-3", true, 0},   {"-3", false, -3},       {"2.5", false, 2},
+                         {"3.5", false, 4}, {"1e300", false, 32767}, {" 12 ", false, 12}};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.text);
     EXPECT_EQ(Zahl16(QString::fromUtf8(f.text), f.abNull), f.zahl);

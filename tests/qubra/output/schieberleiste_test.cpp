@@ -36,8 +36,8 @@ class Schieberleiste : public qubtest_instrumente::Instrumentfixture {
 
   TSchieber* Neu(Tgedit* f, std::int16_t untertyp, const std::string& variable,
                  std::uint8_t horizontal = 1) {
-    auto* e = new TSchieber({10, 10}, {160, 67}, FarbeSchwarz, FarbeWeiss, false, f, untertyp,
-                            true);
+    auto* e =
+        new TSchieber({10, 10}, {160, 67}, FarbeSchwarz, FarbeWeiss, false, f, untertyp, true);
     e->Variable = variable;
     e->Horizontal = horizontal;
     SchieberleisteEinrichten(e->Leiste, f, e, untertyp, horizontal, 15, 25, 140, 15);

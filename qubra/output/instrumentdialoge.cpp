@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -105,10 +106,11 @@ std::vector<std::string> DwkVariablen() {
 // The text in at most n characters: the dialogs limit their edits, this guards the rest.
 std::string Hoechstens(const QString& s, int n) { return S(s.left(n)); }
 
-std::unique_ptr<Tdlg_zeigerinstrument> zeigerDialog;
-std::unique_ptr<Tdlg_balkendarstellung> balkenDialog;
-std::unique_ptr<Tdlg_grossanzeige> grossDialog;
-std::unique_ptr<Tdlg_schieberart> schieberDialoge[3];
+// Parented by the main window, which frees them with itself.
+QPointer<Tdlg_zeigerinstrument> zeigerDialog;
+QPointer<Tdlg_balkendarstellung> balkenDialog;
+QPointer<Tdlg_grossanzeige> grossDialog;
+QPointer<Tdlg_schieberart> schieberDialoge[3];
 
 QWidget* Hauptfenster() { return qubraform(); }
 
@@ -340,33 +342,32 @@ Tdlg_schieberart::Tdlg_schieberart(std::int16_t untertyp, QWidget* eltern)
 }
 
 Tdlg_zeigerinstrument& dlg_zeigerinstrument() {
-  if (!zeigerDialog) zeigerDialog = std::make_unique<Tdlg_zeigerinstrument>(Hauptfenster());
+  if (!zeigerDialog) zeigerDialog = new Tdlg_zeigerinstrument(Hauptfenster());
   return *zeigerDialog;
 }
 
 Tdlg_balkendarstellung& dlg_balkendarstellung() {
-  if (!balkenDialog) balkenDialog = std::make_unique<Tdlg_balkendarstellung>(Hauptfenster());
+  if (!balkenDialog) balkenDialog = new Tdlg_balkendarstellung(Hauptfenster());
   return *balkenDialog;
 }
 
 Tdlg_grossanzeige& dlg_grossanzeige() {
-  if (!grossDialog) grossDialog = std::make_unique<Tdlg_grossanzeige>(Hauptfenster());
+  if (!grossDialog) grossDialog = new Tdlg_grossanzeige(Hauptfenster());
   return *grossDialog;
 }
 
 Tdlg_schieberart& dlg_schieberart(std::int16_t untertyp) {
   const int i = untertyp == utTaster ? 2 : untertyp == utSchalter ? 1 : 0;
   const std::int16_t form = i == 2 ? utTaster : i == 1 ? utSchalter : utSchieber;
-  if (!schieberDialoge[i])
-    schieberDialoge[i] = std::make_unique<Tdlg_schieberart>(form, Hauptfenster());
+  if (!schieberDialoge[i]) schieberDialoge[i] = new Tdlg_schieberart(form, Hauptfenster());
   return *schieberDialoge[i];
 }
 
 void InstrumentdialogeFreigeben() {
-  zeigerDialog.reset();
-  balkenDialog.reset();
-  grossDialog.reset();
-  for (auto& d : schieberDialoge) d.reset();
+  delete zeigerDialog.data();
+  delete balkenDialog.data();
+  delete grossDialog.data();
+  for (auto& d : schieberDialoge) delete d.data();
 }
 
 // ---- Filling and reading back ----

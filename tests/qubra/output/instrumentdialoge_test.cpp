@@ -13,15 +13,15 @@
 
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/schieber.h"
-#include "tests/qubra/output/instrumentfixture.h"
+#include "tests/qubra/output/ausgabefixture.h"
 
 namespace qubra {
 namespace {
 
-class Instrumentdialoge : public qubtest_instrumente::Instrumentfixture {
+class Instrumentdialoge : public qubtest_ausgabe::Ausgabefixture {
  protected:
   void SetUp() override {
-    Instrumentfixture::SetUp();
+    Ausgabefixture::SetUp();
     f0 = Fenster();
     f1 = Fenster();
     anzeige = new TGrossanzeige({20, 20}, {120, 50}, FarbeSchwarz, FarbeWeiss, false, f0);
@@ -31,6 +31,11 @@ class Instrumentdialoge : public qubtest_instrumente::Instrumentfixture {
         new TSchieber({20, 100}, {170, 157}, FarbeSchwarz, FarbeWeiss, false, f1, utSchieber, true);
     schieber->Name = "Schieber 1";
     f1->Elemente().Hinzufuegen(schieber);
+  }
+
+  void TearDown() override {
+    InstrumentdialogeFreigeben();
+    Ausgabefixture::TearDown();
   }
 
   // Runs the element's dialog; `bedienen` acts on the showing dialog and closes it.

@@ -9,7 +9,8 @@
 #include "qubra/coreprogram/editorfenster.h"
 #include "qubra/elements/schieber.h"
 #include "qubra/output/geditablauf.h"
-#include "tests/qubra/output/instrumentfixture.h"
+#include "qubra/output/instrumentdialoge.h"
+#include "tests/qubra/output/ausgabefixture.h"
 
 namespace qubra {
 namespace {
@@ -18,10 +19,10 @@ namespace ui = platform::ui;
 
 int abgleiche = 0;
 
-class Schieberleiste : public qubtest_instrumente::Instrumentfixture {
+class Schieberleiste : public qubtest_ausgabe::Ausgabefixture {
  protected:
   void SetUp() override {
-    Instrumentfixture::SetUp();
+    Ausgabefixture::SetUp();
     abgleiche = 0;
     GeditErweiterungen.SchieberAbgleichen = [](TGeditAblauf& ziel, int quelle) {
       ++abgleiche;
@@ -31,7 +32,8 @@ class Schieberleiste : public qubtest_instrumente::Instrumentfixture {
   void TearDown() override {
     Schieberaenderung = SchieberleisteGeaendert;
     GeditErweiterungen.SchieberAbgleichen = SchieberAbgleichen;
-    Instrumentfixture::TearDown();
+    InstrumentdialogeFreigeben();
+    Ausgabefixture::TearDown();
   }
 
   TSchieber* Neu(Tgedit* f, std::int16_t untertyp, const std::string& variable,

@@ -1,7 +1,7 @@
 #pragma once
 
-// A real main window, offscreen, with the output windows' bindings, for the instruments' tests
-// on real output windows and dialogs.
+// A real main window, offscreen, with the output windows' bindings: for tests on real output
+// windows and their dialogs.
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,16 @@
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
-#include "qubra/output/instrumentdialoge.h"
 #include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
-namespace qubra::qubtest_instrumente {
+namespace qubra::qubtest_ausgabe {
 
-class Instrumentfixture : public ::testing::Test {
+class Ausgabefixture : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ui::Script::activate();
@@ -40,7 +40,7 @@ class Instrumentfixture : public ::testing::Test {
     Editiermodus = true;
   }
   void TearDown() override {
-    InstrumentdialogeFreigeben();
+    Ausgabewerte = nullptr;
     form->AusgabefensterListe.AlleEntfernen();
     form.reset();
     AnimationselementGlobaleZuruecksetzen();
@@ -59,4 +59,4 @@ class Instrumentfixture : public ::testing::Test {
   std::unique_ptr<Tqubraform> form;
 };
 
-}  // namespace qubra::qubtest_instrumente
+}  // namespace qubra::qubtest_ausgabe

@@ -21,6 +21,7 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/graphenfenster.h"
+#include "qubra/output/schieberleiste.h"
 
 namespace qubra {
 
@@ -399,6 +400,7 @@ void AusgabefensterAnbinden(Tqubraform& form) {
            haupt->Menueleiste->Modell().Punkt("mgraphendatenimmerzeichnen").checked;
   };
   GraphenfensterAnbinden();
+  SchieberleistenAnbinden();
 }
 
 }  // namespace qubra

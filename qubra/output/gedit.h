@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gdi/surface.h"
+#include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/lvutils.h"
@@ -24,6 +25,7 @@ class Tgedit : public platform::gdi::WindowSurface,
                public TElementfenster,
                public TAusgabefensterAblauf,
                public TAusgabefensterMenue,
+               public coreprogram::TSchieberfenster,
                protected TGeditUmgebung {
  public:
   // Creates the window in the main window's MDI area and appends it to its list.
@@ -89,12 +91,18 @@ class Tgedit : public platform::gdi::WindowSurface,
   // ---- TAusgabefensterAblauf ----
   std::string Titel() const override { return ablauf_.Titel; }
   std::vector<std::string> Elementnamen() const override;
+  // schieberleiste.cpp
+  std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const override;
   void LaeuftSetzen(bool laeuft) override { ablauf_.Laeuft = laeuft ? 1 : 0; }
   void StartAnzeigeVorbereiten() override { ablauf_.StartAnzeigeVorbereiten(); }
   void FuerAblaufVorbereiten() override;
   void EditiermodusVerlassen() override { ablauf_.Editiermodus = 0; }
   void Animationsschritt() override { ablauf_.Animationsschritt(); }
   void GraphenNeuerAbschnitt() override;
+
+  // ---- coreprogram::TSchieberfenster (schieberleiste.cpp) ----
+  void SchieberAnlegen(const coreprogram::TSchieberanlage& anlage) override;
+  void Neuzeichnen() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

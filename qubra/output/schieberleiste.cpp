@@ -1,0 +1,99 @@
+#include "qubra/output/schieberleiste.h"
+
+#include <algorithm>
+
+#include "qubra/elements/schieber.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/output/gedit.h"
+#include "qubra/output/geditablauf.h"
+#include "qubra/output/instrumentdialoge.h"
+
+namespace qubra {
+
+namespace {
+
+TSchieber* AlsSchieber(TListenobjekt* o) {
+  auto* e = dynamic_cast<TSchieber*>(o);
+  return e && e->Typ == etSchieber ? e : nullptr;
+}
+
+}  // namespace
+
+void SchieberleisteGeaendert(TScrollvar& leiste) {
+  TSchieber* element = leiste.Schieberelement;
+  if (!element) return;
+  auto* fenster = dynamic_cast<Tgedit*>(element->Fenster);
+  if (!fenster) return;
+  if (KernFenster == 0) fenster->Ablauf().SofortZeichnen(true);
+  if (!GepuffertZeichnen()) element->Ausradieren(fenster->Ablauf().ArbeitsDC());
+  Tqubraform* haupt = qubraform();
+  if (!haupt) return;
+  TVerweisliste& liste = haupt->AusgabefensterListe;
+  const int index = liste.IndexVon(fenster);
+  if (index < 0 || index != haupt->AktivesAusgabefenster) return;
+  // Sent synchronously: every other window has aligned when this returns. The receivers'
+  // own changes do not come from the active window and so send nothing back.
+  for (int i = 0; i < liste.Anzahl(); ++i) {
+    auto* anderes = dynamic_cast<Tgedit*>(liste.Element(i));
+    if (!anderes || anderes == fenster) continue;
+    if (GeditErweiterungen.SchieberAbgleichen)
+      GeditErweiterungen.SchieberAbgleichen(anderes->Ablauf(), index);
+  }
+}
+
+void SchieberAbgleichen(TGeditAblauf& ziel, int quelle) {
+  const TVerweisliste* fensterliste = Elementhauptfenster.Ausgabefenster;
+  if (!fensterliste || quelle < 0 || quelle >= fensterliste->Anzahl()) return;
+  auto* quellfenster = dynamic_cast<TElementfenster*>(fensterliste->Element(quelle));
+  if (!quellfenster) return;
+  TObjektliste& quellen = quellfenster->Elemente();
+  for (int i = 0; i < ziel.Elemente.Anzahl(); ++i) {
+    TSchieber* e = AlsSchieber(ziel.Elemente.Element(i));
+    // A copy without a control has no position to take.
+    if (!e || e->Variable.empty() || !e->Leiste) continue;
+    for (int j = 0; j < quellen.Anzahl(); ++j) {
+      TSchieber* s = AlsSchieber(quellen.Element(j));
+      if (!s || s == e || !s->Leiste || s->UntertypNr != e->UntertypNr ||
+          s->Variable != e->Variable)
+        continue;
+      // The element may be gone once the control's change handler has run.
+      QPointer<TScrollvar> leiste = e->Leiste;
+      const int v = std::max(std::min(s->Leiste->value(), leiste->maximum()), leiste->minimum());
+      leiste->setValue(s->Horizontal == e->Horizontal ? v : leiste->maximum() - v);
+      if (!leiste) break;
+    }
+  }
+}
+
+void SchieberleistenAnbinden() {
+  Schieberaenderung = SchieberleisteGeaendert;
+  GeditErweiterungen.SchieberAbgleichen = SchieberAbgleichen;
+  GeditErweiterungen.SchieberLeisteZeigen = [](TAnimationselement& e, bool gezeigt) {
+    if (auto* s = dynamic_cast<TSchieber*>(&e); s && s->Leiste)
+      s->Leiste->setVisible(gezeigt && s->Sichtbar);
+  };
+  InstrumentdialogeAnbinden();
+}
+
+// ---- Creation of missing sliders ----
+
+void Tgedit::SchieberAnlegen(const coreprogram::TSchieberanlage& a) {
+  auto* e = new TSchieber({a.links, a.oben}, {a.rechts, a.unten}, FarbeSchwarz, FarbeWeiss, false,
+                          this, utSchieber, true);
+  e->Name = a.name;
+  e->Variable = a.variable;
+  ablauf_.Elemente.Hinzufuegen(e);
+  if (e->Leiste) e->Leiste->show();
+}
+
+void Tgedit::Neuzeichnen() { ablauf_.NeuZeichnen(); }
+
+std::vector<std::pair<std::string, TListenobjekt*>> Tgedit::Schieberelemente() const {
+  std::vector<std::pair<std::string, TListenobjekt*>> r;
+  for (int i = 0; i < ablauf_.Elemente.Anzahl(); ++i)
+    if (TSchieber* s = AlsSchieber(ablauf_.Elemente.Element(i))) r.emplace_back(s->Variable, s);
+  return r;
+}
+
+}  // namespace qubra

@@ -28,32 +28,29 @@ gdi::Rect Graphbereich(const TAnimationselement& e) {
 
 }  // namespace
 
-TElementbefehlsfehler LinienfarbeSetzen(TAnimationselement& e, std::int32_t farbkonstante) {
+namespace {
+
+// The checks of both colour commands; a bar display takes the colour as its bar colour, every
+// other kind into `ziel`.
+TElementbefehlsfehler FarbeSetzen(TAnimationselement& e, std::int32_t farbkonstante, TFarbe& ziel) {
   if (!FarbeErlaubt(e)) return F::FalscheArt;
   const std::int64_t farbe = FarbkonstanteAlsFarbe(farbkonstante);
   if (farbe < 0) return F::FalscheFarbe;
-  if (e.Typ == etBalken) {
-    if (GeditErweiterungen.BalkenfarbeSetzen)
-      GeditErweiterungen.BalkenfarbeSetzen(e, static_cast<TFarbe>(farbe));
-  } else {
-    e.Linienfarbe = static_cast<TFarbe>(farbe);
-  }
+  if (e.Typ != etBalken)
+    ziel = static_cast<TFarbe>(farbe);
+  else if (GeditErweiterungen.BalkenfarbeSetzen)
+    GeditErweiterungen.BalkenfarbeSetzen(e, static_cast<TFarbe>(farbe));
   return F::Keiner;
 }
 
+}  // namespace
+
+TElementbefehlsfehler LinienfarbeSetzen(TAnimationselement& e, std::int32_t farbkonstante) {
+  return FarbeSetzen(e, farbkonstante, e.Linienfarbe);
+}
+
 TElementbefehlsfehler FuellfarbeSetzen(TAnimationselement& e, std::int32_t farbkonstante) {
-  if (!FarbeErlaubt(e)) return F::FalscheArt;
-  const std::int64_t farbe = FarbkonstanteAlsFarbe(farbkonstante);
-  if (farbe < 0) return F::FalscheFarbe;
-  if (e.Typ == etBalken) {
-    if (GeditErweiterungen.BalkenfarbeSetzen)
-      GeditErweiterungen.BalkenfarbeSetzen(e, static_cast<TFarbe>(farbe));
-  } else if (e.Typ == etGrossanzeige) {
-    e.Linienfarbe = static_cast<TFarbe>(farbe);
-  } else {
-    e.Fuellfarbe = static_cast<TFarbe>(farbe);
-  }
-  return F::Keiner;
+  return FarbeSetzen(e, farbkonstante, e.Typ == etGrossanzeige ? e.Linienfarbe : e.Fuellfarbe);
 }
 
 TElementbefehlsfehler SichtbarSetzen(TGeditAblauf& f, TAnimationselement& e, std::int32_t wert) {

@@ -23,7 +23,7 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/graphenfenster.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/output/geditfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -34,41 +34,22 @@ namespace msg = platform::messages;
 namespace ui = platform::ui;
 using F = TElementbefehlsfehler;
 
-class Elementbefehle : public ::testing::Test {
+class Elementbefehle : public qubtest::Geditfixture {
  protected:
   void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
-    AnimationselementGlobaleZuruecksetzen();
-    msg::attachToQtEventLoop();
-    form = std::make_unique<Tqubraform>();
-    form->resize(1000, 800);
-    form->show();
-    AusgabefensterAnbinden(*form);
-    QApplication::processEvents();
+    Geditfixture::SetUp();
     KernFenster = 0;
     erweiterungen_ = GeditErweiterungen;
   }
   void TearDown() override {
     GeditErweiterungen = erweiterungen_;
     KernFenster = 0;
-    form->AusgabefensterListe.AlleEntfernen();
-    form.reset();
-    AnimationselementGlobaleZuruecksetzen();
-    msg::detachFromQtEventLoop();
-    ui::Script::clear();
-    ui::Script::deactivate();
+    Geditfixture::TearDown();
   }
 
   Tgedit* Fenster(bool gepuffert = true) {
     form->Bildzwischenspeicher = gepuffert;
-    auto* f = new Tgedit(*form);
-    f->parentWidget()->show();
-    QApplication::processEvents();
-    return f;
+    return Geditfixture::Fenster();
   }
   // An element of kind `typ`, drawn on top unless `imHintergrund`.
   TAnimationselement* Element(Tgedit& f, std::uint8_t typ, bool imHintergrund = false) {
@@ -79,7 +60,6 @@ class Elementbefehle : public ::testing::Test {
     return e;
   }
 
-  std::unique_ptr<Tqubraform> form;
   TGeditErweiterungen erweiterungen_;
 };
 
@@ -281,6 +261,19 @@ TEST_F(Elementbefehle, StempelnZaehlerNeuOhneUmschalten) {
   EXPECT_EQ(a->Ablauf().Stempeln, 1);
   msg::sendMessage(form->Handle(), wm_qubra_stempeln, 0, 0);
   EXPECT_EQ(b->Ablauf().Stempeln, 0);
+}
+
+std::vector<long double> intervalle;
+
+TEST_F(Elementbefehle, VideoIntervallFuerJedesFenster) {
+  GeditErweiterungen.VideoIntervallSetzen = [](TGeditAblauf&, long double ms) {
+    intervalle.push_back(ms);
+  };
+  intervalle.clear();
+  Fenster();
+  Fenster();
+  msg::sendMessage(form->Handle(), wm_qubra_VideoIntervall, 2, 20);
+  EXPECT_EQ(intervalle, (std::vector<long double>{20, 20}));
 }
 
 TEST_F(Elementbefehle, AdresseUeberDasEndeMeintDasLetzte) {

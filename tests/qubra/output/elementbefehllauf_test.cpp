@@ -123,6 +123,8 @@ TEST_F(ElementbefehlLauf, FalscheArtBeendetDenLauf) {
   auto* graph = new TGraphenfenster({20, 20}, {420, 320}, FarbeSchwarz, FarbeWeiss, false, f);
   graph->Name = "Graf";
   f->Elemente().Hinzufuegen(graph);
+  // Beyond the wait below: the run ends only when the core program takes the stop itself.
+  form_->Lauf().Stopfrist = 60000;
   Starten();
   ASSERT_TRUE(LaufEnde()) << Log();
   ASSERT_EQ(ui::Script::boxes().size(), 1u) << Log();

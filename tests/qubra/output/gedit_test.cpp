@@ -24,6 +24,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/main/programstate.h"
+#include "tests/qubra/output/geditfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -40,40 +41,8 @@ std::string Lesen(const std::string& pfad) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-class Gedit : public ::testing::Test {
+class Gedit : public qubtest::Geditfixture {
  protected:
-  void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
-    AnimationselementGlobaleZuruecksetzen();
-    platform::messages::attachToQtEventLoop();
-    form = std::make_unique<Tqubraform>();
-    form->resize(1000, 800);
-    form->show();
-    AusgabefensterAnbinden(*form);
-    QApplication::processEvents();
-    Editiermodus = true;
-  }
-  void TearDown() override {
-    Ausgabewerte = nullptr;
-    form->AusgabefensterListe.AlleEntfernen();
-    form.reset();
-    AnimationselementGlobaleZuruecksetzen();
-    platform::messages::detachFromQtEventLoop();
-    ui::Script::clear();
-    ui::Script::deactivate();
-  }
-
-  Tgedit* Fenster() {
-    auto* f = new Tgedit(*form);
-    f->parentWidget()->show();
-    QApplication::processEvents();
-    return f;
-  }
-
   // Four scalar output variables x, y, u, v in a value table the elements bind to.
   void Werttabelle() {
     qubtest::writeFile(PfadKernarryInc,
@@ -137,7 +106,6 @@ class Gedit : public ::testing::Test {
     Editiermodus = false;
   }
 
-  std::unique_ptr<Tqubraform> form;
   std::unique_ptr<TAusgabeWerte> tabelle;
 };
 

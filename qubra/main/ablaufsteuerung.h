@@ -17,6 +17,11 @@ namespace qubra {
 class TListenobjekt;
 using coreprogram::Zeilen;
 
+// The core program's commands on one element of an output window.
+enum class TElementbefehl { Linienfarbe, Fuellfarbe, GrafLoeschen, Sichtbar, VideoFrame };
+// What an element command found: carried out (or nothing to do), or refused with a box.
+enum class TElementbefehlsfehler { Keiner, FalscheArt, FalscheFarbe };
+
 // What run control needs of an output window. The output windows implement it; every
 // operation does nothing by default.
 class TAusgabefensterAblauf {
@@ -47,6 +52,17 @@ class TAusgabefensterAblauf {
   virtual void EditiermodusVerlassen() {}
   // One animation step for the current data row.
   virtual void Animationsschritt() {}
+  // A core-program command on the element at list place `element` (a valid place).
+  virtual TElementbefehlsfehler Elementbefehl(TElementbefehl /*befehl*/, int /*element*/,
+                                              std::int32_t /*wert*/) {
+    return TElementbefehlsfehler::Keiner;
+  }
+  // Every graph of a shown group is cleared to an empty graph.
+  virtual void GraphenLoeschen() {}
+  // Stamping: 0 off, 1 on, 2 the stamp count restarts; other values do nothing.
+  virtual void StempelnSetzen(int /*art*/) {}
+  // Milliseconds per output step for the window's videos.
+  virtual void VideoIntervallSetzen(std::int32_t /*ms*/) {}
 };
 
 // What run control needs of an input window (editors, start values, range limits).

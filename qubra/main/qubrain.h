@@ -78,8 +78,7 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void AlleFensterSchliessen();
   static void DateiAnlegen(const std::string& name);
 
-  // Message methods. The element commands, keys, stamping, input
-  // commits and autoscaling join them with the windows they act on.
+  // Message methods. Keys and input commits join them with the windows they act on.
   void WMProjektLaden();
   void WMGetdata();
   void WMStartmess(msg::WPARAM kernfenster) { lauf_.WMStartmess(kernfenster); }
@@ -94,6 +93,11 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void GeraetenachrichtWeitergeben(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
   void WMPiepenPause();
   void WMAutoskalieren();
+  // Line and fill colour, graph clearing, visibility and video frame of one element; a command
+  // that does not fit the element ends the run after its box.
+  void WMElementbefehl(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
+  void WMStempeln(msg::WPARAM art);
+  void WMVideoIntervall(msg::LPARAM ms);
   // The animation step of every output window in list order.
   void Animationsschritte();
 

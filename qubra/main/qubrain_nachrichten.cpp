@@ -7,6 +7,7 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/main/ausgabewerte.h"
+#include "qubra/main/kernbefehle.h"
 #include "qubra/main/lvutils.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
@@ -51,6 +52,19 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
     case wm_qubra_autoskalieren:
       WMAutoskalieren();
       return 0;
+    case wm_qubra_setzelinienfarbe:
+    case wm_qubra_setzefuellfarbe:
+    case wm_qubra_cleargraf_einen:
+    case wm_qubra_setzesichtbar:
+    case wm_qubra_setzeVideoFrame:
+      WMElementbefehl(m, w, l);
+      return 0;
+    case wm_qubra_stempeln:
+      WMStempeln(w);
+      return 0;
+    case wm_qubra_VideoIntervall:
+      WMVideoIntervall(l);
+      return 0;
     case wm_qubra_initcomdevice:
     case wm_qubra_getcomvalue:
     case wm_kern_vorb_seriell:
@@ -74,8 +88,8 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
       WirkonFenster = static_cast<msg::HWND>(w);
       return 0;
     default: {
-      // Element commands, keys, stamping, device preparation and the messages with
-      // no action are not handled here; tests of the whole program name menu items.
+      // Keys, device preparation and the messages with no action are not handled here; tests of the
+      // whole program name menu items.
       msg::LRESULT ergebnis = 0;
       ui::menuTestMessage(this, m, ergebnis);
       return ergebnis;
@@ -122,15 +136,54 @@ void Tqubraform::Animationsschritte() {
   }
 }
 
-void Tqubraform::WMCleargraf() { WerteDateiLeeren(); }
+void Tqubraform::WMCleargraf() {
+  for (TAusgabefensterAblauf* f : AblaufFenster()) f->GraphenLoeschen();
+  WerteDateiLeeren();
+}
 
 void Tqubraform::WMNeugraf() {
   // Slot 0 carries the marker while the new graph is announced.
   Datenzeile[0] = NeugrafMarke;
-  // The graphs' new section joins the step with the graph elements.
-  Animationsschritte();
+  for (TAusgabefensterAblauf* f : AblaufFenster()) {
+    try {
+      f->Animationsschritt();
+    } catch (const ERangeError&) {
+    }
+    f->GraphenNeuerAbschnitt();
+  }
   WerteDateiLeeren();
   Datenzeile[0] = Real48();
+}
+
+void Tqubraform::WMElementbefehl(msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
+  TElementbefehl befehl;
+  if (KernFenster == 0 || !ElementbefehlVon(m, befehl)) return;
+  const std::vector<TAusgabefensterAblauf*> fenster = AblaufFenster();
+  const int f = PlatzInListe(AdresseFenster(w), static_cast<int>(fenster.size()));
+  if (f < 0) return;
+  TAusgabefensterAblauf& ziel = *fenster[static_cast<std::size_t>(f)];
+  const std::vector<std::string> namen = ziel.Elementnamen();
+  const int e = PlatzInListe(AdresseElement(w), static_cast<int>(namen.size()));
+  if (e < 0) return;
+  // The core program rounds its real argument into lParam as a 32-bit integer.
+  const auto wert = static_cast<std::int32_t>(l);
+  const TElementbefehlsfehler fehler = ziel.Elementbefehl(befehl, e, wert);
+  if (fehler == TElementbefehlsfehler::Keiner) return;
+  ui::informationBox(this, QString::fromStdString(Programmtitel),
+                     QString::fromStdString(ElementbefehlMeldung(
+                         befehl, fehler, namen[static_cast<std::size_t>(e)], ziel.Titel(), wert)));
+  // The stop may close windows and free elements: nothing of them is touched after it.
+  bstopClick();
+}
+
+void Tqubraform::WMStempeln(msg::WPARAM art) {
+  if (art > 2) return;
+  for (TAusgabefensterAblauf* f : AblaufFenster()) f->StempelnSetzen(static_cast<int>(art));
+}
+
+void Tqubraform::WMVideoIntervall(msg::LPARAM ms) {
+  for (TAusgabefensterAblauf* f : AblaufFenster())
+    f->VideoIntervallSetzen(static_cast<std::int32_t>(ms));
 }
 
 void Tqubraform::WMRschieber(msg::WPARAM) {

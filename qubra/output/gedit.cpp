@@ -20,6 +20,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/elementablage.h"
+#include "qubra/output/elementbefehle.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/schieberleiste.h"
 
@@ -101,6 +102,19 @@ std::vector<std::string> Tgedit::Elementnamen() const {
 }
 
 void Tgedit::GraphenNeuerAbschnitt() { qubra::GraphenNeuerAbschnitt(ablauf_); }
+
+TElementbefehlsfehler Tgedit::Elementbefehl(TElementbefehl befehl, int element, std::int32_t wert) {
+  return qubra::Elementbefehl(ablauf_, befehl, element, wert);
+}
+
+void Tgedit::GraphenLoeschen() { qubra::GraphenLoeschen(ablauf_); }
+
+void Tgedit::StempelnSetzen(int art) { qubra::StempelnSetzen(ablauf_, art); }
+
+void Tgedit::VideoIntervallSetzen(std::int32_t ms) {
+  if (GeditErweiterungen.VideoIntervallSetzen)
+    GeditErweiterungen.VideoIntervallSetzen(ablauf_, static_cast<long double>(ms));
+}
 
 void Tgedit::FuerAblaufVorbereiten() {
   ablauf_.ElementeFuerAblaufVorbereiten();

@@ -99,6 +99,11 @@ class Tgedit : public platform::gdi::WindowSurface,
   void EditiermodusVerlassen() override { ablauf_.Editiermodus = 0; }
   void Animationsschritt() override { ablauf_.Animationsschritt(); }
   void GraphenNeuerAbschnitt() override;
+  TElementbefehlsfehler Elementbefehl(TElementbefehl befehl, int element,
+                                      std::int32_t wert) override;
+  void GraphenLoeschen() override;
+  void StempelnSetzen(int art) override;
+  void VideoIntervallSetzen(std::int32_t ms) override;
 
   // ---- coreprogram::TSchieberfenster (schieberleiste.cpp) ----
   void SchieberAnlegen(const coreprogram::TSchieberanlage& anlage) override;

@@ -107,6 +107,8 @@ class TGeditAblauf {
   QImage Arbeitsbitmap, Hintergrundbitmap;
   DC& ArbeitsDC() { return *arbeitsDC_; }
   DC& HintergrundDC() { return *hintergrundDC_; }
+  // Draws on the window; nullptr while it has no client area.
+  std::unique_ptr<DC> FensterDC() { return flaeche_.FensterDC(); }
 
   // ---- Painting ----
   void HintergrundZeichnen(DC& dc, bool mitBild);
@@ -172,6 +174,11 @@ struct TGeditErweiterungen {
   void (*SchieberAbgleichen)(TGeditAblauf&, int quelle) = nullptr;
   // wm_qubra_VideoIntervall: the videos advance in step with model time.
   void (*VideoIntervallSetzen)(TGeditAblauf&, long double intervall) = nullptr;
+  // A video's frame count and its player's position (wm_qubra_setzeVideoFrame).
+  std::int32_t (*VideoFrameanzahl)(TAnimationselement&) = nullptr;
+  void (*VideoPositionSetzen)(TAnimationselement&, std::int32_t frame) = nullptr;
+  // A bar display's bar colour (the core program's colour commands).
+  void (*BalkenfarbeSetzen)(TAnimationselement&, TFarbe farbe) = nullptr;
   // The properties dialog's overlay over the work DC or the window.
   void (*DialogUeberlagerung)(TGeditAblauf&, platform::gdi::DeviceContext&) = nullptr;
 };

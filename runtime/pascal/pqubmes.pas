@@ -41,6 +41,8 @@ procedure repro;
 procedure original;
 procedure maussichtbar;
 procedure mausunsichtbar;
+{ The main window recomputes the range limits marked for autoscaling from the run so far. }
+procedure Autoskalieren;
 { The PC timer chip's count: the monotonic clock at 1193181.667 ticks per second, modulo 2^32. }
 function TimerTicks: Longint;
 
@@ -268,6 +270,18 @@ end;
 
 procedure mausunsichtbar;
 begin
+end;
+
+procedure Autoskalieren;
+const
+  wm_qubra_autoskalieren = $0400 + 230;
+var
+  Hauptfenster: Longint;
+  code: Integer;
+begin
+  { The main window's handle is the program's first argument. }
+  Val(ParamStr(1), Hauptfenster, code);
+  if code = 0 then SendMessage(HWnd(Hauptfenster), wm_qubra_autoskalieren, 0, 0);
 end;
 
 begin

@@ -24,7 +24,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/main/programstate.h"
-#include "tests/qubra/output/ausgabefixture.h"
+#include "tests/qubra/output/geditfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -41,7 +41,7 @@ std::string Lesen(const std::string& pfad) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-class Gedit : public qubtest_ausgabe::Ausgabefixture {
+class Gedit : public qubtest::Geditfixture {
  protected:
   // Four scalar output variables x, y, u, v in a value table the elements bind to.
   void Werttabelle() {

@@ -13,15 +13,15 @@
 
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/schieber.h"
-#include "tests/qubra/output/ausgabefixture.h"
+#include "tests/qubra/output/geditfixture.h"
 
 namespace qubra {
 namespace {
 
-class Instrumentdialoge : public qubtest_ausgabe::Ausgabefixture {
+class Instrumentdialoge : public ::qubtest::Geditfixture {
  protected:
   void SetUp() override {
-    Ausgabefixture::SetUp();
+    Geditfixture::SetUp();
     f0 = Fenster();
     f1 = Fenster();
     anzeige = new TGrossanzeige({20, 20}, {120, 50}, FarbeSchwarz, FarbeWeiss, false, f0);
@@ -35,7 +35,7 @@ class Instrumentdialoge : public qubtest_ausgabe::Ausgabefixture {
 
   void TearDown() override {
     InstrumentdialogeFreigeben();
-    Ausgabefixture::TearDown();
+    Geditfixture::TearDown();
   }
 
   // Runs the element's dialog; `bedienen` acts on the showing dialog and closes it.

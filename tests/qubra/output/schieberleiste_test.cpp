@@ -10,7 +10,7 @@
 #include "qubra/elements/schieber.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/instrumentdialoge.h"
-#include "tests/qubra/output/ausgabefixture.h"
+#include "tests/qubra/output/geditfixture.h"
 
 namespace qubra {
 namespace {
@@ -19,10 +19,10 @@ namespace ui = platform::ui;
 
 int abgleiche = 0;
 
-class Schieberleiste : public qubtest_ausgabe::Ausgabefixture {
+class Schieberleiste : public ::qubtest::Geditfixture {
  protected:
   void SetUp() override {
-    Ausgabefixture::SetUp();
+    Geditfixture::SetUp();
     abgleiche = 0;
     GeditErweiterungen.SchieberAbgleichen = [](TGeditAblauf& ziel, int quelle) {
       ++abgleiche;
@@ -33,7 +33,7 @@ class Schieberleiste : public qubtest_ausgabe::Ausgabefixture {
     Schieberaenderung = SchieberleisteGeaendert;
     GeditErweiterungen.SchieberAbgleichen = SchieberAbgleichen;
     InstrumentdialogeFreigeben();
-    Ausgabefixture::TearDown();
+    Geditfixture::TearDown();
   }
 
   TSchieber* Neu(Tgedit* f, std::int16_t untertyp, const std::string& variable,

@@ -1,12 +1,12 @@
 #pragma once
 
-// A real main window, offscreen, with the output windows' bindings: for tests on real output
-// windows and their dialogs.
+// An offscreen main window with the output windows bound to it, for tests of output windows
+// without a core program: scripted boxes, fresh program and temp folders, the transport on Qt's
+// event loop and edit mode on.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMdiSubWindow>
 
 #include <memory>
 
@@ -17,46 +17,46 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
-#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
-namespace qubra::qubtest_ausgabe {
+namespace qubtest {
 
-class Ausgabefixture : public ::testing::Test {
+class Geditfixture : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ui::Script::activate();
     platform::ui::Script::clear();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
-    AnimationselementGlobaleZuruecksetzen();
+    qubra::Programmverzeichnis = makeTempDir("prog");
+    qubra::Tempverzeichnis = makeTempDir("windows/QUBTemp");
+    qubra::PfadeSetzen();
+    qubra::AnimationselementGlobaleZuruecksetzen();
     platform::messages::attachToQtEventLoop();
-    form = std::make_unique<Tqubraform>();
+    form = std::make_unique<qubra::Tqubraform>();
     form->resize(1000, 800);
     form->show();
-    AusgabefensterAnbinden(*form);
+    qubra::AusgabefensterAnbinden(*form);
     QApplication::processEvents();
-    Editiermodus = true;
+    qubra::Editiermodus = true;
   }
   void TearDown() override {
-    Ausgabewerte = nullptr;
+    qubra::Ausgabewerte = nullptr;
     form->AusgabefensterListe.AlleEntfernen();
     form.reset();
-    AnimationselementGlobaleZuruecksetzen();
+    qubra::AnimationselementGlobaleZuruecksetzen();
     platform::messages::detachFromQtEventLoop();
     platform::ui::Script::clear();
     platform::ui::Script::deactivate();
   }
 
-  Tgedit* Fenster() {
-    auto* f = new Tgedit(*form);
+  // A new output window, shown.
+  qubra::Tgedit* Fenster() {
+    auto* f = new qubra::Tgedit(*form);
     f->parentWidget()->show();
     QApplication::processEvents();
     return f;
   }
 
-  std::unique_ptr<Tqubraform> form;
+  std::unique_ptr<qubra::Tqubraform> form;
 };
 
-}  // namespace qubra::qubtest_ausgabe
+}  // namespace qubtest

@@ -19,6 +19,7 @@
 #include "wirkon/dokumentdialoge/startdia.h"
 #include "wirkon/dokumentdialoge/uberdiag.h"
 #include "wirkon/editor/editorfenster.h"
+#include "wirkon/editor/editormenues.h"
 
 namespace wirkon::editor {
 
@@ -115,7 +116,11 @@ TDateimenue::TDateimenue(TEditorfenster& fenster) : Logik(fenster.Logik()), fens
     fenster_.ScrollBox->horizontalScrollBar()->setValue(0);
     fenster_.ScrollBox->verticalScrollBar()->setValue(0);
   };
-  Logik.Anzeigen = [this] { fenster_.Anzeigen(); };
+  // A loaded document brings its own grid: the grid items follow it.
+  Logik.Anzeigen = [this] {
+    fenster_.Befehle->RastermenueAktualisieren();
+    fenster_.Anzeigen();
+  };
   // The frame window's size; the frame window may install its own.
   Logik.Fenstergroesse = [this] {
     const QWidget* rahmen = fenster_.window();

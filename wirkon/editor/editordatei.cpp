@@ -1,14 +1,11 @@
 #include "wirkon/editor/editordatei.h"
 
-#include <QBuffer>
-#include <QPainter>
-
 #include <algorithm>
 #include <exception>
 
-#include "platform/files/atomicfile.h"
 #include "platform/text/shortstring.h"
 #include "platform/ui/messagebox.h"
+#include "wirkon/editor/diagrammbild.h"
 
 namespace wirkon::editor {
 
@@ -296,31 +293,13 @@ void TEditordatei::KommandozeilendateiOeffnen() {
 }
 
 QImage TEditordatei::DiagrammBild() const {
-  const core::TRect u = editor_.Diagramm->Umgebungsrechteck();
-  const int links = std::max(u.left - 2, 0);
-  const int oben = std::max(u.top - 2, 0);
-  const int rechts = std::min(u.right + 2, boxes::kZeichenbreite);
-  const int unten = std::min(u.bottom + 2, boxes::kZeichenhoehe);
-  const int breite = std::max(rechts - links, 0);
-  const int hoehe = std::max(unten - oben, 0);
-  QImage bild(breite + 41, hoehe + 41, QImage::Format_RGB888);
-  bild.fill(Qt::white);
-  QPainter maler(&bild);
-  maler.drawImage(QPoint(20, 20), editor_.Bild.image(), QRect(links, oben, breite, hoehe));
-  return bild;
+  return Diagrammbild(*editor_.Diagramm, editor_.Bild.image());
 }
 
 bool TEditordatei::BildSpeichern(const std::string& pfad) {
-  QByteArray bytes;
-  QBuffer puffer(&bytes);
-  puffer.open(QIODevice::WriteOnly);
-  // Written under a temporary name and renamed: a failed write keeps an existing file.
-  if (!DiagrammBild().save(&puffer, "BMP") ||
-      !platform::files::writeFileAtomic(pfad, std::string_view(bytes.constData(), bytes.size()))) {
-    Fehler(kSchreibfehler);
-    return false;
-  }
-  return true;
+  if (BitmapSchreiben(DiagrammBild(), pfad)) return true;
+  Fehler(kSchreibfehler);
+  return false;
 }
 
 }  // namespace wirkon::editor

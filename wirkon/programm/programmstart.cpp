@@ -1,4 +1,5 @@
 #include "wirkon/programm/programmstart.h"
+#include "wirkon/editor/editordatei.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,10 @@
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/visobj.h"
 #include "wirkon/dialoge/symboldialogeinstallieren.h"
+#include "wirkon/dokumentdialoge/startdia.h"
+#include "wirkon/editor/dateimenue.h"
 #include "wirkon/editor/editorfenster.h"
+#include "wirkon/editor/editormenues.h"
 #include "wirkon/files/files.h"
 #include "wirkon/generator/konsistenzdialog.h"
 #include "wirkon/generator/kperzeugtdialog.h"
@@ -54,9 +58,11 @@ TProgramm::TProgramm(TStartwerte start)
     : Registrierung(start.Registrierung), start_(std::move(start)) {
   QApplication::setApplicationName(QStringLiteral("Wirkon"));
   KlassenRegistrieren();
+  // The document named on the command line, as an absolute path.
+  std::string kommandozeilendatei;
   for (const std::string& a : start_.Argumente) {
     if (a.empty()) continue;
-    Kommandozeilendatei = QFileInfo(qs(a)).absoluteFilePath().toStdString();
+    kommandozeilendatei = QFileInfo(qs(a)).absoluteFilePath().toStdString();
     break;
   }
   Dateityp = DateitypEintraege(start_.Programmdatei, start_.Programmordner);
@@ -64,7 +70,6 @@ TProgramm::TProgramm(TStartwerte start)
   // The forms, each once, in their order. The forms of the editor's object commands, the
   // document dialogs, the constants list, the expert dialog and the link's options dialog take
   // their places here as they come.
-  ErstelltAm = files::todayLocal();
   Uebergabe = std::make_unique<TUebergabe>(*this);
   hauptfenster_ = std::make_unique<THauptfenster>();
   Hauptfenster = hauptfenster_.get();
@@ -92,16 +97,11 @@ TProgramm::TProgramm(TStartwerte start)
   TextfensterZuordnen();
   Erstellt(Textfenster);
 
-  EditorfensterErstellen();
+  EditorfensterErstellen(std::move(kommandozeilendatei));
 
-  // Places of the start dialog, the constants list, the open and save dialogs, the information
-  // and author dialogs and the keyword dialog, whose creation opens the command line's
-  // document; it opens here until that dialog exists.
-  if (!Kommandozeilendatei.empty()) {
-    const std::string datei = Kommandozeilendatei;
-    Kommandozeilendatei.clear();
-    DateiOeffnen(datei);
-  }
+  // The document dialogs; the keyword dialog's creation opens the command line's document.
+  // Place of the constants list.
+  Editorfenster->Datei->Programmstart();
   // Place of the expert dialog.
   dialoge::SymboldialogeInstallieren();
   for (QWidget* dialog :
@@ -133,18 +133,20 @@ void TProgramm::Erstellt(QWidget* form) {
   Formen.push_back(titel.isEmpty() ? QString::fromLatin1(form->metaObject()->className()) : titel);
 }
 
-void TProgramm::EditorfensterErstellen() {
+void TProgramm::EditorfensterErstellen(std::string kommandozeilendatei) {
   Editorfenster = new editor::TEditorfenster;
   Editorfenster->setWindowTitle(QStringLiteral("NEU.WKN"));
   EditorRahmen = Hauptfenster->KindHinzufuegen(Editorfenster);
   EditorRahmen->showMaximized();
   Erstellt(Editorfenster);
   MenueAnbinden();
+  DokumentAnbinden();
 
   IniNameLesen(Einstellungen, Registrierung);
   if (EinstellungenLesen(Einstellungen, start_.Programmordner) == Leseergebnis::Fehler)
     ui::errorBox(nullptr, kFehlerTitel, QStringLiteral("Fehler beim Lesen der .ini-Datei..."));
   AustauschpfadeSetzen();
+  EinstellungenInsDokument(Einstellungen, *Editorfenster->Datei);
 
   if (!DateitypKorrektRegistriert(Dateityp.Befehl)) {
     const int antwort = ui::messageBox(
@@ -160,61 +162,30 @@ void TProgramm::EditorfensterErstellen() {
         ui::errorBox(nullptr, kFehlerTitel, QStringLiteral("Registrierung fehlgeschlagen!"));
     }
   }
+  Datei().Kommandozeilendatei = std::move(kommandozeilendatei);
 }
 
-bool TProgramm::DateiOeffnen(const std::string& pfad) {
-  auto dokument = std::make_unique<files::TWKN_File>();
-  dokument->Oeffnen(pfad);
-  const auto fehler = [](const char* text) {
-    ui::errorBox(nullptr, kFehlerTitel, QString::fromUtf8(text));
-    return false;
+void TProgramm::DokumentAnbinden() {
+  editor::TDateimenue& datei = *Editorfenster->Datei;
+  editor::TEditormenues& menues = *Editorfenster->Befehle;
+  // The frame's size is the one a document stores; "&Beenden" and the end close the frame.
+  datei.Logik.Fenstergroesse = [this] {
+    return std::pair<int, int>{Hauptfenster->width(), Hauptfenster->height()};
   };
-  switch (dokument->Status()) {
-    case files::dsNichtGefunden:
-      return fehler("Ungültiger Dateiname oder Datei nicht gefunden!");
-    case files::dsKeinDokument:
-      return fehler("Datei ist keine Wirkon-Datei!");
-    case files::dsBeschaedigt:
-      return fehler("Datei ist beschädigt!");
-    case files::dsOk:
-      break;
-    case files::dsLesefehler:
-      return fehler("Zugriffsfehler beim Lesen der Datei!");
-    default:
-      return fehler("Fehler beim Öffnen der Datei!");
-  }
-  dokument->Laden();
-  switch (dokument->Status()) {
-    case files::dsOk:
-      break;
-    case files::dsBeschaedigt:
-      return fehler("Datei ist beschädigt!");
-    case files::dsLesefehler:
-      return fehler("Zugriffsfehler beim Lesen der Datei!");
-    default:
-      return fehler("Fehler beim Öffnen der Datei!");
-  }
-  auto& logik = Editorfenster->Logik();
-  logik.RasterVerwenden = dokument->RasterVerwenden;
-  logik.RasterAnzeigen = dokument->RasterAnzeigen;
-  logik.Rastergroesse = dokument->Rastergroesse;
-  logik.Standardgroesse = dokument->Standardgroesse;
-  logik.Schrift = dokument->Schrift();
-  for (std::size_t i = 0; i < logik.Namenszaehler.size(); ++i)
-    logik.Namenszaehler[i] = static_cast<std::uint16_t>(dokument->Namenszaehler[i]);
-  Editorfenster->DokumentSetzen(std::move(dokument->Objekte), std::move(dokument->Rahmenliste));
-  logik.GeaendertSetzen(false);
-  const std::string ordnerUndName = dokument->Ordner + dokument->Dateiname;
-  Editorfenster->setWindowTitle(qs(ordnerUndName));
-  Einstellungen.Dokumentordner = dokument->Ordner;
-  Dokumentname = dokument->Dateiname;
-  ErstelltAm = dokument->ErstelltAm;
-  Optionen = dokument->Optionen;
-  Schlagwoerter = dokument->Schlagwoerter;
-  ZuletztGeoeffnetEintragen(Einstellungen, ordnerUndName);
-  Dokument = std::move(dokument);
-  return true;
+  datei.Logik.FenstergroesseSetzen = [this](int breite, int hoehe) {
+    if (breite > 0 && hoehe > 0) Hauptfenster->resize(breite, hoehe);
+  };
+  datei.BeendenAufruf = [this] { Hauptfenster->close(); };
+  Hauptfenster->DarfSchliessen = [this] { return Datei().SchliessenErlaubt(); };
+  Hauptfenster->ErstesZeigen = [this] { Editorfenster->Datei->StartDialog->exec(); };
+  menues.UeberWirkon = [this] { Editorfenster->Datei->UeberZeigen(); };
+  menues.TextfensterZeigen = [this] { TextfensterZeigen(); };
+  menues.Befehle.KPOptionen = &datei.Logik.Optionen;
+  menues.Befehle.Dokumentname = [this] { return Datei().Dokumentname; };
+  menues.Befehle.Dokumentordner = [this] { return Datei().Dokumentordner; };
 }
+
+editor::TEditordatei& TProgramm::Datei() const { return Editorfenster->Datei->Logik; }
 
 void TProgramm::AustauschpfadeSetzen() {
   Austauschpfade = AustauschpfadeBilden(Einstellungen.Austauschordner);
@@ -255,8 +226,8 @@ void TProgramm::MenueAnbinden() {
   AktAufruf = befehl(kp, QStringLiteral("Aufruf QUBRA-Projekt und Erzeugen etc."),
                      QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F9),
                      [this] { Uebergabe->AufrufQubraProjekt(); });
-  AktAnzeigen = befehl(kp, QStringLiteral("&Anzeigen"), QKeySequence(Qt::Key_F6),
-                       [this] { TextfensterZeigen(); });
+  // "&Anzeigen" is the editor's own item.
+  AktAnzeigen = Editorfenster->Befehle->AktAnzeigen;
   AktQubraOptionen = befehl(menue(QStringLiteral("&Optionen")), QStringLiteral("QUBRA"), {},
                             [this] { QOptDia->exec(); });
   Editorfenster->ErzeugenAufruf = [this] { Uebergabe->ErzeugenUndTransfer(); };
@@ -269,6 +240,7 @@ void TProgramm::EditorZeigen() { Hauptfenster->KindZeigen(Editorfenster); }
 void TProgramm::TextfensterZeigen() { Hauptfenster->KindZeigen(Textfenster); }
 
 bool TProgramm::EinstellungenSichern() {
+  EinstellungenAusDokument(*Editorfenster->Datei, Einstellungen);
   std::string fehler;
   if (EinstellungenSchreiben(Einstellungen, start_.Programmordner, Registrierung, &fehler))
     return true;

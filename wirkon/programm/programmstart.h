@@ -12,7 +12,6 @@
 
 #include "platform/files/registry.h"
 #include "wirkon/generator/kp_erzeuger.h"
-#include "wirkon/generator/kpoptionen.h"
 #include "wirkon/programm/dateityp.h"
 #include "wirkon/programm/einstellungen.h"
 #include "wirkon/programm/uebergabe.h"
@@ -21,11 +20,9 @@ namespace wirkon::boxes {
 class TBoxDiag;
 }
 namespace wirkon::editor {
+class TEditordatei;
 class TEditorfenster;
-}
-namespace wirkon::files {
-class TWKN_File;
-}
+}  // namespace wirkon::editor
 namespace wirkon::generator {
 class TKPOptionenDialog;
 class TKonsistenzDialog;
@@ -67,9 +64,9 @@ class TProgramm {
   void EditorZeigen();
   void TextfensterZeigen();
 
-  // Opens a document by name into the editor; the messages of a failure, and the editor keeps
-  // what it had. The document commands' opener takes its place once they exist.
-  bool DateiOeffnen(const std::string& pfad);
+  // The editor's document: its name, folder, dates, options and keywords, and the settings
+  // that the document commands keep.
+  editor::TEditordatei& Datei() const;
 
   // The exchange paths from the exchange folder; qubra's temp folder is made when it is the
   // folder and does not exist yet.
@@ -79,16 +76,6 @@ class TProgramm {
   TEinstellungen Einstellungen;
   platform::files::Registry Registrierung;
   TDateitypEintraege Dateityp;
-  // The document named on the command line, as an absolute path; opened once at its place in
-  // the start and then forgotten.
-  std::string Kommandozeilendatei;
-  std::unique_ptr<files::TWKN_File> Dokument;
-  // The document's name without folder ("NEU.WKN" for a new one), creation date, generator
-  // options and keywords; the document commands keep them.
-  std::string Dokumentname = "NEU.WKN";
-  double ErstelltAm = 0;
-  generator::TKPOptionen Optionen;
-  std::vector<std::string> Schlagwoerter;
   generator::TKP_Erzeuger Erzeuger;
   TAustauschpfade Austauschpfade;
   // The forms by caption (or class where they have none), in the order they were created.
@@ -116,7 +103,8 @@ class TProgramm {
   generator::TTextfenster* Ausgabeziel = nullptr;
 
  private:
-  void EditorfensterErstellen();
+  void EditorfensterErstellen(std::string kommandozeilendatei);
+  void DokumentAnbinden();
   void MenueAnbinden();
   void Erstellt(QWidget* form);
   TStartwerte start_;

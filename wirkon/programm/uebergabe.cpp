@@ -1,9 +1,7 @@
 #include "wirkon/programm/uebergabe.h"
 
-#include <QBuffer>
 #include <QDialog>
 #include <QLabel>
-#include <QPainter>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +11,8 @@
 #include "platform/process/winexec.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "wirkon/editor/diagrammbild.h"
+#include "wirkon/editor/editordatei.h"
 #include "wirkon/editor/editorfenster.h"
 #include "wirkon/files/files.h"
 #include "wirkon/generator/konsistenzdialog.h"
@@ -30,8 +30,6 @@ namespace dateien = platform::files;
 namespace ui = platform::ui;
 
 namespace {
-
-constexpr int kRand = 20;
 
 // A field of Var.tmp stays on its line: a pasted line break becomes a blank.
 std::string Feld(std::string s) {
@@ -80,34 +78,6 @@ std::string AlsAustauschtext(const generator::TZeilen& zeilen) {
   return text;
 }
 
-QImage Diagrammbild(const core::TListeVisuellerObjekte& diagramm, const QImage& zeichnung) {
-  core::TRect r = diagramm.Umgebungsrechteck();
-  r = {std::max(r.left - 2, 0), std::max(r.top - 2, 0), std::min(r.right + 2, zeichnung.width()),
-       std::min(r.bottom + 2, zeichnung.height())};
-  int w = r.right - r.left;
-  int h = r.bottom - r.top;
-  const bool leer = !diagramm.Erstes || w < 0 || h < 0;
-  if (leer) w = h = 2;
-  QImage bild(w + 2 * kRand + 1, h + 2 * kRand + 1, QImage::Format_RGB32);
-  bild.fill(Qt::white);
-  if (!leer) {
-    QPainter maler(&bild);
-    maler.drawImage(QRect(kRand, kRand, w, h), zeichnung, QRect(r.left, r.top, w, h));
-  }
-  return bild;
-}
-
-bool BitmapSchreiben(const QImage& bild, const std::string& pfad, std::string* fehler) {
-  QByteArray bytes;
-  QBuffer puffer(&bytes);
-  puffer.open(QIODevice::WriteOnly);
-  if (!bild.save(&puffer, "BMP")) {
-    if (fehler) *fehler = "Bild nicht darstellbar";
-    return false;
-  }
-  return dateien::writeFileAtomic(pfad, std::string_view(bytes.constData(), bytes.size()), fehler);
-}
-
 std::string ProjektZumDokument(const std::string& dokument) {
   const std::string gesucht = dateien::nameOf(dateien::changeExtension(dokument, ".prj"));
   const std::string ordner = dateien::folderOf(dokument);
@@ -139,7 +109,7 @@ void TUebergabe::ProjektdateiSchreiben(const std::string& pfad) {
   files::TWKN_File schreiber;
   if (ProjektSchreiber) schreiber.setFileSinkFactory(ProjektSchreiber);
   schreiber.Vorbereiten(pfad, 5);
-  schreiber.ErstelltAm = p_.ErstelltAm;
+  schreiber.ErstelltAm = p_.Datei().ErstelltAm;
   schreiber.Breite = static_cast<std::int16_t>(p_.Hauptfenster->width());
   schreiber.Hoehe = static_cast<std::int16_t>(p_.Hauptfenster->height());
   schreiber.RasterVerwenden = logik.RasterVerwenden;
@@ -147,10 +117,10 @@ void TUebergabe::ProjektdateiSchreiben(const std::string& pfad) {
   schreiber.Rastergroesse = logik.Rastergroesse;
   schreiber.Standardgroesse = logik.Standardgroesse;
   schreiber.SchriftSetzen(logik.Schrift);
-  schreiber.Optionen = p_.Optionen;
+  schreiber.Optionen = p_.Datei().Optionen;
   for (std::size_t i = 0; i < schreiber.Namenszaehler.size(); ++i)
     schreiber.Namenszaehler[i] = static_cast<std::int16_t>(logik.Namenszaehler[i]);
-  schreiber.Schlagwoerter = p_.Schlagwoerter;
+  schreiber.Schlagwoerter = p_.Datei().Schlagwoerter;
   // The writer borrows the editor's diagram and gives it back whatever happens.
   struct Leihe {
     std::unique_ptr<core::TListeVisuellerObjekte>& editor;
@@ -194,8 +164,8 @@ bool TUebergabe::KernprogrammUebertragen() {
   ProjektdateiSchreiben(p_.Austauschpfade.Projekt);
   std::string fehler;
   const auto& logik = p_.Editorfenster->Logik();
-  if (!BitmapSchreiben(Diagrammbild(*logik.Diagramm, logik.Bild.image()), p_.Austauschpfade.Bild,
-                       &fehler)) {
+  if (!editor::BitmapSchreiben(editor::Diagrammbild(*logik.Diagramm, logik.Bild.image()),
+                               p_.Austauschpfade.Bild, &fehler)) {
     ui::errorBox(
         nullptr, kFehlerTitel,
         QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")
@@ -212,7 +182,7 @@ bool TUebergabe::KernprogrammUebertragen() {
 
 void TUebergabe::Pruefen(bool mitInformation) {
   auto& d = *p_.KonsistenzDialog;
-  p_.Erzeuger.Vorbereiten(*p_.Editorfenster->Logik().Diagramm, p_.Optionen);
+  p_.Erzeuger.Vorbereiten(*p_.Editorfenster->Logik().Diagramm, p_.Datei().Optionen);
   d.Uebernehmen(p_.Erzeuger);
   const bool fehlerfrei = p_.Erzeuger.Syntaxfehler == 0 && p_.Erzeuger.UngueltigeSymbole == 0;
   QString urteil;
@@ -261,7 +231,8 @@ void TUebergabe::ErzeugenMitInformation() {
 
 void TUebergabe::AufrufQubraProjekt() {
   ErzeugenUndTransfer();
-  const std::string projekt = ProjektZumDokument(p_.Einstellungen.Dokumentordner + p_.Dokumentname);
+  const std::string projekt =
+      ProjektZumDokument(p_.Datei().Dokumentordner + p_.Datei().Dokumentname);
   const bool vorhanden = !projekt.empty();
   const std::string qubra = dateien::join(p_.Start().Programmordner, "qubra");
   const auto starten = [&](std::vector<std::string> argumente) {

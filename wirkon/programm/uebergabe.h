@@ -4,8 +4,6 @@
 // document's project.
 #pragma once
 
-#include <QImage>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,13 +34,6 @@ TAustauschpfade AustauschpfadeBilden(const std::string& austauschordner);
 generator::TZeilen Startwertzeilen(const generator::TKP_Erzeuger& erzeuger);
 // Lines as the exchange files hold them: CP1252, each ended by CR LF.
 std::string AlsAustauschtext(const generator::TZeilen& zeilen);
-
-// The diagram's picture: its bounding rectangle grown by 2 and clipped to the drawing, copied
-// unscaled into a white bitmap with a margin of 20 pixels. A rectangle with nothing inside the
-// drawing gives the 43 x 43 white picture.
-QImage Diagrammbild(const core::TListeVisuellerObjekte& diagramm, const QImage& zeichnung);
-// The picture as a Windows bitmap, replacing the file atomically; false with `fehler`.
-bool BitmapSchreiben(const QImage& bild, const std::string& pfad, std::string* fehler);
 
 // The project of a document: the file (never a folder) of the document's name with the
 // extension ".prj", found without case; empty when there is none.

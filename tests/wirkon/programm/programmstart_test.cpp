@@ -5,7 +5,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +17,12 @@
 #include "platform/ui/messagebox.h"
 #include "tests/support/testenv.h"
 #include "tests/wirkon/files/dokumente.h"
+#include "wirkon/dokumentdialoge/scwodiag.h"
+#include "wirkon/dokumentdialoge/startdia.h"
+#include "wirkon/editor/dateimenue.h"
+#include "wirkon/editor/editordatei.h"
 #include "wirkon/editor/editorfenster.h"
+#include "wirkon/editor/editormenues.h"
 #include "wirkon/generator/textfenster.h"
 #include "wirkon/programm/haupt.h"
 
@@ -86,8 +93,9 @@ TEST(Programmstart, FormsInOrderAndTheDocumentShown) {
   EXPECT_EQ(p.Hauptfenster->windowTitle(), QStringLiteral("Wirkon 1.5d"));
   EXPECT_EQ(p.Editorfenster->windowTitle().toStdString(), pfad);
   EXPECT_EQ(p.Editorfenster->Logik().Diagramm->Anzahl(), 18);
-  EXPECT_EQ(p.Einstellungen.ZuletztGeoeffnet[0], pfad);
-  EXPECT_EQ(p.Einstellungen.Dokumentordner, ordner + "/");
+  EXPECT_EQ(p.Datei().ZuletztGeoeffnet[0], pfad);
+  EXPECT_EQ(p.Datei().Dokumentordner, ordner + "/");
+  EXPECT_EQ(p.Datei().Dokumentname, "fall.wkn");
   EXPECT_TRUE(p.TextfensterRahmen->isMinimized());
   EXPECT_TRUE(p.EditorRahmen->isMaximized());
   EXPECT_EQ(p.Ausgabeziel, p.Textfenster);
@@ -114,12 +122,13 @@ TEST(Programmstart, ABadDocumentArgumentLeavesANewDocument) {
     TProgramm p(Start({ordner + "/" + f.name}));
     EXPECT_EQ(p.Editorfenster->windowTitle(), QStringLiteral("NEU.WKN"));
     EXPECT_EQ(p.Editorfenster->Logik().Diagramm->Anzahl(), 0);
-    EXPECT_TRUE(p.Einstellungen.ZuletztGeoeffnet[0].empty());
+    EXPECT_TRUE(p.Datei().ZuletztGeoeffnet[0].empty());
     EXPECT_EQ(Boxen(), (std::vector<std::string>{kFrage, f.meldung}));
   }
 }
 
-// The active child's menus join the frame's; the editor's own "&Datei" would replace it.
+// The active child's menus join the frame's; the editor's own "&Datei" takes the frame's place,
+// and the link's items join the editor's menus of the same captions.
 TEST(Programmstart, TheActiveChildsMenusJoinTheFrames) {
   ui::Script::activate();
   TProgramm p(Start());
@@ -133,9 +142,91 @@ TEST(Programmstart, TheActiveChildsMenusJoinTheFrames) {
   EXPECT_EQ(titel(), (QStringList{"&Datei", "&Kernprogramm", "&Hilfe"}));
   EXPECT_EQ(p.Hauptfenster->Mdi->activeSubWindow(), p.TextfensterRahmen);
   p.EditorZeigen();
-  EXPECT_EQ(titel(), (QStringList{"&Datei", "&Kernprogramm", "&Optionen"}));
+  EXPECT_EQ(titel(),
+            (QStringList{"&Datei", "&Bearbeiten", "&Optionen", "&Kernprogramm", "&Hilfe"}));
+  EXPECT_EQ(p.Hauptfenster->menuBar()->actions().first()->menu(), p.Editorfenster->Datei->Menue);
+  // Each item once: the editor's "&Anzeigen" is the link's.
+  QStringList kp;
+  for (QAction* a : p.Editorfenster->Befehle->MenueKernprogramm->actions()) kp << a->text();
+  EXPECT_EQ(kp.count(QStringLiteral("&Anzeigen")), 1);
+  EXPECT_EQ(p.AktAnzeigen, p.Editorfenster->Befehle->AktAnzeigen);
   p.Textfenster->AktEditor->trigger();
   EXPECT_EQ(p.Hauptfenster->Mdi->activeSubWindow(), p.EditorRahmen);
+}
+
+// The settings live in the document while the program runs: read into it, written from it.
+TEST(Programmstart, TheDocumentKeepsTheSettingsOfTheIniFile) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDNO);
+  fs::create_directories(Ordner());
+  qubtest::writeFile(Ordner() + "/wirkon.ini",
+                     "[Haupt]\r\nAutor=Eva\r\nPfad=/m/\r\n[Pref]\r\nLS_Info=0\r\n"
+                     "[Dateien]\r\nDatei1=/m/a.wkn\r\n"
+                     "[Schlagw\xF6rter]\r\nAnzahl=1\r\nS_1=Mechanik\r\n");
+  TProgramm p(Start());
+  editor::TDateimenue& datei = *p.Editorfenster->Datei;
+  EXPECT_EQ(p.Datei().StandardAutor, "Eva");
+  EXPECT_EQ(p.Datei().StandardOrdner, "/m/");
+  EXPECT_EQ(p.Datei().Dokumentordner, "/m/");
+  EXPECT_EQ(p.Datei().InfoZeigen, 0);
+  EXPECT_EQ(p.Datei().ZuletztGeoeffnet[0], "/m/a.wkn");
+  EXPECT_EQ(datei.FileItems[0]->text(), QStringLiteral("a.wkn"));
+  EXPECT_TRUE(datei.FileItems[0]->isVisible());
+  EXPECT_FALSE(datei.FileItems[1]->isVisible());
+  EXPECT_TRUE(datei.Trenner->isVisible());
+  EXPECT_EQ(datei.Schlagwortdialog()->Uebersicht(), std::vector<std::string>{"Mechanik"});
+
+  p.Datei().StandardAutor = "Max";
+  p.Datei().InfoZeigen = 1;
+  p.Datei().ZuletztGeoeffnetEintragen("/n/b.wkn");
+  ASSERT_TRUE(p.EinstellungenSichern());
+  TEinstellungen gelesen;
+  ASSERT_EQ(EinstellungenLesen(gelesen, Ordner()), Leseergebnis::Gelesen);
+  EXPECT_EQ(gelesen.StandardAutor, "Max");
+  EXPECT_TRUE(gelesen.InfoZeigen);
+  EXPECT_EQ(gelesen.ZuletztGeoeffnet[0], "/n/b.wkn");
+  EXPECT_EQ(gelesen.ZuletztGeoeffnet[1], "/m/a.wkn");
+  EXPECT_EQ(gelesen.StandardSchlagwoerter, std::vector<std::string>{"Mechanik"});
+}
+
+// The frame closes only when the document may be given up; "&Beenden" of the editor's menu
+// closes the frame.
+TEST(Programmstart, TheFrameAsksBeforeAModifiedDocumentIsLost) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDNO);
+  TProgramm p(Start());
+  p.Hauptfenster->show();
+  p.Editorfenster->Logik().GeaendertSetzen(true);
+  ui::Script::clear();
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDCANCEL);
+  p.Editorfenster->Datei->BeendenItem->trigger();
+  EXPECT_TRUE(p.Hauptfenster->isVisible());
+  EXPECT_EQ(Boxen(), std::vector<std::string>{"Änderungen speichern ?"});
+  ui::Script::queueAnswer(ui::IDNO);
+  EXPECT_TRUE(p.Hauptfenster->close());
+  EXPECT_FALSE(p.Hauptfenster->isVisible());
+}
+
+// Showing the frame shows the splash once; its timer closes it.
+TEST(Programmstart, TheSplashIsClosedByItsTimer) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDNO);
+  TProgramm p(Start());
+  auto* splash = p.Editorfenster->Datei->StartDialog;
+  bool gezeigt = false;
+  // The splash runs modally: looked at from within its own loop.
+  QTimer blick;
+  QObject::connect(&blick, &QTimer::timeout, [&] {
+    if (gezeigt || !splash->isVisible()) return;
+    gezeigt = true;
+    EXPECT_EQ(splash->Zeitgeber->interval(), dokumentdialoge::kStartdialogDauerMs);
+    EXPECT_TRUE(splash->Zeitgeber->isActive());
+    splash->Zeitgeber->start(1);
+  });
+  blick.start(5);
+  p.Hauptfenster->show();
+  EXPECT_TRUE(qubtest::waitFor([&] { return gezeigt && !splash->isVisible(); }));
 }
 
 // The check of the document type and its registration in the test's own XDG folders.

@@ -16,6 +16,8 @@
 #include "platform/ui/messagebox.h"
 #include "tests/support/testenv.h"
 #include "tests/wirkon/generator/modell.h"
+#include "wirkon/editor/diagrammbild.h"
+#include "wirkon/editor/editordatei.h"
 #include "wirkon/editor/editorfenster.h"
 #include "wirkon/files/files.h"
 #include "wirkon/generator/konsistenzdialog.h"
@@ -112,7 +114,7 @@ struct Umgebung {
   void Diagramm(Modell& m, bool startwerte = false) {
     m.Fertig();
     p->Editorfenster->DokumentSetzen(Uebernehmen(m.Diagramm), nullptr);
-    p->Optionen.StartwerteSetzen(startwerte ? 1 : 0);
+    p->Datei().Optionen.StartwerteSetzen(startwerte ? 1 : 0);
   }
   std::vector<std::string> Boxen() const {
     std::vector<std::string> t;
@@ -192,7 +194,7 @@ TEST(Uebergabe, AFaultFreeDiagramIsHandedOverAtOnce) {
   d.Laden();
   ASSERT_EQ(d.Status(), files::dsOk);
   EXPECT_EQ(d.Objekte->Anzahl(), 3);
-  EXPECT_EQ(d.Optionen, u.p->Optionen);
+  EXPECT_EQ(d.Optionen, u.p->Datei().Optionen);
   EXPECT_EQ(d.Namenszaehler[0],
             static_cast<std::int16_t>(u.p->Editorfenster->Logik().Namenszaehler[0]));
   EXPECT_TRUE(d.Autor.empty());
@@ -312,7 +314,7 @@ TEST(Uebergabe, ThePicture) {
   for (int y = 0; y < 768; ++y)
     for (int x = 0; x < 1024; ++x) zeichnung.setPixel(x, y, qRgb(x % 256, y % 256, 7));
   core::TListeVisuellerObjekte leer;
-  const QImage weiss = Diagrammbild(leer, zeichnung);
+  const QImage weiss = editor::Diagrammbild(leer, zeichnung);
   EXPECT_EQ(weiss.size(), QSize(43, 43));
   EXPECT_EQ(weiss.pixel(21, 21), qRgb(255, 255, 255));
 
@@ -322,7 +324,7 @@ TEST(Uebergabe, ThePicture) {
   auto* k = static_cast<core::TSymbol*>(m.Diagramm.Erstes);
   const core::TRect r = m.Diagramm.Umgebungsrechteck();
   ASSERT_LE(r.left, 2);  // reaches the left edge
-  const QImage bild = Diagrammbild(m.Diagramm, zeichnung);
+  const QImage bild = editor::Diagrammbild(m.Diagramm, zeichnung);
   const int w = r.right + 2, h = r.bottom + 2 - std::max(r.top - 2, 0);
   EXPECT_EQ(bild.size(), QSize(w + 41, h + 41));
   EXPECT_EQ(bild.copy(20, 20, w, h), zeichnung.copy(0, std::max(r.top - 2, 0), w, h));
@@ -333,7 +335,7 @@ TEST(Uebergabe, ThePicture) {
   k->VerschiebenBeginnen({0, 0});
   k->Verschieben(3000, 3000);
   k->VerschiebenBeenden();
-  EXPECT_EQ(Diagrammbild(m.Diagramm, zeichnung).size(), QSize(43, 43));
+  EXPECT_EQ(editor::Diagrammbild(m.Diagramm, zeichnung).size(), QSize(43, 43));
 }
 
 TEST(Uebergabe, StartingQubraWithTheProject) {
@@ -358,8 +360,8 @@ TEST(Uebergabe, StartingQubraWithTheProject) {
     const std::string prj = ordner + "/fall.PRJ";
     if (f.projekt) qubtest::writeFile(prj, "Projekt");
     fs::create_directories(ordner + "/fall.prj");  // a folder is no project
-    u.p->Einstellungen.Dokumentordner = ordner + "/";
-    u.p->Dokumentname = "fall.wkn";
+    u.p->Datei().Dokumentordner = ordner + "/";
+    u.p->Datei().Dokumentname = "fall.wkn";
     std::vector<std::vector<std::string>> starts;
     u.p->Uebergabe->ProgrammStarten = [&](const std::string& programm,
                                           const std::vector<std::string>& argumente) {

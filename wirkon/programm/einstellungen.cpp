@@ -1,8 +1,5 @@
 #include "wirkon/programm/einstellungen.h"
 
-#include <QAction>
-
-#include <algorithm>
 #include <charconv>
 
 #include "platform/files/inifile.h"
@@ -10,8 +7,6 @@
 #include "platform/files/registry.h"
 #include "platform/files/windowsfolder.h"
 #include "platform/text/cp1252.h"
-#include "wirkon/dokumentdialoge/scwodiag.h"
-#include "wirkon/editor/dateimenue.h"
 
 namespace wirkon::programm {
 
@@ -190,35 +185,6 @@ TDateimenue DateimenueAusEinstellungen(const TEinstellungen& e) {
   }
   m.TrennerSichtbar = !e.ZuletztGeoeffnet[0].empty();
   return m;
-}
-
-void EinstellungenInsDokument(const TEinstellungen& e, editor::TDateimenue& datei) {
-  editor::TEditordatei& d = datei.Logik;
-  d.StandardAutor = e.StandardAutor;
-  d.StandardOrdner = e.StandardOrdner;
-  d.Dokumentordner = e.Dokumentordner;
-  d.InfoZeigen = e.InfoZeigen ? 1 : 0;
-  d.StandardSchlagwoerter = e.StandardSchlagwoerter;
-  std::copy(e.ZuletztGeoeffnet.begin(), e.ZuletztGeoeffnet.end(), d.ZuletztGeoeffnet.begin());
-  const TDateimenue menue = DateimenueAusEinstellungen(e);
-  for (std::size_t k = 0; k < datei.FileItems.size(); ++k) {
-    const TDateimenueEintrag& eintrag = menue.Eintraege[k];
-    datei.FileItems[k]->setText(QString::fromStdString(eintrag.Titel));
-    datei.FileItems[k]->setStatusTip(QString::fromStdString(eintrag.Hinweis));
-    datei.FileItems[k]->setToolTip(QString::fromStdString(eintrag.Hinweis));
-    datei.FileItems[k]->setVisible(eintrag.Sichtbar);
-  }
-  datei.Trenner->setVisible(menue.TrennerSichtbar);
-}
-
-void EinstellungenAusDokument(editor::TDateimenue& datei, TEinstellungen& e) {
-  const editor::TEditordatei& d = datei.Logik;
-  e.StandardAutor = d.StandardAutor;
-  e.StandardOrdner = d.StandardOrdner;
-  e.Dokumentordner = d.Dokumentordner;
-  e.InfoZeigen = d.InfoZeigen != 0;
-  e.StandardSchlagwoerter = datei.Schlagwortdialog()->Uebersicht();
-  std::copy(d.ZuletztGeoeffnet.begin(), d.ZuletztGeoeffnet.end(), e.ZuletztGeoeffnet.begin());
 }
 
 }  // namespace wirkon::programm

@@ -10,9 +10,6 @@
 namespace platform::files {
 class Registry;
 }
-namespace wirkon::editor {
-class TDateimenue;
-}
 
 namespace wirkon::programm {
 
@@ -78,11 +75,5 @@ struct TDateimenue {
   bool TrennerSichtbar = false;
 };
 TDateimenue DateimenueAusEinstellungen(const TEinstellungen& e);
-
-// The settings that the document commands keep live in the editor's document while the program
-// runs: handed over once they are read (with the recent-file items), taken back before they
-// are written (the keyword dialog's overview included).
-void EinstellungenInsDokument(const TEinstellungen& e, editor::TDateimenue& datei);
-void EinstellungenAusDokument(editor::TDateimenue& datei, TEinstellungen& e);
 
 }  // namespace wirkon::programm

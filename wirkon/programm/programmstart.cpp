@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 #include "platform/files/paths.h"
 #include "platform/files/windowsfolder.h"
 #include "platform/messages/qtpump.h"
@@ -23,6 +25,7 @@
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/visobj.h"
 #include "wirkon/dialoge/symboldialogeinstallieren.h"
+#include "wirkon/dokumentdialoge/scwodiag.h"
 #include "wirkon/dokumentdialoge/startdia.h"
 #include "wirkon/editor/dateimenue.h"
 #include "wirkon/editor/editorfenster.h"
@@ -45,6 +48,30 @@ namespace ui = platform::ui;
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The settings that the document commands keep live in the editor's document while the program
+// runs: handed over once they are read, taken back before they are written (the keyword
+// dialog's overview included).
+void EinstellungenInsDokument(const TEinstellungen& e, editor::TDateimenue& datei) {
+  editor::TEditordatei& d = datei.Logik;
+  d.StandardAutor = e.StandardAutor;
+  d.StandardOrdner = e.StandardOrdner;
+  d.Dokumentordner = e.Dokumentordner;
+  d.InfoZeigen = e.InfoZeigen ? 1 : 0;
+  d.StandardSchlagwoerter = e.StandardSchlagwoerter;
+  std::copy(e.ZuletztGeoeffnet.begin(), e.ZuletztGeoeffnet.end(), d.ZuletztGeoeffnet.begin());
+  if (d.ZuletztAnzeigen) d.ZuletztAnzeigen();
+}
+
+void EinstellungenAusDokument(editor::TDateimenue& datei, TEinstellungen& e) {
+  const editor::TEditordatei& d = datei.Logik;
+  e.StandardAutor = d.StandardAutor;
+  e.StandardOrdner = d.StandardOrdner;
+  e.Dokumentordner = d.Dokumentordner;
+  e.InfoZeigen = d.InfoZeigen != 0;
+  e.StandardSchlagwoerter = datei.Schlagwortdialog()->Uebersicht();
+  std::copy(d.ZuletztGeoeffnet.begin(), d.ZuletztGeoeffnet.end(), e.ZuletztGeoeffnet.begin());
+}
 
 void KlassenRegistrieren() {
   core::VisobjKlassenRegistrieren();

@@ -5,7 +5,9 @@
 #include <numbers>
 
 #include "qubra/elements/elementfenster.h"
+#include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/grundformen.h"
+#include "qubra/elements/schieber.h"
 #include "qubra/main/qubglob.h"
 
 namespace qubra {
@@ -258,32 +260,6 @@ std::unique_ptr<TAnimationselement> TBalkendarstellung::Klonen() const {
   return ArtKlonen<TBalkendarstellung, TBalkenFelder>(*this);
 }
 
-// ---- Kinds without a class ----
-
-TGespeichertesElement::TGespeichertesElement(std::uint8_t typ, TPunkt p1, TPunkt p2,
-                                             TFarbe linienfarbe, TFarbe fuellfarbe,
-                                             bool ausgewaehlt, TElementfenster* fenster)
-    : TAnimationselement(p1, p2, linienfarbe, fuellfarbe, ausgewaehlt, fenster) {
-  Typ = typ;
-  ImBildhintergrund = 0;
-}
-
-std::unique_ptr<TAnimationselement> TGespeichertesElement::Klonen() const {
-  auto k =
-      std::make_unique<TGespeichertesElement>(Typ, P1, P2, Linienfarbe, Fuellfarbe, true, Fenster);
-  GrunddatenKopieren(k.get());
-  k->Schwanz = Schwanz;
-  k->Folgesaetze = Folgesaetze;
-  return k;
-}
-
-std::int32_t TGespeichertesElement::Untertyp() const {
-  // A slider's subtype lies 8 bytes into its tail.
-  if (Typ != etSchieber || Schwanz.size() < 10) return 0;
-  return static_cast<std::int16_t>(static_cast<std::uint8_t>(Schwanz[8]) |
-                                   static_cast<std::uint8_t>(Schwanz[9]) << 8);
-}
-
 #undef QUB_KONSTRUKTOR
 
 std::unique_ptr<TAnimationselement> ElementErzeugen(std::uint8_t typ, TPunkt p1, TPunkt p2,
@@ -326,11 +302,10 @@ std::unique_ptr<TAnimationselement> ElementErzeugen(std::uint8_t typ, TPunkt p1,
       return std::make_unique<TZeigerinstrument>(p1, p2, lf, ff, ausgewaehlt, f);
     case etBalken:
       return std::make_unique<TBalkendarstellung>(p1, p2, lf, ff, ausgewaehlt, f);
-    // Call point: the instrument and graph kinds put their constructors here.
     case etGrossanzeige:
+      return std::make_unique<TGrossanzeige>(p1, p2, lf, ff, ausgewaehlt, f);
     case etSchieber:
-    case etGraphenfenster:
-      return std::make_unique<TGespeichertesElement>(typ, p1, p2, lf, ff, ausgewaehlt, f);
+      return std::make_unique<TSchieber>(p1, p2, lf, ff, ausgewaehlt, f, utSchieber, true);
     default:
       return nullptr;
   }

@@ -254,24 +254,11 @@ class TBalkendarstellung : public TAnimationselement, public TBalkenFelder {
   QUB_ELEMENTART(TBalkendarstellung);
 };
 
-// ---- Kinds whose class is not built: 29, 30 and 31 ----
-// Holds such an element's stored tail (record bytes from 489 on) and further records unread,
-// so that it loads, saves and clones unchanged.
-class TGespeichertesElement : public TAnimationselement {
- public:
-  TGespeichertesElement(std::uint8_t typ, TPunkt p1, TPunkt p2, TFarbe linienfarbe,
-                        TFarbe fuellfarbe, bool ausgewaehlt, TElementfenster* fenster);
-  std::unique_ptr<TAnimationselement> Klonen() const override;
-  std::int32_t Untertyp() const override;
-
-  std::string Schwanz;
-  std::vector<std::string> Folgesaetze;
-};
-
 #undef QUB_ELEMENTART
 
-// Creates an element of kind `typ` (12..33 but 28) with its constructor's defaults; a kind
-// without a class of its own is a TGespeichertesElement. nullptr for an unknown kind.
+// Creates an element of kind `typ` (12..33 but 28 and 31) with its constructor's defaults; a
+// slider gets its control. The graph (31) belongs to the output module, which builds it
+// itself. nullptr for an unknown kind.
 std::unique_ptr<TAnimationselement> ElementErzeugen(std::uint8_t typ, TPunkt p1, TPunkt p2,
                                                     TFarbe linienfarbe, TFarbe fuellfarbe,
                                                     bool ausgewaehlt, TElementfenster* fenster);

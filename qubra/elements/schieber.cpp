@@ -374,6 +374,7 @@ std::unique_ptr<TAnimationselement> TSchieber::Klonen() const {
   k->Stellung0Text = Stellung0Text;
   k->Stellung1Text = Stellung1Text;
   k->NurVorAblauf = NurVorAblauf;
+  k->Gespeichertes571 = Gespeichertes571;
   if (Leiste) {
     k->LeisteMin = Leiste->minimum();
     k->LeisteMax = Leiste->maximum();

@@ -98,6 +98,8 @@ class TSchieber : public TInstrument {
   std::string Stellung0Text = "0", Stellung1Text = "1";  // up to 50 characters each
   std::int32_t LeisteMin = 0, LeisteMax = 0, LeistePosition = 0;
   std::uint8_t NurVorAblauf = 0;
+  // The stored word before the position; its meaning is unknown, so it is kept as read.
+  std::int16_t Gespeichertes571 = 0;
 };
 
 // Sets the control up for the element: bounds, orientation, the switch's and push button's

@@ -60,6 +60,14 @@ struct TGraphenfelder {
   std::int16_t Dw2Zeilen = 0;
   std::uint8_t NurMarken = 0;
   std::uint8_t NeuerAbschnitt = 0;
+  // Stored bytes the graph does not read, kept as read: the option bytes but the two autoscale
+  // requests, the word after `Dw2Zeilen`, the byte after `NeuerAbschnitt` and the plotting
+  // state of the three slots.
+  std::array<std::uint8_t, 9> Optionsbytes{0, 0, 1, 0, 0, 0, 0, 0, 0};
+  std::int16_t Reservewort = 0;
+  std::uint8_t Reservebyte = 1;
+  std::string Plotzustand = std::string(78, '\0');
+  std::array<std::uint8_t, 5> Endbytes{1, 0, 0, 0, 0};
   std::array<TGraphenzuweisung, Kurvenanzahl + 1> Zuweisungen{};  // 1..20
   std::array<std::uint8_t, Kurvenanzahl + 1> AktivGesichert{};
   std::array<std::int16_t, Kurvenanzahl + 1> GemeinsameAchse{};

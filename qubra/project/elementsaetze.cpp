@@ -1,5 +1,7 @@
 #include "qubra/project/elementsaetze.h"
 
+#include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <span>
@@ -10,8 +12,11 @@
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/elementnamen.h"
+#include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/grundformen.h"
+#include "qubra/elements/schieber.h"
 #include "qubra/main/qubglob.h"
+#include "qubra/output/graphenfenster.h"
 #include "qubra/project/dateihilfen.h"
 #include "qubra/project/dateimeldung.h"
 
@@ -195,6 +200,67 @@ void BreitpfeilLesen(const TSatz& s, TBreitpfeilFelder& f, bool neu, const TSatz
   }
 }
 
+// ---- Graph assignments: the curve as stored, 1151 bytes ----
+
+void ZuweisungSchreiben(TSatz& s, const TGraphenzuweisung& z) {
+  s.U16(0, z.XVariable);
+  s.U16(2, z.YVariable);
+  s.I32(4, static_cast<std::int32_t>(z.Farbe));
+  s.I32(8, z.Groesse);
+  const double werte[] = {
+      z.XMin,     z.YMin,     z.XMax,     z.YMax,    z.XMassstab, z.YMassstab,        z.XMessMin,
+      z.YMessMin, z.XMessMax, z.YMessMax, z.XVorher, z.YVorher,   z.YVorherGezeichnet};
+  for (std::size_t i = 0; i < std::size(werte); ++i)
+    s.R48(12 + 6 * i, Real48::fromDouble(werte[i]));
+  // 90 to 107: three slots the graph does not use, written as zero.
+  s.U8(108, z.Aktiv);
+  s.Kurz(109, 255, z.XBezug);
+  s.Kurz(365, 255, z.YBezug);
+  s.Kurz(621, 255, z.XName);
+  s.Kurz(877, 255, z.YName);
+  s.I16(1133, z.Darstellung);
+  s.I16(1135, Auf16Bit(z.YAchseX));
+  s.I16(1137, Auf16Bit(z.XAchseY));
+  s.I16(1139, Auf16Bit(z.NullX));
+  s.I16(1141, Auf16Bit(z.NullY));
+  s.I32(1143, z.Achsenkreuz.x);
+  s.I32(1147, z.Achsenkreuz.y);
+}
+
+TGraphenzuweisung ZuweisungLesen(const TSatz& s) {
+  TGraphenzuweisung z;
+  z.XVariable = s.U16(0);
+  z.YVariable = s.U16(2);
+  z.Farbe = static_cast<TFarbe>(s.I32(4));
+  z.Groesse = s.I32(8);
+  double* werte[] = {&z.XMin,
+                     &z.YMin,
+                     &z.XMax,
+                     &z.YMax,
+                     &z.XMassstab,
+                     &z.YMassstab,
+                     &z.XMessMin,
+                     &z.YMessMin,
+                     &z.XMessMax,
+                     &z.YMessMax,
+                     &z.XVorher,
+                     &z.YVorher,
+                     &z.YVorherGezeichnet};
+  for (std::size_t i = 0; i < std::size(werte); ++i) *werte[i] = s.R48(12 + 6 * i).toDouble();
+  z.Aktiv = s.U8(108);
+  z.XBezug = s.Kurz(109, 255);
+  z.YBezug = s.Kurz(365, 255);
+  z.XName = s.Kurz(621, 255);
+  z.YName = s.Kurz(877, 255);
+  z.Darstellung = s.I16(1133);
+  z.YAchseX = s.I16(1135);
+  z.XAchseY = s.I16(1137);
+  z.NullX = s.I16(1139);
+  z.NullY = s.I16(1141);
+  z.Achsenkreuz = TPunkt{s.I32(1143), s.I32(1147)};
+  return z;
+}
+
 // ---- Writing the kind tail ----
 
 void SchwanzSchreiben(const TAnimationselement& e, std::uint8_t code, TSatz& s, TElementsatz& es) {
@@ -353,16 +419,73 @@ void SchwanzSchreiben(const TAnimationselement& e, std::uint8_t code, TSatz& s, 
       s.I32(1015, v.Startframe);
       break;
     }
-    case tcGrossanzeige:
-    case tcSchieber:
+    case tcGrossanzeige: {
+      const auto& g = static_cast<const TGrossanzeige&>(e);
+      s.Kurz(489, 20, g.Variable);
+      s.I16(510, g.VariablenIndex);
+      s.Text(516, 21, g.Einstellungen.VariablenText);
+      s.I16(537, g.Einstellungen.Feldgroesse);
+      s.I16(539, g.Einstellungen.Nachkommastellen);
+      s.Text(541, 11, g.Einstellungen.Einheit);
+      s.Text(552, 51, g.Einstellungen.Kommentar);
+      s.U8(603, g.Einstellungen.Zuweisung);
+      s.I16(604, Auf16Bit(g.Zahlposition.x));
+      s.I16(606, Auf16Bit(g.Zahlposition.y));
+      s.R48(610, Real48::fromDouble(g.Seitenverhaeltnis));
+      break;
+    }
+    case tcSchieber: {
+      const auto& t = static_cast<const TSchieber&>(e);
+      s.I16(489, Auf16Bit(t.LeisteLinks));
+      s.I16(491, Auf16Bit(t.LeisteOben));
+      s.I16(493, Auf16Bit(t.LeisteBreite));
+      s.I16(495, Auf16Bit(t.LeisteHoehe));
+      s.I16(497, t.UntertypNr);
+      s.U8(499, t.Horizontal);
+      s.U8(500, t.Linear);
+      s.U8(501, t.GrundstellungLinks);
+      s.I16(502, t.Stufen);
+      s.Text(504, 21, t.Variable);
+      s.Text(525, 21, t.Anzeigename);
+      s.Text(546, 13, t.Einheit);
+      s.R48(559, Real48::fromDouble(t.Minimum));
+      s.R48(565, Real48::fromDouble(t.Maximum));
+      s.I16(571, t.Gespeichertes571);
+      // A vertical control stores its position counted from the other end.
+      const std::int32_t stellung = t.StellungAusLeiste();
+      s.I16(573, Auf16Bit(t.Horizontal ? stellung : t.Stufen - stellung));
+      s.I16(575, Auf16Bit(t.Beschriftungsbreite));
+      s.I16(577, Auf16Bit(t.RandLinks));
+      s.I16(579, Auf16Bit(t.RandRechts));
+      s.I16(581, Auf16Bit(t.Schriftgroesse));
+      s.Text(839, 21, t.Anzeigename2);
+      s.Text(860, 51, t.Stellung0Text);
+      s.Text(911, 51, t.Stellung1Text);
+      s.U8(962, t.NurVorAblauf);
+      break;
+    }
     case tcGraphenfenster: {
-      const auto* g = dynamic_cast<const TGespeichertesElement*>(&e);
-      if (!g) break;
-      s.Roh(o::Schwanz, g->Schwanz);
-      if (code == tcSchieber && s.U8(499) == 0)
-        // A vertical control stores its position counted from the other end.
-        s.I16(573, static_cast<std::int16_t>(s.I16(502) - s.I16(573)));
-      for (const std::string& f : g->Folgesaetze) es.Posten.emplace_back(f, Zuweisungssatzgroesse);
+      const auto& g = static_cast<const TGraphenfenster&>(e);
+      for (int k = 1; k <= Kurvenanzahl; ++k) s.U8(488 + k, g.Verwenden[k]);
+      for (std::size_t i = 0; i < 7; ++i) s.U8(509 + i, g.Optionsbytes[i]);
+      s.U8(516, g.AutoskalierenX);
+      s.U8(517, g.AutoskalierenY);
+      s.U8(518, g.Optionsbytes[7]);
+      s.U8(519, g.Optionsbytes[8]);
+      s.I16(520, g.Dw2Zeilen);
+      s.I16(522, g.Reservewort);
+      s.U8(524, g.NurMarken);
+      s.U8(525, g.NeuerAbschnitt);
+      s.U8(526, g.Reservebyte);
+      s.Roh(527, g.Plotzustand.substr(0, 78));
+      for (std::size_t i = 0; i < 5; ++i) s.U8(605 + i, g.Endbytes[i]);
+      for (int k = 1; k <= Kurvenanzahl; ++k) {
+        if (!g.Verwenden[k]) continue;
+        TSatz z(Zuweisungssatzgroesse);
+        ZuweisungSchreiben(z, g.Zuweisungen[k]);
+        z.I16(Zuweisungsgroesse, g.GemeinsameAchse[k]);
+        es.Posten.push_back(std::move(z));
+      }
       break;
     }
     default:
@@ -371,6 +494,14 @@ void SchwanzSchreiben(const TAnimationselement& e, std::uint8_t code, TSatz& s, 
 }
 
 }  // namespace
+
+std::unique_ptr<TAnimationselement> ElementartErzeugen(std::uint8_t typ, TPunkt p1, TPunkt p2,
+                                                       TFarbe lf, TFarbe ff, bool ausgewaehlt,
+                                                       TElementfenster* f) {
+  if (typ == etGraphenfenster)
+    return std::make_unique<TGraphenfenster>(p1, p2, lf, ff, ausgewaehlt, f);
+  return ElementErzeugen(typ, p1, p2, lf, ff, ausgewaehlt, f);
+}
 
 TElementsatz ElementsatzBilden(const TAnimationselement& e) {
   const std::uint8_t code = TypcodeVonElementtyp(e.Typ);
@@ -456,6 +587,43 @@ void VideoSuchen(TVideo& v, const std::string& ordner) {
   }
   v.Dateiname = pfad;
   v.VideoOeffnen();
+}
+
+void SchieberLesen(const TSatz& s, const TSatzversion& v, TSchieber& t) {
+  t.LeisteLinks = s.I16(489);
+  t.LeisteOben = s.I16(491);
+  t.LeisteBreite = s.I16(493);
+  t.LeisteHoehe = s.I16(495);
+  t.UntertypNr = s.I16(497);
+  t.Horizontal = s.U8(499);
+  t.Linear = s.U8(500);
+  t.GrundstellungLinks = s.U8(501);
+  t.Stufen = s.I16(502);
+  t.Variable = s.Text(504, 21);
+  t.Anzeigename = s.Text(525, 21);
+  t.Einheit = s.Text(546, 13);
+  t.Minimum = s.R48(559).toDouble();
+  t.Maximum = s.R48(565).toDouble();
+  if (t.UntertypNr != utSchieber) {
+    t.Stufen = 1;
+    t.Maximum = 1.0;
+  }
+  t.Gespeichertes571 = s.I16(571);
+  const std::int16_t gespeichert = s.I16(573);
+  t.Stellung = t.Horizontal ? gespeichert : t.Stufen - gespeichert;
+  t.Beschriftungsbreite = s.I16(575);
+  t.Schriftgroesse = s.I16(581);
+  const bool texte = v.Mindestens(14, 4.4);
+  t.Anzeigename2 = texte ? s.Text(839, 21) : std::string();
+  t.Stellung0Text = texte ? s.Text(860, 51) : std::string("0");
+  t.Stellung1Text = texte ? s.Text(911, 51) : std::string("1");
+  t.NurVorAblauf = v.Mindestens(2, 4.6) ? s.U8(962) : 0;
+  if (!t.Leiste) return;
+  SchieberleisteEinrichten(t.Leiste, t.Leiste->parentWidget(), &t, t.UntertypNr, t.Horizontal,
+                           t.LeisteLinks, t.LeisteOben, t.LeisteBreite, t.LeisteHoehe);
+  const QSignalBlocker ruhe(t.Leiste.data());
+  t.Leiste->setRange(0, std::max<int>(t.Stufen, 1));
+  t.Leiste->setValue(t.Horizontal ? t.Stellung : t.Stufen - t.Stellung);
 }
 
 void SchwanzLesen(const TSatz& s, const TElementsatz& es, const TSatzversion& v,
@@ -613,35 +781,47 @@ void SchwanzLesen(const TSatz& s, const TElementsatz& es, const TSatzversion& v,
       t.Originalgroesse = s.U8(753);
       break;
     }
-    case tcGrossanzeige:
+    case tcGrossanzeige: {
+      auto& g = static_cast<TGrossanzeige&>(e);
+      g.Variable = s.Kurz(489, 20);
+      g.VariablenIndex = s.I16(510);
+      // The dialog's text follows the name; the stored font reference means nothing here.
+      g.Einstellungen.VariablenText = g.Variable;
+      g.Einstellungen.Feldgroesse = s.I16(537);
+      g.Einstellungen.Nachkommastellen = s.I16(539);
+      g.Einstellungen.Einheit = s.Text(541, 11);
+      g.Einstellungen.Kommentar = s.Text(552, 51);
+      g.Einstellungen.Zuweisung = s.U8(603);
+      g.Zahlposition = TPunkt{s.I16(604), s.I16(606)};
+      g.Seitenverhaeltnis = s.R48(610).toDouble();
+      break;
+    }
     case tcSchieber:
+      SchieberLesen(s, v, static_cast<TSchieber&>(e));
+      break;
     case tcGraphenfenster: {
-      auto& g = static_cast<TGespeichertesElement&>(e);
-      TSatz t = s;
-      const std::uint8_t code = s.U8(0);
-      if (code == tcGrossanzeige) {
-        // The variable text follows the name; the stored font reference means nothing here.
-        t.Text(516, 21, t.Kurz(489, 20));
-        t.I16(608, 0);
-      } else if (code == tcSchieber) {
-        if (!v.Mindestens(14, 4.4)) {
-          t.Text(839, 21, "");
-          t.Text(860, 51, "0");
-          t.Text(911, 51, "1");
-        }
-        if (t.I16(497) != 505) {
-          t.I16(502, 1);
-          t.R48(565, Real48::fromDouble(1.0));
-        }
-        if (!v.Mindestens(2, 4.6)) t.U8(962, 0);
-        if (t.U8(499) == 0) t.I16(573, static_cast<std::int16_t>(t.I16(502) - t.I16(573)));
-        // The control's margins and scroll bar belong to the slider kind (call point).
-      } else {
-        t.U8(516, 0);  // the two autoscale requests
-        t.U8(517, 0);
+      auto& g = static_cast<TGraphenfenster&>(e);
+      for (int k = 1; k <= Kurvenanzahl; ++k) g.Verwenden[k] = s.U8(488 + k);
+      for (std::size_t i = 0; i < 7; ++i) g.Optionsbytes[i] = s.U8(509 + i);
+      // The autoscale requests are not taken from a file.
+      g.AutoskalierenX = g.AutoskalierenY = 0;
+      g.Optionsbytes[7] = s.U8(518);
+      g.Optionsbytes[8] = s.U8(519);
+      g.Dw2Zeilen = s.I16(520);
+      g.Reservewort = s.I16(522);
+      g.NurMarken = s.U8(524);
+      g.NeuerAbschnitt = s.U8(525);
+      g.Reservebyte = s.U8(526);
+      g.Plotzustand = s.Roh(527, 78);
+      for (std::size_t i = 0; i < 5; ++i) g.Endbytes[i] = s.U8(605 + i);
+      // Each stored assignment fills the next one in use.
+      std::size_t naechster = 0;
+      for (int k = 1; k <= Kurvenanzahl && naechster < es.Posten.size(); ++k) {
+        if (!g.Verwenden[k]) continue;
+        const TSatz& z = es.Posten[naechster++];
+        g.Zuweisungen[k] = ZuweisungLesen(z);
+        g.GemeinsameAchse[k] = z.I16(Zuweisungsgroesse);
       }
-      g.Schwanz = t.Roh(o::Schwanz, t.Groesse() - o::Schwanz);
-      for (const TSatz& p : es.Posten) g.Folgesaetze.push_back(p.Bytes());
       break;
     }
     default:
@@ -762,7 +942,7 @@ std::unique_ptr<TAnimationselement> ElementAusSatz(const TElementsatz& es, const
   const auto lf = static_cast<TFarbe>(s.I32(o::Linienfarbe));
   const auto ff = static_cast<TFarbe>(s.I32(o::Fuellfarbe));
   std::unique_ptr<TAnimationselement> e =
-      bekannt ? ElementErzeugen(ElementtypVonCode(code), p1, p2, lf, ff, false, fenster)
+      bekannt ? ElementartErzeugen(ElementtypVonCode(code), p1, p2, lf, ff, false, fenster)
               : std::make_unique<TRechteckelement>(p1, p2, FarbeSchwarz, FarbeRot, false, fenster);
   e->P1 = e->P1Start = p1;
   e->P2 = e->P2Start = p2;
@@ -836,6 +1016,12 @@ std::unique_ptr<TAnimationselement> ElementAusSatz(const TElementsatz& es, const
       e->P1 = e->P1Start = TPunkt{z.I32(8), z.I32(12)};
       e->P2 = e->P2Start = TPunkt{z.I32(16), z.I32(20)};
     }
+  }
+  if (code == tcSchieber) {
+    // The control's margins follow from the element's rectangle and the control's.
+    auto& t = static_cast<TSchieber&>(*e);
+    t.RandLinks = t.LeisteLinks - t.P1.x;
+    t.RandRechts = t.P2.x - t.LeisteLinks - t.LeisteBreite;
   }
   if (code == tcVideo) {
     auto& t = static_cast<TVideo&>(*e);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "qubra/elements/animationselement.h"
 #include "qubra/project/fenstersaetze.h"
 
 namespace qubra {
@@ -17,6 +18,11 @@ namespace qubra {
 class TAnimationselement;
 class TElementfenster;
 class TObjektliste;
+
+// `ElementErzeugen` with the graph (kind 31) as well, whose class lives in the output module.
+std::unique_ptr<TAnimationselement> ElementartErzeugen(std::uint8_t typ, TPunkt p1, TPunkt p2,
+                                                       TFarbe linienfarbe, TFarbe fuellfarbe,
+                                                       bool ausgewaehlt, TElementfenster* fenster);
 
 // The stored record of an element with its further records. The element is not changed.
 TElementsatz ElementsatzBilden(const TAnimationselement& e);

@@ -4,6 +4,9 @@
 // most 1000 elements, and what the writer makes of it reads back.
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <cstdlib>
+
 #include <string>
 
 #include "platform/ui/messagebox.h"
@@ -20,6 +23,12 @@ using namespace qubra;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool bereit = [] {
+    // Sliders bring their scroll-bar control, graphs their fonts.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "fuzz_fenster";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
     Tempverzeichnis = qubfuzz::scratch() + "/temp";
     ::mkdir(Tempverzeichnis.c_str(), 0700);
     platform::ui::Script::activate();

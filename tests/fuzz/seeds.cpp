@@ -1,8 +1,8 @@
 // Writes the seed corpora of the fuzz harnesses: valid inputs made by the program's own writers,
 // plus the inputs that once showed faults. fuzz_seeds <folder of the corpora (tests/fuzz)>
+#include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <sys/stat.h>
@@ -20,7 +20,9 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/punktverbindung.h"
+#include "qubra/elements/schieber.h"
 #include "qubra/main/qubglob.h"
+#include "qubra/output/graphenfenster.h"
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/fenstersaetze.h"
 #include "qubra/project/lzh.h"
@@ -447,9 +449,15 @@ void fenster() {
   d.Ebenen[0].Sichtbar[0] = 1;
   d.Gruppen = {{"Standardgruppe", 1}, {"Zweite", 0}};
   for (std::uint8_t typ = 12; typ <= 33; ++typ) {
-    auto e = ElementErzeugen(typ, {10, 20}, {80, 60}, 0, 0xFFFFFF, false, &f);
+    auto e = ElementartErzeugen(typ, {10, 20}, {80, 60}, 0, 0xFFFFFF, false, &f);
     if (!e) continue;
     e->Name = "E" + std::to_string(typ);
+    if (auto* g = dynamic_cast<TGraphenfenster*>(e.get())) {
+      g->Verwenden[2] = g->Verwenden[7] = 1;
+      g->Zuweisungen[2].XName = "t";
+      g->Zuweisungen[7].YName = "x";
+    }
+    if (auto* s = dynamic_cast<TSchieber*>(e.get())) s->Horizontal = 0;
     e->VerbindungP1->Art = vaAbsolut;
     e->VerbindungP1->XVariable = "x";
     e->VerbindungP1->XSkalierung = saBereichsgrenzen;
@@ -486,7 +494,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   gZiel = argv[1];
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);  // symbols measure their fonts
+  QApplication app(argc, argv);  // symbols measure their fonts; sliders have controls
   platform::ui::Script::activate();
   projekt();
   einstellungen();

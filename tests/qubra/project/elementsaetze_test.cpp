@@ -11,7 +11,10 @@
 #include "platform/files/atomicfile.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/elements/elementarten.h"
+#include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/grundformen.h"
+#include "qubra/elements/schieber.h"
+#include "qubra/output/graphenfenster.h"
 #include "qubra/project/qubsave.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/qubra/main/programstate.h"
@@ -33,7 +36,7 @@ class Elementsaetze : public ::testing::Test {
   }
 
   Element Neu(std::uint8_t typ) {
-    return ElementErzeugen(typ, {100, 50}, {160, 90}, FarbeSchwarz, FarbeWeiss, false, &fenster);
+    return ElementartErzeugen(typ, {100, 50}, {160, 90}, FarbeSchwarz, FarbeWeiss, false, &fenster);
   }
 
   // Written into a container, read back at `v` into the window stand-in.
@@ -126,13 +129,6 @@ void BreitpfeilBelegen(TBreitpfeilFelder& b) {
   b.BreiteSkala = Real48::fromDouble(1);
   b.Breite = Real48::fromDouble(12.5);
   b.Editierbreite = 12;
-}
-
-std::string Schwanz(std::size_t groesse, const std::function<void(TSatz&)>& f) {
-  TSatz s(groesse);
-  for (std::size_t i = satz::Schwanz; i < groesse; ++i) s.U8(i, static_cast<std::uint8_t>(i * 7));
-  f(s);
-  return s.Roh(satz::Schwanz, groesse - satz::Schwanz);
 }
 
 TEST_F(Elementsaetze, EveryKindKeepsEveryStoredField) {
@@ -262,31 +258,79 @@ TEST_F(Elementsaetze, EveryKindKeepsEveryStoredField) {
        }},
       {etGrossanzeige,
        [](auto& e) {
-         Als<TGespeichertesElement>(e).Schwanz = Schwanz(872, [](TSatz& s) {
-           s.Kurz(489, 20, "v");
-           s.Text(516, 21, "v");
-           s.I16(608, 0);
-         });
+         auto& g = Als<TGrossanzeige>(e);
+         g.Variable = g.Einstellungen.VariablenText = "v";
+         g.VariablenIndex = 4;
+         g.Einstellungen.Feldgroesse = 7;
+         g.Einstellungen.Nachkommastellen = 3;
+         g.Einstellungen.Einheit = "m/s";
+         g.Einstellungen.Kommentar = "Geschw.";
+         g.Einstellungen.Zuweisung = 0;
+         g.Zahlposition = {120, 60};
+         g.Seitenverhaeltnis = Real48::fromDouble(0.25).toDouble();
        }},
       {etSchieber,
        [](auto& e) {
-         Als<TGespeichertesElement>(e).Schwanz = Schwanz(963, [](TSatz& s) {
-           s.I16(497, 505);
-           s.U8(499, 0);
-           s.I16(502, 100);
-           s.I16(573, 30);
-         });
+         auto& t = Als<TSchieber>(e);
+         // The margins follow from the rectangles when read.
+         e.P1 = {100, 50};
+         e.P2 = {170, 120};
+         t.LeisteLinks = 110;
+         t.LeisteOben = 70;
+         t.LeisteBreite = 50;
+         t.LeisteHoehe = 12;
+         t.RandLinks = 10;
+         t.RandRechts = 10;
+         t.Horizontal = 0;
+         t.Linear = 0;
+         t.GrundstellungLinks = 0;
+         t.Stufen = 50;
+         t.Leiste->setRange(0, 50);
+         t.Leiste->setValue(20);
+         t.Variable = "k";
+         t.Anzeigename = "Kraft";
+         t.Einheit = "N";
+         t.Minimum = Real48::fromDouble(-2.5).toDouble();
+         t.Maximum = Real48::fromDouble(7.5).toDouble();
+         t.Gespeichertes571 = -3;
+         t.Beschriftungsbreite = 44;
+         t.Schriftgroesse = 12;
+         t.Anzeigename2 = "zweite";
+         t.Stellung0Text = "aus";
+         t.Stellung1Text = "an";
+         t.NurVorAblauf = 1;
        }},
       {etGraphenfenster,
        [](auto& e) {
-         auto& g = Als<TGespeichertesElement>(e);
-         g.Schwanz = Schwanz(866, [](TSatz& s) {
-           for (std::size_t i = 0; i < 20; ++i) s.U8(489 + i, i == 3 || i == 9);
-           s.U8(516, 0);
-           s.U8(517, 0);
-         });
-         g.Folgesaetze = {std::string(Zuweisungssatzgroesse, 'p'),
-                          std::string(Zuweisungssatzgroesse, 'q')};
+         auto& g = Als<TGraphenfenster>(e);
+         g.Verwenden[3] = g.Verwenden[9] = 1;
+         g.Optionsbytes = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+         g.Dw2Zeilen = 12;
+         g.Reservewort = -4;
+         g.NurMarken = 1;
+         g.NeuerAbschnitt = 0;
+         g.Reservebyte = 0;
+         g.Plotzustand = std::string(78, 'z');
+         g.Endbytes = {0, 1, 2, 3, 4};
+         for (const int k : {3, 9}) {
+           TGraphenzuweisung& z = g.Zuweisungen[k];
+           z.XVariable = static_cast<std::uint16_t>(k);
+           z.YVariable = static_cast<std::uint16_t>(k + 1);
+           z.Farbe = 0x123456;
+           z.Groesse = 2;
+           z.XMin = -1;
+           z.YMax = 8;
+           z.XMassstab = 2.5;
+           z.YVorherGezeichnet = 0.5;
+           z.Aktiv = 1;
+           z.XBezug = "Zeit";
+           z.YName = "Höhe";
+           z.Darstellung = dsKreise;
+           z.YAchseX = 30;
+           z.NullY = -40;
+           z.Achsenkreuz = {70000, -5};
+           g.GemeinsameAchse[k] = k == 9;
+         }
        }},
   };
   for (const Artfall& f : faelle) {
@@ -450,17 +494,57 @@ TEST_F(Elementsaetze, EdgeCases) {
       {"a vertical slider at 30 of 100 reads back at 30",
        [](Elementsaetze& t) {
          Element e = t.Neu(etSchieber);
-         auto& g = Als<TGespeichertesElement>(*e);
-         TSatz s(963);
-         s.I16(497, 505);
-         s.U8(499, 0);
-         s.I16(502, 100);
-         s.I16(573, 30);
-         g.Schwanz = s.Roh(489, 963 - 489);
+         auto& s = Als<TSchieber>(*e);
+         s.Horizontal = 0;
+         s.Leiste->setOrientation(Qt::Vertical);
+         s.Leiste->setValue(70);
+         ASSERT_EQ(s.StellungAusLeiste(), 30);
          EXPECT_EQ(ElementsatzBilden(*e).Satz.I16(573), 70);
          Element z = t.Zurueck(*e);
-         const TSatz gelesen(std::string(489, '\0') + Als<TGespeichertesElement>(*z).Schwanz, 963);
-         EXPECT_EQ(gelesen.I16(573), 30);
+         EXPECT_EQ(Als<TSchieber>(*z).Stellung, 30);
+         EXPECT_EQ(Als<TSchieber>(*z).StellungAusLeiste(), 30);
+         EXPECT_EQ(Als<TSchieber>(*z).Leiste->orientation(), Qt::Vertical);
+       }},
+      {"a switch reads back with the range 0 to 1 and its control set up",
+       [](Elementsaetze& t) {
+         Element e = t.Neu(etSchieber);
+         TElementsatz es = ElementsatzBilden(*e);
+         es.Satz.I16(497, utSchalter);
+         es.Satz.I16(502, 100);
+         es.Satz.R48(565, Real48::fromDouble(10.0));
+         es.Satz.I16(573, 1);
+         Element z = t.AusSatz(es);
+         auto& s = Als<TSchieber>(*z);
+         EXPECT_EQ(s.Untertyp(), utSchalter);
+         EXPECT_EQ(s.Stufen, 1);
+         EXPECT_EQ(s.Maximum, 1.0);
+         EXPECT_EQ(s.Leiste->maximum(), 1);
+         EXPECT_EQ(s.Leiste->value(), 1);
+         EXPECT_EQ(s.Leiste->singleStep(), 100);
+         EXPECT_EQ(s.RandLinks, 5);
+         EXPECT_EQ(s.RandRechts, 5);
+       }},
+      {"a graph's autoscale requests are not read; assignments fill the used ones",
+       [](Elementsaetze& t) {
+         Element e = t.Neu(etGraphenfenster);
+         auto& g = Als<TGraphenfenster>(*e);
+         g.AutoskalierenX = g.AutoskalierenY = 1;
+         g.Verwenden[2] = g.Verwenden[5] = 1;
+         g.Zuweisungen[2].XName = "a";
+         g.Zuweisungen[5].XName = "b";
+         TElementsatz es = ElementsatzBilden(*e);
+         EXPECT_EQ(es.Satz.U8(516), 1);
+         ASSERT_EQ(es.Posten.size(), 2u);
+         // The second stored assignment fills the next used one, wherever that is.
+         es.Satz.U8(489 + 4, 0);
+         es.Satz.U8(489 + 6, 1);
+         Element z = t.AusSatz(es);
+         auto& h = Als<TGraphenfenster>(*z);
+         EXPECT_EQ(h.AutoskalierenX, 0);
+         EXPECT_EQ(h.AutoskalierenY, 0);
+         EXPECT_EQ(h.Zuweisungen[2].XName, "a");
+         EXPECT_EQ(h.Zuweisungen[5].XName, "");
+         EXPECT_EQ(h.Zuweisungen[7].XName, "b");
        }},
       {"references outside their lists are cleared after reading",
        [](Elementsaetze& t) {
@@ -591,16 +675,12 @@ TEST_F(Elementsaetze, VersionGates) {
       {"slider texts and name", 14, 4.4,
        [&](auto& t, auto& v, bool ab) {
          auto z = gelesen(t, etSchieber, v, [](auto& e) {
-           TSatz s(963);
-           s.I16(497, 505);
-           s.U8(499, 1);
-           s.Text(860, 51, "aus");
-           Als<TGespeichertesElement>(e).Schwanz = s.Roh(489, 963 - 489);
+           Als<TSchieber>(e).Stellung0Text = "aus";
+           Als<TSchieber>(e).Stellung1Text = "";
            e.Name = "Regler";
          });
-         const TSatz s(std::string(489, '\0') + Als<TGespeichertesElement>(*z).Schwanz, 963);
-         EXPECT_EQ(s.Text(860, 51), ab ? "aus" : "0");
-         EXPECT_EQ(s.Text(911, 51), ab ? "" : "1");
+         EXPECT_EQ(Als<TSchieber>(*z).Stellung0Text, ab ? "aus" : "0");
+         EXPECT_EQ(Als<TSchieber>(*z).Stellung1Text, ab ? "" : "1");
          EXPECT_EQ(z->Name == "Regler", ab);
        }},
       {"vector P2 from its own block", 17, 4.4,
@@ -642,15 +722,8 @@ TEST_F(Elementsaetze, VersionGates) {
        }},
       {"slider availability byte", 2, 4.6,
        [&](auto& t, auto& v, bool ab) {
-         auto z = gelesen(t, etSchieber, v, [](auto& e) {
-           TSatz s(963);
-           s.I16(497, 505);
-           s.U8(499, 1);
-           s.U8(962, 1);
-           Als<TGespeichertesElement>(e).Schwanz = s.Roh(489, 963 - 489);
-         });
-         const TSatz s(std::string(489, '\0') + Als<TGespeichertesElement>(*z).Schwanz, 963);
-         EXPECT_EQ(s.U8(962), ab ? 1 : 0);
+         auto z = gelesen(t, etSchieber, v, [](auto& e) { Als<TSchieber>(e).NurVorAblauf = 1; });
+         EXPECT_EQ(Als<TSchieber>(*z).NurVorAblauf, ab ? 1 : 0);
        }},
       {"layers and groups", 0, 4.7,
        [&](auto& t, auto& v, bool ab) {

@@ -20,6 +20,7 @@
 #include "qubra/elements/grundformen.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
+#include "qubra/project/elementsaetze.h"
 #include "qubra/project/lzrw1.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/qubsave.h"
@@ -141,7 +142,7 @@ class Ausgabefensterdatei : public Fensterdatei {
     auto* f = new Tgedit(*form);
     f->Ablauf().Titel = "Graph";
     f->Ablauf().Elemente.Hinzufuegen(
-        ElementErzeugen(etGraphenfenster, {10, 10}, {200, 150}, 0, 0, false, f).release());
+        ElementartErzeugen(etGraphenfenster, {10, 10}, {200, 150}, 0, 0, false, f).release());
     if (bild) {
       const std::string bmp = Tempverzeichnis + "/quelle.bmp";
       QImage(20, 10, QImage::Format_RGB32).save(QString::fromStdString(bmp), "BMP");

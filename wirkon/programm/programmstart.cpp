@@ -21,6 +21,8 @@
 #include "wirkon/boxes/boxdialog.h"
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/visobj.h"
+#include "wirkon/dialoge/kobediag.h"
+#include "wirkon/dialoge/konstoptionendia.h"
 #include "wirkon/dialoge/symboldialogeinstallieren.h"
 #include "wirkon/editor/editorfenster.h"
 #include "wirkon/files/files.h"
@@ -28,6 +30,7 @@
 #include "wirkon/generator/kperzeugtdialog.h"
 #include "wirkon/generator/kpoptionendialog.h"
 #include "wirkon/generator/textfenster.h"
+#include "wirkon/programm/expertendialg.h"
 #include "wirkon/programm/haupt.h"
 #include "wirkon/programm/qoptdia.h"
 #include "wirkon/programm/verbindung.h"
@@ -53,6 +56,8 @@ void KlassenRegistrieren() {
 TProgramm::TProgramm(TStartwerte start)
     : Registrierung(start.Registrierung), start_(std::move(start)) {
   QApplication::setApplicationName(QStringLiteral("Wirkon"));
+  // The constant dialog offers the settings' list itself.
+  dialoge::VordefinierteKonstantenBinden(&Einstellungen.Konstanten);
   KlassenRegistrieren();
   for (const std::string& a : start_.Argumente) {
     if (a.empty()) continue;
@@ -62,7 +67,7 @@ TProgramm::TProgramm(TStartwerte start)
   Dateityp = DateitypEintraege(start_.Programmdatei, start_.Programmordner);
 
   // The forms, each once, in their order. The forms of the editor's object commands, the
-  // document dialogs, the constants list, the expert dialog and the link's options dialog take
+  // document dialogs and the link's options dialog take
   // their places here as they come.
   ErstelltAm = files::todayLocal();
   Uebergabe = std::make_unique<TUebergabe>(*this);
@@ -93,16 +98,23 @@ TProgramm::TProgramm(TStartwerte start)
   Erstellt(Textfenster);
 
   EditorfensterErstellen();
+  // Place of the start dialog.
+  Konstantenbearbeiten = std::make_unique<dialoge::TKonstantenbearbeiten>();
+  Erstellt(Konstantenbearbeiten.get());
+  dialoge::KonstantenListeneditorSetzen(
+      [this](QWidget*) { Konstantenbearbeiten->Bearbeiten(Einstellungen.Konstanten); });
 
-  // Places of the start dialog, the constants list, the open and save dialogs, the information
-  // and author dialogs and the keyword dialog, whose creation opens the command line's
-  // document; it opens here until that dialog exists.
+  // Places of the open and save dialogs, the information and author dialogs and the keyword
+  // dialog, whose creation opens the command line's document; it opens here until that dialog
+  // exists.
   if (!Kommandozeilendatei.empty()) {
     const std::string datei = Kommandozeilendatei;
     Kommandozeilendatei.clear();
     DateiOeffnen(datei);
   }
-  // Place of the expert dialog.
+  ExpertenDialog = std::make_unique<TExpertenDialg>(*this);
+  Erstellt(ExpertenDialog.get());
+  Editorfenster->ExperteAufruf = [this] { ExpertenDialog->exec(); };
   dialoge::SymboldialogeInstallieren();
   for (QWidget* dialog :
        std::initializer_list<QWidget*>{dialoge::Symboldialoge().FktgrOptionen.get(),
@@ -125,6 +137,8 @@ TProgramm::TProgramm(TStartwerte start)
 
 TProgramm::~TProgramm() {
   dialoge::SymboldialogeEntfernen();
+  dialoge::KonstantenListeneditorSetzen({});
+  dialoge::VordefinierteKonstantenBinden(nullptr);
   hauptfenster_.reset();
 }
 

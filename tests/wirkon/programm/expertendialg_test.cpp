@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -26,6 +27,8 @@
 #include "wirkon/dialoge/kobediag.h"
 #include "wirkon/dialoge/konstoptionendia.h"
 #include "wirkon/dialoge/symboldialogeinstallieren.h"
+#include "wirkon/dokumentdialoge/startdia.h"
+#include "wirkon/editor/dateimenue.h"
 #include "wirkon/editor/editorfenster.h"
 #include "wirkon/generator/textfenster.h"
 #include "wirkon/programm/dateityp.h"
@@ -300,6 +303,10 @@ class Expertendialog : public ::testing::Test {
 };
 
 TEST_F(Expertendialog, TheListingShowsTheProgramsState) {
+  // The start dialog's hidden label unlocks the button that opens the dialog.
+  ASSERT_TRUE(p->Editorfenster->Experte->isHidden());
+  QTest::mouseClick(p->Editorfenster->Datei->StartDialog->ExperteLabel, Qt::LeftButton);
+  EXPECT_FALSE(p->Editorfenster->Experte->isHidden());
   Oeffnen([&] {
     const Zeilen z = Memo();
     ASSERT_EQ(z.size(), 33u);

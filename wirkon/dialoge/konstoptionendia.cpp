@@ -27,11 +27,20 @@ TKonstantenListeneditor& listeneditor() {
   return e;
 }
 
+std::vector<std::string>*& gebundeneKonstanten() {
+  static std::vector<std::string>* liste = nullptr;
+  return liste;
+}
+
 }  // namespace
 
 std::vector<std::string>& VordefinierteKonstanten() {
   static std::vector<std::string> liste;
-  return liste;
+  return gebundeneKonstanten() ? *gebundeneKonstanten() : liste;
+}
+
+void VordefinierteKonstantenBinden(std::vector<std::string>* liste) {
+  gebundeneKonstanten() = liste;
 }
 
 void KonstantenListeneditorSetzen(TKonstantenListeneditor editor) {

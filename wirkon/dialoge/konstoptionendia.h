@@ -15,6 +15,9 @@ namespace wirkon::dialoge {
 // The editor's predefined constants: lines "Beschreibung Name=Wert". The editor fills it from
 // its settings file at start (the settings' call point) and the list editor changes it.
 std::vector<std::string>& VordefinierteKonstanten();
+// The editor's own list (its settings' lines) takes the place of the dialogs' list; nullptr gives
+// the dialogs' list back.
+void VordefinierteKonstantenBinden(std::vector<std::string>* liste);
 
 struct TKonstantenzeile {
   std::string Beschreibung;

@@ -200,13 +200,19 @@ TDateitypEintraege DateitypEintraege(const std::string& programmdatei,
   return e;
 }
 
-bool DateitypKorrektRegistriert(const std::string& befehl) {
+std::optional<std::string> DateitypStandardbefehl() {
   const auto pfad = Standardanwendung();
-  if (!pfad) return false;
+  if (!pfad) return std::nullopt;
   const auto ini = Lesen(*pfad);
-  if (!ini) return false;
+  if (!ini) return std::nullopt;
   const auto exec = ini->readValue("Desktop Entry", "Exec");
-  return exec && !befehl.empty() && Getrimmt(*exec) == befehl;
+  if (!exec) return std::nullopt;
+  return Getrimmt(*exec);
+}
+
+bool DateitypKorrektRegistriert(const std::string& befehl) {
+  const auto exec = DateitypStandardbefehl();
+  return exec && !befehl.empty() && *exec == befehl;
 }
 
 bool DateitypRegistrieren(const TDateitypEintraege& e) {

@@ -4,6 +4,7 @@
 // application runs this executable; the registration writes the user's three files.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace wirkon::programm {
@@ -21,6 +22,10 @@ struct TDateitypEintraege {
 // Empty Befehl when the path cannot be written into a desktop entry (control characters).
 TDateitypEintraege DateitypEintraege(const std::string& programmdatei,
                                      const std::string& programmordner);
+
+// The Exec line of the type's default application (found as the check finds it); nothing when
+// there is none.
+std::optional<std::string> DateitypStandardbefehl();
 
 // True when the type's default application (mimeapps.list in the XDG folders, else the first
 // desktop entry naming the type) has exactly this Exec line.

@@ -24,6 +24,8 @@
 #include "wirkon/boxes/boxdialog.h"
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/visobj.h"
+#include "wirkon/dialoge/kobediag.h"
+#include "wirkon/dialoge/konstoptionendia.h"
 #include "wirkon/dialoge/symboldialogeinstallieren.h"
 #include "wirkon/dokumentdialoge/scwodiag.h"
 #include "wirkon/dokumentdialoge/startdia.h"
@@ -35,6 +37,7 @@
 #include "wirkon/generator/kperzeugtdialog.h"
 #include "wirkon/generator/kpoptionendialog.h"
 #include "wirkon/generator/textfenster.h"
+#include "wirkon/programm/expertendialg.h"
 #include "wirkon/programm/haupt.h"
 #include "wirkon/programm/qoptdia.h"
 #include "wirkon/programm/verbindung.h"
@@ -84,6 +87,8 @@ void KlassenRegistrieren() {
 TProgramm::TProgramm(TStartwerte start)
     : Registrierung(start.Registrierung), start_(std::move(start)) {
   QApplication::setApplicationName(QStringLiteral("Wirkon"));
+  // The constant dialog offers the settings' list itself.
+  dialoge::VordefinierteKonstantenBinden(&Einstellungen.Konstanten);
   KlassenRegistrieren();
   // The document named on the command line, as an absolute path.
   std::string kommandozeilendatei;
@@ -95,7 +100,7 @@ TProgramm::TProgramm(TStartwerte start)
   Dateityp = DateitypEintraege(start_.Programmdatei, start_.Programmordner);
 
   // The forms, each once, in their order. The forms of the editor's object commands, the
-  // document dialogs, the constants list, the expert dialog and the link's options dialog take
+  // document dialogs and the link's options dialog take
   // their places here as they come.
   Uebergabe = std::make_unique<TUebergabe>(*this);
   hauptfenster_ = std::make_unique<THauptfenster>();
@@ -125,11 +130,16 @@ TProgramm::TProgramm(TStartwerte start)
   Erstellt(Textfenster);
 
   EditorfensterErstellen(std::move(kommandozeilendatei));
+  Konstantenbearbeiten = std::make_unique<dialoge::TKonstantenbearbeiten>();
+  Erstellt(Konstantenbearbeiten.get());
+  dialoge::KonstantenListeneditorSetzen(
+      [this](QWidget*) { Konstantenbearbeiten->Bearbeiten(Einstellungen.Konstanten); });
 
   // The document dialogs; the keyword dialog's creation opens the command line's document.
-  // Place of the constants list.
   Editorfenster->Datei->Programmstart();
-  // Place of the expert dialog.
+  ExpertenDialog = std::make_unique<TExpertenDialg>(*this);
+  Erstellt(ExpertenDialog.get());
+  Editorfenster->ExperteAufruf = [this] { ExpertenDialog->exec(); };
   dialoge::SymboldialogeInstallieren();
   for (QWidget* dialog :
        std::initializer_list<QWidget*>{dialoge::Symboldialoge().FktgrOptionen.get(),
@@ -152,6 +162,8 @@ TProgramm::TProgramm(TStartwerte start)
 
 TProgramm::~TProgramm() {
   dialoge::SymboldialogeEntfernen();
+  dialoge::KonstantenListeneditorSetzen({});
+  dialoge::VordefinierteKonstantenBinden(nullptr);
   hauptfenster_.reset();
 }
 

@@ -19,6 +19,9 @@
 namespace wirkon::boxes {
 class TBoxDiag;
 }
+namespace wirkon::dialoge {
+class TKonstantenbearbeiten;
+}
 namespace wirkon::editor {
 class TEditordatei;
 class TEditorfenster;
@@ -36,6 +39,7 @@ class QWidget;
 
 namespace wirkon::programm {
 
+class TExpertenDialg;
 class THauptfenster;
 class TQOptDia;
 class TQubraVerbindung;
@@ -91,6 +95,10 @@ class TProgramm {
   QMdiSubWindow* EditorRahmen = nullptr;
   std::unique_ptr<boxes::TBoxDiag> RahmenDialog;
   std::unique_ptr<TQOptDia> QOptDia;
+  std::unique_ptr<dialoge::TKonstantenbearbeiten> Konstantenbearbeiten;
+  std::unique_ptr<TExpertenDialg> ExpertenDialog;
+  // "abwärtskomartibel speichern" of the expert dialog; nothing else reads it.
+  bool AbwaertskompatibelSpeichern = false;
   std::unique_ptr<TQubraVerbindung> Verbindung;
   std::unique_ptr<TUebergabe> Uebergabe;
   // The link's menu items of the editor window: "&Kernprogramm" and "&Optionen" / "QUBRA".

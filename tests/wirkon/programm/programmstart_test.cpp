@@ -81,15 +81,15 @@ TEST(Programmstart, FormsInOrderAndTheDocumentShown) {
   const std::string pfad = Dokument(ordner, "fall.wkn");
   ASSERT_EQ(::chdir(ordner.c_str()), 0);  // the argument is relative
   TProgramm p(Start({"fall.wkn"}));
-  EXPECT_EQ(
-      Texte(p.Formen),
-      (std::vector<std::string>{
-          "Wirkon 1.5d", "Optionen - Kernprogrammerzeugung", "Konsistenzprüfung",
-          "Kernprogramm erzeugt:", "Kernprogramm", "NEU.WKN", "Eigenschaften der Funktionsgröße",
-          "Eigenschaften der Konstante", "Eigenschaften der Sammelgröße",
-          "Eigenschaften der Veränderungsgröße", "Eigenschaften des Messwerts",
-          "Eigenschaften des Steuerwerts", "Eigenschaften der Wertübernahme",
-          "Eigenschaften des Auslösers", "Eigenschaften des Rahmens", "QUBRA-Optionen"}));
+  EXPECT_EQ(Texte(p.Formen),
+            (std::vector<std::string>{
+                "Wirkon 1.5d", "Optionen - Kernprogrammerzeugung", "Konsistenzprüfung",
+                "Kernprogramm erzeugt:", "Kernprogramm", "NEU.WKN", "Konstantenliste bearbeiten",
+                "Überwachungs- und Einstellungsdialog", "Eigenschaften der Funktionsgröße",
+                "Eigenschaften der Konstante", "Eigenschaften der Sammelgröße",
+                "Eigenschaften der Veränderungsgröße", "Eigenschaften des Messwerts",
+                "Eigenschaften des Steuerwerts", "Eigenschaften der Wertübernahme",
+                "Eigenschaften des Auslösers", "Eigenschaften des Rahmens", "QUBRA-Optionen"}));
   EXPECT_EQ(p.Hauptfenster->windowTitle(), QStringLiteral("Wirkon 1.5d"));
   EXPECT_EQ(p.Editorfenster->windowTitle().toStdString(), pfad);
   EXPECT_EQ(p.Editorfenster->Logik().Diagramm->Anzahl(), 18);

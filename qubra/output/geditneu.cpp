@@ -116,7 +116,6 @@ void Tgedit::NeuerSchieberSchalterTaster(std::int16_t untertyp) {
   }
   ablauf_.NeuZeichnen();
   updateWindow();
-  static_cast<TGeditUmgebung&>(*this).AusgabeMenueAktualisieren(false);
   UebersichtAktualisieren();
 }
 

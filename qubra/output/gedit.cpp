@@ -21,6 +21,7 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
+#include "qubra/output/geditneu.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/schieberleiste.h"
 
@@ -415,6 +416,7 @@ void AusgabefensterAnbinden(Tqubraform& form) {
   };
   GraphenfensterAnbinden();
   SchieberleistenAnbinden();
+  ErzeugungsbefehleAnbinden(form);
 }
 
 }  // namespace qubra

@@ -9,6 +9,7 @@
 
 #include "platform/gdi/surface.h"
 #include "qubra/coreprogram/fehlendeschieber.h"
+#include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/lvutils.h"
@@ -60,6 +61,18 @@ class Tgedit : public platform::gdi::WindowSurface,
   void pmNachhintenClick();
   void ZuGruppeVerschieben(std::int32_t gruppe);
   int AnzahlAusgewaehlt() const { return maus_.AnzahlAusgewaehlt(); }
+
+  // ---- Creation commands (geditneu.cpp); a full window says so and creates nothing ----
+  // Arms the creation tool of a drawing kind: the next press creates such an element.
+  void NeuesElementWaehlen(std::uint8_t typ);
+  void NeueLinie() { NeuesElementWaehlen(etLinie); }
+  void NeuesRechteck() { NeuesElementWaehlen(etRechteck); }
+  void NeuesDreieck() { NeuesElementWaehlen(etDreieck); }
+  void NeuerKreis() { NeuesElementWaehlen(etKreis); }
+  // A slider (505), switch (506) or push button (507), kept when its dialog is confirmed.
+  void NeuerSchieberSchalterTaster(std::int16_t untertyp);
+  // A big display (29) or graph (31) at its fixed place, named and shown in its dialog.
+  void NeuesInstrument(std::uint8_t typ);
 
   // ---- TElementfenster ----
   TObjektliste& Elemente() override { return ablauf_.Elemente; }
@@ -148,6 +161,8 @@ class Tgedit : public platform::gdi::WindowSurface,
  private:
   // A position as the editing sees it: inside the client area while the cursor is confined.
   TPunkt Mausort(const QMouseEvent* event) const;
+  // False, after the message, when the list cannot take another element.
+  bool PlatzFuerNeuesElement();
   // Drops what the main window's clipboard keeps of this window.
   void AblageLoesen();
 

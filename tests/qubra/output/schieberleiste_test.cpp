@@ -185,6 +185,7 @@ TEST_F(Schieberlesen, TasterAntwortetEinmalGedrueckt) {
 TEST_F(Schieberlesen, OhneElementNull) {
   Tgedit* f = Fenster();
   TSchieber* e = Neu(f, utSchieber, "s");
+  e->Maximum = 100;
   e->Leiste->setValue(40);
   for (auto& eintrag : Schiebertabelle) eintrag.Element = e;
   Schiebertabelle[5].Element = nullptr;

@@ -2,6 +2,7 @@
 // their commands through the run logic's guard, and what the run logic asks of the window.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <memory>
 
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
@@ -184,6 +187,15 @@ bool Tqubraform::eventFilter(QObject* watched, QEvent* event) {
       IstEditierkuerzel(static_cast<QKeyEvent*>(event))) {
     event->accept();
     return true;
+  }
+  // sgeschwindigkeitKeyDown: in edit mode the keys belong to the active output window.
+  if (watched == sgeschwindigkeit && event->type() == QEvent::KeyPress && Editiermodus &&
+      AktivesAusgabefenster >= 0 && AktivesAusgabefenster < AusgabefensterListe.Anzahl()) {
+    if (auto* f = dynamic_cast<QWidget*>(AusgabefensterListe.Element(AktivesAusgabefenster))) {
+      const std::unique_ptr<QEvent> kopie(event->clone());
+      QApplication::sendEvent(f, kopie.get());
+      return true;
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -39,6 +39,10 @@ class TAusgabefensterAblauf {
   virtual void SchieberFreigeben(bool /*laufknopfUnten*/) {}
   // Focuses the control of a slider element of this window.
   virtual void SchieberFokussieren(TListenobjekt* /*element*/) {}
+  // The core program reads a slider, switch or push button: its value when `element` is one of
+  // this window's elements (a pressed push button springs back and its copies follow), else
+  // nullopt. `element` is only compared, never followed, unless the window holds it.
+  virtual std::optional<double> SchieberLesen(TListenobjekt* /*element*/) { return std::nullopt; }
   // Every graph element starts a new section.
   virtual void GraphenNeuerAbschnitt() {}
   virtual void LaeuftSetzen(bool /*laeuft*/) {}

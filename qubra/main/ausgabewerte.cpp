@@ -31,6 +31,8 @@ namespace {
 struct WerteDatei {
   int fd = -1;
   std::string pfad;
+  // Emptied and no row written since: the next row is written even when it equals the last.
+  bool leer = true;
 
   void schliessen() {
     if (fd >= 0) ::close(fd);
@@ -58,6 +60,7 @@ WerteDatei& werteDatei() {
 
 void resetAusgabewerte() {
   werteDatei().schliessen();
+  werteDatei().leer = true;
   Datenzeile.fill(Real48());
   Ausgabewerte = nullptr;
   Ausgabeverzeichnis = nullptr;
@@ -283,11 +286,19 @@ bool DatenzeileAnhaengen(std::int32_t n) {
   if (!datei.gueltig() && !datei.oeffnen(0)) return false;
   // Unbuffered: the row is in the file when the step returns, before any end of run.
   const std::size_t size = 6 * static_cast<std::size_t>(n + 1);
-  if (::write(datei.fd, row, size) == static_cast<ssize_t>(size)) return true;
+  if (::write(datei.fd, row, size) == static_cast<ssize_t>(size)) {
+    datei.leer = false;
+    return true;
+  }
   datei.schliessen();  // the next row tries a fresh open
   return false;
 }
 
-void WerteDateiLeeren() { werteDatei().oeffnen(O_TRUNC); }
+void WerteDateiLeeren() {
+  werteDatei().oeffnen(O_TRUNC);
+  werteDatei().leer = true;
+}
+
+bool WerteDateiLeer() { return werteDatei().leer; }
 
 }  // namespace qubra

@@ -88,5 +88,7 @@ bool DatenzeileAnhaengen(std::int32_t n);
 
 // Empties "values".
 void WerteDateiLeeren();
+// No row was written since "values" was emptied.
+bool WerteDateiLeer();
 
 }  // namespace qubra

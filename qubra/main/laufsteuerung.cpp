@@ -761,14 +761,54 @@ void TLaufsteuerung::WMAblaufbuttonBlinken(msg::WPARAM w, msg::LPARAM l) {
     Blinkphase = false;
     blinktimer_.stop();
     Ablaufbild = "ABLAUF_NORMAL";
+    fenster_.KnopfZeigen("bstart");
     fenster_.Hinweis("bstart", "Ablauf-Steuerung|");
   }
   if (w == 0 || l == 0) SchieberFreigeben(KnopfUnten("bstart"));
 }
 
+void TLaufsteuerung::WMTaste(int taste) {
+  switch (taste) {
+    case 13:
+      if (!SteuerelementFrei("bstart")) return;
+      KnopfSetzen("bstart", !KnopfUnten("bstart"));
+      bstartClick();
+      return;
+    case 16:
+      if (!SteuerelementFrei("beinzelschritt")) return;
+      KnopfSetzen("beinzelschritt", true);
+      beinzelschrittClick();
+      return;
+    case 27:
+      if (!SteuerelementFrei("bstop")) return;
+      // Esc ends a continuous CASSY-S measurement alone, not the run.
+      if (CassyDauermessung) {
+        CassyDauermessung = false;
+        return;
+      }
+      KnopfSetzen("bstop", true);
+      bstopClick();
+      return;
+    case 32:
+      if (!SteuerelementFrei("bpause")) return;
+      KnopfSetzen("bpause", !KnopfUnten("bpause"));
+      bpauseClick();
+      return;
+    default:
+      return;
+  }
+}
+
+void TLaufsteuerung::Minimiert(bool minimiert) {
+  if (KernFenster == 0 || KnopfUnten("bpause") == minimiert) return;
+  KnopfSetzen("bpause", minimiert);
+  bpauseClick();
+}
+
 void TLaufsteuerung::blinktimerTimer() {
   Ablaufbild = Blinkphase ? "ABLAUF_NORMAL" : "ABLAUF_WARTEN";
   Blinkphase = !Blinkphase;
+  fenster_.KnopfZeigen("bstart");
 }
 
 }  // namespace qubra

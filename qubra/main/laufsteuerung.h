@@ -162,6 +162,10 @@ class TLaufsteuerung {
   void beinzelschrittClick();
   void sgeschwindigkeitChange();
   void blinktimerTimer();
+  // A run-control key (13 Enter, 16 Shift, 27 Esc, 32 Space) works its control when enabled.
+  void WMTaste(int taste);
+  // The main window was minimised (true) or restored: a running core program pauses or goes on.
+  void Minimiert(bool minimiert);
   bool Schnellstart(int modus, bool& dateienBereit);
   bool CompilerergebnisAuswerten();
   void EingabenUebernehmen();

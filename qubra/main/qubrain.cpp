@@ -11,6 +11,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindowStateChangeEvent>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -115,6 +116,8 @@ QLabel* Tqubraform::Statuszeile(int panel) const {
 // that creating a window changes no file.
 void Tqubraform::FormCreate() {
   Projektverzeichnis = Programmverzeichnis;
+  // Sees shortcut overrides of every widget (the run's Ctrl+Shift+E).
+  qApp->installEventFilter(this);
   // Off-screen until the first activation centres it.
   move(-2000, -2000);
   resize(630, 356 + statusBar()->sizeHint().height());
@@ -237,6 +240,13 @@ bool Tqubraform::event(QEvent* event) {
 void Tqubraform::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+  // Minimising pauses a run, restoring or maximising lets it go on.
+  if (event->type() == QEvent::WindowStateChange) {
+    const bool vorher =
+        static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (vorher != isMinimized())
+      Befehl("Fensterzustand", [this] { lauf_.Minimiert(isMinimized()); });
+  }
 }
 
 void Tqubraform::FormActivate() {

@@ -26,6 +26,7 @@ class QTimer;
 class QLabel;
 class QSlider;
 class QToolButton;
+class QKeyEvent;
 
 namespace platform::messages {
 class NamedEvent;
@@ -93,6 +94,15 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void GeraetenachrichtWeitergeben(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
   void WMPiepenPause();
   void WMAutoskalieren();
+  // A run-control key code (low 16 bits), from the core program or the key handler.
+  void WMTaste(msg::WPARAM taste);
+  // Presses OK on the open input windows: program editor, extension, start values, range limits.
+  void WMEingabenBestaetigen();
+  // Keys that no child window took (qubrain_ablauf.cpp): during a run the run-control keys
+  // steer it and a CP1252 character goes to the core program; Ctrl+Shift+E on release stops
+  // the run for editing.
+  void FormKeyDown(QKeyEvent* taste);
+  void FormKeyUp(QKeyEvent* taste);
   // Line and fill colour, graph clearing, visibility and video frame of one element; a command
   // that does not fit the element ends the run after its box.
   void WMElementbefehl(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
@@ -251,6 +261,9 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

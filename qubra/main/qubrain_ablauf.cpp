@@ -2,13 +2,18 @@
 // their commands through the run logic's guard, and what the run logic asks of the window.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <memory>
+
+#include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/menueleiste.h"
@@ -110,6 +115,91 @@ void Tqubraform::sgeschwindigkeitChange() {
   Befehl("sgeschwindigkeit", [this] { lauf_.sgeschwindigkeitChange(); });
 }
 
+void Tqubraform::WMTaste(msg::WPARAM taste) {
+  const int code = static_cast<int>(taste & 0xFFFF);
+  Befehl("Taste", [this, code] { lauf_.WMTaste(code); });
+}
+
+namespace {
+
+// The run-control key code of a Qt key; 0 for the others.
+int Tastencode(int taste) {
+  switch (taste) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Space:
+      return 32;
+    default:
+      return 0;
+  }
+}
+
+bool IstEditierkuerzel(const QKeyEvent* e) {
+  return e->key() == Qt::Key_E &&
+         (e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
+             (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+}  // namespace
+
+void Tqubraform::FormKeyDown(QKeyEvent* taste) {
+  if (Auswahlmodus != 0 || KernFenster == 0) return;
+  if (const int code = Tastencode(taste->key()); code != 0 && !taste->isAutoRepeat())
+    WMTaste(static_cast<msg::WPARAM>(code));
+  // FormKeyPress: the character, when CP1252 has it, goes to the core program.
+  const QString text = taste->text();
+  if (text.size() != 1 || KernFenster == 0) return;
+  const std::string zeichen = platform::cp1252::fromUtf8(text.toStdString(), 0);
+  if (zeichen.size() != 1 || zeichen[0] == 0) return;
+  lauf_.KernSenden(wm_kern_taste_gedrueckt,
+                   static_cast<msg::WPARAM>(static_cast<unsigned char>(zeichen[0])));
+}
+
+void Tqubraform::FormKeyUp(QKeyEvent* taste) {
+  if (KernFenster == 0 || !Entwicklungsmodus || !IstEditierkuerzel(taste) || taste->isAutoRepeat())
+    return;
+  Befehl("Editierkuerzel", [this] {
+    KnopfSetzen("bstop", true);
+    lauf_.bstopClick();
+    // The output windows go into edit mode through the menu command.
+    if (QAction* a = Menueleiste->Aktion("mEditieren")) a->trigger();
+  });
+}
+
+void Tqubraform::keyPressEvent(QKeyEvent* event) {
+  FormKeyDown(event);
+  QMainWindow::keyPressEvent(event);
+}
+
+void Tqubraform::keyReleaseEvent(QKeyEvent* event) {
+  FormKeyUp(event);
+  QMainWindow::keyReleaseEvent(event);
+}
+
+bool Tqubraform::eventFilter(QObject* watched, QEvent* event) {
+  // During a run Ctrl+Shift+E acts once, on release: its menu shortcut stays out.
+  if (event->type() == QEvent::ShortcutOverride && KernFenster != 0 && Entwicklungsmodus &&
+      IstEditierkuerzel(static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
+  // sgeschwindigkeitKeyDown: in edit mode the keys belong to the active output window.
+  if (watched == sgeschwindigkeit && event->type() == QEvent::KeyPress && Editiermodus &&
+      AktivesAusgabefenster >= 0 && AktivesAusgabefenster < AusgabefensterListe.Anzahl()) {
+    if (auto* f = dynamic_cast<QWidget*>(AusgabefensterListe.Element(AktivesAusgabefenster))) {
+      const std::unique_ptr<QEvent> kopie(event->clone());
+      QApplication::sendEvent(f, kopie.get());
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
 std::vector<TAusgabefensterAblauf*> Tqubraform::AblaufFenster() const {
   std::vector<TAusgabefensterAblauf*> r;
   for (int i = 0; i < AusgabefensterListe.Anzahl(); ++i)
@@ -144,6 +234,7 @@ void Tqubraform::KnopfZeigen(const std::string& name) {
     else
       b->setDown(z.down);
   }
+  if (w == bstart) bstart->setIcon(Ablaufsymbol(Ablaufbild));
   // The labels of the speed track bar follow it.
   if (w == sgeschwindigkeit)
     for (QLabel* l : {lfaktor, lgeschwindigkeit}) l->setEnabled(z.enabled);

@@ -52,6 +52,12 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
     case wm_qubra_autoskalieren:
       WMAutoskalieren();
       return 0;
+    case wm_qubra_taste:
+      WMTaste(w);
+      return 0;
+    case wm_qubra_eingaben_bestaetigen:
+      WMEingabenBestaetigen();
+      return 0;
     case wm_qubra_setzelinienfarbe:
     case wm_qubra_setzefuellfarbe:
     case wm_qubra_cleargraf_einen:
@@ -117,7 +123,8 @@ void Tqubraform::WMGetdata() {
   if (!block) return;
   DatenzeileAusBlock(*block);
   Animationsschritte();
-  if (Datenzeile == vorher) return;
+  // The first row after "values" was emptied is always written, equal to the last or not.
+  if (Datenzeile == vorher && !WerteDateiLeer()) return;
   if (!DatenzeileAnhaengen(Ausgabeanzahl) && !lauf_.WerteDateiFehlerGemeldet) {
     lauf_.WerteDateiFehlerGemeldet = true;
     ui::errorBox(this, QString::fromStdString(Programmtitel),
@@ -186,12 +193,23 @@ void Tqubraform::WMVideoIntervall(msg::LPARAM ms) {
     f->VideoIntervallSetzen(static_cast<std::int32_t>(ms));
 }
 
-void Tqubraform::WMRschieber(msg::WPARAM) {
-  // No slot holds a slider element yet: the answer is 0.
+void Tqubraform::WMRschieber(msg::WPARAM schieber) {
+  double wert = 0;
+  const msg::WPARAM s = schieber & 0xFFFF;
+  if (s >= 1 && s <= 20) {
+    // A slot whose element is gone reads 0: no window holds it any more.
+    if (TListenobjekt* element = Schiebertabelle[s].Element)
+      for (TAusgabefensterAblauf* f : AblaufFenster())
+        if (const std::optional<double> v = f->SchieberLesen(element)) {
+          wert = *v;
+          break;
+        }
+  }
+  // The core program waits for exactly this answer: it is posted on every path.
   if (KernFenster == 0) return;
-  const Real48 wert;
-  msg::postMessage(static_cast<msg::HWND>(KernFenster), wm_qubra_gschieber, wert.wParam(),
-                   static_cast<msg::LPARAM>(wert.lParam()));
+  const Real48 r = Real48::fromDouble(wert);
+  msg::postMessage(static_cast<msg::HWND>(KernFenster), wm_qubra_gschieber, r.wParam(),
+                   static_cast<msg::LPARAM>(r.lParam()));
 }
 
 void Tqubraform::GeraetenachrichtWeitergeben(msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
@@ -259,5 +277,12 @@ void Tqubraform::GeraetenachrichtWeitergeben(msg::UINT m, msg::WPARAM w, msg::LP
 }
 
 void Tqubraform::WMPiepenPause() { ui::messageBeep(0); }
+
+void Tqubraform::WMEingabenBestaetigen() {
+  // Without waiting for the windows to close: the core program is blocked meanwhile.
+  for (TEingabe e :
+       {TEingabe::Editor, TEingabe::Erweiterung, TEingabe::Startwerte, TEingabe::Bereichsgrenzen})
+    if (TEingabefenster* f = Eingabefenster(e)) f->OkDruecken();
+}
 
 }  // namespace qubra

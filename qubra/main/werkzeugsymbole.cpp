@@ -58,4 +58,9 @@ QIcon Werkzeugsymbol(std::string_view knopf) {
   return QIcon::fromTheme(name, QIcon(QStringLiteral(":/symbole/%1.svg").arg(name)));
 }
 
+QIcon Ablaufsymbol(std::string_view bild) {
+  if (bild == "ABLAUF_WARTEN") return QIcon(QStringLiteral(":/symbole/ablauf-warten.svg"));
+  return Werkzeugsymbol("bstart");
+}
+
 }  // namespace qubra

@@ -14,4 +14,8 @@ std::string_view Symbolname(std::string_view knopf);
 // The button's icon; a null icon when it has none.
 QIcon Werkzeugsymbol(std::string_view knopf);
 
+// The glyph of the blinking run-control button: "ABLAUF_WARTEN" the waiting glyph (our own),
+// any other name the button's normal icon.
+QIcon Ablaufsymbol(std::string_view bild);
+
 }  // namespace qubra

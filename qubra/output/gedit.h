@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gdi/surface.h"
@@ -106,6 +107,7 @@ class Tgedit : public platform::gdi::WindowSurface,
   std::vector<std::string> Elementnamen() const override;
   // schieberleiste.cpp
   std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const override;
+  std::optional<double> SchieberLesen(TListenobjekt* element) override;
   void LaeuftSetzen(bool laeuft) override { ablauf_.Laeuft = laeuft ? 1 : 0; }
   void StartAnzeigeVorbereiten() override { ablauf_.StartAnzeigeVorbereiten(); }
   void FuerAblaufVorbereiten() override;

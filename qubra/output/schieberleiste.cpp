@@ -96,4 +96,35 @@ std::vector<std::pair<std::string, TListenobjekt*>> Tgedit::Schieberelemente() c
   return r;
 }
 
+std::optional<double> Tgedit::SchieberLesen(TListenobjekt* element) {
+  int platz = -1;
+  for (int i = 0; i < ablauf_.Elemente.Anzahl() && platz < 0; ++i)
+    if (ablauf_.Elemente.Element(i) == element) platz = i;
+  if (platz < 0) return std::nullopt;
+  TSchieber* e = AlsSchieber(element);
+  if (!e) return 0.0;
+  const std::int32_t p = e->Leiste ? e->Leiste->value() : e->Stellung;
+  e->Stellung = e->StellungAusLeiste();
+  const double wert = e->Wert(e->Stellung);
+  if (e->UntertypNr != utTaster || !e->Leiste) return wert;
+  // The push button springs back at the read, so it reads as pressed exactly once. The raw
+  // position p is compared, as a vertical bar counts its steps from the other end.
+  const int ruhe = e->GrundstellungLinks == e->Horizontal ? 0 : 1;
+  QPointer<TScrollvar> leiste = e->Leiste;
+  leiste->setValue(ruhe);
+  if (leiste && leiste->Schieberelement == e) e->Stellung = e->StellungAusLeiste();
+  if (ruhe == p) return wert;
+  Tqubraform* haupt = qubraform();
+  if (!haupt) return wert;
+  TVerweisliste& liste = haupt->AusgabefensterListe;
+  const int index = liste.IndexVon(this);
+  if (index < 0) return wert;
+  for (int i = 0; i < liste.Anzahl(); ++i) {
+    auto* anderes = dynamic_cast<Tgedit*>(liste.Element(i));
+    if (anderes && anderes != this && GeditErweiterungen.SchieberAbgleichen)
+      GeditErweiterungen.SchieberAbgleichen(anderes->Ablauf(), index);
+  }
+  return wert;
+}
+
 }  // namespace qubra

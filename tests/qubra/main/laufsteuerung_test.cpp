@@ -16,6 +16,7 @@
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/textzeilen.h"
+#include "qubra/devices/messgeraete.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/laufsteuerung.h"
 #include "qubra/main/lvutils.h"
@@ -496,6 +497,55 @@ TEST_F(Laufsteuerung, BefehleWaehrendDerPause) {
   EXPECT_EQ(geschlossen_, 1);
   EXPECT_EQ(autoskaliert_, 1);
   EXPECT_FALSE(lauf_->Beschaeftigt());
+}
+
+TEST_F(Laufsteuerung, TastenUndMinimierenSteuernDenLauf) {
+  Ablaufmodus = 1;
+  lauf_->WMStartmess(kern_.handle);
+  kern_.antwort = [&](msg::UINT m) {
+    if (m == wm_fastterminateKern) lauf_->Endmeldung();
+  };
+  auto unten = [&](const char* k) { return fenster_.modell.Knopf(k).down; };
+  // Minimising pauses once, restoring goes on once.
+  lauf_->Minimiert(true);
+  lauf_->Minimiert(true);
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 1);
+  EXPECT_TRUE(unten("bpause"));
+  lauf_->Minimiert(false);
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 2);
+  EXPECT_FALSE(unten("bpause"));
+  // Space toggles the pause, Shift steps and leaves it paused.
+  lauf_->WMTaste(32);
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 3);
+  EXPECT_TRUE(unten("bpause"));
+  lauf_->WMTaste(32);
+  EXPECT_FALSE(unten("bpause"));
+  lauf_->WMTaste(16);
+  EXPECT_EQ(kern_.anzahl(wm_kerneinzelschritt), 1);
+  EXPECT_TRUE(unten("bpause"));
+  EXPECT_FALSE(unten("beinzelschritt"));
+  // Enter works the run-control button: down, it sends the start.
+  fenster_.modell.Knopf("bstart").enabled = true;
+  fenster_.modell.Knopf("bstart").down = false;
+  const int starts = kern_.anzahl(wm_kern_startknopf);
+  lauf_->WMTaste(13);
+  EXPECT_TRUE(unten("bstart"));
+  EXPECT_EQ(kern_.anzahl(wm_kern_startknopf), starts + 1);
+  lauf_->WMTaste(99);
+  // Esc during a continuous CASSY-S measurement ends only that.
+  CassyDauermessung = true;
+  lauf_->WMTaste(27);
+  EXPECT_FALSE(CassyDauermessung);
+  EXPECT_EQ(kern_.anzahl(wm_fastterminateKern), 0);
+  EXPECT_NE(KernFenster, 0u);
+  lauf_->WMTaste(27);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !lauf_->KernLaeuft; }));
+  EXPECT_EQ(kern_.anzahl(wm_fastterminateKern), 1);
+  // Without a run the keys and the window state do nothing.
+  const auto gesendet = kern_.nachrichten.size();
+  for (int t : {13, 16, 27, 32}) lauf_->WMTaste(t);
+  lauf_->Minimiert(true);
+  EXPECT_EQ(kern_.nachrichten.size(), gesendet);
 }
 
 }  // namespace

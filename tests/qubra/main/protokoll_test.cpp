@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/paths.h"
+#include "platform/messages/clipboard.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
@@ -59,16 +60,16 @@ TEST_F(Protokoll, OutputStepsFillTheTableAndAppendOnlyChangedRows) {
   ComAblagen[1].Geraet = 1;
   EXPECT_EQ(laufen(form, 9), 0);  // slider and COM answers came before their requests returned
 
-  // Steps give (k/2, 2*(k/2)) for k = 0..8: rows change at k = 2, 4, 6, 8 (the first step
-  // equals the zero row of before the run).
+  // Steps give (k/2, 2*(k/2)) for k = 0..8: the first step is written although it equals the
+  // zero row of before the run, then rows change at k = 2, 4, 6, 8.
   const auto values = platform::files::readFile(PfadValues);
   ASSERT_TRUE(values);
-  ASSERT_EQ(values->size(), 4u * 3 * 6);
-  for (int r = 0; r < 4; ++r) {
+  ASSERT_EQ(values->size(), 5u * 3 * 6);
+  for (int r = 0; r < 5; ++r) {
     const auto* row = reinterpret_cast<const std::uint8_t*>(values->data()) + r * 18;
     EXPECT_EQ(Real48::fromBytes(row).toDouble(), 0.0);
-    EXPECT_EQ(Real48::fromBytes(row + 6).toDouble(), r + 1);
-    EXPECT_EQ(Real48::fromBytes(row + 12).toDouble(), 2 * (r + 1));
+    EXPECT_EQ(Real48::fromBytes(row + 6).toDouble(), r);
+    EXPECT_EQ(Real48::fromBytes(row + 12).toDouble(), 2 * r);
   }
   EXPECT_EQ(werte.WertVon("v"), 8);
   EXPECT_EQ(Datenzeile[1].toDouble(), 4);
@@ -76,6 +77,53 @@ TEST_F(Protokoll, OutputStepsFillTheTableAndAppendOnlyChangedRows) {
   EXPECT_EQ(KernFenster, 0u);  // the run ended
   EXPECT_FALSE(form.KernLaeuft);
   Ausgabewerte = Ausgabeverzeichnis = nullptr;
+}
+
+TEST_F(Protokoll, RowsOnChangeAndTheFirstAfterEmptyingAlways) {
+  TAusgabeWerte werte(true), verzeichnis(false);
+  Ausgabewerte = &werte;
+  Ausgabeverzeichnis = &verzeichnis;
+  Datenzeile.fill(Real48());
+  Tqubraform form;
+  zweiVariablen();
+  werte.NeuLaden();
+  namespace msg = platform::messages;
+  struct Fall {
+    const char* was;
+    msg::UINT vorher;  // a message before the step (0: none)
+    int anzahl;        // output variables of the run
+    double x;
+    std::size_t zeilen;  // rows in "values" after the step
+  };
+  const Fall faelle[] = {
+      {"first row, equal to the zero row", 0, 2, 0, 1},
+      {"identical output", 0, 2, 0, 1},
+      {"changed", 0, 2, 1, 2},
+      {"identical output", 0, 2, 1, 2},
+      {"first after clearing, equal to the last", wm_qubra_cleargraf, 2, 1, 1},
+      {"identical output", 0, 2, 1, 1},
+      {"first after a new graph", wm_qubra_neugraf, 2, 1, 1},
+      {"more than 255 outputs: nothing", 0, 300, 5, 1},
+      {"changed", 0, 2, 2, 2},
+  };
+  for (const Fall& f : faelle) {
+    Ausgabeanzahl = f.anzahl;
+    if (f.vorher) msg::sendMessage(form.Handle(), f.vorher, 0, 0);
+    std::string block(12, '\0');
+    Real48::fromDouble(f.x).write(reinterpret_cast<std::uint8_t*>(block.data()));
+    Real48::fromDouble(2 * f.x).write(reinterpret_cast<std::uint8_t*>(block.data()) + 6);
+    ASSERT_TRUE(msg::openClipboard(form.Handle()));
+    msg::emptyClipboard();
+    msg::setClipboardData(form.Zwischenablageformat, block);
+    msg::closeClipboard();
+    msg::sendMessage(form.Handle(), wm_qubra_getdata, 0, 0);
+    const auto values = platform::files::readFile(PfadValues);
+    ASSERT_TRUE(values) << f.was;
+    EXPECT_EQ(values->size(), f.zeilen * 18) << f.was;
+    EXPECT_EQ(Datenzeile[1].toDouble(), f.anzahl > 255 ? 1 : f.x) << f.was;
+  }
+  Ausgabewerte = Ausgabeverzeichnis = nullptr;
+  Ausgabeanzahl = 0;
 }
 
 TEST_F(Protokoll, GetdataWithoutABlockChangesNothing) {

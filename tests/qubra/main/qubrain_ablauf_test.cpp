@@ -5,8 +5,12 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
 #include <fstream>
@@ -19,6 +23,7 @@
 #include "qubra/devices/qubmessx.h"
 #include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/ausgabewerte.h"
+#include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/main/laufattrappen.h"
@@ -164,6 +169,119 @@ TEST_F(AblaufNachrichten, EingabefensterDasSichSchliesstVerschwindet) {
   EXPECT_LT(uhr.elapsed(), 4000);
   EXPECT_TRUE(form_->Editorfenster.isNull());
   form_->EingabenUebernehmen();  // nothing left to press
+}
+
+// The core program asks for the inputs to be committed: OK is pressed on each open input window
+// in a fixed order, without waiting for any to close.
+TEST_F(AblaufNachrichten, EingabenBestaetigenInFesterReihenfolge) {
+  struct Eingabe : QWidget, TEingabefenster {
+    std::vector<std::string>* reihe = nullptr;
+    std::string name;
+    void OkDruecken() override { reihe->push_back(name); }
+  };
+  std::vector<std::string> reihe;
+  Eingabe fenster[4];
+  const char* namen[] = {"Bereich", "Startwerte", "Erweiterung", "Editor"};
+  for (int i = 0; i < 4; ++i) {
+    fenster[i].reihe = &reihe;
+    fenster[i].name = namen[i];
+  }
+  form_->Bereichsgrenzenfenster = &fenster[0];
+  form_->Startwertefenster = &fenster[1];
+  form_->Erweiterungsfenster = &fenster[2];
+  form_->Editorfenster = &fenster[3];
+  msg::sendMessage(form_->Handle(), wm_qubra_eingaben_bestaetigen, 0, 0);
+  EXPECT_EQ(reihe, (std::vector<std::string>{"Editor", "Erweiterung", "Startwerte", "Bereich"}));
+  reihe.clear();
+  form_->Erweiterungsfenster = nullptr;
+  msg::sendMessage(form_->Handle(), wm_qubra_eingaben_bestaetigen, 0, 0);
+  EXPECT_EQ(reihe, (std::vector<std::string>{"Editor", "Startwerte", "Bereich"}));
+  for (QPointer<QWidget>* p :
+       {&form_->Bereichsgrenzenfenster, &form_->Startwertefenster, &form_->Editorfenster})
+    *p = nullptr;
+}
+
+// Keys that no child takes steer the run; a character goes to the core program as CP1252.
+TEST_F(AblaufNachrichten, TastenUndFensterzustandImLauf) {
+  auto taste = [&](QWidget* ziel, QEvent::Type art, int key, Qt::KeyboardModifiers mod,
+                   const QString& text) {
+    QKeyEvent e(art, key, mod, text);
+    // Qt asks for an override with the event ignored; a taker accepts it.
+    if (art == QEvent::ShortcutOverride) e.ignore();
+    QApplication::sendEvent(ziel, &e);
+    return e.isAccepted();
+  };
+  auto zeichen = [&] {
+    std::vector<msg::WPARAM> r;
+    for (const auto& [m, w, l] : kern_.nachrichten)
+      if (m == wm_kern_taste_gedrueckt) r.push_back(w);
+    return r;
+  };
+  // Without a run nothing is sent.
+  taste(form_.get(), QEvent::KeyPress, Qt::Key_Space, {}, QStringLiteral(" "));
+  EXPECT_TRUE(kern_.nachrichten.empty());
+
+  Ablaufmodus = 1;
+  form_->Modusname = "Modell";
+  form_->WMStartmess(kern_.handle);
+  kern_.antwort = [&](msg::UINT m) {
+    if (m == wm_fastterminateKern) form_->Lauf().Endmeldung();
+  };
+  taste(form_.get(), QEvent::KeyPress, Qt::Key_Space, {}, QStringLiteral(" "));
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 1);
+  EXPECT_TRUE(form_->bpause->isChecked());
+  taste(form_.get(), QEvent::KeyPress, Qt::Key_A, {}, QStringLiteral("\u00e4"));
+  taste(form_.get(), QEvent::KeyPress, Qt::Key_A, {}, QStringLiteral("\u03a9"));  // no CP1252
+  EXPECT_EQ(zeichen(), (std::vector<msg::WPARAM>{32, 0xE4}));
+  // A key typed into an editing child stays there.
+  auto* eingabe = new QLineEdit(form_.get());
+  taste(eingabe, QEvent::KeyPress, Qt::Key_Space, {}, QStringLiteral(" "));
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 1);
+
+  // Restoring the minimised window lets the paused run go on; minimising pauses it.
+  form_->showMinimized();
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 1);  // paused already
+  form_->showNormal();
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 2);
+  EXPECT_FALSE(form_->bpause->isChecked());
+  form_->showMinimized();
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 3);
+  EXPECT_TRUE(form_->bpause->isChecked());
+  form_->showNormal();
+
+  // Ctrl+Shift+E: its menu shortcut stays out during the run; on release the run stops for
+  // editing, once.
+  int editieren = 0;
+  QObject::connect(form_->Menueleiste->Aktion("mEditieren"), &QAction::triggered,
+                   [&] { ++editieren; });
+  const auto strgUmsch = Qt::ControlModifier | Qt::ShiftModifier;
+  EXPECT_TRUE(taste(form_->bstart, QEvent::ShortcutOverride, Qt::Key_E, strgUmsch, "E"));
+  taste(form_.get(), QEvent::KeyRelease, Qt::Key_E, strgUmsch, "E");
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->KernLaeuft; }));
+  EXPECT_EQ(kern_.anzahl(wm_fastterminateKern), 1);
+  EXPECT_EQ(editieren, 1);
+  EXPECT_FALSE(taste(form_->bstart, QEvent::ShortcutOverride, Qt::Key_E, strgUmsch, "E"));
+}
+
+// In edit mode the speed track bar's keys go to the active output window.
+TEST_F(AblaufNachrichten, GeschwindigkeitsreglerGibtTastenImEditiermodusWeiter) {
+  struct Ausgabe : QWidget, TListenobjekt, TAusgabefensterAblauf {
+    int tasten = 0;
+    void keyPressEvent(QKeyEvent*) override { ++tasten; }
+  } ausgabe;
+  form_->AusgabefensterListe.Hinzufuegen(&ausgabe);
+  form_->AktivesAusgabefenster = 1;
+  form_->sgeschwindigkeit->setEnabled(true);
+  form_->sgeschwindigkeit->setValue(20);
+  for (bool editieren : {true, false}) {
+    Editiermodus = editieren;
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(form_->sgeschwindigkeit, &e);
+  }
+  Editiermodus = false;
+  EXPECT_EQ(ausgabe.tasten, 1);
+  EXPECT_EQ(form_->sgeschwindigkeit->value(), 21);
+  form_->AusgabefensterListe.AlleEntfernen();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
 
 #include "qubra/main/werkzeugsymbole.h"
 
@@ -35,6 +36,14 @@ TEST(Werkzeugsymbole, OhneThemaDieEigenen) {
     EXPECT_FALSE(icon.pixmap(24, 24).isNull());
   }
   EXPECT_TRUE(Werkzeugsymbol("bunbekannt").isNull());
+}
+
+TEST(Werkzeugsymbole, DerBlinkendeAblaufknopf) {
+  const QIcon warten = Ablaufsymbol("ABLAUF_WARTEN");
+  EXPECT_FALSE(warten.pixmap(24, 24).isNull());
+  const QImage normal = Ablaufsymbol("ABLAUF_NORMAL").pixmap(24, 24).toImage();
+  EXPECT_EQ(normal, Werkzeugsymbol("bstart").pixmap(24, 24).toImage());
+  EXPECT_NE(normal, warten.pixmap(24, 24).toImage());
 }
 
 TEST(Werkzeugsymbole, DasThemaZuerst) {

@@ -4,18 +4,25 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <string>
 
 #include "qubra/coreprogram/editorfenster.h"
 #include "qubra/elements/schieber.h"
+#include "qubra/main/nachrichten.h"
+#include "qubra/main/qubglob.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/instrumentdialoge.h"
+#include "tests/qubra/main/laufattrappen.h"
 #include "tests/qubra/output/geditfixture.h"
+#include "tests/support/testenv.h"
 
 namespace qubra {
 namespace {
 
 namespace ui = platform::ui;
+namespace msg = platform::messages;
+using qubtest::Element;
 
 int abgleiche = 0;
 
@@ -98,6 +105,95 @@ TEST_F(Schieberleiste, AbgleichAusDemAktivenFenster) {
   // The same position again is no change.
   a->Leiste->setValue(30);
   EXPECT_EQ(abgleiche, 2);
+}
+
+// The core program's read of a slot: the answer it is posted, as Real48.
+class Schieberlesen : public Schieberleiste {
+ protected:
+  void SetUp() override {
+    Schieberleiste::SetUp();
+    for (auto& e : Schiebertabelle) e = {};
+    KernFenster = kern_.handle;
+  }
+  void TearDown() override {
+    KernFenster = 0;
+    for (auto& e : Schiebertabelle) e = {};
+    Schieberleiste::TearDown();
+  }
+  platform::Real48 Lesen(msg::WPARAM slot) {
+    kern_.nachrichten.clear();
+    form->WMRschieber(slot);
+    EXPECT_TRUE(qubtest::waitFor([&] { return kern_.anzahl(wm_qubra_gschieber) == 1; }));
+    if (kern_.nachrichten.empty()) return {};
+    const auto [m, w, l] = kern_.nachrichten.back();
+    return platform::Real48::fromMessage(w, static_cast<std::uint32_t>(l));
+  }
+  qubtest::Kernfenster kern_;
+};
+
+TEST_F(Schieberlesen, SchieberUndSchalterNachStellung) {
+  Tgedit* f = Fenster();
+  struct Fall {
+    const char* was;
+    std::int16_t untertyp;
+    std::uint8_t horizontal, linear;
+    int position;
+    double erwartet;
+  };
+  const Fall faelle[] = {
+      {"waagrecht linear", utSchieber, 1, 1, 30, 30},
+      {"senkrecht zaehlt vom anderen Ende", utSchieber, 0, 1, 30, 70},
+      {"senkrecht logarithmisch", utSchieber, 0, 0, 30, std::exp(std::log(100.0) * 0.7)},
+      {"Schalter ein", utSchalter, 1, 1, 1, 1},
+      {"Schalter senkrecht oben", utSchalter, 0, 1, 1, 0},
+  };
+  for (const Fall& fall : faelle) {
+    TSchieber* e = Neu(f, fall.untertyp, "s", fall.horizontal);
+    e->Linear = fall.linear;
+    e->Minimum = fall.linear ? 0 : 1;
+    e->Maximum = 100;
+    e->Leiste->setValue(fall.position);
+    Schiebertabelle[3].Element = e;
+    EXPECT_EQ(Lesen(3), platform::Real48::fromDouble(fall.erwartet)) << fall.was;
+    EXPECT_EQ(e->Stellung, fall.horizontal ? fall.position : e->Stufen - fall.position) << fall.was;
+    EXPECT_EQ(e->Leiste->value(), fall.position) << fall.was;  // only push buttons spring back
+  }
+}
+
+TEST_F(Schieberlesen, TasterAntwortetEinmalGedrueckt) {
+  Tgedit* f0 = Fenster();
+  Tgedit* f1 = Fenster();
+  // No window is active: the control's own change handler aligns nothing, the read must.
+  form->AktivesAusgabefenster = -1;
+  for (std::uint8_t horizontal : {1, 0}) {
+    TSchieber* t = Neu(f0, utTaster, "t" + std::to_string(horizontal), horizontal);
+    TSchieber* kopie = Neu(f1, utTaster, t->Variable, horizontal);
+    const int ruhe = horizontal ? 0 : 1;
+    t->Leiste->setValue(1 - ruhe);  // pressed
+    kopie->Leiste->setValue(1 - ruhe);
+    Schiebertabelle[1].Element = t;
+    abgleiche = 0;
+    EXPECT_EQ(Lesen(1).toDouble(), 1) << int(horizontal);
+    EXPECT_EQ(t->Leiste->value(), ruhe);
+    EXPECT_EQ(kopie->Leiste->value(), ruhe) << "the copy follows";
+    EXPECT_EQ(abgleiche, 1);
+    EXPECT_EQ(Lesen(1).toDouble(), 0) << "released after one read";
+    EXPECT_EQ(abgleiche, 1) << "no change, nothing sent";
+  }
+}
+
+TEST_F(Schieberlesen, OhneElementNull) {
+  Tgedit* f = Fenster();
+  TSchieber* e = Neu(f, utSchieber, "s");
+  e->Maximum = 100;
+  e->Leiste->setValue(40);
+  for (auto& eintrag : Schiebertabelle) eintrag.Element = e;
+  Schiebertabelle[5].Element = nullptr;
+  // An element that no window holds any more is never followed.
+  Element fremd;
+  Schiebertabelle[6].Element = &fremd;
+  for (msg::WPARAM slot : {0, 21, 5, 6}) EXPECT_EQ(Lesen(slot).toDouble(), 0) << slot;
+  EXPECT_EQ(Lesen(7).toDouble(), 40);
 }
 
 TEST_F(Schieberleiste, FehlendeSchieberInJedemFenster) {

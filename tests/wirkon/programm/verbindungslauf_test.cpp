@@ -142,9 +142,18 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
   }));
   Wirkon w(ordner);
   w.F9();
-  for (const char* n : {"Wirkon.txt", "projekt_.wkn", "projekt_.bmp", "Var.tmp"})
+  for (const char* n : {"Wirkon.txt", "projekt_.bmp", "Var.tmp"})
     EXPECT_TRUE(files::existsIgnoreCase(Austausch() + n)) << n;
   EXPECT_EQ(Warnungen(), 0);
+  // qubra took the program over while the transfer waited: the text, the start values, the
+  // previous program, and the diagram under the name of the (absent) project.
+  const auto programm = files::readFile(Austausch() + "Wirkon.txt");
+  ASSERT_TRUE(programm);
+  EXPECT_EQ(files::readFile(Austausch() + "temp.pkp"), programm);
+  EXPECT_TRUE(files::existsIgnoreCase(Austausch() + "var.dat"));
+  EXPECT_TRUE(files::existsIgnoreCase(Austausch() + "kern.alt"));
+  EXPECT_TRUE(files::existsIgnoreCase(Austausch() + ".wkn"));
+  EXPECT_FALSE(files::existsIgnoreCase(Austausch() + "projekt_.wkn"));
 
   ASSERT_TRUE(msg::postMessage(hauptfenster, msg::WM_CLOSE, 0, 0));
   EXPECT_EQ(qubra->wait(qubtest::scaledMs(20000)), 0);
@@ -158,6 +167,10 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
   ASSERT_TRUE(qubtest::waitFor([&] {
     neu = msg::findWindow("Tqubraform");
     return neu != 0;
+  }));
+  // Started with "/wirkon", qubra takes the waiting program over at its start.
+  EXPECT_TRUE(qubtest::waitFor([&] {
+    return files::readFile(Austausch() + "temp.pkp") == files::readFile(Austausch() + "Wirkon.txt");
   }));
   // Within a finder tick wirkon knows it; a transfer then no longer warns.
   int versuche = 0;

@@ -201,8 +201,8 @@ TEST_F(Wirkonverbindung, StartWaitEndsWithAMessage) {
   // its process id, so that the test can end it).
   const std::string pidDatei = qubtest::makeTempDir("wirkon_pid") + "/pid";
   for (const std::string& skript : {std::string("#!/bin/sh\nexit 0\n"),
-                                   "#!/bin/sh\necho $$ > '" + pidDatei + ".tmp'\nmv '" + pidDatei +
-                                       ".tmp' '" + pidDatei + "'\nexec sleep 600\n"}) {
+                                    "#!/bin/sh\necho $$ > '" + pidDatei + ".tmp'\nmv '" + pidDatei +
+                                        ".tmp' '" + pidDatei + "'\nexec sleep 600\n"}) {
     SCOPED_TRACE(skript);
     ui::Script::clear();
     const std::string programm = Programmverzeichnis + "/wirkon";
@@ -221,4 +221,17 @@ TEST_F(Wirkonverbindung, StartWaitEndsWithAMessage) {
   const auto pid = files::readFile(pidDatei);
   ASSERT_TRUE(pid);
   ::kill(static_cast<pid_t>(std::stol(*pid)), SIGTERM);
+}
+
+TEST_F(Wirkonverbindung, AFreshMainWindowTakesTheProgramOver) {
+  // Nothing compiled or edited yet: there is no temp.pkp to keep, kern.alt still comes.
+  Tqubraform form;
+  EditorenAnbinden(form);
+  ModuldateienAnbinden();
+  ASSERT_FALSE(files::existsIgnoreCase(PfadTempPkp));
+  qubtest::writeFile(Tempverzeichnis + "/Wirkon.txt", "neu\r\n");
+  msg::sendMessage(form.Handle(), wm_qubra_wirkon_kernprogramm, 0, 0);
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_EQ(files::readFile(PfadTempPkp), "neu\r\n");
+  EXPECT_TRUE(files::existsIgnoreCase(Tempverzeichnis + "/kern.alt"));
 }

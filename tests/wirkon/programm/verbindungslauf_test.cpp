@@ -149,10 +149,11 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
   // previous program, and the diagram under the name of the (absent) project.
   const auto programm = files::readFile(Austausch() + "Wirkon.txt");
   ASSERT_TRUE(programm);
+  // While wirkon waits for qubra's answer it serves the test's messages: wait for the last step.
+  EXPECT_TRUE(qubtest::waitFor([] { return files::existsIgnoreCase(Austausch() + ".wkn"); }));
   EXPECT_EQ(files::readFile(Austausch() + "temp.pkp"), programm);
   EXPECT_TRUE(files::existsIgnoreCase(Austausch() + "var.dat"));
   EXPECT_TRUE(files::existsIgnoreCase(Austausch() + "kern.alt"));
-  EXPECT_TRUE(files::existsIgnoreCase(Austausch() + ".wkn"));
   EXPECT_FALSE(files::existsIgnoreCase(Austausch() + "projekt_.wkn"));
 
   ASSERT_TRUE(msg::postMessage(hauptfenster, msg::WM_CLOSE, 0, 0));

@@ -188,4 +188,35 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
   EXPECT_EQ(w.Ende(), 0);
 }
 
+// "&Wirkon laden" in qubra starts wirkon from the program folder and waits until it registered;
+// wirkon closed by a posted WM_CLOSE signs off and ends.
+TEST_F(Verbindungslauf, QubraStartsWirkon) {
+  const std::string ordner = qubtest::makeProgramFolder(
+      "prog", {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"});
+  platform::process::StartOptions o;
+  o.outputFile = qubtest::scratchDir() + "/qubra.txt";
+  auto qubra = platform::process::start(ordner + "/qubra", {}, o);
+  ASSERT_TRUE(qubra);
+  msg::HWND hauptfenster = 0;
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    hauptfenster = msg::findWindow("Tqubraform");
+    return hauptfenster != 0;
+  }));
+  const msg::UINT laden =
+      msg::registerWindowMessage(platform::ui::menuTestMessageName("&Wirkon laden"));
+  ASSERT_TRUE(qubtest::waitFor([&] { return msg::sendMessage(hauptfenster, laden, 0, 0) == 1; }));
+  msg::HWND rahmen = 0;
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    rahmen = msg::findWindow("THauptfenster");
+    return rahmen != 0;
+  }));
+  // qubra's wait ends with the registration; a message that its loop answers comes back then.
+  msg::sendMessage(hauptfenster, 0, 0, 0);
+  ASSERT_TRUE(msg::postMessage(rahmen, msg::WM_CLOSE, 0, 0));
+  EXPECT_TRUE(qubtest::waitFor([&] { return msg::findWindow("THauptfenster") == 0; }));
+  ASSERT_TRUE(msg::postMessage(hauptfenster, msg::WM_CLOSE, 0, 0));
+  EXPECT_EQ(qubra->wait(qubtest::scaledMs(20000)), 0);
+  EXPECT_EQ(Anzahl(files::readFile(std::getenv("QUB_UI_LOG")).value_or(""), "konnte nicht"), 0);
+}
+
 }  // namespace

@@ -787,7 +787,21 @@ void EditorenAnbinden(Tqubraform& form) {
     const bool erweiterung = abschnitt == 'I' || abschnitt == 'X';
     TEditorfenster* e = oeffnen(form, erweiterung);
     e->MeldungAnSeitenzeileZeigen(text, abschnitt == 'X' ? 1 : 0, std::max(0, zeile - 1));
+  };  // The model editor's take-over: the open editor's text first, then the new text with the
+  // editor's switches, shown again (opening reloads temp.pkp).
+  auto programmeditor = [&form] {
+    return dynamic_cast<TEditorfenster*>(form.Editorfenster.data());
   };
+  form.Wirkondienste.EditorSichern = [programmeditor] {
+    if (TEditorfenster* e = programmeditor(); e && e->EditierenErlaubt()) e->Fokusverlust();
+  };
+  form.Wirkondienste.Vorverarbeiten = [&form, programmeditor] {
+    TEditorfenster* e = programmeditor();
+    VorverarbeitenMitFolgeschritten(e ? std::optional(e->Schalter) : std::nullopt);
+    if (e) oeffnen(form, false);
+  };
+  form.Wirkondienste.ArbeitslisteSchreiben = [] { ArbeitslisteSchreiben(); };
+  form.Wirkondienste.SchieberAnbieten = [&form] { FehlendeSchieberErzeugen(form); };
 }
 
 }  // namespace qubra

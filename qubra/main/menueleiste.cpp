@@ -297,6 +297,11 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
   verbinden("mBeenden_runtime", [](Tqubraform& f) { f.mbeendenClick(); });
   verbinden("mueberlappend", mueberlappendClick);
   verbinden("mnebeneinander", mnebeneinanderClick);
+  for (int k = 1; k <= 4; ++k) {
+    const std::string n = std::to_string(k);
+    verbinden(("mWirkonladen" + n).c_str(), [](Tqubraform& f) { f.WirkonStarten(); });
+    verbinden(("mexterneskernprg" + n).c_str(), [](Tqubraform& f) { f.WirkonUebernehmen(); });
+  }
   verbinden("mBildzwischenspeicher", mBildzwischenspeicherClick);
   verbinden("mBildzwischenspeicher2", mBildzwischenspeicherClick);
   verbinden("mSerielleGeraetedefinieren", [](Tqubraform& f) {

@@ -661,6 +661,10 @@ void TMenuemodell::ErstellungFreigaben(bool wirkon) {
                         "msAktivesAusgabefenster"})
     enabled(n, true);
   Knopf("bspeichern").enabled = true;
+  WirkonFreigaben(wirkon);
+}
+
+void TMenuemodell::WirkonFreigaben(bool wirkon) {
   for (int k = 1; k <= 4; ++k) {
     enabled("mWirkonladen" + std::to_string(k), wirkon);
     enabled("mexterneskernprg" + std::to_string(k), wirkon);

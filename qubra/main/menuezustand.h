@@ -104,6 +104,8 @@ class TMenuemodell {
   // Items enabled by the main window's creation; `wirkon` tells whether the model editor lies
   // in the program folder.
   void ErstellungFreigaben(bool wirkon);
+  // The eight model-editor items (load and take over, in every menu bar).
+  void WirkonFreigaben(bool wirkon);
 
  private:
   void neu(TMenuepunkt p);

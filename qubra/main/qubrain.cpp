@@ -273,6 +273,9 @@ void Tqubraform::FormActivate() {
     MenueaufbauGesperrt = false;
     // A fresh start works in an empty output window: its menu bar from the start.
     if (projekt.empty()) MenueleisteAufbauen(FensterartAusgabe);
+    if (Aufrufparameter.hat("/WIRKON") &&
+        files::existsIgnoreCase(files::join(Tempverzeichnis, "wirkon.txt")))
+      WirkonUebernehmen();
     if (!files::existsIgnoreCase(PfadVarDat)) DateiAnlegen(PfadVarDat);
   }
   UpdateMenuItems(this);
@@ -358,6 +361,8 @@ void Tqubraform::ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWir
     LetzteDateien[0] = pfad;
     if (ProjektOeffnen) ProjektOeffnen(pfad);
   }
+  if (mitWirkon && files::existsIgnoreCase(files::join(Tempverzeichnis, "wirkon.txt")))
+    WirkonUebernehmen();
 }
 
 void Tqubraform::AlleFensterSchliessen() {

@@ -108,6 +108,12 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void WMElementbefehl(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
   void WMStempeln(msg::WPARAM art);
   void WMVideoIntervall(msg::LPARAM ms);
+  // The model-editor link (qubrain_wirkon.cpp): registration (1126), a handed-over program
+  // (1124), starting the editor and taking its program over.
+  void WMWirkonFenster(msg::WPARAM fenster);
+  void WMWirkonKernprogramm();
+  void WirkonStarten();
+  void WirkonUebernehmen();
   // The animation step of every output window in list order.
   void Animationsschritte();
 
@@ -247,6 +253,18 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   // Filled by the project-file commands: saving the open project, and opening a project by name.
   std::function<bool()> ProjektSpeichern;
   std::function<void(const std::string&)> ProjektOeffnen;
+  // Filled by the editor and project layers for the take-over of the model editor's program:
+  // kern.alt written (false: nothing may change), the open editor's text saved, the new text
+  // preprocessed with its follow-up steps, temp.dwk rewritten, missing sliders offered.
+  struct TWirkondienste {
+    std::function<bool(const std::string&)> KernAltSchreiben;
+    std::function<void()> EditorSichern;
+    std::function<void()> Vorverarbeiten;
+    std::function<void()> ArbeitslisteSchreiben;
+    std::function<void()> SchieberAnbieten;
+  } Wirkondienste;
+  // Milliseconds of the clock that limits the wait for the editor's registration.
+  std::function<std::int64_t()> WirkonUhr;
   // Filled by the device layer: saves the serial measured data before the temp folder is
   // cleaned up.
   std::function<void()> SerielleMessdatenSichern;

@@ -91,7 +91,10 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
       GeraetenachrichtWeitergeben(m, w, l);
       return 0;
     case wm_qubra_wirkon_fenster:
-      WirkonFenster = static_cast<msg::HWND>(w);
+      WMWirkonFenster(w);
+      return 0;
+    case wm_qubra_wirkon_kernprogramm:
+      WMWirkonKernprogramm();
       return 0;
     default: {
       // Keys, device preparation and the messages with no action are not handled here; tests of the

@@ -1,6 +1,7 @@
 #include "qubra/project/moduldateien.h"
 
 #include "qubra/devices/messcom.h"
+#include "qubra/main/qubrain.h"
 #include "qubra/project/abschnitte.h"
 #include "qubra/project/moduldateihilfen.h"
 #include "qubra/project/qubsave.h"
@@ -76,6 +77,11 @@ void ModuldateienAnbinden() {
   Messumgebung.SerielleMessdatenSchreiben = [](const std::string& datei) {
     SerielleMessdatenSchreiben(datei, true);
   };
+  // The model editor's take-over keeps the previous program, extension sections included.
+  if (Tqubraform* form = qubraform())
+    form->Wirkondienste.KernAltSchreiben = [](const std::string& datei) {
+      return KernprogrammdateiSchreiben(datei, true) == 1;
+    };
 }
 
 }  // namespace qubra

@@ -142,9 +142,19 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
   }));
   Wirkon w(ordner);
   w.F9();
-  for (const char* n : {"Wirkon.txt", "projekt_.wkn", "projekt_.bmp", "Var.tmp"})
+  for (const char* n : {"Wirkon.txt", "projekt_.bmp", "Var.tmp"})
     EXPECT_TRUE(files::existsIgnoreCase(Austausch() + n)) << n;
   EXPECT_EQ(Warnungen(), 0);
+  // qubra took the program over while the transfer waited: the text, the start values, the
+  // previous program, and the diagram under the name of the (absent) project.
+  const auto programm = files::readFile(Austausch() + "Wirkon.txt");
+  ASSERT_TRUE(programm);
+  // While wirkon waits for qubra's answer it serves the test's messages: wait for the last step.
+  EXPECT_TRUE(qubtest::waitFor([] { return files::existsIgnoreCase(Austausch() + ".wkn"); }));
+  EXPECT_EQ(files::readFile(Austausch() + "temp.pkp"), programm);
+  EXPECT_TRUE(files::existsIgnoreCase(Austausch() + "var.dat"));
+  EXPECT_TRUE(files::existsIgnoreCase(Austausch() + "kern.alt"));
+  EXPECT_FALSE(files::existsIgnoreCase(Austausch() + "projekt_.wkn"));
 
   ASSERT_TRUE(msg::postMessage(hauptfenster, msg::WM_CLOSE, 0, 0));
   EXPECT_EQ(qubra->wait(qubtest::scaledMs(20000)), 0);
@@ -159,6 +169,10 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
     neu = msg::findWindow("Tqubraform");
     return neu != 0;
   }));
+  // Started with "/wirkon", qubra takes the waiting program over at its start.
+  EXPECT_TRUE(qubtest::waitFor([&] {
+    return files::readFile(Austausch() + "temp.pkp") == files::readFile(Austausch() + "Wirkon.txt");
+  }));
   // Within a finder tick wirkon knows it; a transfer then no longer warns.
   int versuche = 0;
   EXPECT_TRUE(qubtest::waitFor([&] {
@@ -172,6 +186,37 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
   EXPECT_TRUE(qubtest::waitFor([&] { return msg::findWindow("Tqubraform") == 0; }));
   ::kill(w.prozess->pid(), SIGTERM);
   EXPECT_EQ(w.Ende(), 0);
+}
+
+// "&Wirkon laden" in qubra starts wirkon from the program folder and waits until it registered;
+// wirkon closed by a posted WM_CLOSE signs off and ends.
+TEST_F(Verbindungslauf, QubraStartsWirkon) {
+  const std::string ordner = qubtest::makeProgramFolder(
+      "prog", {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"});
+  platform::process::StartOptions o;
+  o.outputFile = qubtest::scratchDir() + "/qubra.txt";
+  auto qubra = platform::process::start(ordner + "/qubra", {}, o);
+  ASSERT_TRUE(qubra);
+  msg::HWND hauptfenster = 0;
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    hauptfenster = msg::findWindow("Tqubraform");
+    return hauptfenster != 0;
+  }));
+  const msg::UINT laden =
+      msg::registerWindowMessage(platform::ui::menuTestMessageName("&Wirkon laden"));
+  ASSERT_TRUE(qubtest::waitFor([&] { return msg::sendMessage(hauptfenster, laden, 0, 0) == 1; }));
+  msg::HWND rahmen = 0;
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    rahmen = msg::findWindow("THauptfenster");
+    return rahmen != 0;
+  }));
+  // qubra's wait ends with the registration; a message that its loop answers comes back then.
+  msg::sendMessage(hauptfenster, 0, 0, 0);
+  ASSERT_TRUE(msg::postMessage(rahmen, msg::WM_CLOSE, 0, 0));
+  EXPECT_TRUE(qubtest::waitFor([&] { return msg::findWindow("THauptfenster") == 0; }));
+  ASSERT_TRUE(msg::postMessage(hauptfenster, msg::WM_CLOSE, 0, 0));
+  EXPECT_EQ(qubra->wait(qubtest::scaledMs(20000)), 0);
+  EXPECT_EQ(Anzahl(files::readFile(std::getenv("QUB_UI_LOG")).value_or(""), "konnte nicht"), 0);
 }
 
 }  // namespace

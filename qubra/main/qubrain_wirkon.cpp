@@ -1,0 +1,138 @@
+// The main window's side of the model-editor link.
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+
+#include "platform/files/atomicfile.h"
+#include "platform/files/paths.h"
+#include "platform/messages/window.h"
+#include "platform/process/winexec.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/main/menueleiste.h"
+#include "qubra/main/menuezustand.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/main/wirkonverbindung.h"
+
+namespace qubra {
+
+namespace files = platform::files;
+namespace ui = platform::ui;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+void Tqubraform::WMWirkonFenster(msg::WPARAM fenster) {
+  const msg::HWND vorher = WirkonFenster;
+  WirkonFenster = static_cast<msg::HWND>(fenster);
+  if (WirkonFenster != 0 && WirkonFenster != vorher)
+    msg::sendMessage(WirkonFenster, wm_wirkon_qubra_fenster, handle_, 0);
+  const bool vorhanden = WirkonFenster != 0 ||
+                         files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon.exe")) ||
+                         files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon"));
+  Menueleiste->Modell().WirkonFreigaben(vorhanden);
+  UpdateMenuItems();
+}
+
+void Tqubraform::WMWirkonKernprogramm() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  setFocus();
+  // Not inside a wait of run control: the take-over comes when that has ended.
+  if (lauf_.Wartet()) {
+    Befehl("Wirkon", [this] { WirkonUebernehmen(); });
+    return;
+  }
+  WirkonUebernehmen();
+}
+
+void Tqubraform::WirkonStarten() {
+  const TWirkonaufruf aufruf =
+      WirkonAufruf(Programmverzeichnis, Projektpfad, Tempverzeichnis, MitWirkungsgefuege);
+  std::optional<platform::process::Process> prozess =
+      platform::process::start(aufruf.programm, aufruf.argumente);
+  auto uhr = WirkonUhr ? WirkonUhr : [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  const TWirkonwarten ende = WirkonAbwarten(
+      [this] { return WirkonFenster != 0; }, [&prozess] { return prozess && prozess->running(); },
+      [this] {
+        msg::postMessage(msg::HWND_BROADCAST, wm_wirkon_qubra_fenster, 0, 0);
+        msg::postMessage(msg::HWND_BROADCAST, wm_wirkon_qubra_fenster, handle_, 0);
+        lauf_.Warten([this] { return WirkonFenster != 0; }, 100);
+      },
+      uhr);
+  if (ende != TWirkonwarten::Registriert)
+    ui::errorBox(this, qs(Programmtitel), QStringLiteral("Wirkon konnte nicht gestartet werden."));
+}
+
+void Tqubraform::WirkonUebernehmen() {
+  if (!Entwicklungsmodus) {
+    const int antwort = ui::confirmBox(
+        this, qs(Programmtitel),
+        QStringLiteral("In Wirkon wurde gerade ein neues Kernprogramm erzeugt, QUBRA läuft aber "
+                       "im Sofortstart-Modus. Soll in den Entwicklungsmodus gewechselt werden?"),
+        ui::Buttons::YesNo);
+    if (antwort != ui::IDYES) return;
+    // Call point of the mode switch; without it the take-over stays in this mode.
+    if (Ablaufdienste.ZumEntwicklungsModus) Ablaufdienste.ZumEntwicklungsModus();
+  }
+  const auto wirkonTxt = files::resolveExisting(files::join(Tempverzeichnis, "wirkon.txt"));
+  if (!wirkonTxt) {
+    ui::informationBox(this, qs(Programmtitel),
+                       QStringLiteral("Es ist kein externes Kernprogramm verfügbar."));
+    return;
+  }
+  const std::optional<std::string> text = files::readFile(*wirkonTxt);
+  if (!text) {
+    ui::errorBox(
+        this, qs(Programmtitel),
+        QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(qs(*wirkonTxt)));
+    return;
+  }
+  if (Wirkondienste.EditorSichern) Wirkondienste.EditorSichern();
+  if (Wirkondienste.KernAltSchreiben &&
+      !Wirkondienste.KernAltSchreiben(files::join(Tempverzeichnis, "kern.alt")))
+    return;
+  std::string fehler;
+  if (!files::writeFileAtomic(PfadTempPkp, *text, &fehler)) {
+    ui::errorBox(this, qs(Programmtitel),
+                 QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden (%2). Die "
+                                "bisherige Datei bleibt erhalten.")
+                     .arg(qs(PfadTempPkp), qs(fehler)));
+    return;
+  }
+  if (Wirkondienste.Vorverarbeiten) Wirkondienste.Vorverarbeiten();
+  Ablaufmodus = 255;
+
+  // The start values only in the development mode (a refused switch ended above).
+  if (Entwicklungsmodus) {
+    const std::string meldung = StartwerteDateienSchreiben(Tempverzeichnis);
+    if (!meldung.empty()) ui::errorBox(this, qs(Programmtitel), qs(meldung));
+    if (Wirkondienste.ArbeitslisteSchreiben) Wirkondienste.ArbeitslisteSchreiben();
+  }
+
+  if (const auto wkn = files::resolveExisting(files::join(Tempverzeichnis, "projekt_.wkn"))) {
+    // Without an open project the diagram is kept under the bare extension.
+    const std::string name = files::changeExtension(files::nameOf(Projektpfad), "").append(".wkn");
+    const std::string ziel = files::join(Tempverzeichnis, name);
+    const std::optional<std::string> bytes = files::readFile(*wkn);
+    if (bytes && files::writeFileAtomic(ziel, *bytes, &fehler))
+      std::remove(wkn->c_str());
+    else
+      ui::errorBox(this, qs(Programmtitel),
+                   QStringLiteral("Das Wirkungsgefüge \"%1\" konnte nicht nach \"%2\" kopiert "
+                                  "werden.")
+                       .arg(qs(*wkn), qs(ziel)));
+  }
+  CursorProgramm = CursorInitialisierung = CursorAusgabe = 0;
+  if (Wirkondienste.SchieberAnbieten) Wirkondienste.SchieberAnbieten();
+}
+
+}  // namespace qubra

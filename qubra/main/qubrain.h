@@ -98,10 +98,11 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   void WMTaste(msg::WPARAM taste);
   // Presses OK on the open input windows: program editor, extension, start values, range limits.
   void WMEingabenBestaetigen();
-  // Keys that no child window took (qubrain_ablauf.cpp): during a run the run-control keys
-  // steer it and a CP1252 character goes to the core program; Ctrl+Shift+E on release stops
-  // the run for editing.
+  // Keys that no child window took and those an output window passes on (qubrain_ablauf.cpp):
+  // during a run the run-control keys steer it, a typed CP1252 character goes to the core
+  // program, and Ctrl+Shift+E on release stops the run for editing.
   void FormKeyDown(QKeyEvent* taste);
+  void FormKeyPress(const QString& zeichen);
   void FormKeyUp(QKeyEvent* taste);
   // Line and fill colour, graph clearing, visibility and video frame of one element; a command
   // that does not fit the element ends the run after its box.

@@ -151,9 +151,11 @@ void Tqubraform::FormKeyDown(QKeyEvent* taste) {
   if (Auswahlmodus != 0 || KernFenster == 0) return;
   if (const int code = Tastencode(taste->key()); code != 0 && !taste->isAutoRepeat())
     WMTaste(static_cast<msg::WPARAM>(code));
-  // FormKeyPress: the character, when CP1252 has it, goes to the core program.
-  const QString text = taste->text();
-  if (text.size() != 1 || KernFenster == 0) return;
+}
+
+void Tqubraform::FormKeyPress(const QString& text) {
+  // The character, when CP1252 has it, goes to the core program.
+  if (Auswahlmodus != 0 || text.size() != 1 || KernFenster == 0) return;
   const std::string zeichen = platform::cp1252::fromUtf8(text.toStdString(), 0);
   if (zeichen.size() != 1 || zeichen[0] == 0) return;
   lauf_.KernSenden(wm_kern_taste_gedrueckt,
@@ -173,6 +175,7 @@ void Tqubraform::FormKeyUp(QKeyEvent* taste) {
 
 void Tqubraform::keyPressEvent(QKeyEvent* event) {
   FormKeyDown(event);
+  FormKeyPress(event->text());
   QMainWindow::keyPressEvent(event);
 }
 

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <filesystem>
@@ -368,19 +369,34 @@ void Tgedit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void Tgedit::keyPressEvent(QKeyEvent* event) {
+  const QScopedValueRollback<QKeyEvent*> inHand(taste_, event);
   if (maus_.FormKeyDown(Tastencode(event->key()), Umschaltzustand(event->modifiers()))) {
     event->accept();
     return;
   }
+  // The main window takes the event's text; the editing sees plain ASCII only.
   const QString text = event->text();
-  if (text.size() == 1 && text[0].unicode() < 128)
-    maus_.FormKeyPress(static_cast<char>(text[0].unicode()));
+  if (text.size() == 1)
+    maus_.FormKeyPress(text[0].unicode() < 128 ? static_cast<char>(text[0].unicode()) : '\0');
   event->accept();
 }
 
 void Tgedit::keyReleaseEvent(QKeyEvent* event) {
+  const QScopedValueRollback<QKeyEvent*> inHand(taste_, event);
   maus_.FormKeyUp(Tastencode(event->key()), Umschaltzustand(event->modifiers()));
   event->accept();
+}
+
+void Tgedit::HauptfensterTasteRunter(int, unsigned) {
+  if (taste_) haupt_.FormKeyDown(taste_);
+}
+
+void Tgedit::HauptfensterTastendruck(char zeichen) {
+  haupt_.FormKeyPress(taste_ ? taste_->text() : QString(QLatin1Char(zeichen)));
+}
+
+void Tgedit::HauptfensterTasteHoch(int, unsigned) {
+  if (taste_) haupt_.FormKeyUp(taste_);
 }
 
 void Tgedit::childEvent(QChildEvent* event) {
@@ -392,8 +408,17 @@ void Tgedit::childEvent(QChildEvent* event) {
 bool Tgedit::eventFilter(QObject* objekt, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* taste = static_cast<QKeyEvent*>(event);
+    const QScopedValueRollback<QKeyEvent*> inHand(taste_, taste);
     if (maus_.FormKeyDown(Tastencode(taste->key()), Umschaltzustand(taste->modifiers())))
       return true;
+    const QString text = taste->text();
+    if (text.size() == 1)
+      maus_.FormKeyPress(text[0].unicode() < 128 ? static_cast<char>(text[0].unicode()) : '\0');
+    // The control alone gets the key: one it leaves does not go on to the window, which has
+    // seen it already (a run-control key must act once).
+    static_cast<QObject*>(objekt)->event(event);
+    event->accept();
+    return true;
   }
   return WindowSurface::eventFilter(objekt, event);
 }

@@ -159,6 +159,10 @@ class Tgedit : public platform::gdi::WindowSurface,
   void AufFensterKopieren(const TRechteck& r) override;
   void Piepen() override;
   void Meldung(const std::string& text) override;
+  // The main window's key handlers get the key event being handled.
+  void HauptfensterTasteRunter(int taste, unsigned umschalt) override;
+  void HauptfensterTastendruck(char zeichen) override;
+  void HauptfensterTasteHoch(int taste, unsigned umschalt) override;
 
  private:
   // A position as the editing sees it: inside the client area while the cursor is confined.
@@ -172,6 +176,8 @@ class Tgedit : public platform::gdi::WindowSurface,
   TGeditAblauf ablauf_;
   TGeditMaus maus_;
   bool begrenzt_ = false;
+  // The key event in hand while the editing passes the key on.
+  QKeyEvent* taste_ = nullptr;
 };
 
 // The name of a window's background-picture file in the temp folder.

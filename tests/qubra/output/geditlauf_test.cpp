@@ -157,8 +157,7 @@ void LaufAbwarten(Tqubraform& form) {
 
 // An oscillator from x = 1 over 200 steps into a graph of two curves: the points the steps
 // plotted are the points a full redraw after the run replots.
-void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
-  const qubtest::Zeilen programm = {"x = 1",
+const qubtest::Zeilen kSchwinger = {"x = 1",
                                     "v = 0",
                                     "t = 0",
                                     "for i = 1 to 200 do",
@@ -168,6 +167,22 @@ void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
                                     "  t = t + 0.05",
                                     "  Ausgabe(t, x, v)",
                                     "end"};
+// The same oscillator in 100 steps of two output statements: each gives a row of all three
+// variables, the one it does not name as 0, and no row is wider for the four arguments.
+const qubtest::Zeilen kZweiAusgabesaetze = {"x = 1",
+                                            "v = 0",
+                                            "t = 0",
+                                            "for i = 1 to 100 do",
+                                            "begin",
+                                            "  v = v - x * 0.05",
+                                            "  x = x + v * 0.05",
+                                            "  t = t + 0.05",
+                                            "  Ausgabe(t, x)",
+                                            "  Ausgabe(t, v)",
+                                            "end"};
+
+void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert, bool zweiSaetze = false) {
+  const qubtest::Zeilen& programm = zweiSaetze ? kZweiAusgabesaetze : kSchwinger;
   ASSERT_TRUE(
       LaufdateienSchreiben(programm, {datZeile("t", "", "0", "10", "", "0", "10", "0"),
                                       datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0"),
@@ -192,6 +207,14 @@ void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
   LaufAbwarten(form);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_EQ(std::filesystem::file_size(PfadValues), 200u * 4 * 6);
+  if (zweiSaetze) {
+    const auto zeilen = qubtest::werteZeilen(3);
+    for (std::size_t i = 0; i + 1 < zeilen.size(); i += 2) {
+      EXPECT_EQ(zeilen[i][1], zeilen[i + 1][1]) << i;  // t
+      EXPECT_EQ(zeilen[i][3], 0) << i;
+      EXPECT_EQ(zeilen[i + 1][2], 0) << i;
+    }
+  }
 
   const QImage schritte = gepuffert ? f->Ablauf().Hintergrundbitmap : f->image();
   QImage neu(schritte.size(), QImage::Format_RGB32);
@@ -216,6 +239,10 @@ void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert) {
 TEST_F(GeditLauf, GraphNachDemLaufGepuffertGleich) { GraphNachDemLaufGleich(*form_, true); }
 
 TEST_F(GeditLauf, GraphNachDemLaufDirektGleich) { GraphNachDemLaufGleich(*form_, false); }
+
+TEST_F(GeditLauf, GraphZweierAusgabesaetzeNachDemLaufGleich) {
+  GraphNachDemLaufGleich(*form_, true, true);
+}
 
 // A falling body outgrows its range limits; autoscaling both axes as the graph dialog's OK does,
 // then reading the definition again and redrawing, brings every point inside the graph.

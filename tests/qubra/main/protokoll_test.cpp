@@ -2,6 +2,9 @@
 // program through qubmess.dll.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/files/paths.h"
 #include "platform/messages/clipboard.h"
 #include "platform/messages/qtpump.h"
@@ -12,6 +15,7 @@
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/main/laufattrappen.h"
 #include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
@@ -103,11 +107,20 @@ TEST_F(Protokoll, RowsOnChangeAndTheFirstAfterEmptyingAlways) {
       {"first after clearing, equal to the last", wm_qubra_cleargraf, 2, 1, 1},
       {"identical output", 0, 2, 1, 1},
       {"first after a new graph", wm_qubra_neugraf, 2, 1, 1},
-      {"more than 255 outputs: nothing", 0, 300, 5, 1},
+      {"more than 255 outputs: no animation, no row", 0, 300, 5, 1},
       {"changed", 0, 2, 2, 2},
   };
+  // An output window that counts its animation steps.
+  struct Fenster : qubtest::Fenster {
+    int schritte = 0;
+    void Animationsschritt() override { ++schritte; }
+  } fenster;
+  form.AusgabefensterListe.Hinzufuegen(&fenster);
+  int schritte = 0;
   for (const Fall& f : faelle) {
     Ausgabeanzahl = f.anzahl;
+    // A new graph is announced with a step of its own.
+    schritte += (f.anzahl <= 255) + (f.vorher == wm_qubra_neugraf);
     if (f.vorher) msg::sendMessage(form.Handle(), f.vorher, 0, 0);
     std::string block(12, '\0');
     Real48::fromDouble(f.x).write(reinterpret_cast<std::uint8_t*>(block.data()));
@@ -121,7 +134,9 @@ TEST_F(Protokoll, RowsOnChangeAndTheFirstAfterEmptyingAlways) {
     ASSERT_TRUE(values) << f.was;
     EXPECT_EQ(values->size(), f.zeilen * 18) << f.was;
     EXPECT_EQ(Datenzeile[1].toDouble(), f.anzahl > 255 ? 1 : f.x) << f.was;
+    EXPECT_EQ(fenster.schritte, schritte) << f.was;
   }
+  form.AusgabefensterListe.AlleEntfernen();
   Ausgabewerte = Ausgabeverzeichnis = nullptr;
   Ausgabeanzahl = 0;
 }
@@ -136,4 +151,43 @@ TEST_F(Protokoll, GetdataWithoutABlockChangesNothing) {
   EXPECT_EQ(Datenzeile[1].toDouble(), 3);
   EXPECT_FALSE(platform::files::existsIgnoreCase(PfadValues));
   Ausgabewerte = nullptr;
+}
+
+// "values" cannot be written: one message for the run, not one per step; each step returns, and
+// once the file can be written again the rows go on.
+TEST_F(Protokoll, SchreibfehlerEinmalGemeldetUndDerLaufGehtWeiter) {
+  TAusgabeWerte werte(true);
+  Ausgabewerte = &werte;
+  Tqubraform form;
+  zweiVariablen();
+  werte.NeuLaden();
+  Ausgabeanzahl = 2;
+  namespace msg = platform::messages;
+  const auto schritt = [&](double x) {
+    std::string block(12, '\0');
+    Real48::fromDouble(x).write(reinterpret_cast<std::uint8_t*>(block.data()));
+    ASSERT_TRUE(msg::openClipboard(form.Handle()));
+    msg::emptyClipboard();
+    msg::setClipboardData(form.Zwischenablageformat, block);
+    msg::closeClipboard();
+    msg::sendMessage(form.Handle(), wm_qubra_getdata, 0, 0);
+  };
+  platform::ui::Script::clear();
+  schritt(1);
+  ASSERT_EQ(std::filesystem::file_size(PfadValues), 18u);
+  // A folder in place of the file.
+  std::filesystem::remove(PfadValues);
+  std::filesystem::create_directory(PfadValues);
+  schritt(2);
+  schritt(3);
+  ASSERT_EQ(platform::ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(platform::ui::Script::boxes()[0].text,
+            QString::fromStdString("Die Datei \"" + PfadValues + "\" konnte nicht geschrieben werden."));
+  EXPECT_EQ(Datenzeile[1].toDouble(), 3);  // the steps were taken
+  std::filesystem::remove(PfadValues);
+  schritt(4);
+  EXPECT_EQ(std::filesystem::file_size(PfadValues), 18u);
+  EXPECT_EQ(platform::ui::Script::boxes().size(), 1u);
+  Ausgabewerte = nullptr;
+  Ausgabeanzahl = 0;
 }

@@ -284,5 +284,13 @@ TEST_F(AblaufNachrichten, GeschwindigkeitsreglerGibtTastenImEditiermodusWeiter) 
   form_->AusgabefensterListe.AlleEntfernen();
 }
 
+// The run-time library's beep request: a beep, nothing else.
+TEST_F(AblaufNachrichten, PiepenPauseGibtEinenTon) {
+  msg::sendMessage(form_->Handle(), wm_qubra_piepen_pause, 0, 0);
+  EXPECT_EQ(ui::Script::beeps(), std::vector<unsigned>{0});
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_TRUE(kern_.nachrichten.empty());
+}
+
 }  // namespace
 }  // namespace qubra

@@ -181,8 +181,9 @@ TEST_F(Protokoll, SchreibfehlerEinmalGemeldetUndDerLaufGehtWeiter) {
   schritt(2);
   schritt(3);
   ASSERT_EQ(platform::ui::Script::boxes().size(), 1u);
-  EXPECT_EQ(platform::ui::Script::boxes()[0].text,
-            QString::fromStdString("Die Datei \"" + PfadValues + "\" konnte nicht geschrieben werden."));
+  EXPECT_EQ(
+      platform::ui::Script::boxes()[0].text,
+      QString::fromStdString("Die Datei \"" + PfadValues + "\" konnte nicht geschrieben werden."));
   EXPECT_EQ(Datenzeile[1].toDouble(), 3);  // the steps were taken
   std::filesystem::remove(PfadValues);
   schritt(4);

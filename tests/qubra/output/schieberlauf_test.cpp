@@ -73,8 +73,8 @@ class SchieberLauf : public qubtest::Lauffixture {
   std::vector<std::vector<double>> Zeilen() const { return qubtest::werteZeilen(5); }
   // The program waits in `repeat until ablauf_start`: the button blinks with this hint.
   bool Wartet(const char* hinweis) {
-    return qubtest::waitFor(
-        [&] { return form_->bstart->toolTip() == QString::fromUtf8(hinweis); }, 60000);
+    return qubtest::waitFor([&] { return form_->bstart->toolTip() == QString::fromUtf8(hinweis); },
+                            60000);
   }
   std::string Log() { return lesen(Tempverzeichnis + "/kern.log") + lesen(PfadTErr); }
 };

@@ -4,7 +4,8 @@
 // step) is measured apart from the steps; the time per step is the benchmark's figure, the
 // start-up a counter. The baseline beside them: a 32-byte round trip over a raw
 // SOCK_SEQPACKET socket pair between two processes.
-// Beside them: replayed COM value requests per second.
+// Beside them: the same kern.exe with an output window of 100 elements and a graph, and
+// replayed COM value requests per second.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -32,9 +33,13 @@
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/devices/messcom.h"
+#include "qubra/elements/animationselement.h"
+#include "qubra/elements/grundformen.h"
 #include "qubra/main/ausgabewerte.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/output/gedit.h"
+#include "qubra/output/graphenfenster.h"
 
 using namespace qubra;
 using Clock = std::chrono::steady_clock;
@@ -195,6 +200,94 @@ void KernExe(benchmark::State& state) {
   });
 }
 BENCHMARK(KernExe)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(5);
+
+// An output window that counts its animation steps.
+class Zaehlfenster : public Tgedit {
+ public:
+  using Tgedit::Tgedit;
+  void Animationsschritt() override {
+    ++schritte;
+    Tgedit::Animationsschritt();
+  }
+  long schritte = 0;
+};
+
+// The same kern.exe with one output window of 800 x 600 in the main window: 100 elements
+// (circles, rectangles and lines, ten in the background, the others bound to t and y) and a
+// graph of y over t as points and as lines. Its windows are prepared at each run's start.
+void KernExeMitFenster(benchmark::State& state) {
+  static const bool gebaut = kernExeBauen(1, "kern1.exe") && kernExeBauen(kSchritte, "kernn.exe");
+  if (!gebaut) {
+    state.SkipWithError("kern.exe could not be compiled (fpc missing?)");
+    return;
+  }
+  Tqubraform form;
+  form.resize(1000, 800);
+  form.show();
+  AusgabefensterAnbinden(form);
+  form.Bildzwischenspeicher = state.range(0) != 0;
+  auto* f = new Zaehlfenster(form);
+  f->parentWidget()->resize(820, 640);
+  f->parentWidget()->show();
+  QApplication::processEvents();
+  for (int i = 0; i < 100; ++i) {
+    const TPunkt p{40 + (i % 10) * 70, 40 + (i / 10) * 25};
+    const TPunkt q{p.x + 20, p.y + 20};
+    TAnimationselement* e;
+    switch (i % 3) {
+      case 0:
+        e = new TKreis(p, {p.x + 10, p.y}, FarbeRot, FarbeBlau, false, f);
+        break;
+      case 1:
+        e = new TRechteckelement(p, q, FarbeSchwarz, FarbeRot, false, f);
+        break;
+      default:
+        e = new TLinie(p, q, FarbeSchwarz, FarbeWeiss, false, f);
+        break;
+    }
+    e->ImBildhintergrund = i < 10 ? 1 : 0;
+    if (i >= 10) {
+      e->VerbindungP1->Art = vaAbsolut;
+      e->VerbindungP1->XVariable = i % 2 ? "t" : "y";
+      e->VerbindungP1->YVariable = i % 2 ? "y" : "t";
+      e->VerbindungP2->Art = vaKonstForm;
+    }
+    f->Elemente().Hinzufuegen(e);
+  }
+  const auto f20 = [](std::string s) {
+    s.resize(20, ' ');
+    return s;
+  };
+  schreiben(PfadGrafDat, f20("t") + f20("y") + f20("Punkte") + f20("rot") + "\r\n" + f20("t") +
+                             f20("y") + f20("Linien") + f20("blau") + "\r\n");
+  auto* graph = new TGraphenfenster({100, 300}, {500, 580}, FarbeSchwarz, FarbeWeiss, false, f);
+  f->Elemente().Hinzufuegen(graph);
+  graph->GraphendateiLesen();
+  graph->Zuweisungen[1].Aktiv = graph->Zuweisungen[2].Aktiv = 1;
+  const std::string kern = Tempverzeichnis + "/kern.exe";
+  messen(state, [&](bool alle) {
+    std::error_code ec;
+    std::filesystem::copy_file(Programmverzeichnis + (alle ? "/../kernn.exe" : "/../kern1.exe"),
+                               kern, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return -1.0;
+    Editiermodus = true;
+    f->schritte = 0;
+    const double t = laufen(form, kern, {std::to_string(form.Handle()), "1", "1", "0", "0"});
+    // Every step was animated, and the bound elements moved.
+    const auto* e = f->Elemente().ElementAls<TAnimationselement>(11);
+    if (f->schritte == (alle ? kSchritte : 1) && (!alle || e->P1 != e->P1Start)) return t;
+    std::cerr << "kern.exe: " << f->schritte << " animation steps\n";
+    return -1.0;
+  });
+  form.AusgabefensterListe.AlleEntfernen();
+}
+BENCHMARK(KernExeMitFenster)
+    ->ArgName("gepuffert")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // COM value requests of the same program answered from a recorded store (mode Modell), one
 // request per item: beside the output step above.

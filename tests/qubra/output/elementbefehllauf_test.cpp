@@ -24,8 +24,8 @@
 #include "qubra/output/gedit.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
-#include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/output/ausgabelauffixture.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
 
@@ -49,22 +49,12 @@ class Beobachtet : public Tgedit {
   std::vector<TFarbe> pixel;
 };
 
-class ElementbefehlLauf : public qubtest::Lauffixture {
+class ElementbefehlLauf : public qubtest::Ausgabelauffixture {
  protected:
   void SetUp() override {
-    Lauffixture::SetUp();
+    Ausgabelauffixture::SetUp();
     if (IsSkipped()) return;
-    form_->resize(900, 700);
-    form_->show();
-    AusgabefensterAnbinden(*form_);
-    Editiermodus = true;
     form_->Ablaufdienste.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
-  }
-  void TearDown() override {
-    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
-    if (form_) form_->AusgabefensterListe.AlleEntfernen();
-    Lauffixture::TearDown();
-    AnimationselementGlobaleZuruecksetzen();
   }
   void Programm(const qubtest::Zeilen& programm, const std::vector<std::string>& variablen) {
     coreprogram::zeilenSchreiben(PfadTempPkp, programm);
@@ -78,14 +68,6 @@ class ElementbefehlLauf : public qubtest::Lauffixture {
                        crlf({"Standard", "Alternative 1", "Alternative 2", "1"}) + crlf(zeilen));
     AusgabevariablenErmitteln();
     ASSERT_TRUE(ArbeitslisteSchreiben());
-  }
-  template <class Fenster = Tgedit>
-  Fenster* Ausgabefenster(bool gepuffert) {
-    form_->Bildzwischenspeicher = gepuffert;
-    auto* f = new Fenster(*form_);
-    f->parentWidget()->show();
-    QApplication::processEvents();
-    return f;
   }
   // The end of the run: its range limits were handled and no core program is left.
   bool LaufEnde() {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/elements/animationselement.h"
@@ -26,13 +25,13 @@
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/qubra/main/programstate.h"
+#include "tests/qubra/output/ausgabelauffixture.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
 namespace {
 
-namespace msg = platform::messages;
 namespace ui = platform::ui;
 using qubtest::crlf;
 using qubtest::datZeile;
@@ -57,35 +56,7 @@ class Beobachtet : public Tgedit {
   int laeuft = -1, tabelle = -1;
 };
 
-class GeditLauf : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::laufumgebungEinrichten();
-    ProjektwechselLaeuft = false;
-    msg::attachToQtEventLoop();
-    werte_ = std::make_unique<TAusgabeWerte>(true);
-    Ausgabewerte = werte_.get();
-    form_ = std::make_unique<Tqubraform>();
-    form_->resize(900, 700);
-    form_->show();
-    AusgabefensterAnbinden(*form_);
-    Editiermodus = true;
-  }
-  void TearDown() override {
-    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
-    if (form_) form_->AusgabefensterListe.AlleEntfernen();
-    form_.reset();
-    msg::detachFromQtEventLoop();
-    Ausgabewerte = nullptr;
-    AnimationselementGlobaleZuruecksetzen();
-  }
-
-  std::unique_ptr<TAusgabeWerte> werte_;
-  std::unique_ptr<Tqubraform> form_;
-};
+class GeditLauf : public qubtest::Ausgabelauffixture {};
 
 TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
   const qubtest::Zeilen programm = {

@@ -22,8 +22,8 @@
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
-#include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/output/ausgabelauffixture.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
 
@@ -34,29 +34,8 @@ namespace ui = platform::ui;
 using platform::Real48;
 using qubtest::lesen;
 
-class SchieberLauf : public qubtest::Lauffixture {
+class SchieberLauf : public qubtest::Ausgabelauffixture {
  protected:
-  void SetUp() override {
-    Lauffixture::SetUp();
-    if (IsSkipped()) return;
-    form_->resize(900, 700);
-    form_->show();
-    AusgabefensterAnbinden(*form_);
-    Editiermodus = true;
-  }
-  void TearDown() override {
-    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
-    if (form_) form_->AusgabefensterListe.AlleEntfernen();
-    Lauffixture::TearDown();
-    AnimationselementGlobaleZuruecksetzen();
-  }
-
-  Tgedit* Fenster() {
-    auto* f = new Tgedit(*form_);
-    f->parentWidget()->show();
-    QApplication::processEvents();
-    return f;
-  }
   // A slider element with its control where the element's box puts it.
   TSchieber* Schieber(Tgedit* f, std::int16_t untertyp, const std::string& variable, TPunkt p1,
                       TPunkt p2, std::uint8_t horizontal = 1) {
@@ -105,9 +84,9 @@ TEST_F(SchieberLauf, KlicksUndTastenWaehrendZweihundertSchritten) {
   ASSERT_TRUE(ArbeitslisteSchreiben());
 
   // The copy of the push button in a second window; the sliders in the active window.
-  Tgedit* zweites = Fenster();
+  Tgedit* zweites = Ausgabefenster();
   TSchieber* kopie = Schieber(zweites, utTaster, "p", {10, 10}, {160, 67});
-  Tgedit* f = Fenster();
+  Tgedit* f = Ausgabefenster();
   TSchieber* h = Schieber(f, utSchieber, "h", {10, 10}, {160, 67});
   h->Maximum = 100;
   h->Leiste->setValue(30);

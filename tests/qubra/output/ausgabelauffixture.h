@@ -1,0 +1,44 @@
+#pragma once
+
+// A headless main window with its output windows bound, ready for runs of real core programs:
+// the run fixture of the main window, shown, with the output windows in edit mode.
+
+#include <QApplication>
+
+#include "qubra/elements/animationselement.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/output/gedit.h"
+#include "tests/qubra/main/lauffixture.h"
+
+namespace qubtest {
+
+class Ausgabelauffixture : public Lauffixture {
+ protected:
+  void SetUp() override {
+    Lauffixture::SetUp();
+    if (IsSkipped()) return;
+    form_->resize(900, 700);
+    form_->show();
+    qubra::AusgabefensterAnbinden(*form_);
+    qubra::Editiermodus = true;
+  }
+  void TearDown() override {
+    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
+    if (form_) form_->AusgabefensterListe.AlleEntfernen();
+    Lauffixture::TearDown();
+    qubra::AnimationselementGlobaleZuruecksetzen();
+  }
+
+  // A new output window, shown, painting through its picture buffer or not.
+  template <class Fenster = qubra::Tgedit>
+  Fenster* Ausgabefenster(bool gepuffert = true) {
+    form_->Bildzwischenspeicher = gepuffert;
+    auto* f = new Fenster(*form_);
+    f->parentWidget()->show();
+    QApplication::processEvents();
+    return f;
+  }
+};
+
+}  // namespace qubtest

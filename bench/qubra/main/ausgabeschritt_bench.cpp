@@ -174,23 +174,28 @@ bool kernExeBauen(long schritte, const std::string& name) {
   return !ec;
 }
 
-void KernExe(benchmark::State& state) {
+// The runs of one step and of kSchritte steps, compiled once for all benchmarks.
+bool kernExesGebaut(benchmark::State& state) {
   static const bool gebaut = kernExeBauen(1, "kern1.exe") && kernExeBauen(kSchritte, "kernn.exe");
-  if (!gebaut) {
-    state.SkipWithError("kern.exe could not be compiled (fpc missing?)");
-    return;
-  }
+  if (!gebaut) state.SkipWithError("kern.exe could not be compiled (fpc missing?)");
+  return gebaut;
+}
+
+// The program finds its files by its own name: each run starts as kern.exe.
+bool kernBereitstellen(bool alle, const std::string& kern) {
+  std::error_code ec;
+  std::filesystem::copy_file(Programmverzeichnis + (alle ? "/../kernn.exe" : "/../kern1.exe"), kern,
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) std::cerr << "kern.exe: " << ec.message() << "\n";
+  return !ec;
+}
+
+void KernExe(benchmark::State& state) {
+  if (!kernExesGebaut(state)) return;
   Tqubraform form;
   const std::string kern = Tempverzeichnis + "/kern.exe";
   messen(state, [&](bool alle) {
-    // The program finds its files by its own name: each run starts as kern.exe.
-    std::error_code ec;
-    std::filesystem::copy_file(Programmverzeichnis + (alle ? "/../kernn.exe" : "/../kern1.exe"),
-                               kern, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-      std::cerr << "kern.exe: " << ec.message() << "\n";
-      return -1.0;
-    }
+    if (!kernBereitstellen(alle, kern)) return -1.0;
     const double t = laufen(form, kern, {std::to_string(form.Handle()), "1", "1", "0", "0"});
     if (t < 0) {
       std::ifstream log(Tempverzeichnis + "/kern.log");
@@ -216,11 +221,7 @@ class Zaehlfenster : public Tgedit {
 // (circles, rectangles and lines, ten in the background, the others bound to t and y) and a
 // graph of y over t as points and as lines. Its windows are prepared at each run's start.
 void KernExeMitFenster(benchmark::State& state) {
-  static const bool gebaut = kernExeBauen(1, "kern1.exe") && kernExeBauen(kSchritte, "kernn.exe");
-  if (!gebaut) {
-    state.SkipWithError("kern.exe could not be compiled (fpc missing?)");
-    return;
-  }
+  if (!kernExesGebaut(state)) return;
   Tqubraform form;
   form.resize(1000, 800);
   form.show();
@@ -266,10 +267,7 @@ void KernExeMitFenster(benchmark::State& state) {
   graph->Zuweisungen[1].Aktiv = graph->Zuweisungen[2].Aktiv = 1;
   const std::string kern = Tempverzeichnis + "/kern.exe";
   messen(state, [&](bool alle) {
-    std::error_code ec;
-    std::filesystem::copy_file(Programmverzeichnis + (alle ? "/../kernn.exe" : "/../kern1.exe"),
-                               kern, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) return -1.0;
+    if (!kernBereitstellen(alle, kern)) return -1.0;
     Editiermodus = true;
     f->schritte = 0;
     const double t = laufen(form, kern, {std::to_string(form.Handle()), "1", "1", "0", "0"});

@@ -196,6 +196,37 @@ TEST_F(Schieberlesen, OhneElementNull) {
   EXPECT_EQ(Lesen(7).toDouble(), 40);
 }
 
+// During a run the keys typed into an output window, or into one of its slider controls, reach
+// the main window once: Space pauses, a character goes to the core program.
+TEST_F(Schieberleiste, TastenImAusgabefensterErreichenDasHauptfenster) {
+  Tgedit* f = Fenster();
+  TSchieber* s = Neu(f, utSchalter, "k");
+  qubtest::Kernfenster kern;
+  Ablaufmodus = 1;
+  form->Modusname = "Modell";
+  form->WMStartmess(kern.handle);
+  ASSERT_TRUE(form->KernLaeuft);
+  kern.antwort = [&](msg::UINT m) {
+    if (m == wm_fastterminateKern) form->Lauf().Endmeldung();
+  };
+  QTest::keyClick(f, Qt::Key_Space);
+  EXPECT_EQ(kern.anzahl(wm_kernpause), 1);
+  EXPECT_TRUE(form->KnopfUnten("bpause"));
+  QTest::keyClick(s->Leiste, Qt::Key_Space);
+  EXPECT_EQ(kern.anzahl(wm_kernpause), 2);
+  EXPECT_FALSE(form->KnopfUnten("bpause"));
+  QTest::keyClick(s->Leiste, Qt::Key_Left);  // the control's own key moves it, once
+  EXPECT_EQ(s->Leiste->value(), 0);
+  QTest::keyClick(f, Qt::Key_A);
+  std::vector<msg::WPARAM> zeichen;
+  for (const auto& [m, w, l] : kern.nachrichten)
+    if (m == wm_kern_taste_gedrueckt) zeichen.push_back(w);
+  EXPECT_EQ(zeichen, (std::vector<msg::WPARAM>{' ', ' ', 'a'}));
+  QTest::keyClick(f, Qt::Key_Escape);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form->KernLaeuft; }));
+  EXPECT_EQ(kern.anzahl(wm_fastterminateKern), 1);
+}
+
 TEST_F(Schieberleiste, FehlendeSchieberInJedemFenster) {
   Tgedit* f0 = Fenster();
   Tgedit* f1 = Fenster();

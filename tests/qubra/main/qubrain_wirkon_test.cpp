@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QTextCursor>
 
 #include <sys/resource.h>
 
@@ -20,6 +22,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/project/moduldateien.h"
+#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;
@@ -369,5 +372,42 @@ TEST_F(Wirkonverbindung, TheEditorIsStartedWithTheProjectsDiagram) {
     form.WirkonStarten();
     ASSERT_TRUE(qubtest::waitFor([&] { return std::filesystem::exists(aufgezeichnet); }));
     EXPECT_EQ(files::readFile(aufgezeichnet), "1\n" + f.dokument + "\n");
+  }
+}
+
+// With the program editor open, active or behind another window, the take-over shows the new
+// program there, caret at the start; the editor's own text was saved before kern.alt kept it.
+TEST_F(Wirkonverbindung, TheOpenEditorShowsTheNewProgram) {
+  CompilerVorhanden = true;  // an editable editor
+  for (const bool aktiv : {true, false}) {
+    SCOPED_TRACE(aktiv);
+    Tqubraform form;
+    EditorenAnbinden(form);
+    ModuldateienAnbinden();
+    qubtest::writeFile(PfadTempPkp, "alt\r\n");
+    TEditorfenster* e = ProgrammeditorOeffnen(form);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->Text(0)->toPlainText(), QStringLiteral("alt"));
+    // Edited in the editor, caret behind the edit.
+    e->Text(0)->setPlainText(QStringLiteral("bearbeitet\nzweite Zeile"));
+    e->Text(0)->moveCursor(QTextCursor::End);
+    e->Text(0)->document()->setModified(true);
+    if (!aktiv) {
+      ASSERT_NE(ErweiterungOeffnen(form), nullptr);
+      ASSERT_NE(form.mdiArea()->activeSubWindow(), e->Unterfenster());
+    }
+    qubtest::writeFile(Tempverzeichnis + "/Wirkon.txt", "neu\r\nzweite\r\n");
+    msg::sendMessage(form.Handle(), wm_qubra_wirkon_kernprogramm, 0, 0);
+    EXPECT_TRUE(ui::Script::boxes().empty());
+    ASSERT_EQ(form.Editorfenster.data(), e);
+    EXPECT_EQ(form.mdiArea()->activeSubWindow(), e->Unterfenster());
+    EXPECT_EQ(e->Text(0)->toPlainText(), QStringLiteral("neu\nzweite"));
+    EXPECT_EQ(e->Text(0)->textCursor().position(), 0);
+    EXPECT_EQ(form.CursorProgramm, 0);
+    // A later commit of the editor keeps the new program; kern.alt holds the edited text.
+    EXPECT_TRUE(e->Fokusverlust());
+    EXPECT_EQ(files::readFile(PfadTempPkp), "neu\r\nzweite\r\n");
+    EXPECT_EQ(KernprogrammdateiLesen(Tempverzeichnis + "/kern.alt"), 1);
+    EXPECT_EQ(files::readFile(PfadTempPkp), "bearbeitet\r\nzweite Zeile\r\n");
   }
 }

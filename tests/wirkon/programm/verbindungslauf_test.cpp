@@ -89,6 +89,22 @@ struct Wirkon : qubtest::Wirkonprozess {
   }
 };
 
+// The real qubra from a program folder, once its main window is there.
+struct Echtesqubra {
+  std::optional<platform::process::Process> prozess;
+  msg::HWND hauptfenster = 0;
+  explicit Echtesqubra(const std::string& ordner) {
+    platform::process::StartOptions o;
+    o.outputFile = qubtest::scratchDir() + "/qubra.txt";
+    prozess = platform::process::start(ordner + "/qubra", {}, o);
+    EXPECT_TRUE(prozess);
+    EXPECT_TRUE(qubtest::waitFor([&] {
+      hauptfenster = msg::findWindow("Tqubraform");
+      return hauptfenster != 0;
+    }));
+  }
+};
+
 class Verbindungslauf : public ::testing::Test {
  protected:
   void SetUp() override { msg::attachToQtEventLoop(); }
@@ -141,15 +157,10 @@ TEST_F(Verbindungslauf, AQubraGoneSilentlyMakesTheNextTransferWarn) {
 TEST_F(Verbindungslauf, WithTheRealQubra) {
   const std::string ordner = qubtest::makeProgramFolder(
       "prog", {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"});
-  platform::process::StartOptions o;
-  o.outputFile = qubtest::scratchDir() + "/qubra.txt";
-  auto qubra = platform::process::start(ordner + "/qubra", {}, o);
-  ASSERT_TRUE(qubra);
-  msg::HWND hauptfenster = 0;
-  ASSERT_TRUE(qubtest::waitFor([&] {
-    hauptfenster = msg::findWindow("Tqubraform");
-    return hauptfenster != 0;
-  }));
+  Echtesqubra echt(ordner);
+  auto& qubra = echt.prozess;
+  const msg::HWND hauptfenster = echt.hauptfenster;
+  ASSERT_NE(hauptfenster, 0);
   // The first activation left an empty var.dat; the take-over puts a new one in its place.
   ASSERT_TRUE(qubtest::waitFor([] { return Inode(Austausch() + "var.dat") != 0; }));
   const ino_t varVorher = Inode(Austausch() + "var.dat");
@@ -217,36 +228,26 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
 TEST_F(Verbindungslauf, QubraStartsWirkon) {
   const std::string ordner = qubtest::makeProgramFolder(
       "prog", {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"});
-  platform::process::StartOptions o;
-  o.outputFile = qubtest::scratchDir() + "/qubra.txt";
-  auto qubra = platform::process::start(ordner + "/qubra", {}, o);
-  ASSERT_TRUE(qubra);
-  msg::HWND hauptfenster = 0;
-  ASSERT_TRUE(qubtest::waitFor([&] {
-    hauptfenster = msg::findWindow("Tqubraform");
-    return hauptfenster != 0;
-  }));
+  Echtesqubra echt(ordner);
+  auto& qubra = echt.prozess;
+  const msg::HWND hauptfenster = echt.hauptfenster;
+  ASSERT_NE(hauptfenster, 0);
   const msg::UINT laden =
       msg::registerWindowMessage(platform::ui::menuTestMessageName("&Wirkon laden"));
-  ASSERT_TRUE(qubtest::waitFor([&] { return msg::sendMessage(hauptfenster, laden, 0, 0) == 1; }));
-  msg::HWND rahmen = 0;
-  ASSERT_TRUE(qubtest::waitFor([&] {
-    rahmen = msg::findWindow("THauptfenster");
-    return rahmen != 0;
-  }));
-  // qubra's wait ends with the registration; a message that its loop answers comes back then.
-  msg::sendMessage(hauptfenster, 0, 0, 0);
-  ASSERT_TRUE(msg::postMessage(rahmen, msg::WM_CLOSE, 0, 0));
-  EXPECT_TRUE(qubtest::waitFor([&] { return msg::findWindow("THauptfenster") == 0; }));
-  // Signed off, with wirkon in the program folder: the item stays usable and starts it again.
-  ASSERT_EQ(msg::sendMessage(hauptfenster, laden, 0, 0), 1);
-  ASSERT_TRUE(qubtest::waitFor([&] {
-    rahmen = msg::findWindow("THauptfenster");
-    return rahmen != 0;
-  }));
-  msg::sendMessage(hauptfenster, 0, 0, 0);
-  ASSERT_TRUE(msg::postMessage(rahmen, msg::WM_CLOSE, 0, 0));
-  EXPECT_TRUE(qubtest::waitFor([&] { return msg::findWindow("THauptfenster") == 0; }));
+  // The second time after the sign-off: with wirkon in the program folder the item stays usable.
+  for (int mal = 1; mal <= 2; ++mal) {
+    SCOPED_TRACE(mal);
+    ASSERT_TRUE(qubtest::waitFor([&] { return msg::sendMessage(hauptfenster, laden, 0, 0) == 1; }));
+    msg::HWND rahmen = 0;
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      rahmen = msg::findWindow("THauptfenster");
+      return rahmen != 0;
+    }));
+    // qubra's wait ends with the registration; a message that its loop answers comes back then.
+    msg::sendMessage(hauptfenster, 0, 0, 0);
+    ASSERT_TRUE(msg::postMessage(rahmen, msg::WM_CLOSE, 0, 0));
+    EXPECT_TRUE(qubtest::waitFor([&] { return msg::findWindow("THauptfenster") == 0; }));
+  }
   ASSERT_TRUE(msg::postMessage(hauptfenster, msg::WM_CLOSE, 0, 0));
   EXPECT_EQ(qubra->wait(qubtest::scaledMs(20000)), 0);
   EXPECT_EQ(Anzahl(files::readFile(std::getenv("QUB_UI_LOG")).value_or(""), "konnte nicht"), 0);
@@ -265,15 +266,10 @@ TEST_F(Verbindungslauf, ARegistrationFromAnEndedEditor) {
     w.Ende();
   }
   ASSERT_NE(toterRahmen, 0);
-  platform::process::StartOptions o;
-  o.outputFile = qubtest::scratchDir() + "/qubra.txt";
-  auto qubra = platform::process::start(ordner + "/qubra", {}, o);
-  ASSERT_TRUE(qubra);
-  msg::HWND hauptfenster = 0;
-  ASSERT_TRUE(qubtest::waitFor([&] {
-    hauptfenster = msg::findWindow("Tqubraform");
-    return hauptfenster != 0;
-  }));
+  Echtesqubra echt(ordner);
+  auto& qubra = echt.prozess;
+  const msg::HWND hauptfenster = echt.hauptfenster;
+  ASSERT_NE(hauptfenster, 0);
   ASSERT_TRUE(msg::postMessage(hauptfenster, k1126, toterRahmen, 0));
   // A message that qubra's loop answers comes back: the registration is over.
   msg::sendMessage(hauptfenster, 0, 0, 0);

@@ -76,6 +76,8 @@ class Wirkonverbindung : public ::testing::Test {
         keiner = keiner && !m.Punkt(n).enabled;
       }
     EXPECT_TRUE(alle || keiner);
+    // The tool button follows the items (no project open).
+    EXPECT_EQ(m.Knopf("bwirkonladen").enabled, alle);
     return alle;
   }
 };
@@ -101,6 +103,7 @@ TEST_F(Wirkonverbindung, SignOffFollowsWhetherTheEditorIsInstalled) {
     else
       std::filesystem::remove(programm);
     Tqubraform form;
+    form.UpdateMenuItems();  // as the first activation does
     EXPECT_EQ(editorpunkteFrei(form), installiert);
     Editorattrappe editor;
     msg::sendMessage(form.Handle(), wm_qubra_wirkon_fenster, editor.hwnd, 0);

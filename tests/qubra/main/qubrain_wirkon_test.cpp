@@ -21,6 +21,7 @@
 #include "qubra/main/menuezustand.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/project/dateimeldung.h"
 #include "qubra/project/moduldateien.h"
 #include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
@@ -413,4 +414,31 @@ TEST_F(Wirkonverbindung, TheOpenEditorShowsTheNewProgram) {
     EXPECT_EQ(KernprogrammdateiLesen(Tempverzeichnis + "/kern.alt"), 1);
     EXPECT_EQ(files::readFile(PfadTempPkp), "bearbeitet\r\nzweite Zeile\r\n");
   }
+}
+
+// kern.alt that cannot be written: said, and the project keeps its program.
+TEST_F(Wirkonverbindung, WithoutKernAltNothingChanges) {
+  Tqubraform form;
+  ModuldateienAnbinden();
+  qubtest::writeFile(PfadTempPkp, "alt\r\n");
+  std::filesystem::create_directory(Tempverzeichnis + "/kern.alt");
+  qubtest::writeFile(Tempverzeichnis + "/kern.alt/inhalt", "");
+  qubtest::writeFile(Tempverzeichnis + "/Wirkon.txt", "neu\r\n");
+  qubtest::writeFile(Tempverzeichnis + "/Var.tmp", "dt||Zeitschritt||0.01\r\n");
+  qubtest::writeFile(Tempverzeichnis + "/projekt_.wkn", "WKN5");
+  qubtest::writeFile(PfadVarDat, "altvar\r\n");
+  // The file layer says it through the program's message function.
+  std::vector<std::string> meldungen;
+  const DateimeldungZeigen vorher = DateimeldungAnzeigeSetzen([&](const Dateimeldung& m) {
+    meldungen.push_back(m.text);
+    return false;
+  });
+  msg::sendMessage(form.Handle(), wm_qubra_wirkon_kernprogramm, 0, 0);
+  DateimeldungAnzeigeSetzen(vorher);
+  ASSERT_EQ(meldungen.size(), 1u);
+  EXPECT_EQ(meldungen[0], "Datei ist schreibgeschützt");
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_EQ(files::readFile(PfadTempPkp), "alt\r\n");
+  EXPECT_EQ(files::readFile(PfadVarDat), "altvar\r\n");
+  EXPECT_TRUE(files::existsIgnoreCase(Tempverzeichnis + "/projekt_.wkn"));
 }

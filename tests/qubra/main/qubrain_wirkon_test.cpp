@@ -166,12 +166,21 @@ TEST_F(Wirkonverbindung, ImmediateStartAsksForTheDevelopmentMode) {
 
 TEST_F(Wirkonverbindung, MissingProgramIsReported) {
   Tqubraform form;
+  EditorenAnbinden(form);
+  ModuldateienAnbinden();
   qubtest::writeFile(PfadTempPkp, "alt\r\n");
+  qubtest::writeFile(PfadVarDat, "altvar\r\n");
+  // The other files without the program: none of them is taken.
+  qubtest::writeFile(Tempverzeichnis + "/Var.tmp", "dt||Zeitschritt||0.01\r\n");
+  qubtest::writeFile(Tempverzeichnis + "/projekt_.wkn", "WKN5");
   msg::sendMessage(form.Handle(), wm_qubra_wirkon_kernprogramm, 0, 0);
   ASSERT_EQ(ui::Script::boxes().size(), 1u);
   EXPECT_EQ(ui::Script::boxes()[0].text,
             QStringLiteral("Es ist kein externes Kernprogramm verfügbar."));
   EXPECT_EQ(files::readFile(PfadTempPkp), "alt\r\n");
+  EXPECT_EQ(files::readFile(PfadVarDat), "altvar\r\n");
+  EXPECT_TRUE(files::existsIgnoreCase(Tempverzeichnis + "/projekt_.wkn"));
+  EXPECT_FALSE(files::existsIgnoreCase(Tempverzeichnis + "/kern.alt"));
 }
 
 TEST_F(Wirkonverbindung, HandedOverProgramReplacesTheProject) {

@@ -31,6 +31,12 @@ class Geditaktivierung : public qubtest::Geditfixture {
   void SetUp() override {
     Geditfixture::SetUp();
     ASSERT_TRUE(qubtest::waitFor([&] { return form->ErsteAktivierungErledigt; }));
+    // The other child is an input window: its activation, followed before the output windows
+    // exist, says that no output window is active.
+    QObject::connect(form->mdiArea(), &QMdiArea::subWindowActivated, form.get(),
+                     [this](QMdiSubWindow* w) {
+                       if (w && w == anderes) form->AktivesAusgabefenster = -1;
+                     });
     a = Fenster();
     b = Fenster();
     c = Fenster();
@@ -142,6 +148,7 @@ TEST_F(Geditaktivierung, EinWechselVerwirftDenSchnittUndSetztDieKnoepfe) {
   form->Ausschneidefenster = schnitt;
   form->Ausschneideliste = std::make_unique<TObjektliste>();
   Aktivieren(anderes);
+  EXPECT_EQ(form->AktivesAusgabefenster, -1);
   EXPECT_EQ(form->AktuellesAusgabefenster, 0);
   Aktivieren(a);
   EXPECT_EQ(form->Ausschneidefenster, schnitt);

@@ -21,6 +21,7 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
+#include "qubra/output/geditaktivierung.h"
 #include "qubra/output/geditneu.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/schieberleiste.h"
@@ -54,6 +55,7 @@ Tgedit::Tgedit(Tqubraform& haupt)
       ablauf_(static_cast<TAusgabeflaeche&>(*this)),
       maus_(ablauf_, *this) {
   setObjectName(QStringLiteral("gedit"));
+  FensterartSetzen(this, FensterartAusgabe);
   setAttribute(Qt::WA_DeleteOnClose);
   setBackground(gdi::color::white);
   setFocusPolicy(Qt::StrongFocus);
@@ -417,6 +419,7 @@ void AusgabefensterAnbinden(Tqubraform& form) {
   GraphenfensterAnbinden();
   SchieberleistenAnbinden();
   ErzeugungsbefehleAnbinden(form);
+  AusgabefensterAktivierungVerfolgen(form);
 }
 
 }  // namespace qubra

@@ -63,6 +63,19 @@ class Tgedit : public platform::gdi::WindowSurface,
   void ZuGruppeVerschieben(std::int32_t gruppe);
   int AnzahlAusgewaehlt() const { return maus_.AnzahlAusgewaehlt(); }
 
+  // ---- Window options and background picture (fensteroptionen.cpp) ----
+  // The options dialog with a backup that a cancel restores: title, size, state, picture.
+  void AusgabefensterOptionen() override;
+  // Writes the unpacked background picture to a file chosen in the save dialog.
+  void HintergrundbildExportieren();
+  // Loads the picture from bild<n>.tmp; false (and no picture) when it cannot be unpacked.
+  bool HintergrundbildLaden();
+  void HintergrundbildFreigeben();
+
+  // ---- Activation (geditaktivierung.cpp) ----
+  void FormActivate();
+  void FormDeactivate();
+
   // ---- Creation commands (geditneu.cpp); a full window says so and creates nothing ----
   // Arms the creation tool of a drawing kind: the next press creates such an element.
   void NeuesElementWaehlen(std::uint8_t typ);
@@ -167,6 +180,8 @@ class Tgedit : public platform::gdi::WindowSurface,
   bool PlatzFuerNeuesElement();
   // Drops what the main window's clipboard keeps of this window.
   void AblageLoesen();
+  // The MDI frame around the window (the window itself without one).
+  QWidget* Rahmen();
 
   Tqubraform& haupt_;
   TGeditAblauf ablauf_;

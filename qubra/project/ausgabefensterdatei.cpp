@@ -1,9 +1,5 @@
 #include "qubra/project/moduldateien.h"
 
-#include <QImage>
-
-#include <filesystem>
-
 #include "platform/files/atomicfile.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
@@ -14,7 +10,6 @@
 #include "qubra/project/dateimeldung.h"
 #include "qubra/project/fensterdatei.h"
 #include "qubra/project/fenstersaetze.h"
-#include "qubra/project/lzrw1.h"
 #include "qubra/project/moduldateihilfen.h"
 #include "qubra/project/qubsave.h"
 
@@ -71,20 +66,13 @@ int AusgabefensterdateiLesen(const std::string& pfad, Tqubraform& haupt, Tgedit*
   Tgedit* f = FensterErzeugen(d, v, haupt, VerzeichnisErmitteln(pfad));
   TGeditAblauf& a = f->Ablauf();
   if (a.HintergrundbildZustand != 0) {
-    const std::string gepackt = Bilddateiname(f->Fensternummer, ".tmp");
-    const std::string bmp = Bilddateiname(f->Fensternummer, ".bmp");
-    platform::files::writeFileAtomic(gepackt, bild.value_or(std::string()));
-    try {
-      DateiEntpacken(gepackt, bmp);
-    } catch (const std::exception&) {
-      // A picture that cannot be unpacked leaves the window without one.
-    }
+    platform::files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"),
+                                     bild.value_or(std::string()));
+    // A picture that cannot be unpacked leaves the window without one.
     if (f->Hintergrundbildart == 0)
-      a.Hintergrundbild = QImage(QString::fromStdString(bmp)).convertToFormat(QImage::Format_RGB32);
+      f->HintergrundbildLaden();
     else
       platform::ui::messageBeep(0);
-    std::error_code fehler;
-    std::filesystem::remove(bmp, fehler);
   }
   switch (GraphendateiAnhaengenFragen(*f)) {
     case 1:

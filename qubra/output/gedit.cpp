@@ -19,8 +19,10 @@
 #include "qubra/main/menuezustand.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/main/werkzeugcursor.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
+#include "qubra/output/geditbefehle.h"
 #include "qubra/output/geditneu.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/schieberleiste.h"
@@ -54,6 +56,7 @@ Tgedit::Tgedit(Tqubraform& haupt)
       ablauf_(static_cast<TAusgabeflaeche&>(*this)),
       maus_(ablauf_, *this) {
   setObjectName(QStringLiteral("gedit"));
+  FensterartSetzen(this, FensterartAusgabe);
   setAttribute(Qt::WA_DeleteOnClose);
   setBackground(gdi::color::white);
   setFocusPolicy(Qt::StrongFocus);
@@ -265,10 +268,11 @@ void Tgedit::CursorZeigen(int form) {
       setCursor(Qt::SizeBDiagCursor);
       break;
     case crNullpunkt:
-      setCursor(Qt::CrossCursor);
+      BildschirmcursorSetzen(crNullpunkt);
       break;
     default:
       unsetCursor();
+      BildschirmcursorSetzen(crStandard);
       break;
   }
 }
@@ -417,6 +421,7 @@ void AusgabefensterAnbinden(Tqubraform& form) {
   GraphenfensterAnbinden();
   SchieberleistenAnbinden();
   ErzeugungsbefehleAnbinden(form);
+  GeditbefehleAnbinden(form);
 }
 
 }  // namespace qubra

@@ -187,6 +187,8 @@ bool Tgedit::FormClose() {
   std::error_code fehler;
   fs::remove(Bilddateiname(Fensternummer, ".tmp"), fehler);
   maus_.AktuellesElement = nullptr;
+  // A chosen creation tool's screen cursor would outlive the window.
+  if (WerkzeugeintragVon(maus_.Werkzeug)) BildschirmcursorSetzen(crStandard);
   maus_.Werkzeug = 0;
   AblageLoesen();
   haupt_.MenueleisteAufbauen(1);

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -171,6 +172,11 @@ TEST_F(Geditbefehle, WerkzeugHakenUndCursor) {
   for (const TWerkzeugeintrag& w : Werkzeugtabelle) EXPECT_FALSE(Modell().Punkt(w.punkt).checked);
   EXPECT_EQ(Bildschirmcursor(), crStandard);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  // Closing the window with a tool chosen leaves no cursor behind.
+  Ausloesen("mDreieck");
+  EXPECT_EQ(Bildschirmcursor(), 3013);
+  Schliessen(f);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Geditbefehle, NullpunktwahlZeigtIhrenCursor) {
@@ -312,6 +318,8 @@ TEST_F(Geditbefehle, RechtsklickOeffnetDasPopupUndGruppenpunktVerschiebt) {
   QMenu* m = f->popelemente();
   ASSERT_TRUE(qubtest::waitFor([m] { return m->isVisible(); }));
   EXPECT_EQ(f->AktuellesElement(), An(*f, 1));
+  EXPECT_TRUE(Popuppunkt(f, "pmEigenschaften")->isEnabled());
+  EXPECT_TRUE(Popuppunkt(f, "pmStempeln")->isEnabled());
   m->hide();
   Gruppenmenue(f)->actions()[1]->trigger();
   EXPECT_EQ(An(*f, 1)->Gruppe, 1);

@@ -122,7 +122,7 @@ void Tgedit::VideoIntervallSetzen(std::int32_t ms) {
 
 void Tgedit::FuerAblaufVorbereiten() {
   ablauf_.ElementeFuerAblaufVorbereiten();
-  // The window's menu state for run display joins with its commands.
+  AusgabeMenueAktualisieren(false);
   ablauf_.Laeuft = 0;
   ablauf_.AblaufhintergrundAufbauen();
   ablauf_.Laeuft = 1;

@@ -176,6 +176,7 @@ class Tgedit : public platform::gdi::WindowSurface,
   void Meldung(const std::string& text) override;
   void ElementmenueOeffnen(TPunkt ort) override;
   void Doppelklick() override;
+  void AuswahlAufgehoben() override { AusgabeMenueAktualisieren(true); }
 
  private:
   // A position as the editing sees it: inside the client area while the cursor is confined.

@@ -381,6 +381,8 @@ void MenuezustandSetzen(Tqubraform& haupt, TGeditMaus& m, bool elementeUebernehm
 void Tgedit::AusgabeMenueAktualisieren() { MenuezustandSetzen(haupt_, maus_, false); }
 
 void Tgedit::AusgabeMenueAktualisieren(bool elementeUebernehmen) {
+  // A window that outlives its main window (its destruction) has no menus to set.
+  if (qubraform() != &haupt_) return;
   MenuezustandSetzen(haupt_, maus_, elementeUebernehmen);
   haupt_.UpdateMenuItems(this);
 }

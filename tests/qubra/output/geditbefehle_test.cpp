@@ -202,6 +202,10 @@ TEST_F(Geditbefehle, MenuezustandDesFensters) {
   f->AusgabeMenueAktualisieren(false);
   EXPECT_TRUE(Modell().Punkt("mLoeschen_Ausgaben").enabled);
   EXPECT_TRUE(Modell().Punkt("mEinfuegen2").enabled);
+  // Clearing the selection updates the menus itself.
+  f->AuswahlAufheben();
+  EXPECT_FALSE(Modell().Punkt("mLoeschen_Ausgaben").enabled);
+  EXPECT_FALSE(form->Menueleiste->Aktion("mKopieren2")->isEnabled());
   // A hidden current group: nothing can be created or pasted into it.
   f->Ablauf().Gruppen.ElementAls<TElementgruppe>(0)->Sichtbar = 0;
   f->AusgabeMenueAktualisieren(false);

@@ -9,6 +9,7 @@
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiobjects.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/eigenschaftendialog.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/menuezustand.h"
@@ -124,6 +125,8 @@ void SicherungEinsetzen(TGeditMaus& fenster, TAnimationselement* e,
         bezuege.push_back(v);
   }
   fenster.ElementEntsorgt(e);
+  // The closed dialog must not keep the disposed element as its own.
+  if (eigenschaftenform && eigenschaftenform->Element == e) eigenschaftenform->Element = nullptr;
   l.Entfernen(i);
   delete e;
   TAnimationselement* b = sicherung.release();

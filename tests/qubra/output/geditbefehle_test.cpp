@@ -369,6 +369,7 @@ TEST_F(Geditbefehle, AbgebrochenesEigenschaftenSetztDieSicherungEin) {
   EXPECT_EQ(c->VerbindungP1->Bezugspunkt(), &s->P1);
   EXPECT_EQ(f->Ablauf().Masterelement, 1);
   EXPECT_EQ(Namen(*f), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(bearbeitung.Element, nullptr);
 
   // OK keeps the edited element and its changes.
   bearbeitung.antwort = TEigenschaftendialog::ErgebnisOK;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 
+#include "qubra/main/dialogknoepfe.h"
 #include "qubra/main/lvutils.h"
 #include "qubra/main/qubrain.h"
 
@@ -43,17 +43,8 @@ Td_stempeln::Td_stempeln(QWidget* eltern) : QDialog(eltern) {
   raster->addWidget(l, 1, 0);
   raster->addWidget(cid_stempelschritt, 1, 1);
   aussen->addLayout(raster);
-  auto* knoepfe = new QHBoxLayout;
-  bok = new QPushButton(QStringLiteral("OK"));
-  bok->setDefault(true);
-  babbruch = new QPushButton(QStringLiteral("Abbruch"));
-  knoepfe->addStretch();
-  knoepfe->addWidget(bok);
-  knoepfe->addWidget(babbruch);
-  aussen->addLayout(knoepfe);
+  OkAbbruchZeile(this, aussen, bok, babbruch);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  connect(bok, &QPushButton::clicked, this, [this] { done(1); });
-  connect(babbruch, &QPushButton::clicked, this, [this] { done(2); });
 }
 
 int Td_stempeln::ShowModal() { return exec(); }

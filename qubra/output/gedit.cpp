@@ -19,9 +19,14 @@
 #include "qubra/main/menuezustand.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/main/werkzeugcursor.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
+<<<<<<< HEAD
 #include "qubra/output/geditaktivierung.h"
+=======
+#include "qubra/output/geditbefehle.h"
+>>>>>>> i37a
 #include "qubra/output/geditneu.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/schieberleiste.h"
@@ -121,7 +126,7 @@ void Tgedit::VideoIntervallSetzen(std::int32_t ms) {
 
 void Tgedit::FuerAblaufVorbereiten() {
   ablauf_.ElementeFuerAblaufVorbereiten();
-  // The window's menu state for run display joins with its commands.
+  AusgabeMenueAktualisieren(false);
   ablauf_.Laeuft = 0;
   ablauf_.AblaufhintergrundAufbauen();
   ablauf_.Laeuft = 1;
@@ -186,6 +191,8 @@ bool Tgedit::FormClose() {
   std::error_code fehler;
   fs::remove(Bilddateiname(Fensternummer, ".tmp"), fehler);
   maus_.AktuellesElement = nullptr;
+  // A chosen creation tool's screen cursor would outlive the window.
+  if (WerkzeugeintragVon(maus_.Werkzeug)) BildschirmcursorSetzen(crStandard);
   maus_.Werkzeug = 0;
   AblageLoesen();
   haupt_.MenueleisteAufbauen(1);
@@ -267,10 +274,11 @@ void Tgedit::CursorZeigen(int form) {
       setCursor(Qt::SizeBDiagCursor);
       break;
     case crNullpunkt:
-      setCursor(Qt::CrossCursor);
+      BildschirmcursorSetzen(crNullpunkt);
       break;
     default:
       unsetCursor();
+      BildschirmcursorSetzen(crStandard);
       break;
   }
 }
@@ -419,7 +427,11 @@ void AusgabefensterAnbinden(Tqubraform& form) {
   GraphenfensterAnbinden();
   SchieberleistenAnbinden();
   ErzeugungsbefehleAnbinden(form);
+<<<<<<< HEAD
   AusgabefensterAktivierungVerfolgen(form);
+=======
+  GeditbefehleAnbinden(form);
+>>>>>>> i37a
 }
 
 }  // namespace qubra

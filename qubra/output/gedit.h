@@ -18,6 +18,8 @@
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/geditmaus.h"
 
+class QMenu;
+
 namespace qubra {
 
 class Tqubraform;
@@ -88,6 +90,19 @@ class Tgedit : public platform::gdi::WindowSurface,
   // A big display (29) or graph (31) at its fixed place, named and shown in its dialog.
   void NeuesInstrument(std::uint8_t typ);
 
+  // ---- Properties, popup, stamping, relations, menu state (geditbefehle.cpp) ----
+  void pmEigenschaftenClick();
+  void pmStempelnClick(bool warAngekreuzt);
+  void pmBereichsgrenzenClick();
+  void StempelnEinstellen();
+  void BeziehungenZeigen();
+  // The popup menu `popelemente`, built on first use, and its state for the selection.
+  QMenu* popelemente();
+  void popelementePopup();
+  // The main window's element items, the tool's check mark and cursor; `elementeUebernehmen`:
+  // the selected elements take the window's pen and fill. Then the main window's own update.
+  void AusgabeMenueAktualisieren(bool elementeUebernehmen) override;
+
   // ---- TElementfenster ----
   TObjektliste& Elemente() override { return ablauf_.Elemente; }
   std::int32_t AktuelleGruppe() const override { return ablauf_.AktuelleGruppe; }
@@ -110,8 +125,8 @@ class Tgedit : public platform::gdi::WindowSurface,
   bool AktuelleGruppeSichtbar() const override;
   int Ebenenanzahl() const override { return ablauf_.Ebenen.Anzahl(); }
   int AktuelleEbene() const override { return ablauf_.AktuelleEbene; }
-  // The window's own menu items join with its commands.
-  void AusgabeMenueAktualisieren() override {}
+  // The element items as part of the main window's own update.
+  void AusgabeMenueAktualisieren() override;
   // The work bitmap is rebuilt as on a resize.
   void BildzwischenspeicherUebernehmen(bool gepuffert) override;
 
@@ -172,6 +187,9 @@ class Tgedit : public platform::gdi::WindowSurface,
   void AufFensterKopieren(const TRechteck& r) override;
   void Piepen() override;
   void Meldung(const std::string& text) override;
+  void ElementmenueOeffnen(TPunkt ort) override;
+  void Doppelklick() override;
+  void AuswahlAufgehoben() override { AusgabeMenueAktualisieren(true); }
 
  private:
   // A position as the editing sees it: inside the client area while the cursor is confined.

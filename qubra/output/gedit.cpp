@@ -22,11 +22,8 @@
 #include "qubra/main/werkzeugcursor.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
-<<<<<<< HEAD
 #include "qubra/output/geditaktivierung.h"
-=======
 #include "qubra/output/geditbefehle.h"
->>>>>>> i37a
 #include "qubra/output/geditneu.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/schieberleiste.h"
@@ -427,11 +424,8 @@ void AusgabefensterAnbinden(Tqubraform& form) {
   GraphenfensterAnbinden();
   SchieberleistenAnbinden();
   ErzeugungsbefehleAnbinden(form);
-<<<<<<< HEAD
   AusgabefensterAktivierungVerfolgen(form);
-=======
   GeditbefehleAnbinden(form);
->>>>>>> i37a
 }
 
 }  // namespace qubra

@@ -1,12 +1,16 @@
 #include "qubra/project/fensterdatei.h"
 
+#include <QImage>
+
 #include <filesystem>
 
+#include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/fenstersaetze.h"
+#include "qubra/project/lzrw1.h"
 #include "qubra/project/qubsave.h"
 
 namespace qubra {
@@ -116,6 +120,22 @@ Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubrafor
       rahmen->showNormal();
   }
   return f;
+}
+
+void HintergrundbildLaden(Tgedit& f) {
+  const std::string bmp = Bilddateiname(f.Fensternummer, ".bmp");
+  try {
+    DateiEntpacken(Bilddateiname(f.Fensternummer, ".tmp"), bmp);
+  } catch (const std::exception&) {
+    // A picture that cannot be unpacked leaves the window without one.
+  }
+  if (f.Hintergrundbildart == 0)
+    f.Ablauf().Hintergrundbild =
+        QImage(QString::fromStdString(bmp)).convertToFormat(QImage::Format_RGB32);
+  else
+    platform::ui::messageBeep(0);
+  std::error_code fehler;
+  std::filesystem::remove(bmp, fehler);
 }
 
 }  // namespace qubra

@@ -29,4 +29,8 @@ Tgedit* FensterLesen(ContainerLeser& datei, Tqubraform& haupt, const std::string
 Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubraform& haupt,
                         const std::string& dateiordner);
 
+// Unpacks the window's background file bild<id>.tmp of the temp folder and shows it (a picture
+// of a kind other than BMP only beeps); the compressed file stays.
+void HintergrundbildLaden(Tgedit& fenster);
+
 }  // namespace qubra

@@ -242,8 +242,8 @@ QImage Vorschau(Tqubraform& form) {
   const int breite = f->width();
   if (breite <= 0) return LeereVorschau();
   // A sliver of a window gives no picture of absurd height.
-  const int hoehe = std::clamp(
-      static_cast<int>(std::lround(f->height() * 200.0 / breite)), 1, 4000);
+  const int hoehe =
+      std::clamp(static_cast<int>(std::lround(f->height() * 200.0 / breite)), 1, 4000);
   f->AuswahlAufheben();
   TGeditAblauf& a = f->Ablauf();
   const bool direkt = a.Bildzwischenspeicher == 0;
@@ -252,8 +252,7 @@ QImage Vorschau(Tqubraform& form) {
   bild.fill(Qt::white);
   if (!a.Arbeitsbitmap.isNull()) {
     gdi::DeviceContext dc(bild);
-    dc.stretchBlt(0, 0, 200, hoehe, a.Arbeitsbitmap, 0, 0, breite, f->height(),
-                  gdi::Rop3::SrcCopy);
+    dc.stretchBlt(0, 0, 200, hoehe, a.Arbeitsbitmap, 0, 0, breite, f->height(), gdi::Rop3::SrcCopy);
   }
   if (direkt) f->BildzwischenspeicherUebernehmen(false);
   return bild;
@@ -330,7 +329,11 @@ int ProjektdateiSchreiben(Tqubraform& form, const std::string& pfad, bool ohneFr
 
 namespace {
 
-bool IstElfProgramm(std::string_view bytes) { return bytes.substr(0, 4) == "\x7F" "ELF"; }
+bool IstElfProgramm(std::string_view bytes) {
+  return bytes.substr(0, 4) ==
+         "\x7F"
+         "ELF";
+}
 
 void HauptfensterSetzen(Tqubraform& form, const TSatz& s, const TSatzversion& v) {
   int breite = s.U16(e::Breite), hoehe = s.U16(e::Hoehe);

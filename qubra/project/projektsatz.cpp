@@ -49,7 +49,8 @@ class Projektleser {
   // 1, or 201 (reported).
   int Lesen() {
     if (!Einstellungen()) return r_.BeschaedigtMelden();
-    if (!KernprogrammAbschnittLesen(r_, d_.Kern) || !BereichsgrenzenAbschnittLesen(r_, d_.Grenzen) ||
+    if (!KernprogrammAbschnittLesen(r_, d_.Kern) ||
+        !BereichsgrenzenAbschnittLesen(r_, d_.Grenzen) ||
         !GraphendatenAbschnittLesen(r_, d_.GrafDat) || !MessdatenAbschnittLesen(r_, d_.Mestmp))
       return r_.BeschaedigtMelden();
     const int fenster = d_.Einstellungen.U8(einstellung::Fensteranzahl);

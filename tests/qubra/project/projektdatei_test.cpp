@@ -668,6 +668,45 @@ TEST_F(Projektdatei, DamagedFilesGive201AndChangeNothing) {
   EXPECT_EQ(ProjektdateiLesen(*form, ziel, true), 202);
 }
 
+// The checking reader over every cut of a saved project and over changed length and count
+// fields: a defined code, and only counts that a writer makes when it accepts.
+TEST_F(Projektdatei, ReaderOverCutAndCountChangedProjects) {
+  Bild(Fenster("F"), qRgb(1, 2, 3), "f.bmp", 1);
+  Fuellen(ComAblagen[2].Ablagen[1], 3, [](int i) { return R(i); });
+  Fuellen(MausAblagen[1].Ablagen[2], 2, [](int i) { return TMausbewegung{i, i}; });
+  Fuellen(CassyAblagen[3].Zaehlwerte[1], 1, [](int) { return TCassywert{}; });
+  ImportSpalten = 1;
+  Fuellen(ImportAblagen[1].Ablagen[8], 2, [](int i) { return R(i); });
+  ASSERT_EQ(Speichern(ziel), 1);
+  const std::string bytes = Lesen(ziel);
+  auto lesen = [](std::string b) {
+    for (int i = 0; i < 4 && b.size() >= TDateikopf::kGroesse; ++i)
+      b[32 + i] = static_cast<char>(b.size() >> (8 * i));
+    ContainerLeser r;
+    const int c = r.DatenOeffnen(std::move(b), typname::Projekt);
+    if (c != 1) return c;
+    TProjektdaten d;
+    const int code = ProjektdatenLesen(r, d);
+    if (code == 1) {
+      EXPECT_LE(d.Fenster.size(), 255u);
+      EXPECT_LE(d.Import.size(), 50u);
+    }
+    return code;
+  };
+  EXPECT_EQ(lesen(bytes), 1);
+  for (std::size_t n = 0; n < bytes.size(); n += 3) {
+    const int c = lesen(bytes.substr(0, n));
+    EXPECT_TRUE(c == 201 || c == 1) << n;
+  }
+  for (std::size_t o = 40; o + 4 <= bytes.size(); o += 2)
+    for (const std::uint32_t wert : {0u, 65536u, 0xFFFFFFFFu}) {
+      std::string b = bytes;
+      for (int i = 0; i < 4; ++i) b[o + i] = static_cast<char>(wert >> (8 * i));
+      const int c = lesen(b);
+      EXPECT_TRUE(c == 1 || c == 201) << o << " " << wert;
+    }
+}
+
 TEST_F(Projektdatei, MoreThan255WindowsAreRefusedBeforeAnythingIsWritten) {
   for (int i = 0; i < 256; ++i) new Tgedit(*form);
   EXPECT_NE(ProjektdateiSchreiben(*form, ziel, true), 1);

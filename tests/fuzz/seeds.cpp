@@ -32,6 +32,7 @@
 #include "qubra/project/projektsatz.h"
 #include "qubra/project/qubsave.h"
 #include "tests/qubra/elements/fensterattrappe.h"
+#include "tests/qubra/project/projektbau.h"
 #include "tests/wirkon/files/dokumente.h"
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/listevisuellerobjekte.h"
@@ -512,11 +513,11 @@ void projektdateien() {
   std::string neuester;
   for (const Stand st : {Stand{4.93, 8}, Stand{4.92, 11}, Stand{4.9, 11}, Stand{4.5, 8},
                          Stand{4.4, 20}, Stand{4.2, 0}, Stand{3.0, 0}}) {
-    const TSatzversion v{platform::Real48::rounded(st.version), st.build};
-    TSatz s(Einstellungsblockgroesse);
-    s.U8(e::Fensteranzahl, 2);
+    qubtest::Projektbau p;
+    p.version = st.version;
+    p.build = st.build;
+    TSatz& s = p.einstellungen;
     s.U8(e::Sofortstartmodus, 1);
-    s.U16(e::Build, st.build);
     s.U8(e::MitWirkungsgefuege, 1);
     s.I32(e::ComAnzahl(1, 1), 2);
     s.I32(e::ComAnzahl(3, 5), 1);
@@ -524,52 +525,17 @@ void projektdateien() {
     s.I32(e::MausAnzahl + 4, 1);
     s.I32(e::CassyMessAnzahl, 1);
     s.I32(e::CassyZaehlAnzahl + 4 * 63, 2);
-    ContainerSchreiber w(typname::Projekt, 0);
-    w.Kopf().Version = platform::Real48::fromDouble(st.version);
-    w.BlockSchreiben(s.Bytes());
-    w.BlockSchreiben("x := 1;\r\n");
-    for (int i = 0; i < 6; ++i) w.BlockSchreiben(i == 3 ? "GRAF" : "");
-    TFensterdaten mitBild = alle;
-    mitBild.Kopf.HintergrundbildZustand = 1;
-    mitBild.Kopf.Hintergrundbildnummer = 1;
-    FensterdatenSchreiben(w, mitBild);
-    TFensterdaten leer;
-    leer.Kopf.Titel = "Ausgaben 2";
-    FensterdatenSchreiben(w, leer);
-    w.BlockSchreiben(StromPacken(bild(600), TCompressMode::Good));
-    int bloecke = 0;
-    auto block = [&](const std::string& b) {
-      w.BlockSchreiben(b);
-      ++bloecke;
-    };
-    if (v.Mindestens(0, 4.2))
-      block(
-          "\x7F"
-          "ELF");
-    if (v.Mindestens(0, 4.3)) block(std::string(12, '\x81'));
-    if (v.Mindestens(0, 4.4)) block("WKN");
-    if (v.Mindestens(20, 4.4)) block(std::string(6, '\x82'));
-    if (v.Mindestens(8, 4.5)) {
-      TSatz k(Importkopfgroesse);
-      k.I32(8, 1);
-      block(k.Bytes());
-      block(std::string(6, '\x83'));
-    }
-    if (v.Mindestens(7, 4.9)) block("program kern;");
-    if (v.Mindestens(11, 4.9)) {
-      block("Bemerkung");
-      block(StromPacken(bild(200), TCompressMode::Good));
-    }
-    if (v.Mindestens(3, 4.91)) block(std::string(8, '\x01'));
-    if (v.Mindestens(11, 4.92)) {
-      block(std::string(12, '\x84'));
-      block(std::string(24, '\x85'));
-    }
-    w.Kopf().Blockanzahl = static_cast<std::uint16_t>(bloecke);
+    p.fenster = {alle, TFensterdaten{}};
+    p.fenster[0].Kopf.HintergrundbildZustand = 1;
+    p.fenster[0].Kopf.Hintergrundbildnummer = 1;
+    p.fenster[1].Kopf.Titel = "Ausgaben 2";
+    p.bilder = {StromPacken(bild(600), TCompressMode::Good)};
+    p.vorschau = StromPacken(bild(200), TCompressMode::Good);
+    const std::string datei = p.bauen();
     char name[32];
     std::snprintf(name, sizeof name, "projekt_%.2f_%u", st.version, st.build);
-    schreiben("projektdatei", name, w.Inhalt());
-    if (neuester.empty()) neuester = w.Inhalt();
+    schreiben("projektdatei", name, datei);
+    if (neuester.empty()) neuester = datei;
   }
   // Cut copies and changed counts: window count, import columns, a store count, the mode.
   for (const std::size_t rest : {40u, 60u, 1000u, 5000u})

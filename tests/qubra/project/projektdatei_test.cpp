@@ -39,7 +39,9 @@
 #include "qubra/project/projektsatz.h"
 #include "qubra/project/qubsave.h"
 #include "tests/qubra/main/programstate.h"
+#include "tests/qubra/project/dateigrenze.h"
 #include "tests/qubra/project/meldungsprotokoll.h"
+#include "tests/qubra/project/projektbau.h"
 
 namespace qubra {
 namespace {
@@ -396,14 +398,6 @@ TEST_F(Projektdatei, EdgeCases) {
 
 // ---- Files of older versions, built from the layout ----
 
-struct Altversion {
-  double version;
-  std::uint16_t build;
-  bool mindestens(std::uint16_t b, double v) const {
-    return TSatzversion{Real48::rounded(version), build}.Mindestens(b, v);
-  }
-};
-
 // Settings that differ from every default, with a store of each kind.
 TSatz Markeneinstellungen(std::uint16_t build) {
   TSatz s(Einstellungsblockgroesse);
@@ -442,42 +436,15 @@ TSatz Markeneinstellungen(std::uint16_t build) {
   return s;
 }
 
-// A project file as the version would have written it: only the items it knew, the stores of
-// the marker settings with values, and `zusatz` further counted blocks at the end.
-std::string AltesProjekt(const Altversion& v, int zusatz = 0) {
-  const TSatz s = Markeneinstellungen(v.build);
-  ContainerSchreiber w(typname::Projekt, 0);
-  w.Kopf().Version = Real48::fromDouble(v.version);
-  w.BlockSchreiben(s.Bytes());
-  for (int i = 0; i < 7; ++i) w.BlockSchreiben("");  // sections 3-6, all empty
-  int bloecke = 0;
-  auto block = [&](std::string b) {
-    w.BlockSchreiben(b);
-    ++bloecke;
-  };
-  if (v.mindestens(0, 4.2)) block(kElf);
-  if (v.mindestens(0, 4.3)) block(std::string(12, '\x81'));
-  if (v.mindestens(0, 4.4)) block("WKN");
-  if (v.mindestens(20, 4.4)) block(std::string(6, '\x82'));
-  if (v.mindestens(8, 4.5)) {
-    TSatz k(Importkopfgroesse);
-    k.I32(0, 1);
-    block(k.Bytes());
-    block(std::string(6, '\x83'));
-  }
-  if (v.mindestens(7, 4.9)) block("program kern;");
-  if (v.mindestens(11, 4.9)) {
-    block("Bemerkung");
-    block("");
-  }
-  if (v.mindestens(3, 4.91)) block(std::string(8, '\x01'));
-  if (v.mindestens(11, 4.92)) {
-    block(std::string(12, '\x84'));
-    block(std::string(12, '\x85'));
-  }
-  for (int i = 0; i < zusatz; ++i) block("neu");
-  w.Kopf().Blockanzahl = static_cast<std::uint16_t>(bloecke);
-  return w.Inhalt();
+// A project file as the version would have written it, with the marker settings.
+std::string AltesProjekt(double version, std::uint16_t build, int zusatz = 0) {
+  qubtest::Projektbau p;
+  p.version = version;
+  p.build = build;
+  p.einstellungen = Markeneinstellungen(build);
+  p.kernExe = kElf;
+  p.zusatz = zusatz;
+  return p.bauen();
 }
 
 TEST_F(Projektdatei, EverySettingsGateJustBelowAndAtIt) {
@@ -574,12 +541,12 @@ TEST_F(Projektdatei, EverySettingsGateJustBelowAndAtIt) {
   for (const Gate& gate : gates) {
     for (const bool genommen : {false, true}) {
       SCOPED_TRACE(std::string(gate.name) + (genommen ? " at the gate" : " just below"));
-      Altversion v{gate.version, gate.build};
-      if (!genommen)
-        v = gate.build > 0 ? Altversion{gate.version, std::uint16_t(gate.build - 1)}
-                           : Altversion{gate.version - 0.01, 99};
+      // Just below: the build before, or a version before with a high build.
+      const double version = genommen || gate.build > 0 ? gate.version : gate.version - 0.01;
+      const std::uint16_t build =
+          genommen ? gate.build : (gate.build > 0 ? std::uint16_t(gate.build - 1) : 99);
       Zuruecksetzen();
-      files::writeFileAtomic(ziel, AltesProjekt(v));
+      files::writeFileAtomic(ziel, AltesProjekt(version, build));
       ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
       gate.pruefen(genommen);
     }
@@ -587,7 +554,7 @@ TEST_F(Projektdatei, EverySettingsGateJustBelowAndAtIt) {
 }
 
 TEST_F(Projektdatei, NewerFileReadsWhatItKnowsAndSkipsTheRest) {
-  files::writeFileAtomic(ziel, AltesProjekt({5.0, 1}, 2));
+  files::writeFileAtomic(ziel, AltesProjekt(5.0, 1, 2));
   ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
   ASSERT_EQ(protokoll.meldungen().size(), 1u);
   EXPECT_EQ(protokoll.meldungen()[0].art, Meldungsart::Information);
@@ -601,7 +568,7 @@ TEST_F(Projektdatei, DamagedFilesGive201AndChangeNothing) {
     std::function<std::string()> datei;
   };
   auto mitEinstellung = [](std::function<void(TSatz&)> aendern) {
-    std::string b = AltesProjekt({4.93, 8});
+    std::string b = AltesProjekt(4.93, 8);
     TSatz s(b.substr(44, Einstellungsblockgroesse), Einstellungsblockgroesse);
     aendern(s);
     return b.replace(44, Einstellungsblockgroesse, s.Bytes());
@@ -621,7 +588,7 @@ TEST_F(Projektdatei, DamagedFilesGive201AndChangeNothing) {
        [&] { return mitEinstellung([](TSatz& s) { s.I32(e::CassyMessAnzahl + 4, 1); }); }},
       {"items missing at the end",
        [&] {
-         std::string b = AltesProjekt({4.93, 8});
+         std::string b = AltesProjekt(4.93, 8);
          b.resize(b.size() - 20);
          for (int i = 0; i < 4; ++i) b[32 + i] = static_cast<char>(b.size() >> (8 * i));
          return b;
@@ -723,14 +690,7 @@ TEST_F(Projektdatei, SaveFailingHalfWayLeavesTheOldProject) {
   Fuellen(CassyAblagen[2].Messwerte[4], kAblagegroesse, [](int i) {
     return TCassywert{R(i), R(i)};
   });
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit alt{};
-  getrlimit(RLIMIT_FSIZE, &alt);
-  rlimit grenze = alt;
-  grenze.rlim_cur = 65536;
-  setrlimit(RLIMIT_FSIZE, &grenze);
-  const int ergebnis = Speichern(ziel);
-  setrlimit(RLIMIT_FSIZE, &alt);
+  const int ergebnis = qubtest::MitDateigrenze(65536, [&] { return Speichern(ziel); });
   EXPECT_NE(ergebnis, 1);
   EXPECT_EQ(Lesen(ziel), vorher);
   ASSERT_FALSE(protokoll.texte().empty());

@@ -474,10 +474,10 @@ void AblagenAnwenden(const TProjektdaten& d) {
 }
 
 // kern.exe of an immediate-start project. One compiled elsewhere (no ELF program) cannot run
-// here: it is dropped and the project compiles from its texts at the first start.
+// here, and an empty one cannot run at all: it is dropped and the project compiles from its
+// texts at the first start.
 void KernprogrammAuspacken(const TEingebettet& kern) {
-  if (!kern) return;
-  if (!IstElfProgramm(*kern)) {
+  if (!kern || !IstElfProgramm(*kern)) {
     DateiLoeschen(PfadKernExe);
     Ablaufmodus = 255;
     return;

@@ -232,6 +232,9 @@ TEST_F(Projektdatei, SavedLoadedAndSavedAgainIsByteIdentical) {
   ASSERT_EQ(Speichern(ziel), 1);
   EXPECT_EQ(Projektdateiversion, Programmversion().toDouble());
   const std::string erst = Lesen(ziel);
+  // 3 + kern.exe + 2 COM stores + the model document + 2 import columns with 1 store + 1 mouse
+  // store + 2 CASSY-S stores.
+  EXPECT_EQ(U32(erst, 36) & 0xFFFF, 13u);
 
   Zuruecksetzen();
   ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
@@ -258,6 +261,8 @@ TEST_F(Projektdatei, SavedLoadedAndSavedAgainIsByteIdentical) {
 }
 
 TEST_F(Projektdatei, EdgeCases) {
+  int wirkonStarts = 0;
+  bool frage = true, wirkonDa = false;
   struct Fall {
     const char* name;
     std::function<void()> vorher;                          // the project to save
@@ -358,6 +363,16 @@ TEST_F(Projektdatei, EdgeCases) {
          EXPECT_EQ(Ablaufmodus, 255);
          EXPECT_FALSE(std::filesystem::exists(PfadKernExe));
        }},
+      {"immediate start without its program file: compiled at the first start",
+       [&] {
+         form->Sofortstartmodus = 1;
+         Ablaufmodus = 1;
+         std::filesystem::remove(PfadKernExe);
+       },
+       [&](const std::string&) {
+         EXPECT_EQ(form->Sofortstartmodus, 1);
+         EXPECT_EQ(Ablaufmodus, 255);
+       }},
       {"immediate start before the first compile: an ordinary project",
        [&] {
          form->Sofortstartmodus = 1;
@@ -366,6 +381,38 @@ TEST_F(Projektdatei, EdgeCases) {
        [&](const std::string& bytes) {
          EXPECT_EQ(bytes[44 + e::Sofortstartmodus], '\xFF');
          EXPECT_EQ(Ablaufmodus, 255);
+       }},
+      {"model editor first: the main window minimised and the model editor started",
+       [&] {
+         form->MitWirkungsgefuege = true;
+         form->WasZuerstLaden = 1;
+       },
+       [&](const std::string&) {
+         EXPECT_TRUE(form->isMinimized());
+         EXPECT_EQ(wirkonStarts, 1);
+       }},
+      {"load order asked: the dialog names the project and answers",
+       [&] {
+         wirkonDa = true;
+         form->MitWirkungsgefuege = true;
+         form->WasZuerstLaden = 2;
+         Projektdateidienste.LadereihenfolgeFragen = [&](const std::string& pfad) {
+           EXPECT_EQ(pfad, ziel);
+           return 2;
+         };
+       },
+       [&](const std::string&) { EXPECT_EQ(wirkonStarts, 1); }},
+      {"load order from the open dialog: its radio buttons answer",
+       [&] {
+         wirkonDa = true;
+         form->MitWirkungsgefuege = true;
+         form->WasZuerstLaden = 2;
+         frage = false;
+         Projektdateidienste.LadereihenfolgeGewaehlt = [] { return 1; };
+       },
+       [&](const std::string&) {
+         EXPECT_EQ(wirkonStarts, 0);
+         EXPECT_FALSE(form->isMinimized());
        }},
       {"model editor asked first but not installed: the main program first, no question",
        [&] {
@@ -386,11 +433,16 @@ TEST_F(Projektdatei, EdgeCases) {
     Zuruecksetzen();
     protokoll.leeren();
     resetProjektdatei();
+    wirkonDa = false;
+    wirkonStarts = 0;
+    frage = true;
     f.vorher();
+    Projektdateidienste.WirkonStarten = [&] { ++wirkonStarts; };
     ASSERT_EQ(ProjektdateiSchreiben(*form, ziel, true), 1);
     const std::string bytes = Lesen(ziel);
     Zuruecksetzen();
-    ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+    WirkonVorhanden = wirkonDa;  // the main window looks for it when it is made
+    ASSERT_EQ(ProjektdateiLesen(*form, ziel, frage), 1);
     f.danach(bytes);
     EXPECT_TRUE(protokoll.meldungen().empty());
   }

@@ -1,7 +1,10 @@
 #include "qubra/project/fensterdatei.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/ui/messagebox.h"
@@ -18,6 +21,13 @@ namespace qubra {
 namespace {
 
 QWidget* Rahmen(Tgedit& f) { return f.parentWidget() ? f.parentWidget() : &f; }
+
+// The largest window size: the whole desktop and a frame around it.
+QSize Verfolgungsgrenze() {
+  const QScreen* schirm = QGuiApplication::primaryScreen();
+  const QSize desktop = schirm ? schirm->virtualSize() : QSize(1024, 768);
+  return desktop + QSize(12, 12);
+}
 
 }  // namespace
 
@@ -80,7 +90,10 @@ Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubrafor
   const TFensterkopf& k = w.Kopf;
   a.Titel = k.Titel;
   QWidget* rahmen = Rahmen(*f);
-  rahmen->resize(k.Breite, k.Hoehe);
+  // As the window system did, no window grows past the desktop's tracking limit: a stored
+  // size beyond it would only make bitmaps of gigabytes.
+  const QSize grenze = Verfolgungsgrenze();
+  rahmen->resize(std::min<int>(k.Breite, grenze.width()), std::min<int>(k.Hoehe, grenze.height()));
   f->Fensterzustand = k.Fensterzustand;
   a.Linienfarbe = static_cast<TFarbe>(k.Linienfarbe);
   a.Fuellfarbe = static_cast<TFarbe>(k.Fuellfarbe);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 
 #include <filesystem>
 #include <memory>
@@ -115,6 +117,23 @@ TEST_F(Fensterdatei, WindowReadsBackAsANewWindow) {
   EXPECT_EQ(b.Elemente.ElementAls<TAnimationselement>(1)->Fenster, z);
   EXPECT_EQ(z->Ablauf().BezugsGraphX, 1);
   EXPECT_EQ(Geschrieben(*z), bytes);
+}
+
+// A stored size past the desktop would make work bitmaps of gigabytes: the window keeps to the
+// desktop's limit, as the window system kept it.
+TEST_F(Fensterdatei, WindowLargerThanTheDesktopIsKeptToIt) {
+  TFensterdaten d;
+  d.Kopf.Titel = "Riesig";
+  d.Kopf.Breite = 65535;
+  d.Kopf.Hoehe = 65535;
+  ContainerSchreiber w(typname::Ausgabefenster, 0);
+  FensterdatenSchreiben(w, d);
+  Tgedit* z = Gelesen(w.Inhalt());
+  ASSERT_TRUE(z);
+  const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+  EXPECT_LE(z->parentWidget()->width(), desktop.width() + 12);
+  EXPECT_LE(z->parentWidget()->height(), desktop.height() + 12);
+  EXPECT_LE(z->Ablauf().Arbeitsbitmap.width(), desktop.width() + 12);
 }
 
 TEST_F(Fensterdatei, DamagedRecordsCreateNoWindow) {

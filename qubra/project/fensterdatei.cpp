@@ -22,14 +22,13 @@ namespace {
 
 QWidget* Rahmen(Tgedit& f) { return f.parentWidget() ? f.parentWidget() : &f; }
 
-// The largest window size: the whole desktop and a frame around it.
-QSize Verfolgungsgrenze() {
+}  // namespace
+
+QSize GroessteFenstergroesse() {
   const QScreen* schirm = QGuiApplication::primaryScreen();
   const QSize desktop = schirm ? schirm->virtualSize() : QSize(1024, 768);
-  return desktop + QSize(12, 12);
+  return desktop * 2;
 }
-
-}  // namespace
 
 void FensterSchreiben(ContainerSchreiber& datei, Tgedit& f) {
   TGeditAblauf& a = f.Ablauf();
@@ -90,9 +89,7 @@ Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubrafor
   const TFensterkopf& k = w.Kopf;
   a.Titel = k.Titel;
   QWidget* rahmen = Rahmen(*f);
-  // As the window system did, no window grows past the desktop's tracking limit: a stored
-  // size beyond it would only make bitmaps of gigabytes.
-  const QSize grenze = Verfolgungsgrenze();
+  const QSize grenze = GroessteFenstergroesse();
   rahmen->resize(std::min<int>(k.Breite, grenze.width()), std::min<int>(k.Hoehe, grenze.height()));
   f->Fensterzustand = k.Fensterzustand;
   a.Linienfarbe = static_cast<TFarbe>(k.Linienfarbe);

@@ -350,7 +350,8 @@ void HauptfensterSetzen(Tqubraform& form, const TSatz& s, const TSatzversion& v)
     form.setWindowState(Qt::WindowNoState);
   if (breite > 0) {
     form.move(links, oben);
-    form.resize(breite, hoehe);
+    const QSize grenze = GroessteFenstergroesse();
+    form.resize(std::min(breite, grenze.width()), std::min(hoehe, grenze.height()));
   }
   if (maximiert) form.setWindowState(form.windowState() | Qt::WindowMaximized);
 }

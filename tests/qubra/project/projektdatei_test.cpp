@@ -35,6 +35,7 @@
 #include "qubra/output/gedit.h"
 #include "qubra/project/dateihilfen.h"
 #include "qubra/project/elementsaetze.h"
+#include "qubra/project/fensterdatei.h"
 #include "qubra/project/lzrw1.h"
 #include "qubra/project/projektsatz.h"
 #include "qubra/project/qubsave.h"
@@ -724,6 +725,18 @@ TEST_F(Projektdatei, ReaderOverCutAndCountChangedProjects) {
       const int c = lesen(b);
       EXPECT_TRUE(c == 1 || c == 201) << o << " " << wert;
     }
+}
+
+TEST_F(Projektdatei, MainWindowLargerThanTheDesktopIsKeptToIt) {
+  qubtest::Projektbau p;
+  p.einstellungen.U8(e::Sofortstartmodus, 255);
+  p.einstellungen.U16(e::Breite, 65535);
+  p.einstellungen.U16(e::Hoehe, 65535);
+  files::writeFileAtomic(ziel, p.bauen());
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  EXPECT_EQ(LageHauptfenster.width, 65535);
+  EXPECT_LE(form->size().width(), GroessteFenstergroesse().width());
+  EXPECT_LE(form->size().height(), GroessteFenstergroesse().height());
 }
 
 TEST_F(Projektdatei, MoreThan255WindowsAreRefusedBeforeAnythingIsWritten) {

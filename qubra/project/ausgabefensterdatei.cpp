@@ -1,11 +1,6 @@
 #include "qubra/project/moduldateien.h"
 
-#include <QImage>
-
-#include <filesystem>
-
 #include "platform/files/atomicfile.h"
-#include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/output/gedit.h"
@@ -14,7 +9,6 @@
 #include "qubra/project/dateimeldung.h"
 #include "qubra/project/fensterdatei.h"
 #include "qubra/project/fenstersaetze.h"
-#include "qubra/project/lzrw1.h"
 #include "qubra/project/moduldateihilfen.h"
 #include "qubra/project/qubsave.h"
 

@@ -1,7 +1,6 @@
 #include "qubra/project/moduldateien.h"
 
 #include "platform/files/atomicfile.h"
-#include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/output/gedit.h"
@@ -68,11 +67,7 @@ int AusgabefensterdateiLesen(const std::string& pfad, Tqubraform& haupt, Tgedit*
   if (a.HintergrundbildZustand != 0) {
     platform::files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"),
                                      bild.value_or(std::string()));
-    // A picture that cannot be unpacked leaves the window without one.
-    if (f->Hintergrundbildart == 0)
-      f->HintergrundbildLaden();
-    else
-      platform::ui::messageBeep(0);
+    HintergrundbildLaden(*f);
   }
   switch (GraphendateiAnhaengenFragen(*f)) {
     case 1:

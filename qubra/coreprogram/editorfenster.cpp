@@ -787,8 +787,9 @@ void EditorenAnbinden(Tqubraform& form) {
     const bool erweiterung = abschnitt == 'I' || abschnitt == 'X';
     TEditorfenster* e = oeffnen(form, erweiterung);
     e->MeldungAnSeitenzeileZeigen(text, abschnitt == 'X' ? 1 : 0, std::max(0, zeile - 1));
-  };  // The model editor's take-over: the open editor's text first, then the new text with the
-  // editor's switches, shown again (opening reloads temp.pkp).
+  };
+  // The model editor's take-over: the open editor's text first, then the new text with the
+  // editor's switches, shown again (its activation reloads temp.pkp).
   auto programmeditor = [&form] {
     return dynamic_cast<TEditorfenster*>(form.Editorfenster.data());
   };
@@ -798,7 +799,13 @@ void EditorenAnbinden(Tqubraform& form) {
   form.Wirkondienste.Vorverarbeiten = [&form, programmeditor] {
     TEditorfenster* e = programmeditor();
     VorverarbeitenMitFolgeschritten(e ? std::optional(e->Schalter) : std::nullopt);
-    if (e) oeffnen(form, false);
+    if (!e) return;
+    // An editor that is active already gets no new activation: it would keep the old text,
+    // and its next commit would write that over the new program.
+    if (form.mdiArea()->activeSubWindow() == e->Unterfenster())
+      e->FormActivate();
+    else
+      oeffnen(form, false);
   };
   form.Wirkondienste.ArbeitslisteSchreiben = [] { ArbeitslisteSchreiben(); };
   form.Wirkondienste.SchieberAnbieten = [&form] { FehlendeSchieberErzeugen(form); };

@@ -1,5 +1,6 @@
 #include "qubra/devices/messgeraete.h"
 
+#include "qubra/devices/messablagen.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/qubmessx.h"
 
@@ -21,13 +22,14 @@ void resetMessgeraete() {
   CassyComPort = 1;
   CassyDauermessung = false;
   ImportZeilenliste.clear();
+  ImportUndCassyAblagenZuruecksetzen();
   resetMesscom();
   resetQubmessx();
 }
 
 void MessgeraeteZuruecksetzen() {
   SerielleAblagenZuruecksetzen();
-  // The import and CASSY-S stores are emptied here too once they exist.
+  ImportUndCassyAblagenZuruecksetzen();
   CassyDauermessung = false;
   CassyAutostart = 0;
   ImportZeilenliste.clear();

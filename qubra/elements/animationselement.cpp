@@ -1,12 +1,10 @@
 #include "qubra/elements/animationselement.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 #include "platform/ui/eventloop.h"
 #include "qubra/elements/eigenschaftendialog.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/elementnamen.h"
+#include "qubra/main/werkzeugcursor.h"
 
 namespace qubra {
 
@@ -92,11 +90,11 @@ bool WaehltElementpunkt(std::uint8_t modus) {
   return modus == amRelativerNullpunkt || modus == amNachlaeuferziel || modus == amSkalabezug;
 }
 
-// The cross cursor for as long as the user picks a point of an element.
+// The cross as screen cursor for as long as the user picks a point of an element.
 class Kreuzcursor {
  public:
-  Kreuzcursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor)); }
-  ~Kreuzcursor() { QGuiApplication::restoreOverrideCursor(); }
+  Kreuzcursor() { BildschirmcursorSetzen(crKreuz); }
+  ~Kreuzcursor() { BildschirmcursorSetzen(crStandard); }
   Kreuzcursor(const Kreuzcursor&) = delete;
   Kreuzcursor& operator=(const Kreuzcursor&) = delete;
 };

@@ -58,6 +58,7 @@ bool ElementzeichnenAussetzen = false;
 std::uint8_t Stempelmaske = 0;
 TSchieberEintrag Schiebertabelle[21];
 std::int32_t ErweiterungSeite = 0;
+double Projektdateiversion = 0;
 
 std::string Programmtitel = "QUBRA 2002";
 bool Netzversion = false;
@@ -110,6 +111,7 @@ void resetQubglob() {
   Stempelmaske = 0;
   for (TSchieberEintrag& e : Schiebertabelle) e = TSchieberEintrag{};
   ErweiterungSeite = 0;
+  Projektdateiversion = 0;
   Programmtitel = "QUBRA 2002";
   Netzversion = false;
   CompilerVorhanden = false;

@@ -48,6 +48,8 @@ extern std::uint16_t LetzteBitmapNr;
 extern std::uint16_t LetzteReihenvektorNr;
 extern std::int32_t Timerintervall;
 extern std::int32_t ErweiterungSeite;
+// Format version of the opened project file, and of the project after every save.
+extern double Projektdateiversion;
 // Keeps directly painting output windows from drawing their elements during the run-start
 // preparation.
 extern bool ElementzeichnenAussetzen;

@@ -30,6 +30,7 @@
 #include "qubra/devices/messgeraete.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
+#include "qubra/main/werkzeugcursor.h"
 
 namespace qubra {
 
@@ -135,6 +136,7 @@ void Tqubraform::FormCreate() {
     UpdateMenuItems();
   });
   MenueleisteAufbauen(FensterartKeines);
+  WerkzeugcursorLaden();
   Bildzwischenspeicher = true;
 
   ZeichnenGesperrt = false;

@@ -108,6 +108,8 @@ void Tqubraform::WirkonUebernehmen() {
                      .arg(qs(PfadTempPkp), qs(fehler)));
     return;
   }
+  // The carets first: the open editor takes its caret when it loads the new text.
+  CursorProgramm = CursorInitialisierung = CursorAusgabe = 0;
   if (Wirkondienste.Vorverarbeiten) Wirkondienste.Vorverarbeiten();
   Ablaufmodus = 255;
 
@@ -131,7 +133,6 @@ void Tqubraform::WirkonUebernehmen() {
                                   "werden.")
                        .arg(qs(*wkn), qs(ziel)));
   }
-  CursorProgramm = CursorInitialisierung = CursorAusgabe = 0;
   if (Wirkondienste.SchieberAnbieten) Wirkondienste.SchieberAnbieten();
 }
 

@@ -134,12 +134,12 @@ bool DatensatzdateiSchreiben(const std::string& pfad, std::string_view infoUtf8)
   return false;
 }
 
-std::string DatensatzdateiVorschlag(std::string_view projektdateiname) {
-  if (projektdateiname.empty()) return "*.dat";
+std::string DateinameVorschlag(std::string_view projektdateiname, std::string_view endung) {
+  if (projektdateiname.empty()) return "*" + std::string(endung);
   const std::string name = files::nameOf(projektdateiname);
   const std::string ordner(projektdateiname.substr(0, projektdateiname.size() - name.size()));
   const auto punkt = name.find('.');
-  return ordner + (punkt == std::string::npos ? name : name.substr(0, punkt)) + ".dat";
+  return ordner + (punkt == std::string::npos ? name : name.substr(0, punkt)) + std::string(endung);
 }
 
 std::string DatensatzdateiNameErgaenzen(std::string_view pfad) {

@@ -20,8 +20,11 @@
 #include "qubra/main/menuezustand.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/main/werkzeugcursor.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
+#include "qubra/output/geditaktivierung.h"
+#include "qubra/output/geditbefehle.h"
 #include "qubra/output/geditneu.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/schieberleiste.h"
@@ -55,6 +58,7 @@ Tgedit::Tgedit(Tqubraform& haupt)
       ablauf_(static_cast<TAusgabeflaeche&>(*this)),
       maus_(ablauf_, *this) {
   setObjectName(QStringLiteral("gedit"));
+  FensterartSetzen(this, FensterartAusgabe);
   setAttribute(Qt::WA_DeleteOnClose);
   setBackground(gdi::color::white);
   setFocusPolicy(Qt::StrongFocus);
@@ -120,7 +124,7 @@ void Tgedit::VideoIntervallSetzen(std::int32_t ms) {
 
 void Tgedit::FuerAblaufVorbereiten() {
   ablauf_.ElementeFuerAblaufVorbereiten();
-  // The window's menu state for run display joins with its commands.
+  AusgabeMenueAktualisieren(false);
   ablauf_.Laeuft = 0;
   ablauf_.AblaufhintergrundAufbauen();
   ablauf_.Laeuft = 1;
@@ -185,6 +189,8 @@ bool Tgedit::FormClose() {
   std::error_code fehler;
   fs::remove(Bilddateiname(Fensternummer, ".tmp"), fehler);
   maus_.AktuellesElement = nullptr;
+  // A chosen creation tool's screen cursor would outlive the window.
+  if (WerkzeugeintragVon(maus_.Werkzeug)) BildschirmcursorSetzen(crStandard);
   maus_.Werkzeug = 0;
   AblageLoesen();
   haupt_.MenueleisteAufbauen(1);
@@ -266,10 +272,11 @@ void Tgedit::CursorZeigen(int form) {
       setCursor(Qt::SizeBDiagCursor);
       break;
     case crNullpunkt:
-      setCursor(Qt::CrossCursor);
+      BildschirmcursorSetzen(crNullpunkt);
       break;
     default:
       unsetCursor();
+      BildschirmcursorSetzen(crStandard);
       break;
   }
 }
@@ -442,6 +449,8 @@ void AusgabefensterAnbinden(Tqubraform& form) {
   GraphenfensterAnbinden();
   SchieberleistenAnbinden();
   ErzeugungsbefehleAnbinden(form);
+  AusgabefensterAktivierungVerfolgen(form);
+  GeditbefehleAnbinden(form);
 }
 
 }  // namespace qubra

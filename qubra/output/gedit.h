@@ -18,6 +18,8 @@
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/geditmaus.h"
 
+class QMenu;
+
 namespace qubra {
 
 class Tqubraform;
@@ -63,6 +65,19 @@ class Tgedit : public platform::gdi::WindowSurface,
   void ZuGruppeVerschieben(std::int32_t gruppe);
   int AnzahlAusgewaehlt() const { return maus_.AnzahlAusgewaehlt(); }
 
+  // ---- Window options and background picture (fensteroptionen.cpp) ----
+  // The options dialog with a backup that a cancel restores: title, size, state, picture.
+  void AusgabefensterOptionen() override;
+  // Writes the unpacked background picture to a file chosen in the save dialog.
+  void HintergrundbildExportieren();
+  // Loads the picture from bild<n>.tmp; false (and no picture) when it cannot be unpacked.
+  bool HintergrundbildLaden();
+  void HintergrundbildFreigeben();
+
+  // ---- Activation (geditaktivierung.cpp) ----
+  void FormActivate();
+  void FormDeactivate();
+
   // ---- Creation commands (geditneu.cpp); a full window says so and creates nothing ----
   // Arms the creation tool of a drawing kind: the next press creates such an element.
   void NeuesElementWaehlen(std::uint8_t typ);
@@ -74,6 +89,19 @@ class Tgedit : public platform::gdi::WindowSurface,
   void NeuerSchieberSchalterTaster(std::int16_t untertyp);
   // A big display (29) or graph (31) at its fixed place, named and shown in its dialog.
   void NeuesInstrument(std::uint8_t typ);
+
+  // ---- Properties, popup, stamping, relations, menu state (geditbefehle.cpp) ----
+  void pmEigenschaftenClick();
+  void pmStempelnClick(bool warAngekreuzt);
+  void pmBereichsgrenzenClick();
+  void StempelnEinstellen();
+  void BeziehungenZeigen();
+  // The popup menu `popelemente`, built on first use, and its state for the selection.
+  QMenu* popelemente();
+  void popelementePopup();
+  // The main window's element items, the tool's check mark and cursor; `elementeUebernehmen`:
+  // the selected elements take the window's pen and fill. Then the main window's own update.
+  void AusgabeMenueAktualisieren(bool elementeUebernehmen) override;
 
   // ---- TElementfenster ----
   TObjektliste& Elemente() override { return ablauf_.Elemente; }
@@ -97,8 +125,8 @@ class Tgedit : public platform::gdi::WindowSurface,
   bool AktuelleGruppeSichtbar() const override;
   int Ebenenanzahl() const override { return ablauf_.Ebenen.Anzahl(); }
   int AktuelleEbene() const override { return ablauf_.AktuelleEbene; }
-  // The window's own menu items join with its commands.
-  void AusgabeMenueAktualisieren() override {}
+  // The element items as part of the main window's own update.
+  void AusgabeMenueAktualisieren() override;
   // The work bitmap is rebuilt as on a resize.
   void BildzwischenspeicherUebernehmen(bool gepuffert) override;
 
@@ -159,6 +187,9 @@ class Tgedit : public platform::gdi::WindowSurface,
   void AufFensterKopieren(const TRechteck& r) override;
   void Piepen() override;
   void Meldung(const std::string& text) override;
+  void ElementmenueOeffnen(TPunkt ort) override;
+  void Doppelklick() override;
+  void AuswahlAufgehoben() override { AusgabeMenueAktualisieren(true); }
   // The main window's key handlers get the key event being handled.
   void HauptfensterTasteRunter(int taste, unsigned umschalt) override;
   void HauptfensterTastendruck(char zeichen) override;
@@ -171,6 +202,8 @@ class Tgedit : public platform::gdi::WindowSurface,
   bool PlatzFuerNeuesElement();
   // Drops what the main window's clipboard keeps of this window.
   void AblageLoesen();
+  // The MDI frame around the window (the window itself without one).
+  QWidget* Rahmen();
 
   Tqubraform& haupt_;
   TGeditAblauf ablauf_;

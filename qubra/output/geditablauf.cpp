@@ -388,6 +388,7 @@ void TGeditAblauf::AuswahlAufheben() {
     if (fenster && e->Typ < 28) e->Zeichnen(*fenster);
   }
   if (Bildzwischenspeicher) NeuZeichnen();
+  flaeche_.AuswahlAufgehoben();
 }
 
 // ---- Window ----

@@ -59,6 +59,8 @@ class TAusgabeflaeche {
   virtual void Aktualisieren() = 0;
   // The form's paint now (it calls FormPaint on the window DC).
   virtual void JetztZeichnen() = 0;
+  // The selection was cleared; the window's menu state follows it.
+  virtual void AuswahlAufgehoben() {}
 };
 
 // The range table the output windows fill from temp.dwk, shared by all of them.

@@ -27,6 +27,7 @@
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/elements/schieber.h"
+#include "qubra/main/dialogknoepfe.h"
 #include "qubra/main/lvutils.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
@@ -129,16 +130,7 @@ TInstrumentdialog::TInstrumentdialog(const QString& titel, QWidget* eltern) : QD
   lname->setBuddy(ename);
   raster_->addWidget(lname, Zeile(), 0);
   raster_->addWidget(ename, zeile_ - 1, 1);
-  auto* knoepfe = new QHBoxLayout;
-  bok = new QPushButton(QStringLiteral("OK"));
-  bok->setDefault(true);
-  babbruch = new QPushButton(QStringLiteral("Abbruch"));
-  knoepfe->addStretch();
-  knoepfe->addWidget(bok);
-  knoepfe->addWidget(babbruch);
-  aussen->addLayout(knoepfe);
-  connect(bok, &QPushButton::clicked, this, [this] { done(1); });
-  connect(babbruch, &QPushButton::clicked, this, [this] { done(2); });
+  OkAbbruchZeile(this, aussen, bok, babbruch);
   connect(ename, &QLineEdit::textChanged, this, [this] { enameChange(); });
 }
 

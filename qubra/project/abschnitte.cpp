@@ -45,9 +45,9 @@ std::vector<std::string> Abgeschnitten(const std::vector<std::string>& z, std::s
   return r;
 }
 
-// The switch line of temp.pwk: the last line holding "Editor-Einstellungen" up to and including
-// the first line numbered above 1; the standard line when there is none.
-std::string Einstellungszeile(const std::vector<std::string>& pwk) {
+}  // namespace
+
+std::string EditorEinstellungszeile(const std::vector<std::string>& pwk) {
   std::string zeile = cp::StandardSchalterzeile;
   for (const std::string& z : pwk) {
     if (cp::enthaelt(z, "Editor-Einstellungen")) zeile = z;
@@ -55,8 +55,6 @@ std::string Einstellungszeile(const std::vector<std::string>& pwk) {
   }
   return zeile;
 }
-
-}  // namespace
 
 // ---- Core program ----
 
@@ -125,7 +123,7 @@ void KernprogrammAbschnittAnwenden(const TKernprogrammAbschnitt& a, const TSatzv
   // Before the extension had two parts temp.pwk is built anew from the texts.
   if (!v.Mindestens(2, 4.9)) {
     const std::string zeile =
-        Einstellungszeile(cp::zeilenLesen(PfadTempPwk).value_or(cp::Zeilen{}));
+        EditorEinstellungszeile(cp::zeilenLesen(PfadTempPwk).value_or(cp::Zeilen{}));
     cp::KernprogrammVorverarbeiten(Tempverzeichnis, std::nullopt, zeile);
   }
 }
@@ -186,7 +184,7 @@ void AblagenSchreiben(ContainerSchreiber& datei, const Ablagen& alle, std::size_
   std::uint16_t belegt = 0;
   for (std::size_t p = 1; p <= 4; ++p)
     for (std::size_t a = 1; a <= 8; ++a) {
-      const std::int32_t n = alle[p].Ablagen[a].Werte ? alle[p].Ablagen[a].Anzahl : 0;
+      const std::int32_t n = GespeicherteAnzahl(alle[p].Ablagen[a]);
       v.I32(4 + 4 * (8 * (p - 1) + (a - 1)), n);
       belegt = static_cast<std::uint16_t>(belegt + (n > 0));
     }
@@ -195,12 +193,7 @@ void AblagenSchreiben(ContainerSchreiber& datei, const Ablagen& alle, std::size_
   for (std::size_t p = 1; p <= 4; ++p)
     for (std::size_t a = 1; a <= 8; ++a) {
       const auto& ablage = alle[p].Ablagen[a];
-      if (!ablage.Werte || ablage.Anzahl <= 0) continue;
-      const auto n = static_cast<std::size_t>(std::min(ablage.Anzahl, kAblagegroesse));
-      std::string b(n * groesse, '\0');
-      for (std::size_t i = 0; i < n; ++i)
-        wert(reinterpret_cast<std::uint8_t*>(b.data()) + i * groesse, ablage.Werte[i]);
-      datei.BlockSchreiben(b);
+      if (GespeicherteAnzahl(ablage) > 0) datei.BlockSchreiben(AblagenBytes(ablage, groesse, wert));
     }
 }
 
@@ -266,17 +259,19 @@ void Int32(std::uint8_t* p, std::int32_t v) {
 
 }  // namespace
 
+void ComWertSchreiben(std::uint8_t* p, const platform::Real48& wert) { wert.write(p); }
+
+void MausWertSchreiben(std::uint8_t* p, const TMausbewegung& wert) {
+  Int32(p, wert.x);
+  Int32(p + 4, wert.y);
+}
+
 void ComAblagenSchreiben(ContainerSchreiber& datei) {
-  AblagenSchreiben(datei, ComAblagen, ComWertgroesse,
-                   [](std::uint8_t* p, const platform::Real48& r) { r.write(p); });
+  AblagenSchreiben(datei, ComAblagen, ComWertgroesse, ComWertSchreiben);
 }
 
 void MausAblagenSchreiben(ContainerSchreiber& datei) {
-  AblagenSchreiben(datei, MausAblagen, MausWertgroesse,
-                   [](std::uint8_t* p, const TMausbewegung& m) {
-                     Int32(p, m.x);
-                     Int32(p + 4, m.y);
-                   });
+  AblagenSchreiben(datei, MausAblagen, MausWertgroesse, MausWertSchreiben);
 }
 
 bool ComAblagenLesen(ContainerLeser& datei, TAblagensatz& aus) {

@@ -5,6 +5,7 @@
 // stores. A file reader applies only once the whole file has been read without damage.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,10 @@ bool KernprogrammAbschnittLesen(ContainerLeser& datei, TKernprogrammAbschnitt& a
 // Before 4.9 build 2 temp.pwk is rebuilt from the texts just extracted.
 void KernprogrammAbschnittAnwenden(const TKernprogrammAbschnitt& a, const TSatzversion& v);
 
+// The switch line of temp.pwk's lines: the last line holding "Editor-Einstellungen" up to and
+// including the first line numbered above 1; the standard line when there is none.
+std::string EditorEinstellungszeile(const std::vector<std::string>& pwk);
+
 // ---- Range limits, graph data, measured data ----
 
 void BereichsgrenzenAbschnittSchreiben(ContainerSchreiber& datei);
@@ -69,11 +74,32 @@ inline constexpr std::size_t Ablagenverzeichnisgroesse = 132;
 inline constexpr std::size_t ComWertgroesse = 6;
 inline constexpr std::size_t MausWertgroesse = 8;
 
+// A store's count as written: 0 without values, never above the 65535 slots.
+template <class Ablage>
+std::int32_t GespeicherteAnzahl(const Ablage& ablage) {
+  return ablage.Werte ? std::clamp<std::int32_t>(ablage.Anzahl, 0, 65535) : 0;
+}
+
+// The values of a store as one block's bytes: that many slots of `groesse` bytes each.
+template <class Ablage, class Wertschreiber>
+std::string AblagenBytes(const Ablage& ablage, std::size_t groesse, Wertschreiber wert) {
+  const auto n = static_cast<std::size_t>(GespeicherteAnzahl(ablage));
+  std::string b(n * groesse, '\0');
+  for (std::size_t i = 0; i < n; ++i)
+    wert(reinterpret_cast<std::uint8_t*>(b.data()) + i * groesse, ablage.Werte[i]);
+  return b;
+}
+
 // One kind's stores as stored: the count per port 1..4 and store 1..8 and the values' bytes.
 struct TAblagensatz {
   std::array<std::array<std::int32_t, 8>, 4> Anzahl{};
   std::array<std::array<std::string, 8>, 4> Werte;
 };
+
+struct TMausbewegung;
+// One value as a store block holds it.
+void ComWertSchreiben(std::uint8_t* p, const platform::Real48& wert);
+void MausWertSchreiben(std::uint8_t* p, const TMausbewegung& wert);
 
 void ComAblagenSchreiben(ContainerSchreiber& datei);
 void MausAblagenSchreiben(ContainerSchreiber& datei);

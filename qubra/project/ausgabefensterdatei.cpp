@@ -1,11 +1,6 @@
 #include "qubra/project/moduldateien.h"
 
-#include <QImage>
-
-#include <filesystem>
-
 #include "platform/files/atomicfile.h"
-#include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/output/gedit.h"
@@ -14,7 +9,6 @@
 #include "qubra/project/dateimeldung.h"
 #include "qubra/project/fensterdatei.h"
 #include "qubra/project/fenstersaetze.h"
-#include "qubra/project/lzrw1.h"
 #include "qubra/project/moduldateihilfen.h"
 #include "qubra/project/qubsave.h"
 
@@ -71,20 +65,9 @@ int AusgabefensterdateiLesen(const std::string& pfad, Tqubraform& haupt, Tgedit*
   Tgedit* f = FensterErzeugen(d, v, haupt, VerzeichnisErmitteln(pfad));
   TGeditAblauf& a = f->Ablauf();
   if (a.HintergrundbildZustand != 0) {
-    const std::string gepackt = Bilddateiname(f->Fensternummer, ".tmp");
-    const std::string bmp = Bilddateiname(f->Fensternummer, ".bmp");
-    platform::files::writeFileAtomic(gepackt, bild.value_or(std::string()));
-    try {
-      DateiEntpacken(gepackt, bmp);
-    } catch (const std::exception&) {
-      // A picture that cannot be unpacked leaves the window without one.
-    }
-    if (f->Hintergrundbildart == 0)
-      a.Hintergrundbild = QImage(QString::fromStdString(bmp)).convertToFormat(QImage::Format_RGB32);
-    else
-      platform::ui::messageBeep(0);
-    std::error_code fehler;
-    std::filesystem::remove(bmp, fehler);
+    platform::files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"),
+                                     bild.value_or(std::string()));
+    HintergrundbildLaden(*f);
   }
   switch (GraphendateiAnhaengenFragen(*f)) {
     case 1:

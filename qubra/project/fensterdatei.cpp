@@ -1,7 +1,12 @@
 #include "qubra/project/fensterdatei.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
@@ -16,6 +21,12 @@ namespace {
 QWidget* Rahmen(Tgedit& f) { return f.parentWidget() ? f.parentWidget() : &f; }
 
 }  // namespace
+
+QSize GroessteFenstergroesse() {
+  const QScreen* schirm = QGuiApplication::primaryScreen();
+  const QSize desktop = schirm ? schirm->virtualSize() : QSize(1024, 768);
+  return desktop * 2;
+}
 
 void FensterSchreiben(ContainerSchreiber& datei, Tgedit& f) {
   TGeditAblauf& a = f.Ablauf();
@@ -76,7 +87,8 @@ Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubrafor
   const TFensterkopf& k = w.Kopf;
   a.Titel = k.Titel;
   QWidget* rahmen = Rahmen(*f);
-  rahmen->resize(k.Breite, k.Hoehe);
+  const QSize grenze = GroessteFenstergroesse();
+  rahmen->resize(std::min<int>(k.Breite, grenze.width()), std::min<int>(k.Hoehe, grenze.height()));
   f->Fensterzustand = k.Fensterzustand;
   a.Linienfarbe = static_cast<TFarbe>(k.Linienfarbe);
   a.Fuellfarbe = static_cast<TFarbe>(k.Fuellfarbe);
@@ -116,6 +128,14 @@ Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubrafor
       rahmen->showNormal();
   }
   return f;
+}
+
+void HintergrundbildLaden(Tgedit& f) {
+  // Only plain bitmaps are unpacked here; a picture that cannot be unpacked leaves none.
+  if (f.Hintergrundbildart == 0)
+    f.HintergrundbildLaden();
+  else
+    platform::ui::messageBeep(0);
 }
 
 }  // namespace qubra

@@ -3,6 +3,8 @@
 // into a new window of the main window.
 #pragma once
 
+#include <QSize>
+
 #include <string>
 
 namespace qubra {
@@ -28,5 +30,13 @@ Tgedit* FensterLesen(ContainerLeser& datei, Tqubraform& haupt, const std::string
 // checks the rest of its file first creates the window only then).
 Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubraform& haupt,
                         const std::string& dateiordner);
+
+// The largest size a stored window takes: twice the desktop, beyond any window a user makes.
+// Larger sizes in a file would only make bitmaps of gigabytes.
+QSize GroessteFenstergroesse();
+
+// Unpacks the window's background file bild<id>.tmp of the temp folder and shows it (a picture
+// of a kind other than BMP only beeps); the compressed file stays.
+void HintergrundbildLaden(Tgedit& fenster);
 
 }  // namespace qubra

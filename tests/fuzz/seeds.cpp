@@ -29,8 +29,10 @@
 #include "qubra/project/lzrw1.h"
 #include "qubra/project/lzrw1kh.h"
 #include "qubra/project/moduldateien.h"
+#include "qubra/project/projektsatz.h"
 #include "qubra/project/qubsave.h"
 #include "tests/qubra/elements/fensterattrappe.h"
+#include "tests/qubra/project/projektbau.h"
 #include "tests/wirkon/files/dokumente.h"
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/listevisuellerobjekte.h"
@@ -438,9 +440,8 @@ void moduldateien() {
   std::filesystem::remove_all(vorlage);
 }
 
-// Output-window runs: every kind at the current version and at older ones, an unknown kind and
-// records skipped by the count at offset 0.
-void fenster() {
+// A window's records with every kind, an unknown kind and two layers and groups.
+qubra::TFensterdaten AlleArten() {
   using namespace qubra;
   TFensterattrappe f;
   TFensterdaten d;
@@ -467,6 +468,14 @@ void fenster() {
   unbekannt.Satz.U8(0, 42);
   unbekannt.Posten.emplace_back(16);
   d.Elemente.push_back(unbekannt);
+  return d;
+}
+
+// Output-window runs: every kind at the current version and at older ones, an unknown kind and
+// records skipped by the count at offset 0.
+void fenster() {
+  using namespace qubra;
+  const TFensterdaten d = AlleArten();
   for (const double version : {4.93, 4.9, 4.7, 4.4, 4.0, 2.4}) {
     qubra::ContainerSchreiber w(qubra::typname::Ausgabefenster, 0);
     w.Kopf().Version = platform::Real48::fromDouble(version);
@@ -490,6 +499,65 @@ void fenster() {
   schreiben("fenster", "uebersprungen", w.Inhalt());
 }
 
+// Project files as versions from 3.0 to this one wrote them: settings, sections, two windows
+// (one with a picture), the counted items of their version with a store of each kind; then cut
+// and count-changed copies of the newest.
+void projektdateien() {
+  using namespace qubra;
+  namespace e = einstellung;
+  const TFensterdaten alle = AlleArten();
+  struct Stand {
+    double version;
+    std::uint16_t build;
+  };
+  std::string neuester;
+  for (const Stand st : {Stand{4.93, 8}, Stand{4.92, 11}, Stand{4.9, 11}, Stand{4.5, 8},
+                         Stand{4.4, 20}, Stand{4.2, 0}, Stand{3.0, 0}}) {
+    qubtest::Projektbau p;
+    p.version = st.version;
+    p.build = st.build;
+    TSatz& s = p.einstellungen;
+    s.U8(e::Sofortstartmodus, 1);
+    s.U8(e::MitWirkungsgefuege, 1);
+    s.I32(e::ComAnzahl(1, 1), 2);
+    s.I32(e::ComAnzahl(3, 5), 1);
+    s.I32(e::Importspalten, 1);
+    s.I32(e::MausAnzahl + 4, 1);
+    s.I32(e::CassyMessAnzahl, 1);
+    s.I32(e::CassyZaehlAnzahl + 4 * 63, 2);
+    p.fenster = {alle, TFensterdaten{}};
+    p.fenster[0].Kopf.HintergrundbildZustand = 1;
+    p.fenster[0].Kopf.Hintergrundbildnummer = 1;
+    p.fenster[1].Kopf.Titel = "Ausgaben 2";
+    p.bilder = {StromPacken(bild(600), TCompressMode::Good)};
+    p.vorschau = StromPacken(bild(200), TCompressMode::Good);
+    const std::string datei = p.bauen();
+    char name[32];
+    std::snprintf(name, sizeof name, "projekt_%.2f_%u", st.version, st.build);
+    schreiben("projektdatei", name, datei);
+    if (neuester.empty()) neuester = datei;
+  }
+  // Cut copies and changed counts: window count, import columns, a store count, the mode.
+  for (const std::size_t rest : {40u, 60u, 1000u, 5000u})
+    if (rest < neuester.size())
+      schreiben("projektdatei", "geschnitten_" + std::to_string(rest), neuester.substr(0, rest));
+  struct Aenderung {
+    const char* name;
+    std::size_t offset;
+    std::uint32_t wert;
+  };
+  for (const Aenderung& a :
+       {Aenderung{"fenster_3", e::Fensteranzahl, 3}, Aenderung{"spalten_51", e::Importspalten, 51},
+        Aenderung{"anzahl_65536", e::ComAnzahl(1, 1), 65536},
+        Aenderung{"modus_7", e::Sofortstartmodus, 7}}) {
+    std::string b = neuester;
+    const std::size_t o = 44 + a.offset;
+    const int breite = a.offset == e::Fensteranzahl || a.offset == e::Sofortstartmodus ? 1 : 4;
+    for (int i = 0; i < breite; ++i) b[o + i] = static_cast<char>(a.wert >> (8 * i));
+    schreiben("projektdatei", a.name, b);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   gZiel = argv[1];
@@ -507,5 +575,6 @@ int main(int argc, char** argv) {
   dokumente();
   fenster();
   moduldateien();
+  projektdateien();
   return 0;
 }

@@ -34,6 +34,14 @@ TEST(Wirkonverbindung, StartwertzeileAusVarTmp) {
        std::string(40, 'n') + feld("b") + feld("1") + feld("1") + feld("1")},
       {"x||ohne Wert", feld("x") + feld("ohne Wert") + feld("") + feld("") + feld("")},
       {"k||a||3||rest", feld("k") + feld("a") + feld("3") + feld("3") + feld("3")},
+      // Lines over 200 characters: every field in its 40 columns, the line 200 wide.
+      {std::string(90, 'n') + "||" + std::string(90, 'b') + "||" + std::string(90, 'w'),
+       std::string(40, 'n') + std::string(40, 'b') + std::string(120, 'w')},
+      {"v||" + std::string(250, 'b') + "||7",
+       feld("v") + std::string(40, 'b') + feld("7") + feld("7") + feld("7")},
+      {"||||", std::string(200, ' ')},
+      {std::string(300, 'z'), std::nullopt},
+      {"a|b|c", std::nullopt},
       {"", std::nullopt},
       {"keine Trennung", std::nullopt},
   };

@@ -117,6 +117,24 @@ TEST_F(Fensterdatei, WindowReadsBackAsANewWindow) {
   EXPECT_EQ(Geschrieben(*z), bytes);
 }
 
+// A stored size far past the desktop would make work bitmaps of gigabytes: the window keeps to
+// the limit.
+TEST_F(Fensterdatei, WindowLargerThanTheDesktopIsKeptToIt) {
+  TFensterdaten d;
+  d.Kopf.Titel = "Riesig";
+  d.Kopf.Breite = 65535;
+  d.Kopf.Hoehe = 65535;
+  ContainerSchreiber w(typname::Ausgabefenster, 0);
+  FensterdatenSchreiben(w, d);
+  Tgedit* z = Gelesen(w.Inhalt());
+  ASSERT_TRUE(z);
+  const QSize grenze = GroessteFenstergroesse();
+  EXPECT_LT(grenze.width(), 10000);
+  EXPECT_LE(z->parentWidget()->width(), grenze.width());
+  EXPECT_LE(z->parentWidget()->height(), grenze.height());
+  EXPECT_LE(z->Ablauf().Arbeitsbitmap.width(), grenze.width());
+}
+
 TEST_F(Fensterdatei, DamagedRecordsCreateNoWindow) {
   auto* f = new Tgedit(*form);
   f->Ablauf().Elemente.Hinzufuegen(new TKreis({10, 10}, {30, 30}, 0, 0, false, f));

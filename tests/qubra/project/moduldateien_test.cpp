@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -21,6 +18,7 @@
 #include "qubra/project/abschnitte.h"
 #include "qubra/project/qubsave.h"
 #include "tests/qubra/main/programstate.h"
+#include "tests/qubra/project/dateigrenze.h"
 #include "tests/qubra/project/meldungsprotokoll.h"
 
 namespace qubra {
@@ -345,14 +343,8 @@ TEST_F(Moduldateien, WriterFailingHalfWayLeavesThePreviousFile) {
   const std::string vorher = Lesen(ziel);
   Ablage(1, 1, kAblagegroesse, false);
   Ablage(2, 1, kAblagegroesse, true);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit alt{};
-  getrlimit(RLIMIT_FSIZE, &alt);
-  rlimit grenze = alt;
-  grenze.rlim_cur = 65536;
-  setrlimit(RLIMIT_FSIZE, &grenze);
-  const int ergebnis = SerielleMessdatenSchreiben(ziel, true);
-  setrlimit(RLIMIT_FSIZE, &alt);
+  const int ergebnis =
+      qubtest::MitDateigrenze(65536, [&] { return SerielleMessdatenSchreiben(ziel, true); });
   EXPECT_EQ(ergebnis, 101);
   EXPECT_EQ(Lesen(ziel), vorher);
   ASSERT_FALSE(protokoll.texte().empty());

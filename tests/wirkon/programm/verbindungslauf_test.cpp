@@ -34,6 +34,19 @@ int Anzahl(const std::string& text, const std::string& teil) {
   return n;
 }
 
+ino_t Inode(const std::string& pfad) {
+  struct stat st {};
+  return ::stat(pfad.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The lines of a text with CR LF.
+std::vector<std::string> Zeilen(const std::string& text) {
+  std::vector<std::string> z;
+  for (std::size_t a = 0, e; (e = text.find("\r\n", a)) != std::string::npos; a = e + 2)
+    z.push_back(text.substr(a, e - a));
+  return z;
+}
+
 int Warnungen() {
   return Anzahl(files::readFile(std::getenv("QUB_UI_LOG")).value_or(""), kWarnung);
 }
@@ -66,16 +79,29 @@ struct Wirkon : qubtest::Wirkonprozess {
   explicit Wirkon(const std::string& ordner) : Wirkonprozess(ordner + "/wirkon") {}
   // A generation command, done once Var.tmp was written anew.
   void F9(const std::string& titel = "&Erzeugen und Transfer") {
-    const auto inode = [] {
-      struct stat st {};
-      return ::stat((Austausch() + "Var.tmp").c_str(), &st) == 0 ? st.st_ino : 0;
-    };
+    const auto inode = [] { return Inode(Austausch() + "Var.tmp"); };
     const auto vorher = inode();
     Menue(titel);
     EXPECT_TRUE(qubtest::waitFor([&] { return inode() != vorher && inode() != 0; }));
     // The command is under way; a message that the frame answers from its loop comes back when
     // it is over (a box included).
     msg::sendMessage(rahmen, 0, 0, 0);
+  }
+};
+
+// The real qubra from a program folder, once its main window is there.
+struct Echtesqubra {
+  std::optional<platform::process::Process> prozess;
+  msg::HWND hauptfenster = 0;
+  explicit Echtesqubra(const std::string& ordner) {
+    platform::process::StartOptions o;
+    o.outputFile = qubtest::scratchDir() + "/qubra.txt";
+    prozess = platform::process::start(ordner + "/qubra", {}, o);
+    EXPECT_TRUE(prozess);
+    EXPECT_TRUE(qubtest::waitFor([&] {
+      hauptfenster = msg::findWindow("Tqubraform");
+      return hauptfenster != 0;
+    }));
   }
 };
 
@@ -131,15 +157,13 @@ TEST_F(Verbindungslauf, AQubraGoneSilentlyMakesTheNextTransferWarn) {
 TEST_F(Verbindungslauf, WithTheRealQubra) {
   const std::string ordner = qubtest::makeProgramFolder(
       "prog", {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"});
-  platform::process::StartOptions o;
-  o.outputFile = qubtest::scratchDir() + "/qubra.txt";
-  auto qubra = platform::process::start(ordner + "/qubra", {}, o);
-  ASSERT_TRUE(qubra);
-  msg::HWND hauptfenster = 0;
-  ASSERT_TRUE(qubtest::waitFor([&] {
-    hauptfenster = msg::findWindow("Tqubraform");
-    return hauptfenster != 0;
-  }));
+  Echtesqubra echt(ordner);
+  auto& qubra = echt.prozess;
+  const msg::HWND hauptfenster = echt.hauptfenster;
+  ASSERT_NE(hauptfenster, 0);
+  // The first activation left an empty var.dat; the take-over puts a new one in its place.
+  ASSERT_TRUE(qubtest::waitFor([] { return Inode(Austausch() + "var.dat") != 0; }));
+  const ino_t varVorher = Inode(Austausch() + "var.dat");
   Wirkon w(ordner);
   w.F9();
   for (const char* n : {"Wirkon.txt", "projekt_.bmp", "Var.tmp"})
@@ -152,7 +176,18 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
   // While wirkon waits for qubra's answer it serves the test's messages: wait for the last step.
   EXPECT_TRUE(qubtest::waitFor([] { return files::existsIgnoreCase(Austausch() + ".wkn"); }));
   EXPECT_EQ(files::readFile(Austausch() + "temp.pkp"), programm);
-  EXPECT_TRUE(files::existsIgnoreCase(Austausch() + "var.dat"));
+  EXPECT_NE(Inode(Austausch() + "var.dat"), varVorher);
+  // One 200-column line of var.dat per start value of Var.tmp, under the value's name.
+  const auto startwerte = Zeilen(files::readFile(Austausch() + "Var.tmp").value_or(""));
+  const auto var = Zeilen(files::readFile(Austausch() + "var.dat").value_or(""));
+  ASSERT_FALSE(startwerte.empty());
+  ASSERT_EQ(var.size(), startwerte.size());
+  for (std::size_t i = 0; i < var.size(); ++i) {
+    std::string name = startwerte[i].substr(0, startwerte[i].find("||"));
+    name.resize(40, ' ');
+    EXPECT_EQ(var[i].size(), 200u) << var[i];
+    EXPECT_EQ(var[i].substr(0, 40), name);
+  }
   EXPECT_TRUE(files::existsIgnoreCase(Austausch() + "kern.alt"));
   EXPECT_FALSE(files::existsIgnoreCase(Austausch() + "projekt_.wkn"));
 
@@ -193,30 +228,54 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
 TEST_F(Verbindungslauf, QubraStartsWirkon) {
   const std::string ordner = qubtest::makeProgramFolder(
       "prog", {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"});
-  platform::process::StartOptions o;
-  o.outputFile = qubtest::scratchDir() + "/qubra.txt";
-  auto qubra = platform::process::start(ordner + "/qubra", {}, o);
-  ASSERT_TRUE(qubra);
-  msg::HWND hauptfenster = 0;
-  ASSERT_TRUE(qubtest::waitFor([&] {
-    hauptfenster = msg::findWindow("Tqubraform");
-    return hauptfenster != 0;
-  }));
+  Echtesqubra echt(ordner);
+  auto& qubra = echt.prozess;
+  const msg::HWND hauptfenster = echt.hauptfenster;
+  ASSERT_NE(hauptfenster, 0);
   const msg::UINT laden =
       msg::registerWindowMessage(platform::ui::menuTestMessageName("&Wirkon laden"));
-  ASSERT_TRUE(qubtest::waitFor([&] { return msg::sendMessage(hauptfenster, laden, 0, 0) == 1; }));
-  msg::HWND rahmen = 0;
-  ASSERT_TRUE(qubtest::waitFor([&] {
-    rahmen = msg::findWindow("THauptfenster");
-    return rahmen != 0;
-  }));
-  // qubra's wait ends with the registration; a message that its loop answers comes back then.
-  msg::sendMessage(hauptfenster, 0, 0, 0);
-  ASSERT_TRUE(msg::postMessage(rahmen, msg::WM_CLOSE, 0, 0));
-  EXPECT_TRUE(qubtest::waitFor([&] { return msg::findWindow("THauptfenster") == 0; }));
+  // The second time after the sign-off: with wirkon in the program folder the item stays usable.
+  for (int mal = 1; mal <= 2; ++mal) {
+    SCOPED_TRACE(mal);
+    ASSERT_TRUE(qubtest::waitFor([&] { return msg::sendMessage(hauptfenster, laden, 0, 0) == 1; }));
+    msg::HWND rahmen = 0;
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      rahmen = msg::findWindow("THauptfenster");
+      return rahmen != 0;
+    }));
+    // qubra's wait ends with the registration; a message that its loop answers comes back then.
+    msg::sendMessage(hauptfenster, 0, 0, 0);
+    ASSERT_TRUE(msg::postMessage(rahmen, msg::WM_CLOSE, 0, 0));
+    EXPECT_TRUE(qubtest::waitFor([&] { return msg::findWindow("THauptfenster") == 0; }));
+  }
   ASSERT_TRUE(msg::postMessage(hauptfenster, msg::WM_CLOSE, 0, 0));
   EXPECT_EQ(qubra->wait(qubtest::scaledMs(20000)), 0);
   EXPECT_EQ(Anzahl(files::readFile(std::getenv("QUB_UI_LOG")).value_or(""), "konnte nicht"), 0);
+}
+
+// A registration that comes from an editor which has ended since (killed, no sign-off): qubra
+// answers it into the void, stays responsive, and closes without hanging on it.
+TEST_F(Verbindungslauf, ARegistrationFromAnEndedEditor) {
+  const std::string ordner = qubtest::makeProgramFolder(
+      "prog", {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"});
+  msg::HWND toterRahmen = 0;
+  {
+    Wirkon w(ordner);
+    toterRahmen = w.rahmen;
+    ::kill(w.prozess->pid(), SIGKILL);
+    w.Ende();
+  }
+  ASSERT_NE(toterRahmen, 0);
+  Echtesqubra echt(ordner);
+  auto& qubra = echt.prozess;
+  const msg::HWND hauptfenster = echt.hauptfenster;
+  ASSERT_NE(hauptfenster, 0);
+  ASSERT_TRUE(msg::postMessage(hauptfenster, k1126, toterRahmen, 0));
+  // A message that qubra's loop answers comes back: the registration is over.
+  msg::sendMessage(hauptfenster, 0, 0, 0);
+  EXPECT_TRUE(qubra->running());
+  ASSERT_TRUE(msg::postMessage(hauptfenster, msg::WM_CLOSE, 0, 0));
+  EXPECT_EQ(qubra->wait(qubtest::scaledMs(20000)), 0);
 }
 
 }  // namespace

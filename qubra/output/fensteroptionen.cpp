@@ -1,0 +1,185 @@
+#include "qubra/output/fensteroptionen.h"
+
+#include <QImage>
+#include <QMdiSubWindow>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/files/atomicfile.h"
+#include "platform/files/paths.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/main/qubglob.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/output/fqubrang_datensaetze.h"
+#include "qubra/output/gedit.h"
+#include "qubra/project/dateihilfen.h"
+#include "qubra/project/lzrw1.h"
+
+namespace qubra {
+
+namespace fs = std::filesystem;
+namespace files = platform::files;
+namespace ui = platform::ui;
+
+TAusgabefensterdialog* d_ausgabefenster = nullptr;
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+std::int32_t Zustandscode(const QWidget* rahmen) {
+  if (rahmen->isMinimized()) return 2;
+  return rahmen->isMaximized() ? 3 : 9;
+}
+
+// The unpacked picture of a packed file; nullopt when it cannot be unpacked.
+std::optional<std::string> Entpackt(const std::string& gepackt, const std::string& ziel) {
+  std::int32_t n = 0;
+  try {
+    n = DateiEntpacken(gepackt, ziel);
+  } catch (const std::exception&) {
+    n = 0;
+  }
+  std::optional<std::string> inhalt;
+  if (n > 0) inhalt = files::readFile(ziel);
+  std::error_code fehler;
+  fs::remove(ziel, fehler);
+  return inhalt;
+}
+
+}  // namespace
+
+QWidget* Tgedit::Rahmen() { return parentWidget() ? parentWidget() : this; }
+
+void Tgedit::HintergrundbildFreigeben() { ablauf_.Hintergrundbild = QImage(); }
+
+bool Tgedit::HintergrundbildLaden() {
+  const auto bmp =
+      Entpackt(Bilddateiname(Fensternummer, ".tmp"), Bilddateiname(Fensternummer, ".bmp"));
+  QImage bild;
+  if (bmp)
+    bild.loadFromData(reinterpret_cast<const uchar*>(bmp->data()), static_cast<int>(bmp->size()));
+  if (bild.isNull()) {
+    HintergrundbildFreigeben();
+    return false;
+  }
+  ablauf_.Hintergrundbild = bild.convertToFormat(QImage::Format_RGB32);
+  return true;
+}
+
+void Tgedit::AusgabefensterOptionen() {
+  TAusgabefensterdialog* dialog = d_ausgabefenster;
+  if (!dialog) return;
+  QWidget* rahmen = Rahmen();
+  TGeditAblauf& a = ablauf_;
+
+  TAusgabefensterdialog::TAnzeige anzeige;
+  anzeige.Titel = a.Titel;
+  anzeige.Zustand = Zustandscode(rahmen);
+  anzeige.Breite = rahmen->width();
+  anzeige.Hoehe = rahmen->height();
+  anzeige.BildSichtbar = a.HintergrundbildZustand == 1;
+  anzeige.BildSichtbarFrei = a.HintergrundbildZustand != 0;
+  anzeige.BildX = a.HintergrundbildX;
+  anzeige.BildY = a.HintergrundbildY;
+  anzeige.BildFrei = a.HintergrundbildZustand != 0;
+  dialog->Fuellen(anzeige);
+
+  const std::string bild = Bilddateiname(Fensternummer, ".tmp");
+  const std::string sicherung = Bilddateiname(Fensternummer, ".tm_");
+  std::error_code fehler;
+  if (fs::exists(bild, fehler)) {
+    // Without the backup a cancel could not bring the picture back.
+    if (DateiKopieren(bild, sicherung) != ergebnisOk) {
+      fs::remove(sicherung, fehler);
+      ui::errorBox(this, qs(Programmtitel),
+                   QStringLiteral("Das Hintergrundbild konnte nicht gesichert werden (ist der "
+                                  "Datenträger voll?). Die Ausgabefenster-Optionen werden nicht "
+                                  "geöffnet."));
+      return;
+    }
+  } else {
+    // An older backup belongs to a picture that the window no longer has.
+    fs::remove(sicherung, fehler);
+  }
+
+  const std::string titel = a.Titel;
+  const std::int32_t zustand = anzeige.Zustand;
+  const QSize groesse = rahmen->size();
+  const std::int32_t bildX = a.HintergrundbildX, bildY = a.HintergrundbildY;
+  const std::uint8_t bildzustand = a.HintergrundbildZustand;
+  const std::string datei = Hintergrundbilddatei;
+  const std::int32_t datum = Hintergrundbilddatum;
+  const std::uint8_t art = Hintergrundbildart;
+
+  if (dialog->ShowModal() == 1) {
+    ProjektGeaendert = true;
+    UebersichtAktualisieren();
+    // The next dialog starts from the picture the window has then.
+    fs::remove(sicherung, fehler);
+    return;
+  }
+
+  a.Titel = titel;
+  TitelAktualisieren();
+  if (zustand == 9) {
+    if (Zustandscode(rahmen) != 9) rahmen->showNormal();
+    rahmen->resize(groesse);
+  } else if (zustand == 2) {
+    if (!rahmen->isMinimized()) rahmen->showMinimized();
+  } else if (!rahmen->isMaximized()) {
+    rahmen->showMaximized();
+  }
+  Fensterzustand = zustand;
+  a.HintergrundbildX = bildX;
+  a.HintergrundbildY = bildY;
+  a.HintergrundbildZustand = bildzustand;
+  Hintergrundbilddatei = datei;
+  Hintergrundbilddatum = datum;
+  Hintergrundbildart = art;
+  if (fs::exists(sicherung, fehler)) {
+    fs::rename(sicherung, bild, fehler);
+    if (fehler || !HintergrundbildLaden()) {
+      HintergrundbildFreigeben();
+      ui::errorBox(this, qs(Programmtitel), QStringLiteral("Fehler beim Laden des Bildes"));
+    }
+  } else {
+    fs::remove(bild, fehler);
+    HintergrundbildFreigeben();
+  }
+  const bool editiermodus = Editiermodus;
+  Editiermodus = true;
+  a.FormResize();
+  a.NeuZeichnen();
+  Editiermodus = editiermodus;
+}
+
+void Tgedit::HintergrundbildExportieren() {
+  ui::SaveFileCall aufruf;
+  aufruf.caption = QStringLiteral("Hintergrundbild exportieren");
+  aufruf.filter = QStringLiteral("Bitmaps (*.bmp);;Alle Dateien (*)");
+  aufruf.initialFile =
+      qs(files::join(haupt_.Projektverzeichnis,
+                     DateinameVorschlag(files::nameOf(haupt_.Projektdateiname), ".bmp")));
+  // The dialog looks at the file name only: folders often hold a dot.
+  aufruf.defaultSuffix = QStringLiteral("bmp");
+  std::string ziel;
+  for (;;) {
+    const auto wahl = ui::saveFileDialog(this, aufruf);
+    if (!wahl) return;
+    ziel = wahl->toStdString();
+    // Asks before an existing file is replaced; the file itself stays as it is until then.
+    if (ZieldateiPruefen(ziel, false) == ergebnisOk) break;
+  }
+  const auto inhalt =
+      Entpackt(Bilddateiname(Fensternummer, ".tmp"), Bilddateiname(Fensternummer, ".exp"));
+  if (!inhalt || !files::writeFileAtomic(ziel, *inhalt))
+    ui::errorBox(this, qs(Programmtitel),
+                 qs("Das Hintergrundbild konnte nicht nach " + ziel +
+                    " exportiert werden. Eine vorhandene Datei ist unverändert."));
+}
+
+}  // namespace qubra

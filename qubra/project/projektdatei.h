@@ -1,0 +1,40 @@
+// The project file (.prj, .prv): `ProjektdateiSchreiben` saves the program's state and the temp
+// folder's files, `ProjektdateiLesen` restores them. The project commands and the open and
+// save-as dialogs call these two.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace qubra {
+
+class Tqubraform;
+
+// 1; or 100/101 from the target check; or 101 with a message when the project has more than
+// 255 output windows (nothing is written) or when writing failed (the previous file then stays
+// as it was).
+int ProjektdateiSchreiben(Tqubraform& form, const std::string& pfad, bool ohneFrage);
+
+// 1, 200 (missing: nothing changes), 201 (damaged) or 202 (wrong type). The whole file is read
+// and checked before the program's state changes; on 201 and 202 only the temp folder's
+// missing working files are created and the editor's texts prepared again. `frage`: the open
+// command did not come from the open dialog (the load-order question is asked then).
+int ProjektdateiLesen(Tqubraform& form, const std::string& pfad, bool frage);
+
+// What the reader asks of dialogs and the model editor. Empty entries: the main program loads
+// first, and the main window's own start of the model editor is used.
+struct TProjektdateidienste {
+  // The load-order dialog for the project path: 1 main program first, 2 model editor first.
+  std::function<int(const std::string& pfad)> LadereihenfolgeFragen;
+  // The open dialog's load-order radio buttons: 1 or 2.
+  std::function<int()> LadereihenfolgeGewaehlt;
+  std::function<void()> WirkonStarten;
+};
+extern TProjektdateidienste Projektdateidienste;
+
+// The text of the refused save of too many windows.
+extern const char* const ZuVieleAusgabefensterText;
+
+void resetProjektdatei();
+
+}  // namespace qubra

@@ -1,0 +1,770 @@
+// The project file: a whole project saved, loaded and saved again byte for byte; the edge cases
+// of pictures, preview, immediate start and newer files; every gate of the settings block with
+// a file just below and at it; damaged files that change nothing; the window limit; a save that
+// fails half-way.
+#include "qubra/project/projektdatei.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QSlider>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/files/atomicfile.h"
+#include "platform/files/paths.h"
+#include "platform/messages/qtpump.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/coreprogram/textzeilen.h"
+#include "qubra/coreprogram/vorverarbeitung.h"
+#include "qubra/devices/messablagen.h"
+#include "qubra/devices/messcom.h"
+#include "qubra/devices/messgeraete.h"
+#include "qubra/elements/elementarten.h"
+#include "qubra/main/menueleiste.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/output/fqubrang.h"
+#include "qubra/output/gedit.h"
+#include "qubra/project/dateihilfen.h"
+#include "qubra/project/elementsaetze.h"
+#include "qubra/project/fensterdatei.h"
+#include "qubra/project/lzrw1.h"
+#include "qubra/project/projektsatz.h"
+#include "qubra/project/qubsave.h"
+#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/project/dateigrenze.h"
+#include "tests/qubra/project/meldungsprotokoll.h"
+#include "tests/qubra/project/projektbau.h"
+
+namespace qubra {
+namespace {
+
+namespace ui = platform::ui;
+namespace files = platform::files;
+namespace e = einstellung;
+using platform::Real48;
+
+const std::string kElf = std::string(
+                             "\x7F"
+                             "ELF\x02\x01\x01",
+                             7) +
+                         std::string(40, 'k');
+
+std::string Lesen(const std::string& pfad) { return files::readFile(pfad).value_or("<fehlt>"); }
+
+// Byte-equal files, or where the first difference lies.
+::testing::AssertionResult Gleich(const std::string& a, const std::string& b) {
+  if (a == b) return ::testing::AssertionSuccess();
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  return ::testing::AssertionFailure()
+         << "sizes " << a.size() << " and " << b.size() << ", first difference at " << i;
+}
+
+std::uint32_t U32(const std::string& b, std::size_t o) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(b[o + i]);
+  return v;
+}
+
+// The preview picture of a saved project: the item after the remarks, unpacked.
+QImage Vorschau(const std::string& bytes, const std::string& ordner) {
+  const std::size_t einstellungen = 44;
+  std::size_t pos = U32(bytes, einstellungen + e::Bemerkungsposition);
+  pos = (pos + 3) & ~std::size_t{3};
+  pos += 4 + U32(bytes, pos);
+  pos = (pos + 3) & ~std::size_t{3};
+  const std::uint32_t n = U32(bytes, pos);
+  files::writeFileAtomic(ordner + "/v.tmp", bytes.substr(pos + 4, n));
+  DateiEntpacken(ordner + "/v.tmp", ordner + "/v.bmp");
+  const std::string bmp = Lesen(ordner + "/v.bmp");
+  EXPECT_EQ(static_cast<int>(bmp[28]), 24);  // bits per pixel
+  return QImage(QString::fromStdString(ordner + "/v.bmp"));
+}
+
+class Projektdatei : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Script::activate();
+    ui::Script::clear();
+    qubtest::ordnerEinrichten();
+    resetProjektdatei();
+    MessgeraeteZuruecksetzen();
+    Gitter = TGitter{};
+    AnimationselementGlobaleZuruecksetzen();
+    platform::messages::attachToQtEventLoop();
+    NeuesHauptfenster();
+    ordner = qubtest::makeTempDir("projekte");
+    ziel = ordner + "/projekt.prj";
+  }
+  void TearDown() override {
+    Schliessen();
+    MessgeraeteZuruecksetzen();
+    resetProjektdatei();
+    AnimationselementGlobaleZuruecksetzen();
+    platform::messages::detachFromQtEventLoop();
+    ui::Script::clear();
+    ui::Script::deactivate();
+  }
+
+  void Schliessen() {
+    if (!form) return;
+    form->AusgabefensterListe.AlleEntfernen();
+    form.reset();
+  }
+  void NeuesHauptfenster() {
+    Schliessen();
+    form = std::make_unique<Tqubraform>();
+    form->move(10, 20);
+    form->resize(900, 700);
+    form->show();
+    AusgabefensterAnbinden(*form);
+    QApplication::processEvents();
+  }
+  // A fresh program as the open command leaves it: main window, stores and temp folder anew.
+  void Zuruecksetzen() {
+    NeuesHauptfenster();
+    MessgeraeteZuruecksetzen();
+    TempverzeichnisLeeren();
+    Gitter = TGitter{};
+  }
+
+  Tgedit* Fenster(const std::string& titel) {
+    auto* f = new Tgedit(*form);
+    f->Ablauf().Titel = titel;
+    f->parentWidget()->show();
+    f->parentWidget()->setGeometry(10 + 30 * f->Fensternummer, 10, 300, 200);
+    return f;
+  }
+  // A 20 x 10 picture of one colour as the window's background, under the given file name.
+  void Bild(Tgedit* f, QRgb farbe, const std::string& datei, std::int32_t datum) {
+    QImage b(20, 10, QImage::Format_RGB32);
+    b.fill(farbe);
+    const std::string bmp = Tempverzeichnis + "/quelle.bmp";
+    b.save(QString::fromStdString(bmp), "BMP");
+    DateiPacken(bmp, Bilddateiname(f->Fensternummer, ".tmp"));
+    std::filesystem::remove(bmp);
+    f->Ablauf().HintergrundbildZustand = 1;
+    f->Hintergrundbilddatei = datei;
+    f->Hintergrundbilddatum = datum;
+  }
+  QRgb Bildfarbe(int fenster) {
+    const QImage& b =
+        form->AusgabefensterListe.ElementAls<Tgedit>(fenster)->Ablauf().Hintergrundbild;
+    return b.isNull() ? 0 : b.pixel(5, 5);
+  }
+  int Speichern(const std::string& pfad) {
+    form->AktuellesAusgabefenster = -1;
+    return ProjektdateiSchreiben(*form, pfad, true);
+  }
+
+  qubtest::Meldungsprotokoll protokoll;
+  std::unique_ptr<Tqubraform> form;
+  std::string ordner, ziel;
+};
+
+template <class Ablage, class Wert>
+void Fuellen(Ablage& a, int n, Wert wert) {
+  a.Anlegen();
+  for (int i = 0; i < n; ++i) a.Werte[i] = wert(i);
+  a.Anzahl = n;
+}
+
+Real48 R(double x) { return Real48::fromDouble(x); }
+
+TEST_F(Projektdatei, SavedLoadedAndSavedAgainIsByteIdentical) {
+  Tgedit* a = Fenster("Pendel");
+  Tgedit* b = Fenster("Feder");
+  Tgedit* c = Fenster("Graph");
+  Bild(a, qRgb(200, 0, 0), "c:\\bilder\\rot.bmp", 77);
+  Bild(c, qRgb(200, 0, 0), "c:\\bilder\\rot.bmp", 77);  // the same picture
+  a->Speicherreihenfolge = 2;
+  b->Speicherreihenfolge = 0;
+  c->Speicherreihenfolge = 1;
+  // Every kind, in the form a read gives it: the reading rules have nothing left to change.
+  TObjektliste arten;
+  for (std::uint8_t typ = 0; typ <= 33; ++typ) {
+    auto el = ElementartErzeugen(typ, {10, 20}, {80, 60}, 0, 0xFFFFFF, false, b);
+    if (!el || TypcodeVonElementtyp(typ) == 255) continue;
+    el->Name = "E" + std::to_string(typ);
+    arten.Hinzufuegen(el.release());
+  }
+  TFensterdaten d;
+  d.Ebenen = {{"Standardebene", {}}};
+  d.Ebenen[0].Sichtbar[0] = 1;
+  d.Gruppen = {{"Standardgruppe", 1}};
+  ElementeAnfuegen(d, arten);
+  FensterAufbauen(d, {4.93, 8}, *b, 3, Tempverzeichnis);
+  ASSERT_GT(b->Ablauf().Elemente.Anzahl(), 15);
+  Fuellen(ComAblagen[1].Ablagen[1], kAblagegroesse, [](int i) { return R(i * 0.5); });
+  Fuellen(ComAblagen[4].Ablagen[8], 3, [](int i) { return R(-i); });
+  Fuellen(MausAblagen[2].Ablagen[5], kAblagegroesse, [](int i) { return TMausbewegung{i, -i}; });
+  Fuellen(CassyAblagen[1].Messwerte[1], kAblagegroesse, [](int i) {
+    return TCassywert{R(i), R(-0.25 * i)};
+  });
+  Fuellen(CassyAblagen[8].Zaehlwerte[8], 2, [](int i) { return TCassywert{R(i + 1), R(0)}; });
+  ImportSpalten = 2;
+  Fuellen(ImportAblagen[2].Ablagen[3], 4, [](int i) { return R(i * 3.0); });
+  form->MitWirkungsgefuege = true;
+  form->WasZuerstLaden = 0;
+  form->Sofortstartmodus = 1;
+  Ablaufmodus = 1;
+  CassyAutostart = 1;
+  Gitter = TGitter{true, false, 17, 3, 4, 0x123456};
+  files::writeFileAtomic(PfadKernExe, kElf);
+  files::writeFileAtomic(Tempverzeichnis + "/projekt.wkn", "WKN-Dokument");
+  files::writeFileAtomic(Tempverzeichnis + "/Bemerkungen.txt", "Ein Pendel.\r\n");
+  files::writeFileAtomic(Tempverzeichnis + "/kern.pas", "program kern;");
+  files::writeFileAtomic(PfadTempPkp, "x := 1;\r\n");
+  files::writeFileAtomic(PfadGrafDat, "GRAF");
+  // The working files as every load leaves them.
+  for (const std::string* p : {&PfadVarDat, &PfadTempDat}) LeereDateiAnlegen(*p);
+  ArbeitslisteSchreiben();
+  coreprogram::KernprogrammVorverarbeiten(Tempverzeichnis, std::nullopt,
+                                          coreprogram::StandardSchalterzeile);
+  ASSERT_EQ(Speichern(ziel), 1);
+  EXPECT_EQ(Projektdateiversion, Programmversion().toDouble());
+  const std::string erst = Lesen(ziel);
+  // 3 + kern.exe + 2 COM stores + the model document + 2 import columns with 1 store + 1 mouse
+  // store + 2 CASSY-S stores.
+  EXPECT_EQ(U32(erst, 36) & 0xFFFF, 13u);
+
+  Zuruecksetzen();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 3);
+  EXPECT_EQ(Ablaufmodus, 1);
+  EXPECT_EQ(Lesen(PfadKernExe), kElf);
+  struct stat st {};
+  ASSERT_EQ(::stat(PfadKernExe.c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IXUSR);
+  EXPECT_EQ(Lesen(Tempverzeichnis + "/projekt.wkn"), "WKN-Dokument");
+  EXPECT_EQ(ComAblagen[1].Ablagen[1].Anzahl, kAblagegroesse);
+  EXPECT_EQ(CassyAblagen[1].Messwerte[1].Werte[65534], (TCassywert{R(65534), R(-0.25 * 65534)}));
+  EXPECT_EQ(ImportSpalten, 2);
+  EXPECT_EQ(ImportAblagen[2].Ablagen[3].Werte[3], R(9));
+  EXPECT_EQ(Gitter.Weite, 17);
+  // Stacking order: the window stored first is the one with stacking number 0.
+  EXPECT_EQ(form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Titel, "Feder");
+  EXPECT_EQ(Bildfarbe(1), qRgb(200, 0, 0));
+  EXPECT_EQ(Bildfarbe(2), qRgb(200, 0, 0));
+  const std::string zweiter = qubtest::makeTempDir("wieder") + "/projekt.prj";
+  ASSERT_EQ(Speichern(zweiter), 1);
+  EXPECT_TRUE(Gleich(Lesen(zweiter), erst));
+  EXPECT_TRUE(protokoll.meldungen().empty());
+}
+
+TEST_F(Projektdatei, EdgeCases) {
+  int wirkonStarts = 0;
+  bool frage = true, wirkonDa = false;
+  struct Fall {
+    const char* name;
+    std::function<void()> vorher;                          // the project to save
+    std::function<void(const std::string& bytes)> danach;  // after reading it back
+  };
+  const Fall faelle[] = {
+      {"empty project: 3 counted blocks, no window, the white preview", [] {},
+       [&](const std::string& bytes) {
+         EXPECT_EQ(bytes[36], 3);
+         EXPECT_EQ(bytes[37], 0);
+         EXPECT_EQ(bytes[44 + e::Fensteranzahl], 0);
+         const QImage v = Vorschau(bytes, ordner);
+         EXPECT_EQ(v.size(), QSize(200, 148));
+         EXPECT_EQ(v.pixel(0, 0), qRgb(255, 255, 255));
+         bool schwarz = false;
+         for (int y = 0; y < v.height(); ++y)
+           for (int x = 0; x < v.width(); ++x) schwarz = schwarz || v.pixel(x, y) == qRgb(0, 0, 0);
+         EXPECT_TRUE(schwarz);
+       }},
+      {"three windows with the same picture: one embedded, three files after reading",
+       [&] {
+         for (int i = 0; i < 3; ++i) Bild(Fenster("F"), qRgb(0, 90, 0), "gruen.bmp", 5);
+       },
+       [&](const std::string& bytes) {
+         EXPECT_EQ(U32(bytes, 36) & 0xFFFF, 3u);
+         const std::string b0 = Lesen(Bilddateiname(0, ".tmp"));
+         EXPECT_EQ(Lesen(Bilddateiname(1, ".tmp")), b0);
+         EXPECT_EQ(Lesen(Bilddateiname(2, ".tmp")), b0);
+         for (int i = 0; i < 3; ++i) EXPECT_EQ(Bildfarbe(i), qRgb(0, 90, 0));
+       }},
+      {"two pictures, the later window lower in the stacking order",
+       [&] {
+         Tgedit* x = Fenster("X");
+         Tgedit* y = Fenster("Y");
+         Bild(x, qRgb(10, 0, 0), "x.bmp", 1);
+         Bild(y, qRgb(0, 0, 10), "y.bmp", 1);
+         x->Speicherreihenfolge = 1;
+         y->Speicherreihenfolge = 0;
+       },
+       [&](const std::string&) {
+         for (int i = 0; i < 2; ++i) {
+           Tgedit* f = form->AusgabefensterListe.ElementAls<Tgedit>(i);
+           EXPECT_EQ(Bildfarbe(i), f->Ablauf().Titel == "X" ? qRgb(10, 0, 0) : qRgb(0, 0, 10));
+         }
+       }},
+      {"a missing picture file shares its number with no window",
+       [&] {
+         Tgedit* x = Fenster("ohne Datei");
+         Bild(x, qRgb(1, 1, 1), "a.bmp", 1);
+         std::filesystem::remove(Bilddateiname(x->Fensternummer, ".tmp"));
+         Bild(Fenster("A"), qRgb(30, 0, 0), "a.bmp", 1);
+         Bild(Fenster("B"), qRgb(0, 30, 0), "b.bmp", 1);
+       },
+       [&](const std::string&) {
+         EXPECT_EQ(Bildfarbe(0), 0u);
+         EXPECT_EQ(Bildfarbe(1), qRgb(30, 0, 0));
+         EXPECT_EQ(Bildfarbe(2), qRgb(0, 30, 0));
+       }},
+      {"stacking numbers with a gap and a repeat: every window once",
+       [&] {
+         for (const std::uint8_t n : {7, 3, 3})
+           Fenster("S" + std::to_string(n))->Speicherreihenfolge = n;
+       },
+       [&](const std::string&) {
+         ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 3);
+         EXPECT_EQ(form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Titel, "S3");
+         EXPECT_EQ(form->AusgabefensterListe.ElementAls<Tgedit>(2)->Ablauf().Titel, "S7");
+       }},
+      {"current window without client width: the white preview",
+       [&] {
+         Tgedit* f = Fenster("schmal");
+         form->AktuellesAusgabefenster = 0;
+         f->resize(0, f->height());
+       },
+       [&](const std::string& bytes) {
+         EXPECT_EQ(Vorschau(bytes, ordner).size(), QSize(200, 148));
+       }},
+      {"immediate start: kern.exe carried, mode taken, executable",
+       [&] {
+         form->Sofortstartmodus = 1;
+         Ablaufmodus = 1;
+         files::writeFileAtomic(PfadKernExe, kElf);
+       },
+       [&](const std::string&) {
+         EXPECT_EQ(Ablaufmodus, 1);
+         EXPECT_EQ(form->Sofortstartmodus, 1);
+         struct stat st {};
+         ASSERT_EQ(::stat(PfadKernExe.c_str(), &st), 0);
+         EXPECT_TRUE(st.st_mode & S_IXUSR);
+       }},
+      {"immediate start with a program compiled elsewhere: dropped, compiled at first start",
+       [&] {
+         form->Sofortstartmodus = 0;
+         Ablaufmodus = 0;
+         files::writeFileAtomic(PfadKernExe, "MZ\x90\0windows program");
+       },
+       [&](const std::string&) {
+         EXPECT_EQ(Ablaufmodus, 255);
+         EXPECT_FALSE(std::filesystem::exists(PfadKernExe));
+       }},
+      {"immediate start without its program file: compiled at the first start",
+       [&] {
+         form->Sofortstartmodus = 1;
+         Ablaufmodus = 1;
+         std::filesystem::remove(PfadKernExe);
+       },
+       [&](const std::string&) {
+         EXPECT_EQ(form->Sofortstartmodus, 1);
+         EXPECT_EQ(Ablaufmodus, 255);
+       }},
+      {"immediate start before the first compile: an ordinary project",
+       [&] {
+         form->Sofortstartmodus = 1;
+         Ablaufmodus = 255;
+       },
+       [&](const std::string& bytes) {
+         EXPECT_EQ(bytes[44 + e::Sofortstartmodus], '\xFF');
+         EXPECT_EQ(Ablaufmodus, 255);
+       }},
+      {"model editor first: the main window minimised and the model editor started",
+       [&] {
+         form->MitWirkungsgefuege = true;
+         form->WasZuerstLaden = 1;
+       },
+       [&](const std::string&) {
+         EXPECT_TRUE(form->isMinimized());
+         EXPECT_EQ(wirkonStarts, 1);
+       }},
+      {"load order asked: the dialog names the project and answers",
+       [&] {
+         wirkonDa = true;
+         form->MitWirkungsgefuege = true;
+         form->WasZuerstLaden = 2;
+         Projektdateidienste.LadereihenfolgeFragen = [&](const std::string& pfad) {
+           EXPECT_EQ(pfad, ziel);
+           return 2;
+         };
+       },
+       [&](const std::string&) { EXPECT_EQ(wirkonStarts, 1); }},
+      {"load order from the open dialog: its radio buttons answer",
+       [&] {
+         wirkonDa = true;
+         form->MitWirkungsgefuege = true;
+         form->WasZuerstLaden = 2;
+         frage = false;
+         Projektdateidienste.LadereihenfolgeGewaehlt = [] { return 1; };
+       },
+       [&](const std::string&) {
+         EXPECT_EQ(wirkonStarts, 0);
+         EXPECT_FALSE(form->isMinimized());
+       }},
+      {"model editor asked first but not installed: the main program first, no question",
+       [&] {
+         form->MitWirkungsgefuege = true;
+         form->WasZuerstLaden = 2;
+         Projektdateidienste.LadereihenfolgeFragen = [](const std::string&) {
+           ADD_FAILURE() << "asked";
+           return 2;
+         };
+       },
+       [&](const std::string&) {
+         EXPECT_FALSE(form->isMinimized());
+         EXPECT_EQ(form->WasZuerstLaden, 2);
+       }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Zuruecksetzen();
+    protokoll.leeren();
+    resetProjektdatei();
+    wirkonDa = false;
+    wirkonStarts = 0;
+    frage = true;
+    f.vorher();
+    Projektdateidienste.WirkonStarten = [&] { ++wirkonStarts; };
+    ASSERT_EQ(ProjektdateiSchreiben(*form, ziel, true), 1);
+    const std::string bytes = Lesen(ziel);
+    Zuruecksetzen();
+    WirkonVorhanden = wirkonDa;  // the main window looks for it when it is made
+    ASSERT_EQ(ProjektdateiLesen(*form, ziel, frage), 1);
+    f.danach(bytes);
+    EXPECT_TRUE(protokoll.meldungen().empty());
+  }
+}
+
+// ---- Files of older versions, built from the layout ----
+
+// Settings that differ from every default, with a store of each kind.
+TSatz Markeneinstellungen(std::uint16_t build) {
+  TSatz s(Einstellungsblockgroesse);
+  s.I16(e::Links, 15);
+  s.I16(e::Oben, 25);
+  s.U16(e::Breite, 640);
+  s.U16(e::Hoehe, 480);
+  s.U8(e::Bildzwischenspeicher, 1);
+  s.U8(e::Sofortstartmodus, 1);
+  s.I16(e::Geschwindigkeit, 27);
+  s.I32(e::ComAnzahl(1, 1), 2);
+  s.U16(e::Build, build);
+  s.U8(e::MitWirkungsgefuege, 1);
+  s.U8(e::WasZuerstLaden, 0);
+  s.U8(e::Laufmodus, 0);
+  LageSchreiben(s, e::LageEditor, {1, 2, 3, 4, 0});
+  LageSchreiben(s, e::LageStartwerte, {5, 6, 7, 8, 0});
+  LageSchreiben(s, e::LageBereichsgrenzen, {9, 10, 11, 12, 0});
+  s.U8(e::GraphendatenImmerZeichnen, 1);
+  s.I32(e::ComAnzahl(2, 3), 1);
+  s.U8(e::BefehlslisteOffen, 1);
+  s.U8(e::ZeigeBefehle, 0);
+  s.U8(e::ZeigeVariablen, 1);
+  s.U8(e::ZeigeMessbefehle, 0);
+  s.I32(e::Importspalten, 1);
+  s.U8(e::GitterAnzeigen, 1);
+  s.I32(e::Gitterweite, 33);
+  LageSchreiben(s, e::LageErweiterung, {13, 14, 15, 16, 0});
+  s.U8(e::GraphendatenImmerAktualisieren, 0);
+  s.I32(e::ErweiterungSeite, 2);
+  s.I32(e::MausAnzahl, 1);
+  s.U8(e::Fliesskommaemulation, 0);
+  s.I32(e::CassyMessAnzahl, 1);
+  s.I32(e::CassyZaehlAnzahl + 4 * 63, 1);
+  s.U8(e::CassyAutostart, 1);
+  return s;
+}
+
+// A project file as the version would have written it, with the marker settings.
+std::string AltesProjekt(double version, std::uint16_t build, int zusatz = 0) {
+  qubtest::Projektbau p;
+  p.version = version;
+  p.build = build;
+  p.einstellungen = Markeneinstellungen(build);
+  p.kernExe = kElf;
+  p.zusatz = zusatz;
+  return p.bauen();
+}
+
+TEST_F(Projektdatei, EverySettingsGateJustBelowAndAtIt) {
+  struct Gate {
+    const char* name;
+    double version;
+    std::uint16_t build;
+    std::function<void(bool genommen)> pruefen;
+  };
+  const Gate gates[] = {
+      {"main window size", 4.0, 0,
+       [&](bool g) { EXPECT_EQ(LageHauptfenster.width, g ? 640 : 644); }},
+      {"immediate start and speed", 4.2, 0,
+       [&](bool g) {
+         EXPECT_EQ(form->Sofortstartmodus, g ? 1 : 255);
+         EXPECT_EQ(Ablaufmodus, g ? 1 : 255);
+         EXPECT_EQ(form->sgeschwindigkeit->value(), g ? 27 : 20);
+         EXPECT_EQ(Lesen(PfadKernExe), g ? kElf : "<fehlt>");
+       }},
+      {"COM store 1", 4.3, 0,
+       [&](bool g) { EXPECT_EQ(ComAblagen[1].Ablagen[1].Anzahl, g ? 2 : 0); }},
+      {"model document", 4.4, 0,
+       [&](bool g) {
+         EXPECT_EQ(form->MitWirkungsgefuege, g);
+         EXPECT_EQ(Lesen(Tempverzeichnis + "/projekt.wkn"), g ? "WKN" : "<fehlt>");
+       }},
+      {"run mode", 4.4, 13,
+       [&](bool g) {
+         EXPECT_EQ(Startmodus, g ? 0 : 2);
+         EXPECT_EQ(form->KnopfUnten("boriginal"), g);
+         EXPECT_EQ(form->KnopfUnten("breproduktion"), !g);
+       }},
+      {"window positions", 4.4, 14,
+       [&](bool g) {
+         EXPECT_EQ(LageEditor.left, g ? 1 : 20);
+         EXPECT_EQ(LageStartwerte.left, g ? 5 : 0);
+         EXPECT_EQ(LageStartwerte.top, g ? 6 : 120);
+         if (g) {
+           EXPECT_EQ(LageStartwerte.width, 578);  // the size rule up to 4.8/4
+         }
+         EXPECT_EQ(LageBereichsgrenzen.top, g ? 10 : 100);
+       }},
+      {"graph data always drawn", 4.4, 18,
+       [&](bool g) {
+         EXPECT_EQ(form->Menueleiste->Modell().Punkt("mgraphendatenimmerzeichnen").checked, g);
+         EXPECT_EQ(form->Menueleiste->Modell().Punkt("mGraphendatenimmerzeichnen_runtime").checked,
+                   g);
+       }},
+      {"COM stores 2-8", 4.4, 20,
+       [&](bool g) { EXPECT_EQ(ComAblagen[2].Ablagen[3].Anzahl, g ? 1 : 0); }},
+      {"editor panel", 4.4, 21,
+       [&](bool g) {
+         EXPECT_EQ(form->BefehlslisteOffen, g);
+         EXPECT_EQ(form->ZeigeBefehle, !g);
+         EXPECT_EQ(form->ZeigeVariablen, g);
+         EXPECT_EQ(form->ZeigeMessbefehle, !g);
+       }},
+      {"import columns", 4.5, 8,
+       [&](bool g) {
+         EXPECT_EQ(ImportSpalten, g ? 1 : 0);
+         EXPECT_EQ(ImportAblagen[1].Ablagen[1].Anzahl, g ? 1 : 0);
+       }},
+      {"grid", 4.6, 13,
+       [&](bool g) {
+         EXPECT_EQ(Gitter.Anzeigen, g);
+         EXPECT_EQ(form->GitterAnzeigen, g);
+         EXPECT_EQ(Gitter.Weite, g ? 33 : 10);
+       }},
+      {"end of the size rule", 4.8, 4,
+       [&](bool g) { EXPECT_EQ(LageStartwerte.width, g ? 7 : 578); }},
+      {"extension window", 4.9, 2, [&](bool g) { EXPECT_EQ(LageErweiterung.left, g ? 13 : 20); }},
+      {"kern.pas", 4.9, 7,
+       [&](bool g) {
+         EXPECT_EQ(Lesen(Tempverzeichnis + "/kern.pas"), g ? "program kern;" : "<fehlt>");
+       }},
+      {"remarks", 4.9, 11,
+       [&](bool g) {
+         EXPECT_EQ(form->Menueleiste->Modell().Punkt("mGraphendatenimmeraktualisieren").checked,
+                   !g);
+         EXPECT_EQ(Lesen(Tempverzeichnis + "/Bemerkungen.txt"), g ? "Bemerkung" : "<fehlt>");
+       }},
+      {"extension page", 4.9, 28, [&](bool g) { EXPECT_EQ(ErweiterungSeite, g ? 2 : 0); }},
+      {"mouse stores", 4.91, 3,
+       [&](bool g) { EXPECT_EQ(MausAblagen[1].Ablagen[1].Anzahl, g ? 1 : 0); }},
+      {"floating-point choice", 4.92, 2,
+       [&](bool g) { EXPECT_EQ(form->GenaueFehlerbehandlung, !g); }},
+      {"CASSY-S stores", 4.92, 11,
+       [&](bool g) {
+         EXPECT_EQ(CassyAblagen[1].Messwerte[1].Anzahl, g ? 1 : 0);
+         EXPECT_EQ(CassyAblagen[8].Zaehlwerte[8].Anzahl, g ? 1 : 0);
+       }},
+      {"CASSY-S autostart", 4.92, 12, [&](bool g) { EXPECT_EQ(CassyAutostart, g ? 1 : 0); }},
+  };
+  for (const Gate& gate : gates) {
+    for (const bool genommen : {false, true}) {
+      SCOPED_TRACE(std::string(gate.name) + (genommen ? " at the gate" : " just below"));
+      // Just below: the build before, or a version before with a high build.
+      const double version = genommen || gate.build > 0 ? gate.version : gate.version - 0.01;
+      const std::uint16_t build =
+          genommen ? gate.build : (gate.build > 0 ? std::uint16_t(gate.build - 1) : 99);
+      Zuruecksetzen();
+      files::writeFileAtomic(ziel, AltesProjekt(version, build));
+      ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+      gate.pruefen(genommen);
+    }
+  }
+}
+
+TEST_F(Projektdatei, NewerFileReadsWhatItKnowsAndSkipsTheRest) {
+  files::writeFileAtomic(ziel, AltesProjekt(5.0, 1, 2));
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  ASSERT_EQ(protokoll.meldungen().size(), 1u);
+  EXPECT_EQ(protokoll.meldungen()[0].art, Meldungsart::Information);
+  EXPECT_EQ(CassyAutostart, 1);
+  EXPECT_EQ(CassyAblagen[8].Zaehlwerte[8].Anzahl, 1);
+}
+
+TEST_F(Projektdatei, DamagedFilesGive201AndChangeNothing) {
+  struct Fall {
+    const char* name;
+    std::function<std::string()> datei;
+  };
+  auto mitEinstellung = [](std::function<void(TSatz&)> aendern) {
+    std::string b = AltesProjekt(4.93, 8);
+    TSatz s(b.substr(44, Einstellungsblockgroesse), Einstellungsblockgroesse);
+    aendern(s);
+    return b.replace(44, Einstellungsblockgroesse, s.Bytes());
+  };
+  const Fall faelle[] = {
+      {"a window count without its records",
+       [&] { return mitEinstellung([](TSatz& s) { s.U8(e::Fensteranzahl, 1); }); }},
+      {"51 import columns",
+       [&] { return mitEinstellung([](TSatz& s) { s.I32(e::Importspalten, 51); }); }},
+      {"a store count above 65535",
+       [&] { return mitEinstellung([](TSatz& s) { s.I32(e::MausAnzahl + 8, 65536); }); }},
+      {"a negative store count",
+       [&] { return mitEinstellung([](TSatz& s) { s.I32(e::CassyZaehlAnzahl, -1); }); }},
+      {"an unknown immediate-start mode",
+       [&] { return mitEinstellung([](TSatz& s) { s.U8(e::Sofortstartmodus, 7); }); }},
+      {"a store count without its block",
+       [&] { return mitEinstellung([](TSatz& s) { s.I32(e::CassyMessAnzahl + 4, 1); }); }},
+      {"items missing at the end",
+       [&] {
+         std::string b = AltesProjekt(4.93, 8);
+         b.resize(b.size() - 20);
+         for (int i = 0; i < 4; ++i) b[32 + i] = static_cast<char>(b.size() >> (8 * i));
+         return b;
+       }},
+      {"an empty settings block",
+       [] {
+         ContainerSchreiber w(typname::Projekt, 0);
+         w.BlockSchreiben("");
+         return w.Inhalt();
+       }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Zuruecksetzen();
+    protokoll.leeren();
+    Fenster("bleibt");
+    Fuellen(ComAblagen[3].Ablagen[3], 5, [](int i) { return R(i); });
+    form->Sofortstartmodus = 2;
+    files::writeFileAtomic(ziel, f.datei());
+    EXPECT_EQ(ProjektdateiLesen(*form, ziel, true), 201);
+    EXPECT_EQ(form->AusgabefensterListe.Anzahl(), 1);
+    EXPECT_EQ(ComAblagen[3].Ablagen[3].Anzahl, 5);
+    EXPECT_EQ(form->Sofortstartmodus, 2);
+    ASSERT_FALSE(protokoll.texte().empty());
+    EXPECT_EQ(protokoll.texte().back(), "Datei ist beschädigt");
+    // The working files the editors expect exist all the same.
+    EXPECT_TRUE(std::filesystem::exists(PfadTempPwk));
+    EXPECT_FALSE(MenueaufbauGesperrt);
+  }
+  // A settings block shorter than its fields reads the rest as zero.
+  ContainerSchreiber w(typname::Projekt, 0);
+  std::string kurz(12, '\0');
+  kurz[e::Sofortstartmodus] = '\xFF';
+  w.BlockSchreiben(kurz);
+  for (int i = 0; i < 10; ++i) w.BlockSchreiben("");  // sections, kern.pas, remarks, preview
+  files::writeFileAtomic(ziel, w.Inhalt());
+  Zuruecksetzen();
+  EXPECT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  EXPECT_FALSE(form->GenaueFehlerbehandlung);  // its byte lies beyond the block
+  // Missing and foreign files.
+  EXPECT_EQ(ProjektdateiLesen(*form, ziel + ".fehlt", true), 200);
+  ContainerSchreiber fremd(typname::Kernprogramm, 0);
+  files::writeFileAtomic(ziel, fremd.Inhalt());
+  EXPECT_EQ(ProjektdateiLesen(*form, ziel, true), 202);
+}
+
+// The checking reader over every cut of a saved project and over changed length and count
+// fields: a defined code, and only counts that a writer makes when it accepts.
+TEST_F(Projektdatei, ReaderOverCutAndCountChangedProjects) {
+  Bild(Fenster("F"), qRgb(1, 2, 3), "f.bmp", 1);
+  Fuellen(ComAblagen[2].Ablagen[1], 3, [](int i) { return R(i); });
+  Fuellen(MausAblagen[1].Ablagen[2], 2, [](int i) { return TMausbewegung{i, i}; });
+  Fuellen(CassyAblagen[3].Zaehlwerte[1], 1, [](int) { return TCassywert{}; });
+  ImportSpalten = 1;
+  Fuellen(ImportAblagen[1].Ablagen[8], 2, [](int i) { return R(i); });
+  ASSERT_EQ(Speichern(ziel), 1);
+  const std::string bytes = Lesen(ziel);
+  auto lesen = [](std::string b) {
+    for (int i = 0; i < 4 && b.size() >= TDateikopf::kGroesse; ++i)
+      b[32 + i] = static_cast<char>(b.size() >> (8 * i));
+    ContainerLeser r;
+    const int c = r.DatenOeffnen(std::move(b), typname::Projekt);
+    if (c != 1) return c;
+    TProjektdaten d;
+    const int code = ProjektdatenLesen(r, d);
+    if (code == 1) {
+      EXPECT_LE(d.Fenster.size(), 255u);
+      EXPECT_LE(d.Import.size(), 50u);
+    }
+    return code;
+  };
+  EXPECT_EQ(lesen(bytes), 1);
+  for (std::size_t n = 0; n < bytes.size(); n += 3) {
+    const int c = lesen(bytes.substr(0, n));
+    EXPECT_TRUE(c == 201 || c == 1) << n;
+  }
+  for (std::size_t o = 40; o + 4 <= bytes.size(); o += 2)
+    for (const std::uint32_t wert : {0u, 65536u, 0xFFFFFFFFu}) {
+      std::string b = bytes;
+      for (int i = 0; i < 4; ++i) b[o + i] = static_cast<char>(wert >> (8 * i));
+      const int c = lesen(b);
+      EXPECT_TRUE(c == 1 || c == 201) << o << " " << wert;
+    }
+}
+
+TEST_F(Projektdatei, MainWindowLargerThanTheDesktopIsKeptToIt) {
+  qubtest::Projektbau p;
+  p.einstellungen.U8(e::Sofortstartmodus, 255);
+  p.einstellungen.U16(e::Breite, 65535);
+  p.einstellungen.U16(e::Hoehe, 65535);
+  files::writeFileAtomic(ziel, p.bauen());
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  EXPECT_EQ(LageHauptfenster.width, 65535);
+  EXPECT_LE(form->size().width(), GroessteFenstergroesse().width());
+  EXPECT_LE(form->size().height(), GroessteFenstergroesse().height());
+}
+
+TEST_F(Projektdatei, MoreThan255WindowsAreRefusedBeforeAnythingIsWritten) {
+  for (int i = 0; i < 256; ++i) new Tgedit(*form);
+  EXPECT_NE(ProjektdateiSchreiben(*form, ziel, true), 1);
+  EXPECT_FALSE(std::filesystem::exists(ziel));
+  ASSERT_EQ(protokoll.texte().size(), 1u);
+  EXPECT_EQ(protokoll.texte()[0], ZuVieleAusgabefensterText);
+}
+
+// The size limit of the process makes the save fail half-way: the old project stays whole.
+TEST_F(Projektdatei, SaveFailingHalfWayLeavesTheOldProject) {
+  Fenster("alt");
+  ASSERT_EQ(Speichern(ziel), 1);
+  const std::string vorher = Lesen(ziel);
+  Fuellen(CassyAblagen[2].Messwerte[4], kAblagegroesse, [](int i) {
+    return TCassywert{R(i), R(i)};
+  });
+  const int ergebnis = qubtest::MitDateigrenze(65536, [&] { return Speichern(ziel); });
+  EXPECT_NE(ergebnis, 1);
+  EXPECT_EQ(Lesen(ziel), vorher);
+  ASSERT_FALSE(protokoll.texte().empty());
+  EXPECT_NE(protokoll.texte().back().find("konnte nicht geschrieben werden"), std::string::npos);
+  int dateien = 0;
+  for (const auto& eintrag : std::filesystem::directory_iterator(ordner))
+    dateien += eintrag.path().filename().string().rfind("projekt", 0) == 0;
+  EXPECT_EQ(dateien, 1);
+}
+
+}  // namespace
+}  // namespace qubra

@@ -2,6 +2,8 @@
 #include "qubra/output/geditneu.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QPointer>
 #include <QWidget>
 #include <cstdlib>
@@ -20,6 +21,9 @@ std::vector<QPointer<QWidget>> gWindowsBefore;
 
 void caseStart() {
   platform::messages::restartTransport();  // takes the new station
+  // The pointer starts where no window of the case can be: a move to the place where an
+  // earlier case left it would deliver no event.
+  QCursor::setPos(-1, -1);
   gWindowsBefore.clear();
   for (QWidget* w : QApplication::topLevelWidgets()) gWindowsBefore.emplace_back(w);
 }

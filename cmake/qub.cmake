@@ -90,14 +90,15 @@ function(qub_add_test name)
 endfunction()
 
 # qub_add_bench(name SOURCES ... [LIBS ...]) -> a Google Benchmark program in build/bench. It sees
-# its own folder and the test folder it mirrors (bench/X -> tests/X) for shared fixtures.
+# its own folder, the test folder it mirrors (bench/X -> tests/X) for shared fixtures, and
+# bench/support.
 function(qub_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   qub_current_folder(folder)
   string(REGEX REPLACE "^bench/" "tests/" mirrored ${folder})
-  set(folders ${folder})
+  set(folders ${folder} bench/support)
   if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${mirrored})
     list(APPEND folders ${mirrored})
   endif()

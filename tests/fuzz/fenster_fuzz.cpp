@@ -38,9 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)bereit;
   platform::ui::Script::clear();
   std::string bytes(qubfuzz::bytes(data, size));
-  // The size field follows the input, so that the records are reached.
-  if (bytes.size() >= TDateikopf::kGroesse)
-    for (int i = 0; i < 4; ++i) bytes[32 + i] = static_cast<char>(bytes.size() >> (8 * i));
+  qubfuzz::containerSizeFollowsInput(bytes, TDateikopf::kGroesse);
   ContainerLeser r;
   if (r.DatenOeffnen(std::move(bytes), typname::Ausgabefenster) != 1) return 0;
   const TSatzversion v{r.Version(), 1};

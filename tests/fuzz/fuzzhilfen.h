@@ -26,6 +26,13 @@ inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// Container files: the size field (bytes 32..35) follows the input, so that a reader gets past
+// its size check to the records.
+inline void containerSizeFollowsInput(std::string& bytes, std::size_t headerSize) {
+  if (bytes.size() < headerSize) return;
+  for (int i = 0; i < 4; ++i) bytes[32 + i] = static_cast<char>(bytes.size() >> (8 * i));
+}
+
 }  // namespace qubfuzz
 
 #define QUBFUZZ_CHECK(cond)               \

@@ -42,9 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   platform::ui::Script::clear();
   std::string bytes(qubfuzz::bytes(data, size));
-  // The size field follows the input, so that the items are reached.
-  if (bytes.size() >= TDateikopf::kGroesse)
-    for (int i = 0; i < 4; ++i) bytes[32 + i] = static_cast<char>(bytes.size() >> (8 * i));
+  qubfuzz::containerSizeFollowsInput(bytes, TDateikopf::kGroesse);
   if (!qubfuzz::writeFile(pfad, bytes)) return 0;
   const auto pkp = platform::files::readFile(PfadTempPkp);
   const std::uint64_t stand = Ablagenstand();

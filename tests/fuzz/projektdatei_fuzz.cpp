@@ -26,9 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)bereit;
   platform::ui::Script::clear();
   std::string bytes(qubfuzz::bytes(data, size));
-  // The size field follows the input, so that the items are reached.
-  if (bytes.size() >= TDateikopf::kGroesse)
-    for (int i = 0; i < 4; ++i) bytes[32 + i] = static_cast<char>(bytes.size() >> (8 * i));
+  qubfuzz::containerSizeFollowsInput(bytes, TDateikopf::kGroesse);
   ContainerLeser r;
   const int offen = r.DatenOeffnen(std::move(bytes), typname::Projekt);
   QUBFUZZ_CHECK(offen == 1 || offen == 201 || offen == 202);

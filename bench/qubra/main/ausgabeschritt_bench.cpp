@@ -24,6 +24,7 @@
 #include <functional>
 #include <iostream>
 
+#include "bench/support/benchscratch.h"
 #include "platform/messages/qtpump.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
@@ -340,13 +341,7 @@ int main(int argc, char** argv) {
   }
   ::close(sv[1]);
   gRohFd = sv[0];
-  const std::string scratch =
-      std::filesystem::temp_directory_path().string() + "/qubbench-" + std::to_string(::getpid());
-  std::filesystem::create_directories(scratch + "/run");
-  std::filesystem::permissions(scratch + "/run", std::filesystem::perms::owner_all);
-  ::setenv("XDG_RUNTIME_DIR", (scratch + "/run").c_str(), 1);
-  ::setenv("QUBRA_WINDIR", (scratch + "/windows").c_str(), 1);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const std::string scratch = qubbench::makeScratch();
   QApplication app(argc, argv);
   platform::ui::Script::activate();
   // A program folder with the runtime files, as the installation holds them.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/benchscratch.h"
 #include "platform/files/atomicfile.h"
 #include "platform/messages/qtpump.h"
 #include "platform/text/real48.h"
@@ -109,13 +110,7 @@ BENCHMARK(Laden)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string scratch =
-      std::filesystem::temp_directory_path().string() + "/qubbench-" + std::to_string(::getpid());
-  std::filesystem::create_directories(scratch + "/run");
-  std::filesystem::permissions(scratch + "/run", std::filesystem::perms::owner_all);
-  ::setenv("XDG_RUNTIME_DIR", (scratch + "/run").c_str(), 1);
-  ::setenv("QUBRA_WINDIR", (scratch + "/windows").c_str(), 1);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const std::string scratch = qubbench::makeScratch();
   QApplication app(argc, argv);
   platform::ui::Script::activate();
   DateimeldungAnzeigeSetzen([](const Dateimeldung&) { return false; });

@@ -77,11 +77,15 @@ void TEditordatei::Fehler(const char* text) const {
   platform::ui::errorBox(Elternfenster, QStringLiteral("Fehler"), QString::fromUtf8(text));
 }
 
+int TEditordatei::SpeichernFragen() const {
+  return platform::ui::confirmBox(Elternfenster, QStringLiteral("Bestätigung"),
+                                  QStringLiteral("Änderungen speichern ?"),
+                                  platform::ui::Buttons::YesNoCancel);
+}
+
 bool TEditordatei::AenderungenSichern() {
   if (!editor_.DokumentGeaendert) return true;
-  const int antwort = platform::ui::confirmBox(Elternfenster, QStringLiteral("Bestätigung"),
-                                               QStringLiteral("Änderungen speichern ?"),
-                                               platform::ui::Buttons::YesNoCancel);
+  const int antwort = SpeichernFragen();
   if (antwort == platform::ui::IDCANCEL) return false;
   if (antwort != platform::ui::IDYES) return true;
   Speichern();
@@ -272,9 +276,7 @@ void TEditordatei::ZuletztOeffnen(std::size_t k) {
 
 bool TEditordatei::SchliessenErlaubt() {
   if (!editor_.DokumentGeaendert) return true;
-  const int antwort = platform::ui::confirmBox(Elternfenster, QStringLiteral("Bestätigung"),
-                                               QStringLiteral("Änderungen speichern ?"),
-                                               platform::ui::Buttons::YesNoCancel);
+  const int antwort = SpeichernFragen();
   if (antwort == platform::ui::IDCANCEL) return false;
   if (antwort != platform::ui::IDYES) return true;
   // This path shows no author dialog.

@@ -110,6 +110,8 @@ class TEditordatei {
 
  private:
   void Fehler(const char* text) const;
+  // "Änderungen speichern ?" with Yes, No, Cancel; the box's answer.
+  int SpeichernFragen() const;
 
   TEditor& editor_;
   std::unique_ptr<files::TWKN_File> dokument_;

@@ -35,16 +35,10 @@ std::int32_t Zustandscode(const QWidget* rahmen) {
   return rahmen->isMaximized() ? 3 : 9;
 }
 
-// The unpacked picture of a packed file; nullopt when it cannot be unpacked.
+// The unpacked picture of a packed file; nullopt when it cannot be unpacked whole.
 std::optional<std::string> Entpackt(const std::string& gepackt, const std::string& ziel) {
-  std::int32_t n = 0;
-  try {
-    n = DateiEntpacken(gepackt, ziel);
-  } catch (const std::exception&) {
-    n = 0;
-  }
   std::optional<std::string> inhalt;
-  if (n > 0) inhalt = files::readFile(ziel);
+  if (DateiVollstaendigEntpacken(gepackt, ziel)) inhalt = files::readFile(ziel);
   std::error_code fehler;
   fs::remove(ziel, fehler);
   return inhalt;

@@ -262,13 +262,32 @@ std::int32_t DateiPacken(std::string_view quelle, std::string_view ziel) {
   return lzrw.Compress();
 }
 
-std::int32_t DateiEntpacken(std::string_view quelle, std::string_view ziel) {
-  if (AltesPackformatEntpacken(quelle, ziel) == 0) return 0;
+namespace {
+
+Tlzrw1& EntpackerFuer(std::string_view quelle, std::string_view ziel) {
   Tlzrw1& lzrw = HauptKompressor();
   lzrw.CompressMode = TCompressMode::Good;
   lzrw.InputFile = std::string(quelle);
   lzrw.OutputFile = std::string(ziel);
-  return lzrw.Decompress();
+  return lzrw;
+}
+
+}  // namespace
+
+std::int32_t DateiEntpacken(std::string_view quelle, std::string_view ziel) {
+  if (AltesPackformatEntpacken(quelle, ziel) == 0) return 0;
+  return EntpackerFuer(quelle, ziel).Decompress();
+}
+
+bool DateiVollstaendigEntpacken(std::string_view quelle, std::string_view ziel) {
+  if (AltesPackformatEntpacken(quelle, ziel) == 0) return true;
+  Tlzrw1& lzrw = EntpackerFuer(quelle, ziel);
+  try {
+    lzrw.Decompress();
+  } catch (const ELzrw1Exception&) {
+    return false;
+  }
+  return lzrw.Meldung().empty();
 }
 
 int AltesPackformatEntpacken(std::string_view quelle, std::string_view ziel) {

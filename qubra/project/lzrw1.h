@@ -85,6 +85,9 @@ std::int32_t DateiPacken(std::string_view quelle, std::string_view ziel);
 // by identifier; the number of bytes written. Throws ELzrw1Exception only when source or
 // target cannot be opened.
 std::int32_t DateiEntpacken(std::string_view quelle, std::string_view ziel);
+// The same, for callers that must not take a damaged stream for a picture: true only when the
+// whole source was decoded (either format) and written.
+bool DateiVollstaendigEntpacken(std::string_view quelle, std::string_view ziel);
 
 // The older packed format: 0 done; 1 source cannot be opened; 2 target cannot be created;
 // 3 identifier incomplete; 4 wrong identifier; 5 block length incomplete; 6 block incomplete or

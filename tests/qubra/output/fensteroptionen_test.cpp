@@ -347,14 +347,20 @@ TEST_F(Bildexport, EinFehlgeschlagenerExportLaesstDasZielStehen) {
   Zuweisen(*f, Qt::red, 1);
   const std::string ziel = qubtest::makeTempDir("ziel") + "/da.bmp";
   qubtest::writeFile(ziel, "vorher");
-  qubtest::writeFile(Gepackt(*f), std::string(200, '\x5A'));
-  fragen = {true};
-  ui::FileDialogScript::queueSave(QString::fromStdString(ziel));
-  f->HintergrundbildExportieren();
-  EXPECT_EQ(Lesen(ziel), "vorher");
-  ASSERT_EQ(ui::Script::boxes().size(), 1U);
-  EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
-  EXPECT_TRUE(ui::Script::boxes()[0].text.contains(QStringLiteral("unverändert")));
+  const std::string gepackt = Lesen(Gepackt(*f));
+  // A foreign file, and a stream cut in half that would unpack to a part of the picture.
+  for (const std::string& inhalt :
+       {std::string(200, '\x5A'), gepackt.substr(0, gepackt.size() / 2)}) {
+    ui::Script::clear();
+    qubtest::writeFile(Gepackt(*f), inhalt);
+    fragen = {true};
+    ui::FileDialogScript::queueSave(QString::fromStdString(ziel));
+    f->HintergrundbildExportieren();
+    EXPECT_EQ(Lesen(ziel), "vorher");
+    ASSERT_EQ(ui::Script::boxes().size(), 1U);
+    EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+    EXPECT_TRUE(ui::Script::boxes()[0].text.contains(QStringLiteral("unverändert")));
+  }
 }
 
 }  // namespace

@@ -288,6 +288,30 @@ TEST_F(KompressionDateien, AltesFormatGibtNull) {
   EXPECT_EQ(AltesPackformatEntpacken(dir + "/alt.tmp", dir + "/kein/c.bmp"), 2);
 }
 
+// Only a stream decoded whole counts: a cut one, a foreign file and a missing one do not.
+TEST_F(KompressionDateien, VollstaendigEntpacktNurGanzeStroeme) {
+  const std::string bild = qubtest::bildartig(40000);
+  const std::string gut = StromPacken(bild, TCompressMode::Good);
+  struct Fall {
+    const char* name;
+    std::string inhalt;
+    bool ganz;
+  } faelle[] = {
+      {"Good", gut, true},
+      {"Fast", StromPacken(bild, TCompressMode::Fast), true},
+      {"altes Format", std::string(kKennungAlt) + bytes({7, 0, 0x40, 0x80, 0, 0, 0, 4, 0x5A}),
+       true},
+      {"abgeschnitten", gut.substr(0, gut.size() / 2), false},
+      {"fremd", "Dies ist kein Strom.", false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    qubtest::writeFile(dir + "/q.tmp", f.inhalt);
+    EXPECT_EQ(DateiVollstaendigEntpacken(dir + "/q.tmp", dir + "/z.bmp"), f.ganz);
+  }
+  EXPECT_FALSE(DateiVollstaendigEntpacken(dir + "/fehlt.tmp", dir + "/z.bmp"));
+}
+
 TEST_F(KompressionDateien, FremdeDateiLaesstLeeresZiel) {
   qubtest::writeFile(dir + "/fremd.tmp", "Dies ist kein Strom.");
   qubtest::writeFile(dir + "/ziel.bmp", "alt");

@@ -613,7 +613,9 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
 
   if (fenster_.Minimiert()) {
     KnopfSetzen("bpause", true);
-    KernSenden(wm_kernpause);
+    // Posted behind wm_KernStarten: sent, it would be taken before the run begins, and the
+    // start would set the program running again while the button shows it paused.
+    msg::postMessage(kern, wm_kernpause, 0, 0);
   }
 }
 

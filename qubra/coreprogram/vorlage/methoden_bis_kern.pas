@@ -151,7 +151,8 @@ end;
 
 procedure TKern.qubra2kern_pause(var Msg: TMessage);
 begin
-  if pgm_ablauf = pl_stop then KernWeiter else KernStop;
+  { A single step not yet ended counts as paused, as the main window shows it. }
+  if pgm_ablauf in [pl_stop, pl_einzel] then KernWeiter else KernStop;
 end;
 
 procedure TKern.qubra2kern_einzelschritt(var Msg: TMessage);

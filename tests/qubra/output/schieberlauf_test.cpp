@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,35 @@ class SchieberLauf : public qubtest::Ausgabelauffixture {
                             60000);
   }
   std::string Log() { return lesen(Tempverzeichnis + "/kern.log") + lesen(PfadTErr); }
+  // The program and its output variables, each from 0 to `bis`, ready to start.
+  bool ProgrammBereit(const qubtest::Zeilen& programm, std::initializer_list<const char*> variablen,
+                      const char* bis) {
+    coreprogram::zeilenSchreiben(PfadTempPkp, programm);
+    coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
+    std::vector<std::string> dat = {"Standard", "Alternative 1", "Alternative 2", "1"};
+    for (const char* v : variablen)
+      dat.insert(dat.end(), 3, qubtest::datZeile(v, "", "0", bis, "", "0", bis, "0"));
+    qubtest::writeFile(PfadTempDat, qubtest::crlf(dat));
+    AusgabevariablenErmitteln();
+    return ArbeitslisteSchreiben();
+  }
+  // Fifty steps of n, held for the run-control button before the first and after it.
+  static qubtest::Zeilen FuenfzigSchritte() {
+    return {"n = 0",
+            "repeat until ablauf_start",
+            "for i = 1 to 50 do",
+            "begin",
+            "  n = n + 1",
+            "  Ausgabe(n)",
+            "  if n = 1 then repeat until ablauf_start",
+            "end",
+            "repeat until ablauf_start"};
+  }
+  // Esc, typed into an output window, ends the run.
+  bool Beendet(QWidget* f) {
+    Taste(f, Qt::Key_Escape);
+    return qubtest::waitFor([&] { return !form_->KernLaeuft && !form_->KernProzess; }, 30000);
+  }
 };
 
 TEST_F(SchieberLauf, KlicksUndTastenWaehrendZweihundertSchritten) {
@@ -74,14 +104,7 @@ TEST_F(SchieberLauf, KlicksUndTastenWaehrendZweihundertSchritten) {
                                     "  if n = 100 then repeat until ablauf_start",
                                     "end",
                                     "repeat until ablauf_start"};
-  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
-  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
-  std::vector<std::string> dat = {"Standard", "Alternative 1", "Alternative 2", "1"};
-  for (const char* v : {"n", "a", "b", "c", "d"})
-    dat.insert(dat.end(), 3, qubtest::datZeile(v, "", "0", "200", "", "0", "200", "0"));
-  qubtest::writeFile(PfadTempDat, qubtest::crlf(dat));
-  AusgabevariablenErmitteln();
-  ASSERT_TRUE(ArbeitslisteSchreiben());
+  ASSERT_TRUE(ProgrammBereit(programm, {"n", "a", "b", "c", "d"}, "200"));
 
   // The copy of the push button in a second window; the sliders in the active window.
   Tgedit* zweites = Ausgabefenster();
@@ -159,12 +182,56 @@ TEST_F(SchieberLauf, KlicksUndTastenWaehrendZweihundertSchritten) {
     ASSERT_EQ(zeilen[i], (std::vector<double>{0, i + 1.0, 31, b31, 1, 0})) << i;
 
   // Esc stops the run.
-  Taste(f, Qt::Key_Escape);
-  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->KernLaeuft && !form_->KernProzess; }, 30000))
-      << Log();
+  ASSERT_TRUE(Beendet(f)) << Log();
   EXPECT_EQ(Zeilen().size(), 200u);
   EXPECT_EQ(KernFenster, 0u);
   EXPECT_TRUE(ui::Script::boxes().empty());
+}
+
+// A pause toggled while the program holds in its own run-button loop after a single step:
+// the step is not over yet, but the main window shows the run paused, so the toggle continues
+// it, as the button shows.
+TEST_F(SchieberLauf, PauseNachEinzelschrittVorDemNaechstenHalt) {
+  ASSERT_TRUE(ProgrammBereit(FuenfzigSchritte(), {"n"}, "50"));
+  Tgedit* f = Ausgabefenster();
+
+  form_->mstart_modellClick();
+  ASSERT_TRUE(Wartet("Ablauf starten")) << Log();
+  Taste(f, Qt::Key_Space);  // paused before the first step
+  ASSERT_TRUE(form_->KnopfUnten("bpause"));
+  Taste(f, Qt::Key_Return);
+  Taste(f, Qt::Key_Shift);  // one step: row 1, then the program holds for the button
+  ASSERT_TRUE(Wartet("Ablauf neu starten")) << Log();
+  EXPECT_EQ(qubtest::werteZeilen(1).size(), 1u);
+  ASSERT_TRUE(form_->KnopfUnten("bpause"));
+
+  Taste(f, Qt::Key_Space);
+  EXPECT_FALSE(form_->KnopfUnten("bpause"));
+  Taste(f, Qt::Key_Return);  // the run goes on to its end
+  ASSERT_TRUE(qubtest::waitFor([&] { return qubtest::werteZeilen(1).size() == 50; }, 30000))
+      << Log();
+  EXPECT_TRUE(Beendet(f)) << Log();
+}
+
+// A run started with the main window minimised starts paused, and restoring the window lets
+// it go on, as the pause button shows.
+TEST_F(SchieberLauf, MinimiertGestartetPausiert) {
+  ASSERT_TRUE(ProgrammBereit(FuenfzigSchritte(), {"n"}, "50"));
+  Tgedit* f = Ausgabefenster();
+
+  form_->showMinimized();
+  ASSERT_TRUE(qubtest::waitFor([&] { return form_->isMinimized(); }));
+  form_->mstart_modellClick();
+  ASSERT_TRUE(Wartet("Ablauf starten")) << Log();
+  EXPECT_TRUE(form_->KnopfUnten("bpause"));
+  form_->showNormal();
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->KnopfUnten("bpause"); }));
+  Taste(f, Qt::Key_Return);
+  ASSERT_TRUE(Wartet("Ablauf neu starten")) << Log();
+  Taste(f, Qt::Key_Return);
+  ASSERT_TRUE(qubtest::waitFor([&] { return qubtest::werteZeilen(1).size() == 50; }, 30000))
+      << Log();
+  EXPECT_TRUE(Beendet(f)) << Log();
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ std::vector<std::string> Anwendungsordner() {
   return ordner;
 }
 
-// mimeapps.list files in the order the specification gives them weight.
+// mimeapps.list files in the XDG order of precedence.
 std::vector<std::string> Zuordnungslisten() {
   std::vector<std::string> listen;
   if (const std::string home = KonfigHome(); !home.empty())

@@ -154,13 +154,8 @@ void Tqubraform::WMCleargraf() {
 void Tqubraform::WMNeugraf() {
   // Slot 0 carries the marker while the new graph is announced.
   Datenzeile[0] = NeugrafMarke;
-  for (TAusgabefensterAblauf* f : AblaufFenster()) {
-    try {
-      f->Animationsschritt();
-    } catch (const ERangeError&) {
-    }
-    f->GraphenNeuerAbschnitt();
-  }
+  Animationsschritte();
+  for (TAusgabefensterAblauf* f : AblaufFenster()) f->GraphenNeuerAbschnitt();
   WerteDateiLeeren();
   Datenzeile[0] = Real48();
 }

@@ -30,7 +30,6 @@
 #include "qubra/devices/messgeraete.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
-#include "qubra/main/werkzeugcursor.h"
 
 namespace qubra {
 
@@ -136,7 +135,6 @@ void Tqubraform::FormCreate() {
     UpdateMenuItems();
   });
   MenueleisteAufbauen(FensterartKeines);
-  WerkzeugcursorLaden();
   Bildzwischenspeicher = true;
 
   ZeichnenGesperrt = false;

@@ -48,11 +48,6 @@ constexpr TCursorbild Cursorbilder[] = {
 // The hot spot: the centre of the cross in the upper left; the kind's sign sits lower right.
 constexpr int Heiss = 7;
 
-std::map<int, QCursor>& Tabelle() {
-  static std::map<int, QCursor> t;
-  return t;
-}
-
 int aktuell = crStandard;
 
 void Zeichen(QPainter& p, TZeichen z) {
@@ -144,13 +139,17 @@ QCursor Cursor(TZeichen z) {
   return QCursor(bild, Heiss, Heiss);
 }
 
-}  // namespace
-
-void WerkzeugcursorLaden() {
-  auto& t = Tabelle();
-  if (!t.empty()) return;
-  for (const TCursorbild& c : Cursorbilder) t.emplace(c.nummer, Cursor(c.zeichen));
+// Painted on first use, not at start: most sessions never pick a creation tool.
+const std::map<int, QCursor>& Tabelle() {
+  static const std::map<int, QCursor> t = [] {
+    std::map<int, QCursor> r;
+    for (const TCursorbild& c : Cursorbilder) r.emplace(c.nummer, Cursor(c.zeichen));
+    return r;
+  }();
+  return t;
 }
+
+}  // namespace
 
 std::optional<QCursor> Werkzeugcursor(int nummer) {
   const auto& t = Tabelle();

@@ -1,6 +1,6 @@
 // The screen cursors of the creation tools and of the zero-point picks: our own 32 x 32
-// pictures, registered at start under their numbers 3000 to 3017 (there is no 3010). The screen
-// cursor is the application's one override cursor (platform/ui/screencursor.h).
+// pictures under their numbers 3000 to 3017 (there is no 3010), painted once on first use. The
+// screen cursor is the application's one override cursor (platform/ui/screencursor.h).
 #pragma once
 
 #include <QCursor>
@@ -13,8 +13,6 @@ namespace qubra {
 inline constexpr int crStandard = 0;
 inline constexpr int crKreuz = -3;
 
-// Registers the pictures; a second call changes nothing.
-void WerkzeugcursorLaden();
 // The registered cursor of a number, nullopt for a number without one.
 std::optional<QCursor> Werkzeugcursor(int nummer);
 // Screen.Cursor := nummer: `crStandard` gives the windows their own cursors back, `crKreuz` the

@@ -12,9 +12,8 @@
 namespace qubra {
 namespace {
 
-// Loads the pictures and leaves no screen cursor behind.
+// Leaves no screen cursor behind.
 struct Cursorbereich {
-  Cursorbereich() { WerkzeugcursorLaden(); }
   ~Cursorbereich() { BildschirmcursorSetzen(crStandard); }
 };
 
@@ -34,9 +33,8 @@ TEST(Werkzeugcursor, SiebzehnEigeneBilder) {
   }
   // Every kind has a picture of its own.
   EXPECT_EQ(bilder.size(), 17u);
-  // Loading again keeps the pictures.
+  // The pictures are painted once: every lookup gives the same one.
   const qint64 vorher = Werkzeugcursor(3003)->pixmap().cacheKey();
-  WerkzeugcursorLaden();
   EXPECT_EQ(Werkzeugcursor(3003)->pixmap().cacheKey(), vorher);
 }
 

@@ -30,6 +30,7 @@
 #include "qubra/devices/messgeraete.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
+#include "qubra/main/wirkonverbindung.h"
 
 namespace qubra {
 
@@ -178,8 +179,7 @@ void Tqubraform::FormCreate() {
   KernFenster = 0;
   WirkonFenster = 0;
 
-  WirkonVorhanden = files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon.exe")) ||
-                    files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon"));
+  WirkonVorhanden = WirkonImProgrammverzeichnis(Programmverzeichnis);
   Menueleiste->Modell().ErstellungFreigaben(WirkonVorhanden);
   Menueleiste->Abgleichen();
   ObenRechts = Einstellung("Position_Oben_Rechts", "0") == "1";

@@ -30,10 +30,8 @@ void Tqubraform::WMWirkonFenster(msg::WPARAM fenster) {
   WirkonFenster = static_cast<msg::HWND>(fenster);
   if (WirkonFenster != 0 && WirkonFenster != vorher)
     msg::sendMessage(WirkonFenster, wm_wirkon_qubra_fenster, handle_, 0);
-  const bool vorhanden = WirkonFenster != 0 ||
-                         files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon.exe")) ||
-                         files::existsIgnoreCase(files::join(Programmverzeichnis, "wirkon"));
-  Menueleiste->Modell().WirkonFreigaben(vorhanden);
+  Menueleiste->Modell().WirkonFreigaben(WirkonFenster != 0 ||
+                                        WirkonImProgrammverzeichnis(Programmverzeichnis));
   UpdateMenuItems();
 }
 

@@ -88,6 +88,11 @@ std::string StartwerteDateienSchreiben(const std::string& tempverzeichnis) {
   return {};
 }
 
+bool WirkonImProgrammverzeichnis(const std::string& programmverzeichnis) {
+  return files::existsIgnoreCase(files::join(programmverzeichnis, "wirkon.exe")) ||
+         files::existsIgnoreCase(files::join(programmverzeichnis, "wirkon"));
+}
+
 TWirkonaufruf WirkonAufruf(const std::string& programmverzeichnis, const std::string& projektpfad,
                            const std::string& tempverzeichnis, bool mitWirkungsgefuege) {
   TWirkonaufruf a;

@@ -23,6 +23,9 @@ std::string ZeitzeileMitGrenzen(std::string zeile);
 // file replaced atomically. The German text of the first failure, empty when all went well.
 std::string StartwerteDateienSchreiben(const std::string& tempverzeichnis);
 
+// Whether the model editor lies in the program folder ("wirkon.exe" or "wirkon", any case).
+bool WirkonImProgrammverzeichnis(const std::string& programmverzeichnis);
+
 // The editor's program and arguments: the document is the project's diagram in the temp folder
 // when the project carries one, else the diagram beside the project file when it exists.
 struct TWirkonaufruf {

@@ -42,6 +42,19 @@ class Protokoll : public ::testing::Test {
     qubtest::writeFile(PfadTempDw2, dwk);
   }
 
+  // One output step with the block (x, v), as the core program sends it.
+  static void schritt(Tqubraform& form, double x, double v) {
+    namespace msg = platform::messages;
+    std::string block(12, '\0');
+    Real48::fromDouble(x).write(reinterpret_cast<std::uint8_t*>(block.data()));
+    Real48::fromDouble(v).write(reinterpret_cast<std::uint8_t*>(block.data()) + 6);
+    ASSERT_TRUE(msg::openClipboard(form.Handle()));
+    msg::emptyClipboard();
+    msg::setClipboardData(form.Zwischenablageformat, block);
+    msg::closeClipboard();
+    msg::sendMessage(form.Handle(), wm_qubra_getdata, 0, 0);
+  }
+
   int laufen(Tqubraform& form, long steps) {
     auto kern = platform::process::start(qubtest::binDir() + "/kernsim",
                                          {std::to_string(form.Handle()), std::to_string(steps)});
@@ -122,14 +135,7 @@ TEST_F(Protokoll, RowsOnChangeAndTheFirstAfterEmptyingAlways) {
     // A new graph is announced with a step of its own.
     schritte += (f.anzahl <= 255) + (f.vorher == wm_qubra_neugraf);
     if (f.vorher) msg::sendMessage(form.Handle(), f.vorher, 0, 0);
-    std::string block(12, '\0');
-    Real48::fromDouble(f.x).write(reinterpret_cast<std::uint8_t*>(block.data()));
-    Real48::fromDouble(2 * f.x).write(reinterpret_cast<std::uint8_t*>(block.data()) + 6);
-    ASSERT_TRUE(msg::openClipboard(form.Handle()));
-    msg::emptyClipboard();
-    msg::setClipboardData(form.Zwischenablageformat, block);
-    msg::closeClipboard();
-    msg::sendMessage(form.Handle(), wm_qubra_getdata, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(schritt(form, f.x, 2 * f.x)) << f.was;
     const auto values = platform::files::readFile(PfadValues);
     ASSERT_TRUE(values) << f.was;
     EXPECT_EQ(values->size(), f.zeilen * 18) << f.was;
@@ -162,16 +168,7 @@ TEST_F(Protokoll, SchreibfehlerEinmalGemeldetUndDerLaufGehtWeiter) {
   zweiVariablen();
   werte.NeuLaden();
   Ausgabeanzahl = 2;
-  namespace msg = platform::messages;
-  const auto schritt = [&](double x) {
-    std::string block(12, '\0');
-    Real48::fromDouble(x).write(reinterpret_cast<std::uint8_t*>(block.data()));
-    ASSERT_TRUE(msg::openClipboard(form.Handle()));
-    msg::emptyClipboard();
-    msg::setClipboardData(form.Zwischenablageformat, block);
-    msg::closeClipboard();
-    msg::sendMessage(form.Handle(), wm_qubra_getdata, 0, 0);
-  };
+  const auto schritt = [&](double x) { Protokoll::schritt(form, x, 0); };
   platform::ui::Script::clear();
   schritt(1);
   ASSERT_EQ(std::filesystem::file_size(PfadValues), 18u);

@@ -100,10 +100,7 @@ void Tqubraform::WirkonUebernehmen() {
     return;
   std::string fehler;
   if (!files::writeFileAtomic(PfadTempPkp, *text, &fehler)) {
-    ui::errorBox(this, qs(Programmtitel),
-                 QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden (%2). Die "
-                                "bisherige Datei bleibt erhalten.")
-                     .arg(qs(PfadTempPkp), qs(fehler)));
+    ui::errorBox(this, qs(Programmtitel), qs(Schreibfehlermeldung(PfadTempPkp, fehler)));
     return;
   }
   // The carets first: the open editor takes its caret when it loads the new text.

@@ -29,13 +29,13 @@ void spalteSetzen(std::string& zeile, std::size_t spalte, std::string_view text)
   zeile.replace(von, 20, f);
 }
 
-std::string schreibfehler(const std::string& pfad, const std::string& grund) {
+}  // namespace
+
+std::string Schreibfehlermeldung(const std::string& pfad, const std::string& grund) {
   return "Die Datei \"" + pfad + "\" konnte nicht geschrieben werden" +
          (grund.empty() ? std::string(".") : " (" + grund + ").") +
          " Die bisherige Datei bleibt erhalten.";
 }
-
-}  // namespace
 
 std::optional<std::string> StartwertzeileAusVarTmp(std::string_view zeile) {
   const std::size_t a = zeile.find("||");
@@ -74,7 +74,7 @@ std::string StartwerteDateienSchreiben(const std::string& tempverzeichnis) {
   coreprogram::Zeilen neu;
   for (const std::string& z : coreprogram::zeilenLesen(*varTmp).value_or(coreprogram::Zeilen{}))
     if (auto s = StartwertzeileAusVarTmp(z)) neu.push_back(*s);
-  if (!coreprogram::zeilenSchreiben(varDat, neu)) return schreibfehler(varDat, {});
+  if (!coreprogram::zeilenSchreiben(varDat, neu)) return Schreibfehlermeldung(varDat, {});
 
   const auto tempDat = files::resolveExisting(files::join(tempverzeichnis, "temp.dat"));
   if (!tempDat) return {};
@@ -84,7 +84,7 @@ std::string StartwerteDateienSchreiben(const std::string& tempverzeichnis) {
   grenzen.reserve(alt->size());
   for (const std::string& z : *alt) grenzen.push_back(ZeitzeileMitGrenzen(z));
   if (grenzen != *alt && !coreprogram::zeilenSchreiben(*tempDat, grenzen))
-    return schreibfehler(*tempDat, {});
+    return Schreibfehlermeldung(*tempDat, {});
   return {};
 }
 

@@ -19,6 +19,9 @@ std::optional<std::string> StartwertzeileAusVarTmp(std::string_view zeile);
 // as manual bounds; every other line comes back unchanged.
 std::string ZeitzeileMitGrenzen(std::string zeile);
 
+// The box text when a file could not be replaced; `grund` (may be empty) the system's reason.
+std::string Schreibfehlermeldung(const std::string& pfad, const std::string& grund);
+
 // var.dat from Var.tmp (deleted when Var.tmp is missing) and the bounds of t in temp.dat, each
 // file replaced atomically. The German text of the first failure, empty when all went well.
 std::string StartwerteDateienSchreiben(const std::string& tempverzeichnis);

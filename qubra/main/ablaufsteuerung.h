@@ -30,6 +30,8 @@ class TAusgabefensterAblauf {
   virtual std::string Titel() const { return {}; }
   // Element names in list order (UTF-8).
   virtual std::vector<std::string> Elementnamen() const { return {}; }
+  // Their number, without building the names (asked on every element command).
+  virtual int Elementanzahl() const { return static_cast<int>(Elementnamen().size()); }
   // The slider, switch and push-button elements (kind 30) with their variable names.
   virtual std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const {
     return {};

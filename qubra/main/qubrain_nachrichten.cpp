@@ -167,16 +167,16 @@ void Tqubraform::WMElementbefehl(msg::UINT m, msg::WPARAM w, msg::LPARAM l) {
   const int f = PlatzInListe(AdresseFenster(w), static_cast<int>(fenster.size()));
   if (f < 0) return;
   TAusgabefensterAblauf& ziel = *fenster[static_cast<std::size_t>(f)];
-  const std::vector<std::string> namen = ziel.Elementnamen();
-  const int e = PlatzInListe(AdresseElement(w), static_cast<int>(namen.size()));
+  const int e = PlatzInListe(AdresseElement(w), ziel.Elementanzahl());
   if (e < 0) return;
   // The core program rounds its real argument into lParam as a 32-bit integer.
   const auto wert = static_cast<std::int32_t>(l);
   const TElementbefehlsfehler fehler = ziel.Elementbefehl(befehl, e, wert);
   if (fehler == TElementbefehlsfehler::Keiner) return;
-  ui::informationBox(this, QString::fromStdString(Programmtitel),
-                     QString::fromStdString(ElementbefehlMeldung(
-                         befehl, fehler, namen[static_cast<std::size_t>(e)], ziel.Titel(), wert)));
+  ui::informationBox(
+      this, QString::fromStdString(Programmtitel),
+      QString::fromStdString(ElementbefehlMeldung(
+          befehl, fehler, ziel.Elementnamen()[static_cast<std::size_t>(e)], ziel.Titel(), wert)));
   // The stop may close windows and free elements: nothing of them is touched after it.
   bstopClick();
 }

@@ -133,6 +133,7 @@ class Tgedit : public platform::gdi::WindowSurface,
   // ---- TAusgabefensterAblauf ----
   std::string Titel() const override { return ablauf_.Titel; }
   std::vector<std::string> Elementnamen() const override;
+  int Elementanzahl() const override { return ablauf_.Elemente.Anzahl(); }
   // schieberleiste.cpp
   std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const override;
   std::optional<double> SchieberLesen(TListenobjekt* element) override;

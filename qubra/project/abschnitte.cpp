@@ -247,23 +247,13 @@ void AblagenAnwenden(const TAblagensatz& s, Ablagen& alle, std::size_t groesse, 
     }
 }
 
-std::int32_t Int32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                   std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
-}
-
-void Int32(std::uint8_t* p, std::int32_t v) {
-  for (int i = 0; i < 4; ++i)
-    p[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
-}
-
 }  // namespace
 
 void ComWertSchreiben(std::uint8_t* p, const platform::Real48& wert) { wert.write(p); }
 
 void MausWertSchreiben(std::uint8_t* p, const TMausbewegung& wert) {
-  Int32(p, wert.x);
-  Int32(p + 4, wert.y);
+  Int32Nach(p, wert.x);
+  Int32Nach(p + 4, wert.y);
 }
 
 void ComAblagenSchreiben(ContainerSchreiber& datei) {
@@ -291,7 +281,7 @@ void ComAblagenAnwenden(const TAblagensatz& s) {
 
 void MausAblagenAnwenden(const TAblagensatz& s) {
   AblagenAnwenden(s, MausAblagen, MausWertgroesse, [](const std::uint8_t* p) {
-    return TMausbewegung{Int32(p), Int32(p + 4)};
+    return TMausbewegung{Int32Von(p), Int32Von(p + 4)};
   });
 }
 

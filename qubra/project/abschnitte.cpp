@@ -210,18 +210,18 @@ bool AblagenLesen(ContainerLeser& datei, std::size_t groesse, TAblagensatz& aus)
     for (std::size_t a = 0; a < 8; ++a) {
       const std::int32_t n = v.I32(4 + 4 * (8 * p + a));
       if (n < 0 || n > kAblagegroesse) return false;
-      aus.Anzahl[p][a] = n;
+      aus[p].Anzahl[a] = n;
       belegt += n > 0;
     }
   int rest = v.U16(2);
   if (rest < belegt) return false;
   for (std::size_t p = 0; p < 4; ++p)
     for (std::size_t a = 0; a < 8; ++a) {
-      const auto n = static_cast<std::size_t>(aus.Anzahl[p][a]);
+      const auto n = static_cast<std::size_t>(aus[p].Anzahl[a]);
       if (n == 0) continue;
       const auto b = datei.BlockLesen();
       if (datei.Beschaedigt() || !b || b->size() < n * groesse) return false;
-      aus.Werte[p][a] = std::string(b->substr(0, n * groesse));
+      aus[p].Werte[a] = std::string(b->substr(0, n * groesse));
       --rest;
     }
   for (; rest > 0; --rest) {
@@ -233,18 +233,7 @@ bool AblagenLesen(ContainerLeser& datei, std::size_t groesse, TAblagensatz& aus)
 
 template <class Ablagen, class Wertleser>
 void AblagenAnwenden(const TAblagensatz& s, Ablagen& alle, std::size_t groesse, Wertleser wert) {
-  for (std::size_t p = 1; p <= 4; ++p)
-    for (std::size_t a = 1; a <= 8; ++a) {
-      auto& ablage = alle[p].Ablagen[a];
-      const std::int32_t n = s.Anzahl[p - 1][a - 1];
-      if (n > 0) {
-        ablage.Anlegen();
-        const auto* b = reinterpret_cast<const std::uint8_t*>(s.Werte[p - 1][a - 1].data());
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
-          ablage.Werte[i] = wert(b + i * groesse);
-      }
-      ablage.Anzahl = n;
-    }
+  for (std::size_t p = 1; p <= 4; ++p) GruppeAnwenden(&s[p - 1], alle[p].Ablagen, groesse, wert);
 }
 
 }  // namespace

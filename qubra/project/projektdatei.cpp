@@ -442,22 +442,6 @@ void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektd
     if (f->Ablauf().HintergrundbildZustand != 0) HintergrundbildLaden(*f);
 }
 
-template <class Ablagen, class Wertleser>
-void GruppeAnwenden(const TAblagengruppe* g, Ablagen& ablagen, std::size_t groesse,
-                    Wertleser wert) {
-  for (std::size_t a = 1; a <= 8; ++a) {
-    auto& ablage = ablagen[a];
-    const std::int32_t n = g ? g->Anzahl[a - 1] : 0;
-    if (n > 0) {
-      ablage.Anlegen();
-      const auto* b = reinterpret_cast<const std::uint8_t*>(g->Werte[a - 1].data());
-      for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
-        ablage.Werte[i] = wert(b + i * groesse);
-    }
-    ablage.Anzahl = n;
-  }
-}
-
 void AblagenAnwenden(const TProjektdaten& d) {
   ComAblagenAnwenden(d.Com);
   MausAblagenAnwenden(d.Maus);

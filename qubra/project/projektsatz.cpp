@@ -126,8 +126,8 @@ class Projektleser {
 
   bool ComAblage(int p, int a) {
     const std::int32_t n = d_.Einstellungen.I32(einstellung::ComAnzahl(p, a));
-    d_.Com.Anzahl[p - 1][a - 1] = n;
-    return Ablage(n, ComWertgroesse, d_.Com.Werte[p - 1][a - 1]);
+    d_.Com[p - 1].Anzahl[a - 1] = n;
+    return Ablage(n, ComWertgroesse, d_.Com[p - 1].Werte[a - 1]);
   }
 
   bool Importspalte(TAblagengruppe& spalte) {
@@ -174,14 +174,8 @@ class Projektleser {
       TEingebettet vorschau;
       if (!Datei(d_.Bemerkungen) || !Datei(vorschau)) return false;
     }
-    if (Mindestens(3, 4.91)) {
-      std::array<TAblagengruppe, 4> maus;
-      if (!Ablagen(maus, einstellung::MausAnzahl, MausWertgroesse)) return false;
-      for (std::size_t p = 0; p < 4; ++p) {
-        d_.Maus.Anzahl[p] = maus[p].Anzahl;
-        d_.Maus.Werte[p] = std::move(maus[p].Werte);
-      }
-    }
+    if (Mindestens(3, 4.91) && !Ablagen(d_.Maus, einstellung::MausAnzahl, MausWertgroesse))
+      return false;
     if (Mindestens(11, 4.92) &&
         (!Ablagen(d_.CassyMess, einstellung::CassyMessAnzahl, CassyWertgroesse) ||
          !Ablagen(d_.CassyZaehl, einstellung::CassyZaehlAnzahl, CassyWertgroesse)))

@@ -49,7 +49,7 @@ int AusgabefensterdateiLesen(const std::string& pfad, Tqubraform& haupt, Tgedit*
   fenster = nullptr;
   ContainerLeser r;
   if (const int c = Oeffnen(r, pfad, typname::Ausgabefenster); c != ergebnisOk) return c;
-  const TSatzversion v = Version(r);
+  const TSatzversion v = SatzversionVon(r);
   TFensterdaten d;
   if (FensterdatenLesen(r, v, d) != ergebnisOk) return ergebnisBeschaedigt;
   TEingebettet bild, graf;

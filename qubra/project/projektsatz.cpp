@@ -72,7 +72,7 @@ class Projektleser {
     d_.Einstellungen = TSatz(*block, Einstellungsblockgroesse);
     const TSatz& s = d_.Einstellungen;
     r_.GespeicherteBuildnummerSetzen(s.U16(einstellung::Build));
-    d_.Version = {r_.Version(), r_.GespeicherteBuildnummer()};
+    d_.Version = SatzversionVon(r_);
     if (Mindestens(0, 4.2)) {
       const std::uint8_t modus = s.U8(einstellung::Sofortstartmodus);
       if (modus > 2 && modus != 255) return false;

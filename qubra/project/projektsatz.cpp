@@ -77,7 +77,7 @@ class Projektleser {
       const std::uint8_t modus = s.U8(einstellung::Sofortstartmodus);
       if (modus > 2 && modus != 255) return false;
     }
-    if (Mindestens(0, 4.5) && Mindestens(8, 4.5)) {
+    if (Mindestens(8, 4.5)) {
       const std::int32_t spalten = s.I32(einstellung::Importspalten);
       if (spalten < 0 || spalten > GroessteImportspaltenanzahl) return false;
     }

@@ -18,19 +18,6 @@ namespace {
 namespace files = platform::files;
 namespace cp = coreprogram;
 
-// The next embedded file; false when its frame runs past the end of the file.
-bool Eingebettet(ContainerLeser& datei, TEingebettet& aus) {
-  const auto d = datei.DateiLesen();
-  if (datei.Beschaedigt()) return false;
-  aus = d ? std::optional<std::string>(std::string(*d)) : std::nullopt;
-  return true;
-}
-
-// Extracting an embedded file: written over the old one unless its size was 0.
-void Herausschreiben(const TEingebettet& d, const std::string& pfad) {
-  if (d) files::writeFileAtomic(pfad, *d);
-}
-
 std::string Text(const std::vector<std::string>& zeilen) {
   std::string t;
   for (const std::string& z : zeilen) t.append(z).append("\r\n");
@@ -46,6 +33,17 @@ std::vector<std::string> Abgeschnitten(const std::vector<std::string>& z, std::s
 }
 
 }  // namespace
+
+bool EingebettetLesen(ContainerLeser& datei, TEingebettet& aus) {
+  const auto d = datei.DateiLesen();
+  if (datei.Beschaedigt()) return false;
+  aus = d ? std::optional<std::string>(std::string(*d)) : std::nullopt;
+  return true;
+}
+
+void Herausschreiben(const TEingebettet& d, const std::string& pfad) {
+  if (d) files::writeFileAtomic(pfad, *d);
+}
 
 std::string EditorEinstellungszeile(const std::vector<std::string>& pwk) {
   std::string zeile = cp::StandardSchalterzeile;
@@ -107,8 +105,8 @@ void KernprogrammAbschnittSchreiben(ContainerSchreiber& datei) {
 }
 
 bool KernprogrammAbschnittLesen(ContainerLeser& datei, TKernprogrammAbschnitt& aus) {
-  return Eingebettet(datei, aus.Text) && Eingebettet(datei, aus.Pwk) &&
-         Eingebettet(datei, aus.VarDat);
+  return EingebettetLesen(datei, aus.Text) && EingebettetLesen(datei, aus.Pwk) &&
+         EingebettetLesen(datei, aus.VarDat);
 }
 
 void KernprogrammAbschnittAnwenden(const TKernprogrammAbschnitt& a, const TSatzversion& v) {
@@ -136,7 +134,7 @@ void BereichsgrenzenAbschnittSchreiben(ContainerSchreiber& datei) {
 }
 
 bool BereichsgrenzenAbschnittLesen(ContainerLeser& datei, TBereichsgrenzenAbschnitt& aus) {
-  return Eingebettet(datei, aus.TempDat) && Eingebettet(datei, aus.TempDwk);
+  return EingebettetLesen(datei, aus.TempDat) && EingebettetLesen(datei, aus.TempDwk);
 }
 
 void BereichsgrenzenAbschnittAnwenden(const TBereichsgrenzenAbschnitt& a) {
@@ -149,7 +147,7 @@ void GraphendatenAbschnittSchreiben(ContainerSchreiber& datei) {
 }
 
 bool GraphendatenAbschnittLesen(ContainerLeser& datei, TEingebettet& aus) {
-  return Eingebettet(datei, aus);
+  return EingebettetLesen(datei, aus);
 }
 
 void GraphendatenAbschnittAnwenden(const TEingebettet& grafDat, bool anhaengen) {
@@ -164,7 +162,7 @@ void GraphendatenAbschnittAnwenden(const TEingebettet& grafDat, bool anhaengen) 
 void MessdatenAbschnittSchreiben(ContainerSchreiber& datei) { datei.DateiEinbetten(PfadMestmp); }
 
 bool MessdatenAbschnittLesen(ContainerLeser& datei, TEingebettet& aus) {
-  return Eingebettet(datei, aus);
+  return EingebettetLesen(datei, aus);
 }
 
 void MessdatenAbschnittAnwenden(const TEingebettet& mestmp) {

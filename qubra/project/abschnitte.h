@@ -23,6 +23,11 @@ class ContainerSchreiber;
 // An embedded file as read: nullopt when its size was 0 (nothing is extracted then).
 using TEingebettet = std::optional<std::string>;
 
+// The next embedded file; false when its frame runs past the end of the file.
+bool EingebettetLesen(ContainerLeser& datei, TEingebettet& aus);
+// Extracting an embedded file: written over the old one unless its size was 0.
+void Herausschreiben(const TEingebettet& d, const std::string& pfad);
+
 // ---- Core program ----
 
 // The joined program text (CP1252 lines, CR LF): temp.pkp, then, only when temp.pkp exists,

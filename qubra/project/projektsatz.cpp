@@ -94,9 +94,7 @@ class Projektleser {
 
   // A counted embedded file.
   bool Datei(TEingebettet& aus) {
-    const auto d = r_.DateiLesen();
-    if (r_.Beschaedigt()) return false;
-    if (d) aus = std::string(*d);
+    if (!EingebettetLesen(r_, aus)) return false;
     --r_.Blockzaehler;
     return true;
   }
@@ -147,9 +145,7 @@ class Projektleser {
   bool Gezaehlt() {
     for (const std::uint8_t nummer : Bildnummern(d_.Fenster)) {
       d_.Bilder.emplace_back(nummer, std::nullopt);
-      const auto b = r_.DateiLesen();
-      if (r_.Beschaedigt()) return false;
-      if (b) d_.Bilder.back().second = std::string(*b);
+      if (!EingebettetLesen(r_, d_.Bilder.back().second)) return false;
     }
     const TSatz& s = d_.Einstellungen;
     if (Mindestens(0, 4.2) && s.U8(einstellung::Sofortstartmodus) != 255 && !Datei(d_.KernExe))

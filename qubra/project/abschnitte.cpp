@@ -18,19 +18,6 @@ namespace {
 namespace files = platform::files;
 namespace cp = coreprogram;
 
-// The next embedded file; false when its frame runs past the end of the file.
-bool Eingebettet(ContainerLeser& datei, TEingebettet& aus) {
-  const auto d = datei.DateiLesen();
-  if (datei.Beschaedigt()) return false;
-  aus = d ? std::optional<std::string>(std::string(*d)) : std::nullopt;
-  return true;
-}
-
-// Extracting an embedded file: written over the old one unless its size was 0.
-void Herausschreiben(const TEingebettet& d, const std::string& pfad) {
-  if (d) files::writeFileAtomic(pfad, *d);
-}
-
 std::string Text(const std::vector<std::string>& zeilen) {
   std::string t;
   for (const std::string& z : zeilen) t.append(z).append("\r\n");
@@ -46,6 +33,17 @@ std::vector<std::string> Abgeschnitten(const std::vector<std::string>& z, std::s
 }
 
 }  // namespace
+
+bool EingebettetLesen(ContainerLeser& datei, TEingebettet& aus) {
+  const auto d = datei.DateiLesen();
+  if (datei.Beschaedigt()) return false;
+  aus = d ? std::optional<std::string>(std::string(*d)) : std::nullopt;
+  return true;
+}
+
+void Herausschreiben(const TEingebettet& d, const std::string& pfad) {
+  if (d) files::writeFileAtomic(pfad, *d);
+}
 
 std::string EditorEinstellungszeile(const std::vector<std::string>& pwk) {
   std::string zeile = cp::StandardSchalterzeile;
@@ -107,8 +105,8 @@ void KernprogrammAbschnittSchreiben(ContainerSchreiber& datei) {
 }
 
 bool KernprogrammAbschnittLesen(ContainerLeser& datei, TKernprogrammAbschnitt& aus) {
-  return Eingebettet(datei, aus.Text) && Eingebettet(datei, aus.Pwk) &&
-         Eingebettet(datei, aus.VarDat);
+  return EingebettetLesen(datei, aus.Text) && EingebettetLesen(datei, aus.Pwk) &&
+         EingebettetLesen(datei, aus.VarDat);
 }
 
 void KernprogrammAbschnittAnwenden(const TKernprogrammAbschnitt& a, const TSatzversion& v) {
@@ -136,7 +134,7 @@ void BereichsgrenzenAbschnittSchreiben(ContainerSchreiber& datei) {
 }
 
 bool BereichsgrenzenAbschnittLesen(ContainerLeser& datei, TBereichsgrenzenAbschnitt& aus) {
-  return Eingebettet(datei, aus.TempDat) && Eingebettet(datei, aus.TempDwk);
+  return EingebettetLesen(datei, aus.TempDat) && EingebettetLesen(datei, aus.TempDwk);
 }
 
 void BereichsgrenzenAbschnittAnwenden(const TBereichsgrenzenAbschnitt& a) {
@@ -149,7 +147,7 @@ void GraphendatenAbschnittSchreiben(ContainerSchreiber& datei) {
 }
 
 bool GraphendatenAbschnittLesen(ContainerLeser& datei, TEingebettet& aus) {
-  return Eingebettet(datei, aus);
+  return EingebettetLesen(datei, aus);
 }
 
 void GraphendatenAbschnittAnwenden(const TEingebettet& grafDat, bool anhaengen) {
@@ -164,7 +162,7 @@ void GraphendatenAbschnittAnwenden(const TEingebettet& grafDat, bool anhaengen) 
 void MessdatenAbschnittSchreiben(ContainerSchreiber& datei) { datei.DateiEinbetten(PfadMestmp); }
 
 bool MessdatenAbschnittLesen(ContainerLeser& datei, TEingebettet& aus) {
-  return Eingebettet(datei, aus);
+  return EingebettetLesen(datei, aus);
 }
 
 void MessdatenAbschnittAnwenden(const TEingebettet& mestmp) {
@@ -210,18 +208,18 @@ bool AblagenLesen(ContainerLeser& datei, std::size_t groesse, TAblagensatz& aus)
     for (std::size_t a = 0; a < 8; ++a) {
       const std::int32_t n = v.I32(4 + 4 * (8 * p + a));
       if (n < 0 || n > kAblagegroesse) return false;
-      aus.Anzahl[p][a] = n;
+      aus[p].Anzahl[a] = n;
       belegt += n > 0;
     }
   int rest = v.U16(2);
   if (rest < belegt) return false;
   for (std::size_t p = 0; p < 4; ++p)
     for (std::size_t a = 0; a < 8; ++a) {
-      const auto n = static_cast<std::size_t>(aus.Anzahl[p][a]);
+      const auto n = static_cast<std::size_t>(aus[p].Anzahl[a]);
       if (n == 0) continue;
       const auto b = datei.BlockLesen();
       if (datei.Beschaedigt() || !b || b->size() < n * groesse) return false;
-      aus.Werte[p][a] = std::string(b->substr(0, n * groesse));
+      aus[p].Werte[a] = std::string(b->substr(0, n * groesse));
       --rest;
     }
   for (; rest > 0; --rest) {
@@ -233,28 +231,7 @@ bool AblagenLesen(ContainerLeser& datei, std::size_t groesse, TAblagensatz& aus)
 
 template <class Ablagen, class Wertleser>
 void AblagenAnwenden(const TAblagensatz& s, Ablagen& alle, std::size_t groesse, Wertleser wert) {
-  for (std::size_t p = 1; p <= 4; ++p)
-    for (std::size_t a = 1; a <= 8; ++a) {
-      auto& ablage = alle[p].Ablagen[a];
-      const std::int32_t n = s.Anzahl[p - 1][a - 1];
-      if (n > 0) {
-        ablage.Anlegen();
-        const auto* b = reinterpret_cast<const std::uint8_t*>(s.Werte[p - 1][a - 1].data());
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
-          ablage.Werte[i] = wert(b + i * groesse);
-      }
-      ablage.Anzahl = n;
-    }
-}
-
-std::int32_t Int32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                   std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
-}
-
-void Int32(std::uint8_t* p, std::int32_t v) {
-  for (int i = 0; i < 4; ++i)
-    p[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+  for (std::size_t p = 1; p <= 4; ++p) GruppeAnwenden(&s[p - 1], alle[p].Ablagen, groesse, wert);
 }
 
 }  // namespace
@@ -262,8 +239,8 @@ void Int32(std::uint8_t* p, std::int32_t v) {
 void ComWertSchreiben(std::uint8_t* p, const platform::Real48& wert) { wert.write(p); }
 
 void MausWertSchreiben(std::uint8_t* p, const TMausbewegung& wert) {
-  Int32(p, wert.x);
-  Int32(p + 4, wert.y);
+  Int32Nach(p, wert.x);
+  Int32Nach(p + 4, wert.y);
 }
 
 void ComAblagenSchreiben(ContainerSchreiber& datei) {
@@ -291,7 +268,7 @@ void ComAblagenAnwenden(const TAblagensatz& s) {
 
 void MausAblagenAnwenden(const TAblagensatz& s) {
   AblagenAnwenden(s, MausAblagen, MausWertgroesse, [](const std::uint8_t* p) {
-    return TMausbewegung{Int32(p), Int32(p + 4)};
+    return TMausbewegung{Int32Von(p), Int32Von(p + 4)};
   });
 }
 

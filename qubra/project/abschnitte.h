@@ -23,6 +23,11 @@ class ContainerSchreiber;
 // An embedded file as read: nullopt when its size was 0 (nothing is extracted then).
 using TEingebettet = std::optional<std::string>;
 
+// The next embedded file; false when its frame runs past the end of the file.
+bool EingebettetLesen(ContainerLeser& datei, TEingebettet& aus);
+// Extracting an embedded file: written over the old one unless its size was 0.
+void Herausschreiben(const TEingebettet& d, const std::string& pfad);
+
 // ---- Core program ----
 
 // The joined program text (CP1252 lines, CR LF): temp.pkp, then, only when temp.pkp exists,
@@ -90,11 +95,32 @@ std::string AblagenBytes(const Ablage& ablage, std::size_t groesse, Wertschreibe
   return b;
 }
 
-// One kind's stores as stored: the count per port 1..4 and store 1..8 and the values' bytes.
-struct TAblagensatz {
-  std::array<std::array<std::int32_t, 8>, 4> Anzahl{};
-  std::array<std::array<std::string, 8>, 4> Werte;
+// One group's stores as stored (COM port, import column, CASSY-S position): the counts and the
+// values' bytes of stores 1..8.
+struct TAblagengruppe {
+  std::array<std::int32_t, 8> Anzahl{};
+  std::array<std::string, 8> Werte;
 };
+// One kind's stores of ports 1..4 as stored.
+using TAblagensatz = std::array<TAblagengruppe, 4>;
+
+// Stores 1..8 of `ablagen` set from a group as stored (none: all emptied), each value read from
+// its `groesse` bytes by `wert`.
+template <class Ablagen, class Wertleser>
+void GruppeAnwenden(const TAblagengruppe* g, Ablagen& ablagen, std::size_t groesse,
+                    Wertleser wert) {
+  for (std::size_t a = 1; a <= 8; ++a) {
+    auto& ablage = ablagen[a];
+    const std::int32_t n = g ? g->Anzahl[a - 1] : 0;
+    if (n > 0) {
+      ablage.Anlegen();
+      const auto* b = reinterpret_cast<const std::uint8_t*>(g->Werte[a - 1].data());
+      for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+        ablage.Werte[i] = wert(b + i * groesse);
+    }
+    ablage.Anzahl = n;
+  }
+}
 
 struct TMausbewegung;
 // One value as a store block holds it.

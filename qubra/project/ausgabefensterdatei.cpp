@@ -49,17 +49,12 @@ int AusgabefensterdateiLesen(const std::string& pfad, Tqubraform& haupt, Tgedit*
   fenster = nullptr;
   ContainerLeser r;
   if (const int c = Oeffnen(r, pfad, typname::Ausgabefenster); c != ergebnisOk) return c;
-  const TSatzversion v = Version(r);
+  const TSatzversion v = SatzversionVon(r);
   TFensterdaten d;
   if (FensterdatenLesen(r, v, d) != ergebnisOk) return ergebnisBeschaedigt;
   TEingebettet bild, graf;
-  bool gelesen = true;
-  if (d.Kopf.HintergrundbildZustand != 0) {
-    const auto b = r.DateiLesen();
-    gelesen = !r.Beschaedigt();
-    if (b) bild = std::string(*b);
-  }
-  gelesen = gelesen && GraphendatenAbschnittLesen(r, graf);
+  const bool gelesen = (d.Kopf.HintergrundbildZustand == 0 || EingebettetLesen(r, bild)) &&
+                       GraphendatenAbschnittLesen(r, graf);
   if (const int c = Beenden(r, gelesen); c != ergebnisOk) return c;
 
   Tgedit* f = FensterErzeugen(d, v, haupt, VerzeichnisErmitteln(pfad));

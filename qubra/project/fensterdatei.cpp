@@ -72,7 +72,7 @@ void FensterSchreiben(ContainerSchreiber& datei, Tgedit& f) {
 }
 
 Tgedit* FensterLesen(ContainerLeser& datei, Tqubraform& haupt, const std::string& dateiordner) {
-  const TSatzversion v{datei.Version(), datei.GespeicherteBuildnummer()};
+  const TSatzversion v = SatzversionVon(datei);
   TFensterdaten d;
   if (FensterdatenLesen(datei, v, d) != 1) return nullptr;
   return FensterErzeugen(d, v, haupt, dateiordner);

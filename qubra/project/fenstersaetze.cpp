@@ -45,6 +45,10 @@ bool TSatzversion::Mindestens(std::uint16_t build, double version) const {
   return datei > grenze || (datei == grenze && Build >= build);
 }
 
+TSatzversion SatzversionVon(const ContainerLeser& datei) {
+  return {datei.Version(), datei.GespeicherteBuildnummer()};
+}
+
 // ---- TSatz ----
 
 TSatz::TSatz(std::string_view bytes, std::size_t groesse)

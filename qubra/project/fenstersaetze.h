@@ -55,6 +55,9 @@ struct TSatzversion {
   bool Mindestens(std::uint16_t build, double version) const;
 };
 
+// The version of the file the reader has open, with the build its reader has set.
+TSatzversion SatzversionVon(const ContainerLeser& datei);
+
 // Little-endian fields of a record. Reads outside the record give zero; writes outside it are
 // dropped. Texts are CP1252 in the record and UTF-8 here.
 class TSatz {

@@ -3,6 +3,7 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/project/abschnitte.h"
+#include "qubra/project/fenstersaetze.h"
 #include "qubra/project/moduldateihilfen.h"
 #include "qubra/project/qubsave.h"
 
@@ -19,7 +20,7 @@ int KernprogrammdateiLesen(const std::string& pfad) {
   if (const int c = Oeffnen(r, pfad, typname::Kernprogramm); c != ergebnisOk) return c;
   TKernprogrammAbschnitt a;
   if (const int c = Beenden(r, KernprogrammAbschnittLesen(r, a)); c != ergebnisOk) return c;
-  KernprogrammAbschnittAnwenden(a, Version(r));
+  KernprogrammAbschnittAnwenden(a, SatzversionVon(r));
   return ergebnisOk;
 }
 

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "qubra/project/dateihilfen.h"
-#include "qubra/project/fenstersaetze.h"
 #include "qubra/project/qubsave.h"
 
 namespace qubra::moduldatei {
@@ -26,10 +25,6 @@ inline int Oeffnen(ContainerLeser& r, const std::string& pfad, std::string_view 
   const int c = r.Oeffnen(pfad, typ);
   if (c == ergebnisOk) r.GespeicherteBuildnummerSetzen(1);
   return c;
-}
-
-inline TSatzversion Version(const ContainerLeser& r) {
-  return {r.Version(), r.GespeicherteBuildnummer()};
 }
 
 // After the type's items: the counted blocks are skipped; 201 when anything ran past the end.

@@ -418,10 +418,6 @@ int Ladereihenfolge(Tqubraform& form, const std::string& pfad, bool frage, const
   return antwort == 2 ? 2 : 1;
 }
 
-void Extrahieren(const TEingebettet& d, const std::string& pfad) {
-  if (d) files::writeFileAtomic(pfad, *d);
-}
-
 // The k-th embedded picture belongs to the k-th number: the first window with that number gets
 // it, every further one a copy; then each window's picture is unpacked and shown.
 void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektdaten& d) {
@@ -432,7 +428,7 @@ void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektd
       const std::string ziel = Bilddateiname(f->Fensternummer, ".tmp");
       if (!erster) {
         erster = f;
-        Extrahieren(bild, ziel);
+        Herausschreiben(bild, ziel);
       } else {
         DateiKopieren(Bilddateiname(erster->Fensternummer, ".tmp"), ziel);
       }
@@ -440,22 +436,6 @@ void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektd
   }
   for (Tgedit* f : fenster)
     if (f->Ablauf().HintergrundbildZustand != 0) HintergrundbildLaden(*f);
-}
-
-template <class Ablagen, class Wertleser>
-void GruppeAnwenden(const TAblagengruppe* g, Ablagen& ablagen, std::size_t groesse,
-                    Wertleser wert) {
-  for (std::size_t a = 1; a <= 8; ++a) {
-    auto& ablage = ablagen[a];
-    const std::int32_t n = g ? g->Anzahl[a - 1] : 0;
-    if (n > 0) {
-      ablage.Anlegen();
-      const auto* b = reinterpret_cast<const std::uint8_t*>(g->Werte[a - 1].data());
-      for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
-        ablage.Werte[i] = wert(b + i * groesse);
-    }
-    ablage.Anzahl = n;
-  }
 }
 
 void AblagenAnwenden(const TProjektdaten& d) {
@@ -507,7 +487,7 @@ void Anwenden(Tqubraform& form, const std::string& pfad, bool frage, const TProj
   Ablaufmodus = v.Mindestens(0, 4.2) ? s.U8(e::Sofortstartmodus) : 255;
   if (Ablaufmodus != 255) KernprogrammAuspacken(d.KernExe);
   if (v.Mindestens(0, 4.4) && s.U8(e::MitWirkungsgefuege) != 0)
-    Extrahieren(d.Wirkungsgefuege, Wirkungsgefuegedatei(pfad));
+    Herausschreiben(d.Wirkungsgefuege, Wirkungsgefuegedatei(pfad));
   if (v.Mindestens(13, 4.4)) {
     const std::uint8_t modus = s.U8(e::Laufmodus);
     if (modus <= 2)
@@ -518,11 +498,11 @@ void Anwenden(Tqubraform& form, const std::string& pfad, bool frage, const TProj
     Startmodus = 2;
   }
   AblagenAnwenden(d);
-  if (v.Mindestens(7, 4.9)) Extrahieren(d.KernPas, TempDatei("kern.pas"));
+  if (v.Mindestens(7, 4.9)) Herausschreiben(d.KernPas, TempDatei("kern.pas"));
   const bool bemerkungen = v.Mindestens(11, 4.9);
   Menuepunkt(form, "mGraphendatenimmeraktualisieren").checked =
       !bemerkungen || s.U8(e::GraphendatenImmerAktualisieren) != 0;
-  if (bemerkungen) Extrahieren(d.Bemerkungen, TempDatei("Bemerkungen.txt"));
+  if (bemerkungen) Herausschreiben(d.Bemerkungen, TempDatei("Bemerkungen.txt"));
   form.GenaueFehlerbehandlung = !v.Mindestens(2, 4.92) || s.U8(e::Fliesskommaemulation) != 0;
   CassyAutostart = v.Mindestens(12, 4.92) ? s.U8(e::CassyAutostart) : 0;
 

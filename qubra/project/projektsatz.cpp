@@ -72,12 +72,12 @@ class Projektleser {
     d_.Einstellungen = TSatz(*block, Einstellungsblockgroesse);
     const TSatz& s = d_.Einstellungen;
     r_.GespeicherteBuildnummerSetzen(s.U16(einstellung::Build));
-    d_.Version = {r_.Version(), r_.GespeicherteBuildnummer()};
+    d_.Version = SatzversionVon(r_);
     if (Mindestens(0, 4.2)) {
       const std::uint8_t modus = s.U8(einstellung::Sofortstartmodus);
       if (modus > 2 && modus != 255) return false;
     }
-    if (Mindestens(0, 4.5) && Mindestens(8, 4.5)) {
+    if (Mindestens(8, 4.5)) {
       const std::int32_t spalten = s.I32(einstellung::Importspalten);
       if (spalten < 0 || spalten > GroessteImportspaltenanzahl) return false;
     }
@@ -94,9 +94,7 @@ class Projektleser {
 
   // A counted embedded file.
   bool Datei(TEingebettet& aus) {
-    const auto d = r_.DateiLesen();
-    if (r_.Beschaedigt()) return false;
-    if (d) aus = std::string(*d);
+    if (!EingebettetLesen(r_, aus)) return false;
     --r_.Blockzaehler;
     return true;
   }
@@ -126,8 +124,8 @@ class Projektleser {
 
   bool ComAblage(int p, int a) {
     const std::int32_t n = d_.Einstellungen.I32(einstellung::ComAnzahl(p, a));
-    d_.Com.Anzahl[p - 1][a - 1] = n;
-    return Ablage(n, ComWertgroesse, d_.Com.Werte[p - 1][a - 1]);
+    d_.Com[p - 1].Anzahl[a - 1] = n;
+    return Ablage(n, ComWertgroesse, d_.Com[p - 1].Werte[a - 1]);
   }
 
   bool Importspalte(TAblagengruppe& spalte) {
@@ -147,9 +145,7 @@ class Projektleser {
   bool Gezaehlt() {
     for (const std::uint8_t nummer : Bildnummern(d_.Fenster)) {
       d_.Bilder.emplace_back(nummer, std::nullopt);
-      const auto b = r_.DateiLesen();
-      if (r_.Beschaedigt()) return false;
-      if (b) d_.Bilder.back().second = std::string(*b);
+      if (!EingebettetLesen(r_, d_.Bilder.back().second)) return false;
     }
     const TSatz& s = d_.Einstellungen;
     if (Mindestens(0, 4.2) && s.U8(einstellung::Sofortstartmodus) != 255 && !Datei(d_.KernExe))
@@ -174,14 +170,8 @@ class Projektleser {
       TEingebettet vorschau;
       if (!Datei(d_.Bemerkungen) || !Datei(vorschau)) return false;
     }
-    if (Mindestens(3, 4.91)) {
-      std::array<TAblagengruppe, 4> maus;
-      if (!Ablagen(maus, einstellung::MausAnzahl, MausWertgroesse)) return false;
-      for (std::size_t p = 0; p < 4; ++p) {
-        d_.Maus.Anzahl[p] = maus[p].Anzahl;
-        d_.Maus.Werte[p] = std::move(maus[p].Werte);
-      }
-    }
+    if (Mindestens(3, 4.91) && !Ablagen(d_.Maus, einstellung::MausAnzahl, MausWertgroesse))
+      return false;
     if (Mindestens(11, 4.92) &&
         (!Ablagen(d_.CassyMess, einstellung::CassyMessAnzahl, CassyWertgroesse) ||
          !Ablagen(d_.CassyZaehl, einstellung::CassyZaehlAnzahl, CassyWertgroesse)))

@@ -48,13 +48,6 @@ std::size_t ComAnzahl(int p, int a);
 TFensterlage LageLesen(const TSatz& s, std::size_t o);
 void LageSchreiben(TSatz& s, std::size_t o, const TFensterlage& l);
 
-// Stores as read: per group (import column, CASSY-S position) the counts and value bytes of
-// stores 1..8.
-struct TAblagengruppe {
-  std::array<std::int32_t, 8> Anzahl{};
-  std::array<std::string, 8> Werte;
-};
-
 // A project file read and checked whole.
 struct TProjektdaten {
   TSatz Einstellungen;  // 893 bytes; bytes a short block lacks read as zero

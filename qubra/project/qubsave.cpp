@@ -18,16 +18,6 @@ namespace files = platform::files;
 
 std::size_t aufgerundet(std::size_t pos) { return (pos + 3) & ~std::size_t{3}; }
 
-std::int32_t int32Von(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                   std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
-}
-
-void int32Nach(std::uint8_t* p, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
-
 void fehlerMelden(std::string text) {
   DateimeldungMelden({Meldungsart::Fehler, "Fehler", std::move(text)});
 }
@@ -35,6 +25,16 @@ void fehlerMelden(std::string text) {
 void beschaedigtMelden() { fehlerMelden("Datei ist beschädigt"); }
 
 }  // namespace
+
+std::int32_t Int32Von(const std::uint8_t* p) {
+  return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                   std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+}
+
+void Int32Nach(std::uint8_t* p, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
 
 const platform::Real48& Programmversion() {
   static const platform::Real48 v = platform::Real48::fromDouble(kProgrammversionWert);
@@ -44,7 +44,7 @@ const platform::Real48& Programmversion() {
 void TDateikopf::schreiben(std::uint8_t* ziel) const {
   Typname.write(ziel);
   Version.write(ziel + 26);
-  int32Nach(ziel + 32, Dateigroesse);
+  Int32Nach(ziel + 32, Dateigroesse);
   ziel[36] = static_cast<std::uint8_t>(Blockanzahl);
   ziel[37] = static_cast<std::uint8_t>(Blockanzahl >> 8);
 }
@@ -53,7 +53,7 @@ TDateikopf TDateikopf::lesen(const std::uint8_t* quelle) {
   TDateikopf k;
   k.Typname = platform::ShortString<25>::read(quelle, 26);
   k.Version = platform::Real48::fromBytes(quelle + 26);
-  k.Dateigroesse = int32Von(quelle + 32);
+  k.Dateigroesse = Int32Von(quelle + 32);
   k.Blockanzahl = static_cast<std::uint16_t>(quelle[36] | quelle[37] << 8);
   return k;
 }
@@ -78,7 +78,7 @@ void ContainerSchreiber::ausrichten() { daten_.resize(aufgerundet(daten_.size())
 void ContainerSchreiber::int32Schreiben(std::int32_t v) {
   ausrichten();
   std::uint8_t b[4];
-  int32Nach(b, v);
+  Int32Nach(b, v);
   daten_.append(reinterpret_cast<const char*>(b), 4);
 }
 
@@ -161,7 +161,7 @@ std::optional<std::uint32_t> ContainerLeser::laengeLesen() {
     beschaedigt_ = true;
     return std::nullopt;
   }
-  const std::int32_t n = int32Von(reinterpret_cast<const std::uint8_t*>(daten_.data()) + pos_);
+  const std::int32_t n = Int32Von(reinterpret_cast<const std::uint8_t*>(daten_.data()) + pos_);
   pos_ += 4;
   if (n < 0) {
     beschaedigt_ = true;

@@ -139,6 +139,10 @@ class ContainerLeser {
   std::uint16_t buildnummer_ = 0;
 };
 
+// A little-endian 32-bit field as container files hold them.
+std::int32_t Int32Von(const std::uint8_t* p);
+void Int32Nach(std::uint8_t* p, std::int32_t v);
+
 // The format version of a container file: 0 when it does not exist or cannot be read (also
 // shorter than a header), 2.4 when its type name does not begin with "Qubra".
 double DateiversionLesen(std::string_view pfad);

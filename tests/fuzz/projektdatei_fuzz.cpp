@@ -49,12 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QUBFUZZ_CHECK(gueltig(d.Import, ImportWertgroesse));
   QUBFUZZ_CHECK(gueltig(d.CassyMess, CassyWertgroesse));
   QUBFUZZ_CHECK(gueltig(d.CassyZaehl, CassyWertgroesse));
-  for (std::size_t p = 0; p < 4; ++p)
-    for (std::size_t a = 0; a < 8; ++a) {
-      QUBFUZZ_CHECK(d.Com.Werte[p][a].size() ==
-                    static_cast<std::size_t>(d.Com.Anzahl[p][a]) * ComWertgroesse);
-      QUBFUZZ_CHECK(d.Maus.Werte[p][a].size() ==
-                    static_cast<std::size_t>(d.Maus.Anzahl[p][a]) * MausWertgroesse);
-    }
+  QUBFUZZ_CHECK(gueltig(d.Com, ComWertgroesse));
+  QUBFUZZ_CHECK(gueltig(d.Maus, MausWertgroesse));
   return 0;
 }

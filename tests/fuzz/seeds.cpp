@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/atomicfile.h"
+#include "platform/files/paths.h"
 #include "platform/messages/wire.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/devices/messcom.h"
@@ -396,22 +398,11 @@ void moduldateien() {
   Tempverzeichnis = vorlage;
   PfadeSetzen();
   auto datei = [](const std::string& pfad, const std::string& inhalt) {
-    FILE* f = std::fopen(pfad.c_str(), "wb");
-    if (!f) return;
-    std::fwrite(inhalt.data(), 1, inhalt.size(), f);
-    std::fclose(f);
+    platform::files::writeFileAtomic(pfad, inhalt);
   };
   auto ablegen = [](const std::string& name) {
-    const std::string pfad = Tempverzeichnis + "/" + name;
-    FILE* f = std::fopen(pfad.c_str(), "rb");
-    std::string b;
-    if (f) {
-      char puffer[4096];
-      std::size_t n;
-      while ((n = std::fread(puffer, 1, sizeof puffer, f)) > 0) b.append(puffer, n);
-      std::fclose(f);
-    }
-    schreiben("moduldateien", name, b);
+    schreiben("moduldateien", name,
+              platform::files::readFile(Tempverzeichnis + "/" + name).value_or(std::string()));
   };
   datei(PfadTempPkp, "x := 1;\r\nausgabe(x);\r\n");
   datei(PfadTempXIPkp, "y := 2;\r\n// z\r\n");

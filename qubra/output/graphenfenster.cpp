@@ -486,6 +486,12 @@ void TGraphenfenster::Zeichnen(DC& dc) {
     if (Ausgewaehlt) MarkenZeichnen(dc);
     return;
   }
+  // Reading a curve list keeps the curves' own on/off switches.
+  auto listeLesen = [this] {
+    for (int k = 1; k <= Kurvenanzahl; ++k) AktivGesichert[k] = Zuweisungen[k].Aktiv;
+    GraphendateiLesen();
+    for (int k = 1; k <= Kurvenanzahl; ++k) Zuweisungen[k].Aktiv = AktivGesichert[k];
+  };
   AchsenAnordnen();
   if (Graphenhauptfenster.AchsenZeichnen) Graphenhauptfenster.AchsenZeichnen(*this, dc);
   if (GraphenZeichnen[0]) DatenZeichnen(dc, true);
@@ -499,15 +505,11 @@ void TGraphenfenster::Zeichnen(DC& dc) {
       PfadGrafDat = PfadLst[slot];
       // The slot's rows are numbered and as wide as the variable list of its own run.
       PfadTempDw2 = PfadDat[slot];
-      for (int k = 1; k <= Kurvenanzahl; ++k) AktivGesichert[k] = Zuweisungen[k].Aktiv;
-      GraphendateiLesen();
-      for (int k = 1; k <= Kurvenanzahl; ++k) Zuweisungen[k].Aktiv = AktivGesichert[k];
+      listeLesen();
       DatenZeichnen(dc, false);
     }
   }
-  for (int k = 1; k <= Kurvenanzahl; ++k) AktivGesichert[k] = Zuweisungen[k].Aktiv;
-  GraphendateiLesen();
-  for (int k = 1; k <= Kurvenanzahl; ++k) Zuweisungen[k].Aktiv = AktivGesichert[k];
+  listeLesen();
   if (KernFenster == 0) NeuerAbschnitt = 1;
   MarkenNachDerForm(*this, dc);
 }

@@ -14,6 +14,7 @@
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/main/ausgabewerte.h"
+#include "qubra/main/lvutils.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/graphenachsen.h"
@@ -63,13 +64,6 @@ bool Lesbar(const std::string& pfad) {
 std::string Spalten(std::string_view zeile, std::size_t a, std::size_t b) {
   if (zeile.size() < a) return {};
   return LeerzeichenEntfernen(zeile.substr(a - 1, b - a + 1));
-}
-
-// Upper case for ASCII letters only: "Stäbe" becomes "STäBE".
-std::string AsciiGross(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 std::int16_t DarstellungVon(const std::string& wort) {
@@ -206,10 +200,10 @@ void TGraphenfenster::GraphendateiLesen() {
     TGraphenzuweisung& z = Zuweisungen[k];
     z.XName = platform::cp1252::toUtf8(Spalten(zeile, 1, 20));
     z.YName = platform::cp1252::toUtf8(Spalten(zeile, 21, 40));
-    z.Darstellung = DarstellungVon(AsciiGross(Spalten(zeile, 41, 60)));
+    z.Darstellung = DarstellungVon(InGrossbuchstaben(Spalten(zeile, 41, 60)));
     const std::string farbnummer = Spalten(zeile, 101, 120);
     z.Farbe = !farbnummer.empty() ? static_cast<TFarbe>(TextAlsGanzzahl(farbnummer))
-                                  : FarbeVon(AsciiGross(Spalten(zeile, 61, 80)));
+                                  : FarbeVon(InGrossbuchstaben(Spalten(zeile, 61, 80)));
     z.Groesse = TextAlsGanzzahl(Spalten(zeile, 81, 100));
     if (z.Groesse == 0) z.Groesse = 1;
     const TBereichsgrenzenFund x = BereichsgrenzenSuchen(z.XName, 255);

@@ -43,8 +43,10 @@ QStyle* Scrollvarstil() {
   return stil;
 }
 
-// The first n characters.
+// The first n characters. Every full drawing, once per step when buffered, shortens the texts:
+// one of at most n bytes has at most n characters and stays as it is.
 std::string Gekuerzt(const std::string& s, int n) {
+  if (s.size() <= static_cast<std::size_t>(n)) return s;
   return QString::fromStdString(s).left(n).toStdString();
 }
 

@@ -18,10 +18,6 @@ std::string NameAn(const TObjektliste& l, std::int32_t index) {
   return e ? e->Name : std::string();
 }
 
-bool FensterReferenz(const TPunktverbindung& v, std::uint8_t skalierung) {
-  return v.Art == vaAbsolut && (skalierung == saInGraph || skalierung == saInBalken);
-}
-
 // P1's, P2's and a row vector's third connection.
 template <class F>
 void JedeVerbindung(TAnimationselement& e, F f) {
@@ -115,12 +111,12 @@ void ReferenzAufloesen(const TObjektliste& l, int eigene, TPunktverbindung& v) {
 }
 
 void FensterAufloesen(const TObjektliste& l, int eigene, TPunktverbindung& v) {
-  if (FensterReferenz(v, v.XSkalierung)) {
+  if (v.XFensterIstReferenz()) {
     const std::int32_t r = Aufloesen(l, eigene, v.XFensterIndex, v.XFensterName);
     v.XFensterIndex = static_cast<std::int16_t>(r);
     if (r == -1) v.XSkalierung = saBereichsgrenzen;
   }
-  if (FensterReferenz(v, v.YSkalierung)) {
+  if (v.YFensterIstReferenz()) {
     const std::int32_t r = Aufloesen(l, eigene, v.YFensterIndex, v.YFensterName);
     v.YFensterIndex = static_cast<std::int16_t>(r);
     if (r == -1) v.YSkalierung = saBereichsgrenzen;
@@ -153,10 +149,8 @@ void ElementeKopieren(TGeditMaus& m) {
     k->KopieQuellname = e.Name;
     JedeVerbindung(*k, [&l](TPunktverbindung& v) {
       v.BezugName = v.BezugIstReferenz() ? NameAn(l, v.BezugIndex) : std::string();
-      v.XFensterName =
-          FensterReferenz(v, v.XSkalierung) ? NameAn(l, v.XFensterIndex) : std::string();
-      v.YFensterName =
-          FensterReferenz(v, v.YSkalierung) ? NameAn(l, v.YFensterIndex) : std::string();
+      v.XFensterName = v.XFensterIstReferenz() ? NameAn(l, v.XFensterIndex) : std::string();
+      v.YFensterName = v.YFensterIstReferenz() ? NameAn(l, v.YFensterIndex) : std::string();
     });
     ablage.Hinzufuegen(k.release());
   }

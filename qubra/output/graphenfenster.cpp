@@ -14,6 +14,7 @@
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/main/ausgabewerte.h"
+#include "qubra/main/lvutils.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/graphenachsen.h"
@@ -63,13 +64,6 @@ bool Lesbar(const std::string& pfad) {
 std::string Spalten(std::string_view zeile, std::size_t a, std::size_t b) {
   if (zeile.size() < a) return {};
   return LeerzeichenEntfernen(zeile.substr(a - 1, b - a + 1));
-}
-
-// Upper case for ASCII letters only: "Stäbe" becomes "STäBE".
-std::string AsciiGross(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 std::int16_t DarstellungVon(const std::string& wort) {
@@ -206,10 +200,10 @@ void TGraphenfenster::GraphendateiLesen() {
     TGraphenzuweisung& z = Zuweisungen[k];
     z.XName = platform::cp1252::toUtf8(Spalten(zeile, 1, 20));
     z.YName = platform::cp1252::toUtf8(Spalten(zeile, 21, 40));
-    z.Darstellung = DarstellungVon(AsciiGross(Spalten(zeile, 41, 60)));
+    z.Darstellung = DarstellungVon(InGrossbuchstaben(Spalten(zeile, 41, 60)));
     const std::string farbnummer = Spalten(zeile, 101, 120);
     z.Farbe = !farbnummer.empty() ? static_cast<TFarbe>(TextAlsGanzzahl(farbnummer))
-                                  : FarbeVon(AsciiGross(Spalten(zeile, 61, 80)));
+                                  : FarbeVon(InGrossbuchstaben(Spalten(zeile, 61, 80)));
     z.Groesse = TextAlsGanzzahl(Spalten(zeile, 81, 100));
     if (z.Groesse == 0) z.Groesse = 1;
     const TBereichsgrenzenFund x = BereichsgrenzenSuchen(z.XName, 255);
@@ -486,6 +480,12 @@ void TGraphenfenster::Zeichnen(DC& dc) {
     if (Ausgewaehlt) MarkenZeichnen(dc);
     return;
   }
+  // Reading a curve list keeps the curves' own on/off switches.
+  auto listeLesen = [this] {
+    for (int k = 1; k <= Kurvenanzahl; ++k) AktivGesichert[k] = Zuweisungen[k].Aktiv;
+    GraphendateiLesen();
+    for (int k = 1; k <= Kurvenanzahl; ++k) Zuweisungen[k].Aktiv = AktivGesichert[k];
+  };
   AchsenAnordnen();
   if (Graphenhauptfenster.AchsenZeichnen) Graphenhauptfenster.AchsenZeichnen(*this, dc);
   if (GraphenZeichnen[0]) DatenZeichnen(dc, true);
@@ -499,15 +499,11 @@ void TGraphenfenster::Zeichnen(DC& dc) {
       PfadGrafDat = PfadLst[slot];
       // The slot's rows are numbered and as wide as the variable list of its own run.
       PfadTempDw2 = PfadDat[slot];
-      for (int k = 1; k <= Kurvenanzahl; ++k) AktivGesichert[k] = Zuweisungen[k].Aktiv;
-      GraphendateiLesen();
-      for (int k = 1; k <= Kurvenanzahl; ++k) Zuweisungen[k].Aktiv = AktivGesichert[k];
+      listeLesen();
       DatenZeichnen(dc, false);
     }
   }
-  for (int k = 1; k <= Kurvenanzahl; ++k) AktivGesichert[k] = Zuweisungen[k].Aktiv;
-  GraphendateiLesen();
-  for (int k = 1; k <= Kurvenanzahl; ++k) Zuweisungen[k].Aktiv = AktivGesichert[k];
+  listeLesen();
   if (KernFenster == 0) NeuerAbschnitt = 1;
   MarkenNachDerForm(*this, dc);
 }

@@ -18,6 +18,17 @@ TSchieber* AlsSchieber(TListenobjekt* o) {
   return e && e->Typ == etSchieber ? e : nullptr;
 }
 
+// Sent synchronously: every other window has aligned when this returns. The receivers' own
+// changes do not come from the active window and so send nothing back.
+void AndereFensterAbgleichen(const TVerweisliste& liste, const Tgedit* fenster, int index) {
+  if (!GeditErweiterungen.SchieberAbgleichen) return;
+  for (int i = 0; i < liste.Anzahl(); ++i) {
+    auto* anderes = dynamic_cast<Tgedit*>(liste.Element(i));
+    if (anderes && anderes != fenster)
+      GeditErweiterungen.SchieberAbgleichen(anderes->Ablauf(), index);
+  }
+}
+
 }  // namespace
 
 void SchieberleisteGeaendert(TScrollvar& leiste) {
@@ -32,14 +43,7 @@ void SchieberleisteGeaendert(TScrollvar& leiste) {
   TVerweisliste& liste = haupt->AusgabefensterListe;
   const int index = liste.IndexVon(fenster);
   if (index < 0 || index != haupt->AktivesAusgabefenster) return;
-  // Sent synchronously: every other window has aligned when this returns. The receivers'
-  // own changes do not come from the active window and so send nothing back.
-  for (int i = 0; i < liste.Anzahl(); ++i) {
-    auto* anderes = dynamic_cast<Tgedit*>(liste.Element(i));
-    if (!anderes || anderes == fenster) continue;
-    if (GeditErweiterungen.SchieberAbgleichen)
-      GeditErweiterungen.SchieberAbgleichen(anderes->Ablauf(), index);
-  }
+  AndereFensterAbgleichen(liste, fenster, index);
 }
 
 void SchieberAbgleichen(TGeditAblauf& ziel, int quelle) {
@@ -97,10 +101,7 @@ std::vector<std::pair<std::string, TListenobjekt*>> Tgedit::Schieberelemente() c
 }
 
 std::optional<double> Tgedit::SchieberLesen(TListenobjekt* element) {
-  int platz = -1;
-  for (int i = 0; i < ablauf_.Elemente.Anzahl() && platz < 0; ++i)
-    if (ablauf_.Elemente.Element(i) == element) platz = i;
-  if (platz < 0) return std::nullopt;
+  if (ablauf_.Elemente.IndexVon(element) < 0) return std::nullopt;
   TSchieber* e = AlsSchieber(element);
   if (!e) return 0.0;
   const std::int32_t p = e->Leiste ? e->Leiste->value() : e->Stellung;
@@ -119,11 +120,7 @@ std::optional<double> Tgedit::SchieberLesen(TListenobjekt* element) {
   TVerweisliste& liste = haupt->AusgabefensterListe;
   const int index = liste.IndexVon(this);
   if (index < 0) return wert;
-  for (int i = 0; i < liste.Anzahl(); ++i) {
-    auto* anderes = dynamic_cast<Tgedit*>(liste.Element(i));
-    if (anderes && anderes != this && GeditErweiterungen.SchieberAbgleichen)
-      GeditErweiterungen.SchieberAbgleichen(anderes->Ablauf(), index);
-  }
+  AndereFensterAbgleichen(liste, this, index);
   return wert;
 }
 

@@ -70,6 +70,31 @@ TEST_F(Schieber, MasseDesWaagerechtenSchiebers) {
   EXPECT_TRUE(s->Leiste->isVisibleTo(&fenster));
 }
 
+TEST_F(Schieber, ZeichnenKuerztDieNamenAufZwanzigZeichen) {
+  struct Fall {
+    const char* name;
+    const char* gekuerzt;
+  };
+  const Fall faelle[] = {
+      {"", ""},
+      {"kurz", "kurz"},
+      {"genau_zwanzig_Zeiche", "genau_zwanzig_Zeiche"},
+      {"einundzwanzig_Zeichen", "einundzwanzig_Zeiche"},
+      // Umlauts count as one character each, though two bytes.
+      {"Größe_über_Maß", "Größe_über_Maß"},
+      {"ÄÜÖäüöÄÜÖäüöÄÜÖäüöÄÜÖä", "ÄÜÖäüöÄÜÖäüöÄÜÖäüöÄÜ"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TSchieber* s = Neu(utSchieber, {10, 40}, {160, 97});
+    s->Variable = s->Anzeigename = s->Anzeigename2 = f.name;
+    s->Zeichnen(dc);
+    EXPECT_EQ(s->Variable, f.gekuerzt);
+    EXPECT_EQ(s->Anzeigename, f.gekuerzt);
+    EXPECT_EQ(s->Anzeigename2, f.gekuerzt);
+  }
+}
+
 TEST_F(Schieber, Mindesthoehen) {
   TSchieber* w = Neu(utSchieber, {10, 10}, {160, 20});
   w->Anzeigename2 = "zwei";

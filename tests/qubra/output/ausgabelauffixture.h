@@ -5,13 +5,31 @@
 
 #include <QApplication>
 
+#include <string>
+#include <vector>
+
+#include "qubra/coreprogram/textzeilen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
+#include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/lauffixture.h"
+#include "tests/qubra/output/bereichstesthilfen.h"
+#include "tests/support/testenv.h"
 
 namespace qubtest {
+
+// The core program and temp.dat with these variable lines (each in all three data sets), and the
+// working list made from them.
+inline bool LaufdateienSchreiben(const Zeilen& programm, const std::vector<std::string>& dat) {
+  qubra::coreprogram::zeilenSchreiben(qubra::PfadTempPkp, programm);
+  qubra::coreprogram::zeilenSchreiben(qubra::PfadTempPwk, pwkAus(programm));
+  writeFile(qubra::PfadTempDat, datMit(dat));
+  qubra::AusgabevariablenErmitteln();
+  return qubra::ArbeitslisteSchreiben();
+}
 
 class Ausgabelauffixture : public Lauffixture {
  protected:

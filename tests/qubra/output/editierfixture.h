@@ -8,10 +8,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-#include <memory>
 #include <vector>
 
-#include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/eigenschaftendialog.h"
@@ -20,7 +18,8 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/gedit.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/output/geditfixture.h"
+#include "tests/support/testenv.h"
 
 namespace qubtest {
 
@@ -49,36 +48,23 @@ class Dialogattrappe : public qubra::TEigenschaftendialog {
   int antwort = ErgebnisOK;
 };
 
-class Editierfixture : public ::testing::Test {
+// The output-window fixture with the element hooks cleared and the scripted properties dialog.
+class Editierfixture : public Geditfixture {
  protected:
   void SetUp() override {
-    platform::ui::Script::activate();
-    platform::ui::Script::clear();
-    ordnerEinrichten();
-    qubra::AnimationselementGlobaleZuruecksetzen();
     qubra::GeditMausErweiterungen = {};
     qubra::ElementablageErweiterungen = {};
-    platform::messages::attachToQtEventLoop();
-    form = std::make_unique<qubra::Tqubraform>();
-    form->resize(1000, 800);
-    form->show();
-    qubra::AusgabefensterAnbinden(*form);
+    Geditfixture::SetUp();
+    writeFile(qubra::Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
     qubra::eigenschaftenform = &dialog;
-    QApplication::processEvents();
-    qubra::Editiermodus = true;
   }
   void TearDown() override {
     for (int i = form->AusgabefensterListe.Anzahl() - 1; i >= 0; --i)
       if (auto* f = dynamic_cast<qubra::Tgedit*>(form->AusgabefensterListe.Element(i)))
         f->Ablauf().Laeuft = 0;
-    form->AusgabefensterListe.AlleEntfernen();
-    form.reset();
-    qubra::AnimationselementGlobaleZuruecksetzen();
+    Geditfixture::TearDown();
     qubra::GeditMausErweiterungen = {};
     qubra::ElementablageErweiterungen = {};
-    platform::messages::detachFromQtEventLoop();
-    platform::ui::Script::clear();
-    platform::ui::Script::deactivate();
   }
 
   Aufzeichnungsfenster* Fenster(bool gepuffert = true) {
@@ -130,7 +116,6 @@ class Editierfixture : public ::testing::Test {
     Loslassen(w, p, m, b);
   }
 
-  std::unique_ptr<qubra::Tqubraform> form;
   Dialogattrappe dialog;
 };
 

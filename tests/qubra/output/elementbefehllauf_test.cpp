@@ -12,7 +12,6 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/coreprogram/textzeilen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/main/ausgabewerte.h"
@@ -57,17 +56,10 @@ class ElementbefehlLauf : public qubtest::Ausgabelauffixture {
     form_->Ablaufdienste.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
   }
   void Programm(const qubtest::Zeilen& programm, const std::vector<std::string>& variablen) {
-    coreprogram::zeilenSchreiben(PfadTempPkp, programm);
-    coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
     std::vector<std::string> zeilen;
-    for (const std::string& v : variablen) {
-      const std::string z = datZeile(v, "", "-1.5", "1.5", "", "-1.5", "1.5", "0");
-      zeilen.insert(zeilen.end(), {z, z, z});
-    }
-    qubtest::writeFile(PfadTempDat,
-                       crlf({"Standard", "Alternative 1", "Alternative 2", "1"}) + crlf(zeilen));
-    AusgabevariablenErmitteln();
-    ASSERT_TRUE(ArbeitslisteSchreiben());
+    for (const std::string& v : variablen)
+      zeilen.push_back(datZeile(v, "", "-1.5", "1.5", "", "-1.5", "1.5", "0"));
+    ASSERT_TRUE(qubtest::LaufdateienSchreiben(programm, zeilen));
   }
   // The end of the run: its range limits were handled and no core program is left.
   bool LaufEnde() {
@@ -198,15 +190,11 @@ TEST_F(ElementbefehlLauf, AutoskalierenWaehrendDesLaufs) {
   const qubtest::Zeilen programm = {"y = 3",         "x = 0",       "for i = 1 to 50 do", "begin",
                                     "  t = i * 0.1", "  x = x + 2", "  Ausgabe(t, x, y)", "end",
                                     "Autoskalieren"};
-  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
-  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
   const std::string t = datZeile("t", "", "0", "10", "Zeit", "0", "10", "1");
   const std::string x = datZeile("x", "", "-1", "1", "", "-1", "1", "513");
   const std::string y = datZeile("y", "", "0", "9", "Weg, in m", "0", "9", "0");
   const std::string kopf = crlf({"Standard", "Alternative 1", "Alternative 2", "1"});
-  qubtest::writeFile(PfadTempDat, kopf + crlf({t, t, t, x, x, x, y, y, y}));
-  AusgabevariablenErmitteln();
-  ASSERT_TRUE(ArbeitslisteSchreiben());
+  ASSERT_TRUE(qubtest::LaufdateienSchreiben(programm, {t, x, y}));
   BereichsgrenzenfensterAnbinden(*form_);
   // Only the program's request may scale: the end of the run does not here.
   int anfragen = 0;

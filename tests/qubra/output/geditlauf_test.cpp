@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/ui/messagebox.h"
-#include "qubra/coreprogram/textzeilen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/main/ausgabewerte.h"
@@ -61,14 +60,9 @@ class GeditLauf : public qubtest::Ausgabelauffixture {};
 TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
   const qubtest::Zeilen programm = {
       "y = 3", "x = 0", "for i = 1 to 20 do", "begin", "  x = x + 2", "  Ausgabe(x, y)", "end"};
-  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
-  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
-  const std::string kopf = crlf({"Standard", "Alternative 1", "Alternative 2", "1"});
-  const std::string x = datZeile("x", "", "0", "100", "", "0", "100", "0");
-  const std::string y = datZeile("y", "", "0", "10", "", "0", "10", "0");
-  qubtest::writeFile(PfadTempDat, kopf + crlf({x, x, x, y, y, y}));
-  AusgabevariablenErmitteln();
-  ASSERT_TRUE(ArbeitslisteSchreiben());
+  ASSERT_TRUE(
+      qubtest::LaufdateienSchreiben(programm, {datZeile("x", "", "0", "100", "", "0", "100", "0"),
+                                               datZeile("y", "", "0", "10", "", "0", "10", "0")}));
 
   form_->Bildzwischenspeicher = true;
   auto* f = new Beobachtet(*form_);
@@ -101,18 +95,6 @@ TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
   EXPECT_FALSE(Editiermodus);
   EXPECT_FALSE(ElementzeichnenAussetzen);
   EXPECT_TRUE(ui::Script::boxes().empty());
-}
-
-// The core program and its range limits (each variable in all three data sets), and the working
-// list made from them.
-bool LaufdateienSchreiben(const qubtest::Zeilen& programm, const std::vector<std::string>& zeilen) {
-  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
-  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
-  std::vector<std::string> dat = {"Standard", "Alternative 1", "Alternative 2", "1"};
-  for (const auto& z : zeilen) dat.insert(dat.end(), 3, z);
-  qubtest::writeFile(PfadTempDat, crlf(dat));
-  AusgabevariablenErmitteln();
-  return ArbeitslisteSchreiben();
 }
 
 // Starts the run and waits until it has ended without a message.
@@ -154,10 +136,10 @@ const qubtest::Zeilen kZweiAusgabesaetze = {"x = 1",
 
 void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert, bool zweiSaetze = false) {
   const qubtest::Zeilen& programm = zweiSaetze ? kZweiAusgabesaetze : kSchwinger;
-  ASSERT_TRUE(
-      LaufdateienSchreiben(programm, {datZeile("t", "", "0", "10", "", "0", "10", "0"),
-                                      datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0"),
-                                      datZeile("v", "", "-1.5", "1.5", "", "-1.5", "1.5", "0")}));
+  ASSERT_TRUE(qubtest::LaufdateienSchreiben(
+      programm, {datZeile("t", "", "0", "10", "", "0", "10", "0"),
+                 datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0"),
+                 datZeile("v", "", "-1.5", "1.5", "", "-1.5", "1.5", "0")}));
   qubtest::writeFile(
       PfadGrafDat,
       crlf(
@@ -226,8 +208,9 @@ TEST_F(GeditLauf, AutoskalierterGraphUmfasstDieKurve) {
                                     "  y = 4.905 * t * t",
                                     "  Ausgabe(t, y)",
                                     "end"};
-  ASSERT_TRUE(LaufdateienSchreiben(programm, {datZeile("t", "", "0", "1", "", "0", "1", "0"),
-                                              datZeile("y", "", "0", "5", "", "0", "5", "0")}));
+  ASSERT_TRUE(
+      qubtest::LaufdateienSchreiben(programm, {datZeile("t", "", "0", "1", "", "0", "1", "0"),
+                                               datZeile("y", "", "0", "5", "", "0", "5", "0")}));
   qubtest::writeFile(PfadGrafDat, crlf({qubtest::f20("t") + qubtest::f20("y") +
                                         qubtest::f20("Punkte") + qubtest::f20("rot")}));
   ASSERT_NE(form_->Menueleiste, nullptr);

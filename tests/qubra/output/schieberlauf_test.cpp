@@ -14,7 +14,6 @@
 
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/coreprogram/textzeilen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/schieber.h"
 #include "qubra/main/ausgabewerte.h"
@@ -60,14 +59,10 @@ class SchieberLauf : public qubtest::Ausgabelauffixture {
   // The program and its output variables, each from 0 to `bis`, ready to start.
   bool ProgrammBereit(const qubtest::Zeilen& programm, std::initializer_list<const char*> variablen,
                       const char* bis) {
-    coreprogram::zeilenSchreiben(PfadTempPkp, programm);
-    coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
-    std::vector<std::string> dat = {"Standard", "Alternative 1", "Alternative 2", "1"};
+    std::vector<std::string> dat;
     for (const char* v : variablen)
-      dat.insert(dat.end(), 3, qubtest::datZeile(v, "", "0", bis, "", "0", bis, "0"));
-    qubtest::writeFile(PfadTempDat, qubtest::crlf(dat));
-    AusgabevariablenErmitteln();
-    return ArbeitslisteSchreiben();
+      dat.push_back(qubtest::datZeile(v, "", "0", bis, "", "0", bis, "0"));
+    return qubtest::LaufdateienSchreiben(programm, dat);
   }
   // Fifty steps of n, held for the run-control button before the first and after it.
   static qubtest::Zeilen FuenfzigSchritte() {

@@ -105,31 +105,11 @@ bool TUebergabe::Schreiben(const std::string& pfad, const std::string& inhalt) {
 }
 
 void TUebergabe::ProjektdateiSchreiben(const std::string& pfad) {
-  auto& logik = p_.Editorfenster->Logik();
   files::TWKN_File schreiber;
   if (ProjektSchreiber) schreiber.setFileSinkFactory(ProjektSchreiber);
   schreiber.Vorbereiten(pfad, 5);
-  schreiber.ErstelltAm = p_.Datei().ErstelltAm;
-  schreiber.Breite = static_cast<std::int16_t>(p_.Hauptfenster->width());
-  schreiber.Hoehe = static_cast<std::int16_t>(p_.Hauptfenster->height());
-  schreiber.RasterVerwenden = logik.RasterVerwenden;
-  schreiber.RasterAnzeigen = logik.RasterAnzeigen;
-  schreiber.Rastergroesse = logik.Rastergroesse;
-  schreiber.Standardgroesse = logik.Standardgroesse;
-  schreiber.SchriftSetzen(logik.Schrift);
-  schreiber.Optionen = p_.Datei().Optionen;
-  for (std::size_t i = 0; i < schreiber.Namenszaehler.size(); ++i)
-    schreiber.Namenszaehler[i] = static_cast<std::int16_t>(logik.Namenszaehler[i]);
-  schreiber.Schlagwoerter = p_.Datei().Schlagwoerter;
-  // The writer borrows the editor's diagram and gives it back whatever happens.
-  struct Leihe {
-    std::unique_ptr<core::TListeVisuellerObjekte>& editor;
-    std::unique_ptr<core::TListeVisuellerObjekte>& schreiber;
-    ~Leihe() { editor = std::move(schreiber); }
-  } leihe{logik.Diagramm, schreiber.Objekte};
-  auto leer = std::move(schreiber.Objekte);
-  schreiber.Objekte = std::move(logik.Diagramm);
-  schreiber.Speichern();
+  // The exchange copy carries no frames (nor author and description).
+  p_.Datei().Schreiben(schreiber, false);
   const QString text = [&] {
     switch (schreiber.Status()) {
       case files::dsNichtAngelegt:

@@ -95,13 +95,21 @@ std::string ProjektZumDokument(const std::string& dokument) {
   return gefunden;
 }
 
+namespace {
+
+bool Geschrieben(bool ok, const std::string& pfad, const std::string& fehler) {
+  if (!ok)
+    ui::errorBox(nullptr, kFehlerTitel,
+                 QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")
+                     .arg(QString::fromStdString(pfad), QString::fromStdString(fehler)));
+  return ok;
+}
+
+}  // namespace
+
 bool TUebergabe::Schreiben(const std::string& pfad, const std::string& inhalt) {
   std::string fehler;
-  if (dateien::writeFileAtomic(pfad, inhalt, &fehler)) return true;
-  ui::errorBox(nullptr, kFehlerTitel,
-               QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")
-                   .arg(QString::fromStdString(pfad), QString::fromStdString(fehler)));
-  return false;
+  return Geschrieben(dateien::writeFileAtomic(pfad, inhalt, &fehler), pfad, fehler);
 }
 
 void TUebergabe::ProjektdateiSchreiben(const std::string& pfad) {
@@ -144,16 +152,12 @@ bool TUebergabe::KernprogrammUebertragen() {
   ProjektdateiSchreiben(p_.Austauschpfade.Projekt);
   std::string fehler;
   const auto& logik = p_.Editorfenster->Logik();
-  if (!editor::BitmapSchreiben(editor::Diagrammbild(*logik.Diagramm, logik.Bild.image()),
-                               p_.Austauschpfade.Bild, &fehler)) {
-    ui::errorBox(
-        nullptr, kFehlerTitel,
-        QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")
-            .arg(QString::fromStdString(p_.Austauschpfade.Bild), QString::fromStdString(fehler)));
-    Neuzeichnen();
-    return false;
-  }
+  const bool bild =
+      Geschrieben(editor::BitmapSchreiben(editor::Diagrammbild(*logik.Diagramm, logik.Bild.image()),
+                                          p_.Austauschpfade.Bild, &fehler),
+                  p_.Austauschpfade.Bild, fehler);
   Neuzeichnen();
+  if (!bild) return false;
   if (!Schreiben(p_.Austauschpfade.Startwerte, AlsAustauschtext(Startwertzeilen(p_.Erzeuger))))
     return false;
   p_.Verbindung->KernprogrammMelden();

@@ -199,14 +199,14 @@ bool IniText::writeValue(std::string_view section, std::string_view key, std::st
   return true;
 }
 
-void IniText::deleteKey(std::string_view section, std::string_view key) {
+bool IniText::deleteKey(std::string_view section, std::string_view key) {
   const Parsed p = parse(bytes_);
   std::vector<bool> drop(p.lines.size(), false);
   bool any = false;
   forEachKey(p.lines, section, [&](std::size_t i, std::string_view k) {
     if (cp1252::equalsIgnoreCase(k, trim(key))) drop[i] = any = true;
   });
-  if (!any) return;
+  if (!any) return false;
   std::string out;
   out.reserve(p.bytes.size());
   for (std::size_t i = 0; i < p.lines.size(); ++i) {
@@ -215,6 +215,7 @@ void IniText::deleteKey(std::string_view section, std::string_view key) {
     out += p.lines[i].ending;
   }
   bytes_ = std::move(out);
+  return true;
 }
 
 std::optional<IniText> IniFile::load() {
@@ -266,10 +267,7 @@ bool IniFile::writeValue(std::string_view section, std::string_view key, std::st
 bool IniFile::deleteKey(std::string_view section, std::string_view key) {
   error_.clear();
   IniText text = loadQuietly(path_);
-  const std::string before = text.bytes();
-  text.deleteKey(section, key);
-  if (text.bytes() == before) return true;
-  return save(text);
+  return !text.deleteKey(section, key) || save(text);
 }
 
 }  // namespace platform::files

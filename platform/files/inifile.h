@@ -29,7 +29,8 @@ class IniText {
   bool writeValue(std::string_view section, std::string_view key, std::string_view value);
   // Adds an empty section when it is missing; false for a name that could not be read back.
   bool addSection(std::string_view section);
-  void deleteKey(std::string_view section, std::string_view key);
+  // True when a key was removed.
+  bool deleteKey(std::string_view section, std::string_view key);
 
  private:
   std::string bytes_;

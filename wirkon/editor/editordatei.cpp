@@ -40,11 +40,14 @@ std::string Gekuerzt(const std::string& text) {
 
 std::int16_t Groesse16(int wert) { return static_cast<std::int16_t>(std::clamp(wert, 0, 32767)); }
 
-// Lends the editor's diagram and frames to a save target for the time of a write; they go back
+// Lends the editor's diagram (and frames) to a save target for the time of a write; they go back
 // to the editor whatever the write does.
 class Leihe {
  public:
-  Leihe(TEditor& editor, files::TWKN_File& ziel) : editor_(editor), ziel_(ziel) { Tauschen(); }
+  Leihe(TEditor& editor, files::TWKN_File& ziel, bool mitRahmen)
+      : editor_(editor), ziel_(ziel), mitRahmen_(mitRahmen) {
+    Tauschen();
+  }
   ~Leihe() { Tauschen(); }
   Leihe(const Leihe&) = delete;
   Leihe& operator=(const Leihe&) = delete;
@@ -52,10 +55,11 @@ class Leihe {
  private:
   void Tauschen() {
     std::swap(editor_.Diagramm, ziel_.Objekte);
-    std::swap(editor_.Rahmenliste, ziel_.Rahmenliste);
+    if (mitRahmen_) std::swap(editor_.Rahmenliste, ziel_.Rahmenliste);
   }
   TEditor& editor_;
   files::TWKN_File& ziel_;
+  bool mitRahmen_;
 };
 
 }  // namespace
@@ -214,7 +218,7 @@ void TEditordatei::SpeichernUnter() {
   if (Anzeigen) Anzeigen();
 }
 
-bool TEditordatei::DokumentSpeichern(files::TWKN_File& ziel) {
+void TEditordatei::Schreiben(files::TWKN_File& ziel, bool mitRahmen) {
   ziel.ErstelltAm = ErstelltAm;
   const auto [breite, hoehe] = Fenstergroesse ? Fenstergroesse() : std::pair<int, int>{0, 0};
   ziel.Breite = Groesse16(breite);
@@ -228,11 +232,12 @@ bool TEditordatei::DokumentSpeichern(files::TWKN_File& ziel) {
   for (std::size_t i = 0; i < ziel.Namenszaehler.size(); ++i)
     ziel.Namenszaehler[i] = static_cast<std::int16_t>(editor_.Namenszaehler[i]);
   ziel.Schlagwoerter = Schlagwoerter;
-  {
-    const Leihe leihe(editor_, ziel);
-    ziel.Speichern();
-  }
+  const Leihe leihe(editor_, ziel, mitRahmen);
+  ziel.Speichern();
+}
 
+bool TEditordatei::DokumentSpeichern(files::TWKN_File& ziel) {
+  Schreiben(ziel);
   switch (ziel.Status()) {
     case files::dsOk:
       break;

@@ -48,6 +48,10 @@ class TEditordatei {
   void SpeichernUnter();
   // Writes the editor's document through a save target; true when it was written.
   bool DokumentSpeichern(files::TWKN_File& ziel);
+  // Writes the creation date, frame size, grid, size class, font, options, name counters,
+  // keywords and diagram (and the frames when `mitRahmen`) through a save target; its status
+  // tells how it went. Nothing else changes.
+  void Schreiben(files::TWKN_File& ziel, bool mitRahmen = true);
   void ZuletztGeoeffnetEintragen(const std::string& pfad);
   // The recent-file item k (0 to 4): asks, then opens the entry.
   void ZuletztOeffnen(std::size_t k);

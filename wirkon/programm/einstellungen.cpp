@@ -163,28 +163,4 @@ bool EinstellungenSchreiben(const TEinstellungen& e, const std::string& programm
   return true;
 }
 
-void ZuletztGeoeffnetEintragen(TEinstellungen& e, const std::string& pfad) {
-  auto& z = e.ZuletztGeoeffnet;
-  if (z[0] == pfad) return;
-  std::size_t bis = z.size() - 1;  // the entry that is overwritten by the shift
-  for (std::size_t i = 1; i + 1 < z.size(); ++i)
-    if (z[i] == pfad) bis = i;
-  for (std::size_t i = bis; i > 0; --i) z[i] = z[i - 1];
-  z[0] = pfad;
-}
-
-TDateimenue DateimenueAusEinstellungen(const TEinstellungen& e) {
-  TDateimenue m;
-  for (std::size_t i = 0; i < m.Eintraege.size(); ++i) {
-    const std::string& pfad = e.ZuletztGeoeffnet[i];
-    auto& eintrag = m.Eintraege[i];
-    eintrag.Sichtbar = !pfad.empty();
-    if (!eintrag.Sichtbar) continue;
-    eintrag.Titel = files::nameOf(pfad);
-    eintrag.Hinweis = pfad;
-  }
-  m.TrennerSichtbar = !e.ZuletztGeoeffnet[0].empty();
-  return m;
-}
-
 }  // namespace wirkon::programm

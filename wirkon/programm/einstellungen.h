@@ -59,21 +59,4 @@ Leseergebnis EinstellungenLesen(TEinstellungen& e, const std::string& programmor
 bool EinstellungenSchreiben(const TEinstellungen& e, const std::string& programmordner,
                             platform::files::Registry& registry, std::string* fehler = nullptr);
 
-// Puts a path at the head of the recent files (compared case-sensitively): already first,
-// nothing; found at 2 to 4, the entries before it move down; else every entry moves down and
-// the fifth drops out.
-void ZuletztGeoeffnetEintragen(TEinstellungen& e, const std::string& pfad);
-
-// The five recent-file items of the "&Datei" menu as the settings fill them.
-struct TDateimenueEintrag {
-  std::string Titel;    // the file name without its folder
-  std::string Hinweis;  // the full path
-  bool Sichtbar = false;
-};
-struct TDateimenue {
-  std::array<TDateimenueEintrag, 5> Eintraege;
-  bool TrennerSichtbar = false;
-};
-TDateimenue DateimenueAusEinstellungen(const TEinstellungen& e);
-
 }  // namespace wirkon::programm

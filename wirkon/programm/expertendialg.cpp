@@ -210,7 +210,7 @@ TExpertenDialg::TExpertenDialg(TProgramm& programm, QWidget* parent)
 
   // Each box copies its own state into its own flag.
   connect(CheckBox1, &QCheckBox::clicked, this,
-          [this] { p_.Einstellungen.InfoZeigen = CheckBox1->isChecked(); });
+          [this] { p_.Datei().InfoZeigen = CheckBox1->isChecked() ? 1 : 0; });
   connect(CheckBox2, &QCheckBox::clicked, this,
           [this] { p_.Einstellungen.Qubra99Bevorzugen = CheckBox2->isChecked(); });
   connect(CheckBox3, &QCheckBox::clicked, this,
@@ -273,10 +273,12 @@ TUeberwachung TExpertenDialg::Ueberwachung() const {
   u.Dokumentname = p_.Datei().Dokumentname;
   u.Dokumentordner = p_.Datei().Dokumentordner;
   u.Geaendert = p_.Editorfenster && p_.Editorfenster->Logik().DokumentGeaendert != 0;
-  u.Autor = e.StandardAutor;
-  u.Pfad = e.StandardOrdner;
-  u.Dateien = e.ZuletztGeoeffnet;
-  u.InfoZeigen = e.InfoZeigen;
+  // Author, folder, recent files and the info flag live in the document while the program runs.
+  const editor::TEditordatei& d = p_.Datei();
+  u.Autor = d.StandardAutor;
+  u.Pfad = d.StandardOrdner;
+  std::copy(d.ZuletztGeoeffnet.begin(), d.ZuletztGeoeffnet.end(), u.Dateien.begin());
+  u.InfoZeigen = d.InfoZeigen != 0;
   u.StillerImport = e.StillerImport;
   u.Qubra99Bevorzugen = e.Qubra99Bevorzugen;
   u.Standardbefehl = DateitypStandardbefehl().value_or(std::string());
@@ -288,7 +290,7 @@ void TExpertenDialg::showEvent(QShowEvent* e) {
   for (const std::string& z : Ueberwachungsliste(Ueberwachung())) zeilen << QS(z);
   Memo1->setPlainText(zeilen.join(QLatin1Char('\n')));
   const auto& einst = p_.Einstellungen;
-  platform::ui::setCheckedWithClick(CheckBox1, einst.InfoZeigen);
+  platform::ui::setCheckedWithClick(CheckBox1, p_.Datei().InfoZeigen != 0);
   platform::ui::setCheckedWithClick(CheckBox2, einst.Qubra99Bevorzugen);
   platform::ui::setCheckedWithClick(CheckBox4, einst.StillerImport);
   QDialog::showEvent(e);

@@ -9,7 +9,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 
 #include <algorithm>
 
@@ -236,17 +235,7 @@ void TProgramm::AustauschpfadeSetzen() {
 }
 
 void TProgramm::MenueAnbinden() {
-  // The editor's menu bar and its menus, as far as the editor window has them already.
-  auto* leiste = Editorfenster->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!leiste) {
-    leiste = new QMenuBar(Editorfenster);
-    leiste->hide();
-  }
-  const auto menue = [leiste](const QString& titel) {
-    for (QAction* a : leiste->actions())
-      if (a->menu() && a->text() == titel) return a->menu();
-    return leiste->addMenu(titel);
-  };
+  // The link's items join the editor window's own menus.
   const auto befehl = [this](QMenu* m, const QString& text, const QKeySequence& taste,
                              std::function<void()> tun) {
     QAction* a = m->addAction(text);
@@ -256,7 +245,7 @@ void TProgramm::MenueAnbinden() {
     QObject::connect(a, &QAction::triggered, Editorfenster, std::move(tun));
     return a;
   };
-  QMenu* kp = menue(QStringLiteral("&Kernprogramm"));
+  QMenu* kp = Editorfenster->Befehle->MenueKernprogramm;
   AktErzeugen = befehl(kp, QStringLiteral("&Erzeugen und Transfer"), QKeySequence(Qt::Key_F9),
                        [this] { Uebergabe->ErzeugenUndTransfer(); });
   AktErzeugenInfo =
@@ -267,7 +256,7 @@ void TProgramm::MenueAnbinden() {
                      [this] { Uebergabe->AufrufQubraProjekt(); });
   // "&Anzeigen" is the editor's own item.
   AktAnzeigen = Editorfenster->Befehle->AktAnzeigen;
-  AktQubraOptionen = befehl(menue(QStringLiteral("&Optionen")), QStringLiteral("QUBRA"), {},
+  AktQubraOptionen = befehl(Editorfenster->Befehle->MenueOptionen, QStringLiteral("QUBRA"), {},
                             [this] { QOptDia->exec(); });
   Editorfenster->ErzeugenAufruf = [this] { Uebergabe->ErzeugenUndTransfer(); };
 }

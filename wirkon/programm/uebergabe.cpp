@@ -95,41 +95,29 @@ std::string ProjektZumDokument(const std::string& dokument) {
   return gefunden;
 }
 
+namespace {
+
+bool Geschrieben(bool ok, const std::string& pfad, const std::string& fehler) {
+  if (!ok)
+    ui::errorBox(nullptr, kFehlerTitel,
+                 QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")
+                     .arg(QString::fromStdString(pfad), QString::fromStdString(fehler)));
+  return ok;
+}
+
+}  // namespace
+
 bool TUebergabe::Schreiben(const std::string& pfad, const std::string& inhalt) {
   std::string fehler;
-  if (dateien::writeFileAtomic(pfad, inhalt, &fehler)) return true;
-  ui::errorBox(nullptr, kFehlerTitel,
-               QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")
-                   .arg(QString::fromStdString(pfad), QString::fromStdString(fehler)));
-  return false;
+  return Geschrieben(dateien::writeFileAtomic(pfad, inhalt, &fehler), pfad, fehler);
 }
 
 void TUebergabe::ProjektdateiSchreiben(const std::string& pfad) {
-  auto& logik = p_.Editorfenster->Logik();
   files::TWKN_File schreiber;
   if (ProjektSchreiber) schreiber.setFileSinkFactory(ProjektSchreiber);
   schreiber.Vorbereiten(pfad, 5);
-  schreiber.ErstelltAm = p_.Datei().ErstelltAm;
-  schreiber.Breite = static_cast<std::int16_t>(p_.Hauptfenster->width());
-  schreiber.Hoehe = static_cast<std::int16_t>(p_.Hauptfenster->height());
-  schreiber.RasterVerwenden = logik.RasterVerwenden;
-  schreiber.RasterAnzeigen = logik.RasterAnzeigen;
-  schreiber.Rastergroesse = logik.Rastergroesse;
-  schreiber.Standardgroesse = logik.Standardgroesse;
-  schreiber.SchriftSetzen(logik.Schrift);
-  schreiber.Optionen = p_.Datei().Optionen;
-  for (std::size_t i = 0; i < schreiber.Namenszaehler.size(); ++i)
-    schreiber.Namenszaehler[i] = static_cast<std::int16_t>(logik.Namenszaehler[i]);
-  schreiber.Schlagwoerter = p_.Datei().Schlagwoerter;
-  // The writer borrows the editor's diagram and gives it back whatever happens.
-  struct Leihe {
-    std::unique_ptr<core::TListeVisuellerObjekte>& editor;
-    std::unique_ptr<core::TListeVisuellerObjekte>& schreiber;
-    ~Leihe() { editor = std::move(schreiber); }
-  } leihe{logik.Diagramm, schreiber.Objekte};
-  auto leer = std::move(schreiber.Objekte);
-  schreiber.Objekte = std::move(logik.Diagramm);
-  schreiber.Speichern();
+  // The exchange copy carries no frames (nor author and description).
+  p_.Datei().Schreiben(schreiber, false);
   const QString text = [&] {
     switch (schreiber.Status()) {
       case files::dsNichtAngelegt:
@@ -164,16 +152,12 @@ bool TUebergabe::KernprogrammUebertragen() {
   ProjektdateiSchreiben(p_.Austauschpfade.Projekt);
   std::string fehler;
   const auto& logik = p_.Editorfenster->Logik();
-  if (!editor::BitmapSchreiben(editor::Diagrammbild(*logik.Diagramm, logik.Bild.image()),
-                               p_.Austauschpfade.Bild, &fehler)) {
-    ui::errorBox(
-        nullptr, kFehlerTitel,
-        QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")
-            .arg(QString::fromStdString(p_.Austauschpfade.Bild), QString::fromStdString(fehler)));
-    Neuzeichnen();
-    return false;
-  }
+  const bool bild =
+      Geschrieben(editor::BitmapSchreiben(editor::Diagrammbild(*logik.Diagramm, logik.Bild.image()),
+                                          p_.Austauschpfade.Bild, &fehler),
+                  p_.Austauschpfade.Bild, fehler);
   Neuzeichnen();
+  if (!bild) return false;
   if (!Schreiben(p_.Austauschpfade.Startwerte, AlsAustauschtext(Startwertzeilen(p_.Erzeuger))))
     return false;
   p_.Verbindung->KernprogrammMelden();

@@ -266,6 +266,40 @@ const Randfall kRandfaelle[] = {
        EXPECT_EQ(r.D().ZuletztGeoeffnet, (Liste{p[3], p[5], p[2], p[4], p[1]}));
        EXPECT_EQ(Dokumenttest::Boxen(), "");
      }},
+    {"ARecentPathMovesToTheHeadComparedCaseSensitively",
+     [](Dokumenttest& r) {
+       using Liste = std::array<std::string, 5>;
+       struct Fall {
+         Liste vorher;
+         const char* pfad;
+         Liste nachher;
+       } faelle[] = {
+           {{"a", "b", "c", "d", "e"}, "a", {"a", "b", "c", "d", "e"}},
+           {{"a", "b", "c", "d", "e"}, "c", {"c", "a", "b", "d", "e"}},
+           {{"a", "b", "c", "d", "e"}, "d", {"d", "a", "b", "c", "e"}},
+           {{"a", "b", "c", "d", "e"}, "e", {"e", "a", "b", "c", "d"}},
+           {{"a", "b", "c", "d", "e"}, "f", {"f", "a", "b", "c", "d"}},
+           {{"a", "b", "c", "d", "e"}, "A", {"A", "a", "b", "c", "d"}},
+           {{"", "", "", "", ""}, "x", {"x", "", "", "", ""}},
+       };
+       for (const Fall& f : faelle) {
+         r.D().ZuletztGeoeffnet = f.vorher;
+         r.D().ZuletztGeoeffnetEintragen(f.pfad);
+         EXPECT_EQ(r.D().ZuletztGeoeffnet, f.nachher) << f.pfad;
+       }
+     }},
+    {"RecentFileItemsFollowTheirEntriesGapsIncluded",
+     [](Dokumenttest& r) {
+       auto& m = r.M();
+       r.D().ZuletztGeoeffnet = {"/a/eins.wkn", "", "/b/drei.wkn", "", ""};
+       r.D().ZuletztAnzeigen();
+       EXPECT_TRUE(m.Trenner->isVisible());
+       EXPECT_EQ(m.FileItems[0]->text(), QStringLiteral("eins.wkn"));
+       EXPECT_EQ(m.FileItems[0]->statusTip(), QStringLiteral("/a/eins.wkn"));
+       EXPECT_FALSE(m.FileItems[1]->isVisible());
+       EXPECT_TRUE(m.FileItems[2]->isVisible());
+       EXPECT_EQ(m.FileItems[2]->text(), QStringLiteral("drei.wkn"));
+     }},
     {"TheExportedBitmapFramesTheDiagramOnWhite",
      [](Dokumenttest& r) {
        r.Aendern({100, 100});

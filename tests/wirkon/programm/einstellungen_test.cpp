@@ -45,9 +45,7 @@ TEST(Einstellungen, FirstStartCreatesTheKeyAndReadsDefaults) {
   EXPECT_TRUE(s.e.Qubra99Bevorzugen);
   EXPECT_TRUE(s.e.Konstanten.empty());
   EXPECT_TRUE(s.e.StandardSchlagwoerter.empty());
-  const TDateimenue m = DateimenueAusEinstellungen(s.e);
-  EXPECT_FALSE(m.TrennerSichtbar);
-  for (const auto& eintrag : m.Eintraege) EXPECT_FALSE(eintrag.Sichtbar);
+  for (const std::string& pfad : s.e.ZuletztGeoeffnet) EXPECT_TRUE(pfad.empty());
 }
 
 // The registry's value: an empty one becomes the default; a set one names the file read.
@@ -90,15 +88,11 @@ TEST(Einstellungen, ValuesAsRead) {
          EXPECT_EQ(e.Dokumentordner, e.StandardOrdner);
          EXPECT_EQ(e.Austauschordner, "/x/y/");
        }},
-      {"recent files fill the menu from their entries",
+      {"recent files by their numbers, a missing one empty",
        "[Dateien]\r\nDatei1=/a/eins.wkn\r\nDatei3=/b/drei.wkn\r\n",
        [](const TEinstellungen& e) {
-         const TDateimenue m = DateimenueAusEinstellungen(e);
-         EXPECT_TRUE(m.TrennerSichtbar);
-         EXPECT_EQ(m.Eintraege[0].Titel, "eins.wkn");
-         EXPECT_EQ(m.Eintraege[0].Hinweis, "/a/eins.wkn");
-         EXPECT_FALSE(m.Eintraege[1].Sichtbar);
-         EXPECT_EQ(m.Eintraege[2].Titel, "drei.wkn");
+         EXPECT_EQ(e.ZuletztGeoeffnet,
+                   (std::array<std::string, 5>{"/a/eins.wkn", "", "/b/drei.wkn", "", ""}));
        }},
       {"a negative count is none", "[Konstanten]\r\nAnzahl=-3\r\nK_1=a\r\n",
        [](const TEinstellungen& e) { EXPECT_TRUE(e.Konstanten.empty()); }},
@@ -200,28 +194,6 @@ TEST(Einstellungen, AWriteCutShortKeepsIniAndRegistry) {
   EXPECT_FALSE(ok);
   EXPECT_EQ(files::readFile(Ini("neu.ini")), alt);
   EXPECT_EQ(files::readFile(s.reg.path()), registerVorher);
-}
-
-TEST(Einstellungen, RecentFiles) {
-  struct Fall {
-    std::array<std::string, 5> vorher;
-    const char* pfad;
-    std::array<std::string, 5> nachher;
-  } faelle[] = {
-      {{"a", "b", "c", "d", "e"}, "a", {"a", "b", "c", "d", "e"}},
-      {{"a", "b", "c", "d", "e"}, "c", {"c", "a", "b", "d", "e"}},
-      {{"a", "b", "c", "d", "e"}, "d", {"d", "a", "b", "c", "e"}},
-      {{"a", "b", "c", "d", "e"}, "e", {"e", "a", "b", "c", "d"}},
-      {{"a", "b", "c", "d", "e"}, "f", {"f", "a", "b", "c", "d"}},
-      {{"a", "b", "c", "d", "e"}, "A", {"A", "a", "b", "c", "d"}},
-      {{"", "", "", "", ""}, "x", {"x", "", "", "", ""}},
-  };
-  for (const Fall& f : faelle) {
-    TEinstellungen e;
-    e.ZuletztGeoeffnet = f.vorher;
-    ZuletztGeoeffnetEintragen(e, f.pfad);
-    EXPECT_EQ(e.ZuletztGeoeffnet, f.nachher) << f.pfad;
-  }
 }
 
 }  // namespace

@@ -343,7 +343,7 @@ TEST_F(Expertendialog, EachBoxSetsItsOwnFlagAndTheFlagsReachTheIniFile) {
     QCheckBox* TExpertenDialg::*box;
     std::function<bool(const TProgramm&)> flag;
   } faelle[] = {
-      {&TExpertenDialg::CheckBox1, [](const TProgramm& p) { return p.Einstellungen.InfoZeigen; }},
+      {&TExpertenDialg::CheckBox1, [](const TProgramm& p) { return p.Datei().InfoZeigen != 0; }},
       {&TExpertenDialg::CheckBox2,
        [](const TProgramm& p) { return p.Einstellungen.Qubra99Bevorzugen; }},
       {&TExpertenDialg::CheckBox3,
@@ -365,9 +365,12 @@ TEST_F(Expertendialog, EachBoxSetsItsOwnFlagAndTheFlagsReachTheIniFile) {
         EXPECT_EQ(faelle[i].flag(*p), &faelle[i] == &f ? soll : vorher[i]);
     }
   });
-  // Boxes 1, 2 and 4 follow the flags at every show; 3 keeps its state.
-  p->Einstellungen.InfoZeigen = true;
+  // Boxes 1, 2 and 4 follow the flags at every show; 3 keeps its state. The info flag is the
+  // document's, which the file dialogs use too; so is the listing's recent file.
+  p->Datei().InfoZeigen = 1;
+  p->Datei().ZuletztGeoeffnetEintragen("/m/a.wkn");
   Oeffnen([&] {
+    EXPECT_EQ(Memo()[21], "    /m/a.wkn");
     EXPECT_TRUE(d->CheckBox1->isChecked());
     EXPECT_FALSE(d->CheckBox2->isChecked());
     EXPECT_TRUE(d->CheckBox3->isChecked());
@@ -379,6 +382,10 @@ TEST_F(Expertendialog, EachBoxSetsItsOwnFlagAndTheFlagsReachTheIniFile) {
   EXPECT_EQ(Ini("Pref", "LS_Info"), "1");
   EXPECT_EQ(Ini("Pref", "QUBRA99"), "0");
   EXPECT_EQ(Ini("Pref", "S-Imp"), "0");
+  // A box cleared in the dialog is what the end writes.
+  Oeffnen([&] { d->CheckBox1->click(); });
+  ASSERT_TRUE(p->EinstellungenSichern());
+  EXPECT_EQ(Ini("Pref", "LS_Info"), "0");
 }
 
 TEST_F(Expertendialog, PresetsFillTheProgramListAndEditingFollowsTheSelection) {

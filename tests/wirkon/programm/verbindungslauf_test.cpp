@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
@@ -49,6 +51,13 @@ std::vector<std::string> Zeilen(const std::string& text) {
 
 int Warnungen() {
   return Anzahl(files::readFile(std::getenv("QUB_UI_LOG")).value_or(""), kWarnung);
+}
+
+// A program folder with wirkon, and with qubra and its libraries too.
+std::string Programmordner(bool mitQubra) {
+  std::vector<std::string> programme = {"wirkon", "wirkon.png"};
+  if (mitQubra) programme.insert(programme.end(), {"qubra", "qubmess.dll", "qubmath.dll"});
+  return qubtest::makeProgramFolder("prog", programme);
 }
 
 // A window of qubra's class in the test process that records what it is sent.
@@ -112,7 +121,7 @@ class Verbindungslauf : public ::testing::Test {
 
 TEST_F(Verbindungslauf, QubraPresentAtTheStartThenMenuEnd) {
   Testqubra qubra;
-  Wirkon w(qubtest::makeProgramFolder("prog", {"wirkon", "wirkon.png"}));
+  Wirkon w(Programmordner(false));
   ASSERT_TRUE(qubtest::waitFor([&] { return qubra.Anzahl(k1126) == 1; }));
   EXPECT_EQ(qubra.nachrichten[0], std::make_pair(k1126, msg::WPARAM(w.rahmen)));
   // qubra announcing itself twice with its one handle: no second registration.
@@ -127,7 +136,7 @@ TEST_F(Verbindungslauf, QubraPresentAtTheStartThenMenuEnd) {
 }
 
 TEST_F(Verbindungslauf, QubraStartedLaterThenPostedClose) {
-  Wirkon w(qubtest::makeProgramFolder("prog", {"wirkon", "wirkon.png"}));
+  Wirkon w(Programmordner(false));
   Testqubra qubra;
   ASSERT_TRUE(qubtest::waitFor([&] { return qubra.Anzahl(k1126) == 1; }, 5000));
   qubtest::runEventsFor(1500);
@@ -140,7 +149,7 @@ TEST_F(Verbindungslauf, QubraStartedLaterThenPostedClose) {
 
 TEST_F(Verbindungslauf, AQubraGoneSilentlyMakesTheNextTransferWarn) {
   Testqubra qubra;
-  Wirkon w(qubtest::makeProgramFolder("prog", {"wirkon", "wirkon.png"}));
+  Wirkon w(Programmordner(false));
   ASSERT_TRUE(qubtest::waitFor([&] { return qubra.Anzahl(k1126) == 1; }));
   w.F9();
   EXPECT_TRUE(qubtest::waitFor([&] { return qubra.Anzahl(k1124) == 1; }));
@@ -155,8 +164,7 @@ TEST_F(Verbindungslauf, AQubraGoneSilentlyMakesTheNextTransferWarn) {
 // Both programs: the files reach qubra's temp folder; qubra closed, F9 warns; "Aufruf ..."
 // starts qubra, and then F9 warns no more.
 TEST_F(Verbindungslauf, WithTheRealQubra) {
-  const std::string ordner = qubtest::makeProgramFolder(
-      "prog", {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"});
+  const std::string ordner = Programmordner(true);
   Echtesqubra echt(ordner);
   auto& qubra = echt.prozess;
   const msg::HWND hauptfenster = echt.hauptfenster;
@@ -226,8 +234,7 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
 // "&Wirkon laden" in qubra starts wirkon from the program folder and waits until it registered;
 // wirkon closed by a posted WM_CLOSE signs off and ends.
 TEST_F(Verbindungslauf, QubraStartsWirkon) {
-  const std::string ordner = qubtest::makeProgramFolder(
-      "prog", {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"});
+  const std::string ordner = Programmordner(true);
   Echtesqubra echt(ordner);
   auto& qubra = echt.prozess;
   const msg::HWND hauptfenster = echt.hauptfenster;
@@ -256,8 +263,7 @@ TEST_F(Verbindungslauf, QubraStartsWirkon) {
 // A registration that comes from an editor which has ended since (killed, no sign-off): qubra
 // answers it into the void, stays responsive, and closes without hanging on it.
 TEST_F(Verbindungslauf, ARegistrationFromAnEndedEditor) {
-  const std::string ordner = qubtest::makeProgramFolder(
-      "prog", {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"});
+  const std::string ordner = Programmordner(true);
   msg::HWND toterRahmen = 0;
   {
     Wirkon w(ordner);

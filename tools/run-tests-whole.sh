@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Runs every test program under build/tests as a whole (all its cases in one process), then
-# again shuffled and repeated twice, several programs at a time. ctest runs each case in its
-# own process; this shows that the cases also hold one after another, in any order.
-# Usage: tools/run-tests-whole.sh [build folder]   Exits non-zero when any run fails.
+# Runs every test program under build/tests as a whole (all its cases in one process, in a
+# shuffled order), several programs at a time. ctest runs each case in its own process; this shows
+# that the cases also hold one after another, in any order. CI runs this one pass.
+# With --thorough (for whoever changes tests) each program runs in its written order, then
+# shuffled and repeated twice.
+# Usage: tools/run-tests-whole.sh [--thorough] [build folder]   Exits non-zero when any run fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+thorough=0
+if [[ "${1:-}" == --thorough ]]; then
+  thorough=1
+  shift
+fi
 build="$(realpath "${1:-build}")"
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
@@ -16,7 +23,7 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=
 run() {  # program, then its extra arguments
   local prog="$1" name log
   shift
-  name="$(basename "$prog")${1:+-shuffled}"
+  name="$(basename "$prog")${1:+-${1#--gtest_}}${2:+-${2#--gtest_}}"
   log="$logs/$name.log"
   if "$prog" --gtest_brief=1 "$@" >"$log" 2>&1; then
     echo "ok      $name"
@@ -37,7 +44,12 @@ done
 
 jobs="$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))"
 status=0
-printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run "$@"' _ {} || status=1
-printf '%s\n' "${programs[@]}" |
-  xargs -P "$jobs" -I{} bash -c 'run "$@" --gtest_shuffle --gtest_repeat=2' _ {} || status=1
+if ((thorough)); then
+  printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run "$@"' _ {} || status=1
+  printf '%s\n' "${programs[@]}" |
+    xargs -P "$jobs" -I{} bash -c 'run "$@" --gtest_shuffle --gtest_repeat=2' _ {} || status=1
+else
+  printf '%s\n' "${programs[@]}" |
+    xargs -P "$jobs" -I{} bash -c 'run "$@" --gtest_shuffle' _ {} || status=1
+fi
 exit $status

@@ -28,7 +28,7 @@ struct Cache {
   std::mutex mutex;
   std::map<std::string, UINT> numbers;
 };
-Cache& cached() {
+Cache& atomCache() {
   static Cache c;
   return c;
 }
@@ -38,7 +38,7 @@ UINT lookUpOrAdd(std::string_view name) {
   for (char c : name) {
     if (c == '\n' || c == '\r' || c == '\0') return 0;
   }
-  auto& [mutex, cache] = cached();
+  auto& [mutex, cache] = atomCache();
   const std::string k = key(name);
   std::lock_guard guard(mutex);
   if (auto it = cache.find(k); it != cache.end()) return it->second;
@@ -98,7 +98,7 @@ UINT registerClipboardFormat(std::string_view name) { return lookUpOrAdd(name); 
 
 namespace detail {
 void forgetRegisteredNames() {
-  Cache& c = cached();
+  Cache& c = atomCache();
   std::lock_guard guard(c.mutex);
   c.numbers.clear();
 }

@@ -63,14 +63,14 @@ struct Cached {
 };
 // Never destroyed: the session's destructor at exit still builds paths in the station folder,
 // and function-local statics made after the session would be gone by then.
-Cached& cached() {
+Cached& stationCache() {
   static Cached& c = *new Cached;
   return c;
 }
 }  // namespace
 
 const std::string& stationDir() {
-  Cached& c = cached();
+  Cached& c = stationCache();
   std::lock_guard lock(c.mutex);
   if (!c.known) {
     c.dir = detail::computeStationDir();
@@ -104,7 +104,7 @@ int removeStaleSockets() {
 namespace detail {
 // The folder is made (or checked) at its next use, as at process start.
 void takeStationFromEnvironment() {
-  Cached& c = cached();
+  Cached& c = stationCache();
   std::lock_guard lock(c.mutex);
   c.known = false;
 }

@@ -19,7 +19,7 @@ struct DialogScriptState {
   std::vector<FontChoice> fontCalls;
 };
 
-DialogScriptState& state() {
+DialogScriptState& dialogScript() {
   static DialogScriptState s;
   return s;
 }
@@ -48,8 +48,8 @@ QFont toQFont(const FontChoice& f) {
 
 std::optional<gdi::ColorRef> chooseColor(QWidget* parent, gdi::ColorRef initial) {
   if (Script::active()) {
-    state().colorCalls.push_back(initial);
-    return nextAnswer(state().colors);
+    dialogScript().colorCalls.push_back(initial);
+    return nextAnswer(dialogScript().colors);
   }
   const QColor c = QColorDialog::getColor(
       QColor(gdi::getR(initial), gdi::getG(initial), gdi::getB(initial)), parent);
@@ -59,8 +59,8 @@ std::optional<gdi::ColorRef> chooseColor(QWidget* parent, gdi::ColorRef initial)
 
 std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial) {
   if (Script::active()) {
-    state().fontCalls.push_back(initial);
-    return nextAnswer(state().fonts);
+    dialogScript().fontCalls.push_back(initial);
+    return nextAnswer(dialogScript().fonts);
   }
   QFontDialog dialog(parent);
   dialog.setCurrentFont(toQFont(initial));
@@ -81,13 +81,15 @@ std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial)
 }
 
 void CommonDialogScript::queueColor(std::optional<gdi::ColorRef> answer) {
-  state().colors.push_back(answer);
+  dialogScript().colors.push_back(answer);
 }
 void CommonDialogScript::queueFont(std::optional<FontChoice> answer) {
-  state().fonts.push_back(std::move(answer));
+  dialogScript().fonts.push_back(std::move(answer));
 }
-const std::vector<gdi::ColorRef>& CommonDialogScript::colorCalls() { return state().colorCalls; }
-const std::vector<FontChoice>& CommonDialogScript::fontCalls() { return state().fontCalls; }
-void CommonDialogScript::clear() { state() = DialogScriptState{}; }
+const std::vector<gdi::ColorRef>& CommonDialogScript::colorCalls() {
+  return dialogScript().colorCalls;
+}
+const std::vector<FontChoice>& CommonDialogScript::fontCalls() { return dialogScript().fontCalls; }
+void CommonDialogScript::clear() { dialogScript() = DialogScriptState{}; }
 
 }  // namespace platform::ui

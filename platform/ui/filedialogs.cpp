@@ -19,7 +19,7 @@ struct FileScriptState {
   std::vector<SaveFileCall> saveCalls;
 };
 
-FileScriptState& state() {
+FileScriptState& fileScript() {
   static FileScriptState s;
   return s;
 }
@@ -57,7 +57,7 @@ std::optional<QString> run(QFileDialog& d) {
 
 std::optional<QString> openFileDialog(QWidget* parent, const OpenFileCall& call) {
   if (Script::active()) {
-    FileScriptState& s = state();
+    FileScriptState& s = fileScript();
     s.calls.push_back(call);
     return nextAnswer(s.answers);
   }
@@ -72,7 +72,7 @@ std::optional<QString> saveFileDialog(QWidget* parent, const SaveFileCall& call)
   for (;;) {
     std::optional<QString> chosen;
     if (Script::active()) {
-      FileScriptState& s = state();
+      FileScriptState& s = fileScript();
       s.saveCalls.push_back(call);
       chosen = nextAnswer(s.saveAnswers);
     } else {
@@ -100,18 +100,18 @@ std::optional<QString> saveFileDialog(QWidget* parent, const SaveFileCall& call)
 }
 
 void FileDialogScript::queueOpen(std::optional<QString> answer) {
-  state().answers.push_back(std::move(answer));
+  fileScript().answers.push_back(std::move(answer));
 }
 void FileDialogScript::queueSave(std::optional<QString> answer) {
-  state().saveAnswers.push_back(std::move(answer));
+  fileScript().saveAnswers.push_back(std::move(answer));
 }
-const std::vector<OpenFileCall>& FileDialogScript::openCalls() { return state().calls; }
-const std::vector<SaveFileCall>& FileDialogScript::saveCalls() { return state().saveCalls; }
+const std::vector<OpenFileCall>& FileDialogScript::openCalls() { return fileScript().calls; }
+const std::vector<SaveFileCall>& FileDialogScript::saveCalls() { return fileScript().saveCalls; }
 void FileDialogScript::clear() {
-  state().answers.clear();
-  state().calls.clear();
-  state().saveAnswers.clear();
-  state().saveCalls.clear();
+  fileScript().answers.clear();
+  fileScript().calls.clear();
+  fileScript().saveAnswers.clear();
+  fileScript().saveCalls.clear();
 }
 
 }  // namespace platform::ui

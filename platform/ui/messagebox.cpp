@@ -16,7 +16,7 @@ struct ScriptState {
   std::vector<HelpRecord> help;
 };
 
-ScriptState& state() {
+ScriptState& boxScript() {
   static ScriptState s;
   return s;
 }
@@ -56,7 +56,7 @@ QMessageBox::Icon qtIcon(Icon icon) {
 
 int messageBox(QWidget* parent, const QString& caption, const QString& text, Buttons buttons,
                Icon icon) {
-  ScriptState& s = state();
+  ScriptState& s = boxScript();
   if (s.active) {
     int answer = defaultAnswer(buttons);
     if (!s.answers.empty()) {
@@ -132,37 +132,39 @@ int confirmBox(QWidget* parent, const QString& caption, const QString& text, But
 }
 
 void messageBeep(unsigned type) {
-  state().beeps.push_back(type);
-  if (!state().active) QApplication::beep();
+  boxScript().beeps.push_back(type);
+  if (!boxScript().active) QApplication::beep();
 }
 
 void winHelp(QWidget* parent, const QString& helpFile, unsigned command, unsigned long data) {
-  state().help.push_back({helpFile, command, data});
-  if (state().active) return;
+  boxScript().help.push_back({helpFile, command, data});
+  if (boxScript().active) return;
   messageBox(parent, QStringLiteral("Hilfe"),
              QStringLiteral("Die Hilfedatei \"%1\" ist nicht installiert.").arg(helpFile),
              Buttons::Ok, Icon::Information);
 }
 
-void Script::activate() { state().active = true; }
+void Script::activate() { boxScript().active = true; }
 void Script::activateFromEnvironment() {
   const QString log = qEnvironmentVariable("QUB_UI_LOG");
   if (log.isEmpty()) return;
-  ScriptState& s = state();
+  ScriptState& s = boxScript();
   s.active = true;
   s.logFile = log;
   for (const QString& a : qEnvironmentVariable("QUB_UI_ANSWERS").split(',', Qt::SkipEmptyParts))
     s.answers.push_back(a.trimmed().toInt());
 }
-bool Script::activeFromEnvironment() { return state().active && !state().logFile.isEmpty(); }
-void Script::deactivate() { state().active = false; }
-bool Script::active() { return state().active; }
-void Script::queueAnswer(int answer) { state().answers.push_back(answer); }
-const std::vector<BoxRecord>& Script::boxes() { return state().boxes; }
-const std::vector<unsigned>& Script::beeps() { return state().beeps; }
-const std::vector<HelpRecord>& Script::helpCalls() { return state().help; }
+bool Script::activeFromEnvironment() {
+  return boxScript().active && !boxScript().logFile.isEmpty();
+}
+void Script::deactivate() { boxScript().active = false; }
+bool Script::active() { return boxScript().active; }
+void Script::queueAnswer(int answer) { boxScript().answers.push_back(answer); }
+const std::vector<BoxRecord>& Script::boxes() { return boxScript().boxes; }
+const std::vector<unsigned>& Script::beeps() { return boxScript().beeps; }
+const std::vector<HelpRecord>& Script::helpCalls() { return boxScript().help; }
 void Script::clear() {
-  ScriptState& s = state();
+  ScriptState& s = boxScript();
   s.answers.clear();
   s.boxes.clear();
   s.beeps.clear();

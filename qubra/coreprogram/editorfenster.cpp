@@ -25,6 +25,7 @@
 #include "platform/gdi/fontmap.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
 #include "qubra/coreprogram/editordialoge.h"
 #include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/coreprogram/textzeilen.h"
@@ -43,7 +44,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+using platform::ui::qs;
 
 // Editor text (UTF-8 in the widget) and file text (CP1252) meet here; one character stays one
 // position, since the widget holds only characters CP1252 has.

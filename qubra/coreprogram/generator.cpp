@@ -18,14 +18,6 @@ namespace {
 constexpr std::size_t AusgabenameLaenge = 20;
 constexpr int HoechsteFeldzahl = 255;
 
-std::string ohneMarke(const std::string& z) {
-  return z.size() >= MarkenLaenge ? z.substr(MarkenLaenge) : std::string();
-}
-
-std::string markeVon(const std::string& z) {
-  return z.size() >= MarkenLaenge ? z.substr(0, MarkenLaenge) : std::string();
-}
-
 Zeilenmarke ortVon(const std::string& z) {
   return zeilenmarkeLesen(z).value_or(Zeilenmarke{'P', ' ', 0});
 }

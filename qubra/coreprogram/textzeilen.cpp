@@ -28,6 +28,14 @@ std::optional<Zeilen> zeilenLesen(const std::string& pfad) {
   return zeilenTeilen(*inhalt);
 }
 
+std::optional<Zeilen> kurzzeilenLesen(const std::string& pfad) {
+  auto zeilen = zeilenLesen(pfad);
+  if (!zeilen) return std::nullopt;
+  for (auto& z : *zeilen)
+    if (z.size() > Kurzzeilenlaenge) z.resize(Kurzzeilenlaenge);
+  return zeilen;
+}
+
 bool zeilenSchreiben(const std::string& pfad, const Zeilen& zeilen) {
   std::string text;
   std::size_t groesse = 0;

@@ -19,6 +19,11 @@ Zeilen zeilenTeilen(std::string_view text);
 // Lines of a file; nullopt when it cannot be read. The name is resolved without regard to case.
 std::optional<Zeilen> zeilenLesen(const std::string& pfad);
 
+// The length of a string[255]; files read line by line into one keep that much of each line.
+inline constexpr std::size_t Kurzzeilenlaenge = 255;
+// Lines of a file, each cut at Kurzzeilenlaenge characters; nullopt when it cannot be read.
+std::optional<Zeilen> kurzzeilenLesen(const std::string& pfad);
+
 // Writes the lines, each ended by CR LF, atomically. False on failure.
 bool zeilenSchreiben(const std::string& pfad, const Zeilen& zeilen);
 

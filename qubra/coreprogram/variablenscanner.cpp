@@ -9,14 +9,6 @@ namespace qubra::coreprogram {
 
 namespace {
 
-std::string ohneMarke(const std::string& z) {
-  return z.size() >= MarkenLaenge ? z.substr(MarkenLaenge) : std::string();
-}
-
-std::string markeVon(const std::string& z) {
-  return z.size() >= MarkenLaenge ? z.substr(0, MarkenLaenge) : std::string();
-}
-
 bool istKernkopf(const std::string& zeile) {
   return enthaelt(zeile, "procedure kern;") || enthaelt(zeile, "procedure core;") ||
          enthaelt(zeile, "procedure kern_initialisierung;");

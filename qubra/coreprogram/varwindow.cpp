@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int Zeilenhoehe = 19;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::qs;
 
 }  // namespace
 

@@ -40,6 +40,14 @@ inline std::string programmMarke(char abschnitt, int nummer) {
   return zeilenmarkeSchreiben({'P', abschnitt, nummer});
 }
 
+// A marked line's text behind its marker, and its marker; empty when the line is too short.
+inline std::string ohneMarke(const std::string& z) {
+  return z.size() >= MarkenLaenge ? z.substr(MarkenLaenge) : std::string();
+}
+inline std::string markeVon(const std::string& z) {
+  return z.size() >= MarkenLaenge ? z.substr(0, MarkenLaenge) : std::string();
+}
+
 // Reads the marker at the start of a line; nullopt when the line has none.
 std::optional<Zeilenmarke> zeilenmarkeLesen(std::string_view zeile);
 

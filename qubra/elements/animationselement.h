@@ -207,6 +207,14 @@ class TAnimationselement : public TListenobjekt {
   void ReferenzenErsetzen(std::int32_t a, std::int32_t b);
 };
 
+// Kinds from 29 on are instruments (big display, slider, pointer, bar, ...).
+inline bool Instrument(const TAnimationselement& e) { return e.Typ > 28; }
+
+// The element at position i of a list of elements.
+inline TAnimationselement* ElementAn(const TObjektliste& l, int i) {
+  return l.ElementAls<TAnimationselement>(i);
+}
+
 // A reference value that no list position and no empty reference (-1) uses; an exchange parks
 // the references of one position there.
 constexpr std::int32_t Parkwert = 32767;

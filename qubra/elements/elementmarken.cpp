@@ -18,12 +18,8 @@ namespace {
 // Marks of points far out lie off any window; their coordinates stop far outside instead of
 // leaving int32 (the renderers raise the range error there, also for a text's outline).
 constexpr std::int64_t kFern = std::int64_t{1} << 30;
-std::int32_t Klemmen(std::int64_t v) {
+std::int32_t BisFern(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -kFern, kFern));
-}
-std::int32_t Int32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 gdi::Rect Rechteck(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
@@ -135,14 +131,14 @@ bool WerkzeugZiehtOderBewegt(const TElementfenster* fenster) {
 void PunktmarkeZeichnen(gdi::DeviceContext& dc, const TElementfenster* fenster, std::uint8_t art,
                         bool beschriften, const std::string& text, TPunkt p, bool gewaehlt) {
   const std::int64_t x = p.x, y = p.y;
-  const std::int32_t l = Klemmen(x - 3), t = Klemmen(y - 3), r = Klemmen(x + 3), b = Klemmen(y + 3),
-                     mx = Klemmen(x), my = Klemmen(y);
+  const std::int32_t l = BisFern(x - 3), t = BisFern(y - 3), r = BisFern(x + 3), b = BisFern(y + 3),
+                     mx = BisFern(x), my = BisFern(y);
   const TFarbe grund = gewaehlt ? FarbeRot : FarbeWeiss;
   const TFarbe figur = gewaehlt ? FarbeWeiss : FarbeSchwarz;
   auto pinsel = dc.use(gdi::Brush(grund));
   if (gewaehlt) {
     auto feld = dc.use(gdi::Pen(gdi::PenStyle::Solid, 1, FarbeRot));
-    dc.rectangle(Klemmen(x - 4), Klemmen(y - 4), Klemmen(x + 4), Klemmen(y + 4));
+    dc.rectangle(BisFern(x - 4), BisFern(y - 4), BisFern(x + 4), BisFern(y + 4));
   }
   {
     auto stift = dc.use(gdi::Pen(gdi::PenStyle::Solid, 1, figur));
@@ -167,7 +163,7 @@ void PunktmarkeZeichnen(gdi::DeviceContext& dc, const TElementfenster* fenster, 
     }
   }
   if (beschriften && !text.empty() && !WerkzeugZiehtOderBewegt(fenster))
-    UmrandetenTextZeichnen(dc, {mx, Klemmen(y - 15)}, text, true, gdi::ta::Left | gdi::ta::Top, 15,
+    UmrandetenTextZeichnen(dc, {mx, BisFern(y - 15)}, text, true, gdi::ta::Left | gdi::ta::Top, 15,
                            FarbeSchwarz, Einstellung(Elementhauptfenster.Markenfarbe, 16776960));
 }
 
@@ -203,8 +199,8 @@ void TAnimationselement::MarkenZeichnen(DC& dc) {
     PunktmarkeZeichnen(dc, Fenster, VerbindungP2->Art, P2Gewaehlt != 0, "P2", P2, P2Gewaehlt != 0);
   TPunkt m;
   if (!WerkzeugZiehtOderBewegt(Fenster) && Masterpunkt(*this, m))
-    BitmapTransparentKopieren(Markenziel(*this, dc), Klemmen(std::int64_t{m.x} - 10),
-                              Klemmen(std::int64_t{m.y} - 2), FarbeWeiss, BildMasterpunkt());
+    BitmapTransparentKopieren(Markenziel(*this, dc), BisFern(std::int64_t{m.x} - 10),
+                              BisFern(std::int64_t{m.y} - 2), FarbeWeiss, BildMasterpunkt());
   NullpunktLinienZeichnen(dc, 0);
   NachlaeuferBezugZeichnen(dc);
 }
@@ -215,8 +211,8 @@ void TAnimationselement::NamenZeichnen(DC& dc) {
       Elementhauptfenster.Auswahlmodus ? *Elementhauptfenster.Auswahlmodus : amKeiner;
   const bool wahlOffen = modus == amRelativerNullpunkt || modus == amNachlaeuferziel;
   if (((w >= 1 && w <= 6) || w == 11) && !wahlOffen) return;
-  const TPunkt ort{Klemmen(P1.x + (std::int64_t{P2.x} - P1.x) / 2),
-                   Klemmen(std::int64_t{std::min(P1.y, P2.y)} - 15)};
+  const TPunkt ort{BisFern(P1.x + (std::int64_t{P2.x} - P1.x) / 2),
+                   BisFern(std::int64_t{std::min(P1.y, P2.y)} - 15)};
   UmrandetenTextZeichnen(dc, ort, Name, true, gdi::ta::Center | gdi::ta::Top, 15, FarbeSchwarz,
                          Einstellung(Elementhauptfenster.Elementnamenfarbe, 65280));
 }

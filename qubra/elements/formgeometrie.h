@@ -4,9 +4,11 @@
 // int32 range raises the range error, which aborts the command in progress.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,11 @@ std::int64_t Runden64(R48 x);
 std::int32_t Runden(R48 x);
 // The range error when v leaves int32.
 std::int32_t Koordinate(std::int64_t v);
+// v held to the int32 range, without the range error.
+inline std::int32_t Int32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 // The range error for a negative colour (a system colour constant); elements hold only RGB.
 void FarbePruefen(TFarbe farbe);
 

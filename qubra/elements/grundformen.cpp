@@ -20,11 +20,6 @@ gdi::PenStyle Stil(std::uint8_t art) {
 
 gdi::Point Pkt(TPunkt p) { return {p.x, p.y}; }
 
-std::int32_t Klemmen(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 void Rechteckform(gdi::DeviceContext& dc, const TAnimationselement& e) {
   const TRechteck r = RechteckAusPunkten(e.P1.x, e.P1.y, e.P2.x, e.P2.y);
   dc.rectangle(r.left, r.top, r.right, r.bottom);
@@ -261,10 +256,10 @@ std::uint8_t TKreis::Treffer(DC& dc, TPunkt p) {
 
 void TKreis::Begrenzung(TRechteck& r) const {
   const std::int64_t radius = Kreisradius(P1, P2);
-  r.left = Klemmen(P1.x - radius);
-  r.top = Klemmen(P1.y - radius);
-  r.right = Klemmen(P1.x + radius);
-  r.bottom = Klemmen(P1.y + radius);
+  r.left = Int32(P1.x - radius);
+  r.top = Int32(P1.y - radius);
+  r.right = Int32(P1.x + radius);
+  r.bottom = Int32(P1.y + radius);
 }
 
 std::unique_ptr<TAnimationselement> TKreis::Klonen() const {

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QStyle>
 
+#include "platform/ui/utf8.h"
 #include "qubra/devices/qubraeingebegeraet.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char* kFensterart = "Fensterart";
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::qs;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
 #include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
@@ -27,7 +28,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::qs;
 
 void hinweisSetzen(QWidget* w, const QString& hinweis) {
   if (!w) return;

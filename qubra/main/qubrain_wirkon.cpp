@@ -8,6 +8,7 @@
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/menuezustand.h"
 #include "qubra/main/qubglob.h"
@@ -21,7 +22,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::qs;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/files/paths.h"
 #include "platform/files/windowsfolder.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/main/qubglob.h"
 
@@ -17,7 +18,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::qs;
 
 bool beschreibbar(const std::string& ordner) {
   return files::makeFolder(ordner, 0700) && ::access(ordner.c_str(), W_OK | X_OK) == 0;

@@ -21,6 +21,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
@@ -38,7 +39,7 @@ namespace {
 constexpr int Zeilenhoehe = 19;
 constexpr std::array<int, 5> Spaltenbreiten = {100, 56, 95, 95, 95};
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::qs;
 
 std::string bereichAlt() { return files::join(Tempverzeichnis, "bereich.alt"); }
 

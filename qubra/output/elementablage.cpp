@@ -11,8 +11,6 @@ TElementablageErweiterungen ElementablageErweiterungen;
 
 namespace {
 
-TAnimationselement* an(const TObjektliste& l, int i) { return l.ElementAls<TAnimationselement>(i); }
-
 std::string NameAn(const TObjektliste& l, std::int32_t index) {
   const TAnimationselement* e = ElementAnPosition(l, index);
   return e ? e->Name : std::string();
@@ -46,8 +44,8 @@ void Nachbereiten(TGeditMaus& m) {
 void SkalenAktualisieren(TGeditAblauf& a) {
   if (!GeditErweiterungen.SkalaBezugAktualisieren) return;
   for (int i = 0; i < a.Elemente.Anzahl(); ++i)
-    if (an(a.Elemente, i)->Typ == etSkala)
-      GeditErweiterungen.SkalaBezugAktualisieren(*an(a.Elemente, i));
+    if (ElementAn(a.Elemente, i)->Typ == etSkala)
+      GeditErweiterungen.SkalaBezugAktualisieren(*ElementAn(a.Elemente, i));
 }
 
 // Whether the window's list is still exactly what the cut left.
@@ -56,7 +54,7 @@ bool SchnittUnveraendert(TGeditMaus& m) {
   const TObjektliste& l = m.Ablauf().Elemente;
   if (static_cast<int>(rest.size()) != l.Anzahl()) return false;
   for (int i = 0; i < l.Anzahl(); ++i)
-    if (rest[static_cast<std::size_t>(i)]->Element != an(l, i)) return false;
+    if (rest[static_cast<std::size_t>(i)]->Element != ElementAn(l, i)) return false;
   return true;
 }
 
@@ -66,7 +64,7 @@ void NachSchnittEinfuegen(TGeditMaus& m) {
   std::unique_ptr<TObjektliste> liste = std::move(u.Ausschneideliste());
   const bool gesperrt = ZeichnenGesperrt;
   ZeichnenGesperrt = true;
-  for (int i = 0; i < a.Elemente.Anzahl(); ++i) m.ElementEntsorgt(an(a.Elemente, i));
+  for (int i = 0; i < a.Elemente.Anzahl(); ++i) m.ElementEntsorgt(ElementAn(a.Elemente, i));
   a.Elemente.AlleFreigeben();
   while (liste->Anzahl() > 0) {
     TListenobjekt* e = liste->Element(0);
@@ -74,12 +72,13 @@ void NachSchnittEinfuegen(TGeditMaus& m) {
     a.Elemente.Hinzufuegen(e);
   }
   for (int i = 0; i < a.Elemente.Anzahl(); ++i) {
-    TAnimationselement* e = an(a.Elemente, i);
+    TAnimationselement* e = ElementAn(a.Elemente, i);
     if (e->Ausgewaehlt) e->Gruppe = a.AktuelleGruppe;
     if (e->Typ == etSchieber && ElementablageErweiterungen.SchieberleisteNeu)
       ElementablageErweiterungen.SchieberleisteNeu(*e, a);
   }
-  for (int i = 0; i < a.Elemente.Anzahl(); ++i) an(a.Elemente, i)->BezugsversatzMerken(a.Elemente);
+  for (int i = 0; i < a.Elemente.Anzahl(); ++i)
+    ElementAn(a.Elemente, i)->BezugsversatzMerken(a.Elemente);
   // The cut's deletion moved these; the list is whole again.
   a.Masterelement = m.Schnittstand.Masterelement;
   a.BezugsGraphX = m.Schnittstand.BezugsGraphX;
@@ -93,10 +92,10 @@ std::int32_t Aufloesen(const TObjektliste& l, int eigene, std::int32_t index,
                        const std::string& name) {
   std::int32_t r = -1;
   for (int j = eigene; j < l.Anzahl(); ++j)
-    if (an(l, j)->KopieQuellindex == index) r = j;
+    if (ElementAn(l, j)->KopieQuellindex == index) r = j;
   if (r == -1 && !name.empty())
     for (int j = 0; j < eigene; ++j)
-      if (an(l, j)->Name == name) r = j;
+      if (ElementAn(l, j)->Name == name) r = j;
   return r;
 }
 
@@ -141,7 +140,7 @@ void ElementeKopieren(TGeditMaus& m) {
   TObjektliste& ablage = u.Elementablage();
   ablage.AlleFreigeben();
   for (int i = 0; i < l.Anzahl(); ++i) {
-    const TAnimationselement& e = *an(l, i);
+    const TAnimationselement& e = *ElementAn(l, i);
     if (!e.Ausgewaehlt) continue;
     std::unique_ptr<TAnimationselement> k = ElementKlonen(e);
     if (!k) continue;
@@ -163,7 +162,7 @@ void ElementeAusschneiden(TGeditMaus& m) {
   ElementeKopieren(m);
   auto liste = std::make_unique<TObjektliste>();
   for (int i = 0; i < a.Elemente.Anzahl(); ++i) {
-    const TAnimationselement& e = *an(a.Elemente, i);
+    const TAnimationselement& e = *ElementAn(a.Elemente, i);
     std::unique_ptr<TAnimationselement> k = ElementKlonen(e);
     // A kind without a copy cannot come back: the cut keeps no list then.
     if (!k) {
@@ -185,7 +184,8 @@ void ElementeAusschneiden(TGeditMaus& m) {
   }
   ElementeLoeschen(m);
   stand.Rest.clear();
-  for (int i = 0; i < a.Elemente.Anzahl(); ++i) stand.Rest.push_back(an(a.Elemente, i)->Anker);
+  for (int i = 0; i < a.Elemente.Anzahl(); ++i)
+    stand.Rest.push_back(ElementAn(a.Elemente, i)->Anker);
 }
 
 void ElementeLoeschen(TGeditMaus& m) {
@@ -194,12 +194,12 @@ void ElementeLoeschen(TGeditMaus& m) {
   for (;;) {
     int k = -1;
     for (int i = 0; i < l.Anzahl(); ++i)
-      if (an(l, i)->Ausgewaehlt) k = i;
+      if (ElementAn(l, i)->Ausgewaehlt) k = i;
     if (k < 0) break;
-    TAnimationselement* e = an(l, k);
+    TAnimationselement* e = ElementAn(l, k);
     m.ElementEntsorgt(e);
     l.Loeschen(e);
-    for (int i = 0; i < l.Anzahl(); ++i) an(l, i)->ElementEntfernt(k);
+    for (int i = 0; i < l.Anzahl(); ++i) ElementAn(l, i)->ElementEntfernt(k);
     for (std::int32_t* index : {&a.Masterelement, &a.BezugsGraphX, &a.BezugsGraphY}) {
       if (*index == k)
         *index = -1;
@@ -225,10 +225,10 @@ void ElementeEinfuegen(TGeditMaus& m) {
       return;
     }
     u.Ausschneideliste().reset();
-    for (int i = 0; i < l.Anzahl(); ++i) an(l, i)->Abwaehlen();
+    for (int i = 0; i < l.Anzahl(); ++i) ElementAn(l, i)->Abwaehlen();
     const int eigene = l.Anzahl();
     for (int i = 0; i < ablage.Anzahl(); ++i) {
-      std::unique_ptr<TAnimationselement> k = ElementKlonen(*an(ablage, i));
+      std::unique_ptr<TAnimationselement> k = ElementKlonen(*ElementAn(ablage, i));
       if (!k) continue;
       k->Fenster = u.Elementfenster();
       k->Gruppe = a.AktuelleGruppe;
@@ -237,7 +237,7 @@ void ElementeEinfuegen(TGeditMaus& m) {
       l.Hinzufuegen(k.release());
     }
     for (int i = eigene; i < l.Anzahl(); ++i) {
-      TAnimationselement& e = *an(l, i);
+      TAnimationselement& e = *ElementAn(l, i);
       ReferenzAufloesen(l, eigene, *e.VerbindungP1);
       ReferenzAufloesen(l, eigene, *e.VerbindungP2);
       if (TPunktverbindung* p3 = e.Verbindung(3)) {
@@ -253,22 +253,22 @@ void ElementeEinfuegen(TGeditMaus& m) {
     }
     if (ElementablageErweiterungen.SkalaBezugsname)
       for (int i = eigene; i < l.Anzahl(); ++i) {
-        TAnimationselement& e = *an(l, i);
+        TAnimationselement& e = *ElementAn(l, i);
         std::string* bezug =
             e.Typ == etSkala ? ElementablageErweiterungen.SkalaBezugsname(e) : nullptr;
         if (!bezug) continue;
         std::string neu;
         for (int j = eigene; j < l.Anzahl(); ++j)
-          if (an(l, j)->KopieQuellname == *bezug) neu = an(l, j)->Name;
+          if (ElementAn(l, j)->KopieQuellname == *bezug) neu = ElementAn(l, j)->Name;
         if (neu.empty() && !bezug->empty())
           for (int j = 0; j < eigene; ++j)
-            if (an(l, j)->Name == *bezug) neu = an(l, j)->Name;
+            if (ElementAn(l, j)->Name == *bezug) neu = ElementAn(l, j)->Name;
         *bezug = neu;
         if (GeditErweiterungen.SkalaBezugAktualisieren)
           GeditErweiterungen.SkalaBezugAktualisieren(e);
       }
-    for (int i = 0; i < ablage.Anzahl(); ++i) KopieVergessen(*an(ablage, i));
-    for (int i = eigene; i < l.Anzahl(); ++i) KopieVergessen(*an(l, i));
+    for (int i = 0; i < ablage.Anzahl(); ++i) KopieVergessen(*ElementAn(ablage, i));
+    for (int i = eigene; i < l.Anzahl(); ++i) KopieVergessen(*ElementAn(l, i));
   }
   u.Ausschneidefenster() = nullptr;
   u.Ausschneideliste().reset();
@@ -314,7 +314,7 @@ void ZuGruppeVerschieben(TGeditMaus& m, std::int32_t g) {
   a.AktuelleGruppe = g;
   const std::uint8_t sichtbar = a.Gruppen.ElementAls<TElementgruppe>(g)->Sichtbar;
   for (int i = 0; i < a.Elemente.Anzahl(); ++i) {
-    TAnimationselement* e = an(a.Elemente, i);
+    TAnimationselement* e = ElementAn(a.Elemente, i);
     if (!e->Ausgewaehlt) continue;
     e->Gruppe = g;
     e->Ausgewaehlt = sichtbar ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "platform/files/paths.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang_datensaetze.h"
@@ -28,7 +29,7 @@ TAusgabefensterdialog* d_ausgabefenster = nullptr;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::qs;
 
 std::int32_t Zustandscode(const QWidget* rahmen) {
   if (rahmen->isMinimized()) return 2;

@@ -12,6 +12,7 @@
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
 #include "qubra/coreprogram/deklarationen.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/textzeilen.h"
@@ -66,24 +67,13 @@ void TTextgitter::ZelleSetzen(int spalte, int zeile, std::string text) {
 
 namespace {
 
-constexpr std::size_t MaxZeilenlaenge = 255;
-
-// Lines of a file, each cut at 255 characters; nullopt when it cannot be read.
-std::optional<Zeilen> dateiLesen(const std::string& pfad) {
-  auto zeilen = coreprogram::zeilenLesen(pfad);
-  if (!zeilen) return std::nullopt;
-  for (auto& z : *zeilen)
-    if (z.size() > MaxZeilenlaenge) z.resize(MaxZeilenlaenge);
-  return zeilen;
-}
-
 std::string zielpfad(const std::string& pfad) {
   return files::resolveExisting(pfad).value_or(pfad);
 }
 
 QWidget* hauptfenster() { return static_cast<QWidget*>(qubraform()); }
 
-QString qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+using platform::ui::qs;
 
 bool ersetzen(const std::string& pfad, const Zeilen& zeilen) {
   return BereichsdateiErsetzen(pfad, zeilen);
@@ -282,7 +272,8 @@ std::string KonstantenEinsetzen(std::string_view text, const std::optional<Zeile
 }
 
 std::string KonstantenEinsetzen(std::string_view text) {
-  return KonstantenEinsetzen(text, dateiLesen(PfadTempPwk), dateiLesen(PfadVarDat));
+  return KonstantenEinsetzen(text, coreprogram::kurzzeilenLesen(PfadTempPwk),
+                             coreprogram::kurzzeilenLesen(PfadVarDat));
 }
 
 // ---- Expressions ----
@@ -440,11 +431,11 @@ std::string zeileOderLeer(const Zeilen& z, std::size_t i) {
 
 bool ArbeitslisteSchreiben() {
   Zeilen dwk;
-  if (auto dat = dateiLesen(PfadTempDat)) {
+  if (auto dat = coreprogram::kurzzeilenLesen(PfadTempDat)) {
     const int a = satzAus(zeileOderLeer(*dat, 3));
     dwk.push_back(spalten(zeileOderLeer(*dat, static_cast<std::size_t>(a - 1)), 1, 40));
-    const auto pwk = dateiLesen(PfadTempPwk);
-    const auto varDat = dateiLesen(PfadVarDat);
+    const auto pwk = coreprogram::kurzzeilenLesen(PfadTempPwk);
+    const auto varDat = coreprogram::kurzzeilenLesen(PfadVarDat);
     auto bewerten = [&](const std::string& t) {
       return GrenzeAlsZahl(AusdruckBerechnen(KonstantenEinsetzen(t, pwk, varDat)));
     };
@@ -476,7 +467,7 @@ bool ArbeitslisteSchreiben() {
 void BereichsdateiLesen(TBereichsgrenzenFenster* fenster, TBereichsgrenzenliste& liste,
                         TTextgitter& gitter) {
   if (fenster) fenster->InitialisierungSetzen(true);
-  if (auto dat = dateiLesen(PfadTempDat)) {
+  if (auto dat = coreprogram::kurzzeilenLesen(PfadTempDat)) {
     for (std::size_t s = 1; s <= 3; ++s)
       liste.Datensatzname[s] = nachUtf8(zeileOderLeer(*dat, s - 1));
     auto& stand = Bereichsgrenzenstand;
@@ -521,7 +512,7 @@ void BereichsdateiLesen(TBereichsgrenzenFenster* fenster, TBereichsgrenzenliste&
 bool BereichsdateiSchreiben(TBereichsgrenzenFenster*, const TBereichsgrenzenliste& liste,
                             const TTextgitter& gitter) {
   if (!files::existsIgnoreCase(PfadTempDat)) return true;
-  auto alt = dateiLesen(PfadTempDat);
+  auto alt = coreprogram::kurzzeilenLesen(PfadTempDat);
   if (!alt) return true;
   const int a = std::clamp(Bereichsgrenzenstand.AktiverDatensatz, 1, 3);
   Zeilen neu;
@@ -575,14 +566,14 @@ void AenderungenUebernehmen(TBereichsgrenzenFenster* fenster, const TBereichsgre
 // ---- Output-variable discovery ----
 
 void AusgabevariablenErmitteln() {
-  auto dat = dateiLesen(PfadTempDat);
+  auto dat = coreprogram::kurzzeilenLesen(PfadTempDat);
   if (!dat) {
     // A file that exists but cannot be read is not replaced by an empty one.
     if (files::existsIgnoreCase(PfadTempDat)) return;
     dat = Zeilen{"Standard", "Alternative 1", "Alternative 2", "1"};
     if (!ersetzen(PfadTempDat, *dat)) return;
   }
-  const auto pwk = dateiLesen(PfadTempPwk);
+  const auto pwk = coreprogram::kurzzeilenLesen(PfadTempPwk);
   if (!pwk) return;
 
   while (dat->size() < 4) dat->push_back(dat->size() == 3 ? "1" : "");
@@ -709,7 +700,7 @@ void BereichRunden(Real48& minimum, Real48& maximum) {
 int WerteEintrag(std::string_view variableUtf8) {
   const std::string gesucht = vergleichsname(nachCp(variableUtf8));
   if (gesucht.empty()) return 0;
-  const auto dw2 = dateiLesen(PfadTempDw2);
+  const auto dw2 = coreprogram::kurzzeilenLesen(PfadTempDw2);
   if (!dw2) return 0;
   const int n = coreprogram::AusgabevariablenZaehlen(Tempverzeichnis);
   for (int k = 1; k <= n && static_cast<std::size_t>(k) < dw2->size(); ++k)
@@ -783,7 +774,7 @@ int BereichsgrenzenAutoskalieren(bool immer) {
 
 bool DoppelteVariablenPruefen() {
   if (Tqubraform* form = qubraform(); form && !form->Entwicklungsmodus) return true;
-  const auto dat = dateiLesen(PfadTempDat);
+  const auto dat = coreprogram::kurzzeilenLesen(PfadTempDat);
   if (!dat) return true;
   const std::size_t n =
       std::min<std::size_t>(dat->size() < 4 ? 0 : (dat->size() - 4) / 3, MaxBereichsvariablen);
@@ -819,7 +810,7 @@ void MitteilungZeigen(const std::string& textUtf8) {
 }
 
 void BereichsmeldungZeigen() {
-  const auto zeilen = dateiLesen(PfadRangeMsg);
+  const auto zeilen = coreprogram::kurzzeilenLesen(PfadRangeMsg);
   if (!zeilen) return;
   DateiLoeschen(zielpfad(PfadRangeMsg));
   MitteilungZeigen(nachUtf8(zeilen->empty() ? std::string() : zeilen->front()));
@@ -828,7 +819,7 @@ void BereichsmeldungZeigen() {
 // ---- Range table ----
 
 int BereichstabelleFuellen(TBereichstabelle& tabelle) {
-  const auto dwk = dateiLesen(PfadTempDwk);
+  const auto dwk = coreprogram::kurzzeilenLesen(PfadTempDwk);
   if (!dwk) return 0;
   int n = 0;
   for (std::size_t i = 1; i < dwk->size() && n < MaxBereichsvariablen; ++i) {

@@ -23,23 +23,13 @@ using Zeilen = std::vector<std::string>;
 
 namespace {
 
-constexpr std::size_t MaxZeilenlaenge = 255;
-
-std::optional<Zeilen> lesen(const std::string& pfad) {
-  auto zeilen = coreprogram::zeilenLesen(pfad);
-  if (!zeilen) return std::nullopt;
-  for (auto& z : *zeilen)
-    if (z.size() > MaxZeilenlaenge) z.resize(MaxZeilenlaenge);
-  return zeilen;
-}
-
 void fehler(const std::string& text) {
   ui::errorBox(static_cast<QWidget*>(qubraform()), QString::fromStdString(Programmtitel),
                QString::fromStdString(text));
 }
 
 std::optional<Zeilen> bereichsdateiOeffnen() {
-  auto dat = lesen(PfadTempDat);
+  auto dat = coreprogram::kurzzeilenLesen(PfadTempDat);
   if (!dat) fehler("Die Datei " + PfadTempDat + " kann nicht geöffnet werden!");
   return dat;
 }
@@ -90,7 +80,7 @@ bool DatensatzUebertragen(int ziel, bool kopieren) {
 }
 
 std::optional<std::string> DatensatzdateiInfo(const std::string& pfad) {
-  auto zeilen = lesen(pfad);
+  auto zeilen = coreprogram::kurzzeilenLesen(pfad);
   if (!zeilen) return std::nullopt;
   std::string info = zeilen->empty() ? std::string() : zeilen->front();
   for (char& c : info)
@@ -99,7 +89,7 @@ std::optional<std::string> DatensatzdateiInfo(const std::string& pfad) {
 }
 
 bool DatensatzdateiEinlesen(const std::string& pfad) {
-  const auto datei = lesen(pfad);
+  const auto datei = coreprogram::kurzzeilenLesen(pfad);
   if (!datei) {
     fehler("Die Datei " + pfad + " kann nicht geöffnet werden!");
     return false;
@@ -158,7 +148,7 @@ std::string InfotextEinzeilig(std::string_view utf8) {
     }
   }
   std::string c = cp::fromUtf8(s);
-  if (c.size() > MaxZeilenlaenge) c.resize(MaxZeilenlaenge);
+  if (c.size() > coreprogram::Kurzzeilenlaenge) c.resize(coreprogram::Kurzzeilenlaenge);
   return cp::toUtf8(c);
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/menuezustand.h"
@@ -37,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::qs;
 
 void Umbenennen(const std::string& von, const std::string& nach) {
   std::error_code fehler;

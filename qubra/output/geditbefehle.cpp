@@ -50,13 +50,7 @@ const TWerkzeugeintrag* WerkzeugeintragVon(std::int32_t werkzeug) {
   return nullptr;
 }
 
-namespace {
-
-TAnimationselement* an(const TObjektliste& l, int i) { return l.ElementAls<TAnimationselement>(i); }
-
-bool Instrument(const TAnimationselement& e) { return e.Typ > 28; }
-
-}  // namespace
+namespace {}  // namespace
 
 // ---- Menu state ----
 
@@ -92,7 +86,7 @@ void WerkzeugpunkteSetzen(TMenuemodell& m, std::int32_t werkzeug) {
 void StiftUebernehmen(TGeditMaus& fenster) {
   TGeditAblauf& a = fenster.Ablauf();
   for (int i = 0; i < a.Elemente.Anzahl(); ++i) {
-    TAnimationselement* e = an(a.Elemente, i);
+    TAnimationselement* e = ElementAn(a.Elemente, i);
     if (!e->Ausgewaehlt) continue;
     e->Fuellfarbe = a.Fuellfarbe;
     e->Linienfarbe = a.Linienfarbe;
@@ -118,7 +112,7 @@ void SicherungEinsetzen(TGeditMaus& fenster, TAnimationselement* e,
     if (auto* k = dynamic_cast<TReihenvektor*>(sicherung.get())) k->P3Gewaehlt = r->P3Gewaehlt;
   std::vector<TPunktverbindung*> bezuege;
   for (int k = 0; k < l.Anzahl(); ++k) {
-    TAnimationselement* x = an(l, k);
+    TAnimationselement* x = ElementAn(l, k);
     if (x == e) continue;
     for (std::uint8_t code = 1; code <= 3; ++code)
       if (TPunktverbindung* v = x->Verbindung(code); v && v->Bezugselement() == e)
@@ -170,7 +164,7 @@ void Doppelklick(TGeditMaus& fenster) {
   }
   const TObjektliste& l = fenster.Ablauf().Elemente;
   for (int i = 0; i < l.Anzahl(); ++i)
-    if (an(l, i) != e) an(l, i)->Abwaehlen();
+    if (ElementAn(l, i) != e) ElementAn(l, i)->Abwaehlen();
   pmEigenschaftenClick(fenster);
 }
 
@@ -253,7 +247,7 @@ void BeziehungenZeigen(TGeditMaus& fenster) {
   TGeditUmgebung& u = fenster.Umgebung();
   const TObjektliste& l = a.Elemente;
   for (int i = 0; i < l.Anzahl(); ++i) {
-    TAnimationselement* e = an(l, i);
+    TAnimationselement* e = ElementAn(l, i);
     e->Ausgewaehlt = 1;
     const auto eigen = [](const TPunktverbindung& v) {
       return v.Art == vaAbsolut && v.AutoNullpunkt == 0 && v.BezugIndex == -1;
@@ -270,11 +264,11 @@ void BeziehungenZeigen(TGeditMaus& fenster) {
   if (!dc) return;
   {
     auto stift = dc->use(gdi::Pen(gdi::PenStyle::Dot, 1, FarbeRot));
-    for (int i = 0; i < l.Anzahl(); ++i) an(l, i)->NachlaeuferLinienZeichnen(*dc);
+    for (int i = 0; i < l.Anzahl(); ++i) ElementAn(l, i)->NachlaeuferLinienZeichnen(*dc);
   }
   for (int i = 0; i < l.Anzahl(); ++i) {
-    an(l, i)->MarkenZeichnen(*dc);
-    an(l, i)->NullpunktLinienZeichnen(*dc, 1);
+    ElementAn(l, i)->MarkenZeichnen(*dc);
+    ElementAn(l, i)->NullpunktLinienZeichnen(*dc, 1);
   }
   if (gepuffert) u.AufFensterKopieren({0, 0, u.Breite(), u.Hoehe()});
 }

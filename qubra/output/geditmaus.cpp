@@ -17,8 +17,6 @@ TGeditMausErweiterungen GeditMausErweiterungen;
 
 namespace {
 
-bool Instrument(const TAnimationselement& e) { return e.Typ > 28; }
-
 TRechteck Aufgespannt(TPunkt a, TPunkt b) { return RechteckAusPunkten(a.x, a.y, b.x, b.y); }
 
 TRechteck Vereinigt(const TRechteck& a, const TRechteck& b) {

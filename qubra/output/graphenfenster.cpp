@@ -113,7 +113,7 @@ TFarbe FarbeVon(const std::string& wort) {
   return f;
 }
 
-std::vector<std::string_view> Zeilen(std::string_view text) {
+std::vector<std::string_view> TextzeilenVon(std::string_view text) {
   std::vector<std::string_view> z;
   while (!text.empty()) {
     const std::size_t ende = text.find('\n');
@@ -192,7 +192,7 @@ void TGraphenfenster::GraphendateiLesen() {
     case Lesestand::Gelesen:
       break;
   }
-  const auto zeilen = Zeilen(text);
+  const auto zeilen = TextzeilenVon(text);
   // Lines after the 20th have no curve to go into.
   const int anzahl = std::min<int>(static_cast<int>(zeilen.size()), Kurvenanzahl);
   for (int k = 1; k <= anzahl; ++k) {
@@ -232,7 +232,7 @@ void TGraphenfenster::GraphendateiLesen() {
   for (int k = anzahl + 1; k <= Kurvenanzahl; ++k) Zuweisungen[k].Aktiv = 0;
   std::string dw2;
   if (DateiLesen(PfadTempDw2, dw2) == Lesestand::Gelesen) {
-    const auto z = Zeilen(dw2);
+    const auto z = TextzeilenVon(dw2);
     Dw2Zeilen = static_cast<std::int16_t>(std::clamp<std::size_t>(z.size(), 1, 32768) - 1);
   }
 }

@@ -9,7 +9,7 @@ namespace qubra {
 
 namespace {
 
-namespace cp = platform::cp1252;
+namespace cp1252 = platform::cp1252;
 
 // Bytes and kinds per code; the further records are described by PflichtFolgesaetze.
 struct TCodeangabe {
@@ -83,13 +83,13 @@ std::string TSatz::Roh(std::size_t o, std::size_t n) const {
 
 std::string TSatz::Kurz(std::size_t o, std::size_t n) const {
   const std::size_t laenge = std::min<std::size_t>(U8(o), n);
-  return cp::toUtf8(Roh(o + 1, laenge));
+  return cp1252::toUtf8(Roh(o + 1, laenge));
 }
 
 std::string TSatz::Text(std::size_t o, std::size_t n) const {
   std::string r = Roh(o, n);
   r.resize(std::min(r.find('\0'), n));
-  return cp::toUtf8(r);
+  return cp1252::toUtf8(r);
 }
 
 void TSatz::U8(std::size_t o, std::uint8_t v) {
@@ -118,7 +118,7 @@ void TSatz::Roh(std::size_t o, std::string_view bytes) {
 }
 
 void TSatz::Kurz(std::size_t o, std::size_t n, std::string_view utf8) {
-  std::string b = cp::fromUtf8(utf8);
+  std::string b = cp1252::fromUtf8(utf8);
   b.resize(std::min(b.size(), n));
   Roh(o, std::string(n + 1, '\0'));
   U8(o, static_cast<std::uint8_t>(b.size()));
@@ -126,7 +126,7 @@ void TSatz::Kurz(std::size_t o, std::size_t n, std::string_view utf8) {
 }
 
 void TSatz::Text(std::size_t o, std::size_t n, std::string_view utf8) {
-  std::string b = cp::fromUtf8(utf8);
+  std::string b = cp1252::fromUtf8(utf8);
   b.resize(std::min(b.size(), n - 1));
   Roh(o, std::string(n, '\0'));
   Roh(o, b);

@@ -13,17 +13,18 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
 
 namespace wirkon::dokumentdialoge {
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::ui::qs;
 
 }  // namespace
 
 TOpenDialogPlus::TOpenDialogPlus(QWidget* parent)
-    : TDateidialog(QStringLiteral("OpenDialogPlus"), Text("Wirkungsgefüge laden"), parent) {
+    : TDateidialog(QStringLiteral("OpenDialogPlus"), qs("Wirkungsgefüge laden"), parent) {
   Knoepfe->addStretch(1);
   auto* info = new QGridLayout(Informationen);
   AutorWert = new QLabel(Informationen);
@@ -45,9 +46,9 @@ TOpenDialogPlus::TOpenDialogPlus(QWidget* parent)
   info->addWidget(Bemerkung, 1, 1);
   info->addWidget(new QLabel(QStringLiteral("Erstellt :"), Informationen), 2, 0);
   info->addWidget(ErstelltWert, 2, 1);
-  info->addWidget(new QLabel(Text("Geändert :"), Informationen), 3, 0);
+  info->addWidget(new QLabel(qs("Geändert :"), Informationen), 3, 0);
   info->addWidget(GeaendertWert, 3, 1);
-  info->addWidget(new QLabel(Text("Schlagwörter :"), Informationen), 0, 2);
+  info->addWidget(new QLabel(qs("Schlagwörter :"), Informationen), 0, 2);
   info->addWidget(Schlagwoerter, 1, 2, 3, 1);
 
   Dateiauswahl->NameGeaendert = [this] { Vorschau(); };
@@ -82,19 +83,19 @@ void TOpenDialogPlus::Vorschau() {
   ErstelltWert->clear();
   switch (vorschau.Status()) {
     case files::dsNichtGefunden:
-      Bemerkung->setPlainText(Text("Fehler beim Öffnen der Datei!"));
+      Bemerkung->setPlainText(qs("Fehler beim Öffnen der Datei!"));
       return;
     case files::dsKeinDokument:
-      Bemerkung->setPlainText(Text("Datei ist kein .WKN-Datei!"));
+      Bemerkung->setPlainText(qs("Datei ist kein .WKN-Datei!"));
       return;
     case files::dsBeschaedigt:
-      Bemerkung->setPlainText(Text("Datei scheint beschädigt zu sein!"));
+      Bemerkung->setPlainText(qs("Datei scheint beschädigt zu sein!"));
       return;
     case files::dsUnbekannteVersion:
-      Bemerkung->setPlainText(Text("Datei wurde von einer unbekannten Wirkon-Version erstellt!"));
+      Bemerkung->setPlainText(qs("Datei wurde von einer unbekannten Wirkon-Version erstellt!"));
       return;
     case files::dsLesefehler:
-      Bemerkung->setPlainText(Text("Lesefehler!"));
+      Bemerkung->setPlainText(qs("Lesefehler!"));
       return;
     default:
       break;
@@ -136,7 +137,7 @@ void TOpenDialogPlus::Bestaetigen() {
       fehler = "Fehler beim Öffnen der Datei!";
       break;
   }
-  platform::ui::errorBox(this, QStringLiteral("Fehler"), Text(fehler));
+  platform::ui::errorBox(this, QStringLiteral("Fehler"), qs(fehler));
 }
 
 }  // namespace wirkon::dokumentdialoge

@@ -11,17 +11,18 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
 
 namespace wirkon::dokumentdialoge {
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+using platform::ui::qs;
 
 }  // namespace
 
 TSaveDialogPlus::TSaveDialogPlus(QWidget* parent)
-    : TDateidialog(QStringLiteral("SaveDialogPlus"), Text("Wirkungsgefüge speichern"), parent) {
+    : TDateidialog(QStringLiteral("SaveDialogPlus"), qs("Wirkungsgefüge speichern"), parent) {
   VersionSelector = new QComboBox(this);
   VersionSelector->setObjectName(QStringLiteral("VersionSelector"));
   VersionSelector->addItems({QStringLiteral("1.5"), QStringLiteral("1.3 - 1.4b")});
@@ -41,7 +42,7 @@ TSaveDialogPlus::TSaveDialogPlus(QWidget* parent)
   ErstelltWert->setObjectName(QStringLiteral("ErstelltWert"));
   GeaendertWert = new QLabel(Informationen);
   GeaendertWert->setObjectName(QStringLiteral("GeaendertWert"));
-  SchlagwoerterButton = new QPushButton(Text("Schlagwörter"), Informationen);
+  SchlagwoerterButton = new QPushButton(qs("Schlagwörter"), Informationen);
   SchlagwoerterButton->setObjectName(QStringLiteral("SchlagwoerterButton"));
   info->addWidget(new QLabel(QStringLiteral("Autor :"), Informationen), 0, 0);
   info->addWidget(AutorFeld, 0, 1, 1, 3);
@@ -49,7 +50,7 @@ TSaveDialogPlus::TSaveDialogPlus(QWidget* parent)
   info->addWidget(BemerkungFeld, 1, 1, 1, 3);
   info->addWidget(new QLabel(QStringLiteral("Erstellt :"), Informationen), 2, 0);
   info->addWidget(ErstelltWert, 2, 1);
-  info->addWidget(new QLabel(Text("Geändert :"), Informationen), 2, 2);
+  info->addWidget(new QLabel(qs("Geändert :"), Informationen), 2, 2);
   info->addWidget(GeaendertWert, 2, 3);
   info->addWidget(SchlagwoerterButton, 3, 3);
 
@@ -86,7 +87,7 @@ void TSaveDialogPlus::Bestaetigen() {
   std::string name = Dateiauswahl->DateinameFeld->text().toStdString();
   if (name.find('*') != std::string::npos) {
     platform::ui::errorBox(this, QStringLiteral("Fehler"),
-                           Text("Ungültiger Dateiname ! Datei kann nicht gespeichert werden !"));
+                           qs("Ungültiger Dateiname ! Datei kann nicht gespeichert werden !"));
     reject();
     return;
   }
@@ -96,8 +97,8 @@ void TSaveDialogPlus::Bestaetigen() {
   if (version == 3 &&
       platform::ui::messageBox(
           this, QStringLiteral("Warnung"),
-          Text("Beim Export des Projektes in ein veraltetes Dateiformat gehen Informationen "
-               "verloren(z.B. Rahmen und Symbolfarben). Trotzdem fortfahren?"),
+          qs("Beim Export des Projektes in ein veraltetes Dateiformat gehen Informationen "
+             "verloren(z.B. Rahmen und Symbolfarben). Trotzdem fortfahren?"),
           platform::ui::Buttons::YesNo, platform::ui::Icon::Warning) != platform::ui::IDYES) {
     reject();
     return;

@@ -18,7 +18,7 @@
 namespace wirkon::editor {
 
 namespace {
-constexpr std::array<const char*, 3> kGroessen{"klein", "mittel", "groß"};
+constexpr std::array<const char*, 3> kGroessenAnzeige{"klein", "mittel", "groß"};
 }
 
 TOptionenDialog::TOptionenDialog(QWidget* parent) : QDialog(parent) {
@@ -128,7 +128,7 @@ void TOptionenDialog::AnzeigeAktualisieren() {
   GroesseLabel->setEnabled(raster);
   Rastergroesse->setEnabled(raster);
   RasterAnzeigenBox->setEnabled(raster);
-  const QString groesse = QString::fromUtf8(kGroessen[Lesen().Standardgroesse]);
+  const QString groesse = QString::fromUtf8(kGroessenAnzeige[Lesen().Standardgroesse]);
   AlleSymboleBox->setText(QStringLiteral("alle Symbole auf %1 ändern").arg(groesse));
   AllePfeileBox->setText(QStringLiteral("alle Pfeildicken auf %1 ändern").arg(groesse));
   SchriftPanel->setText(dialoge::Schriftbeschreibung(Schrift));

@@ -13,7 +13,7 @@
 namespace wirkon::generator {
 
 namespace {
-constexpr unsigned long kHilfeKontext = 2001;
+constexpr unsigned long kKonsistenzHilfe = 2001;
 const QColor kMaroon(128, 0, 0);
 const QColor kRot(255, 0, 0);
 
@@ -47,7 +47,7 @@ TKonsistenzDialog::TKonsistenzDialog(QWidget* parent) : QDialog(parent) {
   HilfeBtn = new QPushButton(QStringLiteral("Hilfe"));
   connect(KPBtn, &QPushButton::clicked, this, [this] { done(1); });
   connect(AbbrechenBtn, &QPushButton::clicked, this, [this] { done(2); });
-  connect(HilfeBtn, &QPushButton::clicked, this, [this] { HilfeKontext(this, kHilfeKontext); });
+  connect(HilfeBtn, &QPushButton::clicked, this, [this] { HilfeKontext(this, kKonsistenzHilfe); });
 
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addWidget(KPBtn);

@@ -37,10 +37,6 @@ bool Leer(const core::TListeAufVisuelleObjekte& liste) { return liste.Erster == 
 
 std::string Zahl(long long n) { return std::to_string(n); }
 
-std::string Feld(std::string_view x, long long k) {
-  return std::string(x) + "___[" + Zahl(k) + "]";
-}
-
 const TSymbol* ErstesZiel(const TSymbol& s) {
   if (!s.Ausgangspfeile || !s.Ausgangspfeile->Erster) return nullptr;
   return s.Ausgangspfeile->Erster->Pfeil ? s.Ausgangspfeile->Erster->Pfeil->Ziel : nullptr;

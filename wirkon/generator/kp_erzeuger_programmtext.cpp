@@ -125,10 +125,6 @@ bool Trennzeichen(char c) {
   return static_cast<unsigned char>(c) < 0x80 && core::IstTrennzeichen(static_cast<char32_t>(c));
 }
 
-std::string Feld(std::string_view x, int k) {
-  return std::string(x) + "___[" + std::to_string(k) + "]";
-}
-
 }  // namespace
 
 void TKP_Erzeuger::ZeileSchreiben(std::string_view text) {

@@ -23,4 +23,9 @@ std::string TastenKonstante(std::string_view taste);
 // A text from a document as one line: CR, LF and NUL become blanks.
 std::string Einzeilig(std::string text);
 
+// Element k of the generated array of a quantity: x + "___[" + k + "]".
+inline std::string Feld(std::string_view x, long long k) {
+  return std::string(x) + "___[" + std::to_string(k) + "]";
+}
+
 }  // namespace wirkon::generator

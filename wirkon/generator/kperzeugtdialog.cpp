@@ -11,7 +11,7 @@
 namespace wirkon::generator {
 
 namespace {
-constexpr unsigned long kHilfeKontext = 2002;
+constexpr unsigned long kErzeugtHilfe = 2002;
 }
 
 TKPErzeugtDialog::TKPErzeugtDialog(QWidget* parent) : QDialog(parent) {
@@ -30,7 +30,7 @@ TKPErzeugtDialog::TKPErzeugtDialog(QWidget* parent) : QDialog(parent) {
     if (Textfenster) Textfenster->InZwischenablageKopieren();
   });
   connect(OKBtn, &QPushButton::clicked, this, [this] { done(1); });
-  connect(HilfeBtn, &QPushButton::clicked, this, [this] { HilfeKontext(this, kHilfeKontext); });
+  connect(HilfeBtn, &QPushButton::clicked, this, [this] { HilfeKontext(this, kErzeugtHilfe); });
 
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addWidget(OKBtn);

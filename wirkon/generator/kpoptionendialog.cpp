@@ -19,7 +19,7 @@
 namespace wirkon::generator {
 
 namespace {
-constexpr unsigned long kHilfeKontext = 221;
+constexpr unsigned long kOptionenHilfe = 221;
 
 QString QS(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string Std(const QString& s) { return s.toStdString(); }
@@ -114,7 +114,7 @@ TKPOptionenDialog::TKPOptionenDialog(QWidget* parent) : QDialog(parent) {
   OKBtn->setDefault(true);
   connect(OKBtn, &QPushButton::clicked, this, [this] { done(1); });
   connect(AbbrechenBtn, &QPushButton::clicked, this, [this] { done(2); });
-  connect(HilfeBtn, &QPushButton::clicked, this, [this] { HilfeKontext(this, kHilfeKontext); });
+  connect(HilfeBtn, &QPushButton::clicked, this, [this] { HilfeKontext(this, kOptionenHilfe); });
 
   // Euler allows Pseudo; the other methods clear and lock it.
   connect(BtnEu, &QRadioButton::clicked, this, [this] {

@@ -18,7 +18,7 @@
 
 namespace wirkon::programm {
 
-namespace files = platform::files;
+namespace dateien = platform::files;
 
 namespace {
 
@@ -77,16 +77,16 @@ std::vector<std::string> Ordnerliste(const char* variable, const char* standard)
   return ordner;
 }
 
-std::string DatenHome() { return files::userXdgFolder("XDG_DATA_HOME", ".local/share"); }
-std::string KonfigHome() { return files::userXdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::string DatenHome() { return dateien::userXdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::string KonfigHome() { return dateien::userXdgFolder("XDG_CONFIG_HOME", ".config"); }
 
 // The folders of desktop entries, the user's first.
 std::vector<std::string> Anwendungsordner() {
   std::vector<std::string> ordner;
   if (const std::string home = DatenHome(); !home.empty())
-    ordner.push_back(files::join(home, "applications"));
+    ordner.push_back(dateien::join(home, "applications"));
   for (const std::string& d : Ordnerliste("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
-    ordner.push_back(files::join(d, "applications"));
+    ordner.push_back(dateien::join(d, "applications"));
   return ordner;
 }
 
@@ -94,19 +94,20 @@ std::vector<std::string> Anwendungsordner() {
 std::vector<std::string> Zuordnungslisten() {
   std::vector<std::string> listen;
   if (const std::string home = KonfigHome(); !home.empty())
-    listen.push_back(files::join(home, "mimeapps.list"));
+    listen.push_back(dateien::join(home, "mimeapps.list"));
   for (const std::string& d : Ordnerliste("XDG_CONFIG_DIRS", "/etc/xdg"))
-    listen.push_back(files::join(d, "mimeapps.list"));
-  for (const std::string& d : Anwendungsordner()) listen.push_back(files::join(d, "mimeapps.list"));
+    listen.push_back(dateien::join(d, "mimeapps.list"));
+  for (const std::string& d : Anwendungsordner())
+    listen.push_back(dateien::join(d, "mimeapps.list"));
   return listen;
 }
 
-std::optional<files::IniText> Lesen(const std::string& pfad) {
+std::optional<dateien::IniText> Lesen(const std::string& pfad) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(pfad, ec)) return std::nullopt;
-  auto bytes = files::readFile(pfad);
+  auto bytes = dateien::readFile(pfad);
   if (!bytes) return std::nullopt;
-  return files::IniText(std::move(*bytes));
+  return dateien::IniText(std::move(*bytes));
 }
 
 std::string Getrimmt(std::string s) {
@@ -132,7 +133,7 @@ std::vector<std::string> Teile(const std::string& liste) {
 std::optional<std::string> Desktopdatei(const std::string& id) {
   if (id.find('/') != std::string::npos) return std::nullopt;
   for (const std::string& ordner : Anwendungsordner()) {
-    const std::string pfad = files::join(ordner, id);
+    const std::string pfad = dateien::join(ordner, id);
     std::error_code ec;
     if (std::filesystem::is_regular_file(pfad, ec)) return pfad;
   }
@@ -169,10 +170,10 @@ std::optional<std::string> Standardanwendung() {
 }
 
 bool Ablegen(const std::string& ordner, const std::string& name, const std::string& inhalt) {
-  if (!files::makeFolder(ordner)) return false;
+  if (!dateien::makeFolder(ordner)) return false;
   std::error_code ec;
   if (!std::filesystem::is_directory(ordner, ec)) return false;
-  return files::writeFileAtomic(files::join(ordner, name), inhalt);
+  return dateien::writeFileAtomic(dateien::join(ordner, name), inhalt);
 }
 
 void Aktualisieren(const char* programm, const std::string& ordner) {
@@ -190,7 +191,7 @@ TDateitypEintraege DateitypEintraege(const std::string& programmdatei,
                                      const std::string& programmordner) {
   TDateitypEintraege e;
   e.Mimedatei = Vorlage("wirkon-mime.xml");
-  const std::string symbol = files::join(programmordner, "wirkon.png");
+  const std::string symbol = dateien::join(programmordner, "wirkon.png");
   if (HatSteuerzeichen(programmdatei) || HatSteuerzeichen(symbol)) return e;
   e.Befehl = Zeichenkette(ExecArgument(programmdatei) + " %f");
   e.Symbol = Zeichenkette(symbol);
@@ -220,17 +221,17 @@ bool DateitypRegistrieren(const TDateitypEintraege& e) {
   const std::string daten = DatenHome();
   const std::string konfig = KonfigHome();
   if (daten.empty() || konfig.empty()) return false;
-  const std::string mime = files::join(daten, "mime");
-  const std::string anwendungen = files::join(daten, "applications");
-  bool ok = Ablegen(files::join(mime, "packages"), "wirkon.xml", e.Mimedatei);
+  const std::string mime = dateien::join(daten, "mime");
+  const std::string anwendungen = dateien::join(daten, "applications");
+  bool ok = Ablegen(dateien::join(mime, "packages"), "wirkon.xml", e.Mimedatei);
   ok = Ablegen(anwendungen, kDesktopName, e.Desktopdatei) && ok;
 
-  bool listeOk = files::makeFolder(konfig);
+  bool listeOk = dateien::makeFolder(konfig);
   if (listeOk) {
-    files::IniFile liste(files::join(konfig, "mimeapps.list"));
+    dateien::IniFile liste(dateien::join(konfig, "mimeapps.list"));
     auto text = liste.load();
     // A new list gets the desktop's line ends.
-    if (text && text->bytes().empty()) text = files::IniText("[Default Applications]\n");
+    if (text && text->bytes().empty()) text = dateien::IniText("[Default Applications]\n");
     listeOk = text &&
               text->writeValue(kDefaultApplications, kMimeTyp, std::string(kDesktopName) + ";") &&
               liste.save(*text);

@@ -10,7 +10,7 @@
 
 namespace wirkon::programm {
 
-namespace files = platform::files;
+namespace dateien = platform::files;
 namespace cp1252 = platform::cp1252;
 
 namespace {
@@ -27,13 +27,13 @@ std::string Gekuerzt(const std::string& cp, int laenge) {
   return cp1252::toUtf8(std::string_view(cp).substr(0, static_cast<std::size_t>(laenge)));
 }
 
-std::string Text(const files::IniText& ini, std::string_view section, std::string_view key,
+std::string Text(const dateien::IniText& ini, std::string_view section, std::string_view key,
                  int laenge = 255 * 255) {
   return Gekuerzt(ini.readValue(section, key).value_or(std::string()), laenge);
 }
 
 // As the class library read integers: a number in the whole value, else the default.
-int Ganzzahl(const files::IniText& ini, std::string_view section, std::string_view key,
+int Ganzzahl(const dateien::IniText& ini, std::string_view section, std::string_view key,
              int standard) {
   const auto wert = ini.readValue(section, key);
   if (!wert || wert->empty()) return standard;
@@ -45,14 +45,14 @@ int Ganzzahl(const files::IniText& ini, std::string_view section, std::string_vi
   return n;
 }
 
-bool Wahrheitswert(const files::IniText& ini, std::string_view section, std::string_view key,
+bool Wahrheitswert(const dateien::IniText& ini, std::string_view section, std::string_view key,
                    bool standard) {
   return Ganzzahl(ini, section, key, standard ? 1 : 0) != 0;
 }
 
 // A counted list: `Anzahl`, then prefix + 1 ... n. The count is held to the keys the section
 // has, so a damaged count neither loops for long nor invents entries.
-std::vector<std::string> Liste(const files::IniText& ini, std::string_view section,
+std::vector<std::string> Liste(const dateien::IniText& ini, std::string_view section,
                                std::string_view praefix) {
   int anzahl = Ganzzahl(ini, section, "Anzahl", 0);
   if (anzahl < 0) anzahl = 0;
@@ -65,7 +65,7 @@ std::vector<std::string> Liste(const files::IniText& ini, std::string_view secti
   return liste;
 }
 
-void Schreiben(files::IniText& ini, std::string_view section, std::string_view key,
+void Schreiben(dateien::IniText& ini, std::string_view section, std::string_view key,
                const std::string& utf8) {
   // Only line breaks could not be stored; a value never holds one here but a pasted one.
   std::string wert = cp1252::fromUtf8(utf8);
@@ -74,7 +74,7 @@ void Schreiben(files::IniText& ini, std::string_view section, std::string_view k
   ini.writeValue(section, key, wert);
 }
 
-void ListeSchreiben(files::IniText& ini, std::string_view section, std::string_view praefix,
+void ListeSchreiben(dateien::IniText& ini, std::string_view section, std::string_view praefix,
                     const std::vector<std::string>& liste) {
   ini.writeValue(section, "Anzahl", std::to_string(liste.size()));
   for (std::size_t i = 0; i < liste.size(); ++i)
@@ -84,9 +84,9 @@ void ListeSchreiben(files::IniText& ini, std::string_view section, std::string_v
 }  // namespace
 
 std::string StandardAustauschordner() {
-  std::string windows = files::windowsFolderPath();
+  std::string windows = dateien::windowsFolderPath();
   if (windows.empty()) windows = "/tmp";
-  return files::join(windows, "QUBTemp") + "/";
+  return dateien::join(windows, "QUBTemp") + "/";
 }
 
 std::string IniPfad(const std::string& programmordner, const TEinstellungen& e) {
@@ -95,7 +95,7 @@ std::string IniPfad(const std::string& programmordner, const TEinstellungen& e) 
   return ordner + e.IniDateiname;
 }
 
-void IniNameLesen(TEinstellungen& e, files::Registry& registry) {
+void IniNameLesen(TEinstellungen& e, dateien::Registry& registry) {
   if (!registry.keyExists(kRegistrierschluessel))
     registry.writeString(kRegistrierschluessel, kIniWert, kStandardIniName);
   std::string name = registry.readString(kRegistrierschluessel, kIniWert).value_or(std::string());
@@ -108,8 +108,8 @@ void IniNameLesen(TEinstellungen& e, files::Registry& registry) {
 
 Leseergebnis EinstellungenLesen(TEinstellungen& e, const std::string& programmordner) {
   const std::string pfad = IniPfad(programmordner, e);
-  files::IniFile datei(pfad);
-  const bool vorhanden = files::existsIgnoreCase(pfad);
+  dateien::IniFile datei(pfad);
+  const bool vorhanden = dateien::existsIgnoreCase(pfad);
   const auto ini = datei.load();
   if (!ini) {
     e.Austauschordner = StandardAustauschordner();
@@ -138,8 +138,8 @@ Leseergebnis EinstellungenLesen(TEinstellungen& e, const std::string& programmor
 }
 
 bool EinstellungenSchreiben(const TEinstellungen& e, const std::string& programmordner,
-                            files::Registry& registry, std::string* fehler) {
-  files::IniFile datei(IniPfad(programmordner, e));
+                            dateien::Registry& registry, std::string* fehler) {
+  dateien::IniFile datei(IniPfad(programmordner, e));
   auto ini = datei.load();
   if (!ini) {
     if (fehler) *fehler = datei.error();

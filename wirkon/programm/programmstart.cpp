@@ -20,6 +20,7 @@
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
+#include "platform/ui/utf8.h"
 #include "wirkon/boxes/boxdialog.h"
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/visobj.h"
@@ -49,7 +50,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+using platform::ui::qs;
 
 // The settings that the document commands keep live in the editor's document while the program
 // runs: handed over once they are read, taken back before they are written (the keyword

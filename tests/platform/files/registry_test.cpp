@@ -11,7 +11,7 @@
 namespace platform::files {
 namespace {
 
-std::string pfad() { return qubtest::scratchDir() + "/reg/registry"; }
+std::string registryPfad() { return qubtest::scratchDir() + "/reg/registry"; }
 
 TEST(Registry, LivesInTheTestsWindowsFolderElseInTheUsersConfiguration) {
   EXPECT_EQ(Registry::defaultPath(), std::string(std::getenv("QUBRA_WINDIR")) + "/registry");
@@ -24,19 +24,20 @@ TEST(Registry, LivesInTheTestsWindowsFolderElseInTheUsersConfiguration) {
 }
 
 TEST(Registry, KeysAndValuesWithoutCaseOtherEntriesKept) {
-  Registry r(pfad());
+  Registry r(registryPfad());
   EXPECT_FALSE(r.keyExists("Software\\Wirkon"));
   EXPECT_FALSE(r.readString("Software\\Wirkon", ".ini"));
   ASSERT_TRUE(r.writeString("Software\\Wirkon", ".ini", "wirkon.ini")) << r.error();
-  EXPECT_EQ(readFile(pfad()), "[Software\\Wirkon]\n.ini=wirkon.ini\n");
+  EXPECT_EQ(readFile(registryPfad()), "[Software\\Wirkon]\n.ini=wirkon.ini\n");
   EXPECT_TRUE(r.keyExists("SOFTWARE\\wirkon"));
   EXPECT_EQ(r.readString("software\\WIRKON", ".INI"), "wirkon.ini");
 
-  qubtest::writeFile(pfad(), "# fremd\n[Anderes]\nx = 1 \n[software\\wirkon]\n.INI=alt.ini\n");
+  qubtest::writeFile(registryPfad(),
+                     "# fremd\n[Anderes]\nx = 1 \n[software\\wirkon]\n.INI=alt.ini\n");
   ASSERT_TRUE(r.writeString("Software\\Wirkon", ".ini", "neu.ini"));
   ASSERT_TRUE(r.writeString("Software\\Leer", "a", "1"));
   EXPECT_EQ(
-      readFile(pfad()),
+      readFile(registryPfad()),
       "# fremd\n[Anderes]\nx = 1 \n[software\\wirkon]\n.ini=neu.ini\n[Software\\Leer]\na=1\n");
   EXPECT_TRUE(r.keyExists("Software\\Leer"));
   EXPECT_FALSE(r.readString("Software\\Leer", ".ini"));
@@ -44,7 +45,7 @@ TEST(Registry, KeysAndValuesWithoutCaseOtherEntriesKept) {
 
 // A damaged or unreadable file has no keys; a value that cannot be stored changes nothing.
 TEST(Registry, DamagedOrUnreadableFilesHoldNoKey) {
-  Registry r(pfad());
+  Registry r(registryPfad());
   qubtest::writeFile(qubtest::makeTempDir("reg") + "/registry",
                      std::string("[Software\\Wirkon]\n.ini=a\0b\n", 25));
   EXPECT_FALSE(r.keyExists("Software\\Wirkon"));

@@ -47,7 +47,7 @@ TEST(FehlendeSchieber, NameVergeben) {
     EXPECT_EQ(SchiebernameVergeben(f.variable, f.namen), f.erwartet) << f.erwartet;
 }
 
-struct Lauf {
+struct Schieberlauf {
   std::vector<std::string> fragen;
   std::vector<TSchieberanlage> angelegt;
   int neugezeichnet = 0;
@@ -69,7 +69,7 @@ struct Lauf {
 };
 
 TEST(FehlendeSchieber, FragenBenennenAnlegen) {
-  Lauf l;
+  Schieberlauf l;
   const auto u =
       l.umgebung({"y = schieber(h)", "z = schieber(v)", "w = schieber(h)"}, {}, {"Schieber_h"});
   const auto anlagen = FehlendeSchieberErzeugen(u);
@@ -90,7 +90,7 @@ TEST(FehlendeSchieber, FragenBenennenAnlegen) {
 }
 
 TEST(FehlendeSchieber, NichtsOhneProgrammBeiAbbruchOderVollstaendigenSchiebern) {
-  Lauf l;
+  Schieberlauf l;
   auto u = l.umgebung({"y = schieber(h)"});
   u.programmVorhanden = false;
   EXPECT_TRUE(FehlendeSchieberErzeugen(u).empty());

@@ -6,28 +6,13 @@
 #include <thread>
 
 #include "platform/messages/qtpump.h"
+#include "tests/qubra/devices/handzeitgeber.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
 namespace {
 
-class THandzeitgeber : public TZeitgeberquelle {
- public:
-  bool Starten(std::uint16_t ms) override {
-    ++gestartet;
-    letztes = ms;
-    scharf = true;
-    return true;
-  }
-  void Anhalten() override { scharf = false; }
-  // The expiry, from a thread of the clock.
-  void Feuern() {
-    std::thread([this] { abgelaufen(); }).join();
-  }
-  int gestartet = 0;
-  std::uint16_t letztes = 0;
-  bool scharf = false;
-};
+using test::THandzeitgeber;
 
 struct Aufbau {
   THandzeitgeber* uhr;

@@ -34,7 +34,7 @@ struct Protokoll {
 };
 Protokoll* protokoll = nullptr;
 
-const bool kReset = qubtest::beforeEachCase([] {
+const bool kMesscomZurueck = qubtest::beforeEachCase([] {
   resetProgramState();
   Programmverzeichnis = qubtest::makeTempDir("prog");
   Tempverzeichnis = qubtest::makeTempDir("QUBTemp");

@@ -13,6 +13,7 @@
 #include "gegenstelle.h"
 #include "platform/messages/qtpump.h"
 #include "platform/serial/serialport.h"
+#include "tests/qubra/devices/handzeitgeber.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -21,24 +22,7 @@ namespace {
 using testhilfen::Gegenstelle;
 using namespace std::string_literals;
 
-// A clock the test sets off by hand; the expiry comes from another thread, as the real one.
-class THandzeitgeber : public TZeitgeberquelle {
- public:
-  explicit THandzeitgeber(std::atomic<int>* gestartet = nullptr) : gestartet_(gestartet) {}
-  bool Starten(std::uint16_t ms) override {
-    letztes = ms;
-    if (gestartet_) ++*gestartet_;
-    return true;
-  }
-  void Anhalten() override {}
-  void Feuern() {
-    std::thread([this] { abgelaufen(); }).join();
-  }
-  std::uint16_t letztes = 0;
-
- private:
-  std::atomic<int>* gestartet_;
-};
+using test::THandzeitgeber;
 
 struct Messaufbau {
   Gegenstelle com{1};

@@ -16,7 +16,7 @@ namespace {
 
 using testhilfen::Gegenstelle;
 
-const bool kReset = qubtest::beforeEachCase([] {
+const bool kQubmessxZurueck = qubtest::beforeEachCase([] {
   resetProgramState();
   Programmverzeichnis = qubtest::makeTempDir("prog");
 });

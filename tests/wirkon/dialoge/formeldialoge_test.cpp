@@ -40,6 +40,8 @@ using symbols::TVeraenderungsGroesse;
 using test::Bearbeiten;
 using test::Datensatz;
 using test::Durchlauf;
+using test::FokusErhalten;
+using test::FokusVerlassen;
 using test::Neu;
 
 class Formeldialoge : public test::Symboldialogtest {
@@ -48,15 +50,6 @@ class Formeldialoge : public test::Symboldialogtest {
   TSammelOptionen& SG() { return *Symboldialoge().SammelOptionen; }
   TVeraendeOptionen& V() { return *Symboldialoge().VeraendeOptionen; }
 };
-
-void FokusVerlassen(QWidget* w) {
-  QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(w, &e);
-}
-void FokusErhalten(QWidget* w) {
-  QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-  QApplication::sendEvent(w, &e);
-}
 
 TEST(Formeleingabe, InsertAndDeleteAtTheCaret) {
   struct Fall {

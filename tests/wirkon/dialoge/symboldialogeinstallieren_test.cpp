@@ -70,12 +70,8 @@ class SymboldialogeInstallieren : public test::Symboldialogtest {
 using test::Bearbeiten;
 using test::Datensatz;
 using test::Durchlauf;
+using test::FokusVerlassen;
 using test::Neu;
-
-void FokusVerlassen(QWidget* w) {
-  QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(w, &e);
-}
 
 TEST_F(SymboldialogeInstallieren, ConstantEdgeCases) {
   struct Fall {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +28,16 @@ namespace wirkon::dialoge::test {
 using core::TObjektart;
 using core::TSymbol;
 using core::TVO_EinstellungsAenderung;
+
+// Focus leaving or reaching an edit, as a tab key would move it.
+inline void FokusVerlassen(QWidget* w) {
+  QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(w, &e);
+}
+inline void FokusErhalten(QWidget* w) {
+  QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(w, &e);
+}
 
 // Scripted message boxes and common dialogs, the dialogs installed; all undone afterwards.
 class Symboldialogtest : public ::testing::Test {

@@ -25,12 +25,6 @@ TZeilen Mit(const TZeilen& z, const std::string& teil) {
   return r;
 }
 
-std::string Text(const TZeilen& z) {
-  std::string t;
-  for (const auto& l : z) t += l + "\n";
-  return t;
-}
-
 class Erzeugen : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -11,12 +11,6 @@
 namespace wirkon::generator::test {
 namespace {
 
-std::string Text(const TZeilen& z) {
-  std::string t;
-  for (const auto& l : z) t += l + "\n";
-  return t;
-}
-
 TEST(GoldeneTexte, JedeMethode) {
   VisobjKlassenRegistrieren();
   SymbolklassenRegistrieren();

@@ -24,6 +24,13 @@ namespace wirkon::generator::test {
 using namespace wirkon::core;
 using namespace wirkon::symbols;
 
+// Generated lines as one text, each line ended by "\n".
+inline std::string Text(const TZeilen& z) {
+  std::string t;
+  for (const auto& l : z) t += l + "\n";
+  return t;
+}
+
 class Modell {
  public:
   // Symbols are listed in the order they are added (the diagram puts new symbols in front,

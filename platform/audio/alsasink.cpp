@@ -14,6 +14,9 @@ namespace {
 // Ring latency asked of the device: short enough to stop promptly, long enough not to starve.
 constexpr unsigned kLatencyUs = 200000;
 
+// A machine without a device is normal here: ALSA's complaints would only fill the terminal.
+void quietErrors(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 std::unique_ptr<AudioSink> makeDeviceSink() { return std::make_unique<AlsaSink>(); }
@@ -27,6 +30,11 @@ AlsaSink::~AlsaSink() {
 
 bool AlsaSink::open(const PcmFormat& format, BufferDone done) {
   if (pcm_ || format.channels <= 0 || format.sampleRate <= 0) return false;
+  static const bool quiet = [] {
+    snd_lib_error_set_handler(quietErrors);
+    return true;
+  }();
+  (void)quiet;
   if (snd_pcm_open(&pcm_, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
     pcm_ = nullptr;
     return false;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/video/playertesthilfe.h"
+#include "tests/platform/video/playerrig.h"
 #include "tests/support/testenv.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <random>
 
-#include "tests/platform/video/playertesthilfe.h"
+#include "tests/platform/video/playerrig.h"
 #include "tests/support/testenv.h"
 
 namespace {

@@ -73,8 +73,7 @@ void AlsaSink::restart() {
 }
 
 bool AlsaSink::write(std::unique_ptr<AudioBuffer> buffer) {
-  if (!pcm_ || !buffer || buffer->bytes.size() < std::size_t(format_.bytesPerFrame()))
-    return false;
+  if (!pcm_ || !buffer || buffer->bytes.size() < std::size_t(format_.bytesPerFrame())) return false;
   queue_.push_back(std::move(buffer));
   if (!paused_) feed();
   return true;
@@ -86,9 +85,9 @@ void AlsaSink::feed() {
   while (!paused_ && !queue_.empty()) {
     AudioBuffer& b = *queue_.front();
     const std::size_t frames = (b.bytes.size() - writtenBytes_) / frameBytes;
-    snd_pcm_sframes_t n = frames ? snd_pcm_writei(pcm_, b.bytes.data() + writtenBytes_,
-                                                  snd_pcm_uframes_t(frames))
-                                 : 0;
+    snd_pcm_sframes_t n =
+        frames ? snd_pcm_writei(pcm_, b.bytes.data() + writtenBytes_, snd_pcm_uframes_t(frames))
+               : 0;
     if (n == -EAGAIN) break;
     if (n < 0) {
       // An underrun or a suspended device: start the ring again; give up on anything else.

@@ -11,8 +11,7 @@ TAudioPlay::TAudioPlay(std::unique_ptr<audio::AudioSink> device) : device_(std::
 
 TAudioPlay::~TAudioPlay() { StopSound(); }
 
-bool TAudioPlay::PlayRange(AudioStream* Stream, std::int64_t EndSample,
-                           std::int64_t StartSample) {
+bool TAudioPlay::PlayRange(AudioStream* Stream, std::int64_t EndSample, std::int64_t StartSample) {
   StopSound();
   if (!Stream || !Stream->isOpen()) return false;
   if (StartSample < 0) StartSample = Stream->start();
@@ -32,9 +31,8 @@ bool TAudioPlay::OpenDevice(AudioStream* Stream) {
   if (sampleSize_ <= 0) return false;
   bufferSize_ = std::max(sampleSize_, kSoundBufferBytes);
   stream_ = Stream;
-  return device_->open(Stream->format(), [this](std::unique_ptr<audio::AudioBuffer> b) {
-    BufferDone(std::move(b));
-  });
+  return device_->open(Stream->format(),
+                       [this](std::unique_ptr<audio::AudioBuffer> b) { BufferDone(std::move(b)); });
 }
 
 // A buffer with nothing left to read, or whose read came up short, is not written and goes

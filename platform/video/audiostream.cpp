@@ -16,6 +16,7 @@ namespace {
 
 // A jump ahead by at most this many PCM frames decodes through instead of seeking.
 constexpr std::int64_t kDecodeThrough = 1 << 16;
+constexpr std::int64_t kMaxFramesPerSample = 1 << 16;
 
 }  // namespace
 
@@ -59,6 +60,8 @@ bool AudioStream::open(const std::string& path, int index, const AviStreamHeader
   const int channels = decoder_->ch_layout.nb_channels;
   if (channels <= 0 || channels > 8 || decoder_->sample_rate <= 0) return fail();
   format_ = {channels, decoder_->sample_rate};
+  // A stream sample stands for a block of sound; one of minutes is no sound we can queue.
+  if (pcmFrameOf(1) > kMaxFramesPerSample) return fail();
   AVChannelLayout layout{};
   av_channel_layout_default(&layout, channels);
   const int r = swr_alloc_set_opts2(&resampler_, &layout, AV_SAMPLE_FMT_S16, format_.sampleRate,
@@ -111,19 +114,18 @@ bool AudioStream::decodeMore() {
       if (pcmPos_ < 0) {
         std::int64_t ts = frame_->best_effort_timestamp;
         if (ts == AV_NOPTS_VALUE) ts = frame_->pts;
-        pcmPos_ = ts == AV_NOPTS_VALUE
-                      ? 0
-                      : av_rescale_q(ts, input_.stream()->time_base,
-                                     AVRational{1, format_.sampleRate});
+        pcmPos_ = ts == AV_NOPTS_VALUE ? 0
+                                       : av_rescale_q(ts, input_.stream()->time_base,
+                                                      AVRational{1, format_.sampleRate});
       }
       const int maxOut = swr_get_out_samples(resampler_, frame_->nb_samples);
       if (maxOut < 0) return false;
       const std::size_t before = pending_.size();
       pending_.resize(before + std::size_t(maxOut) * format_.bytesPerFrame());
       std::uint8_t* out = pending_.data() + before;
-      const int got = swr_convert(resampler_, &out, maxOut,
-                                  const_cast<const std::uint8_t**>(frame_->extended_data),
-                                  frame_->nb_samples);
+      const int got =
+          swr_convert(resampler_, &out, maxOut,
+                      const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
       av_frame_unref(frame_);
       pending_.resize(before + std::size_t(std::max(got, 0)) * format_.bytesPerFrame());
       if (got > 0) return true;

@@ -191,18 +191,21 @@ void TDCAVIPlayer::CheckEnd() {
 
 namespace {
 
-// A stream's sample at a time and back, in whole milliseconds, bounded by the stream.
-std::int64_t clampSample(std::int64_t sample, const AviStreamHeader& s) {
+// A stream's sample at a time and back, in whole milliseconds, bounded by the stream. Header
+// fields are 32-bit, so the products need more than 64 bits.
+using Wide = __int128;
+
+std::int64_t clampSample(Wide sample, const AviStreamHeader& s) {
   const std::int64_t end = std::int64_t(s.start) + s.length;
-  return sample < s.start ? s.start : sample > end ? end : sample;
+  return sample < s.start ? s.start : sample > end ? end : std::int64_t(sample);
 }
 
-std::int64_t sampleToTime(std::int64_t sample, const AviStreamHeader& s) {
-  return clampSample(sample, s) * s.scale * 1000 / s.rate;
+Wide sampleToTime(std::int64_t sample, const AviStreamHeader& s) {
+  return Wide(clampSample(sample, s)) * s.scale * 1000 / s.rate;
 }
 
-std::int64_t timeToSample(std::int64_t ms, const AviStreamHeader& s) {
-  return clampSample(ms * s.rate / (std::int64_t(s.scale) * 1000), s);
+std::int64_t timeToSample(Wide ms, const AviStreamHeader& s) {
+  return clampSample(ms * s.rate / (Wide(s.scale) * 1000), s);
 }
 
 }  // namespace
@@ -231,8 +234,8 @@ void TDCAVIPlayer::DrawFrame(gdi::DeviceContext& DC, int X, int Y) {
   }
   // The halftone stretch of the original becomes an area-averaging scale; the result is kept
   // while the frame and the size stay, since the owner draws on every step.
-  if (!stretched_ || stretchedDecodes_ != decoder_->imageSerial() ||
-      stretched_->width() != dstW || stretched_->height() != dstH) {
+  if (!stretched_ || stretchedDecodes_ != decoder_->imageSerial() || stretched_->width() != dstW ||
+      stretched_->height() != dstH) {
     // A frame rectangle beyond the decoded picture is filled black.
     const QImage source = whole ? *frame : frame->copy(0, 0, srcW, srcH);
     stretched_ = std::make_unique<QImage>(

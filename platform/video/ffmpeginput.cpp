@@ -17,7 +17,15 @@ bool FfmpegInput::open(const std::string& path, int index, int mediaType) {
   }();
   (void)quiet;
   const AVInputFormat* avi = av_find_input_format("avi");
-  if (!avi || avformat_open_input(&format_, path.c_str(), avi, nullptr) < 0) {
+  if (!avi) return false;
+  // The name comes from a project file: it is a local file, never one of FFmpeg's other
+  // protocols ("pipe:", "http:", ...).
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  const std::string url = "file:" + path;
+  const int r = avformat_open_input(&format_, url.c_str(), avi, &options);
+  av_dict_free(&options);
+  if (r < 0) {
     format_ = nullptr;
     return false;
   }

@@ -90,8 +90,7 @@ bool VideoDecoder::seekTo(std::size_t keyEntry) {
   last_ = -1;
   flushed_ = false;
   const std::int64_t target = table_[keyEntry].sample;
-  if (indexed_ &&
-      av_seek_frame(input_.format(), input_.index(), target, AVSEEK_FLAG_BACKWARD) >= 0)
+  if (indexed_ && av_seek_frame(input_.format(), input_.index(), target, AVSEEK_FLAG_BACKWARD) >= 0)
     return true;
   // Without an index: read again from the start up to the key frame.
   if (!input_.open(path_, input_.index(), AVMEDIA_TYPE_VIDEO)) return false;
@@ -143,8 +142,7 @@ bool VideoDecoder::decodeUntil(std::int64_t sample) {
 bool VideoDecoder::convert(const AVFrame* f) {
   if (!imageSizeFits(f->width, f->height)) return false;
   scaler_ = sws_getCachedContext(scaler_, f->width, f->height, AVPixelFormat(f->format), f->width,
-                                 f->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr,
-                                 nullptr);
+                                 f->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
   if (!scaler_) return false;
   if (image_.width() != f->width || image_.height() != f->height)
     image_ = QImage(f->width, f->height, QImage::Format_RGB32);

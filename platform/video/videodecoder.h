@@ -63,9 +63,9 @@ class VideoDecoder {
   SwsContext* scaler_ = nullptr;
   std::int64_t start_ = 0, length_ = 0;
   std::vector<Entry> table_;
-  bool indexed_ = false;   // FFmpeg can seek by its index
+  bool indexed_ = false;    // FFmpeg can seek by its index
   std::int64_t last_ = -1;  // sample of the last decoded picture, -1 after a seek
-  bool flushed_ = false;   // the end of the stream was sent to the decoder
+  bool flushed_ = false;    // the end of the stream was sent to the decoder
   QImage image_;
   std::int64_t imageSample_ = -1;  // the sample image_ shows, -1 none
   std::int64_t decodes_ = 0;

@@ -156,8 +156,8 @@ bool writeRiff(const Options& o) {
     put32(bih, std::uint32_t(frameBytes));
     for (int i = 0; i < 4; ++i) put32(bih, 0);
     const int length = o.length >= 0 ? o.length : o.frames;
-    hdrl += list("strl", streamHeader("vids", std::string("DIB "), o.scale, o.rate, o.start,
-                                      length, 0, o.rect) +
+    hdrl += list("strl", streamHeader("vids", std::string("DIB "), o.scale, o.rate, o.start, length,
+                                      0, o.rect) +
                              chunk("strf", bih));
   }
   const std::int64_t soundTotal = o.sound ? soundSampleOf(o, o.frames) : 0;
@@ -314,19 +314,30 @@ bool parse(int argc, char** argv, Options& o) {
     const std::string key = a.substr(0, eq);
     const std::string value = eq == std::string::npos ? "" : a.substr(eq + 1);
     const auto number = [&] { return std::atoi(value.c_str()); };
-    if (key == "riff") o.riff = true;
-    else if (key == "novideo") o.video = false;
-    else if (key == "noindex") o.index = false;
-    else if (key == "codec") o.codec = value;
+    if (key == "riff")
+      o.riff = true;
+    else if (key == "novideo")
+      o.video = false;
+    else if (key == "noindex")
+      o.index = false;
+    else if (key == "codec")
+      o.codec = value;
     else if (key == "size") {
       if (std::sscanf(value.c_str(), "%dx%d", &o.width, &o.height) != 2) return false;
-    } else if (key == "frames") o.frames = number();
-    else if (key == "rate") o.rate = number();
-    else if (key == "scale") o.scale = number();
-    else if (key == "gop") o.gop = number();
-    else if (key == "start") o.start = number();
-    else if (key == "length") o.length = number();
-    else if (key == "sound") o.sound = number();
+    } else if (key == "frames")
+      o.frames = number();
+    else if (key == "rate")
+      o.rate = number();
+    else if (key == "scale")
+      o.scale = number();
+    else if (key == "gop")
+      o.gop = number();
+    else if (key == "start")
+      o.start = number();
+    else if (key == "length")
+      o.length = number();
+    else if (key == "sound")
+      o.sound = number();
     else if (key == "rect") {
       if (std::sscanf(value.c_str(), "%d,%d,%d,%d", &o.rect[0], &o.rect[1], &o.rect[2],
                       &o.rect[3]) != 4)

@@ -21,9 +21,8 @@ TEST(AlsaSink, ADeviceThatDoesNotExistDoesNotOpen) {
 TEST(AlsaSink, ReportsEachBufferOnTheEventLoop) {
   AlsaSink sink("null");
   std::vector<std::int64_t> done;
-  ASSERT_TRUE(sink.open({2, 22050}, [&](std::unique_ptr<AudioBuffer> b) {
-    done.push_back(b->firstSample);
-  }));
+  ASSERT_TRUE(sink.open({2, 22050},
+                        [&](std::unique_ptr<AudioBuffer> b) { done.push_back(b->firstSample); }));
   sink.pause();
   for (int i = 0; i < 8; ++i) {
     auto b = std::make_unique<AudioBuffer>();

@@ -23,7 +23,8 @@ std::string asanClip(const std::string& name, const std::vector<std::string>& ar
 
 std::uint32_t asanLe32(const std::string& b, std::size_t at) {
   return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
-         std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+         std::uint32_t(std::uint8_t(b[at + 2])) << 16 |
+         std::uint32_t(std::uint8_t(b[at + 3])) << 24;
 }
 
 // Where chunks and their bodies begin, lists followed into.
@@ -35,7 +36,8 @@ void chunkBoundaries(const std::string& b, std::size_t from, std::size_t to,
     out.push_back(at + 8);
     const std::size_t size = asanLe32(b, at + 4);
     const std::string id = b.substr(at, 4);
-    if ((id == "RIFF" || id == "LIST") && size >= 4) chunkBoundaries(b, at + 12, std::min(to, at + 8 + size), out);
+    if ((id == "RIFF" || id == "LIST") && size >= 4)
+      chunkBoundaries(b, at + 12, std::min(to, at + 8 + size), out);
     at += 8 + size + (size & 1);
   }
 }
@@ -112,8 +114,7 @@ TEST(DCAVIPlayer, MutatedHeaderFieldsNeitherCrashNorLeak) {
 }
 
 TEST(DCAVIPlayer, StoppingTheSoundFreesEveryBuffer) {
-  const std::string bytes =
-      asanClip("s.avi", {"riff", "size=8x8", "frames=10", "sound=22050"});
+  const std::string bytes = asanClip("s.avi", {"riff", "size=8x8", "frames=10", "sound=22050"});
   {
     Rig r;
     r.player->SetFileName(qubtest::scratchDir() + "/s.avi");

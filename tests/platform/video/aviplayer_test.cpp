@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -39,8 +40,8 @@ TEST(DCAVIPlayer, OpensWithTheStreamsHeaderFields) {
   EXPECT_EQ(r.player->FrameCount(), 0);
   int opened = 0;
   r.player->OnOpen = [&] { ++opened; };
-  r.player->SetFileName(playerClip("a.avi", {"riff", "size=24x16", "frames=12", "scale=1000",
-                                            "rate=15000"}));
+  r.player->SetFileName(
+      playerClip("a.avi", {"riff", "size=24x16", "frames=12", "scale=1000", "rate=15000"}));
   EXPECT_TRUE(r.player->IsOpen());
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(r.player->FrameCount(), 12);
@@ -59,9 +60,9 @@ TEST(DCAVIPlayer, DelayIsMillisecondsPerFrameRounded) {
     const char* rate;
     int delay;
   };
-  const Case cases[] = {{"scale=1", "rate=15", 67},      {"scale=1000", "rate=30000", 33},
-                        {"scale=1", "rate=2000", 1},     {"scale=1", "rate=3000", 0},
-                        {"scale=3", "rate=2", 1500},     {"scale=1001", "rate=30000", 33}};
+  const Case cases[] = {{"scale=1", "rate=15", 67},  {"scale=1000", "rate=30000", 33},
+                        {"scale=1", "rate=2000", 1}, {"scale=1", "rate=3000", 0},
+                        {"scale=3", "rate=2", 1500}, {"scale=1001", "rate=30000", 33}};
   int i = 0;
   for (const Case& c : cases) {
     Rig r;
@@ -95,8 +96,11 @@ TEST(DCAVIPlayer, PlaysARangeWithRepetitions) {
     bool active;
     int position, soundStarts;
   };
-  const Case cases[] = {{2, 20, false, 10, 2}, {1, 10, false, 10, 1}, {2, 19, true, 9, 2},
-                        {0, 25, true, 5, 3},   {-1, 30, true, 0, 4}};
+  const Case cases[] = {{2, 20, false, 10, 2},
+                        {1, 10, false, 10, 1},
+                        {2, 19, true, 9, 2},
+                        {0, 25, true, 5, 3},
+                        {-1, 30, true, 0, 4}};
   const std::string clip = playerClip("p.avi", {"riff", "size=8x8", "frames=10", "sound=22050"});
   for (const Case& c : cases) {
     SCOPED_TRACE("Count " + std::to_string(c.count) + ", " + std::to_string(c.ticks) + " ticks");
@@ -197,8 +201,7 @@ TEST(DCAVIPlayer, ShowsEachFrameExactly) {
       {"start.avi",
        {"riff", "size=16x16", "frames=5", "start=3", "length=8"},
        {-1, -1, -1, 0, 1, 2, 3, 4}},
-      {"noindex.avi", {"riff", "size=16x16", "frames=6", "noindex", "empty=1"},
-       {0, 0, 2, 3, 4, 5}},
+      {"noindex.avi", {"riff", "size=16x16", "frames=6", "noindex", "empty=1"}, {0, 0, 2, 3, 4, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,7 +212,8 @@ TEST(DCAVIPlayer, ShowsEachFrameExactly) {
     std::vector<int> order;
     for (int k = 0; k < int(c.expected.size()); ++k) order.push_back(k);
     for (int k = int(c.expected.size()) - 1; k >= 0; --k) order.push_back(k);
-    for (int k = 0; k < int(c.expected.size()); k += 2) order.push_back(int(c.expected.size()) - 1 - k / 2);
+    for (int k = 0; k < int(c.expected.size()); k += 2)
+      order.push_back(int(c.expected.size()) - 1 - k / 2);
     for (int k : order) {
       r.player->SetPosition(k);
       EXPECT_EQ(r.shown(), c.expected[std::size_t(k)]) << "position " << k;
@@ -256,7 +260,8 @@ TEST(DCAVIPlayer, DrawsTheFrameAtItsPlaceExactOrStretched) {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) {
       const bool inside = x >= 7 && x < 23 && y >= 3 && y < 19;
-      const QRgb want = inside ? aviclips::patternColour(5, x - 7, y - 3, 16, 16) : qRgb(255, 255, 255);
+      const QRgb want =
+          inside ? aviclips::patternColour(5, x - 7, y - 3, 16, 16) : qRgb(255, 255, 255);
       ASSERT_EQ(img.pixel(x, y), want) << x << "," << y;
     }
 
@@ -278,8 +283,9 @@ TEST(DCAVIPlayer, DrawsTheFrameAtItsPlaceExactOrStretched) {
       }
       const QRgb want = aviclips::patternColour(5, x - 4, y - 2, 32, 24);
       const QRgb got = img.pixel(x, y);
-      const int d = std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
-                              std::abs(qBlue(got) - qBlue(want))});
+      const int d =
+          std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                    std::abs(qBlue(got) - qBlue(want))});
       // Only the pixels at cell edges may blend.
       if (d > 8) ++far;
       ASSERT_LE(d, 220) << x << "," << y;
@@ -352,10 +358,21 @@ TEST(DCAVIPlayer, StaysClosedOnBadFiles) {
 
 TEST(DCAVIPlayer, FindsTheFileWithoutRegardToCase) {
   Rig r;
-  const std::string path = playerClip("Film.AVI", {"riff", "size=8x8", "frames=3"});
+  playerClip("Film.AVI", {"riff", "size=8x8", "frames=3"});
   r.player->SetFileName(qubtest::scratchDir() + "/film.avi");
   EXPECT_EQ(r.player->FrameCount(), 3);
-  (void)path;
+}
+
+// A name is a file's name, never a stream FFmpeg would open otherwise ("pipe:0" is standard
+// input).
+TEST(DCAVIPlayer, TakesEveryNameForALocalFile) {
+  playerClip("pipe:0", {"riff", "size=8x8", "frames=3"});
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(qubtest::scratchDir());
+  Rig r;
+  r.player->SetFileName("pipe:0");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(r.player->FrameCount(), 3);
 }
 
 }  // namespace

@@ -61,8 +61,7 @@ struct Rig {
   }
   // The current frame drawn at (0, 0) on black in the player's size.
   QImage drawn() {
-    QImage img(std::max(1, player->Width()), std::max(1, player->Height()),
-               QImage::Format_RGB32);
+    QImage img(std::max(1, player->Width()), std::max(1, player->Height()), QImage::Format_RGB32);
     img.fill(Qt::black);
     platform::gdi::DeviceContext dc(img);
     player->DrawFrame(dc, 0, 0);

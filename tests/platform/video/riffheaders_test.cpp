@@ -74,7 +74,10 @@ TEST(RiffHeaders, RefusesCutAndForeignFiles) {
   std::string noStreamHeader = whole;
   noStreamHeader.replace(noStreamHeader.find("strh"), 4, "strx");
   EXPECT_FALSE(readAviHeaders(noStreamHeader));
-  EXPECT_FALSE(readAviHeaders(std::string("RIFF\xff\xff\xff\x7f" "AVI ", 12)));
+  EXPECT_FALSE(
+      readAviHeaders(std::string("RIFF\xff\xff\xff\x7f"
+                                 "AVI ",
+                                 12)));
   EXPECT_FALSE(platform::video::readAviHeadersFromFile(qubtest::scratchDir() + "/none.avi"));
 }
 

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-compiler
   liblhasa-dev zlib1g-dev libjpeg-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libasound2-dev
   fonts-dejavu-core fonts-liberation2
   shared-mime-info desktop-file-utils
 )

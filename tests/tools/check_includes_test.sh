@@ -35,6 +35,10 @@ cases=(
   "ok   | tools/kernsim/a.cpp           | #include \"qubra/main/nachrichten.h\""
   "ok   | tests/wirkon/generator/kp_kernlauf_test.cpp | #include \"qubra/main/qubrain.h\""
   "ok   | qubra/main/a.cpp              | #include <QWidget>"
+  "ok   | platform/video/a.cpp          | #include \"platform/audio/audiosink.h\""
+  "fail | platform/video/a.h            | #include \"qubra/elements/elementarten.h\""
+  "fail | platform/audio/a.cpp          | #include \"runtime/qubmess/qubmess.h\""
+  "fail | tests/platform/video/a_test.cpp | #include \"qubra/elements/elementarten.h\""
 )
 
 for c in "${cases[@]}"; do

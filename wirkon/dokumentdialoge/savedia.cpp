@@ -113,6 +113,10 @@ std::unique_ptr<files::TWKN_File> TSaveDialogPlus::Ausfuehren(const Speicheranga
   AutorFeld->setText(QString::fromStdString(angaben.Autor));
   BemerkungFeld->setText(QString::fromStdString(angaben.Beschreibung));
   InfoAnzeigen();
+  // The name field has the focus with its name selected: what is typed replaces the name
+  // instead of joining it.
+  Dateiauswahl->DateinameFeld->setFocus();
+  Dateiauswahl->DateinameFeld->selectAll();
   if (exec() != QDialog::Accepted) ziel_.reset();
   return std::move(ziel_);
 }

@@ -147,6 +147,20 @@ TEST_F(SaveDialogPlus, ATypedTextIsAFileAFolderOrNothing) {
   }
 }
 
+// The dialog opens with the name selected in the focused name field: typing replaces it.
+TEST_F(SaveDialogPlus, TypingReplacesTheNameItOpensWith) {
+  d.Dateiauswahl->DateinameFeld->setText(QStringLiteral("zerfall.wkn"));
+  auto ziel = Lauf([&] {
+    auto* feld = d.Dateiauswahl->DateinameFeld;
+    EXPECT_EQ(d.focusWidget(), feld);
+    QTest::keyClicks(feld, QStringLiteral("Lehrer"));
+    EXPECT_EQ(feld->text(), QStringLiteral("Lehrer"));
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+  });
+  ASSERT_NE(ziel, nullptr);
+  EXPECT_EQ(ziel->Pfad(), platform::files::join(ordner, "Lehrer.wkn"));
+}
+
 // Each label reaches its field by its key: the "&" marks the key and is not shown.
 TEST_F(SaveDialogPlus, LabelsWithAKeyNameTheirFields) {
   int mitTaste = 0;

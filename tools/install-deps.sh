@@ -19,7 +19,8 @@ done
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
-    echo "Installing ${missing[*]} needs root rights: run this as root or install sudo." >&2
+    echo "Installing ${missing[*]} needs root rights: run su -c 'bash tools/install-deps.sh'" \
+      "(as root), then start again." >&2
     exit 1
   fi
   sudo="sudo"

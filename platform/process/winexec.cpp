@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/files/paths.h"
@@ -22,7 +23,7 @@ extern char** environ;
 namespace platform::process {
 namespace {
 
-// Children started by winExec that nobody waits for; reaped on later calls.
+// Children whose reaper thread could not be started; reaped on later starts.
 std::mutex gOrphansMutex;
 std::vector<pid_t> gOrphans;
 
@@ -32,6 +33,24 @@ void reapOrphans() {
     int status = 0;
     return ::waitpid(pid, &status, WNOHANG) != 0;
   });
+}
+
+// A child that nobody waits for any more is reaped as soon as it ends, however long that is
+// (the model editor may run for hours): a small thread waits for it, so that it never lingers
+// as a zombie.
+void reapWhenEnded(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, WNOHANG) != 0) return;  // ended (reaped now) or not ours
+  try {
+    std::thread([pid] {
+      int s = 0;
+      while (::waitpid(pid, &s, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    std::lock_guard lock(gOrphansMutex);
+    gOrphans.push_back(pid);
+  }
 }
 
 unsigned codeForErrno(int err) {
@@ -125,10 +144,7 @@ Process& Process::operator=(Process&& other) noexcept {
 Process::~Process() { release(); }
 
 void Process::release() {
-  if (pid_ > 0 && !exitCode_) {
-    std::lock_guard lock(gOrphansMutex);
-    gOrphans.push_back(pid_);
-  }
+  if (pid_ > 0 && !exitCode_) reapWhenEnded(pid_);
   pid_ = -1;
 }
 

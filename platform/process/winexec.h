@@ -34,8 +34,8 @@ std::string quoteArgument(std::string_view arg);
 // Quotes an argument for the shell line of a command file.
 std::string shellQuote(std::string_view arg);
 
-// A started program. Not copyable; the destructor neither waits for nor ends the process
-// (finished children are reaped by later calls, so none lingers as a zombie for long).
+// A started program. Not copyable; the destructor neither waits for nor ends the process, and
+// a child given up while it runs is reaped when it ends, so none lingers as a zombie.
 class Process {
  public:
   Process() = default;

@@ -533,17 +533,26 @@ void TEditorfenster::BefehlslisteUmschalten(bool offen) {
   if (vorher & (Qt::WindowMinimized | Qt::WindowMaximized)) rahmen->showNormal();
   const int rand = rahmen->width() - width();
   if (offen) {
-    rahmen->resize(rahmen->width() + 220, rahmen->height());
-    rahmen->setMinimumWidth(rand + 399);
+    rahmen->resize(rahmen->width() + panelbreite(), rahmen->height());
+    rahmen->setMinimumWidth(rand + 179 + panelbreite());
     panel_->show();
   } else {
     rahmen->setMinimumWidth(rand + 179);
-    rahmen->resize(rahmen->width() - 220, rahmen->height());
+    rahmen->resize(rahmen->width() - panelbreite(), rahmen->height());
     panel_->hide();
   }
   if (vorher & (Qt::WindowMinimized | Qt::WindowMaximized)) rahmen->setWindowState(vorher);
   form_.BefehlslisteOffen = offen;
   anordnen();
+}
+
+// 220 pixels as the form has it, wider when a list's label needs more at this font.
+int TEditorfenster::panelbreite() const {
+  int breite = 220;
+  for (const Listenblock& b : listen_)
+    if (!b.beschriftung->isHidden())
+      breite = std::max(breite, 13 + 16 + b.beschriftung->sizeHint().width() + 4);
+  return breite;
 }
 
 void TEditorfenster::ListeFalten(int liste, bool offen) {
@@ -580,21 +589,28 @@ void TEditorfenster::resizeEvent(QResizeEvent* e) {
 void TEditorfenster::anordnen() {
   const int W = width(), H = height();
   const bool mitPanel = !panel_->isHidden();
-  const int rechts = mitPanel ? 228 : 8;
-  // The text (or the pages) between the label row and the button row.
+  const int breite = panelbreite();
+  const int rechts = mitPanel ? breite + 8 : 8;
+  // The label row and the button row as the form has them, higher where the font needs it;
+  // the text (or the pages) between them.
+  const int knopfhoehe = std::max(25, bOK_->sizeHint().height());
+  const int befehlehoehe = std::max(21, bbefehle_->sizeHint().height());
+  const QSize label =
+      beschriftung_ ? beschriftung_->sizeHint().expandedTo(QSize(150, 16)) : QSize();
+  const int oben = std::max({22, befehlehoehe + 1, 4 + label.height() + 2});
+  const int unten = H - 9 - knopfhoehe;
   QWidget* text = seitenwahl_ ? static_cast<QWidget*>(seitenwahl_) : seiten_[0].text;
-  text->setGeometry(8, 22, std::max(0, W - rechts - 8), std::max(0, H - 66));
-  if (beschriftung_) beschriftung_->setGeometry(8, 4, 150, 16);
-  const int unten = H - 34;
+  text->setGeometry(8, oben, std::max(0, W - rechts - 8), std::max(0, unten - 10 - oben));
+  if (beschriftung_) beschriftung_->setGeometry(8, 4, label.width(), label.height());
   bAbbruch_->setGeometry(W - bAbbruch_->sizeHint().width() - rechts, unten,
-                         bAbbruch_->sizeHint().width(), 25);
+                         bAbbruch_->sizeHint().width(), knopfhoehe);
   bOK_->setGeometry(W - bOK_->sizeHint().width() - bAbbruch_->sizeHint().width() - rechts - 13,
-                    unten, bOK_->sizeHint().width(), 25);
+                    unten, bOK_->sizeHint().width(), knopfhoehe);
   bbefehle_->setGeometry(W - bbefehle_->sizeHint().width() - rechts, 0,
-                         bbefehle_->sizeHint().width(), 21);
+                         bbefehle_->sizeHint().width(), befehlehoehe);
   if (!mitPanel) return;
 
-  panel_->setGeometry(W - 220, 0, 220, H);
+  panel_->setGeometry(W - breite, 0, breite, H);
   panelTrenner_->setGeometry(2, 0, 2, H);
   std::array<bool, 3> offen{};
   std::array<int, 3> n{}, h{};
@@ -604,21 +620,23 @@ void TEditorfenster::anordnen() {
     n[k] = listen_[k].liste->count();
     h[k] = std::max(1, listen_[k].liste->sizeHintForRow(0));
   }
-  const cp::Listenhoehen hoehen = cp::ListenhoehenBerechnen(H, offen, n, h);
+  // A label row higher than the form's 16 pixels takes its room from the lists.
+  const int zeile = std::max(16, listen_[0].beschriftung->fontMetrics().height() + 2);
+  const cp::Listenhoehen hoehen = cp::ListenhoehenBerechnen(H - 3 * (zeile - 16), offen, n, h);
   const int hoehe[3] = {hoehen.befehle, hoehen.messbefehle, hoehen.variablen};
   const int links = 13;  // W - 207 in the window
   int y = 8;
   for (int i = 0; i < 3; ++i) {
     Listenblock& b = listen_[static_cast<std::size_t>(i)];
     if (b.trenner) {
-      b.trenner->setGeometry(links - 10, y, 210, 2);
+      b.trenner->setGeometry(links - 10, y, breite - 10, 2);
       y += 6;
     }
     b.knopf->setGeometry(links, y, 14, 14);
-    b.beschriftung->setGeometry(links + 16, y, 190, 14);
-    b.liste->setGeometry(links, y + 16, 200, hoehe[i]);
+    b.beschriftung->setGeometry(links + 16, y, breite - links - 16 - 4, zeile - 2);
+    b.liste->setGeometry(links, y + zeile, breite - 20, hoehe[i]);
     b.liste->setVisible(offen[static_cast<std::size_t>(i)]);
-    y += 16 + hoehe[i] + (offen[static_cast<std::size_t>(i)] ? 5 : 2);
+    y += zeile + hoehe[i] + (offen[static_cast<std::size_t>(i)] ? 5 : 2);
   }
 }
 

@@ -151,6 +151,8 @@ class TEditorfenster : public QWidget, public TEingabefenster {
   void schieberErzeugen();
   void cursorMerken();
   void listenknoepfeSetzen();
+  // The width of the command panel.
+  int panelbreite() const;
   std::string zeileText(int seite, int block) const;
   void zeileSetzen(int seite, int block, const std::string& zeile);
   void eingabeAbschliessen(int seite, bool mitUmbruch);

@@ -288,10 +288,12 @@ void TempverzeichnisLeeren() {
   if (Tempverzeichnis.empty()) return;
   DIR* dir = ::opendir(Tempverzeichnis.c_str());
   if (!dir) return;
+  // Files have no hidden or system attribute here: a leading dot is part of a name (the model
+  // diagram kept without a project is ".wkn"), so every file goes.
   std::vector<std::string> names;
   while (dirent* e = ::readdir(dir)) {
-    if (e->d_name[0] == '.') continue;  // hidden
-    names.emplace_back(e->d_name);
+    const std::string_view n = e->d_name;
+    if (n != "." && n != "..") names.emplace_back(n);
   }
   ::closedir(dir);
   for (const std::string& n : names) {

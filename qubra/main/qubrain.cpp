@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -87,15 +89,25 @@ void resetQubrain() {
 Tqubraform::Tqubraform() : lauf_(*this) {
   gForm = this;
   setWindowTitle(QString::fromStdString(Programmtitel));
+  // Every window and dialog of the program shows its icon: the run glyph of the tool bar.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/symbole/media-playback-start.svg")));
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);
   auto* werkzeuge = addToolBar(QStringLiteral("Werkzeuge"));
   werkzeuge->setObjectName(QStringLiteral("Werkzeugleiste"));
   werkzeuge->setMovable(false);
-  // Panel 0 takes the hints of the controls.
-  for (int i = 0; i < 3; ++i) {
+  // Panel 0 takes the hints of the controls and the rest of the width; panels 1 to 3 hold the
+  // 16-pixel-high pictures of the project's kind, 20, 20 and 50 pixels wide.
+  for (const int breite : {0, 20, 20, 50}) {
     auto* label = new QLabel(this);
-    statusBar()->addWidget(label, i == 0 ? 1 : 0);
+    label->setObjectName(QStringLiteral("StatusBar%1").arg(panels_.size()));
+    if (breite > 0) {
+      label->setFixedWidth(breite);
+      label->setMinimumHeight(16);
+    } else {
+      label->setMinimumHeight(label->fontMetrics().height());
+    }
+    statusBar()->addWidget(label, breite > 0 ? 0 : 1);
     panels_.push_back(label);
   }
   Menueleiste = new TMenueleiste(this, mdi_);
@@ -121,7 +133,6 @@ void Tqubraform::FormCreate() {
   qApp->installEventFilter(this);
   // Off-screen until the first activation centres it.
   move(-2000, -2000);
-  resize(630, 356 + statusBar()->sizeHint().height());
 
   Entwicklungsmodus = true;
   Bereichsgrenzenfenster = Startwertefenster = Editorfenster = Erweiterungsfenster = nullptr;
@@ -217,6 +228,12 @@ void Tqubraform::FormCreate() {
   ProjektFrischGeladen = false;
   Ausschneidefenster = nullptr;
   Ausschneideliste.reset();
+
+  // The client size 630 x 356 is the room of the output and input windows, which open at their
+  // stored places in it; menu bar, tool bar and status line come on top.
+  int rand = statusBar()->sizeHint().height() + menuBar()->sizeHint().height();
+  for (const QToolBar* leiste : findChildren<QToolBar*>()) rand += leiste->sizeHint().height();
+  resize(630, 356 + rand);
 }
 
 void Tqubraform::showEvent(QShowEvent* event) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -185,14 +186,30 @@ class Tbereichsgrenzen::Kopf : public QHeaderView {
     }
     p->save();
     p->fillRect(rect, QColor(144, 144, 255));
-    QFont fett = font();
-    fett.setBold(true);
-    p->setFont(fett);
+    p->setFont(Fett());
     p->setPen(Qt::black);
-    p->drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                QStringLiteral("Autoskal."));
+    p->drawText(rect.adjusted(kEinzug, kEinzug, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                model()->headerData(1, Qt::Horizontal).toString());
     p->restore();
   }
+
+ public:
+  // The autoscale column's header text is drawn bold, 2 pixels in from the corner.
+  static constexpr int kEinzug = 2;
+  QFont Fett() const {
+    QFont fett = font();
+    fett.setBold(true);
+    return fett;
+  }
+  // The width a section needs for its text.
+  int Textbreite(int spalte) const {
+    const QString text = model()->headerData(spalte, Qt::Horizontal).toString();
+    if (spalte == 1) return QFontMetrics(Fett()).horizontalAdvance(text) + 2 * kEinzug;
+    const int rand = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    return fontMetrics().horizontalAdvance(text) + 2 * rand;
+  }
+
+ protected:
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && logicalIndexAt(e->position().toPoint()) == 1)
       f_->AlleAutoskalierenUmschalten();
@@ -237,7 +254,6 @@ Tbereichsgrenzen::Tbereichsgrenzen(Tqubraform& form) : form_(form) {
   sggrenzen = new Gitter(1, TTextgitter::Spalten, this);
   sggrenzen->setObjectName(QStringLiteral("sggrenzen"));
   sggrenzen->setHorizontalHeader(new Kopf(this));
-  sggrenzen->horizontalHeader()->setFixedHeight(Zeilenhoehe + 1);
   sggrenzen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   sggrenzen->horizontalHeader()->setHighlightSections(false);
   sggrenzen->verticalHeader()->hide();
@@ -250,11 +266,16 @@ Tbereichsgrenzen::Tbereichsgrenzen(Tqubraform& form) : form_(form) {
   sggrenzen->setEditTriggers(QAbstractItemView::AllEditTriggers);
   sggrenzen->setTabKeyNavigation(true);
   sggrenzen->setItemDelegate(new Editor(this));
-  for (int s = 0; s < 5; ++s) sggrenzen->setColumnWidth(s, Spaltenbreiten[s]);
   sggrenzen->setHorizontalHeaderLabels({QStringLiteral("Variable"), QStringLiteral("Autoskal."),
                                         QStringLiteral("Referenz"), QStringLiteral("links/unten"),
                                         QStringLiteral("rechts/oben"),
                                         QStringLiteral("Bezeichnung")});
+  // The form's widths, wider where the header's text needs more at this font.
+  auto* kopf = static_cast<Kopf*>(sggrenzen->horizontalHeader());
+  for (int s = 0; s < 5; ++s)
+    sggrenzen->setColumnWidth(s, std::max(Spaltenbreiten[s], kopf->Textbreite(s)));
+  kopf->setFixedHeight(
+      std::max(Zeilenhoehe + 1, QFontMetrics(kopf->Fett()).height() + Kopf::kEinzug + 1));
   connect(sggrenzen->verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this] { boxenPlatzieren(); });
 
@@ -463,8 +484,8 @@ void Tbereichsgrenzen::layoutSetzen() {
   sggrenzen->setGeometry(8, 8, std::max(0, w - 16), std::max(0, h - 43));
   bOK->setGeometry(w - 171, h - 31, 75, 25);
   bAbbruch->setGeometry(w - 83, h - 31, 75, 25);
-  int rest = sggrenzen->viewport()->width() - Spaltenbreiten[0] - Spaltenbreiten[1] -
-             3 * Spaltenbreiten[2] - 6;
+  int rest = sggrenzen->viewport()->width() - 6;
+  for (int s = 0; s < 5; ++s) rest -= sggrenzen->columnWidth(s);
   sggrenzen->setColumnWidth(5, std::max(0, rest));
   boxenPlatzieren();
 }

@@ -113,8 +113,8 @@ TFormeleingabe::TFormeleingabe(QWidget* parent) : QWidget(parent) {
   for (const TTaste& t : Tastenfeld()) {
     auto* b = new QPushButton(t.Beschriftung);
     if (t.Text == "Pi") {
-      QFont f(QStringLiteral("Symbol"));
-      b->setFont(f);
+      // The key shows π in the dialog's own font: a font named "Symbol" may exist here with
+      // another encoding and no glyph for it.
       b->setText(QString(QChar(0x03C0)));
       b->setAccessibleName(t.Beschriftung);
     }

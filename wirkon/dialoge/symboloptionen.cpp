@@ -189,7 +189,7 @@ void TBeschriftungsgruppe::SchriftWaehlen() {
 TSymbolOptionen::TSymbolOptionen(TDialogform form, QWidget* parent)
     : QDialog(parent), form_(std::move(form)) {
   setWindowTitle(form_.Titel);
-  setFixedSize(form_.Client);
+  setFixedSize(form_.Client);  // grown at showing where the controls need more room
   // The stored place; once the user moves the dialog, it reopens where it was left.
   move(form_.Platz);
 
@@ -267,6 +267,12 @@ int TSymbolOptionen::Bearbeiten(TSymbol& symbol, std::uint16_t versionswort) {
   const int ergebnis = exec() == mrOK ? mrOK : mrAbbrechen;
   if (ergebnis == mrOK) Schreiben(symbol);
   return ergebnis;
+}
+
+void TSymbolOptionen::showEvent(QShowEvent* e) {
+  // The form's size, or what its controls need at this font, whichever is larger.
+  setFixedSize(form_.Client.expandedTo(minimumSizeHint()));
+  QDialog::showEvent(e);
 }
 
 void TSymbolOptionen::SeitenZuruecksetzen() { Seiten->setCurrentIndex(0); }

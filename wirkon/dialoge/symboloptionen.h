@@ -160,6 +160,7 @@ class TSymbolOptionen : public QDialog {
   virtual void OKGeklickt() { done(mrOK); }
   // The help context of the visible page.
   virtual unsigned long Hilfekontext() const;
+  void showEvent(QShowEvent* e) override;
 
   // The groups "Farben" and "Symbolgröße" from / into the symbol.
   void FarbenUndGroesseFuellen(const core::TSymbol& symbol);

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <filesystem>
 
 #include "platform/files/paths.h"
 #include "wirkon/generator/hilfe.h"
@@ -50,15 +51,21 @@ FilePanel::FilePanel(const QString& maske, const QString& filter, QWidget* paren
   Filterliste->setObjectName(QStringLiteral("Filterliste"));
   Filterliste->addItem(filter);
 
-  raster->addWidget(new QLabel(QStringLiteral("Datei&name:"), this), 0, 0);
+  // Each label names its control: the "&" marks the key that reaches it (and is not shown).
+  const auto beschriftung = [this](const char* text, QWidget* feld) {
+    auto* l = new QLabel(QString::fromUtf8(text), this);
+    l->setBuddy(feld);
+    return l;
+  };
+  raster->addWidget(beschriftung("Datei&name:", DateinameFeld), 0, 0);
   raster->addWidget(DateinameFeld, 1, 0);
   raster->addWidget(Dateiliste, 2, 0);
-  raster->addWidget(new QLabel(QStringLiteral("Dateityp:"), this), 3, 0);
+  raster->addWidget(beschriftung("Dateityp:", Filterliste), 3, 0);
   raster->addWidget(Filterliste, 4, 0);
-  raster->addWidget(new QLabel(QStringLiteral("&Verzeichnisse:"), this), 0, 1);
+  raster->addWidget(beschriftung("&Verzeichnisse:", Ordnerliste), 0, 1);
   raster->addWidget(Ordneranzeige, 1, 1);
   raster->addWidget(Ordnerliste, 2, 1);
-  raster->addWidget(new QLabel(QStringLiteral("&Laufwerke:"), this), 3, 1);
+  raster->addWidget(beschriftung("&Laufwerke:", Laufwerksliste), 3, 1);
   raster->addWidget(Laufwerksliste, 4, 1);
 
   connect(DateinameFeld, &QLineEdit::textChanged, this, [this] {
@@ -101,7 +108,7 @@ void FilePanel::Aktualisieren() {
 }
 
 std::string FilePanel::Pfad() const {
-  return platform::files::join(ordner_, DateinameFeld->text().toStdString());
+  return EingabePfad(ordner_, DateinameFeld->text().toStdString());
 }
 
 void FilePanel::OrdnerEintragGewaehlt(QListWidgetItem* eintrag) {
@@ -160,6 +167,15 @@ void TDateidialog::GruppeZeigen(bool zeigen) {
   // The dialog ends just below the group, or just above it while the group is hidden.
   layout()->invalidate();
   adjustSize();
+}
+
+std::string EingabePfad(const std::string& ordner, const std::string& eingabe) {
+  const std::filesystem::path typed(platform::files::toNative(eingabe));
+  const std::filesystem::path pfad =
+      typed.is_absolute() ? typed : std::filesystem::path(ordner) / typed;
+  std::string normal = pfad.lexically_normal().string();
+  if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
 }
 
 QString Datumstext(double datum, bool mitZeit) {

@@ -34,7 +34,7 @@ class FilePanel : public QWidget {
   bool OrdnerSetzen(const std::string& ordner);
   // Lists the current folder again.
   void Aktualisieren();
-  // Folder + separator + name of the name field.
+  // Where the name field leads from the current folder (EingabePfad).
   std::string Pfad() const;
 
   // The name field changed (typed or set); a file was double-clicked.
@@ -83,6 +83,10 @@ class TDateidialog : public QDialog {
  private:
   void GruppeZeigen(bool zeigen);
 };
+
+// Where a text typed into a name field leads from `ordner`: an absolute path as it stands, any
+// other below the folder; "\" counts as "/", and "." and ".." are resolved.
+std::string EingabePfad(const std::string& ordner, const std::string& eingabe);
 
 // A date value (days since 30 December 1899, fraction = time of day) as German text: the short
 // date, with the time when `mitZeit`.

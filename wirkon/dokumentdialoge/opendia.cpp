@@ -114,7 +114,7 @@ void TOpenDialogPlus::Bestaetigen() {
   if (platform::files::extensionOf(platform::files::nameOf(name)).empty()) name += ".WKN";
   // A document object of its own: a failed open leaves the editor's document objects alone.
   auto dokument = std::make_unique<files::TWKN_File>();
-  dokument->Oeffnen(platform::files::join(Dateiauswahl->Ordner(), name));
+  dokument->Oeffnen(EingabePfad(Dateiauswahl->Ordner(), name));
   const char* fehler = nullptr;
   switch (dokument->Status()) {
     case files::dsNichtGefunden:

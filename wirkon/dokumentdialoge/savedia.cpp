@@ -2,12 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
+
+#include <optional>
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
@@ -20,6 +25,33 @@ namespace {
 using platform::ui::qs;
 
 }  // namespace
+
+TSpeicherort SpeicherortDeuten(const std::string& ordner, const std::string& eingabe) {
+  namespace files = platform::files;
+  if (eingabe.find_first_not_of(' ') == std::string::npos) return {TSpeicherort::Nichts, {}};
+  const std::string pfad = EingabePfad(ordner, eingabe);
+  const auto istOrdner = [](const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  };
+  // A name typed in another case finds the folder that is there.
+  const auto vorhanden = [&](const std::string& p) {
+    const auto gefunden = files::resolveExisting(p);
+    return gefunden && istOrdner(*gefunden) ? gefunden : std::nullopt;
+  };
+  const bool endetMitTrenner = eingabe.back() == '/' || eingabe.back() == '\\';
+  if (endetMitTrenner || vorhanden(pfad)) {
+    if (const auto gefunden = vorhanden(pfad)) return {TSpeicherort::Ordner, *gefunden};
+    return {TSpeicherort::OrdnerFehlt, pfad};
+  }
+  std::string name = files::nameOf(pfad);
+  // Only the name decides: folders often hold a dot.
+  if (files::extensionOf(name).empty()) name += ".wkn";
+  const std::string zielordner = files::folderOf(pfad);
+  const auto gefunden = vorhanden(zielordner);
+  if (!gefunden) return {TSpeicherort::OrdnerFehlt, zielordner};
+  return {TSpeicherort::Datei, files::join(*gefunden, name)};
+}
 
 TSaveDialogPlus::TSaveDialogPlus(QWidget* parent)
     : TDateidialog(QStringLiteral("SaveDialogPlus"), qs("Wirkungsgefüge speichern"), parent) {
@@ -71,28 +103,48 @@ TSaveDialogPlus::~TSaveDialogPlus() = default;
 
 std::unique_ptr<files::TWKN_File> TSaveDialogPlus::Ausfuehren(const Speicherangaben& angaben) {
   ziel_.reset();
-  letzterName_ = Dateiauswahl->DateinameFeld->text();
-  if (Startordner) Dateiauswahl->OrdnerSetzen(Startordner());
+  startName_ = letzterName_ = Dateiauswahl->DateinameFeld->text();
+  // Where the document lies, else the home folder (the program folder may not be writable).
+  if (!Startordner || !Dateiauswahl->OrdnerSetzen(Startordner()))
+    Dateiauswahl->OrdnerSetzen(QDir::homePath().toStdString());
   Dateiauswahl->Aktualisieren();
   ErstelltWert->setText(Datumstext(angaben.ErstelltAm, true));
   GeaendertWert->setText(Datumstext(angaben.Heute, true));
   AutorFeld->setText(QString::fromStdString(angaben.Autor));
   BemerkungFeld->setText(QString::fromStdString(angaben.Beschreibung));
   InfoAnzeigen();
+  // The name field has the focus with its name selected: what is typed replaces the name
+  // instead of joining it.
+  Dateiauswahl->DateinameFeld->setFocus();
+  Dateiauswahl->DateinameFeld->selectAll();
   if (exec() != QDialog::Accepted) ziel_.reset();
   return std::move(ziel_);
 }
 
 void TSaveDialogPlus::Bestaetigen() {
-  std::string name = Dateiauswahl->DateinameFeld->text().toStdString();
-  if (name.find('*') != std::string::npos) {
+  const std::string eingabe = Dateiauswahl->DateinameFeld->text().toStdString();
+  if (eingabe.find('*') != std::string::npos) {
     platform::ui::errorBox(this, QStringLiteral("Fehler"),
                            qs("Ungültiger Dateiname ! Datei kann nicht gespeichert werden !"));
     reject();
     return;
   }
-  // Only the name decides: folders often hold a dot.
-  if (platform::files::extensionOf(platform::files::nameOf(name)).empty()) name += ".wkn";
+  const TSpeicherort ort = SpeicherortDeuten(Dateiauswahl->Ordner(), eingabe);
+  switch (ort.Art) {
+    case TSpeicherort::Nichts:
+      return;
+    case TSpeicherort::Ordner:
+      // A folder typed is opened, and the name from before comes back.
+      letzterName_ = startName_;
+      Dateiauswahl->OrdnerSetzen(ort.Pfad);
+      return;
+    case TSpeicherort::OrdnerFehlt:
+      platform::ui::errorBox(this, QStringLiteral("Fehler"),
+                             qs("Der Ordner \"" + ort.Pfad + "\" existiert nicht!"));
+      return;
+    case TSpeicherort::Datei:
+      break;
+  }
   const std::uint8_t version = VersionSelector->currentIndex() == 1 ? 3 : 5;
   if (version == 3 &&
       platform::ui::messageBox(
@@ -104,7 +156,7 @@ void TSaveDialogPlus::Bestaetigen() {
     return;
   }
   ziel_ = std::make_unique<files::TWKN_File>();
-  ziel_->Vorbereiten(platform::files::join(Dateiauswahl->Ordner(), name), version);
+  ziel_->Vorbereiten(ort.Pfad, version);
   ziel_->Autor = AutorFeld->text().toStdString();
   ziel_->Beschreibung = BemerkungFeld->text().toStdString();
   accept();

@@ -27,6 +27,18 @@ struct Speicherangaben {
   double Heute = 0;  // the changed date it shows
 };
 
+// What OK makes of the text in the name field, seen from the dialog's folder.
+struct TSpeicherort {
+  enum Deutung {
+    Datei,        // save here (".wkn" added when the name has no extension)
+    Ordner,       // an existing folder: the dialog opens it
+    OrdnerFehlt,  // the folder the name lies in (or the folder typed) is not there
+    Nichts,       // nothing but blanks typed
+  } Art;
+  std::string Pfad;  // the file, the folder to open, or the missing folder
+};
+TSpeicherort SpeicherortDeuten(const std::string& ordner, const std::string& eingabe);
+
 class TSaveDialogPlus : public TDateidialog {
  public:
   explicit TSaveDialogPlus(QWidget* parent = nullptr);
@@ -37,7 +49,7 @@ class TSaveDialogPlus : public TDateidialog {
   // OK: checks the name, asks before an older format and prepares the save target.
   void Bestaetigen();
 
-  // The folder the dialog shows when it opens: the open dialog's current folder.
+  // The folder the dialog shows when it opens; the home folder when it cannot be shown.
   std::function<std::string()> Startordner;
   // The button "Schlagwörter".
   std::function<void()> SchlagwoerterAufruf;
@@ -52,6 +64,7 @@ class TSaveDialogPlus : public TDateidialog {
  private:
   std::unique_ptr<files::TWKN_File> ziel_;
   QString letzterName_;
+  QString startName_;  // the name the dialog opened with
 };
 
 }  // namespace wirkon::dokumentdialoge

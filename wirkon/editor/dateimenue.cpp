@@ -41,7 +41,7 @@ TDateimenue::TDateimenue(TEditorfenster& fenster) : Logik(fenster.Logik()), fens
   AutorDialog = new dd::TAutorDialog(&fenster);
   UberDialog = new dd::TUberDialog(&fenster);
   StartDialog = new dd::TStartDialog(&fenster);
-  StartDialog->ExperteFreigeben = [this] { fenster_.Experte->setVisible(true); };
+  StartDialog->ExperteFreigeben = [this] { fenster_.ExperteAktion->setVisible(true); };
 
   Menue = new QMenu(QStringLiteral("&Datei"), &fenster);
   Menue->setObjectName(QStringLiteral("Datei"));
@@ -90,13 +90,13 @@ TDateimenue::TDateimenue(TEditorfenster& fenster) : Logik(fenster.Logik()), fens
     Logik.InfoZeigen = OpenDialog->InfoZeigen;
     return dokument;
   };
-  SaveDialog->Startordner = [this] { return OpenDialog->Dateiauswahl->Ordner(); };
+  // The save dialog starts where the document lies (it falls back to the home folder).
+  SaveDialog->Startordner = [this] { return Logik.Dokumentordner; };
   SaveDialog->SchlagwoerterAufruf = [this] {
     Schlagwortdialog()->Bearbeiten(Logik.Dokumentname, Logik.Schlagwoerter);
   };
   Logik.SpeichernDialog = [this] {
     SaveDialog->Dateiauswahl->DateinameFeld->setText(QString::fromStdString(Logik.Dokumentname));
-    OrdnerOderHeim(*SaveDialog->Dateiauswahl, Logik.Dokumentordner);
     SaveDialog->InfoZeigen = Logik.InfoZeigen;
     auto ziel =
         SaveDialog->Ausfuehren({Logik.Autor, Logik.Beschreibung, Logik.ErstelltAm, Logik.Heute()});

@@ -1,7 +1,8 @@
 #include "wirkon/editor/editorfenster.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QStatusTipEvent>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,6 +22,7 @@
 #include "wirkon/dialoge/symboldialogeinstallieren.h"
 #include "wirkon/editor/dateimenue.h"
 #include "wirkon/editor/editormenues.h"
+#include "wirkon/editor/werkzeugbilder.h"
 
 namespace wirkon::editor {
 
@@ -149,37 +152,30 @@ TEditorfenster::TEditorfenster(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  Mauspalette = new QWidget(this);
+  // A tool bar: what the window's width does not hold goes into its overflow menu.
+  Mauspalette = new QToolBar(this);
   Mauspalette->setObjectName(QStringLiteral("Mauspalette"));
-  auto* palette = new QHBoxLayout(Mauspalette);
-  palette->setContentsMargins(2, 2, 2, 2);
-  werkzeuge_ = new QButtonGroup(this);
+  Mauspalette->setMovable(false);
+  Mauspalette->setFloatable(false);
+  Mauspalette->setIconSize(kWerkzeugbildgroesse);
+  werkzeuge_ = new QActionGroup(this);
   werkzeuge_->setExclusive(true);
 
-  CursorButton = Werkzeug("CursorButton", QStringLiteral("Bearbeiten|Objekte bearbeiten"));
-  connect(CursorButton, &QToolButton::clicked, this, [this] {
-    logik_.ModusSetzen(emBearbeiten);
-    Anzeigen();
-  });
+  CursorButton = Werkzeug("CursorButton", QStringLiteral("Bearbeiten|Objekte bearbeiten"),
+                          Bearbeitenbild(), [this] { logik_.ModusSetzen(emBearbeiten); });
   std::array<QToolButton*, 9> symbolknoepfe{};
   for (std::size_t i = 0; i < kSymbolwerkzeuge.size(); ++i) {
     const auto& w = kSymbolwerkzeuge[i];
-    if (w.art == core::oaMesswert) {
+    if (w.art == core::oaMesswert)
       WirkungspfeilButton =
-          Werkzeug("WirkungspfeilButton", QStringLiteral("Wirkungspfeil|Wirkungspfeil ziehen"));
-      connect(WirkungspfeilButton, &QToolButton::clicked, this, [this] {
-        logik_.ModusSetzen(emPfeilanfang);
-        Anzeigen();
-      });
-    }
-    auto* knopf = Werkzeug(w.name, QString::fromUtf8(w.hinweis));
-    symbolknoepfe[i] = knopf;
-    connect(knopf, &QToolButton::clicked, this, [this, &w] {
-      logik_.SymbolArt = w.art;
-      logik_.ModusSetzen(emSymbolSetzen);
-      logik_.Bildhinweis = w.bildhinweis;
-      Anzeigen();
-    });
+          Werkzeug("WirkungspfeilButton", QStringLiteral("Wirkungspfeil|Wirkungspfeil ziehen"),
+                   Pfeilbild(), [this] { logik_.ModusSetzen(emPfeilanfang); });
+    symbolknoepfe[i] =
+        Werkzeug(w.name, QString::fromUtf8(w.hinweis), Symbolwerkzeugbild(w.art), [this, &w] {
+          logik_.SymbolArt = w.art;
+          logik_.ModusSetzen(emSymbolSetzen);
+          logik_.Bildhinweis = w.bildhinweis;
+        });
   }
   KonstantenButton = symbolknoepfe[0];
   FunktionsgroessenButton = symbolknoepfe[1];
@@ -190,29 +186,24 @@ TEditorfenster::TEditorfenster(QWidget* parent) : QWidget(parent) {
   WertuebernahmeButton = symbolknoepfe[6];
   AusloeserButton = symbolknoepfe[7];
   TextButton = symbolknoepfe[8];
-  CreateBoxButton = Werkzeug("CreateBoxButton", QStringLiteral("Rahmen|Rahmen einfügen"));
-  connect(CreateBoxButton, &QToolButton::clicked, this, [this] {
-    logik_.ModusSetzen(emRahmenErzeugen);
-    Anzeigen();
-  });
+  CreateBoxButton = Werkzeug("CreateBoxButton", QStringLiteral("Rahmen|Rahmen einfügen"),
+                             Rahmenbild(), [this] { logik_.ModusSetzen(emRahmenErzeugen); });
 
-  ErzeugenButton = new QToolButton(Mauspalette);
-  ErzeugenButton->setObjectName(QStringLiteral("ErzeugenButton"));
-  ErzeugenButton->setText(QStringLiteral("Kernprogramm erzeugen"));
-  ErzeugenButton->setStatusTip(QStringLiteral("Kernprogramm erzeugen und an QUBRA übergeben"));
-  connect(ErzeugenButton, &QToolButton::clicked, this, [this] {
+  Mauspalette->addSeparator();
+  ErzeugenAktion = Mauspalette->addAction(QStringLiteral("Kernprogramm erzeugen"));
+  ErzeugenAktion->setObjectName(QStringLiteral("ErzeugenButton"));
+  ErzeugenAktion->setStatusTip(QStringLiteral("Kernprogramm erzeugen und an QUBRA übergeben"));
+  connect(ErzeugenAktion, &QAction::triggered, this, [this] {
     if (ErzeugenAufruf) ErzeugenAufruf();
   });
-  palette->addWidget(ErzeugenButton);
-  Experte = new QToolButton(Mauspalette);
-  Experte->setObjectName(QStringLiteral("Experte"));
-  Experte->setText(QStringLiteral("Experte"));
-  Experte->hide();
-  connect(Experte, &QToolButton::clicked, this, [this] {
+  ErzeugenButton = Knopf(ErzeugenAktion);
+  ExperteAktion = Mauspalette->addAction(QStringLiteral("Experte"));
+  ExperteAktion->setObjectName(QStringLiteral("Experte"));
+  ExperteAktion->setVisible(false);
+  connect(ExperteAktion, &QAction::triggered, this, [this] {
     if (ExperteAufruf) ExperteAufruf();
   });
-  palette->addWidget(Experte);
-  palette->addStretch(1);
+  Experte = Knopf(ExperteAktion);
   layout->addWidget(Mauspalette);
 
   ScrollBox = new QScrollArea(this);
@@ -250,15 +241,24 @@ TEditorfenster::~TEditorfenster() {
   if (dialoge.MesswOptionen) dialoge.MesswOptionen->DiagrammSetzen(nullptr);
 }
 
-QToolButton* TEditorfenster::Werkzeug(const char* name, const QString& hinweis) {
-  auto* knopf = new QToolButton(Mauspalette);
-  knopf->setObjectName(QString::fromLatin1(name));
-  knopf->setText(KurzerHinweis(hinweis));
-  knopf->setToolTip(KurzerHinweis(hinweis));
-  knopf->setStatusTip(LangerHinweis(hinweis));
-  knopf->setCheckable(true);
-  werkzeuge_->addButton(knopf);
-  Mauspalette->layout()->addWidget(knopf);
+QToolButton* TEditorfenster::Werkzeug(const char* name, const QString& hinweis, const QIcon& bild,
+                                      std::function<void()> modus) {
+  QAction* aktion = Mauspalette->addAction(bild, KurzerHinweis(hinweis));
+  aktion->setObjectName(QString::fromLatin1(name));
+  aktion->setToolTip(KurzerHinweis(hinweis));
+  aktion->setStatusTip(LangerHinweis(hinweis));
+  aktion->setCheckable(true);
+  werkzeuge_->addAction(aktion);
+  connect(aktion, &QAction::triggered, this, [this, modus = std::move(modus)] {
+    modus();
+    Anzeigen();
+  });
+  return Knopf(aktion);
+}
+
+QToolButton* TEditorfenster::Knopf(QAction* aktion) const {
+  auto* knopf = qobject_cast<QToolButton*>(Mauspalette->widgetForAction(aktion));
+  knopf->setObjectName(aktion->objectName());
   return knopf;
 }
 
@@ -276,7 +276,7 @@ void TEditorfenster::Anzeigen() {
   BildschirmcursorZeigen();
   Statuszeile->setText(QStringLiteral(" ") +
                        LangerHinweis(QString::fromStdString(logik_.Bildhinweis)));
-  if (logik_.Modus == emBearbeiten) CursorButton->setChecked(true);
+  if (logik_.Modus == emBearbeiten) CursorButton->defaultAction()->setChecked(true);
   Image->update();
 }
 

@@ -9,11 +9,13 @@
 
 #include "wirkon/editor/editor.h"
 
-class QAbstractButton;
-class QButtonGroup;
+class QAction;
+class QActionGroup;
+class QIcon;
 class QLabel;
 class QMenuBar;
 class QScrollArea;
+class QToolBar;
 class QToolButton;
 
 namespace wirkon::editor {
@@ -57,7 +59,9 @@ class TEditorfenster : public QWidget {
   // The menu "&Datei" with the document commands and dialogs.
   std::unique_ptr<TDateimenue> Datei;
 
-  QWidget* Mauspalette;
+  // The tool palette; the tools are its checkable actions, one of them checked, each shown by
+  // a button of the tool bar (in its overflow menu when the window is narrow).
+  QToolBar* Mauspalette;
   QToolButton* CursorButton;
   QToolButton* KonstantenButton;
   QToolButton* FunktionsgroessenButton;
@@ -70,7 +74,10 @@ class TEditorfenster : public QWidget {
   QToolButton* AusloeserButton;
   QToolButton* TextButton;
   QToolButton* CreateBoxButton;
+  QAction* ErzeugenAktion;
   QToolButton* ErzeugenButton;
+  // Hidden until the start dialog unlocks it.
+  QAction* ExperteAktion;
   QToolButton* Experte;
   QScrollArea* ScrollBox;
   TZeichenflaeche* Image;
@@ -84,11 +91,14 @@ class TEditorfenster : public QWidget {
 
  private:
   friend class TZeichenflaeche;
-  QToolButton* Werkzeug(const char* name, const QString& hinweis);
+  // A tool of the palette: its action with icon, tooltip and status hint, which sets the mode.
+  QToolButton* Werkzeug(const char* name, const QString& hinweis, const QIcon& bild,
+                        std::function<void()> modus);
+  QToolButton* Knopf(QAction* aktion) const;
   void BildschirmcursorZeigen();
 
   TEditor logik_;
-  QButtonGroup* werkzeuge_;
+  QActionGroup* werkzeuge_;
   bool overrideAktiv_ = false;
   int overrideCursor_ = crStandard;
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -87,6 +88,8 @@ void KlassenRegistrieren() {
 TProgramm::TProgramm(TStartwerte start)
     : Registrierung(start.Registrierung), start_(std::move(start)) {
   QApplication::setApplicationName(QStringLiteral("Wirkon"));
+  // Every window and dialog shows the program's icon.
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/wirkon/wirkon.png")));
   // The constant dialog offers the settings' list itself.
   dialoge::VordefinierteKonstantenBinden(&Einstellungen.Konstanten);
   KlassenRegistrieren();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 
 #include "platform/files/paths.h"
@@ -8,6 +10,18 @@
 
 using namespace platform::process;
 using platform::files::readFile;
+
+namespace {
+
+// The state letter of a process in /proc ('S' sleeping, 'Z' zombie ...); 0 when it is gone.
+char procState(pid_t pid) {
+  const auto stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return 0;
+  const auto p = stat->rfind(") ");
+  return p == std::string::npos || p + 2 >= stat->size() ? 0 : (*stat)[p + 2];
+}
+
+}  // namespace
 
 TEST(WinExec, SplitsCommandLines) {
   using V = std::vector<std::string>;
@@ -75,6 +89,27 @@ TEST(Process, WaitTerminateAndExitCodes) {
   EXPECT_FALSE(sleeper->wait(20).has_value());
   sleeper->kill();
   EXPECT_EQ(sleeper->wait(10000), 128 + 9);
+}
+
+// A child given up while it runs (the model editor started by the main program) is reaped when
+// it ends: no zombie keeps its /proc entry. One that has ended before is reaped at once.
+TEST(Process, AChildGivenUpIsReapedWhenItEnds) {
+  for (const bool endetVorher : {false, true}) {
+    SCOPED_TRACE(endetVorher);
+    pid_t pid = -1;
+    {
+      auto p = start("/bin/sleep", {"30"});
+      ASSERT_TRUE(p);
+      pid = p->pid();
+      if (endetVorher) {
+        ::kill(pid, SIGTERM);
+        // Ended but not yet waited for: a zombie until the release.
+        ASSERT_TRUE(qubtest::waitFor([&] { return procState(pid) == 'Z'; }));
+      }
+    }
+    if (!endetVorher) ::kill(pid, SIGTERM);
+    EXPECT_TRUE(qubtest::waitFor([&] { return procState(pid) == 0; }));
+  }
 }
 
 TEST(Process, OutputFileAndWorkingFolder) {

@@ -32,6 +32,7 @@
 #include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/support/testenv.h"
+#include "tests/support/textfit.h"
 
 namespace qubra {
 namespace {
@@ -161,6 +162,30 @@ TEST_F(Editorfenster, F5OeffnetDenProgrammeditorMitSeinemText) {
   EXPECT_FALSE(files::existsIgnoreCase(Tempverzeichnis + "/editor.alt"));
   EXPECT_GT(LageEditor.width, 0);
   EXPECT_TRUE(ui::Script::boxes().empty());
+}
+
+// At their first size in a fresh main window both editors show every text whole, and their
+// controls lie inside the main window's client area, with the command panel closed and open.
+TEST_F(Editorfenster, AtTheFirstSizeEveryControlIsWholeAndInside) {
+  for (const char* punkt : {"mProgrammeditor", "mKernprogrammErweiterung"}) {
+    SCOPED_TRACE(punkt);
+    TEditorfenster* e = oeffnen(punkt);
+    ASSERT_NE(e, nullptr);
+    for (const bool panel : {false, true}) {
+      SCOPED_TRACE(panel);
+      if (panel) e->BefehlslisteUmschalten(true);
+      QApplication::processEvents();
+      EXPECT_EQ(qubtest::clippedTexts(*e), std::vector<std::string>{});
+      const QRect flaeche = form_->mdiArea()->viewport()->rect();
+      for (QPushButton* b : e->findChildren<QPushButton*>()) {
+        const QRect r(b->mapTo(form_->mdiArea()->viewport(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(flaeche.contains(r)) << b->text().toStdString();
+      }
+    }
+    e->BefehlslisteUmschalten(false);
+    e->findChild<QPushButton*>("bOK")->click();
+    ASSERT_TRUE(geschlossen(std::string(punkt) != "mProgrammeditor"));
+  }
 }
 
 // A faulty line after Enter keeps the caret on it and shows the message there; a sound one is
@@ -355,7 +380,10 @@ TEST_F(Editorfenster, BefehlslistenFuegenEin) {
   e->findChild<QPushButton*>("bbefehle")->click();
   EXPECT_TRUE(e->BefehlslisteOffen());
   EXPECT_TRUE(form_->BefehlslisteOffen);
-  EXPECT_EQ(e->Unterfenster()->width(), breite + 220);
+  // The panel's 220 pixels, more where its labels need them at this font.
+  const int panel = e->findChild<QWidget*>("befehlspanel")->width();
+  EXPECT_GE(panel, 220);
+  EXPECT_EQ(e->Unterfenster()->width(), breite + panel);
   QListWidget* befehle = e->Liste(0);
   EXPECT_EQ(befehle->count(), 37);
   EXPECT_TRUE(befehle->isVisible());

@@ -108,7 +108,7 @@ TEST(Qubglob, DeletingTempFiles) {
   Tempverzeichnis = qubtest::makeTempDir("QUBTemp");
   PfadeSetzen();
   qubtest::writeFile(Tempverzeichnis + "/VALUES", "x");
-  qubtest::writeFile(Tempverzeichnis + "/.hidden", "x");
+  qubtest::writeFile(Tempverzeichnis + "/.wkn", "x");
   qubtest::makeTempDir("QUBTemp/sub");
   DateiLoeschen(PfadValues);  // found without regard to case
   EXPECT_FALSE(platform::files::existsIgnoreCase(PfadValues));
@@ -116,7 +116,8 @@ TEST(Qubglob, DeletingTempFiles) {
   qubtest::writeFile(PfadTempPkp, "p");
   TempverzeichnisLeeren();
   EXPECT_FALSE(platform::files::existsIgnoreCase(PfadTempPkp));
-  EXPECT_TRUE(platform::files::existsIgnoreCase(Tempverzeichnis + "/.hidden"));
+  // A name with a leading dot is no hidden file: the diagram kept without a project goes too.
+  EXPECT_FALSE(platform::files::existsIgnoreCase(Tempverzeichnis + "/.wkn"));
   EXPECT_TRUE(platform::files::existsIgnoreCase(Tempverzeichnis + "/sub"));
 }
 

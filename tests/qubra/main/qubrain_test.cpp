@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QIcon>
+#include <QLabel>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
+#include "tests/support/textfit.h"
 
 using namespace qubra;
 namespace files = platform::files;
@@ -101,6 +106,36 @@ TEST_F(Qubraform, CreationPreparesStateAndSettings) {
   EXPECT_TRUE(form.ErsteAktivierungErledigt);
   EXPECT_TRUE(files::existsIgnoreCase(PfadVarDat));
   EXPECT_FALSE(Einstellung("Letzter_Aufruf", "0").empty());
+}
+
+// The status line at the window's first size: panel 0 shows a hint whole in the width left
+// by the picture panels of 20, 20 and 50 pixels, each as high as its 16-pixel pictures. Every
+// window of the program shows its icon.
+TEST_F(Qubraform, StatusLineAndIconAtTheFirstSize) {
+  Tqubraform form;
+  form.show();
+  ASSERT_TRUE(qubtest::waitFor([&] { return form.ErsteAktivierungErledigt; }));
+  QLabel* text = form.Statuszeile(0);
+  ASSERT_NE(text, nullptr);
+  text->setText(QStringLiteral("Kernprogramm erzeugen und an QUBRA übergeben"));
+  QApplication::processEvents();
+  EXPECT_EQ(qubtest::clippedTexts(*form.statusBar()), std::vector<std::string>{});
+  int rechts = text->geometry().right();
+  for (const int i : {1, 2, 3}) {
+    QLabel* bild = form.Statuszeile(i);
+    ASSERT_NE(bild, nullptr) << i;
+    EXPECT_EQ(bild->width(), i == 3 ? 50 : 20) << i;
+    EXPECT_GE(bild->height(), 16) << i;
+    EXPECT_GT(bild->geometry().left(), rechts) << i;
+    rechts = bild->geometry().right();
+  }
+  EXPECT_EQ(form.Statuszeile(4), nullptr);
+
+  const QIcon symbol = QApplication::windowIcon();
+  ASSERT_FALSE(symbol.pixmap(32).isNull());
+  EXPECT_EQ(form.windowIcon().cacheKey(), symbol.cacheKey());
+  QDialog dialog(&form);
+  EXPECT_EQ(dialog.windowIcon().cacheKey(), symbol.cacheKey());
 }
 
 TEST_F(Qubraform, NetworkModeWritesNoSettings) {

@@ -33,6 +33,7 @@
 #include "tests/qubra/main/programstate.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
+#include "tests/support/textfit.h"
 
 namespace qubra {
 namespace {
@@ -141,6 +142,23 @@ TEST_F(Bereichsgrenzenfenster, NewProjectShowsOneEmptyRowAndNoBox) {
   form->mdiArea()->currentSubWindow()->showMinimized();
   EXPECT_EQ(oeffnen(), f);
   EXPECT_FALSE(form->mdiArea()->currentSubWindow()->isMinimized());
+}
+
+// Every header shows its text whole, the autoscale column's bold one 2 pixels in from the
+// corner; the buttons too.
+TEST_F(Bereichsgrenzenfenster, HeadersAndButtonsShowTheirTextsWhole) {
+  Tbereichsgrenzen* f = oeffnen();
+  ASSERT_TRUE(f);
+  QApplication::processEvents();
+  EXPECT_EQ(qubtest::clippedTexts(*f), std::vector<std::string>{});
+  QHeaderView* kopf = f->sggrenzen->horizontalHeader();
+  QFont fett = kopf->font();
+  fett.setBold(true);
+  const QFontMetrics fm(fett);
+  const QString text = f->sggrenzen->horizontalHeaderItem(1)->text();
+  EXPECT_EQ(text, QStringLiteral("Autoskal."));
+  EXPECT_GE(kopf->sectionSize(1), 2 + fm.horizontalAdvance(text));
+  EXPECT_GE(kopf->height(), 2 + fm.height());
 }
 
 TEST_F(Bereichsgrenzenfenster, CaptionAndMenuFollowTheActiveSet) {

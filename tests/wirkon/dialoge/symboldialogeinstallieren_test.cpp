@@ -14,16 +14,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/ui/commondialogs.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/textfit.h"
 #include "tests/wirkon/dialoge/symboldialogtest.h"
 #include "wirkon/core/streams.h"
 #include "wirkon/core/syntax.h"
@@ -72,6 +75,28 @@ using test::Datensatz;
 using test::Durchlauf;
 using test::FokusVerlassen;
 using test::Neu;
+
+// Every page of `bereich` (and every page inside it) shown in turn; the texts of the dialog that
+// do not fit are collected.
+void SeitenweisePruefen(QWidget& dialog, QWidget& bereich, std::set<std::string>& fehler) {
+  QList<QStackedWidget*> oberste;
+  for (QStackedWidget* s : bereich.findChildren<QStackedWidget*>()) {
+    bool innen = false;
+    for (QWidget* p = s->parentWidget(); p && p != &bereich; p = p->parentWidget())
+      innen = innen || qobject_cast<QStackedWidget*>(p) != nullptr;
+    if (!innen) oberste << s;
+  }
+  if (oberste.isEmpty()) {
+    QApplication::processEvents();
+    for (const std::string& f : qubtest::clippedTexts(dialog)) fehler.insert(f);
+    return;
+  }
+  for (QStackedWidget* s : oberste)
+    for (int i = 0; i < s->count(); ++i) {
+      s->setCurrentIndex(i);
+      SeitenweisePruefen(dialog, *s->widget(i), fehler);
+    }
+}
 
 TEST_F(SymboldialogeInstallieren, ConstantEdgeCases) {
   struct Fall {
@@ -521,6 +546,36 @@ TEST_F(SymboldialogeInstallieren, StoredValuesNoDialogWrites) {
   EXPECT_EQ(a->BeschreibungPosition, bpLinks);
 }
 
+// Opened for a new symbol at the default font, every page of every dialog shows each text
+// whole; the keypad's keys draw their labels in the dialog's own font.
+TEST_F(SymboldialogeInstallieren, EveryPageShowsItsTextsWhole) {
+  const auto pruefen = [](QDialog& d) {
+    std::set<std::string> fehler;
+    SeitenweisePruefen(d, d, fehler);
+    for (const std::string& f : fehler) ADD_FAILURE() << d.windowTitle().toStdString() << ": " << f;
+    for (QPushButton* b : d.findChildren<QPushButton*>()) {
+      EXPECT_FALSE(b->text().isEmpty()) << b->accessibleName().toStdString();
+      EXPECT_FALSE(b->testAttribute(Qt::WA_SetFont)) << b->text().toStdString();
+      const QFontMetrics fm(b->font());
+      for (const QChar c : b->text()) EXPECT_TRUE(fm.inFont(c)) << b->text().toStdString();
+    }
+    d.reject();
+  };
+  const auto mitSymbol = [&](TObjektart art, auto& dialog) {
+    auto s = Neu(art, 1);
+    Bearbeiten<std::remove_reference_t<decltype(dialog)>>(*s, dialog, [&](auto& d) { pruefen(d); });
+  };
+  mitSymbol(oaKonstante, K());
+  mitSymbol(oaFunktionsgroesse, F());
+  mitSymbol(oaSammelgroesse, SG());
+  mitSymbol(oaVeraenderungsgroesse, V());
+  mitSymbol(oaMesswert, M());
+  mitSymbol(oaSteuerwert, S());
+  mitSymbol(oaWertuebernahme, W());
+  mitSymbol(oaAusloeser, A());
+  mitSymbol(oaText, T());
+}
+
 TEST_F(SymboldialogeInstallieren, LabelPagesOfferThePositionsEachKindDraws) {
   auto positionen = [](TBeschriftungsgruppe* g) {
     std::string s;
@@ -625,7 +680,8 @@ TEST_F(SymboldialogeInstallieren, SizesAndPlaces) {
     SCOPED_TRACE(f.titel.toStdString());
     auto s = Neu(f.art, 1);
     Bearbeiten<QDialog>(*s, *f.dialog, [&](QDialog& d) {
-      EXPECT_EQ(d.size(), f.groesse);
+      // The form's size, larger where the controls need more room at the default font.
+      EXPECT_EQ(d.size(), f.groesse.expandedTo(d.minimumSizeHint()));
       EXPECT_EQ(d.windowTitle(), f.titel);
       if (auto p = plaetze.find(f.art); p != plaetze.end()) {
         EXPECT_EQ(d.pos(), p->second);

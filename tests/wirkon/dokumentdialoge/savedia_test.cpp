@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,7 +116,74 @@ TEST_F(SaveDialogPlus, ANameWithAStarIsRefusedAndTheDialogCancels) {
   EXPECT_TRUE(std::filesystem::is_empty(ordner));
 }
 
-TEST_F(SaveDialogPlus, ShowsTheDocumentAndTheOpenDialogsFolder) {
+// What OK makes of a typed text, seen from the dialog's folder.
+TEST_F(SaveDialogPlus, ATypedTextIsAFileAFolderOrNothing) {
+  const std::string o = QDir::cleanPath(QString::fromStdString(ordner)).toStdString();
+  std::filesystem::create_directory(o + "/Sub");
+  Datei("da.wkn", "x");
+  using A = TSpeicherort;
+  const struct {
+    const char* eingabe;
+    A::Deutung art;
+    std::string pfad;
+  } faelle[] = {
+      {"  ", A::Nichts, ""},
+      {"x", A::Datei, o + "/x.wkn"},
+      {"da.wkn", A::Datei, o + "/da.wkn"},
+      {"sub\\y.txt", A::Datei, o + "/Sub/y.txt"},
+      {"./a/../b", A::Datei, o + "/b.wkn"},
+      {"sub", A::Ordner, o + "/Sub"},
+      {"SUB/", A::Ordner, o + "/Sub"},
+      {"..", A::Ordner, QDir::cleanPath(QString::fromStdString(o + "/..")).toStdString()},
+      {"neu/", A::OrdnerFehlt, o + "/neu"},
+      {"neu/x.wkn", A::OrdnerFehlt, o + "/neu"},
+      {"/gibt/es/nicht", A::OrdnerFehlt, "/gibt/es"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.eingabe);
+    const TSpeicherort ort = SpeicherortDeuten(o, f.eingabe);
+    EXPECT_EQ(ort.Art, f.art);
+    EXPECT_EQ(ort.Pfad, f.pfad);
+  }
+}
+
+// The dialog opens with the name selected in the focused name field: typing replaces it.
+TEST_F(SaveDialogPlus, TypingReplacesTheNameItOpensWith) {
+  d.Dateiauswahl->DateinameFeld->setText(QStringLiteral("zerfall.wkn"));
+  auto ziel = Lauf([&] {
+    auto* feld = d.Dateiauswahl->DateinameFeld;
+    EXPECT_EQ(d.focusWidget(), feld);
+    QTest::keyClicks(feld, QStringLiteral("Lehrer"));
+    EXPECT_EQ(feld->text(), QStringLiteral("Lehrer"));
+    QTest::mouseClick(d.OKButton, Qt::LeftButton);
+  });
+  ASSERT_NE(ziel, nullptr);
+  EXPECT_EQ(ziel->Pfad(), platform::files::join(ordner, "Lehrer.wkn"));
+}
+
+// Each label reaches its field by its key: the "&" marks the key and is not shown.
+TEST_F(SaveDialogPlus, LabelsWithAKeyNameTheirFields) {
+  int mitTaste = 0;
+  for (const QLabel* l : d.findChildren<QLabel*>()) {
+    if (!l->text().contains(QLatin1Char('&'))) continue;
+    ++mitTaste;
+    EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString();
+  }
+  EXPECT_EQ(mitTaste, 3);  // "Datei&name:", "&Verzeichnisse:", "&Laufwerke:"
+}
+
+// Without a folder of the document, or when it is gone, the dialog starts in the home folder.
+TEST_F(SaveDialogPlus, WithoutTheDocumentsFolderItStartsAtHome) {
+  for (const std::string& start : {std::string(), ordner + "/weg"}) {
+    SCOPED_TRACE(start);
+    d.Startordner = [&] { return start; };
+    std::string gezeigt;
+    Lauf([&] { gezeigt = d.Dateiauswahl->Ordner(); });
+    EXPECT_EQ(gezeigt, QDir::cleanPath(QDir::homePath()).toStdString());
+  }
+}
+
+TEST_F(SaveDialogPlus, ShowsTheDocumentAndItsFolder) {
   Datei("da.wkn", Musterdokument());
   const std::string anderer = qubtest::makeTempDir("anderer");
   d.Dateiauswahl->OrdnerSetzen(anderer);

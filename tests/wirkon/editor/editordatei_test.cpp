@@ -54,9 +54,11 @@ std::function<void(QDialog&)> SpeichernAls(const char* name, int version = 0) {
   };
 }
 
-std::string Folder(const std::string& ordner) {
-  return QDir::cleanPath(QString::fromStdString(ordner)).toStdString() + "/";
+std::string Sauber(const std::string& pfad) {
+  return QDir::cleanPath(QString::fromStdString(pfad)).toStdString();
 }
+
+std::string Folder(const std::string& ordner) { return Sauber(ordner) + "/"; }
 
 }  // namespace
 
@@ -87,6 +89,8 @@ TEST_F(Editordatei, ADiagramDrawnSavedAndOpenedAgainIsEqual) {
   const auto zaehler = L().Namenszaehler;
   const auto optionen = D().Optionen;
   const QSize groesse = f->size();
+  // The save dialog starts in the document's folder; the open dialog where it was left.
+  D().Dokumentordner = ordner;
   M().OpenDialog->Dateiauswahl->OrdnerSetzen(ordner);
 
   // "&Speichern" on a new document asks for the name; two keywords come from the overview.
@@ -174,7 +178,7 @@ const Randfall kRandfaelle[] = {
     {"OlderFormatAsksAndNoLeavesTheDocumentUnsaved",
      [](Dokumenttest& r) {
        r.Aendern();
-       r.M().OpenDialog->Dateiauswahl->OrdnerSetzen(r.ordner);
+       r.D().Dokumentordner = r.ordner;
        platform::ui::Script::queueAnswer(platform::ui::IDNO);
        r.waechter.Schritt(SpeichernAls("alt", 1));
        r.M().SpeichernItem->trigger();
@@ -186,9 +190,8 @@ const Randfall kRandfaelle[] = {
     {"AWriteProtectedTargetSaysSoAndTheDocumentStaysModified",
      [](Dokumenttest& r) {
        r.Aendern();
-       r.M().OpenDialog->Dateiauswahl->OrdnerSetzen(r.ordner);
-       // A folder that does not exist takes no file, whoever runs the test.
-       r.waechter.Schritt(SpeichernAls("fehlt/modell.wkn"));
+       // A folder that takes no file, whoever runs the test.
+       r.waechter.Schritt(SpeichernAls("/proc/modell.wkn"));
        r.M().SpeichernItem->trigger();
        EXPECT_EQ(Dokumenttest::Boxen(), kSchreibschutz);
        EXPECT_TRUE(r.L().DokumentGeaendert);
@@ -348,7 +351,7 @@ const Randfall kRandfaelle[] = {
     {"AStarInTheSaveDialogIsRefused",
      [](Dokumenttest& r) {
        r.Aendern();
-       r.M().OpenDialog->Dateiauswahl->OrdnerSetzen(r.ordner);
+       r.D().Dokumentordner = r.ordner;
        r.waechter.Schritt(SpeichernAls("*.wkn"));
        r.M().SpeichernUnterItem->trigger();
        EXPECT_EQ(Dokumenttest::Boxen(),
@@ -444,16 +447,102 @@ TEST_F(Editordatei, TheOtherItemsShowTheirDialogsAndTheStartOpensTheCommandLineF
             (std::vector<std::string>{"InfoDialog", "SchlagwoerterDlg", "UberDialog"}));
 
   // The splash's hidden label unlocks the button Experte.
-  EXPECT_TRUE(w->f->Experte->isHidden());
+  EXPECT_FALSE(w->f->ExperteAktion->isVisible());
   M().StartDialog->show();
   QTest::mouseClick(M().StartDialog->ExperteLabel, Qt::LeftButton);
-  EXPECT_FALSE(w->f->Experte->isHidden());
+  EXPECT_TRUE(w->f->ExperteAktion->isVisible());
 
   int beendet = 0;
   M().BeendenAufruf = [&] { ++beendet; };
   M().BeendenItem->trigger();
   EXPECT_EQ(beendet, 1);
   EXPECT_EQ(Boxen(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A name typed into the save dialog: where the document lands, or what the editor says and
+// that the document stays modified. The dialog starts in the document's folder.
+TEST_F(Editordatei, ATypedNameSavesWhereItPointsOrSaysWhyNot) {
+  const std::string anderer = qubtest::makeTempDir("anderer");
+  std::filesystem::create_directory(Pfad("sub"));
+  struct Fall {
+    std::string eingabe;
+    std::string datei;  // where the document lands; empty: nowhere
+    std::string boxen;
+  } const faelle[] = {
+      {"modell.wkn", Pfad("modell.wkn"), ""},
+      {"ohne", Pfad("ohne.wkn"), ""},
+      {"sub/rel.wkn", Pfad("sub/rel.wkn"), ""},
+      {"SUB\\win", Pfad("sub/win.wkn"), ""},
+      {"../anderer/hoch.wkn", anderer + "/hoch.wkn", ""},
+      {anderer + "/abs.wkn", anderer + "/abs.wkn", ""},
+      {anderer + "/absohne", anderer + "/absohne.wkn", ""},
+      // A folder nobody may write in, whoever runs the test.
+      {"/proc/modell.wkn", "", kSchreibschutz},
+      {"fehlt/modell.wkn", "", "Der Ordner \"" + Pfad("fehlt") + "\" existiert nicht!"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.eingabe);
+    platform::ui::Script::clear();
+    D().Dokumentordner = ordner;
+    L().GeaendertSetzen(true);
+    std::string gezeigt;
+    waechter.Schritt([&](QDialog& d) {
+      auto& s = Speicherdialog(d);
+      gezeigt = s.Dateiauswahl->Ordner();
+      Tippen(s.Dateiauswahl->DateinameFeld, f.eingabe.c_str());
+      QTest::mouseClick(s.OKButton, Qt::LeftButton);
+    });
+    M().SpeichernUnterItem->trigger();
+    EXPECT_EQ(gezeigt, Sauber(ordner));
+    EXPECT_EQ(Boxen(), f.boxen);
+    EXPECT_EQ(L().DokumentGeaendert, f.datei.empty());
+    if (!f.datei.empty()) {
+      EXPECT_EQ(Objektzahl(f.datei), 0);
+      EXPECT_EQ(Titel(),
+                Folder(platform::files::folderOf(f.datei)) + platform::files::nameOf(f.datei));
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(Pfad("fehlt")));
+  // Exactly the files of the table, no stray joined names.
+  std::vector<std::string> dateien;
+  for (const auto& d : std::filesystem::recursive_directory_iterator(ordner))
+    dateien.push_back(d.path().lexically_relative(ordner).string());
+  std::sort(dateien.begin(), dateien.end());
+  EXPECT_EQ(dateien, (std::vector<std::string>{"modell.wkn", "ohne.wkn", "sub", "sub/rel.wkn",
+                                               "sub/win.wkn"}));
+}
+
+// A folder typed is opened in the dialog, which stays open with the name it had; a folder of
+// the document that is gone, or none, starts the dialog in the home folder.
+TEST_F(Editordatei, TheSaveDialogOpensATypedFolderAndStartsAtHomeWithoutAFolder) {
+  std::filesystem::create_directory(Pfad("sub"));
+  D().Dokumentordner = ordner;
+  waechter.Schritt([&](QDialog& d) {
+    auto& s = Speicherdialog(d);
+    Tippen(s.Dateiauswahl->DateinameFeld, "sub");
+    QTest::mouseClick(s.OKButton, Qt::LeftButton);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(s.Dateiauswahl->Ordner(), Sauber(Pfad("sub")));
+    EXPECT_EQ(s.Dateiauswahl->DateinameFeld->text(), QStringLiteral("NEU.WKN"));
+    Tippen(s.Dateiauswahl->DateinameFeld, "drin");
+    QTest::mouseClick(s.OKButton, Qt::LeftButton);
+  });
+  M().SpeichernUnterItem->trigger();
+  EXPECT_EQ(Boxen(), "");
+  EXPECT_EQ(Objektzahl(Pfad("sub/drin.wkn")), 0);
+
+  for (const std::string& dokumentordner : {std::string(), Pfad("weg")}) {
+    SCOPED_TRACE(dokumentordner);
+    D().Dokumentordner = dokumentordner;
+    std::string gezeigt;
+    waechter.Schritt([&](QDialog& d) { gezeigt = Speicherdialog(d).Dateiauswahl->Ordner(); });
+    M().SpeichernUnterItem->trigger();
+    EXPECT_EQ(gezeigt, Sauber(QDir::homePath().toStdString()));
+  }
 }
 
 }  // namespace

@@ -292,6 +292,8 @@ class Expertendialog : public ::testing::Test {
       schritte();
       d->Schliessen->click();
     });
+    // The button as the start dialog's hidden label unlocks it.
+    p->Editorfenster->ExperteAktion->setVisible(true);
     p->Editorfenster->Experte->click();
     EXPECT_TRUE(lief);
     EXPECT_FALSE(d->isVisible());
@@ -305,9 +307,9 @@ class Expertendialog : public ::testing::Test {
 
 TEST_F(Expertendialog, TheListingShowsTheProgramsState) {
   // The start dialog's hidden label unlocks the button that opens the dialog.
-  ASSERT_TRUE(p->Editorfenster->Experte->isHidden());
+  ASSERT_FALSE(p->Editorfenster->ExperteAktion->isVisible());
   QTest::mouseClick(p->Editorfenster->Datei->StartDialog->ExperteLabel, Qt::LeftButton);
-  EXPECT_FALSE(p->Editorfenster->Experte->isHidden());
+  EXPECT_TRUE(p->Editorfenster->ExperteAktion->isVisible());
   Oeffnen([&] {
     const Zeilen z = Memo();
     ASSERT_EQ(z.size(), 33u);

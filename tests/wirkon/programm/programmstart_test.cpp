@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +210,78 @@ TEST(Programmstart, TheFrameAsksBeforeAModifiedDocumentIsLost) {
   ui::Script::queueAnswer(ui::IDNO);
   EXPECT_TRUE(p.Hauptfenster->close());
   EXPECT_FALSE(p.Hauptfenster->isVisible());
+}
+
+// The frame fits a 1024 x 768 screen, and every tool of the palette can be reached: on the tool
+// bar, or in its overflow menu once the frame is narrower than the bar.
+TEST(Programmstart, TheFrameFitsSmallScreensAndEveryToolIsReachable) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDNO);
+  TProgramm p(Start());
+  p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
+  p.Hauptfenster->show();
+  const QSize kleinste =
+      p.Hauptfenster->minimumSizeHint().expandedTo(p.Hauptfenster->minimumSize());
+  EXPECT_LE(kleinste.width(), 1024);
+  EXPECT_LE(kleinste.height(), 768);
+  editor::TEditorfenster& e = *p.Editorfenster;
+  const struct {
+    QToolButton* knopf;
+    int modus;
+    core::TObjektart art;
+  } werkzeuge[] = {
+      {e.CursorButton, editor::emBearbeiten, core::oaKonstante},
+      {e.KonstantenButton, editor::emSymbolSetzen, core::oaKonstante},
+      {e.FunktionsgroessenButton, editor::emSymbolSetzen, core::oaFunktionsgroesse},
+      {e.SammelgroessenButton, editor::emSymbolSetzen, core::oaSammelgroesse},
+      {e.VeraenderungsgroessenButton, editor::emSymbolSetzen, core::oaVeraenderungsgroesse},
+      {e.WirkungspfeilButton, editor::emPfeilanfang, core::oaKonstante},
+      {e.MesswertButton, editor::emSymbolSetzen, core::oaMesswert},
+      {e.SteuerwertButton, editor::emSymbolSetzen, core::oaSteuerwert},
+      {e.WertuebernahmeButton, editor::emSymbolSetzen, core::oaWertuebernahme},
+      {e.AusloeserButton, editor::emSymbolSetzen, core::oaAusloeser},
+      {e.TextButton, editor::emSymbolSetzen, core::oaText},
+      {e.CreateBoxButton, editor::emRahmenErzeugen, core::oaKonstante},
+  };
+  auto* ueberlauf = e.Mauspalette->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  ASSERT_NE(ueberlauf, nullptr);
+  for (const QSize groesse : {QSize(1024, 768), QSize(320, 400)}) {
+    SCOPED_TRACE(groesse.width());
+    p.Hauptfenster->resize(groesse);
+    ASSERT_TRUE(qubtest::waitFor([&] { return p.Hauptfenster->size() == groesse; }));
+    QApplication::processEvents();
+    // The whole palette shows at full width; a narrow frame moves the rest into the overflow.
+    EXPECT_EQ(ueberlauf->isVisible(), groesse.width() < 1024);
+    int imMenue = 0;
+    for (const auto& w : werkzeuge) {
+      SCOPED_TRACE(w.knopf->objectName().toStdString());
+      e.Logik().ModusSetzen(w.modus == editor::emBearbeiten ? editor::emRahmenErzeugen
+                                                            : editor::emBearbeiten);
+      e.Logik().SymbolArt = core::oaKonstante;
+      if (w.knopf->isVisible()) {
+        QTest::mouseClick(w.knopf, Qt::LeftButton);
+      } else {
+        ASSERT_TRUE(ueberlauf->isVisible());
+        QMenu* menue = ueberlauf->menu();
+        ASSERT_NE(menue, nullptr);
+        QAction* aktion = w.knopf->defaultAction();
+        ASSERT_TRUE(menue->actions().contains(aktion));
+        menue->popup(ueberlauf->mapToGlobal(QPoint(0, ueberlauf->height())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menue));
+        QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(aktion).center());
+        ++imMenue;
+      }
+      EXPECT_EQ(e.Logik().Modus, w.modus);
+      if (w.modus == editor::emSymbolSetzen) {
+        EXPECT_EQ(e.Logik().SymbolArt, w.art);
+      }
+      EXPECT_TRUE(w.knopf->defaultAction()->isChecked());
+    }
+    EXPECT_EQ(imMenue > 0, groesse.width() < 1024);
+    // The command that hands the program over stays reachable too.
+    EXPECT_TRUE(e.ErzeugenButton->isVisible() ||
+                (ueberlauf->menu() && ueberlauf->menu()->actions().contains(e.ErzeugenAktion)));
+  }
 }
 
 // Showing the frame shows the splash once; its timer closes it.

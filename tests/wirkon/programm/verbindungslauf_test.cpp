@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,34 @@ std::vector<std::string> Zeilen(const std::string& text) {
 
 int Warnungen() {
   return Anzahl(files::readFile(std::getenv("QUB_UI_LOG")).value_or(""), kWarnung);
+}
+
+// The state letter and parent of a process from /proc/<pid>/stat ('Z' a zombie); state 0 when
+// the process is gone.
+struct Prozesszustand {
+  char zustand = 0;
+  pid_t eltern = 0;
+};
+Prozesszustand Zustand(pid_t pid) {
+  const auto stat = files::readFile("/proc/" + std::to_string(pid) + "/stat");
+  const auto ende = stat ? stat->rfind(") ") : std::string::npos;
+  if (ende == std::string::npos) return {};
+  Prozesszustand z;
+  z.zustand = (*stat)[ende + 2];
+  z.eltern = static_cast<pid_t>(std::atol(stat->c_str() + ende + 4));
+  return z;
+}
+
+// The children of a process.
+std::vector<pid_t> Kinder(pid_t eltern) {
+  std::vector<pid_t> kinder;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    if (Zustand(pid).eltern == eltern) kinder.push_back(pid);
+  }
+  return kinder;
 }
 
 // A program folder with wirkon, and with qubra and its libraries too.
@@ -232,7 +261,7 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
 }
 
 // "&Wirkon laden" in qubra starts wirkon from the program folder and waits until it registered;
-// wirkon closed by a posted WM_CLOSE signs off and ends.
+// wirkon closed by a posted WM_CLOSE signs off and ends, and qubra reaps it: no zombie stays.
 TEST_F(Verbindungslauf, QubraStartsWirkon) {
   const std::string ordner = Programmordner(true);
   Echtesqubra echt(ordner);
@@ -252,8 +281,12 @@ TEST_F(Verbindungslauf, QubraStartsWirkon) {
     }));
     // qubra's wait ends with the registration; a message that its loop answers comes back then.
     msg::sendMessage(hauptfenster, 0, 0, 0);
+    const std::vector<pid_t> kinder = Kinder(qubra->pid());
+    ASSERT_EQ(kinder.size(), 1u);
     ASSERT_TRUE(msg::postMessage(rahmen, msg::WM_CLOSE, 0, 0));
     EXPECT_TRUE(qubtest::waitFor([&] { return msg::findWindow("THauptfenster") == 0; }));
+    EXPECT_TRUE(qubtest::waitFor([&] { return Zustand(kinder[0]).zustand == 0; }))
+        << "state " << Zustand(kinder[0]).zustand;
   }
   ASSERT_TRUE(msg::postMessage(hauptfenster, msg::WM_CLOSE, 0, 0));
   EXPECT_EQ(qubra->wait(qubtest::scaledMs(20000)), 0);

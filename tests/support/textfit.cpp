@@ -1,0 +1,103 @@
+// Text room of controls as the style lays them out, for the layout tests.
+#include "tests/support/textfit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QToolButton>
+
+namespace qubtest {
+
+namespace {
+
+// The text as shown: a mnemonic "&" is not drawn, "&&" is one "&".
+QString shown(QString text) {
+  text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QChar(1), QLatin1Char('&'));
+  return text;
+}
+
+std::string line(const QWidget& w, const QString& text, QSize needs, QSize has) {
+  return std::string(w.metaObject()->className()) + " '" + text.toStdString() + "': needs " +
+         std::to_string(needs.width()) + " x " + std::to_string(needs.height()) + ", has " +
+         std::to_string(has.width()) + " x " + std::to_string(has.height());
+}
+
+void check(std::vector<std::string>& out, const QWidget& w, const QString& text, QRect room) {
+  const QFontMetrics fm(w.font());
+  const QSize needs(fm.horizontalAdvance(text), fm.height());
+  if (room.width() < needs.width() || room.height() < needs.height())
+    out.push_back(line(w, text, needs, room.size()));
+}
+
+void checkButton(std::vector<std::string>& out, const QAbstractButton& b) {
+  if (b.text().isEmpty()) return;
+  if (auto* t = qobject_cast<const QToolButton*>(&b))
+    if (t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull()) return;
+  QStyleOptionButton opt;
+  opt.initFrom(&b);
+  opt.text = b.text();
+  QStyle::SubElement inhalt = QStyle::SE_PushButtonContents;
+  if (qobject_cast<const QCheckBox*>(&b)) inhalt = QStyle::SE_CheckBoxContents;
+  if (qobject_cast<const QRadioButton*>(&b)) inhalt = QStyle::SE_RadioButtonContents;
+  QRect room = qobject_cast<const QToolButton*>(&b) ? b.rect().adjusted(3, 3, -3, -3)
+                                                    : b.style()->subElementRect(inhalt, &opt, &b);
+  if (!b.icon().isNull() && inhalt == QStyle::SE_PushButtonContents)
+    room.setWidth(room.width() - b.iconSize().width() - 4);
+  check(out, b, shown(b.text()), room);
+}
+
+void checkHeader(std::vector<std::string>& out, const QHeaderView& h) {
+  if (h.orientation() != Qt::Horizontal || !h.model()) return;
+  const int margin = h.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &h);
+  for (int i = 0; i < h.count(); ++i) {
+    if (h.isSectionHidden(i)) continue;
+    const QString text = h.model()->headerData(i, Qt::Horizontal).toString();
+    if (text.isEmpty()) continue;
+    QRect room(0, 0, h.sectionSize(i) - 2 * margin, h.height());
+    check(out, h, text, room);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> clippedTexts(const QWidget& window) {
+  std::vector<std::string> out;
+  QList<const QWidget*> widgets{&window};
+  for (const QWidget* w : window.findChildren<const QWidget*>()) widgets << w;
+  for (const QWidget* w : widgets) {
+    if (!w->isVisible()) continue;
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+      if (l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+      const QString text = l->buddy() ? shown(l->text()) : l->text();
+      const int einzug = l->indent() > 0 ? l->indent() : 0;
+      check(out, *l, text,
+            l->contentsRect().adjusted(l->margin() + einzug, l->margin(), -l->margin(),
+                                       -l->margin()));
+    } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+      checkButton(out, *b);
+    } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+      if (g->title().isEmpty()) continue;
+      QStyleOptionGroupBox opt;
+      opt.initFrom(g);
+      opt.text = g->title();
+      opt.subControls = QStyle::SC_GroupBoxLabel;
+      const QRect room =
+          g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+      check(out, *g, shown(g->title()), room.intersected(g->rect()));
+    } else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
+      checkHeader(out, *h);
+    }
+  }
+  return out;
+}
+
+}  // namespace qubtest

@@ -1,0 +1,18 @@
+// Whether a window's controls show their whole texts: labels, buttons, check boxes, radio
+// buttons, group box titles and the sections of horizontal headers, measured with the font
+// metrics of each control's own font, against the room its style gives the text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace qubtest {
+
+// One line per visible control of `window` whose text does not fit ("class 'text': needs w x h,
+// has w x h"); empty when every text fits. Word-wrapped labels and icon-only tool buttons are
+// not measured.
+std::vector<std::string> clippedTexts(const QWidget& window);
+
+}  // namespace qubtest

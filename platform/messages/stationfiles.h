@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,9 @@ void closeStampTable();
 std::optional<Registration> liveRegistration(HWND hwnd);
 // All live registrations in handle order; dead ones are removed.
 std::vector<Registration> liveRegistrations();
+// The processes that own a live window; nullopt when the station or a registration in it cannot
+// be read (then nobody can be told to own none).
+std::optional<std::set<pid_t>> windowOwners();
 
 // Names compared without case: the CP1252 form of the UTF-8 text.
 bool namesEqual(std::string_view utf8a, std::string_view utf8b);

@@ -15,8 +15,9 @@
 namespace platform::messages::detail {
 
 // The station folder by the rule of stationDir() and the environment now, created when missing;
-// empty when it cannot be made safe. stationDir() keeps the first answer.
-std::string computeStationDir();
+// empty when it cannot be made safe. stationDir() keeps the first answer. `refused` gets the
+// folder of another user (or link) passed over in the runtime folder, else empty.
+std::string computeStationDir(std::string* refused = nullptr);
 
 // Parts of restartTransport(): the station path, the cached registered names, the clipboard.
 void takeStationFromEnvironment();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -434,8 +435,16 @@ void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektd
       }
     }
   }
-  for (Tgedit* f : fenster)
-    if (f->Ablauf().HintergrundbildZustand != 0) HintergrundbildLaden(*f);
+  // Windows that share a picture share its bitmap too: it is unpacked once.
+  std::map<std::uint8_t, Tgedit*> geladen;
+  for (Tgedit* f : fenster) {
+    if (f->Ablauf().HintergrundbildZustand == 0) continue;
+    const auto [erster, neu] = geladen.try_emplace(f->Hintergrundbildnummer, f);
+    if (!neu && f->Hintergrundbildart == 0 && erster->second->Hintergrundbildart == 0)
+      f->Ablauf().Hintergrundbild = erster->second->Ablauf().Hintergrundbild;
+    else
+      HintergrundbildLaden(*f);
+  }
 }
 
 void AblagenAnwenden(const TProjektdaten& d) {

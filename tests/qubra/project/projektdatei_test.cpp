@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QSlider>
 
@@ -37,6 +39,7 @@
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/fensterdatei.h"
 #include "qubra/project/lzrw1.h"
+#include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
 #include "qubra/project/qubsave.h"
 #include "tests/qubra/main/programstate.h"
@@ -725,6 +728,80 @@ TEST_F(Projektdatei, ReaderOverCutAndCountChangedProjects) {
       const int c = lesen(b);
       EXPECT_TRUE(c == 1 || c == 201) << o << " " << wert;
     }
+}
+
+// Address space that a read may take beyond what the process maps before it.
+constexpr std::size_t kSpielraum = 256u << 20;
+
+// A picture packed in Fast chunks of zero bytes that states 1.9 GB: a file of 2 MB, more than the
+// largest picture (16384 x 16384 pixels) unpacked. The project and the output-window file that
+// carry it are damaged; the read refuses it before anything is unpacked.
+TEST_F(Projektdatei, APictureBombIsRefusedAsDamagedInBoundedMemory) {
+  constexpr std::uint32_t kStuecke = 58000;
+  const std::string stueck = StromPacken(std::string(32768, '\0'), TCompressMode::Fast).substr(8);
+  const std::string voll = stueck.substr(0, stueck.size() - 3), ende = stueck.substr(voll.size());
+  std::string bombe(kKennungFast);
+  for (int i = 0; i < 4; ++i) bombe.push_back(static_cast<char>((kStuecke * 32768u) >> (8 * i)));
+  for (std::uint32_t i = 0; i < kStuecke; ++i) bombe += voll;
+  bombe += ende;
+  Tgedit* f = Fenster("Bombe");
+  f->Ablauf().HintergrundbildZustand = 1;
+  files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), bombe);
+  ASSERT_EQ(Speichern(ziel), 1);
+  const std::string modul = ordner + "/bombe.out";
+  ASSERT_EQ(AusgabefensterdateiSchreiben(*f, modul, true), 1);
+  Zuruecksetzen();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(
+                  kSpielraum,
+                  [&] {
+                    Tgedit* gelesen = nullptr;
+                    return ProjektdateiLesen(*form, ziel, true) == 201 &&
+                           AusgabefensterdateiLesen(modul, *form, gelesen) == 201 &&
+                           protokoll.texte() == std::vector<std::string>(2, "Datei ist beschädigt");
+                  }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+// Windows that show one picture share its unpacked bitmap: six windows on a picture of
+// 4096 x 4096 pixels (64 MB unpacked) are read with 256 MB to spare.
+TEST_F(Projektdatei, ASharedPictureIsUnpackedOnce) {
+  QImage b(4096, 4096, QImage::Format_RGB32);
+  b.fill(qRgb(0, 90, 200));
+  QByteArray bmp;
+  QBuffer puffer(&bmp);
+  puffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(b.save(&puffer, "BMP"));
+  const std::string gepackt = StromPacken(
+      std::string_view(bmp.constData(), static_cast<std::size_t>(bmp.size())), TCompressMode::Fast);
+  for (int i = 0; i < 6; ++i) {
+    Tgedit* f = Fenster("F" + std::to_string(i));
+    f->Ablauf().HintergrundbildZustand = 1;
+    f->Hintergrundbilddatei = "c:\\bilder\\blau.bmp";
+    f->Hintergrundbilddatum = 5;
+    files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
+  }
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 6);
+  const uchar* bits =
+      form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Hintergrundbild.constBits();
+  ASSERT_NE(bits, nullptr);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(Bildfarbe(i), qRgb(0, 90, 200)) << i;
+    EXPECT_EQ(form->AusgabefensterListe.ElementAls<Tgedit>(i)->Ablauf().Hintergrundbild.constBits(),
+              bits)
+        << i;
+  }
+  Zuruecksetzen();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(kSpielraum,
+                                             [&] {
+                                               return ProjektdateiLesen(*form, ziel, true) == 1 &&
+                                                      Bildfarbe(5) == qRgb(0, 90, 200);
+                                             }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Projektdatei, MainWindowLargerThanTheDesktopIsKeptToIt) {

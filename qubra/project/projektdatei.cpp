@@ -330,12 +330,6 @@ int ProjektdateiSchreiben(Tqubraform& form, const std::string& pfad, bool ohneFr
 
 namespace {
 
-bool IstElfProgramm(std::string_view bytes) {
-  return bytes.substr(0, 4) ==
-         "\x7F"
-         "ELF";
-}
-
 void HauptfensterSetzen(Tqubraform& form, const TSatz& s, const TSatzversion& v) {
   int breite = s.U16(e::Breite), hoehe = s.U16(e::Hoehe);
   if (!v.Mindestens(0, 4.0)) {
@@ -463,17 +457,19 @@ void AblagenAnwenden(const TProjektdaten& d) {
   }
 }
 
-// kern.exe of an immediate-start project. One compiled elsewhere (no ELF program) cannot run
-// here, and an empty one cannot run at all: it is dropped and the project compiles from its
-// texts at the first start.
+// kern.exe of an immediate-start project is carried, never run: nobody can read what a program
+// from a file does. It stays in the temp folder, readable only, so that a save stores it again;
+// the first start compiles the project's own program text. An empty one carries nothing.
 void KernprogrammAuspacken(const TEingebettet& kern) {
-  if (!kern || !IstElfProgramm(*kern)) {
+  DateiLoeschen(PfadKernExe);
+  KernExeAusDatei = false;
+  if (!kern || !files::writeFileAtomic(PfadKernExe, *kern) ||
+      ::chmod(PfadKernExe.c_str(), 0600) != 0) {
     DateiLoeschen(PfadKernExe);
     Ablaufmodus = 255;
     return;
   }
-  files::writeFileAtomic(PfadKernExe, *kern);
-  ::chmod(PfadKernExe.c_str(), 0755);
+  KernExeAusDatei = true;
 }
 
 void Anwenden(Tqubraform& form, const std::string& pfad, bool frage, const TProjektdaten& d) {

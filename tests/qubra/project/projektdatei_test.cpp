@@ -245,9 +245,10 @@ TEST_F(Projektdatei, SavedLoadedAndSavedAgainIsByteIdentical) {
   ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 3);
   EXPECT_EQ(Ablaufmodus, 1);
   EXPECT_EQ(Lesen(PfadKernExe), kElf);
+  EXPECT_TRUE(KernExeAusDatei);
   struct stat st {};
   ASSERT_EQ(::stat(PfadKernExe.c_str(), &st), 0);
-  EXPECT_TRUE(st.st_mode & S_IXUSR);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // carried for the next save, never run
   EXPECT_EQ(Lesen(Tempverzeichnis + "/projekt.wkn"), "WKN-Dokument");
   EXPECT_EQ(ComAblagen[1].Ablagen[1].Anzahl, kAblagegroesse);
   EXPECT_EQ(CassyAblagen[1].Messwerte[1].Werte[65534], (TCassywert{R(65534), R(-0.25 * 65534)}));
@@ -344,28 +345,32 @@ TEST_F(Projektdatei, EdgeCases) {
        [&](const std::string& bytes) {
          EXPECT_EQ(Vorschau(bytes, ordner).size(), QSize(200, 148));
        }},
-      {"immediate start: kern.exe carried, mode taken, executable",
+      {"immediate start: kern.exe carried, mode taken, never executable",
        [&] {
          form->Sofortstartmodus = 1;
          Ablaufmodus = 1;
          files::writeFileAtomic(PfadKernExe, kElf);
+         ::chmod(PfadKernExe.c_str(), 0755);
        },
        [&](const std::string&) {
          EXPECT_EQ(Ablaufmodus, 1);
          EXPECT_EQ(form->Sofortstartmodus, 1);
+         EXPECT_TRUE(KernExeAusDatei);
+         EXPECT_EQ(Lesen(PfadKernExe), kElf);
          struct stat st {};
          ASSERT_EQ(::stat(PfadKernExe.c_str(), &st), 0);
-         EXPECT_TRUE(st.st_mode & S_IXUSR);
+         EXPECT_EQ(st.st_mode & 0777, 0600u);
        }},
-      {"immediate start with a program compiled elsewhere: dropped, compiled at first start",
+      {"immediate start with a program compiled elsewhere: carried alike, compiled at first start",
        [&] {
          form->Sofortstartmodus = 0;
          Ablaufmodus = 0;
-         files::writeFileAtomic(PfadKernExe, "MZ\x90\0windows program");
+         files::writeFileAtomic(PfadKernExe, std::string("MZ\x90\0windows program", 19));
        },
        [&](const std::string&) {
-         EXPECT_EQ(Ablaufmodus, 255);
-         EXPECT_FALSE(std::filesystem::exists(PfadKernExe));
+         EXPECT_EQ(Ablaufmodus, 0);
+         EXPECT_TRUE(KernExeAusDatei);
+         EXPECT_EQ(Lesen(PfadKernExe), std::string("MZ\x90\0windows program", 19));
        }},
       {"immediate start without its program file: compiled at the first start",
        [&] {
@@ -376,6 +381,7 @@ TEST_F(Projektdatei, EdgeCases) {
        [&](const std::string&) {
          EXPECT_EQ(form->Sofortstartmodus, 1);
          EXPECT_EQ(Ablaufmodus, 255);
+         EXPECT_FALSE(KernExeAusDatei);
        }},
       {"immediate start before the first compile: an ordinary project",
        [&] {

@@ -104,4 +104,27 @@ std::string windowsFolder() {
   return makeFolder(path, 0700) ? path : std::string();
 }
 
+TempFolderChoice chooseTempFolder() {
+  TempFolderChoice c;
+  const std::string windows = windowsFolderPath();
+  if (!windows.empty()) {
+    c.wanted = join(windows, "QUBTemp");
+    if (!windowsFolder().empty()) {
+      if (makePrivateFolder(c.wanted) && ::access(c.wanted.c_str(), W_OK | X_OK) == 0) {
+        c.path = c.wanted;
+        return c;
+      }
+      struct stat st;
+      c.foreign =
+          ::lstat(c.wanted.c_str(), &st) == 0 && (S_ISLNK(st.st_mode) || st.st_uid != ::geteuid());
+    }
+  }
+  c.fallback = true;
+  if (const std::string privat = privateFallbackFolder(); !privat.empty()) {
+    const std::string temp = join(privat, "QUBTemp");
+    if (makePrivateFolder(temp) && ::access(temp.c_str(), W_OK | X_OK) == 0) c.path = temp;
+  }
+  return c;
+}
+
 }  // namespace platform::files

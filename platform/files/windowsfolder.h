@@ -36,4 +36,16 @@ std::string userXdgFolder(const char* variable, std::string_view underHome);
 // ~/.cache; made private. Empty when none can be made so.
 std::string privateFallbackFolder();
 
+// The temp folder "QUBTemp" that the main program runs its core program from and that the model
+// editor takes as its default exchange folder: in the Windows folder when QUBTemp there is a
+// private folder (created 0700; an existing one must be this user's own folder, no link; it is set
+// to 0700), else in the private fallback folder. Both programs choose by this one rule.
+struct TempFolderChoice {
+  std::string path;       // the folder to use; empty when none could be made
+  std::string wanted;     // QUBTemp in the Windows folder (empty without a Windows folder path)
+  bool fallback = false;  // `path` is not `wanted`
+  bool foreign = false;   // `wanted` exists but is another user's or a symbolic link
+};
+TempFolderChoice chooseTempFolder();
+
 }  // namespace platform::files

@@ -260,11 +260,13 @@ std::optional<Registration> readLive(HWND hwnd, bool haveLock) {
 }
 }  // namespace
 
-std::vector<Registration> liveRegistrations() {
-  std::vector<HWND> handles;
-  if (stationDir().empty()) return {};
+namespace {
+// The handles that have a registration file, in order; nullopt when the station cannot be read.
+std::optional<std::vector<HWND>> registeredHandles() {
+  if (stationDir().empty()) return std::nullopt;
   DIR* dir = ::opendir(stationDir().c_str());
-  if (!dir) return {};
+  if (!dir) return std::nullopt;
+  std::vector<HWND> handles;
   while (dirent* e = ::readdir(dir)) {
     const char* n = e->d_name;
     if (n[0] != 'w' || std::char_traits<char>::length(n) != 5) continue;
@@ -275,11 +277,33 @@ std::vector<Registration> liveRegistrations() {
   }
   ::closedir(dir);
   std::sort(handles.begin(), handles.end());
+  return handles;
+}
+}  // namespace
+
+std::vector<Registration> liveRegistrations() {
   std::vector<Registration> out;
-  for (HWND h : handles) {
+  for (HWND h : registeredHandles().value_or(std::vector<HWND>{})) {
     if (auto reg = liveRegistration(h)) out.push_back(std::move(*reg));
   }
   return out;
+}
+
+std::optional<std::set<pid_t>> windowOwners() {
+  const auto handles = registeredHandles();
+  if (!handles) return std::nullopt;
+  std::set<pid_t> owners;
+  for (HWND h : *handles) {
+    // Read only: a registration that cannot be read now is no sign of a dead window.
+    const auto text = readSmallFile(registrationPath(h));
+    if (!text) {
+      if (errno == ENOENT) continue;  // given up meanwhile
+      return std::nullopt;
+    }
+    const auto reg = decodeRegistration(h, *text);
+    if (reg && processAlive(reg->pid, reg->startTime)) owners.insert(reg->pid);
+  }
+  return owners;
 }
 
 bool namesEqual(std::string_view utf8a, std::string_view utf8b) {

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <set>
 
 #include "platform/messages/station.h"
 #include "platform/messages/stationfiles.h"
@@ -102,6 +103,7 @@ Session::Session() {
   wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   timer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   silent_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  reserve_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   epoll_event ev{};
   ev.events = EPOLLIN;
   ev.data.u64 = kTagWake;
@@ -141,7 +143,7 @@ Session::~Session() {
     ::close(listen_);
     ::unlink(socketPath_.c_str());
   }
-  for (int fd : {wake_, timer_, silent_, epoll_}) {
+  for (int fd : {wake_, timer_, silent_, reserve_, epoll_}) {
     if (fd >= 0) ::close(fd);
   }
 }
@@ -560,6 +562,8 @@ void Session::acceptAll() {
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // Peers that only hold a connection give way to the one that waits.
+        if (errno != ENOBUFS && errno != ENOMEM && closeIdle()) continue;
         // The waiting connection keeps the socket readable: stop watching it until a
         // connection closes (or the retry), instead of waking up for it again and again.
         setListening(false);
@@ -583,7 +587,7 @@ std::uint64_t Session::addConnection(int fd, pid_t pid, bool accepted) {
   c.fd = fd;
   c.pid = pid;
   c.silent = accepted;
-  c.since = Clock::now();
+  c.since = now();
   if (!connByPid_.count(pid)) connByPid_[pid] = id;
   epoll_event ev{};
   ev.events = EPOLLIN;
@@ -604,14 +608,41 @@ void Session::setListening(bool on) {
 }
 
 void Session::closeSilent() {
-  const auto now = Clock::now();
+  const auto t = now();
   std::vector<std::uint64_t> due;
   for (const auto& [id, c] : conns_) {
-    if (c.silent && now - c.since >= silentLimit_) due.push_back(id);
+    if (c.silent && t - c.since >= silentLimit_) due.push_back(id);
   }
   for (std::uint64_t id : due) closeConnection(id);
   setListening(true);  // descriptors may have been freed elsewhere too
   rearmSilentFd();
+}
+
+bool Session::closeIdle() {
+  const auto t = now();
+  std::vector<std::uint64_t> idle;
+  for (const auto& [id, c] : conns_) {
+    if (t - c.since < kIdleLimit) continue;
+    const bool waited = std::any_of(pending_.begin(), pending_.end(), [id](const auto& p) {
+      return p.second.conn == id && !p.second.done && !p.second.abandoned;
+    });
+    if (!waited) idle.push_back(id);
+  }
+  if (idle.empty()) return false;
+  // Registrations are read only here, at the limit, with the reserved descriptor: a process
+  // with a window is one of the programs. When they cannot be read, nothing is closed.
+  if (reserve_ >= 0) ::close(reserve_);
+  const std::optional<std::set<pid_t>> withWindow = windowOwners();
+  reserve_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (!withWindow) return false;
+  bool closed = false;
+  for (std::uint64_t id : idle) {
+    const auto it = conns_.find(id);
+    if (it == conns_.end() || withWindow->count(it->second.pid)) continue;
+    closeConnection(id);
+    closed = true;
+  }
+  return closed;
 }
 
 void Session::rearmSilentFd() {
@@ -619,12 +650,11 @@ void Session::rearmSilentFd() {
   for (const auto& [id, c] : conns_) {
     if (c.silent && (!next || c.since + silentLimit_ < *next)) next = c.since + silentLimit_;
   }
-  if (listenPaused_ && (!next || Clock::now() + kAcceptRetry < *next)) {
-    next = Clock::now() + kAcceptRetry;
-  }
+  const auto t = now();
+  if (listenPaused_ && (!next || t + kAcceptRetry < *next)) next = t + kAcceptRetry;
   itimerspec due{};
   if (next) {
-    auto d = *next - Clock::now();
+    auto d = *next - t;
     if (d <= Clock::duration::zero()) d = std::chrono::nanoseconds(1);
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
     due.it_value.tv_sec = ns / 1000000000;
@@ -738,6 +768,7 @@ void Session::readConnection(std::uint64_t id) {
     Frame f;
     std::memcpy(&f, buf, sizeof f);
     it->second.silent = false;
+    it->second.since = now();
     handleFrame(id, f);
     // After a request or an answer the peer waits for us (or we got what we waited for): it
     // has nothing more to send now, and the next round sees whatever it sent anyway, so the

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,8 +28,11 @@ class Session {
   static constexpr int kMaxServeDepth = 100;
   // bytes of frames queued for a peer that does not read (past them it is disconnected),
   static constexpr std::size_t kMaxQueuedBytes = 4u << 20;
-  // and the time a peer that connected may stay silent before it is disconnected.
+  // the time a peer that connected may stay silent before it is disconnected,
   static constexpr std::chrono::milliseconds kSilentLimit{10000};
+  // and, while no descriptor is left for a new connection, the time after which a connection
+  // whose process has no registered window and sent nothing is closed to make room.
+  static constexpr std::chrono::milliseconds kIdleLimit{10000};
 
   static Session& instance();
   // Ends the transport; the next instance() opens a new one.
@@ -68,6 +72,10 @@ class Session {
 
   // For tests: the time a connected peer may stay silent.
   void setSilentLimit(std::chrono::milliseconds limit) { silentLimit_ = limit; }
+  // For tests: the clock by which connections age (empty: the steady clock).
+  void setClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+    clock_ = std::move(clock);
+  }
   // For tests: the handle from which the next window's search for a free handle starts.
   void setNextHandle(HWND hwnd) {
     if (hwnd >= kFirstHandle && hwnd <= kLastHandle) nextHandle_ = hwnd;
@@ -88,8 +96,8 @@ class Session {
     pid_t pid = 0;
     std::deque<Frame> out;  // frames the socket did not take yet
     bool wantOut = false;
-    bool silent = false;  // accepted, and no frame came yet
-    std::chrono::steady_clock::time_point since{};
+    bool silent = false;                            // accepted, and no frame came yet
+    std::chrono::steady_clock::time_point since{};  // accepted or connected, or the last frame
   };
   struct Pending {
     std::uint64_t conn = 0;
@@ -119,6 +127,10 @@ class Session {
   void acceptAll();
   void setListening(bool on);
   void closeSilent();
+  // At the descriptor limit: closes the connections that have been idle for kIdleLimit and
+  // whose process owns no registered window and waits for no answer; true when one was closed.
+  bool closeIdle();
+  Clock::time_point now() const { return clock_ ? clock_() : Clock::now(); }
   void rearmSilentFd();
   void readConnection(std::uint64_t id);
   void handleFrame(std::uint64_t connId, const Frame& frame);
@@ -144,11 +156,13 @@ class Session {
   std::uint64_t startTime_ = 0;
   int epoll_ = -1;
   int listen_ = -1;
-  int wake_ = -1;    // eventfd: a message was queued
-  int timer_ = -1;   // timerfd: the next timer is due
-  int silent_ = -1;  // timerfd: a silent connection is due to be closed, or accepting is retried
+  int wake_ = -1;     // eventfd: a message was queued
+  int timer_ = -1;    // timerfd: the next timer is due
+  int silent_ = -1;   // timerfd: a silent connection is due to be closed, or accepting is retried
+  int reserve_ = -1;  // held for reading the registrations when no descriptor is left
   bool listenPaused_ = false;  // no descriptors were left for accepting
   std::chrono::milliseconds silentLimit_ = kSilentLimit;
+  std::function<Clock::time_point()> clock_;
   std::string socketPath_;
 
   std::mutex mutex_;  // windows_ and queue_ (postMessage may come from other threads)

@@ -36,21 +36,25 @@ std::string cacheFolder() {
 
 namespace detail {
 
-std::string computeStationDir() {
+std::string computeStationDir(std::string* refused) {
   // The process sockets ("/p" and a pid) must fit a socket address.
   constexpr size_t kRoom = sizeof(sockaddr_un{}.sun_path) - 1 - 12;
+  if (refused) refused->clear();
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string dir;
   if (runtime && *runtime && std::string(runtime).size() + 7 <= kRoom) {
-    dir = std::string(runtime) + "/qubwin";
-  } else {
-    // Not in /tmp: there another user could take the name first.
-    const std::string cache = cacheFolder();
-    if (cache.empty() || cache.size() + 7 > kRoom) return {};
-    dir = cache + "/qubwin";
+    const std::string dir = std::string(runtime) + "/qubwin";
+    if (platform::files::makePrivateFolder(dir)) return dir;
+    // Another user's folder (or a link) under the name: every program passes it over alike.
+    struct stat st {};
+    if (refused && ::lstat(dir.c_str(), &st) == 0 &&
+        (S_ISLNK(st.st_mode) || st.st_uid != ::geteuid()))
+      *refused = dir;
   }
-  if (!platform::files::makePrivateFolder(dir)) return {};
-  return dir;
+  // Not in /tmp: there another user could take the name first.
+  const std::string cache = cacheFolder();
+  if (cache.empty() || cache.size() + 7 > kRoom) return {};
+  const std::string dir = cache + "/qubwin";
+  return platform::files::makePrivateFolder(dir) ? dir : std::string();
 }
 
 }  // namespace detail
@@ -60,6 +64,7 @@ struct Cached {
   std::mutex mutex;
   bool known = false;
   std::string dir;
+  std::string refused;
 };
 // Never destroyed: the session's destructor at exit still builds paths in the station folder,
 // and function-local statics made after the session would be gone by then.
@@ -73,10 +78,17 @@ const std::string& stationDir() {
   Cached& c = stationCache();
   std::lock_guard lock(c.mutex);
   if (!c.known) {
-    c.dir = detail::computeStationDir();
+    c.dir = detail::computeStationDir(&c.refused);
     c.known = true;
   }
   return c.dir;
+}
+
+std::string refusedStationDir() {
+  stationDir();
+  Cached& c = stationCache();
+  std::lock_guard lock(c.mutex);
+  return c.refused;
 }
 
 int removeStaleSockets() {

@@ -1,8 +1,9 @@
 // The window station: the per-user folder that holds the window registrations, the process
 // sockets, the registered names, the clipboard and the named events.
-// $XDG_RUNTIME_DIR/qubwin, else (or when that path is too long for the sockets) qubwin in the
-// user's cache folder ($XDG_CACHE_HOME or ~/.cache), never a shared folder where another user
-// could take the name first; mode 0700 and owned by the user. Every program finds it by this rule.
+// $XDG_RUNTIME_DIR/qubwin, else (when that path is too long for the sockets, or is another user's
+// folder or a link) qubwin in the user's cache folder ($XDG_CACHE_HOME or ~/.cache), never a
+// shared folder where another user could take the name first; mode 0700 and owned by the user.
+// Every program finds it by this rule.
 #pragma once
 
 #include <string>
@@ -12,6 +13,10 @@ namespace platform::messages {
 // The station folder, created when missing; empty when it cannot be made safe (wrong owner,
 // not a folder). Computed at first use.
 const std::string& stationDir();
+
+// The folder in $XDG_RUNTIME_DIR that stationDir() passed over because another user made it
+// (or it is a link); empty when none was. The programs tell the user about it.
+std::string refusedStationDir();
 
 // Ends this process's transport (its windows, connections, timers, queued messages and known
 // registered names are gone) and takes the station from the environment anew; the transport

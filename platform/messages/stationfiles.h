@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,9 @@
 namespace platform::messages::detail {
 
 // The station folder by the rule of stationDir() and the environment now, created when missing;
-// empty when it cannot be made safe. stationDir() keeps the first answer.
-std::string computeStationDir();
+// empty when it cannot be made safe. stationDir() keeps the first answer. `refused` gets the
+// folder of another user (or link) passed over in the runtime folder, else empty.
+std::string computeStationDir(std::string* refused = nullptr);
 
 // Parts of restartTransport(): the station path, the cached registered names, the clipboard.
 void takeStationFromEnvironment();
@@ -62,6 +64,9 @@ void closeStampTable();
 std::optional<Registration> liveRegistration(HWND hwnd);
 // All live registrations in handle order; dead ones are removed.
 std::vector<Registration> liveRegistrations();
+// The processes that own a live window; nullopt when the station or a registration in it cannot
+// be read (then nobody can be told to own none).
+std::optional<std::set<pid_t>> windowOwners();
 
 // Names compared without case: the CP1252 form of the UTF-8 text.
 bool namesEqual(std::string_view utf8a, std::string_view utf8b);

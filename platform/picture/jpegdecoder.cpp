@@ -1,5 +1,6 @@
 #include "platform/picture/jpegdecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -31,8 +32,8 @@ void noOutput(j_common_ptr) {}
 
 // Everything between setjmp and a longjmp is plain C data: a jump skips no destructor. The
 // image and the row buffer belong to the caller.
-bool decode(const unsigned char* data, unsigned long size, int maxSide, QImage& out,
-            std::vector<unsigned char>& row) {
+bool decode(const unsigned char* data, unsigned long size, int maxSide, int atLeastW, int atLeastH,
+            QImage& out, int& fullW, int& fullH, std::vector<unsigned char>& row) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   cinfo.err = jpeg_std_error(&err.pub);
@@ -52,7 +53,20 @@ bool decode(const unsigned char* data, unsigned long size, int maxSide, QImage& 
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
+  fullW = static_cast<int>(cinfo.image_width);
+  fullH = static_cast<int>(cinfo.image_height);
   cinfo.out_color_space = JCS_RGB;
+  // The smallest scale whose output still covers what is shown: 8, 4, 2 or 1 pixels to one.
+  if (atLeastW > 0 && atLeastH > 0) {
+    const long needW = std::min<long>(atLeastW, fullW), needH = std::min<long>(atLeastH, fullH);
+    for (unsigned d = 8; d > 1; d /= 2) {
+      if ((fullW + d - 1) / d >= needW && (fullH + d - 1) / d >= needH) {
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = d;
+        break;
+      }
+    }
+  }
   jpeg_start_decompress(&cinfo);
   const int w = static_cast<int>(cinfo.output_width);
   const int h = static_cast<int>(cinfo.output_height);
@@ -74,13 +88,18 @@ bool decode(const unsigned char* data, unsigned long size, int maxSide, QImage& 
 
 }  // namespace
 
-QImage decodeJpeg(std::string_view bytes, int maxSide) {
+QImage decodeJpeg(std::string_view bytes, int maxSide, QSize atLeast, QSize* fullSize) {
   QImage image;
   std::vector<unsigned char> row;
+  int fullW = 0, fullH = 0;
   if (bytes.empty()) return {};
+  const int atLeastW = atLeast.isValid() ? atLeast.width() : 0;
+  const int atLeastH = atLeast.isValid() ? atLeast.height() : 0;
   if (!decode(reinterpret_cast<const unsigned char*>(bytes.data()),
-              static_cast<unsigned long>(bytes.size()), maxSide, image, row))
+              static_cast<unsigned long>(bytes.size()), maxSide, atLeastW, atLeastH, image, fullW,
+              fullH, row))
     return {};
+  if (fullSize) *fullSize = QSize(fullW, fullH);
   return image;
 }
 

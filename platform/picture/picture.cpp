@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -87,9 +88,11 @@ QImage readWithQt(std::string_view bytes, const char* format, int maxSide) {
 
 bool isPictureExtension(std::string_view extension) { return kindOf(extension) != Kind::None; }
 
-LoadResult Picture::loadFromBytes(std::string_view bytes, std::string_view extension, int maxSide) {
+LoadResult Picture::loadFromBytes(std::string_view bytes, std::string_view extension, int maxSide,
+                                  QSize shownAtMost) {
   clear();
   QImage image;
+  QSize size;
   switch (kindOf(extension)) {
     case Kind::None:
       return LoadResult::NotAPicture;
@@ -100,15 +103,21 @@ LoadResult Picture::loadFromBytes(std::string_view bytes, std::string_view exten
       image = readWithQt(bytes, "ico", maxSide);
       break;
     case Kind::Jpeg:
-      image = decodeJpeg(bytes, maxSide);
+      image = decodeJpeg(bytes, maxSide, shownAtMost, &size);
       break;
   }
   if (image.isNull()) return LoadResult::NotAPicture;
+  size_ = size.isValid() && !size.isEmpty() ? size : image.size();
+  if (shownAtMost.isValid() && !shownAtMost.isEmpty() &&
+      (image.width() > shownAtMost.width() || image.height() > shownAtMost.height()))
+    image = image.scaled(std::min(image.width(), shownAtMost.width()),
+                         std::min(image.height(), shownAtMost.height()), Qt::IgnoreAspectRatio,
+                         Qt::SmoothTransformation);
   image_ = std::move(image);
   return LoadResult::Loaded;
 }
 
-LoadResult Picture::loadFromFile(std::string_view path, int maxSide) {
+LoadResult Picture::loadFromFile(std::string_view path, int maxSide, QSize shownAtMost) {
   clear();
   // As the original, the kind is chosen before the file is opened.
   const std::string extension = files::extensionOf(path);
@@ -118,7 +127,7 @@ LoadResult Picture::loadFromFile(std::string_view path, int maxSide) {
   if (!resolved || std::filesystem::is_directory(*resolved, ec)) return LoadResult::CannotOpen;
   const std::optional<std::string> bytes = files::readFile(*resolved);
   if (!bytes) return LoadResult::CannotOpen;
-  return loadFromBytes(*bytes, extension, maxSide);
+  return loadFromBytes(*bytes, extension, maxSide, shownAtMost);
 }
 
 QImage Picture::stretched(int w, int h) const {

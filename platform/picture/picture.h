@@ -23,16 +23,26 @@ enum class LoadResult {
 class Picture {
  public:
   // Reads the file (its name resolved without regard to case). On failure the picture is empty.
-  LoadResult loadFromFile(std::string_view path, int maxSide = kMaxSide);
+  // `shownAtMost`, when valid, is the largest size the picture is ever shown at: a larger picture
+  // keeps only an image reduced to it, each side on its own (a JPEG file is decoded at a reduced
+  // scale already), so a huge picture holds little memory; width() and height() still give the
+  // picture's own size.
+  LoadResult loadFromFile(std::string_view path, int maxSide = kMaxSide,
+                          QSize shownAtMost = QSize());
   // The same for bytes already read; `extension` with its dot (".JPG").
   LoadResult loadFromBytes(std::string_view bytes, std::string_view extension,
-                           int maxSide = kMaxSide);
+                           int maxSide = kMaxSide, QSize shownAtMost = QSize());
 
   bool isEmpty() const { return image_.isNull(); }
-  int width() const { return image_.width(); }
-  int height() const { return image_.height(); }
+  // The picture's own size, also when a reduced image is kept.
+  int width() const { return size_.width(); }
+  int height() const { return size_.height(); }
+  // The image kept: the picture, or its reduction to the largest size it is shown at.
   const QImage& image() const { return image_; }
-  void clear() { image_ = QImage(); }
+  void clear() {
+    image_ = QImage();
+    size_ = QSize(0, 0);
+  }
 
   // The picture stretched onto a white w x h image (transparent parts show the white); a null
   // image for an empty side.
@@ -40,6 +50,7 @@ class Picture {
 
  private:
   QImage image_;
+  QSize size_{0, 0};
 };
 
 // Whether the extension (with its dot, any case) names a kind that is read.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -110,6 +111,8 @@ tcflag_t parityFlags(Parity p) {
 }
 
 }  // namespace
+
+bool terminalOwnerAccepted(uid_t owner, uid_t user) { return owner == user || owner == 0; }
 
 std::string resolvePortName(std::string_view name,
                             const std::function<std::string(const std::string&)>& setting) {
@@ -303,6 +306,13 @@ bool SerialPort::open(const std::string& devicePath, const PortSettings& setting
   }
   if (!isatty(fd)) {
     d_->error = devicePath + ": no serial device";
+    ::close(fd);
+    return false;
+  }
+  // Checked on the terminal that was opened, so a link swapped meanwhile changes nothing.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !terminalOwnerAccepted(st.st_uid, ::geteuid())) {
+    d_->error = devicePath + ": terminal of another user";
     ::close(fd);
     return false;
   }

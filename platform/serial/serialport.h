@@ -7,6 +7,8 @@
 // lines) and the approximations made (1.5 stop bits as 2, no rate as 9600) are noted and logged.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +36,10 @@ struct PortSettings {
 std::string resolvePortName(std::string_view name,
                             const std::function<std::string(const std::string&)>& setting = {});
 
+// A terminal is used only when it belongs to the user or to root (real ports do): another
+// user's pseudo-terminal behind a port name would let that user feed readings.
+bool terminalOwnerAccepted(uid_t owner, uid_t user);
+
 // Where notes about ports go; by default standard error. Empty: the default.
 void setLogSink(std::function<void(const std::string&)> sink);
 
@@ -44,8 +50,9 @@ class SerialPort {
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
 
-  // Opens the device with the settings; false with error() when it cannot be opened, is in use
-  // or is no terminal. Needs a Qt application on the calling (GUI) thread.
+  // Opens the device with the settings; false with error() when it cannot be opened, is in use,
+  // is no terminal or is a terminal of another user. Needs a Qt application on the calling (GUI)
+  // thread.
   bool open(const std::string& devicePath, const PortSettings& settings);
   void close();
   bool isOpen() const;

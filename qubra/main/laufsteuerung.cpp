@@ -245,7 +245,16 @@ void TLaufsteuerung::Uebersetzen(int m, bool dateienBereit) {
     }
   Modusname = kModusname[m];
   Startmodus = static_cast<std::uint8_t>(m);
-  if (Ablaufmodus == 255) {
+  // A kern.exe that came with the project is never started: its program text is compiled here.
+  if (Ablaufmodus == 255 || KernExeAusDatei) {
+    if (!CompilerVorhanden) {
+      fenster_.Freigeben(true);
+      Meldung(
+          "Das Kernprogramm muss vor dem Start auf diesem Rechner compiliert werden, aber der "
+          "Compiler \"fpc\" (Free Pascal) ist nicht vorhanden. Das Projekt kann deshalb nicht "
+          "gestartet werden.");
+      return;
+    }
     static const coreprogram::Kernvorlage vorlage;
     coreprogram::Generatorumgebung u;
     u.tempverzeichnis = Tempverzeichnis;
@@ -306,6 +315,7 @@ bool TLaufsteuerung::Schnellstart(int m, bool& dateienBereit) {
   EingabenUebernehmen();
   if (m != Ablaufmodus) return false;
   if (Modusname.empty()) return false;
+  if (KernExeAusDatei) return false;
   if (!KernEndenFragen()) return true;
   NachrichtenVerarbeiten();
   if (!files::existsIgnoreCase(PfadKernExe)) {
@@ -358,7 +368,7 @@ bool TLaufsteuerung::TempdateienPruefen(bool mitTreiber) {
 }
 
 bool TLaufsteuerung::KernExeStarten(int modus) {
-  if (!TempdateienPruefen(false)) return false;
+  if (KernExeAusDatei || !TempdateienPruefen(false)) return false;
   process::StartOptions o;
   o.outputFile = coreprogram::dateiIn(Tempverzeichnis, "kern.log");
   const std::string pfad = files::resolveExisting(PfadKernExe).value_or(PfadKernExe);
@@ -400,7 +410,11 @@ void TLaufsteuerung::ProzessPruefen() {
 bool TLaufsteuerung::CompilerergebnisAuswerten() {
   const Compilerergebnis r = CompilerergebnisLesen(coreprogram::zeilenLesen(PfadTErr));
   if (r.stand == Compilerergebnis::Stand::Offen) return false;
-  if (r.stand == Compilerergebnis::Stand::Fehlerfrei) return true;
+  if (r.stand == Compilerergebnis::Stand::Fehlerfrei) {
+    // kern.exe is now this machine's own, from the project's program text.
+    KernExeAusDatei = false;
+    return true;
+  }
   Aktion aktion(*this);
   timer_.stop();
   fenster_.Freigeben(true);

@@ -43,6 +43,25 @@ bool DateimeldungAlsBox(const Dateimeldung& m) {
   return false;
 }
 
+namespace {
+
+// The warning about a window station folder of another user that was passed over.
+QString StationsmeldungText(const std::string& fremd, const std::string& ordner,
+                            const QString& titel) {
+  const QString anfang =
+      QStringLiteral(
+          "Der Ordner \"%1\" für die Verbindung der Programme gehört einem anderen "
+          "Benutzer oder ist eine symbolische Verknüpfung; er wird aus "
+          "Sicherheitsgründen nicht benutzt. ")
+          .arg(QString::fromStdString(fremd));
+  if (ordner.empty())
+    return anfang + QStringLiteral("Ein privater Ordner dafür konnte nicht angelegt werden.");
+  return anfang + QStringLiteral("%1 verwendet stattdessen den Ordner \"%2\".")
+                      .arg(titel, QString::fromStdString(ordner));
+}
+
+}  // namespace
+
 bool FarbtiefeAutomatisch = false;
 std::int32_t Farbtiefe = 16;
 
@@ -145,6 +164,10 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
     if (startEreignis) startEreignis->set();
     return 0;
   }
+
+  // Another user's folder in place of the window station was passed over.
+  if (const std::string fremd = msg::refusedStationDir(); !fremd.empty())
+    ui::warningBox(nullptr, titel, StationsmeldungText(fremd, msg::stationDir(), titel));
 
   // Paths, the output-value tables and the colour depth.
   Timerintervall = 50;

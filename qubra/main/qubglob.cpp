@@ -37,6 +37,7 @@ std::string PfadDat[5];
 std::string PfadLst[5];
 
 std::uint8_t Ablaufmodus = 255;
+bool KernExeAusDatei = false;
 std::uint8_t Startmodus = 255;
 std::uint32_t KernFenster = 0;
 bool ProjektGeaendert = false;
@@ -91,6 +92,7 @@ void resetQubglob() {
     GraphenZeichnen[i] = true;
   }
   Ablaufmodus = 255;
+  KernExeAusDatei = false;
   Startmodus = 255;
   KernFenster = 0;
   ProjektGeaendert = false;

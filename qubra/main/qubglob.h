@@ -30,6 +30,9 @@ extern std::string PfadLst[5];  // 1..4
 // ---- Run state and shared flags ----
 
 extern std::uint8_t Ablaufmodus;  // 0 Original, 1 Modell, 2 Reproduktion, 255 none
+// The kern.exe in the temp folder came with a project file and was not compiled here: it is
+// never run (nobody can read what it does), and the next start compiles the project's program.
+extern bool KernExeAusDatei;
 extern std::uint8_t Startmodus;
 extern std::uint32_t KernFenster;  // window handle of the running core program, 0 when none
 extern bool ProjektGeaendert;

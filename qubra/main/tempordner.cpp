@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <unistd.h>
-
 #include "platform/files/paths.h"
 #include "platform/files/windowsfolder.h"
 #include "platform/ui/messagebox.h"
@@ -16,30 +14,15 @@ namespace qubra {
 namespace files = platform::files;
 namespace ui = platform::ui;
 
-namespace {
-
 using platform::ui::qs;
 
-bool beschreibbar(const std::string& ordner) {
-  return files::makeFolder(ordner, 0700) && ::access(ordner.c_str(), W_OK | X_OK) == 0;
-}
-
-}  // namespace
-
 Tempordnerwahl TempordnerWaehlen() {
+  const files::TempFolderChoice c = files::chooseTempFolder();
   Tempordnerwahl w;
-  const std::string windows = files::windowsFolderPath();
-  w.gewollt = windows.empty() ? std::string("~/.local/share/qubra/windows/QUBTemp")
-                              : files::join(windows, "QUBTemp");
-  if (!windows.empty() && !files::windowsFolder().empty() && beschreibbar(w.gewollt)) {
-    w.pfad = w.gewollt;
-    return w;
-  }
-  w.ausweich = true;
-  if (const std::string privat = files::privateFallbackFolder(); !privat.empty()) {
-    const std::string temp = files::join(privat, "QUBTemp");
-    if (files::makePrivateFolder(temp) && ::access(temp.c_str(), W_OK | X_OK) == 0) w.pfad = temp;
-  }
+  w.pfad = c.path;
+  w.gewollt = c.wanted.empty() ? std::string("~/.local/share/qubra/windows/QUBTemp") : c.wanted;
+  w.ausweich = c.fallback;
+  w.fremd = c.foreign;
   return w;
 }
 
@@ -56,7 +39,14 @@ bool TempordnerEinrichten(std::string& tempverzeichnis) {
     return false;
   }
   tempverzeichnis = w.pfad;
-  if (w.ausweich)
+  if (w.fremd)
+    ui::errorBox(nullptr, titel,
+                 QStringLiteral("Der temporäre Ordner \"%1\" gehört einem anderen Benutzer "
+                                "oder ist eine symbolische Verknüpfung; er wird aus "
+                                "Sicherheitsgründen nicht benutzt. %2 verwendet stattdessen den "
+                                "Ordner \"%3\".")
+                     .arg(qs(w.gewollt), titel, qs(w.pfad)));
+  else if (w.ausweich)
     ui::warningBox(
         nullptr, titel,
         QStringLiteral("Der temporäre Ordner \"%1\" kann nicht angelegt oder beschrieben "

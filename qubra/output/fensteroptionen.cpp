@@ -36,13 +36,12 @@ std::int32_t Zustandscode(const QWidget* rahmen) {
   return rahmen->isMaximized() ? 3 : 9;
 }
 
-// The unpacked picture of a packed file; nullopt when it cannot be unpacked whole.
-std::optional<std::string> Entpackt(const std::string& gepackt, const std::string& ziel) {
-  std::optional<std::string> inhalt;
-  if (DateiVollstaendigEntpacken(gepackt, ziel)) inhalt = files::readFile(ziel);
-  std::error_code fehler;
-  fs::remove(ziel, fehler);
-  return inhalt;
+// The unpacked picture of a packed file; nullopt when it cannot be unpacked whole. Unpacked in
+// memory: a large picture is held once, not also as a file that is read back.
+std::optional<std::string> EntpacktesBild(const std::string& gepackt) {
+  const auto pfad = files::resolveExisting(gepackt);
+  const auto inhalt = pfad ? files::readFile(*pfad) : std::nullopt;
+  return inhalt ? VollstaendigEntpackt(*inhalt) : std::nullopt;
 }
 
 }  // namespace
@@ -52,11 +51,12 @@ QWidget* Tgedit::Rahmen() { return parentWidget() ? parentWidget() : this; }
 void Tgedit::HintergrundbildFreigeben() { ablauf_.Hintergrundbild = QImage(); }
 
 bool Tgedit::HintergrundbildLaden() {
-  const auto bmp =
-      Entpackt(Bilddateiname(Fensternummer, ".tmp"), Bilddateiname(Fensternummer, ".bmp"));
   QImage bild;
-  if (bmp)
-    bild.loadFromData(reinterpret_cast<const uchar*>(bmp->data()), static_cast<int>(bmp->size()));
+  {
+    const auto bmp = EntpacktesBild(Bilddateiname(Fensternummer, ".tmp"));
+    if (bmp)
+      bild.loadFromData(reinterpret_cast<const uchar*>(bmp->data()), static_cast<int>(bmp->size()));
+  }
   if (bild.isNull()) {
     HintergrundbildFreigeben();
     return false;
@@ -169,8 +169,7 @@ void Tgedit::HintergrundbildExportieren() {
     // Asks before an existing file is replaced; the file itself stays as it is until then.
     if (ZieldateiPruefen(ziel, false) == ergebnisOk) break;
   }
-  const auto inhalt =
-      Entpackt(Bilddateiname(Fensternummer, ".tmp"), Bilddateiname(Fensternummer, ".exp"));
+  const auto inhalt = EntpacktesBild(Bilddateiname(Fensternummer, ".tmp"));
   if (!inhalt || !files::writeFileAtomic(ziel, *inhalt))
     ui::errorBox(this, qs(Programmtitel),
                  qs("Das Hintergrundbild konnte nicht nach " + ziel +

@@ -9,6 +9,7 @@
 #include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/main/qubglob.h"
+#include "qubra/project/lzrw1.h"
 #include "qubra/project/qubsave.h"
 
 namespace qubra {
@@ -39,6 +40,10 @@ bool EingebettetLesen(ContainerLeser& datei, TEingebettet& aus) {
   if (datei.Beschaedigt()) return false;
   aus = d ? std::optional<std::string>(std::string(*d)) : std::nullopt;
   return true;
+}
+
+bool BildLesen(ContainerLeser& datei, TEingebettet& aus) {
+  return EingebettetLesen(datei, aus) && (!aus || GepacktesBildZulaessig(*aus));
 }
 
 void Herausschreiben(const TEingebettet& d, const std::string& pfad) {

@@ -25,6 +25,9 @@ using TEingebettet = std::optional<std::string>;
 
 // The next embedded file; false when its frame runs past the end of the file.
 bool EingebettetLesen(ContainerLeser& datei, TEingebettet& aus);
+// The same for a compressed picture; false also when it states an uncompressed size that no
+// picture has (the file is damaged).
+bool BildLesen(ContainerLeser& datei, TEingebettet& aus);
 // Extracting an embedded file: written over the old one unless its size was 0.
 void Herausschreiben(const TEingebettet& d, const std::string& pfad);
 

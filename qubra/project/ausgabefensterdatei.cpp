@@ -53,7 +53,7 @@ int AusgabefensterdateiLesen(const std::string& pfad, Tqubraform& haupt, Tgedit*
   TFensterdaten d;
   if (FensterdatenLesen(r, v, d) != ergebnisOk) return ergebnisBeschaedigt;
   TEingebettet bild, graf;
-  const bool gelesen = (d.Kopf.HintergrundbildZustand == 0 || EingebettetLesen(r, bild)) &&
+  const bool gelesen = (d.Kopf.HintergrundbildZustand == 0 || BildLesen(r, bild)) &&
                        GraphendatenAbschnittLesen(r, graf);
   if (const int c = Beenden(r, gelesen); c != ergebnisOk) return c;
 

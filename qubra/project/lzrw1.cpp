@@ -95,6 +95,17 @@ TCompressMode ratschlag(std::string_view eingabe, std::uint16_t schwelle) {
 
 }  // namespace
 
+std::optional<std::uint32_t> AngegebeneGroesse(std::string_view strom) {
+  Leser leser(strom);
+  const auto kennung = leser.bytes(4);
+  if (!kennung || (*kennung != kKennungGood && *kennung != kKennungFast)) return std::nullopt;
+  return leser.wort(4);
+}
+
+bool GepacktesBildZulaessig(std::string_view strom) {
+  return AngegebeneGroesse(strom).value_or(0) <= kGroessteEntpackteGroesse;
+}
+
 std::string StromPacken(std::string_view eingabe, TCompressMode mode) {
   std::string aus;
   const bool schnell = mode == TCompressMode::Fast;
@@ -133,6 +144,10 @@ StromEntpackt StromEntpacken(std::string_view strom, std::string_view name) {
     return e;
   }
   const auto soll = static_cast<std::int32_t>(*groesse);
+  if (*groesse > kGroessteEntpackteGroesse) {
+    e.fehler = "Lzrw1 : the uncompressed size is too large : " + datei;
+    return e;
+  }
 
   if (*kennung == kKennungGood) {
     auto lzh = lzh::LZHEntpacken(leser.rest(), soll < 0 ? 0 : static_cast<std::uint32_t>(soll));
@@ -156,6 +171,8 @@ StromEntpackt StromEntpacken(std::string_view strom, std::string_view name) {
       return e;
     }
     letzter = *n;
+    // Chunks past the stated size can only be a damaged stream: they are not decoded.
+    if (e.daten.size() > *groesse) break;
   }
   if (soll < 0 || e.daten.size() != static_cast<std::size_t>(soll))
     e.fehler = "Lzrw1 (decompression LZRW1/KH) : Original and compressed sizes do not match !";
@@ -185,11 +202,14 @@ AltEntpackt AltesFormatDekodieren(std::string_view quelle) {
       a.code = 6;
       return a;
     }
-    const auto n = lzrw1kh::BlockEntpacken(*block, a.daten, kAltStueck);
-    if (!n) {
+    std::string stueck;
+    const auto n = lzrw1kh::BlockEntpacken(*block, stueck, kAltStueck);
+    // The older format states no size: it ends where no picture can be larger.
+    if (!n || a.daten.size() + stueck.size() > kGroessteEntpackteGroesse) {
       a.code = 6;
       return a;
     }
+    a.daten += stueck;
     if (*n < kAltStueck) break;
   }
   a.code = 0;
@@ -288,6 +308,13 @@ bool DateiVollstaendigEntpacken(std::string_view quelle, std::string_view ziel) 
     return false;
   }
   return lzrw.Meldung().empty();
+}
+
+std::optional<std::string> VollstaendigEntpackt(std::string_view gepackt) {
+  if (AltEntpackt a = AltesFormatDekodieren(gepackt); a.code == 0) return std::move(a.daten);
+  StromEntpackt e = StromEntpacken(gepackt, "");
+  if (!e.fehler.empty()) return std::nullopt;
+  return std::move(e.daten);
 }
 
 int AltesPackformatEntpacken(std::string_view quelle, std::string_view ziel) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,6 +31,18 @@ enum class TCompressMode { Good, Fast, Auto };
 constexpr std::string_view kKennungGood{"!HZL", 4};
 constexpr std::string_view kKennungFast{"WRZL", 4};
 constexpr std::string_view kKennungAlt{"\0GIL", 4};
+
+// The largest uncompressed data the decoders produce: a picture of 16384 x 16384 pixels at 32
+// bits with the largest bitmap headers and palette. A stream that states more is damaged (a
+// small file could make the program unpack gigabytes), and no stream decodes to more.
+constexpr std::uint32_t kGroessteEntpackteGroesse = 16384u * 16384u * 4u + 14u + 124u + 1024u;
+
+// The uncompressed size a Good or Fast stream states; nullopt for the older format (which states
+// none) and for bytes that are no stream.
+std::optional<std::uint32_t> AngegebeneGroesse(std::string_view strom);
+// False when a compressed picture states more than kGroessteEntpackteGroesse: the file that
+// holds it is damaged.
+bool GepacktesBildZulaessig(std::string_view strom);
 
 // In-memory form of the two stream formats (header included). `mode` Auto is taken as Good.
 std::string StromPacken(std::string_view eingabe, TCompressMode mode);
@@ -88,6 +101,10 @@ std::int32_t DateiEntpacken(std::string_view quelle, std::string_view ziel);
 // The same, for callers that must not take a damaged stream for a picture: true only when the
 // whole source was decoded (either format) and written.
 bool DateiVollstaendigEntpacken(std::string_view quelle, std::string_view ziel);
+
+// The same in memory: the unpacked bytes of a packed file's contents (the older format first,
+// then Good or Fast), or nullopt unless all of it was decoded.
+std::optional<std::string> VollstaendigEntpackt(std::string_view gepackt);
 
 // The older packed format: 0 done; 1 source cannot be opened; 2 target cannot be created;
 // 3 identifier incomplete; 4 wrong identifier; 5 block length incomplete; 6 block incomplete or

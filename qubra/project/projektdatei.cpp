@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -329,12 +330,6 @@ int ProjektdateiSchreiben(Tqubraform& form, const std::string& pfad, bool ohneFr
 
 namespace {
 
-bool IstElfProgramm(std::string_view bytes) {
-  return bytes.substr(0, 4) ==
-         "\x7F"
-         "ELF";
-}
-
 void HauptfensterSetzen(Tqubraform& form, const TSatz& s, const TSatzversion& v) {
   int breite = s.U16(e::Breite), hoehe = s.U16(e::Hoehe);
   if (!v.Mindestens(0, 4.0)) {
@@ -434,8 +429,16 @@ void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektd
       }
     }
   }
-  for (Tgedit* f : fenster)
-    if (f->Ablauf().HintergrundbildZustand != 0) HintergrundbildLaden(*f);
+  // Windows that share a picture share its bitmap too: it is unpacked once.
+  std::map<std::uint8_t, Tgedit*> geladen;
+  for (Tgedit* f : fenster) {
+    if (f->Ablauf().HintergrundbildZustand == 0) continue;
+    const auto [erster, neu] = geladen.try_emplace(f->Hintergrundbildnummer, f);
+    if (!neu && f->Hintergrundbildart == 0 && erster->second->Hintergrundbildart == 0)
+      f->Ablauf().Hintergrundbild = erster->second->Ablauf().Hintergrundbild;
+    else
+      HintergrundbildLaden(*f);
+  }
 }
 
 void AblagenAnwenden(const TProjektdaten& d) {
@@ -454,17 +457,19 @@ void AblagenAnwenden(const TProjektdaten& d) {
   }
 }
 
-// kern.exe of an immediate-start project. One compiled elsewhere (no ELF program) cannot run
-// here, and an empty one cannot run at all: it is dropped and the project compiles from its
-// texts at the first start.
+// kern.exe of an immediate-start project is carried, never run: nobody can read what a program
+// from a file does. It stays in the temp folder, readable only, so that a save stores it again;
+// the first start compiles the project's own program text. An empty one carries nothing.
 void KernprogrammAuspacken(const TEingebettet& kern) {
-  if (!kern || !IstElfProgramm(*kern)) {
+  DateiLoeschen(PfadKernExe);
+  KernExeAusDatei = false;
+  if (!kern || !files::writeFileAtomic(PfadKernExe, *kern) ||
+      ::chmod(PfadKernExe.c_str(), 0600) != 0) {
     DateiLoeschen(PfadKernExe);
     Ablaufmodus = 255;
     return;
   }
-  files::writeFileAtomic(PfadKernExe, *kern);
-  ::chmod(PfadKernExe.c_str(), 0755);
+  KernExeAusDatei = true;
 }
 
 void Anwenden(Tqubraform& form, const std::string& pfad, bool frage, const TProjektdaten& d) {

@@ -145,7 +145,7 @@ class Projektleser {
   bool Gezaehlt() {
     for (const std::uint8_t nummer : Bildnummern(d_.Fenster)) {
       d_.Bilder.emplace_back(nummer, std::nullopt);
-      if (!EingebettetLesen(r_, d_.Bilder.back().second)) return false;
+      if (!BildLesen(r_, d_.Bilder.back().second)) return false;
     }
     const TSatz& s = d_.Einstellungen;
     if (Mindestens(0, 4.2) && s.U8(einstellung::Sofortstartmodus) != 255 && !Datei(d_.KernExe))

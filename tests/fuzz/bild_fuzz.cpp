@@ -1,6 +1,7 @@
 // Pictures from outside: the first byte picks the kind the file's extension names (bitmap, icon,
-// JPEG, metafile), the rest are the file's bytes. A picture that loads has sides within the
-// limit and stretches to any size.
+// JPEG, metafile) and whether it is kept at a reduced size, the rest are the file's bytes. A
+// picture that loads has sides within the limit, keeps no more than it is shown at, and
+// stretches to any size.
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -27,14 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* endung = endungen[data[0] % 5];
   // A smaller limit than the program's keeps every run fast; the checks are the same.
   constexpr int kGrenze = 2048;
+  // As a frame keeps it: no larger than shown (here small, so that reductions happen).
+  const QSize gezeigt = (data[0] / 5) % 2 ? QSize(40, 30) : QSize();
   Picture p;
-  const LoadResult r = p.loadFromBytes(qubfuzz::bytes(data + 1, size - 1), endung, kGrenze);
+  const LoadResult r =
+      p.loadFromBytes(qubfuzz::bytes(data + 1, size - 1), endung, kGrenze, gezeigt);
   QUBFUZZ_CHECK(r != LoadResult::CannotOpen);
   if (r != LoadResult::Loaded) {
     QUBFUZZ_CHECK(p.isEmpty());
     return 0;
   }
   QUBFUZZ_CHECK(p.width() >= 1 && p.height() >= 1 && p.width() <= kGrenze && p.height() <= kGrenze);
+  if (gezeigt.isValid())
+    QUBFUZZ_CHECK(p.image().width() <= gezeigt.width() && p.image().height() <= gezeigt.height());
   const QImage s = p.stretched(37, 23);
   QUBFUZZ_CHECK(s.width() == 37 && s.height() == 23);
   return 0;

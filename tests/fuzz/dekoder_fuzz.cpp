@@ -18,12 +18,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // Fast: a 4-byte run item gives at most 4095 bytes, a chunk at most 32768;
       // Good: at most 60 bytes per code of at least one bit.
       QUBFUZZ_CHECK(e.daten.size() <= rest.size() * 1024 + 32768);
+      // No stream decodes much beyond the largest picture, whatever size it states.
+      QUBFUZZ_CHECK(e.daten.size() <= std::size_t{kGroessteEntpackteGroesse} + 32768);
+      if (AngegebeneGroesse(rest).value_or(0) > kGroessteEntpackteGroesse)
+        QUBFUZZ_CHECK(e.daten.empty() && !GepacktesBildZulaessig(rest));
+      // Unpacked whole in memory: what the stream gave, unless the older format read it.
+      const auto ganz = VollstaendigEntpackt(rest);
+      if (ganz && AltesFormatDekodieren(rest).code != 0)
+        QUBFUZZ_CHECK(e.fehler.empty() && *ganz == e.daten);
+      if (!ganz) QUBFUZZ_CHECK(!e.fehler.empty());
       break;
     }
     case 1: {
       const AltEntpackt a = AltesFormatDekodieren(rest);
       QUBFUZZ_CHECK(a.daten.size() <= rest.size() * 1024 + 16384);
       QUBFUZZ_CHECK(a.code == 0 || (a.code >= 3 && a.code <= 6));
+      QUBFUZZ_CHECK(a.daten.size() <= kGroessteEntpackteGroesse);
       break;
     }
     case 2: {  // the LZH bit stream with a size from the input

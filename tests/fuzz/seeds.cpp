@@ -108,6 +108,11 @@ void projekt() {
     schreiben("dekoder", std::string("lauf_") + n,
               '\0' + StromPacken(std::string(70000, 'r'), mode));
     schreiben("dekoder", std::string("leer_") + n, '\0' + StromPacken("", mode));
+    // A stream that states more than the largest picture unpacks to.
+    std::string gross = StromPacken(std::string(40000, '\0'), mode);
+    for (int i = 0; i < 4; ++i)
+      gross[4 + i] = static_cast<char>((kGroessteEntpackteGroesse + 1) >> (8 * i));
+    schreiben("dekoder", std::string("zu_gross_") + n, '\0' + gross);
   }
   std::string alt(kKennungAlt);
   alt += std::string("\x06\x00\x40\x40\x00\x5A\x00\x1B", 8);
@@ -298,7 +303,8 @@ std::string kodiert(const QImage& bild, const char* format) {
   return bytes.toStdString();
 }
 
-// The first byte picks the kind: 0 bitmap, 1 icon, 2 JPEG (".jpg"), 3 JPEG (".jpeg"), 4 metafile.
+// The first byte picks the kind: 0 bitmap, 1 icon, 2 JPEG (".jpg"), 3 JPEG (".jpeg"), 4 metafile;
+// from 5 on the same, kept at a reduced size.
 void bilder() {
   QImage b(9, 7, QImage::Format_RGB32);
   for (int y = 0; y < 7; ++y)
@@ -328,6 +334,10 @@ void bilder() {
       break;
     }
   schreiben("bild", "jpeg_zu_gross", '\2' + gross);
+  // Larger than it is shown: kept reduced (a JPEG decoded at a smaller scale).
+  const QImage breit = b.scaled(180, 70);
+  schreiben("bild", "bitmap_verkleinert", '\5' + kodiert(breit, "BMP"));
+  schreiben("bild", "jpeg_verkleinert", '\7' + kodiert(breit, "JPG"));
 }
 
 void rahmenlisten() {

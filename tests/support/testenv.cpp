@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -93,6 +94,25 @@ void tearDownScratch() {
 }
 
 const std::string& scratchDir() { return gScratch; }
+
+void runWithinAddressLimit(std::size_t extraBytes, const std::function<bool()>& work) {
+  // The first field of statm: the pages mapped now.
+  std::ifstream statm("/proc/self/statm");
+  std::size_t seiten = 0;
+  statm >> seiten;
+  const std::size_t jetzt = seiten * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  rlimit grenze{};
+  bool ok = seiten > 0 && ::getrlimit(RLIMIT_AS, &grenze) == 0;
+  grenze.rlim_cur = static_cast<rlim_t>(jetzt + extraBytes);
+  ok = ok && ::setrlimit(RLIMIT_AS, &grenze) == 0;
+  try {
+    ok = ok && work();
+  } catch (...) {
+    ok = false;
+  }
+  tearDownScratch();
+  std::_Exit(ok ? 0 : 1);
+}
 
 bool beforeEachCase(void (*routine)()) {
   for (void (*r)() : routines())

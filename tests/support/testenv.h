@@ -3,6 +3,7 @@
 // settings or environment.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,12 @@ std::string binDir();
 // A program folder of its own for a test (QUBRA.INI lives beside the program): the named files
 // of build/bin linked (or copied) into a new folder under scratchDir().
 std::string makeProgramFolder(const std::string& name, const std::vector<std::string>& files);
+
+// For the child of a death test in the style "threadsafe" (a process of its own): limits the
+// address space to what the process maps now plus `extraBytes`, runs `work`, removes the child's
+// scratch folders and ends the process with 0 when `work` gave true, 1 when it gave false or
+// threw (an allocation beyond the limit).
+[[noreturn]] void runWithinAddressLimit(std::size_t extraBytes, const std::function<bool()>& work);
 
 // Runs the Qt event loop for `ms` (not scaled): a window in which something must NOT happen.
 void runEventsFor(int ms);

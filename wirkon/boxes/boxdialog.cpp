@@ -190,7 +190,8 @@ bool TBoxDiag::Uebernehmen() {
     // remembers.
     if (text != r.Bildpfad() || text.empty() || r.HatBild != 1) {
       auto neu = std::make_unique<Picture>();
-      const LoadResult ergebnis = neu->loadFromFile(text);
+      const LoadResult ergebnis = neu->loadFromFile(text, platform::picture::kMaxSide,
+                                                    QSize(kZeichenbreite, kZeichenhoehe));
       if (ergebnis == LoadResult::NotAPicture &&
           !Fortfahren(this,
                       "Der angegebene Dateiname verweist auf keine gültige Bilddatei.Trotzdem "

@@ -53,8 +53,20 @@ std::string MitTrenner(std::string_view ordner) {
   return o;
 }
 
-bool Laedt(Picture& bild, std::string_view ordner, std::string_view name) {
-  return bild.loadFromFile(platform::files::join(ordner, name)) == LoadResult::Loaded;
+// The picture of the file, kept no larger than the drawing area; nullptr when it cannot be read.
+// With `ablage` a file is read once.
+std::shared_ptr<const Picture> Laedt(std::string_view ordner, std::string_view name,
+                                     Bildablage* ablage) {
+  const std::string pfad = platform::files::join(ordner, name);
+  if (ablage)
+    if (const auto it = ablage->find(pfad); it != ablage->end()) return it->second;
+  auto bild = std::make_shared<Picture>();
+  std::shared_ptr<const Picture> ergebnis;
+  if (bild->loadFromFile(pfad, platform::picture::kMaxSide, QSize(kZeichenbreite, kZeichenhoehe)) ==
+      LoadResult::Loaded)
+    ergebnis = std::move(bild);
+  if (ablage) ablage->emplace(pfad, ergebnis);
+  return ergebnis;
 }
 
 void GeschlossenerUmriss(gdi::DeviceContext& dc, long long l, long long o, long long r,
@@ -98,7 +110,8 @@ TPictureBox::~TPictureBox() = default;
 
 void TPictureBox::Laden(core::TObjectStream& s) { Laden(s, {}); }
 
-void TPictureBox::Laden(core::TObjectStream& s, std::string_view dokumentordner) {
+void TPictureBox::Laden(core::TObjectStream& s, std::string_view dokumentordner,
+                        Bildablage* ablage) {
   Breite = s.Int32Lesen();
   Hoehe = s.Int32Lesen();
   X = s.Int32Lesen();
@@ -112,7 +125,7 @@ void TPictureBox::Laden(core::TObjectStream& s, std::string_view dokumentordner)
   Ordner = s.TextLesen();
   Dateiname = s.TextLesen();
   BildAnlegen(hatBild);
-  if (HatBild == 1) BildLaden(dokumentordner);
+  if (HatBild == 1) BildLaden(dokumentordner, ablage);
 }
 
 void TPictureBox::Speichern(core::TObjectStream& s) const {
@@ -152,7 +165,7 @@ void TPictureBox::BildAnlegen(std::uint8_t v) {
   if (v == HatBild) return;
   HatBild = v;
   if (v == 1)
-    Bild = std::make_unique<Picture>();
+    Bild = std::make_shared<Picture>();
   else
     Bild.reset();
   BitmapErneuern();
@@ -169,18 +182,19 @@ void TPictureBox::BildErsetzen(std::unique_ptr<Picture> bild) {
   if (HatBild == 1) Bild = std::move(bild);
 }
 
-void TPictureBox::BildLaden(std::string_view dokumentordner) {
+void TPictureBox::BildLaden(std::string_view dokumentordner, Bildablage* ablage) {
   if (HatBild == 0) return;
-  auto bild = std::make_unique<Picture>();
   // Only the name is joined to the folders: a stored name cannot lead out of them.
   const std::string name = platform::files::nameOf(Dateiname);
   // A folder that is no absolute path here (a drive of the other system, or nothing) fails.
-  bool geladen = platform::files::toNative(Ordner).starts_with('/') && Laedt(*bild, Ordner, name);
-  if (!geladen && !dokumentordner.empty() && Laedt(*bild, dokumentordner, name)) {
-    geladen = true;
-    Ordner = MitTrenner(dokumentordner);
+  std::shared_ptr<const Picture> bild;
+  if (platform::files::toNative(Ordner).starts_with('/')) bild = Laedt(Ordner, name, ablage);
+  if (!bild && !dokumentordner.empty()) {
+    bild = Laedt(dokumentordner, name, ablage);
+    if (bild) Ordner = MitTrenner(dokumentordner);
   }
-  Bild = std::move(bild);
+  const bool geladen = bild != nullptr;
+  Bild = geladen ? std::move(bild) : std::make_shared<Picture>();
   if (!geladen) {
     Meldung()(BildFehlertext(Ordner, Dateiname, dokumentordner));
     BildGueltigSetzen(0);
@@ -634,10 +648,14 @@ void TBoxList::Laden(core::TObjectStream& s, std::string_view dokumentordner,
   TBoxList gelesen;
   const std::int32_t n = s.Int32Lesen();
   // No writer stores a negative count: the frames that should follow would be lost silently.
-  if (n < 0) throw core::EDateiBeschaedigt();
+  // Nor more frames than the rest can hold, each at least its fixed fields and two empty names.
+  constexpr std::uint64_t kKleinsterRahmen = 4 * 4 + 1 + 3 * 4 + 1 + 2;
+  if (n < 0 || static_cast<std::uint64_t>(n) > s.Restgroesse() / kKleinsterRahmen)
+    throw core::EDateiBeschaedigt();
+  Bildablage ablage;
   for (std::int32_t k = 0; k < n; ++k) {
     TPictureBox* rahmen = gelesen.RahmenErzeugen(canvas, {20, 20}, {20, 20});
-    rahmen->Laden(s, dokumentordner);
+    rahmen->Laden(s, dokumentordner, &ablage);
   }
   Leeren();
   std::swap(rahmenfeld_, gelesen.rahmenfeld_);

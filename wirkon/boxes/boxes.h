@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ enum TGriff : std::uint8_t {
   grObenRechts = 8,
 };
 
+// The pictures read while one document is loaded, by the path they were read from (nullptr for
+// one that could not be read): frames that name the same file share one decoded picture.
+using Bildablage =
+    std::map<std::string, std::shared_ptr<const platform::picture::Picture>, std::less<>>;
+
 // How a frame reports a picture that cannot be found (the text of an error box). The default
 // shows the box through platform/ui; the editor may install its own.
 using Bildmeldung = std::function<void(const std::string& text)>;
@@ -63,8 +69,9 @@ class TPictureBox : public core::TVisuellesObjekt {
   const char* ClassName() const override { return Klassenname; }
   // The stored form (nothing inherited); a picture is loaded from its own folder only.
   void Laden(core::TObjectStream& s) override;
-  // Reads the stored form, then loads the picture, trying the document's folder second.
-  void Laden(core::TObjectStream& s, std::string_view dokumentordner);
+  // Reads the stored form, then loads the picture, trying the document's folder second (from
+  // `ablage` when it holds the file).
+  void Laden(core::TObjectStream& s, std::string_view dokumentordner, Bildablage* ablage = nullptr);
   void Speichern(core::TObjectStream& s) const override;
 
   // Frames are deleted through the frame list; they hold no connections.
@@ -93,8 +100,10 @@ class TPictureBox : public core::TVisuellesObjekt {
   // Whether the picture was loaded; makes or frees the stretched bitmap.
   void BildGueltigSetzen(std::uint8_t v);
   // Loads the picture from Ordner + Dateiname, else from the document's folder (which is then
-  // remembered); reports when neither holds it. Nothing for a frame without picture.
-  void BildLaden(std::string_view dokumentordner);
+  // remembered); reports when neither holds it. Nothing for a frame without picture. A picture
+  // is kept at most as large as the drawing area, the largest size a frame shows it at; one that
+  // `ablage` holds is shared, one read is entered there.
+  void BildLaden(std::string_view dokumentordner, Bildablage* ablage = nullptr);
   // The border width 0 to 10; the frame is moved (and shrunk) to stay in the drawing area.
   void RahmenbreiteSetzen(std::int32_t b);
   // The handle under the point, 0 for none or an anchored frame.
@@ -148,7 +157,7 @@ class TPictureBox : public core::TVisuellesObjekt {
   void Umriss(long long abstand);
   bool BitmapGroesseZulaessig() const;
 
-  std::unique_ptr<platform::picture::Picture> Bild;
+  std::shared_ptr<const platform::picture::Picture> Bild;
   platform::gdi::Bitmap bitmap_;
 };
 
@@ -179,8 +188,9 @@ class TBoxList : public core::Rahmenverwaltung {
   void CanvasSetzen(platform::gdi::DeviceContext* canvas);
   // int32 count, then every frame from the last layer to layer 0.
   void Speichern(core::TObjectStream& s) const;
-  // Replaces the frames by those read (new frames on `canvas`); a damaged stream (or a
-  // negative count) leaves the list as it was and passes the error on.
+  // Replaces the frames by those read (new frames on `canvas`); a damaged stream (a negative
+  // count, or more frames than the rest of the stream can hold) leaves the list as it was and
+  // passes the error on. Frames that name the same picture file share its decoded picture.
   void Laden(core::TObjectStream& s, std::string_view dokumentordner,
              platform::gdi::DeviceContext* canvas);
 

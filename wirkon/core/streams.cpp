@@ -147,6 +147,18 @@ std::size_t TObjectStream::Lesen(void* daten, std::size_t n) {
   return got;
 }
 
+std::uint64_t TObjectStream::Restgroesse() {
+  std::iostream& io = *impl_->io;
+  // At the end of the data (Lesen keeps the end mark) nothing is left.
+  if (!io.good()) return 0;
+  const std::streampos hier = io.tellg();
+  if (hier < 0) return 0;
+  io.seekg(0, std::ios::end);
+  const std::streampos ende = io.tellg();
+  io.seekg(hier);
+  return ende > hier ? static_cast<std::uint64_t>(ende - hier) : 0;
+}
+
 void TObjectStream::LesenGenau(void* daten, std::size_t n) {
   if (Lesen(daten, n) != n) throw EDateiBeschaedigt();
 }

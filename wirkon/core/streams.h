@@ -139,6 +139,9 @@ class TObjectStream {
   std::string Inhalt() const;
   void Flush();
 
+  // Bytes left to read; what a count read from the stream can at most stand for.
+  std::uint64_t Restgroesse();
+
   // Raw bytes. Lesen returns how many arrived; LesenGenau throws EDateiBeschaedigt when fewer.
   void Schreiben(const void* daten, std::size_t n);
   std::size_t Lesen(void* daten, std::size_t n);

@@ -1,5 +1,8 @@
 #include "wirkon/programm/einstellungen.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 
 #include "platform/files/inifile.h"
@@ -84,9 +87,27 @@ void ListeSchreiben(dateien::IniText& ini, std::string_view section, std::string
 }  // namespace
 
 std::string StandardAustauschordner() {
-  std::string windows = dateien::windowsFolderPath();
-  if (windows.empty()) windows = "/tmp";
-  return dateien::join(windows, "QUBTemp") + "/";
+  // qubra's own choice, so both meet in one private folder.
+  const dateien::TempFolderChoice c = dateien::chooseTempFolder();
+  if (!c.path.empty()) return c.path + "/";
+  return c.wanted.empty() ? std::string() : c.wanted + "/";
+}
+
+std::string GenutzterAustauschordner(const std::string& eingestellt) {
+  const dateien::TempFolderChoice c = dateien::chooseTempFolder();
+  if (c.path.empty()) return eingestellt;
+  const auto ohneTrenner = [](std::string o) {
+    while (o.size() > 1 && (o.back() == '/' || o.back() == '\\')) o.pop_back();
+    return cp1252::fromUtf8(o);
+  };
+  if (c.fallback && !c.wanted.empty() &&
+      cp1252::equalsIgnoreCase(ohneTrenner(eingestellt), ohneTrenner(c.wanted)))
+    return c.path + "/";
+  struct stat st;
+  if (!eingestellt.empty() && ::stat(dateien::toNative(eingestellt).c_str(), &st) == 0 &&
+      st.st_uid != ::geteuid())
+    return c.path + "/";
+  return eingestellt;
 }
 
 std::string IniPfad(const std::string& programmordner, const TEinstellungen& e) {

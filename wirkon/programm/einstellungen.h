@@ -38,8 +38,14 @@ struct TEinstellungen {
 };
 
 // The exchange folder by default and after a failed read: qubra's temp folder, "QUBTemp" in the
-// Windows folder, with its trailing "/".
+// Windows folder or, when that is not a private folder of the user, in the private fallback
+// folder (the rule qubra chooses by), with its trailing "/"; made when missing.
 std::string StandardAustauschordner();
+
+// The exchange folder that is used for `eingestellt`, the configured one: QUBTemp in the Windows
+// folder gives way to the chosen private folder when another user made it, and so does a folder
+// of another user (whoever can write there could hand qubra a core program).
+std::string GenutzterAustauschordner(const std::string& eingestellt);
 
 // The INI file: the program folder followed by the file's name.
 std::string IniPfad(const std::string& programmordner, const TEinstellungen& e);

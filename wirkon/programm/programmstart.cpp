@@ -14,10 +14,8 @@
 #include <algorithm>
 
 #include "platform/files/paths.h"
-#include "platform/files/windowsfolder.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/station.h"
-#include "platform/text/cp1252.h"
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
@@ -230,12 +228,8 @@ void TProgramm::DokumentAnbinden() {
 editor::TEditordatei& TProgramm::Datei() const { return Editorfenster->Datei->Logik; }
 
 void TProgramm::AustauschpfadeSetzen() {
-  Austauschpfade = AustauschpfadeBilden(Einstellungen.Austauschordner);
-  const std::string standard = StandardAustauschordner();
-  if (platform::cp1252::equalsIgnoreCase(platform::cp1252::fromUtf8(Einstellungen.Austauschordner),
-                                         platform::cp1252::fromUtf8(standard)) &&
-      !platform::files::existsIgnoreCase(standard))
-    platform::files::makePrivateFolder(standard.substr(0, standard.size() - 1));
+  // The choice also makes the default folder, private, when it is missing.
+  Austauschpfade = AustauschpfadeBilden(GenutzterAustauschordner(Einstellungen.Austauschordner));
 }
 
 void TProgramm::MenueAnbinden() {

@@ -45,27 +45,6 @@ bool closedByReceiver(int fd) {
   return ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) == 0;
 }
 
-TEST(Transport, StationIsPrivate) {
-  // A folder left open to others is closed before use.
-  const std::string planned = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/qubwin";
-  ASSERT_EQ(::mkdir(planned.c_str(), 0755), 0);
-  ASSERT_EQ(::chmod(planned.c_str(), 0755), 0);
-  ASSERT_EQ(stationDir(), planned);
-  struct stat st {};
-  ASSERT_EQ(::stat(stationDir().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(st.st_uid, ::getuid());
-}
-
-TEST(Transport, StationBehindALinkIsRefused) {
-  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
-  ASSERT_EQ(::mkdir((runtime + "/fremd").c_str(), 0700), 0);
-  ASSERT_EQ(::symlink((runtime + "/fremd").c_str(), (runtime + "/qubwin").c_str()), 0);
-  EXPECT_TRUE(stationDir().empty());
-  EXPECT_EQ(createWindow("TX", "", {}), 0);
-  EXPECT_EQ(registerWindowMessage("x"), 0u);
-}
-
 // Sets an environment variable for one scope.
 class EnvSetting {
  public:
@@ -89,6 +68,67 @@ class EnvSetting {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+TEST(Transport, StationIsPrivate) {
+  // A folder left open to others is closed before use.
+  const std::string planned = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/qubwin";
+  ASSERT_EQ(::mkdir(planned.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(planned.c_str(), 0755), 0);
+  ASSERT_EQ(stationDir(), planned);
+  struct stat st {};
+  ASSERT_EQ(::stat(stationDir().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+TEST(Transport, AStationBehindALinkIsPassedOverForTheUsersCache) {
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string cache = std::string(std::getenv("HOME")) + "/.cache/qubwin";
+  ASSERT_EQ(::unsetenv("XDG_CACHE_HOME"), 0);
+  ASSERT_EQ(::mkdir((runtime + "/fremd").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink((runtime + "/fremd").c_str(), (runtime + "/qubwin").c_str()), 0);
+  EXPECT_EQ(stationDir(), cache);
+  EXPECT_EQ(refusedStationDir(), runtime + "/qubwin");
+  const HWND h = createWindow("TX", "", {});
+  EXPECT_NE(h, 0);
+  EXPECT_NE(registerWindowMessage("x"), 0u);
+  struct stat st {};
+  EXPECT_EQ(::lstat(detail::registrationPath(h).c_str(), &st), 0);
+  EXPECT_EQ(detail::registrationPath(h).rfind(cache + "/", 0), 0u);
+  EXPECT_EQ(::rmdir((runtime + "/fremd").c_str()), 0) << "nothing was made behind the link";
+  destroyWindow(h);
+}
+
+TEST(Transport, AStationFolderOfAnotherUserIsPassedOver) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant a folder of another user";
+  // A runtime folder shared by all, in which another user made the station's name first.
+  const std::string geteilt = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/geteilt";
+  ASSERT_EQ(::mkdir(geteilt.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(geteilt.c_str(), 01777), 0);
+  const std::string fremd = geteilt + "/qubwin";
+  struct Fall {
+    const char* was;
+    unsigned modus;
+  } faelle[] = {{"open to all", 0777}, {"private", 0700}};
+  EnvSetting runtime("XDG_RUNTIME_DIR", geteilt.c_str());
+  EnvSetting cache("XDG_CACHE_HOME", nullptr);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    ::rmdir(fremd.c_str());
+    ASSERT_EQ(::mkdir(fremd.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(fremd.c_str(), f.modus), 0);
+    ASSERT_EQ(::chown(fremd.c_str(), 65534, 65534), 0);
+    std::string abgelehnt;
+    EXPECT_EQ(detail::computeStationDir(&abgelehnt),
+              std::string(std::getenv("HOME")) + "/.cache/qubwin");
+    EXPECT_EQ(abgelehnt, fremd);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fremd.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, f.modus);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(::rmdir(fremd.c_str()), 0) << "nothing was made in the other user's folder";
+  }
+}
 
 TEST(Transport, WithoutRuntimeFolderTheStationIsInTheUsersCache) {
   // Another user may have taken any name in /tmp; the fallback lies where only we create.

@@ -121,6 +121,38 @@ TEST(Picture, FilesAreFoundWithoutCaseAndMissingOnesCannotBeOpened) {
   EXPECT_EQ(p.loadFromFile(ordner + "/fehlt.wmf"), LoadResult::NotAPicture);
 }
 
+// A picture larger than it is ever shown keeps only an image of that size, each side on its own;
+// a JPEG file is decoded at the smallest scale that covers it. Its own size stays known.
+TEST(Picture, ALargePictureKeepsOnlyWhatIsShown) {
+  QImage gross(1600, 200, QImage::Format_RGB32);
+  gross.fill(qRgb(255, 0, 0));
+  for (int y = 0; y < 200; ++y)
+    for (int x = 800; x < 1600; ++x) gross.setPixel(x, y, qRgb(0, 0, 255));
+  struct Fall {
+    const char* endung;
+    const char* format;
+    QSize gezeigt;
+    QSize behalten;
+  } faelle[] = {
+      {".jpg", "JPG", QSize(300, 400), QSize(300, 200)},
+      {".jpg", "JPG", QSize(100, 20), QSize(100, 20)},
+      {".bmp", "BMP", QSize(300, 400), QSize(300, 200)},
+      {".bmp", "BMP", QSize(2000, 400), QSize(1600, 200)},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.endung) + " " + std::to_string(f.gezeigt.width()));
+    Picture p;
+    ASSERT_EQ(p.loadFromBytes(Kodiert(gross, f.format), f.endung, kMaxSide, f.gezeigt),
+              LoadResult::Loaded);
+    EXPECT_EQ(p.width(), 1600);
+    EXPECT_EQ(p.height(), 200);
+    EXPECT_EQ(p.image().size(), f.behalten);
+    const QImage s = p.stretched(40, 10);
+    EXPECT_TRUE(Nahe(s.pixel(5, 5), qRgb(255, 0, 0)));
+    EXPECT_TRUE(Nahe(s.pixel(35, 5), qRgb(0, 0, 255)));
+  }
+}
+
 TEST(Picture, StretchingFillsTheWholeImageAndShowsWhiteThroughTransparency) {
   Picture p;
   ASSERT_EQ(p.loadFromBytes(Kodiert(Vorlage(), "BMP"), ".bmp"), LoadResult::Loaded);

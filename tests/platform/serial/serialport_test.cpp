@@ -133,6 +133,32 @@ TEST(SerialPort, MissingDevicesAndOtherFilesAreRefused) {
   EXPECT_FALSE(port.write("x"));
 }
 
+TEST(SerialPort, OnlyTerminalsOfTheUserOrOfRootAreAccepted) {
+  struct Fall {
+    uid_t besitzer, benutzer;
+    bool angenommen;
+  } faelle[] = {
+      {1000, 1000, true}, {0, 1000, true}, {1001, 1000, false}, {0, 0, true}, {1000, 0, false}};
+  for (const Fall& f : faelle)
+    EXPECT_EQ(terminalOwnerAccepted(f.besitzer, f.benutzer), f.angenommen)
+        << f.besitzer << " " << f.benutzer;
+}
+
+TEST(SerialPort, APseudoTerminalOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the terminal to another user";
+  Gegenstelle g;
+  ASSERT_EQ(::chown(g.path().c_str(), 65534, static_cast<gid_t>(-1)), 0);
+  // Behind a port name, as a planted link would put it.
+  const std::string link = qubtest::scratchDir() + "/COM5";
+  ASSERT_EQ(::symlink(g.path().c_str(), link.c_str()), 0);
+  SerialPort port;
+  EXPECT_FALSE(port.open(link, {}));
+  EXPECT_NE(port.error().find("another user"), std::string::npos) << port.error();
+  EXPECT_FALSE(port.isOpen());
+  ASSERT_EQ(::chown(g.path().c_str(), 0, static_cast<gid_t>(-1)), 0);
+  EXPECT_TRUE(port.open(link, {})) << port.error();
+}
+
 TEST(SerialPort, AHangUpIsReportedOnceAndStopsTheEvents) {
   Gegenstelle g;
   SerialPort port;

@@ -169,6 +169,74 @@ TEST(Tempordner, ProgrammNenntDenOrdner) {
   }
 }
 
+// Folders that another user planted where the program makes its own: each is passed over with
+// a message that names it, and nothing is written into it.
+TEST(Tempordner, OrdnerEinesAnderenBenutzersWerdenNichtBenutzt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant folders of another user";
+  constexpr uid_t kAnderer = 65534;
+  const std::string prog =
+      qubtest::makeProgramFolder("prog", {"qubra", "qubmess.dll", "qubmath.dll"});
+  const std::string log = qubtest::scratchDir() + "/boxes.log";
+  const std::string lauf = std::getenv("XDG_RUNTIME_DIR");
+  const std::string heim = std::getenv("HOME");
+  const auto fremderOrdner = [&](const std::string& pfad, unsigned modus) {
+    ASSERT_EQ(::mkdir(pfad.c_str(), 0700), 0) << pfad;
+    ASSERT_EQ(::chmod(pfad.c_str(), modus), 0);
+    ASSERT_EQ(::chown(pfad.c_str(), kAnderer, kAnderer), 0);
+  };
+  const std::string fremd = qubtest::makeTempDir("fremd") + "/ordner";
+  fremderOrdner(fremd, 0777);
+  const std::string w1 = qubtest::makeTempDir("w1"), w2 = qubtest::makeTempDir("w2"),
+                    w3 = qubtest::makeTempDir("w3");
+  fremderOrdner(w1 + "/QUBTemp", 0777);
+  ASSERT_EQ(::symlink(fremd.c_str(), (w2 + "/QUBTemp").c_str()), 0);
+  // A runtime folder that all users share, in which another user took the station's name.
+  const std::string geteilt = qubtest::makeTempDir("geteilt");
+  ASSERT_EQ(::chmod(geteilt.c_str(), 01777), 0);
+  fremderOrdner(geteilt + "/qubwin", 0777);
+
+  const auto tempAbgelehnt = [&lauf](const std::string& windows) {
+    return "1|QUBRA 2002|Der temporäre Ordner \"" + windows +
+           "/QUBTemp\" gehört einem anderen Benutzer oder ist eine symbolische Verknüpfung; er "
+           "wird aus Sicherheitsgründen nicht benutzt. QUBRA 2002 verwendet stattdessen den "
+           "Ordner \"" +
+           lauf + "/qubra/QUBTemp\".|1\n";
+  };
+  struct Fall {
+    const char* was;
+    std::string windows, laufzeit;
+    std::string gepflanzt;  // stays empty
+    std::string temp;       // the temp folder used
+    std::string meldung;
+  } faelle[] = {
+      {"temp folder of another user", w1, lauf, w1 + "/QUBTemp", lauf + "/qubra/QUBTemp",
+       tempAbgelehnt(w1)},
+      {"temp folder a link to another user's folder", w2, lauf, fremd, lauf + "/qubra/QUBTemp",
+       tempAbgelehnt(w2)},
+      {"window station of another user", w3, geteilt, geteilt + "/qubwin", w3 + "/QUBTemp",
+       "3|QUBRA 2002|Der Ordner \"" + geteilt +
+           "/qubwin\" für die Verbindung der Programme gehört einem anderen Benutzer oder ist "
+           "eine symbolische Verknüpfung; er wird aus Sicherheitsgründen nicht benutzt. QUBRA 2002 "
+           "verwendet stattdessen den Ordner \"" +
+           heim + "/.cache/qubwin\".|1\n"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    ::unlink(log.c_str());
+    const Umgebung windir("QUBRA_WINDIR", f.windows);
+    const Umgebung runtime("XDG_RUNTIME_DIR", f.laufzeit);
+    const Umgebung cache("XDG_CACHE_HOME", std::nullopt);
+    auto p = process::start(prog + "/qubra", {"/MEHRERE"});
+    ASSERT_TRUE(p);
+    // Prepared for compiling at creation, var.dat made at the first activation.
+    EXPECT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(f.temp + "/var.dat"); }));
+    p->terminate();
+    EXPECT_EQ(p->wait(10000), 0);
+    EXPECT_EQ(files::readFile(log).value_or(""), f.meldung);
+    EXPECT_TRUE(std::filesystem::is_empty(f.gepflanzt));
+  }
+}
+
 // A second instance that ends empties the shared temp folder; a start in the first one then
 // says which file is gone instead of waiting for a compile that never began.
 class FehlendeTempdatei : public ::testing::Test {

@@ -195,16 +195,44 @@ TEST(Kompression, BlockEntpackenRandfaelle) {
   EXPECT_FALSE(lzrw1kh::BlockEntpacken(bytes({0x40, 0x80}), aus, 100));
 }
 
+// The stated size as little-endian bytes 4..7 of a stream.
+std::string MitGroesse(std::string strom, std::uint32_t groesse) {
+  for (int i = 0; i < 4; ++i) strom[4 + i] = static_cast<char>(groesse >> (8 * i));
+  return strom;
+}
+
 TEST(Kompression, GoodMitZuGrosserGroesseBehaeltDasDekodierte) {
-  std::string strom = StromPacken("Hallo Welt, Hallo Welt", TCompressMode::Good);
-  strom[4] = char(0xFF);
-  strom[5] = char(0xFF);
-  strom[6] = char(0xFF);
-  strom[7] = char(0x7F);  // 2 GB claimed
+  // 64 MB claimed: more than the data, still a size a picture may have.
+  const std::string strom =
+      MitGroesse(StromPacken("Hallo Welt, Hallo Welt", TCompressMode::Good), 64u << 20);
   const StromEntpackt aus = StromEntpacken(strom, "x");
   EXPECT_EQ(aus.fehler, "Lzrw1 (LZH decompression) : Original and compressed sizes do not match !");
   EXPECT_EQ(aus.daten.substr(0, 22), "Hallo Welt, Hallo Welt");
   EXPECT_LT(aus.daten.size(), 1000u);  // the zero bits past the end do not run on
+}
+
+// A size beyond the largest picture (16384 x 16384 at 32 bits) is refused before anything is
+// decoded, and a Fast stream whose chunks run past its stated size is not decoded further.
+TEST(Kompression, NiemalsMehrAlsDasGroessteBild) {
+  const std::string nullen(32768, '\0');
+  for (const TCompressMode m : {TCompressMode::Good, TCompressMode::Fast}) {
+    const std::string gepackt = StromPacken(nullen, m);
+    EXPECT_TRUE(GepacktesBildZulaessig(MitGroesse(gepackt, kGroessteEntpackteGroesse)));
+    const std::string bombe = MitGroesse(gepackt, kGroessteEntpackteGroesse + 1);
+    EXPECT_FALSE(GepacktesBildZulaessig(bombe));
+    const StromEntpackt aus = StromEntpacken(bombe, "x");
+    EXPECT_EQ(aus.fehler, "Lzrw1 : the uncompressed size is too large : x");
+    EXPECT_TRUE(aus.daten.empty());
+  }
+  EXPECT_TRUE(GepacktesBildZulaessig("BM"));  // no stream: nothing stated
+
+  // 4000 chunks of 32768 zero bytes each (125 MB) behind a stated size of 100 bytes.
+  const std::string stueck = StromPacken(nullen, TCompressMode::Fast).substr(8);
+  std::string fast = MitGroesse(std::string(kKennungFast) + "    ", 100);
+  for (int i = 0; i < 4000; ++i) fast += stueck.substr(0, stueck.size() - 3);  // not the end
+  const StromEntpackt aus = StromEntpacken(fast, "f");
+  EXPECT_FALSE(aus.fehler.empty());
+  EXPECT_LE(aus.daten.size(), 32768u);
 }
 
 TEST(Kompression, FremdeUndAbgeschnitteneStroeme) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QSlider>
 
@@ -37,6 +39,7 @@
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/fensterdatei.h"
 #include "qubra/project/lzrw1.h"
+#include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
 #include "qubra/project/qubsave.h"
 #include "tests/qubra/main/programstate.h"
@@ -242,9 +245,10 @@ TEST_F(Projektdatei, SavedLoadedAndSavedAgainIsByteIdentical) {
   ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 3);
   EXPECT_EQ(Ablaufmodus, 1);
   EXPECT_EQ(Lesen(PfadKernExe), kElf);
+  EXPECT_TRUE(KernExeAusDatei);
   struct stat st {};
   ASSERT_EQ(::stat(PfadKernExe.c_str(), &st), 0);
-  EXPECT_TRUE(st.st_mode & S_IXUSR);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // carried for the next save, never run
   EXPECT_EQ(Lesen(Tempverzeichnis + "/projekt.wkn"), "WKN-Dokument");
   EXPECT_EQ(ComAblagen[1].Ablagen[1].Anzahl, kAblagegroesse);
   EXPECT_EQ(CassyAblagen[1].Messwerte[1].Werte[65534], (TCassywert{R(65534), R(-0.25 * 65534)}));
@@ -341,28 +345,32 @@ TEST_F(Projektdatei, EdgeCases) {
        [&](const std::string& bytes) {
          EXPECT_EQ(Vorschau(bytes, ordner).size(), QSize(200, 148));
        }},
-      {"immediate start: kern.exe carried, mode taken, executable",
+      {"immediate start: kern.exe carried, mode taken, never executable",
        [&] {
          form->Sofortstartmodus = 1;
          Ablaufmodus = 1;
          files::writeFileAtomic(PfadKernExe, kElf);
+         ::chmod(PfadKernExe.c_str(), 0755);
        },
        [&](const std::string&) {
          EXPECT_EQ(Ablaufmodus, 1);
          EXPECT_EQ(form->Sofortstartmodus, 1);
+         EXPECT_TRUE(KernExeAusDatei);
+         EXPECT_EQ(Lesen(PfadKernExe), kElf);
          struct stat st {};
          ASSERT_EQ(::stat(PfadKernExe.c_str(), &st), 0);
-         EXPECT_TRUE(st.st_mode & S_IXUSR);
+         EXPECT_EQ(st.st_mode & 0777, 0600u);
        }},
-      {"immediate start with a program compiled elsewhere: dropped, compiled at first start",
+      {"immediate start with a program compiled elsewhere: carried alike, compiled at first start",
        [&] {
          form->Sofortstartmodus = 0;
          Ablaufmodus = 0;
-         files::writeFileAtomic(PfadKernExe, "MZ\x90\0windows program");
+         files::writeFileAtomic(PfadKernExe, std::string("MZ\x90\0windows program", 19));
        },
        [&](const std::string&) {
-         EXPECT_EQ(Ablaufmodus, 255);
-         EXPECT_FALSE(std::filesystem::exists(PfadKernExe));
+         EXPECT_EQ(Ablaufmodus, 0);
+         EXPECT_TRUE(KernExeAusDatei);
+         EXPECT_EQ(Lesen(PfadKernExe), std::string("MZ\x90\0windows program", 19));
        }},
       {"immediate start without its program file: compiled at the first start",
        [&] {
@@ -373,6 +381,7 @@ TEST_F(Projektdatei, EdgeCases) {
        [&](const std::string&) {
          EXPECT_EQ(form->Sofortstartmodus, 1);
          EXPECT_EQ(Ablaufmodus, 255);
+         EXPECT_FALSE(KernExeAusDatei);
        }},
       {"immediate start before the first compile: an ordinary project",
        [&] {
@@ -725,6 +734,80 @@ TEST_F(Projektdatei, ReaderOverCutAndCountChangedProjects) {
       const int c = lesen(b);
       EXPECT_TRUE(c == 1 || c == 201) << o << " " << wert;
     }
+}
+
+// Address space that a read may take beyond what the process maps before it.
+constexpr std::size_t kSpielraum = 256u << 20;
+
+// A picture packed in Fast chunks of zero bytes that states 1.9 GB: a file of 2 MB, more than the
+// largest picture (16384 x 16384 pixels) unpacked. The project and the output-window file that
+// carry it are damaged; the read refuses it before anything is unpacked.
+TEST_F(Projektdatei, APictureBombIsRefusedAsDamagedInBoundedMemory) {
+  constexpr std::uint32_t kStuecke = 58000;
+  const std::string stueck = StromPacken(std::string(32768, '\0'), TCompressMode::Fast).substr(8);
+  const std::string voll = stueck.substr(0, stueck.size() - 3), ende = stueck.substr(voll.size());
+  std::string bombe(kKennungFast);
+  for (int i = 0; i < 4; ++i) bombe.push_back(static_cast<char>((kStuecke * 32768u) >> (8 * i)));
+  for (std::uint32_t i = 0; i < kStuecke; ++i) bombe += voll;
+  bombe += ende;
+  Tgedit* f = Fenster("Bombe");
+  f->Ablauf().HintergrundbildZustand = 1;
+  files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), bombe);
+  ASSERT_EQ(Speichern(ziel), 1);
+  const std::string modul = ordner + "/bombe.out";
+  ASSERT_EQ(AusgabefensterdateiSchreiben(*f, modul, true), 1);
+  Zuruecksetzen();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(
+                  kSpielraum,
+                  [&] {
+                    Tgedit* gelesen = nullptr;
+                    return ProjektdateiLesen(*form, ziel, true) == 201 &&
+                           AusgabefensterdateiLesen(modul, *form, gelesen) == 201 &&
+                           protokoll.texte() == std::vector<std::string>(2, "Datei ist beschädigt");
+                  }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+// Windows that show one picture share its unpacked bitmap: six windows on a picture of
+// 4096 x 4096 pixels (64 MB unpacked) are read with 256 MB to spare.
+TEST_F(Projektdatei, ASharedPictureIsUnpackedOnce) {
+  QImage b(4096, 4096, QImage::Format_RGB32);
+  b.fill(qRgb(0, 90, 200));
+  QByteArray bmp;
+  QBuffer puffer(&bmp);
+  puffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(b.save(&puffer, "BMP"));
+  const std::string gepackt = StromPacken(
+      std::string_view(bmp.constData(), static_cast<std::size_t>(bmp.size())), TCompressMode::Fast);
+  for (int i = 0; i < 6; ++i) {
+    Tgedit* f = Fenster("F" + std::to_string(i));
+    f->Ablauf().HintergrundbildZustand = 1;
+    f->Hintergrundbilddatei = "c:\\bilder\\blau.bmp";
+    f->Hintergrundbilddatum = 5;
+    files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
+  }
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 6);
+  const uchar* bits =
+      form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Hintergrundbild.constBits();
+  ASSERT_NE(bits, nullptr);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(Bildfarbe(i), qRgb(0, 90, 200)) << i;
+    EXPECT_EQ(form->AusgabefensterListe.ElementAls<Tgedit>(i)->Ablauf().Hintergrundbild.constBits(),
+              bits)
+        << i;
+  }
+  Zuruecksetzen();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(kSpielraum,
+                                             [&] {
+                                               return ProjektdateiLesen(*form, ziel, true) == 1 &&
+                                                      Bildfarbe(5) == qRgb(0, 90, 200);
+                                             }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Projektdatei, MainWindowLargerThanTheDesktopIsKeptToIt) {

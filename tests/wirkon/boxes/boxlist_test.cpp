@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,6 +154,70 @@ TEST(BoxList, LoadingGivesBackTheLayersAndBytes) {
   EXPECT_THROW(Lesen(gelesen, eins.substr(0, eins.size() - 3), dok),
                wirkon::core::EDateiBeschaedigt);
   EXPECT_EQ(Gespeichert(gelesen), eins);
+  BildmeldungSetzen(nullptr);
+}
+
+// A document of frames that all show one large picture: the picture is decoded once, at the
+// scale the drawing area needs, and the frames share it. Four frames on an 8192 x 8192 JPEG load
+// with 128 MB of address space to spare (one full decoding alone takes 256 MB).
+TEST(BoxList, FramesOnOneLargePictureShareItAtTheSizeShown) {
+  const std::string dok = qubtest::makeTempDir("dokument");
+  {
+    QImage grau(8192, 8192, QImage::Format_Grayscale8);
+    grau.fill(90);
+    BildDatei(dok + "/gross.jpg", grau, "JPG");
+  }
+  TBoxList l;
+  for (int i = 0; i < 4; ++i) {
+    TPictureBox* r = l.RahmenErzeugen(nullptr, {300, 200}, {10 + 100 * i, 20});
+    r->BildAnlegen(1);
+    r->Ordner = dok + "/";
+    r->Dateiname = "gross.jpg";
+  }
+  const std::string dokument = Gespeichert(l);
+  const auto laden = [&](TBoxList& gelesen) {
+    Lesen(gelesen, dokument, dok);
+    bool gut = gelesen.Anzahl() == 4;
+    for (int i = 0; gut && i < 4; ++i) {
+      const TPictureBox& r = *gelesen.Rahmen(i);
+      gut = r.BildGueltig == 1 && r.Bitmap().width() == 299 && r.Bildobjekt() &&
+            r.Bildobjekt() == gelesen.Rahmen(0)->Bildobjekt() && r.Bildobjekt()->width() == 8192 &&
+            r.Bildobjekt()->image().width() <= kZeichenbreite &&
+            r.Bildobjekt()->image().height() <= kZeichenhoehe;
+    }
+    return gut;
+  };
+  TBoxList gelesen;
+  EXPECT_TRUE(laden(gelesen));
+  EXPECT_LT(std::abs(qGray(gelesen.Rahmen(3)->Bitmap().image().pixel(100, 100)) - 90), 20);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(128u << 20,
+                                             [&] {
+                                               TBoxList imKind;
+                                               return laden(imKind);
+                                             }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+// A count of frames that the rest of the document cannot hold is refused before any frame is
+// read: no picture is looked for, and the list stays as it was.
+TEST(BoxList, ACountBeyondWhatTheDocumentHoldsIsRefusedAtOnce) {
+  TBoxList l;
+  TPictureBox* r = l.RahmenErzeugen(nullptr, {30, 30}, {10, 20});
+  r->BildAnlegen(1);
+  r->Dateiname = "fehlt.jpg";
+  std::vector<std::string> meldungen;
+  BildmeldungSetzen([&](const std::string& t) { meldungen.push_back(t); });
+  const std::string ein = Gespeichert(l);
+  for (const std::int32_t anzahl : {2, 1000000, 0x7FFFFFFF}) {
+    std::string bytes = ein;
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(anzahl >> (8 * i));
+    TBoxList gelesen;
+    Neu(gelesen, 'Z');
+    EXPECT_THROW(Lesen(gelesen, bytes), wirkon::core::EDateiBeschaedigt) << anzahl;
+    EXPECT_EQ(Ebenen(gelesen), "Z");
+  }
+  EXPECT_TRUE(meldungen.empty());
   BildmeldungSetzen(nullptr);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -46,6 +48,39 @@ TEST(Einstellungen, FirstStartCreatesTheKeyAndReadsDefaults) {
   EXPECT_TRUE(s.e.Konstanten.empty());
   EXPECT_TRUE(s.e.StandardSchlagwoerter.empty());
   for (const std::string& pfad : s.e.ZuletztGeoeffnet) EXPECT_TRUE(pfad.empty());
+}
+
+// Without a home the exchange folder is qubra's private fallback, never a fixed shared path.
+TEST(Einstellungen, WithoutAHomeTheExchangeFolderIsPrivate) {
+  const std::string lauf = std::getenv("XDG_RUNTIME_DIR");  // a private one
+  ::unsetenv("HOME");
+  ::unsetenv("QUBRA_WINDIR");
+  EXPECT_EQ(StandardAustauschordner(), lauf + "/qubra/QUBTemp/");
+  struct stat st {};
+  ASSERT_EQ(::lstat((lauf + "/qubra/QUBTemp").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// The exchange folder in use: QUBTemp of another user in the Windows folder, stored as the
+// default, and any folder of another user give way to qubra's private choice.
+TEST(Einstellungen, AnExchangeFolderOfAnotherUserIsNotUsed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant folders of another user";
+  const std::string qubtemp = Windows() + "/QUBTemp";
+  std::filesystem::create_directories(Windows());
+  ASSERT_EQ(::mkdir(qubtemp.c_str(), 0777), 0);
+  ASSERT_EQ(::chown(qubtemp.c_str(), 65534, 65534), 0);
+  const std::string fremd = qubtest::makeTempDir("fremd");
+  ASSERT_EQ(::chown(fremd.c_str(), 65534, 65534), 0);
+  const std::string eigen = qubtest::makeTempDir("eigen") + "/";
+  const std::string privat = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/qubra/QUBTemp/";
+  struct Fall {
+    std::string eingestellt, genutzt;
+  } faelle[] = {{qubtemp + "/", privat}, {qubtemp, privat}, {Windows() + "/qubtemp/", privat},
+                {fremd + "/", privat},   {eigen, eigen},    {"/gibt/es/nicht/", "/gibt/es/nicht/"}};
+  for (const Fall& f : faelle)
+    EXPECT_EQ(GenutzterAustauschordner(f.eingestellt), f.genutzt) << f.eingestellt;
+  EXPECT_EQ(StandardAustauschordner(), privat);
+  EXPECT_TRUE(std::filesystem::is_empty(qubtemp));
 }
 
 // The registry's value: an empty one becomes the default; a set one names the file read.

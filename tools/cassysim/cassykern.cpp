@@ -168,12 +168,12 @@ std::vector<std::uint8_t> encodeStream(const std::vector<std::int16_t>& values,
 }
 
 Core::Core() {
-  // Input A: a wave with spikes (absolute items), steep parts (one step) and flat tops (two
-  // small steps); input B a slower, smaller one.
+  // Input A: a wave with spikes (absolute items), slopes (one step) and clipped tops (two
+  // small steps); input B a smaller one.
   for (int i = 0; i < 200; ++i) {
     const double phase = 2 * M_PI * i / 50;
-    waveform[0].push_back(
-        static_cast<std::int16_t>(std::lround(1500 * std::sin(phase)) + (i % 25 == 7 ? 800 : 0)));
+    const long wave = std::lround(std::fmax(-1200, std::fmin(1200, 1500 * std::sin(phase))));
+    waveform[0].push_back(static_cast<std::int16_t>(wave + (i % 25 == 7 ? 800 : 0)));
     waveform[1].push_back(static_cast<std::int16_t>(std::lround(300 * std::sin(phase + 1))));
   }
 }

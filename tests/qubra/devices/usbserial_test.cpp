@@ -39,6 +39,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A counter of the HID shim (loaded as the hidapi library).
 int ShimZaehler(const char* name) {
+  EXPECT_TRUE(platform::hid::available());
   void* lib = dlopen("libhidapi-hidraw.so.0", RTLD_NOW | RTLD_NOLOAD);
   if (!lib) return -1;
   const auto f = reinterpret_cast<int (*)()>(dlsym(lib, name));

@@ -183,9 +183,8 @@ bool TCASSYSerial::Befehl(int position, int befehl, int antwortlaenge) {
     return true;
   }
 
-  const std::size_t soll =
-      std::min<std::size_t>(static_cast<std::size_t>(std::max(antwortlaenge, 0)) + 1,
-                            kAntwortgroesse);
+  const std::size_t soll = std::min<std::size_t>(
+      static_cast<std::size_t>(std::max(antwortlaenge, 0)) + 1, kAntwortgroesse);
   int grenze = Zeitgrenze(befehl);
   if (USB() && ProduktId() == kLangsamesProdukt) grenze *= 2;
   const auto warten = [this](int ms) { return waitForInput(ms); };
@@ -317,8 +316,8 @@ void TCASSYSerial::RecorderEinstellen(int position, int anzahl, int triggerRoh, 
   WortAnhaengen(wort16(intervall * 100000));
   WortAnhaengen(wort16(anzahl));
   ByteAnhaengen(static_cast<std::uint8_t>(triggerCode));
-  WortAnhaengen(static_cast<std::uint16_t>(
-      static_cast<std::int16_t>(gerundetIn(triggerRoh, -32768, 32767))));
+  WortAnhaengen(
+      static_cast<std::uint16_t>(static_cast<std::int16_t>(gerundetIn(triggerRoh, -32768, 32767))));
   Pruefen(Befehl(position, 26, 0), "Oscilloscope error in CASSY " + Nummer(position));
 }
 
@@ -337,8 +336,7 @@ int TCASSYSerial::RecorderZustand(int position) {
   return AntwortWort(2);
 }
 
-int TCASSYSerial::RecorderLesen(int position, int eingang, int schritt, int anzahl,
-                                int erster) {
+int TCASSYSerial::RecorderLesen(int position, int eingang, int schritt, int anzahl, int erster) {
   WortAnhaengen(static_cast<std::uint16_t>(erster));
   WortAnhaengen(static_cast<std::uint16_t>(anzahl));
   WortAnhaengen(static_cast<std::uint16_t>(schritt));
@@ -454,8 +452,7 @@ void TCASSYSerial::AusgangSenden(int position, int ausgang) {
   WortAnhaengen(static_cast<std::uint16_t>(w[1]));
   WortAnhaengen(static_cast<std::uint16_t>(w[0]));
   Pruefen(Befehl(position, ausgang == kAusgangX ? 49 : 65, 0),
-          std::string("Invalid output ") + (ausgang == kAusgangX ? "X" : "Y") +
-              Nummer(position));
+          std::string("Invalid output ") + (ausgang == kAusgangX ? "X" : "Y") + Nummer(position));
 }
 
 void TCASSYSerial::FunktionsgeneratorSetzen(int position, std::uint8_t form, double amplitude,

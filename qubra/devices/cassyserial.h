@@ -78,9 +78,8 @@ class TCASSYSerial : public TCustomUSBSerial {
   // Values decoded into Werte(); at most `anzahl` and the array's size are stored.
   int RecorderLesen(int position, int eingang, int schritt, int anzahl, int erster);
   // Mode 0 switches the counter off; `wert`, `wort`, `b1` and `b2` as the mode needs them.
-  void ZaehlerEinstellen(int position, int eingang, int modus, bool zuruecksetzen,
-                         double wert = 0, std::uint16_t wort = 0, std::uint8_t b1 = 0,
-                         std::uint8_t b2 = 0);
+  void ZaehlerEinstellen(int position, int eingang, int modus, bool zuruecksetzen, double wert = 0,
+                         std::uint16_t wort = 0, std::uint8_t b1 = 0, std::uint8_t b2 = 0);
   std::int32_t ZaehlerStand(int position, int eingang);
   void RelaisSetzen(int position, std::uint8_t relais);
   void QuelleSetzen(int position, double faktor);

@@ -337,8 +337,8 @@ class LibraryRoute : public LinkRoute {
       const auto jetzt = std::chrono::steady_clock::now();
       if (jetzt >= ende) return false;
       const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(ende - jetzt);
-      std::this_thread::sleep_for(std::min(rest + std::chrono::milliseconds(1),
-                                           std::chrono::milliseconds(2)));
+      std::this_thread::sleep_for(
+          std::min(rest + std::chrono::milliseconds(1), std::chrono::milliseconds(2)));
     }
   }
 

@@ -42,7 +42,7 @@ std::vector<std::uint8_t> encodeStream(const std::vector<std::int16_t>& values,
                                        std::array<int, 3>* kinds = nullptr);
 
 struct Module {
-  int id = 0;  // 0: no module here
+  int id = 0;                                       // 0: no module here
   std::array<std::vector<std::int16_t>, 2> analog;  // scripted raw values per input, in turn
   std::array<std::size_t, 2> analogNext{};
   std::array<std::int32_t, 2> counter{};

@@ -80,9 +80,9 @@ struct Sim {
   void flush(Face& f) {
     while (!f.out.empty() && f.fd >= 0) {
       const std::string& s = f.out.front();
-      const ssize_t n = f.kind == Kind::Pty ? ::write(f.fd, s.data(), s.size())
-                                            : ::send(f.fd, s.data(), s.size(),
-                                                     MSG_DONTWAIT | MSG_NOSIGNAL);
+      const ssize_t n = f.kind == Kind::Pty
+                            ? ::write(f.fd, s.data(), s.size())
+                            : ::send(f.fd, s.data(), s.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return;  // full: the rest goes when it can
       if (static_cast<std::size_t>(n) < s.size() && f.kind == Kind::Pty) {
@@ -255,8 +255,8 @@ struct Sim {
       if (pos < 1 || pos > 8) return "";
       std::string s;
       for (std::int16_t v : core.lastStream[pos][input == "B"]) s += std::to_string(v) + ",";
-      return s + " " + std::to_string(core.lastKinds[0]) + " " +
-             std::to_string(core.lastKinds[1]) + " " + std::to_string(core.lastKinds[2]);
+      return s + " " + std::to_string(core.lastKinds[0]) + " " + std::to_string(core.lastKinds[1]) +
+             " " + std::to_string(core.lastKinds[2]);
     }
     return "unknown";
   }
@@ -373,7 +373,8 @@ int main(int argc, char** argv) {
   addr.sun_family = AF_UNIX;
   std::strcpy(addr.sun_path, socketPath.c_str());
   ::unlink(socketPath.c_str());
-  if (sim.listenFd < 0 || bind(sim.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+  if (sim.listenFd < 0 ||
+      bind(sim.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       listen(sim.listenFd, 16) != 0)
     return 1;
 

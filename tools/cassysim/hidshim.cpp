@@ -47,7 +47,7 @@ __attribute__((visibility("default"))) int hid_init(void) { return 0; }
 __attribute__((visibility("default"))) int hid_exit(void) { return 0; }
 
 __attribute__((visibility("default"))) hid_device_info* hid_enumerate(unsigned short vendor,
-                                                                       unsigned short product) {
+                                                                      unsigned short product) {
   const char* socketPath = getenv("CASSYSIM_HID");
   std::string reply;
   const int fd = cassysim::connectAs(socketPath, "hid-enum", reply);
@@ -122,9 +122,7 @@ __attribute__((visibility("default"))) void hid_close(hid_device* d) {
   --openDevices;
 }
 
-__attribute__((visibility("default"))) const wchar_t* hid_error(hid_device*) {
-  return L"cassysim";
-}
+__attribute__((visibility("default"))) const wchar_t* hid_error(hid_device*) { return L"cassysim"; }
 
 __attribute__((visibility("default"))) int cassysim_hid_reads_after_failure(void) {
   return readsAfterFailure.load();

@@ -105,7 +105,8 @@ TEST(CASSYSerial, FrameAddressesPositionsAndDoublesEveryEscFromTheCommandOn) {
 }
 
 TEST(CASSYSerial, BroadcastsAndResetsPauseWithoutReading) {
-  for (const auto& [position, befehl] : std::vector<std::pair<int, int>>{{0, 27}, {1, 0}, {2, 13}}) {
+  for (const auto& [position, befehl] :
+       std::vector<std::pair<int, int>>{{0, 27}, {1, 0}, {2, 13}}) {
     Speicherlink s;
     s.Weg->Antworten.push_back({1, 2, 3});
     EXPECT_TRUE(s.Link.Befehl(position, befehl, 2));
@@ -119,11 +120,9 @@ TEST(CASSYSerial, BroadcastsAndResetsPauseWithoutReading) {
 }
 
 TEST(CASSYSerial, SilentDeviceFailsAfterTheCommandsTimeOut) {
-  const std::vector<std::pair<int, int>> faelle = {{1, 100},   {3, 4000},   {4, 4000},
-                                                   {15, 4000}, {10, 200},   {11, 200},
-                                                   {45, 200},  {46, 200},   {50, 1000},
-                                                   {88, 100000}, {92, 100000}, {93, 100000},
-                                                   {29, 100}};
+  const std::vector<std::pair<int, int>> faelle = {
+      {1, 100},  {3, 4000},  {4, 4000},    {15, 4000},   {10, 200},    {11, 200}, {45, 200},
+      {46, 200}, {50, 1000}, {88, 100000}, {92, 100000}, {93, 100000}, {29, 100}};
   for (const auto& [befehl, grenze] : faelle) {
     Speicherlink s;
     EXPECT_FALSE(s.Link.Befehl(1, befehl, 2));
@@ -178,8 +177,7 @@ TEST(CASSYSerial, ErrorTextPerOperation) {
       {[](TCASSYSerial& l) { l.AusgangSetzen(4, 1, 1, 2); }, "Invalid output Y4"},
       {[](TCASSYSerial& l) { l.FunktionsgeneratorSetzen(5, 1, 1.0, 0, 0, 0); },
        "Function generator error in CASSY 5"},
-      {[](TCASSYSerial& l) { l.DigitalausgangSetzen(6, 3); },
-       "Invalid digital output at CASSY 6"},
+      {[](TCASSYSerial& l) { l.DigitalausgangSetzen(6, 3); }, "Invalid digital output at CASSY 6"},
   };
   for (const Fall& f : faelle) {
     Speicherlink s;
@@ -208,11 +206,10 @@ TEST(CASSYSerial, ConversionsOfTheRanges) {
     double wert;
   };
   const std::vector<Fall> faelle = {
-      {2000, 72, 10.0},   {-2000, 240, -0.1}, {2000, 8, 100},    {1000, 40, 15},
-      {2000, 104, 3},     {2000, 64, 1},      {2000, 96, 0.3},   {2000, 144, 3},
-      {2000, 176, 1},     {2000, 208, 0.3},   {1000, 0, 5},      {2000, 32, 3},
-      {2000, 264, 1},     {2000, 360, 1},     {2000, 75, 10.0},  {-37, 1000, -37},
-      {2000, 135, 10.0},
+      {2000, 72, 10.0}, {-2000, 240, -0.1}, {2000, 8, 100}, {1000, 40, 15}, {2000, 104, 3},
+      {2000, 64, 1},    {2000, 96, 0.3},    {2000, 144, 3}, {2000, 176, 1}, {2000, 208, 0.3},
+      {1000, 0, 5},     {2000, 32, 3},      {2000, 264, 1}, {2000, 360, 1}, {2000, 75, 10.0},
+      {-37, 1000, -37}, {2000, 135, 10.0},
   };
   for (const Fall& f : faelle) {
     EXPECT_DOUBLE_EQ(TCASSYSerial::RohAlsWert(f.roh, f.bereich), f.wert) << f.bereich;
@@ -295,10 +292,10 @@ TEST(CASSYSerial, ModuleTypesFromTheirIds) {
   EXPECT_EQ(sim.Rahmen().size(), 1u);
   std::vector<int> befehle;
   for (const std::string& r : rahmen) befehle.push_back(std::stoi(r.substr(r.find(' ') + 1)));
-  const std::vector<int> erwartet = {1, 28, 34, 35, 47, 43, 44,  // Sensor-CASSY
-                                     1, 28, 49, 50,              // type 2
-                                     1, 83, 28, 49, 65, 50,      // type 4
-                                     1, 1, 34, 47, 1, 0, 1, 1};  // 5, 6, 7, 8, 9
+  const std::vector<int> erwartet = {1, 28, 34, 35, 47, 43, 44,      // Sensor-CASSY
+                                     1, 28, 49, 50,                  // type 2
+                                     1, 83, 28, 49, 65, 50,          // type 4
+                                     1, 1,  34, 47, 1,  0,  1,  1};  // 5, 6, 7, 8, 9
   EXPECT_EQ(befehle, erwartet);
 }
 
@@ -323,8 +320,8 @@ TEST(CASSYSerial, ErrorIdGivesTypeZeroAndCountsAsConnected) {
 class CASSYSerialWege : public testing::TestWithParam<Weg> {};
 
 TEST_P(CASSYSerialWege, EveryCommandGivesTheSameResult) {
-  CassySim sim({"--module", "1:1", "--module", "2:2", "--analog", "1:A:2000,-1000",
-                "--analog", "1:B:-2000", "--counter", "1:A:7"});
+  CassySim sim({"--module", "1:1", "--module", "2:2", "--analog", "1:A:2000,-1000", "--analog",
+                "1:B:-2000", "--counter", "1:A:7"});
   TCASSYSerial link;
   auto* uhr = new TSimuhr(sim);
   link.setClock(std::unique_ptr<LinkClock>(uhr));

@@ -111,8 +111,8 @@ class TSimuhr : public LinkClock {
   explicit TSimuhr(CassySim& sim) : Sim_(sim) {}
   std::int64_t nowMs() override { return Jetzt; }
   void wait(const std::function<bool(int)>& aufLink, int ms) override {
-    const auto ende = std::chrono::steady_clock::now() +
-                      std::chrono::milliseconds(qubtest::scaledMs(10000));
+    const auto ende =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(qubtest::scaledMs(10000));
     while (std::chrono::steady_clock::now() < ende) {
       const bool ruhig = Sim_.Ruhig();
       if (aufLink(qubtest::scaledMs(50))) return;

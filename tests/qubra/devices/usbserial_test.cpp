@@ -15,8 +15,8 @@
 #include "platform/serial/serialport.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/devices/cassyserial.h"
-#include "tests/qubra/devices/cassysim.h"
 #include "qubra/main/qubglob.h"
+#include "tests/qubra/devices/cassysim.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

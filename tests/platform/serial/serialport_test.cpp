@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <string>
@@ -185,16 +185,15 @@ TEST(SerialPort, DiscardDropsWhatCameAndWhatTheDeviceHolds) {
   ASSERT_TRUE(port.open(g.path(), {}));
   g.send("alt");
   ASSERT_TRUE(port.waitForInput(qubtest::scaledMs(5000)));
+  // A second look at the terminal (no event loop runs, so the port takes nothing in) shows
+  // when the next bytes wait in the device.
+  const int zweit = ::open(g.path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   g.send("noch");
-  // The second chunk may still be in the device when the port discards.
-  ASSERT_TRUE(qubtest::waitFor([&] {
-    int da = 0;
-    const int fd = ::open(g.path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return true;
-    ::ioctl(fd, FIONREAD, &da);
-    ::close(fd);
-    return da >= 4;
-  }));
+  if (zweit >= 0) {
+    pollfd p{zweit, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, qubtest::scaledMs(5000)), 1);
+    ::close(zweit);
+  }
   port.discardInput();
   EXPECT_EQ(port.readAll(), "");
   EXPECT_FALSE(port.waitForInput(0));

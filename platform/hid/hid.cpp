@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <cwchar>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace platform::hid {
 
@@ -45,13 +47,16 @@ struct Binding {
   std::mutex lock;
   std::string name = kLibraryName;
   bool tried = false;
-  // Kept for the life of the process: open devices use it from their threads.
   const Device::Api* api = nullptr;
+  // Every binding made stays for the life of the process: open devices use it from their
+  // threads, also after a test bound another library.
+  std::vector<std::unique_ptr<Device::Api>> kept;
   std::string reason;
 };
 
+// Never destroyed: a link that outlives the others at exit still closes its device through it.
 Binding& binding() {
-  static Binding b;
+  static Binding& b = *new Binding;
   return b;
 }
 
@@ -73,7 +78,7 @@ const Device::Api* api() {
     b.reason = e ? e : b.name + ": not found";
     return nullptr;
   }
-  auto* a = new Device::Api{};
+  auto a = std::make_unique<Device::Api>();
   const bool all = fetch(lib, "hid_init", a->init, b.reason) &&
                    fetch(lib, "hid_enumerate", a->enumerate, b.reason) &&
                    fetch(lib, "hid_free_enumeration", a->freeEnumeration, b.reason) &&
@@ -83,12 +88,12 @@ const Device::Api* api() {
                    fetch(lib, "hid_close", a->close, b.reason);
   if (!all || a->init() != 0) {
     if (all) b.reason = b.name + ": hid_init failed";
-    delete a;
     dlclose(lib);
     return nullptr;
   }
-  b.api = a;
-  return a;
+  b.api = a.get();
+  b.kept.push_back(std::move(a));
+  return b.api;
 }
 
 }  // namespace
@@ -137,7 +142,7 @@ void setLibraryForTesting(const std::string& name) {
   std::lock_guard<std::mutex> guard(b.lock);
   b.name = name.empty() ? kLibraryName : name;
   b.tried = false;
-  b.api = nullptr;  // the old one stays loaded for devices still open
+  b.api = nullptr;  // the old one stays bound for devices still open
   b.reason.clear();
 }
 

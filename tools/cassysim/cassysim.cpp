@@ -15,12 +15,14 @@
 //                                 (one HID report that counts 7 but carries n bytes)
 //     unplug | replug | release   USB faces closed and refused / accepted again / held bytes
 //     stray <hex>                 bytes sent unasked to the face of the last frame
-//     quiet                       "1" when every frame received is answered and sent
+//     quiet                       "1" when every frame received is answered and every byte
+//                                 sent was taken by the link
 //     frames                      the frames since the last asking, one line each:
 //                                 <position> <command> <parameters hex> <raw hex>
 //     values <pos> <A|B>          the values of the last recorder stream sent, and its items
 // Ends when its last control connection closes, or after 120 seconds.
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -205,7 +207,13 @@ struct Sim {
       int waiting = 0;
       if (ioctl(f->fd, FIONREAD, &waiting) == 0 && waiting > 0) return false;
       if (!f->out.empty()) return false;
+      // Sent, but not yet taken by the other side: the shim's socket still holds it.
+      if (f->kind != Kind::Pty && ioctl(f->fd, SIOCOUTQ, &waiting) == 0 && waiting > 0)
+        return false;
     }
+    // The terminal's input not yet read by the link.
+    int unread = 0;
+    if (ptyHold >= 0 && ioctl(ptyHold, FIONREAD, &unread) == 0 && unread > 0) return false;
     return true;
   }
 

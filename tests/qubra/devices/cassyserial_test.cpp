@@ -427,6 +427,21 @@ TEST_P(CASSYSerialWege, ScriptedFaultsFailAsTheDeviceWouldNot) {
     EXPECT_EQ(std::string(e.what()), "Transmission error in CASSY 1");
   }
   EXPECT_EQ(link.RecorderLesen(1, TCASSYSerial::kEingangA, 1, 30, 0), 30);
+
+  // A stream that fills the answer buffer without its end byte: no more is taken, the values
+  // beyond the number asked are dropped, and the time-out ends the reading.
+  sim.Fehler(30, "flood", TCASSYSerial::kAntwortgroesse - 2);
+  uhr->Pausen.clear();
+  try {
+    link.RecorderLesen(1, TCASSYSerial::kEingangA, 1, 16000, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const ECASSYError& e) {
+    EXPECT_EQ(std::string(e.what()), "Transmission error in CASSY 1");
+  }
+  EXPECT_EQ(uhr->Pausen, std::vector<int>{51});
+  EXPECT_EQ(link.Werte()[15999], 16000);
+  EXPECT_EQ(link.Werte()[16000], 0);
+  EXPECT_EQ(link.ModulTyp(1), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(CASSYSerial, CASSYSerialWege,
@@ -441,7 +456,8 @@ TEST(CASSYSerial, TimeOutsDoubleForProduct4128OnUsb) {
     TCASSYSerial link;
     auto* uhr = new TSimuhr(sim);
     link.setClock(std::unique_ptr<LinkClock>(uhr));
-    link.SetUSBProdukt(4128);
+    // HID finds only the product asked for; the library's Connect names the product itself.
+    if (w == Weg::Hid) link.SetUSBProdukt(4128);
     testhilfen::Verbinden(link, sim, w);
     ASSERT_EQ(link.ProduktId(), 4128) << testhilfen::WegName(w);
     for (const auto& [befehl, grenze] : std::vector<std::pair<int, int>>{{1, 200}, {3, 8000}}) {

@@ -156,6 +156,71 @@ TEST(CASSYSerial, AnswersCutShortOrWithStatusZeroFail) {
   EXPECT_EQ(s.Link.AntwortLang(TCASSYSerial::kAntwortgroesse - 2), 0u);
 }
 
+TEST(CASSYSerial, ParametersAsEachCommandSendsThem) {
+  // Status 1 and ten answer bytes: enough for every command.
+  const Bytes angenommen{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  struct Fall {
+    std::function<void(TCASSYSerial&)> aufruf;
+    std::vector<Bytes> rahmen;
+    Bytes antwort;
+  };
+  const std::vector<Fall> faelle = {
+      // Trigger levels far off the range are clamped to 16 bits, so are interval and number.
+      {[](TCASSYSerial& l) { l.RecorderEinstellen(1, 120, 100000, 9, 0.0001); },
+       {{27, 0xFF, 26, 0x00, 0x0A, 0x00, 0x78, 9, 0x7F, 0xFF}},
+       {}},
+      {[](TCASSYSerial& l) { l.RecorderEinstellen(1, 70000, -100000, 8, 1.0); },
+       {{27, 0xFF, 26, 0xFF, 0xFF, 0xFF, 0xFF, 8, 0x80, 0x00}},
+       {}},
+      {[](TCASSYSerial& l) { l.QuelleSetzen(2, 0.04); }, {{27, 0xFE, 44, 0}}, {}},
+      {[](TCASSYSerial& l) { l.QuelleSetzen(2, 0.5); }, {{27, 0xFE, 44, 50}}, {}},
+      {[](TCASSYSerial& l) { l.QuelleSetzen(2, 0.96); }, {{27, 0xFE, 44, 100}}, {}},
+      {[](TCASSYSerial& l) { l.RateSetzen(0.0005); }, {}, {}},
+      {[](TCASSYSerial& l) { l.RateSetzen(0.027); }, {{27, 0x00, 47, 0, 27, 27}}, {}},
+      {[](TCASSYSerial& l) { l.ZaehlerEinstellen(1, TCASSYSerial::kEingangA, 1, true, 0); },
+       {{27, 0xFF, 34, 0x81, 0, 0, 0, 0}},
+       {}},
+      {[](TCASSYSerial& l) { l.ZaehlerEinstellen(1, TCASSYSerial::kEingangB, 6, false, 2.5); },
+       {{27, 0xFF, 35, 6, 0, 0, 0, 250}},
+       {}},
+      {[](TCASSYSerial& l) {
+         l.ZaehlerEinstellen(1, TCASSYSerial::kEingangA, 4, false, 0, 0x1234, 5, 6);
+       },
+       {{27, 0xFF, 34, 4, 0x12, 0x34, 5, 6}},
+       {}},
+      {[](TCASSYSerial& l) {
+         l.ZaehlerEinstellen(1, TCASSYSerial::kEingangA, 8, true, 0.3, 0x0102, 7);
+       },
+       {{27, 0xFF, 34, 0x88, 0x01, 0x02, 30, 7}},
+       {}},
+      {[](TCASSYSerial& l) { l.ZaehlerEinstellen(1, TCASSYSerial::kEingangA, 0, false); },
+       {{27, 0xFF, 34, 0, 0, 0, 0, 0}},
+       {}},
+      {[](TCASSYSerial& l) { l.FunktionsgeneratorSetzen(3, 7, -1.5, 0, 0, 0); },
+       {{27, 0xFC, 50, 7, 0xFF, 0xFF, 0xFA, 0x24, 0, 0, 0, 0, 0}},
+       {}},
+      // Second value first; the stored values again send nothing.
+      {[](TCASSYSerial& l) { l.AusgangSetzen(4, TCASSYSerial::kAusgangY, 5, -1); },
+       {{27, 0xF8, 65, 0xFF, 0xFF, 0x00, 0x05}},
+       {}},
+      {[](TCASSYSerial& l) { l.AusgangSetzen(4, TCASSYSerial::kAusgangX, -2048, 2047); }, {}, {}},
+      {[](TCASSYSerial& l) { l.EingangLesen(5, TCASSYSerial::kEingangB, 240); },
+       {{27, 0xF0, 19, 240}},
+       {}},
+      {[](TCASSYSerial& l) { l.ZaehlerStand(6, TCASSYSerial::kEingangB); }, {{27, 0xE0, 40}}, {}},
+      {[](TCASSYSerial& l) { l.RecorderZustand(7); }, {{27, 0xC0, 29}}, {}},
+      {[](TCASSYSerial& l) { l.RecorderLesen(8, TCASSYSerial::kEingangB, 1, 300, 0); },
+       {{27, 0x80, 31, 0, 0, 0x01, 0x2C, 0, 1}},
+       {1, 2, 0x20}},
+  };
+  for (std::size_t i = 0; i < faelle.size(); ++i) {
+    Speicherlink s;
+    s.Weg->Antworten.push_back(faelle[i].antwort.empty() ? angenommen : faelle[i].antwort);
+    EXPECT_NO_THROW(faelle[i].aufruf(s.Link)) << "case " << i;
+    EXPECT_EQ(s.Weg->Geschrieben, faelle[i].rahmen) << "case " << i;
+  }
+}
+
 TEST(CASSYSerial, ErrorTextPerOperation) {
   struct Fall {
     std::function<void(TCASSYSerial&)> aufruf;

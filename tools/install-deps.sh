@@ -8,6 +8,7 @@ packages=(
   fp-compiler
   liblhasa-dev zlib1g-dev libjpeg-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libasound2-dev
+  libhidapi-hidraw0
   fonts-dejavu-core fonts-liberation2
   shared-mime-info desktop-file-utils
 )

@@ -376,4 +376,23 @@ std::string SerialPort::readAll() {
   return out;
 }
 
+void SerialPort::discardInput() {
+  if (d_->fd >= 0) tcflush(d_->fd, TCIFLUSH);
+  d_->received.clear();
+}
+
+bool SerialPort::waitForInput(int ms) {
+  if (!d_->received.empty()) return true;
+  if (d_->fd < 0 || d_->hungUp) return false;
+  pollfd p{d_->fd, POLLIN, 0};
+  int n;
+  while ((n = poll(&p, 1, ms < 0 ? 0 : ms)) < 0 && errno == EINTR) {
+  }
+  // Takes the bytes as the notifier would (a hang-up shows here too); its callbacks may free
+  // the port.
+  const std::shared_ptr<bool> guard = d_->alive;
+  if (n > 0) d_->readReady(*this);
+  return *guard && !d_->received.empty();
+}
+
 }  // namespace platform::serial

@@ -71,6 +71,12 @@ class SerialPort {
   // Takes the received bytes out.
   std::string readAll();
 
+  // For protocols that wait for their answer inside a request, outside the event loop:
+  // drops every byte received so far (also what the device still holds), and waits up to `ms`
+  // for bytes, polling the device itself. True when received bytes are there to take.
+  void discardInput();
+  bool waitForInput(int ms);
+
   // Called on the GUI thread when bytes arrived, and once when the device hung up.
   std::function<void()> onReadyRead;
   std::function<void()> onHangUp;

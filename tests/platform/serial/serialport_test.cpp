@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -183,6 +184,59 @@ TEST(SerialPort, AHandlerMayFreeItsPort) {
   g.send("x");
   ASSERT_TRUE(qubtest::waitFor([&] { return port == nullptr; }));
   qubtest::runEventsFor(20);
+}
+
+// A protocol waits for its answer inside a request: without the event loop.
+TEST(SerialPort, WaitsForInputWithoutTheEventLoop) {
+  Gegenstelle g;
+  SerialPort port;
+  ASSERT_TRUE(port.open(g.path(), {}));
+  EXPECT_FALSE(port.waitForInput(0));
+  g.send("ab");
+  EXPECT_TRUE(port.waitForInput(qubtest::scaledMs(5000)));
+  EXPECT_EQ(port.readAll(), "ab");
+  // A hang-up ends the wait at once and shows.
+  int auflegen = 0;
+  port.onHangUp = [&] { ++auflegen; };
+  g.close();
+  EXPECT_FALSE(port.waitForInput(qubtest::scaledMs(5000)));
+  EXPECT_TRUE(port.hungUp());
+  EXPECT_EQ(auflegen, 1);
+  EXPECT_FALSE(port.waitForInput(qubtest::scaledMs(5000)));
+}
+
+TEST(SerialPort, DiscardDropsWhatCameAndWhatTheDeviceHolds) {
+  Gegenstelle g;
+  SerialPort port;
+  ASSERT_TRUE(port.open(g.path(), {}));
+  g.send("alt");
+  ASSERT_TRUE(port.waitForInput(qubtest::scaledMs(5000)));
+  // A second look at the terminal (no event loop runs, so the port takes nothing in) shows
+  // when the next bytes wait in the device.
+  const int zweit = ::open(g.path().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  g.send("noch");
+  if (zweit >= 0) {
+    pollfd p{zweit, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, qubtest::scaledMs(5000)), 1);
+    ::close(zweit);
+  }
+  port.discardInput();
+  EXPECT_EQ(port.readAll(), "");
+  EXPECT_FALSE(port.waitForInput(0));
+  g.send("neu");
+  EXPECT_TRUE(port.waitForInput(qubtest::scaledMs(5000)));
+  EXPECT_EQ(port.readAll(), "neu");
+}
+
+TEST(SerialPort, AHangUpHandlerMayFreeThePortInsideTheWait) {
+  Gegenstelle g;
+  auto port = std::make_unique<SerialPort>();
+  ASSERT_TRUE(port->open(g.path(), {}));
+  port->onHangUp = [&] { port.reset(); };
+  SerialPort* p = port.get();
+  g.close();
+  EXPECT_FALSE(p->waitForInput(qubtest::scaledMs(5000)));
+  EXPECT_EQ(port, nullptr);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/variablenscanner.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/project/dateihilfen.h"
 

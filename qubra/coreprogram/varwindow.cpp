@@ -18,8 +18,8 @@
 
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 
 namespace qubra {

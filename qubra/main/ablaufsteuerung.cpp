@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/text/cp1252.h"
+#include "qubra/base/lvutils.h"
 #include "qubra/coreprogram/zeilenmarke.h"
-#include "qubra/main/lvutils.h"
 
 namespace qubra {
 

@@ -10,14 +10,14 @@
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/eventloop.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/menuezustand.h"
+#include "qubra/base/nachrichten.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/kernvorlage.h"
 #include "qubra/devices/messgeraete.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/menuezustand.h"
-#include "qubra/main/nachrichten.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/tempordner.h"
 
 namespace qubra {

@@ -3,8 +3,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "qubra/base/qubglob.h"
 #include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 

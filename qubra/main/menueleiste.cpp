@@ -11,8 +11,8 @@
 #include <QStyle>
 
 #include "platform/ui/utf8.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/qubraeingebegeraet.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 
 namespace qubra {

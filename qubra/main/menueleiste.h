@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qubra/main/menuezustand.h"
+#include "qubra/base/menuezustand.h"
 
 class QAction;
 class QMainWindow;

@@ -25,11 +25,11 @@
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/wirkonverbindung.h"
 
 namespace qubra {
@@ -83,6 +83,7 @@ void resetQubrain() {
   PollAktiv = false;
   gForm = nullptr;
 }
+const bool kQubrainZurueckgesetzt = registerReset(&resetQubrain);
 
 Tqubraform::Tqubraform() : lauf_(*this) {
   gForm = this;

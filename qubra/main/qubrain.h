@@ -16,10 +16,10 @@
 #include "platform/messages/types.h"
 #include "platform/process/winexec.h"
 #include "platform/text/real48.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/messdienste.h"
+#include "qubra/base/nachrichten.h"
 #include "qubra/main/laufsteuerung.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/messdienste.h"
-#include "qubra/main/nachrichten.h"
 
 class QMdiArea;
 class QTimer;

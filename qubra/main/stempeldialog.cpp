@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
+#include "qubra/base/lvutils.h"
 #include "qubra/main/dialogknoepfe.h"
-#include "qubra/main/lvutils.h"
 #include "qubra/main/qubrain.h"
 
 namespace qubra {

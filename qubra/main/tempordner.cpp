@@ -8,8 +8,8 @@
 #include "platform/files/windowsfolder.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 

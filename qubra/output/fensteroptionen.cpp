@@ -12,7 +12,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang_datensaetze.h"
 #include "qubra/output/gedit.h"

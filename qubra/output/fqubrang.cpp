@@ -13,12 +13,12 @@
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/deklarationen.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 
 namespace qubra {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "platform/gdi/surface.h"
+#include "qubra/base/lvutils.h"
 #include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/main/ablaufsteuerung.h"
-#include "qubra/main/lvutils.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/geditmaus.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/gedit.h"

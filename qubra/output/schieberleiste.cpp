@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/schieber.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/geditablauf.h"

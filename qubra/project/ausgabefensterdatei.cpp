@@ -1,8 +1,8 @@
 #include "qubra/project/moduldateien.h"
 
 #include "platform/files/atomicfile.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/abschnitte.h"
 #include "qubra/project/dateihilfen.h"

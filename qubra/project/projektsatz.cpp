@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/project/dateihilfen.h"
 #include "qubra/project/qubsave.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/project/dateimeldung.h"
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/fenstersaetze.h"

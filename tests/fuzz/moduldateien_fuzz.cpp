@@ -7,8 +7,8 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/messcom.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/project/dateimeldung.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/qubsave.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/ui/messagebox.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/project/dateimeldung.h"
 #include "qubra/project/projektsatz.h"
 #include "qubra/project/qubsave.h"

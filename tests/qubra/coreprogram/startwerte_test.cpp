@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "qubra/coreprogram/startwerte.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
 
 namespace qubra {
 namespace {

@@ -20,12 +20,12 @@
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/varwindow.h"
 #include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

@@ -2,9 +2,9 @@
 // run-control button rule and kern.exe's arguments.
 #include <gtest/gtest.h>
 
+#include "qubra/base/lvutils.h"
 #include "qubra/main/ablaufsteuerung.h"
-#include "qubra/main/lvutils.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
 
 namespace qubra {
 namespace {

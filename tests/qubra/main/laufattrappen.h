@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/messages/window.h"
+#include "qubra/base/lvutils.h"
 #include "qubra/main/ablaufsteuerung.h"
-#include "qubra/main/lvutils.h"
 
 namespace qubtest {
 

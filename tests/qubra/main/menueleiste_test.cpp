@@ -18,10 +18,10 @@
 
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

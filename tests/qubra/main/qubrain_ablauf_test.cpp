@@ -19,15 +19,15 @@
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/devices/qubmessx.h"
 #include "qubra/main/ablaufsteuerung.h"
-#include "qubra/main/ausgabewerte.h"
 #include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/qubra/main/laufattrappen.h"
-#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

@@ -16,14 +16,14 @@
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/menuezustand.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/editorfenster.h"
 #include "qubra/main/menueleiste.h"
-#include "qubra/main/menuezustand.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/project/dateimeldung.h"
 #include "qubra/project/moduldateien.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

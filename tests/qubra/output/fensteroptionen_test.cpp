@@ -17,7 +17,7 @@
 #include "platform/files/paths.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/dateimeldung.h"
 #include "qubra/project/lzrw1.h"

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
+#include "qubra/base/nachrichten.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/editorfenster.h"
 #include "qubra/elements/schieber.h"
-#include "qubra/main/nachrichten.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/instrumentdialoge.h"
 #include "tests/qubra/main/laufattrappen.h"

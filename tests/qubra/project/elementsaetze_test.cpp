@@ -16,8 +16,8 @@
 #include "qubra/elements/schieber.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/project/qubsave.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/qubra/elements/fensterattrappe.h"
-#include "tests/qubra/main/programstate.h"
 #include "tests/qubra/project/meldungsprotokoll.h"
 
 namespace qubra {

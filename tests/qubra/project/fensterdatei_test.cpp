@@ -24,7 +24,7 @@
 #include "qubra/project/lzrw1.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/qubsave.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/qubra/project/meldungsprotokoll.h"
 
 namespace qubra {

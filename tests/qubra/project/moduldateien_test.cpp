@@ -17,7 +17,7 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/project/abschnitte.h"
 #include "qubra/project/qubsave.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/qubra/project/dateigrenze.h"
 #include "tests/qubra/project/meldungsprotokoll.h"
 

@@ -39,7 +39,7 @@
 #include "qubra/project/lzrw1.h"
 #include "qubra/project/projektsatz.h"
 #include "qubra/project/qubsave.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/qubra/project/dateigrenze.h"
 #include "tests/qubra/project/meldungsprotokoll.h"
 #include "tests/qubra/project/projektbau.h"

@@ -1,4 +1,4 @@
-#include "qubra/main/lvutils.h"
+#include "qubra/base/lvutils.h"
 
 #include <QComboBox>
 

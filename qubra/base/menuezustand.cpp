@@ -1,9 +1,9 @@
-#include "qubra/main/menuezustand.h"
+#include "qubra/base/menuezustand.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "qubra/main/lvutils.h"
+#include "qubra/base/lvutils.h"
 
 namespace qubra {
 

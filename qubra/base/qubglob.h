@@ -84,8 +84,12 @@ void PfadeSetzen();
 // Every global of this unit back to its start value.
 void resetQubglob();
 // Every global of the program (all units of the main program and its devices) back to its start
-// value, as at program start.
+// value, as at program start: those of this folder and those of every unit that registered its
+// reset.
 void resetProgramState();
+// Registers the reset of a unit's globals with resetProgramState (at static initialisation, from
+// the unit's own source), so that this folder needs to know no unit above it. Returns true.
+bool registerReset(void (*reset)());
 
 // ---- Settings file ----
 

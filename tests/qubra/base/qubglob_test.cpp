@@ -2,8 +2,8 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/main/qubglob.h"
-#include "tests/qubra/main/programstate.h"
+#include "qubra/base/qubglob.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

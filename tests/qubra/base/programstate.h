@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 #include "tests/support/testenv.h"
 
 namespace qubtest {

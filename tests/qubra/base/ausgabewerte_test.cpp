@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "platform/files/paths.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
-#include "tests/qubra/main/programstate.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

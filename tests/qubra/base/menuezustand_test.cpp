@@ -2,8 +2,8 @@
 // and tool buttons.
 #include <gtest/gtest.h>
 
-#include "qubra/main/menuezustand.h"
-#include "tests/qubra/main/programstate.h"
+#include "qubra/base/menuezustand.h"
+#include "tests/qubra/base/programstate.h"
 
 using namespace qubra;
 

@@ -1,4 +1,4 @@
-#include "qubra/main/werkzeugcursor.h"
+#include "qubra/base/werkzeugcursor.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,11 +14,8 @@
 #include "platform/text/cp1252.h"
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/devices/messgeraete.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/programmblock.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/lvutils.h"
 
 namespace qubra {
 
@@ -122,13 +119,24 @@ void resetQubglob() {
   gEinstellungFehlerGemeldet = false;
 }
 
+namespace {
+// The resets of the units above this folder, in the order they registered.
+std::vector<void (*)()>& registrierteResets() {
+  static std::vector<void (*)()> resets;
+  return resets;
+}
+}  // namespace
+
+bool registerReset(void (*reset)()) {
+  registrierteResets().push_back(reset);
+  return true;
+}
+
 void resetProgramState() {
   resetQubglob();
   resetLvutils();
   resetAusgabewerte();
-  resetQubrain();
-  resetProgrammblock();
-  resetMessgeraete();
+  for (void (*reset)() : registrierteResets()) reset();
 }
 
 void PfadeSetzen() {

@@ -1,4 +1,4 @@
-#include "qubra/main/ausgabewerte.h"
+#include "qubra/base/ausgabewerte.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/qubglob.h"
 
 namespace qubra {
 

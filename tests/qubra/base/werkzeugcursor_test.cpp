@@ -1,5 +1,5 @@
 // The creation tools' cursor pictures and the screen cursor by number.
-#include "qubra/main/werkzeugcursor.h"
+#include "qubra/base/werkzeugcursor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "qubra/main/lvutils.h"
-#include "tests/qubra/main/programstate.h"
+#include "qubra/base/lvutils.h"
+#include "tests/qubra/base/programstate.h"
 
 using namespace qubra;
 

@@ -7,8 +7,8 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/variablenscanner.h"
+#include "qubra/files/dateihilfen.h"
 #include "qubra/output/fqubrang.h"
-#include "qubra/project/dateihilfen.h"
 
 namespace qubra {
 

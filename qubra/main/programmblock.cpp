@@ -17,9 +17,9 @@
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
+#include "qubra/files/dateimeldung.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/main/tempordner.h"
-#include "qubra/project/dateimeldung.h"
 
 namespace qubra {
 

@@ -23,11 +23,11 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/files/dateihilfen.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/autoscalecheckbox.h"
 #include "qubra/output/fqubrang_datensaetze.h"
-#include "qubra/project/dateihilfen.h"
 
 namespace qubra {
 

@@ -9,7 +9,7 @@
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/devices/messcom.h"
-#include "qubra/project/qubsave.h"
+#include "qubra/files/qubsave.h"
 
 namespace qubra {
 

@@ -3,14 +3,14 @@
 #include "platform/files/atomicfile.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/dateimeldung.h"
+#include "qubra/files/fenstersaetze.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/abschnitte.h"
-#include "qubra/project/dateihilfen.h"
-#include "qubra/project/dateimeldung.h"
 #include "qubra/project/fensterdatei.h"
-#include "qubra/project/fenstersaetze.h"
 #include "qubra/project/moduldateihilfen.h"
-#include "qubra/project/qubsave.h"
 
 namespace qubra {
 

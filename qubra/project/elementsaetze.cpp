@@ -16,9 +16,9 @@
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/schieber.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/dateimeldung.h"
 #include "qubra/output/graphenfenster.h"
-#include "qubra/project/dateihilfen.h"
-#include "qubra/project/dateimeldung.h"
 
 namespace qubra {
 

@@ -8,11 +8,11 @@
 
 #include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/files/fenstersaetze.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/elementsaetze.h"
-#include "qubra/project/fenstersaetze.h"
-#include "qubra/project/qubsave.h"
 
 namespace qubra {
 

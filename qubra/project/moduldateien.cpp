@@ -1,11 +1,11 @@
 #include "qubra/project/moduldateien.h"
 
 #include "qubra/devices/messcom.h"
+#include "qubra/files/fenstersaetze.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/project/abschnitte.h"
-#include "qubra/project/fenstersaetze.h"
 #include "qubra/project/moduldateihilfen.h"
-#include "qubra/project/qubsave.h"
 
 namespace qubra {
 

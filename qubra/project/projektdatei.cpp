@@ -22,18 +22,18 @@
 #include "qubra/devices/messablagen.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/dateimeldung.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/abschnitte.h"
-#include "qubra/project/dateihilfen.h"
-#include "qubra/project/dateimeldung.h"
 #include "qubra/project/fensterdatei.h"
-#include "qubra/project/lzrw1.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
-#include "qubra/project/qubsave.h"
 
 namespace qubra {
 

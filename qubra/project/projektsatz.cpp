@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "qubra/base/qubglob.h"
-#include "qubra/project/dateihilfen.h"
-#include "qubra/project/qubsave.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/qubsave.h"
 
 namespace qubra {
 

@@ -22,12 +22,12 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/files/dateimeldung.h"
+#include "qubra/files/fenstersaetze.h"
+#include "qubra/files/lzrw1.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
-#include "qubra/project/dateimeldung.h"
 #include "qubra/project/elementsaetze.h"
-#include "qubra/project/fenstersaetze.h"
-#include "qubra/project/lzrw1.h"
 #include "qubra/project/projektdatei.h"
 
 using namespace qubra;

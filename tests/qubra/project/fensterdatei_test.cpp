@@ -18,14 +18,14 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/grundformen.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/elementsaetze.h"
-#include "qubra/project/lzrw1.h"
 #include "qubra/project/moduldateien.h"
-#include "qubra/project/qubsave.h"
 #include "tests/qubra/base/programstate.h"
-#include "tests/qubra/project/meldungsprotokoll.h"
+#include "tests/qubra/files/meldungsprotokoll.h"
 
 namespace qubra {
 namespace {

@@ -1,4 +1,4 @@
-#include "qubra/project/qubsave.h"
+#include "qubra/files/qubsave.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/files/paths.h"
-#include "tests/qubra/project/meldungsprotokoll.h"
+#include "tests/qubra/files/meldungsprotokoll.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

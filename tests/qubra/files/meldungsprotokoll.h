@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "qubra/project/dateimeldung.h"
+#include "qubra/files/dateimeldung.h"
 
 namespace qubtest {
 

@@ -1,4 +1,4 @@
-#include "qubra/project/dateimeldung.h"
+#include "qubra/files/dateimeldung.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "qubra/project/fenstersaetze.h"
+#include "qubra/files/fenstersaetze.h"
 
 #include <algorithm>
 
 #include "platform/text/cp1252.h"
-#include "qubra/project/qubsave.h"
+#include "qubra/files/qubsave.h"
 
 namespace qubra {
 

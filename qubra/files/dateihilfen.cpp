@@ -1,4 +1,4 @@
-#include "qubra/project/dateihilfen.h"
+#include "qubra/files/dateihilfen.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
-#include "qubra/project/dateimeldung.h"
+#include "qubra/files/dateimeldung.h"
 
 namespace qubra {
 namespace {

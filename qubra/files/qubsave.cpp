@@ -1,4 +1,4 @@
-#include "qubra/project/qubsave.h"
+#include "qubra/files/qubsave.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
-#include "qubra/project/dateihilfen.h"
-#include "qubra/project/dateimeldung.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/dateimeldung.h"
 
 namespace qubra {
 namespace {

@@ -1,4 +1,4 @@
-#include "qubra/project/lzrw1.h"
+#include "qubra/files/lzrw1.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "platform/files/paths.h"
-#include "qubra/project/lzh.h"
-#include "qubra/project/lzrw1kh.h"
+#include "qubra/files/lzh.h"
+#include "qubra/files/lzrw1kh.h"
 
 namespace qubra {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "qubra/project/lzrw1.h"
+#include "qubra/files/lzrw1.h"
 
 namespace qubra::lzh {
 

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <random>
 
-#include "qubra/project/lzh.h"
-#include "qubra/project/lzrw1.h"
-#include "qubra/project/lzrw1kh.h"
-#include "qubra/project/qubsave.h"
-#include "tests/qubra/project/bildmuster.h"
-#include "tests/qubra/project/meldungsprotokoll.h"
+#include "qubra/files/lzh.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/files/lzrw1kh.h"
+#include "qubra/files/qubsave.h"
+#include "tests/qubra/files/bildmuster.h"
+#include "tests/qubra/files/meldungsprotokoll.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

@@ -1,4 +1,4 @@
-#include "qubra/project/lzrw1.h"
+#include "qubra/files/lzrw1.h"
 
 #include <gtest/gtest.h>
 #include <lhasa.h>
@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "platform/files/paths.h"
-#include "qubra/project/lzh.h"
-#include "qubra/project/lzrw1kh.h"
-#include "tests/qubra/project/bildmuster.h"
+#include "qubra/files/lzh.h"
+#include "qubra/files/lzrw1kh.h"
+#include "tests/qubra/files/bildmuster.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

@@ -1,4 +1,4 @@
-#include "qubra/project/lzrw1kh.h"
+#include "qubra/files/lzrw1kh.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "qubra/project/dateihilfen.h"
+#include "qubra/files/dateihilfen.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/files/paths.h"
-#include "tests/qubra/project/meldungsprotokoll.h"
+#include "tests/qubra/files/meldungsprotokoll.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

@@ -1,14 +1,14 @@
 // The plain window records: framing, counts and the checks against damaged runs. Also built with
 // the address and undefined-behaviour sanitizers, where a run cut at every offset and every
 // count field changed must give 201 or the defined result.
-#include "qubra/project/fenstersaetze.h"
+#include "qubra/files/fenstersaetze.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "qubra/project/qubsave.h"
-#include "tests/qubra/project/meldungsprotokoll.h"
+#include "qubra/files/qubsave.h"
+#include "tests/qubra/files/meldungsprotokoll.h"
 
 namespace qubra {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "qubra/project/lzrw1.h"
-#include "tests/qubra/project/bildmuster.h"
+#include "qubra/files/lzrw1.h"
+#include "tests/qubra/files/bildmuster.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "qubra/project/lzh.h"
+#include "qubra/files/lzh.h"
 
 #include <algorithm>
 #include <array>

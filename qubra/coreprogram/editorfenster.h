@@ -16,8 +16,8 @@
 #include "qubra/coreprogram/editorhilfen.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/coreprogram/zeilenpruefung.h"
-#include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/mdiactivation.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 class QLabel;
 class QListWidget;

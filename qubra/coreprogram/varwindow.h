@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "qubra/coreprogram/startwerte.h"
-#include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/mdiactivation.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 class QMdiSubWindow;
 class QPushButton;

@@ -19,7 +19,7 @@
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/files/dateimeldung.h"
 #include "qubra/main/qubrain.h"
-#include "qubra/main/tempordner.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 

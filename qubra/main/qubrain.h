@@ -19,7 +19,7 @@
 #include "qubra/base/lvutils.h"
 #include "qubra/base/messdienste.h"
 #include "qubra/base/nachrichten.h"
-#include "qubra/main/laufsteuerung.h"
+#include "qubra/runcontrol/laufsteuerung.h"
 
 class QMdiArea;
 class QTimer;

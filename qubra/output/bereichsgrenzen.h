@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/mdiactivation.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/fqubrang_bearbeitung.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 class QLineEdit;
 class QMdiSubWindow;

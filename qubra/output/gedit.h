@@ -13,10 +13,10 @@
 #include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
-#include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/geditmaus.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 class QMenu;
 

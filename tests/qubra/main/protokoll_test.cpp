@@ -16,7 +16,7 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/base/programstate.h"
-#include "tests/qubra/main/laufattrappen.h"
+#include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

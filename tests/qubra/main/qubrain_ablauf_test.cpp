@@ -23,11 +23,11 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/devices/qubmessx.h"
-#include "qubra/main/ablaufsteuerung.h"
 #include "qubra/main/menueleiste.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 #include "tests/qubra/base/programstate.h"
-#include "tests/qubra/main/laufattrappen.h"
+#include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

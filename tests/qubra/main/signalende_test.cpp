@@ -15,7 +15,7 @@
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/kernvorlage.h"
-#include "qubra/main/ablaufsteuerung.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/support/testenv.h"

@@ -13,8 +13,8 @@
 #include "qubra/elements/schieber.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/instrumentdialoge.h"
-#include "tests/qubra/main/laufattrappen.h"
 #include "tests/qubra/output/geditfixture.h"
+#include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

@@ -11,7 +11,7 @@
 
 #include "platform/messages/window.h"
 #include "qubra/base/lvutils.h"
-#include "qubra/main/ablaufsteuerung.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 namespace qubtest {
 

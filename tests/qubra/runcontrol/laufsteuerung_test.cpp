@@ -22,9 +22,9 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/devices/messgeraete.h"
-#include "qubra/main/laufsteuerung.h"
+#include "qubra/runcontrol/laufsteuerung.h"
 #include "tests/qubra/base/programstate.h"
-#include "tests/qubra/main/laufattrappen.h"
+#include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

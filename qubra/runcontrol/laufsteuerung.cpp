@@ -1,4 +1,4 @@
-#include "qubra/main/laufsteuerung.h"
+#include "qubra/runcontrol/laufsteuerung.h"
 
 #include <QCoreApplication>
 
@@ -18,7 +18,7 @@
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/kernvorlage.h"
 #include "qubra/devices/messgeraete.h"
-#include "qubra/main/tempordner.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qubra/base/lvutils.h"
-#include "qubra/main/ablaufsteuerung.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 #include "tests/qubra/base/programstate.h"
 
 namespace qubra {

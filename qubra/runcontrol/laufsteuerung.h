@@ -23,7 +23,7 @@
 #include "platform/process/winexec.h"
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/main/ablaufsteuerung.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 namespace qubra {
 

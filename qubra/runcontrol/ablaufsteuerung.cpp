@@ -1,4 +1,4 @@
-#include "qubra/main/ablaufsteuerung.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "qubra/main/tempordner.h"
+#include "qubra/runcontrol/tempordner.h"
 
 #include <QString>
 

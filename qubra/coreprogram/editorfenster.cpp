@@ -32,9 +32,10 @@
 #include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/variablenscanner.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/frame/hauptfenster.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/output/fqubrang.h"
+#include "qubra/runcontrol/laufsteuerung.h"
 
 namespace qubra {
 
@@ -113,7 +114,7 @@ void TEditortext::insertFromMimeData(const QMimeData* quelle) {
 
 // ---- Creation ----
 
-TEditorfenster::TEditorfenster(Tqubraform& form, bool erweiterung) : form_(form) {
+TEditorfenster::TEditorfenster(THauptfenster& form, bool erweiterung) : form_(form) {
   const std::string t = Tempverzeichnis;
   if (erweiterung) {
     seiten_.push_back(
@@ -212,7 +213,7 @@ void TEditorfenster::aufbauen() {
   listenknoepfeSetzen();
 }
 
-TEditorfenster* EditorErstellen(Tqubraform& form, bool erweiterung) {
+TEditorfenster* EditorErstellen(THauptfenster& form, bool erweiterung) {
   TEditorfenster* e =
       erweiterung ? static_cast<TEditorfenster*>(new TeXwindow(form)) : new Tewindow(form);
   e->setAttribute(Qt::WA_DeleteOnClose);
@@ -369,7 +370,7 @@ void TEditorfenster::closeEvent(QCloseEvent* e) {
   }
   form_.MenueleisteAufbauen(FensterartKeines);
   (Erweiterung() ? form_.Erweiterungsfenster : form_.Editorfenster) = nullptr;
-  if (form_.KernLaeuft) {
+  if (form_.Lauf().KernLaeuft) {
     form_.activateWindow();
     if (form_.AktuellesAusgabefenster >= 0 &&
         form_.AktuellesAusgabefenster < form_.AusgabefensterListe.Anzahl())
@@ -705,7 +706,7 @@ bool TEditorfenster::Ersetzen(const QString& muster, const QString& ersatz,
 
 namespace {
 
-TEditorfenster* oeffnen(Tqubraform& form, bool erweiterung) {
+TEditorfenster* oeffnen(THauptfenster& form, bool erweiterung) {
   QMdiArea* mdi = form.mdiArea();
   restoreCoveringOutputWindow(mdi);
   auto* e = dynamic_cast<TEditorfenster*>(
@@ -725,8 +726,8 @@ TEditorfenster* oeffnen(Tqubraform& form, bool erweiterung) {
 
 }  // namespace
 
-TEditorfenster* ProgrammeditorOeffnen(Tqubraform& form) { return oeffnen(form, false); }
-TEditorfenster* ErweiterungOeffnen(Tqubraform& form) { return oeffnen(form, true); }
+TEditorfenster* ProgrammeditorOeffnen(THauptfenster& form) { return oeffnen(form, false); }
+TEditorfenster* ErweiterungOeffnen(THauptfenster& form) { return oeffnen(form, true); }
 
 void VorverarbeitenMitFolgeschritten(const std::optional<cp::Editorschalter>& schalter) {
   const std::string erste =
@@ -743,7 +744,7 @@ void VorverarbeitenMitFolgeschritten(const std::optional<cp::Editorschalter>& sc
     Schiebertabelle[s].Name = namen[static_cast<std::size_t>(s - 1)];
 }
 
-void FehlendeSchieberErzeugen(Tqubraform& form) {
+void FehlendeSchieberErzeugen(THauptfenster& form) {
   cp::TSchieberumgebung u;
   u.programmVorhanden = files::existsIgnoreCase(PfadTempPkp);
   if (!u.programmVorhanden) return;
@@ -772,7 +773,7 @@ void FehlendeSchieberErzeugen(Tqubraform& form) {
   cp::FehlendeSchieberErzeugen(u);
 }
 
-void EditorenAnbinden(Tqubraform& form) {
+void EditorenAnbinden(THauptfenster& form) {
   auto verbinden = [&form](const char* punkt, bool erweiterung) {
     if (QAction* a = form.Menueleiste->Aktion(punkt))
       QObject::connect(a, &QAction::triggered, &form,
@@ -782,9 +783,11 @@ void EditorenAnbinden(Tqubraform& form) {
   verbinden("mProgrammeditor_runtime", false);
   verbinden("mKernprogrammErweiterung", true);
   verbinden("mKernprogrammErweiterung_Runtime", true);
-  form.Ablaufdienste.EditorOeffnen = [&form](bool erweiterung) { oeffnen(form, erweiterung); };
-  form.Ablaufdienste.MeldungAnEditorzeile = [&form](char abschnitt, int zeile,
-                                                    const std::string& text) {
+  form.Lauf().Ablaufdienste.EditorOeffnen = [&form](bool erweiterung) {
+    oeffnen(form, erweiterung);
+  };
+  form.Lauf().Ablaufdienste.MeldungAnEditorzeile = [&form](char abschnitt, int zeile,
+                                                           const std::string& text) {
     const bool erweiterung = abschnitt == 'I' || abschnitt == 'X';
     TEditorfenster* e = oeffnen(form, erweiterung);
     e->MeldungAnSeitenzeileZeigen(text, abschnitt == 'X' ? 1 : 0, std::max(0, zeile - 1));

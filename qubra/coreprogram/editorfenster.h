@@ -16,7 +16,7 @@
 #include "qubra/coreprogram/editorhilfen.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/coreprogram/zeilenpruefung.h"
-#include "qubra/main/mdiactivation.h"
+#include "qubra/frame/mdiactivation.h"
 #include "qubra/runcontrol/ablaufsteuerung.h"
 
 class QLabel;
@@ -29,7 +29,7 @@ class QFrame;
 
 namespace qubra {
 
-class Tqubraform;
+class THauptfenster;
 class TEditorfenster;
 class TSuchdialog;
 
@@ -124,7 +124,7 @@ class TEditorfenster : public QWidget, public TEingabefenster {
   TSuchdialog* Ersetzendialog() const { return ersetzendialog_; }
 
  protected:
-  TEditorfenster(Tqubraform& form, bool erweiterung);
+  TEditorfenster(THauptfenster& form, bool erweiterung);
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
@@ -155,7 +155,7 @@ class TEditorfenster : public QWidget, public TEingabefenster {
   void zeileSetzen(int seite, int block, const std::string& zeile);
   void eingabeAbschliessen(int seite, bool mitUmbruch);
 
-  Tqubraform& form_;
+  THauptfenster& form_;
   QMdiSubWindow* unterfenster_ = nullptr;
   std::vector<Seite> seiten_;
   QTabWidget* seitenwahl_ = nullptr;
@@ -175,23 +175,23 @@ class TEditorfenster : public QWidget, public TEingabefenster {
   bool ok_ = false;
 
   friend class TEditortext;
-  friend TEditorfenster* EditorErstellen(Tqubraform& form, bool erweiterung);
+  friend TEditorfenster* EditorErstellen(THauptfenster& form, bool erweiterung);
 };
 
 class Tewindow : public TEditorfenster {
  public:
-  explicit Tewindow(Tqubraform& form) : TEditorfenster(form, false) {}
+  explicit Tewindow(THauptfenster& form) : TEditorfenster(form, false) {}
 };
 
 class TeXwindow : public TEditorfenster {
  public:
-  explicit TeXwindow(Tqubraform& form) : TEditorfenster(form, true) {}
+  explicit TeXwindow(THauptfenster& form) : TEditorfenster(form, true) {}
 };
 
 // Opens the program editor (or the extension editor): restores and shows it when it exists,
 // else creates it; then activates it. A pending editor.msg is shown.
-TEditorfenster* ProgrammeditorOeffnen(Tqubraform& form);
-TEditorfenster* ErweiterungOeffnen(Tqubraform& form);
+TEditorfenster* ProgrammeditorOeffnen(THauptfenster& form);
+TEditorfenster* ErweiterungOeffnen(THauptfenster& form);
 
 // Preprocesses the texts of the temp folder with the switches (or, without, the switch line of
 // the previous temp.pwk) and runs the follow-up steps; the slider table takes the names.
@@ -199,10 +199,10 @@ void VorverarbeitenMitFolgeschritten(const std::optional<coreprogram::Editorscha
 
 // Looks for slider calls without a slider element and, after asking, has one made in every
 // output window (through coreprogram::TSchieberfenster).
-void FehlendeSchieberErzeugen(Tqubraform& form);
+void FehlendeSchieberErzeugen(THauptfenster& form);
 
 // Connects the editor commands of the menus (F5, Ctrl+F5) and run control's opening of an
 // editor at a compile or run-time error.
-void EditorenAnbinden(Tqubraform& form);
+void EditorenAnbinden(THauptfenster& form);
 
 }  // namespace qubra

@@ -19,8 +19,9 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/frame/hauptfenster.h"
+#include "qubra/frame/menueleiste.h"
+#include "qubra/runcontrol/laufsteuerung.h"
 
 namespace qubra {
 
@@ -63,7 +64,7 @@ class Tvarwindow::Gitter : public QTableWidget {
 
 // ---- Creation ----
 
-Tvarwindow::Tvarwindow(Tqubraform& form) : form_(form) {
+Tvarwindow::Tvarwindow(THauptfenster& form) : form_(form) {
   setObjectName(QStringLiteral("varwindow"));
   FensterartSetzen(this, FensterartStartwerte);
   b_.Fehler = [this](const std::string& text) { ui::errorBox(this, qs(Programmtitel), qs(text)); };
@@ -311,7 +312,7 @@ void Tvarwindow::formClose() {
   // New values for the running core program: the run starts again once the window is gone.
   // A commit by the main window leaves that to its caller (a start would run twice).
   if (b_.Modus != TStartwertemodus::Gesperrt && KernFenster != 0 && !vomProgramm_) {
-    Tqubraform* form = &form_;
+    THauptfenster* form = &form_;
     QTimer::singleShot(0, form, [form] {
       form->activateWindow();
       form->setFocus();
@@ -328,11 +329,11 @@ void Tvarwindow::formClose() {
 
 // ---- The main window's side ----
 
-Tvarwindow* StartwertefensterVon(const Tqubraform& form) {
+Tvarwindow* StartwertefensterVon(const THauptfenster& form) {
   return dynamic_cast<Tvarwindow*>(form.Startwertefenster.data());
 }
 
-void mstartwerteClick(Tqubraform& form) {
+void mstartwerteClick(THauptfenster& form) {
   QMdiArea* mdi = form.mdiArea();
   restoreCoveringOutputWindow(mdi);
   if (Tvarwindow* f = StartwertefensterVon(form)) {
@@ -351,8 +352,8 @@ void mstartwerteClick(Tqubraform& form) {
   mdi->setActiveSubWindow(sub);
 }
 
-void StartwerteAnbinden(Tqubraform& form) {
-  form.Ablaufdienste.StartwerteOeffnen = [&form](int zeile) {
+void StartwerteAnbinden(THauptfenster& form) {
+  form.Lauf().Ablaufdienste.StartwerteOeffnen = [&form](int zeile) {
     mstartwerteClick(form);
     if (Tvarwindow* f = StartwertefensterVon(form)) f->NeuerWertWaehlen(zeile);
   };

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "qubra/coreprogram/startwerte.h"
-#include "qubra/main/mdiactivation.h"
+#include "qubra/frame/mdiactivation.h"
 #include "qubra/runcontrol/ablaufsteuerung.h"
 
 class QMdiSubWindow;
@@ -18,12 +18,12 @@ class QToolButton;
 
 namespace qubra {
 
-class Tqubraform;
+class THauptfenster;
 
 class Tvarwindow : public QWidget, public TEingabefenster {
  public:
   // FormCreate: backs var.dat up to start.alt and chooses the mode.
-  explicit Tvarwindow(Tqubraform& form);
+  explicit Tvarwindow(THauptfenster& form);
   ~Tvarwindow() override;
 
   enum class Modalergebnis { Keines, OK, Abbruch, Ignorieren };
@@ -66,7 +66,7 @@ class Tvarwindow : public QWidget, public TEingabefenster {
   void schliessen();
   QMdiSubWindow* unterfenster() const;
 
-  Tqubraform& form_;
+  THauptfenster& form_;
   TStartwerteBearbeitung b_;
   bool geschlossen_ = false;
   bool vomProgramm_ = false;
@@ -75,10 +75,10 @@ class Tvarwindow : public QWidget, public TEingabefenster {
 };
 
 // F6 and its runtime twin: restores or creates the window.
-void mstartwerteClick(Tqubraform& form);
+void mstartwerteClick(THauptfenster& form);
 // The open window of the main window, nullptr when closed.
-Tvarwindow* StartwertefensterVon(const Tqubraform& form);
+Tvarwindow* StartwertefensterVon(const THauptfenster& form);
 // Connects F6 and run control's opening of the window at a faulty start value.
-void StartwerteAnbinden(Tqubraform& form);
+void StartwerteAnbinden(THauptfenster& form);
 
 }  // namespace qubra

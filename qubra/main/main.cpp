@@ -1,6 +1,7 @@
 #include "qubra/coreprogram/editorfenster.h"
 #include "qubra/coreprogram/varwindow.h"
 #include "qubra/main/programmblock.h"
+#include "qubra/main/qubrain.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/moduldateien.h"

@@ -29,7 +29,7 @@
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/wirkonverbindung.h"
 
 namespace qubra {
@@ -41,8 +41,6 @@ Aufruf Aufrufparameter;
 platform::messages::NamedEvent* StartEreignis = nullptr;
 
 namespace {
-
-Tqubraform* gForm = nullptr;
 
 constexpr const char* kSchalter[] = {"/DEBUG", "/MEHRERE", "/NETZ", "/WIRKON",
                                      "/HTML",  "/S",       "/REPRO"};
@@ -75,18 +73,14 @@ std::string Aufruf::projekt() const {
   return {};
 }
 
-Tqubraform* qubraform() { return gForm; }
-
 void resetQubrain() {
   Aufrufparameter = Aufruf{};
   StartEreignis = nullptr;
   PollAktiv = false;
-  gForm = nullptr;
 }
 const bool kQubrainZurueckgesetzt = registerReset(&resetQubrain);
 
 Tqubraform::Tqubraform() : lauf_(*this) {
-  gForm = this;
   setWindowTitle(QString::fromStdString(Programmtitel));
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);
@@ -105,10 +99,7 @@ Tqubraform::Tqubraform() : lauf_(*this) {
   FormCreate();
 }
 
-Tqubraform::~Tqubraform() {
-  FormDestroy();
-  if (gForm == this) gForm = nullptr;
-}
+Tqubraform::~Tqubraform() { FormDestroy(); }
 
 QLabel* Tqubraform::Statuszeile(int panel) const {
   return panel >= 0 && panel < static_cast<int>(panels_.size()) ? panels_[panel] : nullptr;

@@ -17,7 +17,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/main/werkzeugsymbole.h"
 #include "qubra/runcontrol/ablaufsteuerung.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/utf8.h"
 #include "qubra/base/menuezustand.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/main/wirkonverbindung.h"
 

@@ -15,7 +15,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/frame/hauptfenster.h"
 #include "qubra/output/fqubrang_datensaetze.h"
 #include "qubra/output/gedit.h"
 

@@ -11,7 +11,7 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/frame/hauptfenster.h"
 #include "qubra/output/fqubrang.h"
 
 namespace qubra {

@@ -45,7 +45,7 @@ int AusgabefensterdateiSchreiben(Tgedit& fenster, const std::string& pfad, bool 
   });
 }
 
-int AusgabefensterdateiLesen(const std::string& pfad, Tqubraform& haupt, Tgedit*& fenster) {
+int AusgabefensterdateiLesen(const std::string& pfad, THauptfenster& haupt, Tgedit*& fenster) {
   fenster = nullptr;
   ContainerLeser r;
   if (const int c = Oeffnen(r, pfad, typname::Ausgabefenster); c != ergebnisOk) return c;

@@ -3,7 +3,7 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/files/fenstersaetze.h"
 #include "qubra/files/qubsave.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/frame/hauptfenster.h"
 #include "qubra/project/abschnitte.h"
 #include "qubra/project/moduldateihilfen.h"
 
@@ -79,7 +79,7 @@ void ModuldateienAnbinden() {
     SerielleMessdatenSchreiben(datei, true);
   };
   // The model editor's take-over keeps the previous program, extension sections included.
-  if (Tqubraform* form = qubraform())
+  if (THauptfenster* form = qubraform())
     form->Wirkondienste.KernAltSchreiben = [](const std::string& datei) {
       return KernprogrammdateiSchreiben(datei, true) == 1;
     };

@@ -26,7 +26,7 @@
 #include "qubra/files/dateimeldung.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/files/qubsave.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"

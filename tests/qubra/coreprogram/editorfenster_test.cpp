@@ -29,7 +29,7 @@
 #include "qubra/coreprogram/editordialoge.h"
 #include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "tests/support/testenv.h"
 

@@ -20,7 +20,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/varwindow.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
 #include "tests/qubra/base/programstate.h"

@@ -20,7 +20,7 @@
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/runcontrol/ablaufsteuerung.h"
 #include "tests/qubra/base/programstate.h"

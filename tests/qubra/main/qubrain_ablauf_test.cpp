@@ -23,7 +23,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/devices/qubmessx.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/runcontrol/ablaufsteuerung.h"
 #include "tests/qubra/base/programstate.h"

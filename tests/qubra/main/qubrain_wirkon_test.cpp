@@ -20,7 +20,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/editorfenster.h"
 #include "qubra/files/dateimeldung.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/project/moduldateien.h"
 #include "tests/qubra/base/programstate.h"

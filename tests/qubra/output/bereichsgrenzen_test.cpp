@@ -25,7 +25,7 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/nachrichten.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/autoscalecheckbox.h"
 #include "qubra/output/bereichsgrenzen.h"

@@ -14,7 +14,7 @@
 
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/output/geditfixture.h"
 #include "tests/support/testenv.h"

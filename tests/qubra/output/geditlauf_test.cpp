@@ -15,7 +15,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/grundformen.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"

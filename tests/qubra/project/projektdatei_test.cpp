@@ -32,7 +32,7 @@
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/files/qubsave.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"

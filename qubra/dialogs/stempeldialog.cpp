@@ -1,4 +1,4 @@
-#include "qubra/main/stempeldialog.h"
+#include "qubra/dialogs/stempeldialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -12,8 +12,8 @@
 #include <algorithm>
 
 #include "qubra/base/lvutils.h"
-#include "qubra/main/dialogknoepfe.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/dialogs/dialogknoepfe.h"
+#include "qubra/frame/hauptfenster.h"
 
 namespace qubra {
 

@@ -19,7 +19,7 @@
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"

@@ -22,7 +22,7 @@ class QWidget;
 
 namespace qubra {
 
-class Tqubraform;
+class THauptfenster;
 
 // Child windows tell the menu bar their kind (`Fensterart` values) through this tag on the
 // MDI subwindow or on its widget. Untagged windows count as kind 1.
@@ -79,10 +79,8 @@ class TMenueleiste : public QObject {
 };
 
 // Window commands of the main window's own.
-void mueberlappendClick(Tqubraform& form);
-void mnebeneinanderClick(Tqubraform& form);
-void mBildzwischenspeicherClick(Tqubraform& form);
-// Connects the commands that exist to their items.
-void HauptfensterbefehleVerbinden(Tqubraform& form);
+void mueberlappendClick(THauptfenster& form);
+void mnebeneinanderClick(THauptfenster& form);
+void mBildzwischenspeicherClick(THauptfenster& form);
 
 }  // namespace qubra

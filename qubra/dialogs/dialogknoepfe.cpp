@@ -1,4 +1,4 @@
-#include "qubra/main/dialogknoepfe.h"
+#include "qubra/dialogs/dialogknoepfe.h"
 
 #include <QBoxLayout>
 #include <QDialog>

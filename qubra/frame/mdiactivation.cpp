@@ -1,10 +1,10 @@
-#include "qubra/main/mdiactivation.h"
+#include "qubra/frame/mdiactivation.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "qubra/base/qubglob.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 
 namespace qubra {
 

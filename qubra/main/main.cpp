@@ -1,5 +1,5 @@
-#include "qubra/coreprogram/editorfenster.h"
-#include "qubra/coreprogram/varwindow.h"
+#include "qubra/editors/editorfenster.h"
+#include "qubra/editors/varwindow.h"
 #include "qubra/main/programmblock.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/bereichsgrenzen.h"

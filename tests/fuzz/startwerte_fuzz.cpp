@@ -8,7 +8,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/coreprogram/startwerte.h"
+#include "qubra/editors/startwerte.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 using namespace qubra;

@@ -18,7 +18,7 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/menuezustand.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/coreprogram/editorfenster.h"
+#include "qubra/editors/editorfenster.h"
 #include "qubra/files/dateimeldung.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"

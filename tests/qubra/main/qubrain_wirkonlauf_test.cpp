@@ -7,7 +7,7 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/nachrichten.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/coreprogram/editorfenster.h"
+#include "qubra/editors/editorfenster.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/project/moduldateien.h"
 #include "tests/qubra/main/lauffixture.h"

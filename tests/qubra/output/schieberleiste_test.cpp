@@ -9,7 +9,7 @@
 
 #include "qubra/base/nachrichten.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/coreprogram/editorfenster.h"
+#include "qubra/editors/editorfenster.h"
 #include "qubra/elements/schieber.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/instrumentdialoge.h"

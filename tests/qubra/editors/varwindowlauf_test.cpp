@@ -19,7 +19,7 @@
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/coreprogram/varwindow.h"
+#include "qubra/editors/varwindow.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"

@@ -1,4 +1,4 @@
-#include "qubra/coreprogram/varwindow.h"
+#include "qubra/editors/varwindow.h"
 
 #include <QAction>
 #include <QCloseEvent>

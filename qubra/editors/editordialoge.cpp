@@ -1,4 +1,4 @@
-#include "qubra/coreprogram/editordialoge.h"
+#include "qubra/editors/editordialoge.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "qubra/coreprogram/editorfenster.h"
+#include "qubra/editors/editorfenster.h"
 
 namespace qubra {
 

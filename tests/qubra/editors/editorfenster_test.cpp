@@ -1,7 +1,7 @@
 // The program editor and the extension editor in a headless main window: opening from the menu,
 // keys typed through QTest, focus changes to another child window, OK and Cancel, messages at a
 // line, the command lists, find and replace, and run control opening them at a compile error.
-#include "qubra/coreprogram/editorfenster.h"
+#include "qubra/editors/editorfenster.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/coreprogram/editordialoge.h"
 #include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/coreprogram/textzeilen.h"
+#include "qubra/editors/editordialoge.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "tests/support/testenv.h"

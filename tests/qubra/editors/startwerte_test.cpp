@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "qubra/coreprogram/startwerte.h"
+#include "qubra/editors/startwerte.h"
 #include "tests/qubra/base/programstate.h"
 
 namespace qubra {

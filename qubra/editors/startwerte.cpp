@@ -1,4 +1,4 @@
-#include "qubra/coreprogram/startwerte.h"
+#include "qubra/editors/startwerte.h"
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"

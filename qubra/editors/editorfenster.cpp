@@ -1,4 +1,4 @@
-#include "qubra/coreprogram/editorfenster.h"
+#include "qubra/editors/editorfenster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,10 +28,10 @@
 #include "platform/ui/utf8.h"
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/coreprogram/editordialoge.h"
 #include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/variablenscanner.h"
+#include "qubra/editors/editordialoge.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/fqubrang.h"

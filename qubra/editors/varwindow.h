@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "qubra/coreprogram/startwerte.h"
+#include "qubra/editors/startwerte.h"
 #include "qubra/frame/mdiactivation.h"
 #include "qubra/runcontrol/ablaufsteuerung.h"
 

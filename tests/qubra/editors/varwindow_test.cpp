@@ -21,7 +21,7 @@
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/coreprogram/varwindow.h"
+#include "qubra/editors/varwindow.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"

@@ -20,6 +20,7 @@
 #include "qubra/base/messdienste.h"
 #include "qubra/base/nachrichten.h"
 #include "qubra/frame/hauptfenster.h"
+#include "qubra/project/projektfenster.h"
 #include "qubra/runcontrol/laufsteuerung.h"
 
 class QMdiArea;
@@ -51,7 +52,7 @@ extern Aufruf Aufrufparameter;
 // The run-start event of the program block, signalled at every activation of the main window.
 extern platform::messages::NamedEvent* StartEreignis;
 
-class Tqubraform : public THauptfenster, private TLauffenster {
+class Tqubraform : public TProjektfenster, private TLauffenster {
   // The state and decisions of runs; declared first, since fields below refer into it.
   TLaufsteuerung lauf_;
 
@@ -114,7 +115,7 @@ class Tqubraform : public THauptfenster, private TLauffenster {
   // (1124), starting the editor and taking its program over.
   void WMWirkonFenster(msg::WPARAM fenster);
   void WMWirkonKernprogramm();
-  void WirkonStarten();
+  void WirkonStarten() override;
   void WirkonUebernehmen();
   // The animation step of every output window in list order.
   void Animationsschritte();
@@ -173,8 +174,8 @@ class Tqubraform : public THauptfenster, private TLauffenster {
   // The start poll of t.err (Timer, every 50 ms).
   void TimerTimer() { lauf_.TimerTimer(); }
   // State of a run-control button as the menu state holds it.
-  bool KnopfUnten(const char* name) const { return lauf_.KnopfUnten(name); }
-  void KnopfSetzen(const char* name, bool unten) { lauf_.KnopfSetzen(name, unten); }
+  bool KnopfUnten(const char* name) const override { return lauf_.KnopfUnten(name); }
+  void KnopfSetzen(const char* name, bool unten) override { lauf_.KnopfSetzen(name, unten); }
   void KnopfFreigeben(const char* name, bool frei) { lauf_.KnopfFreigeben(name, frei); }
   // The output windows that take part in runs, in list order.
   std::vector<TAusgabefensterAblauf*> AblaufFenster() const override;
@@ -186,7 +187,8 @@ class Tqubraform : public THauptfenster, private TLauffenster {
   void MenueleisteAufbauen(std::uint8_t art) override;
   void UpdateMenuItems(QObject* sender = nullptr) override;
 
-  // Fields of the form (those the windows share lie in THauptfenster).
+  // Fields of the form (those the windows share lie in THauptfenster, those of the settings block
+  // in TProjektfenster).
   std::uint16_t Zwischenablageformat = 0;
   msg::HWND WirkonFenster = 0;
   std::string& Modusname = lauf_.Modusname;
@@ -195,10 +197,6 @@ class Tqubraform : public THauptfenster, private TLauffenster {
   int LetzteDateienAnzahl = 0;
   bool ObenRechts = false;
   std::uint8_t Fensterart = 1;
-  bool GitterAnzeigen = false;
-  std::uint8_t Sofortstartmodus = 255;
-  bool MitWirkungsgefuege = false;
-  std::uint8_t WasZuerstLaden = 0;
   bool& KernLaeuft = lauf_.KernLaeuft;
   bool& StartAbgebrochen = lauf_.StartAbgebrochen;
   std::int32_t& Startzaehler = lauf_.Startzaehler;
@@ -212,7 +210,6 @@ class Tqubraform : public THauptfenster, private TLauffenster {
   QToolButton* breproduktion = nullptr;
   QToolButton* bmodell = nullptr;
   QToolButton* berneutstarten = nullptr;
-  QSlider* sgeschwindigkeit = nullptr;
   QLabel* lfaktor = nullptr;
   QLabel* lgeschwindigkeit = nullptr;
   QTimer* const StopTimer = lauf_.StopTimer();

@@ -1,8 +1,8 @@
-#include "wirkon/generator/hilfe.h"
+#include "wirkon/core/hilfe.h"
 
 #include "platform/ui/messagebox.h"
 
-namespace wirkon::generator {
+namespace wirkon::core {
 
 namespace {
 constexpr unsigned kHelpContext = 1;
@@ -23,4 +23,4 @@ void HilfeKontext(QWidget* parent, unsigned long kontext) {
 
 void HilfeInhalt(QWidget* parent) { platform::ui::winHelp(parent, Datei(), kHelpContents, 0); }
 
-}  // namespace wirkon::generator
+}  // namespace wirkon::core

@@ -1,11 +1,11 @@
-// Help calls of the generator's forms: the editor's help file with a context number.
+// Help calls of the editor's forms: the editor's help file with a context number.
 #pragma once
 
 #include <QString>
 
 class QWidget;
 
-namespace wirkon::generator {
+namespace wirkon::core {
 
 // The help file (the editor sets the one in its program folder; "wirkon.hlp" until then).
 void HilfedateiSetzen(const QString& pfad);
@@ -14,4 +14,4 @@ QString Hilfedatei();
 void HilfeKontext(QWidget* parent, unsigned long kontext);
 void HilfeInhalt(QWidget* parent);
 
-}  // namespace wirkon::generator
+}  // namespace wirkon::core

@@ -12,7 +12,7 @@
 #include "platform/files/paths.h"
 #include "platform/process/winexec.h"
 #include "platform/text/cp1252.h"
-#include "qubra/project/dateihilfen.h"
+#include "qubra/files/dateihilfen.h"
 
 namespace qubra::coreprogram {
 

@@ -6,12 +6,12 @@
 
 #include "platform/files/paths.h"
 #include "platform/messages/window.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/nachrichten.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/zeilennormierer.h"
 #include "qubra/devices/mousemeasure.h"
 #include "qubra/devices/qubmessx.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/nachrichten.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 
@@ -371,5 +371,6 @@ void resetMesscom() {
   SerielleAblagenZuruecksetzen();
   Messumgebung = {};
 }
+const bool kMesscomZurueckgesetzt = registerReset(&resetMesscom);
 
 }  // namespace qubra

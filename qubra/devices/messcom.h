@@ -12,7 +12,7 @@
 
 #include "platform/messages/types.h"
 #include "platform/text/real48.h"
-#include "qubra/main/messdienste.h"
+#include "qubra/base/messdienste.h"
 
 namespace qubra {
 

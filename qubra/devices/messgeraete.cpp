@@ -1,5 +1,6 @@
 #include "qubra/devices/messgeraete.h"
 
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/messablagen.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/qubmessx.h"
@@ -26,6 +27,7 @@ void resetMessgeraete() {
   resetMesscom();
   resetQubmessx();
 }
+const bool kMessgeraeteZurueckgesetzt = registerReset(&resetMessgeraete);
 
 void MessgeraeteZuruecksetzen() {
   SerielleAblagenZuruecksetzen();

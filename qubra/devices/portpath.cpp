@@ -1,7 +1,7 @@
 #include "qubra/devices/portpath.h"
 
 #include "platform/serial/serialport.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 
 namespace qubra {
 

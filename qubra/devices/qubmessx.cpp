@@ -9,8 +9,8 @@
 #include "platform/files/paths.h"
 #include "platform/serial/serialport.h"
 #include "platform/text/cp1252.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/portpath.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 
@@ -263,5 +263,6 @@ void resetQubmessx() {
   ComGeraeteFreigeben();
   gLetzterFehler.clear();
 }
+const bool kQubmessxZurueckgesetzt = registerReset(&resetQubmessx);
 
 }  // namespace qubra

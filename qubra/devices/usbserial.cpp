@@ -21,8 +21,8 @@
 #include "platform/hid/hid.h"
 #include "platform/serial/serialport.h"
 #include "platform/ui/screencursor.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/portpath.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 

@@ -1,10 +1,10 @@
 #include "qubra/elements/animationselement.h"
 
 #include "platform/ui/eventloop.h"
+#include "qubra/base/werkzeugcursor.h"
 #include "qubra/elements/eigenschaftendialog.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/elementnamen.h"
-#include "qubra/main/werkzeugcursor.h"
 
 namespace qubra {
 

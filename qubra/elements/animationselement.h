@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "qubra/base/lvutils.h"
 #include "qubra/elements/punktverbindung.h"
-#include "qubra/main/lvutils.h"
 
 namespace platform::gdi {
 class DeviceContext;

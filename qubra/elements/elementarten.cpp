@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <numbers>
 
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/schieber.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 

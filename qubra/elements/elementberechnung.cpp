@@ -1,8 +1,8 @@
 #include "qubra/elements/elementberechnung.h"
 
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 

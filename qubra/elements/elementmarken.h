@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/gdi/devicecontext.h"
-#include "qubra/main/lvutils.h"
+#include "qubra/base/lvutils.h"
 
 namespace qubra {
 

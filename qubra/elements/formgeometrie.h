@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/gdi/region.h"
-#include "qubra/main/lvutils.h"
+#include "qubra/base/lvutils.h"
 
 namespace qubra {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/formzeichner.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/punktverbindung.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 

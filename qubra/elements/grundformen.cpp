@@ -4,9 +4,9 @@
 #include <array>
 #include <limits>
 
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/formzeichner.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 

@@ -10,11 +10,11 @@
 
 #include "platform/text/shortstring.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementberechnung.h"
 #include "qubra/elements/elementfenster.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 

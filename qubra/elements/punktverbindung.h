@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/text/real48.h"
-#include "qubra/main/lvutils.h"
+#include "qubra/base/lvutils.h"
 
 namespace qubra {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "qubra/main/nachrichten.h"
+#include "qubra/base/nachrichten.h"
 
 namespace qubra {
 

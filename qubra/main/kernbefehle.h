@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/messages/types.h"
-#include "qubra/main/ablaufsteuerung.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 namespace qubra {
 

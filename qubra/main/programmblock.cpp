@@ -14,12 +14,12 @@
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/files/dateimeldung.h"
 #include "qubra/main/qubrain.h"
-#include "qubra/main/tempordner.h"
-#include "qubra/project/dateimeldung.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -78,6 +78,7 @@ void resetProgrammblock() {
   FarbtiefeAutomatisch = false;
   Farbtiefe = 16;
 }
+const bool kProgrammblockZurueckgesetzt = registerReset(&resetProgrammblock);
 
 int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   QApplication app(argc, argv);

@@ -27,11 +27,11 @@
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/wirkonverbindung.h"
 
 namespace qubra {
@@ -43,8 +43,6 @@ Aufruf Aufrufparameter;
 platform::messages::NamedEvent* StartEreignis = nullptr;
 
 namespace {
-
-Tqubraform* gForm = nullptr;
 
 constexpr const char* kSchalter[] = {"/DEBUG", "/MEHRERE", "/NETZ", "/WIRKON",
                                      "/HTML",  "/S",       "/REPRO"};
@@ -77,17 +75,14 @@ std::string Aufruf::projekt() const {
   return {};
 }
 
-Tqubraform* qubraform() { return gForm; }
-
 void resetQubrain() {
   Aufrufparameter = Aufruf{};
   StartEreignis = nullptr;
   PollAktiv = false;
-  gForm = nullptr;
 }
+const bool kQubrainZurueckgesetzt = registerReset(&resetQubrain);
 
 Tqubraform::Tqubraform() : lauf_(*this) {
-  gForm = this;
   setWindowTitle(QString::fromStdString(Programmtitel));
   // Every window and dialog of the program shows its icon: the run glyph of the tool bar.
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/symbole/media-playback-start.svg")));
@@ -116,10 +111,7 @@ Tqubraform::Tqubraform() : lauf_(*this) {
   FormCreate();
 }
 
-Tqubraform::~Tqubraform() {
-  FormDestroy();
-  if (gForm == this) gForm = nullptr;
-}
+Tqubraform::~Tqubraform() { FormDestroy(); }
 
 QLabel* Tqubraform::Statuszeile(int panel) const {
   return panel >= 0 && panel < static_cast<int>(panels_.size()) ? panels_[panel] : nullptr;

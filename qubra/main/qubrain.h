@@ -16,10 +16,12 @@
 #include "platform/messages/types.h"
 #include "platform/process/winexec.h"
 #include "platform/text/real48.h"
-#include "qubra/main/laufsteuerung.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/messdienste.h"
-#include "qubra/main/nachrichten.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/messdienste.h"
+#include "qubra/base/nachrichten.h"
+#include "qubra/frame/hauptfenster.h"
+#include "qubra/project/projektfenster.h"
+#include "qubra/runcontrol/laufsteuerung.h"
 
 class QMdiArea;
 class QTimer;
@@ -50,7 +52,7 @@ extern Aufruf Aufrufparameter;
 // The run-start event of the program block, signalled at every activation of the main window.
 extern platform::messages::NamedEvent* StartEreignis;
 
-class Tqubraform : public QMainWindow, private TLauffenster {
+class Tqubraform : public TProjektfenster, private TLauffenster {
   // The state and decisions of runs; declared first, since fields below refer into it.
   TLaufsteuerung lauf_;
 
@@ -101,9 +103,9 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   // Keys that no child window took and those an output window passes on (qubrain_ablauf.cpp):
   // during a run the run-control keys steer it, a typed CP1252 character goes to the core
   // program, and Ctrl+Shift+E on release stops the run for editing.
-  void FormKeyDown(QKeyEvent* taste);
-  void FormKeyPress(const QString& zeichen);
-  void FormKeyUp(QKeyEvent* taste);
+  void FormKeyDown(QKeyEvent* taste) override;
+  void FormKeyPress(const QString& zeichen) override;
+  void FormKeyUp(QKeyEvent* taste) override;
   // Line and fill colour, graph clearing, visibility and video frame of one element; a command
   // that does not fit the element ends the run after its box.
   void WMElementbefehl(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
@@ -113,14 +115,14 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   // (1124), starting the editor and taking its program over.
   void WMWirkonFenster(msg::WPARAM fenster);
   void WMWirkonKernprogramm();
-  void WirkonStarten();
+  void WirkonStarten() override;
   void WirkonUebernehmen();
   // The animation step of every output window in list order.
   void Animationsschritte();
 
   // Run control (qubrain_ablauf.cpp): thin entries into the run logic. The commands of the
   // controls run through its guard, so none starts inside another one's wait.
-  TLaufsteuerung& Lauf() { return lauf_; }
+  TLaufsteuerung& Lauf() override { return lauf_; }
   void mstart_originalClick() {
     Befehl("mstart_original", [this] { lauf_.Starten(0); });
   }
@@ -131,7 +133,7 @@ class Tqubraform : public QMainWindow, private TLauffenster {
     Befehl("mstart_reproduktion", [this] { lauf_.Starten(2); });
   }
   void Starten(int modus) { lauf_.Starten(modus); }
-  void mErneutstartenClick() {
+  void mErneutstartenClick() override {
     Befehl("mErneutstarten", [this] { lauf_.mErneutstartenClick(); });
   }
   void boriginalClick() {
@@ -172,8 +174,8 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   // The start poll of t.err (Timer, every 50 ms).
   void TimerTimer() { lauf_.TimerTimer(); }
   // State of a run-control button as the menu state holds it.
-  bool KnopfUnten(const char* name) const { return lauf_.KnopfUnten(name); }
-  void KnopfSetzen(const char* name, bool unten) { lauf_.KnopfSetzen(name, unten); }
+  bool KnopfUnten(const char* name) const override { return lauf_.KnopfUnten(name); }
+  void KnopfSetzen(const char* name, bool unten) override { lauf_.KnopfSetzen(name, unten); }
   void KnopfFreigeben(const char* name, bool frei) { lauf_.KnopfFreigeben(name, frei); }
   // The output windows that take part in runs, in list order.
   std::vector<TAusgabefensterAblauf*> AblaufFenster() const override;
@@ -181,52 +183,20 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   // Exact floating-point error handling of the core program (program settings).
   bool& GenaueFehlerbehandlung = lauf_.GenaueFehlerbehandlung;
 
-  // Menu bar for the kind of the active child window, and the item states (menueleiste.cpp).
-  void MenueleisteAufbauen(std::uint8_t art);
-  void UpdateMenuItems(QObject* sender = nullptr);
-  TMenueleiste* Menueleiste = nullptr;
+  // Menu bar for the kind of the active child window, and the item states (qubrain_menues.cpp).
+  void MenueleisteAufbauen(std::uint8_t art) override;
+  void UpdateMenuItems(QObject* sender = nullptr) override;
 
-  // Fields of the form.
-  TVerweisliste AusgabefensterListe;  // holds windows it does not own
-  std::int32_t AktivesAusgabefenster = -1;
-  std::int32_t AktuellesAusgabefenster = -1;
-  bool Bildzwischenspeicher = true;
+  // Fields of the form (those the windows share lie in THauptfenster, those of the settings block
+  // in TProjektfenster).
   std::uint16_t Zwischenablageformat = 0;
   msg::HWND WirkonFenster = 0;
   std::string& Modusname = lauf_.Modusname;
-  std::string Projektdateiname;
   std::string Projektpfad;
   std::array<std::string, 6> LetzteDateien;  // 1..5 recent projects, 0 the project to open next
   int LetzteDateienAnzahl = 0;
-  std::string Projektverzeichnis;
-  // The open input windows; empty when closed (also when a window is gone without saying so).
-  QPointer<QWidget> Bereichsgrenzenfenster;
-  QPointer<QWidget> Startwertefenster;
-  QPointer<QWidget> Editorfenster;
-  QPointer<QWidget> Erweiterungsfenster;
   bool ObenRechts = false;
-  bool Entwicklungsmodus = true;
   std::uint8_t Fensterart = 1;
-  bool GitterAnzeigen = false;
-  std::uint8_t Sofortstartmodus = 255;
-  bool MitWirkungsgefuege = false;
-  std::uint8_t WasZuerstLaden = 0;
-  TFarbe Elementnamenfarbe = 65280;
-  TFarbe Markenfarbe = 16776960;
-  bool BefehlslisteOffen = false;
-  bool ZeigeBefehle = true;
-  bool ZeigeMessbefehle = false;
-  bool ZeigeVariablen = true;
-  std::int32_t CursorProgramm = 0;
-  std::int32_t CursorInitialisierung = 0;
-  std::int32_t CursorAusgabe = 0;
-  TObjektliste Elementablage;
-  bool ProjektFrischGeladen = false;
-  std::uint8_t Auswahlmodus = 0;
-  // The element clipboard's cut state: the output window of the last cut (its painting state,
-  // nullptr none) and copies of that window's list as it was before the cut.
-  const void* Ausschneidefenster = nullptr;
-  std::unique_ptr<TObjektliste> Ausschneideliste;
   bool& KernLaeuft = lauf_.KernLaeuft;
   bool& StartAbgebrochen = lauf_.StartAbgebrochen;
   std::int32_t& Startzaehler = lauf_.Startzaehler;
@@ -240,7 +210,6 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   QToolButton* breproduktion = nullptr;
   QToolButton* bmodell = nullptr;
   QToolButton* berneutstarten = nullptr;
-  QSlider* sgeschwindigkeit = nullptr;
   QLabel* lfaktor = nullptr;
   QLabel* lgeschwindigkeit = nullptr;
   QTimer* const StopTimer = lauf_.StopTimer();
@@ -254,16 +223,6 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   // Filled by the project-file commands: saving the open project, and opening a project by name.
   std::function<bool()> ProjektSpeichern;
   std::function<void(const std::string&)> ProjektOeffnen;
-  // Filled by the editor and project layers for the take-over of the model editor's program:
-  // kern.alt written (false: nothing may change), the open editor's text saved, the new text
-  // preprocessed with its follow-up steps, temp.dwk rewritten, missing sliders offered.
-  struct TWirkondienste {
-    std::function<bool(const std::string&)> KernAltSchreiben;
-    std::function<void()> EditorSichern;
-    std::function<void()> Vorverarbeiten;
-    std::function<void()> ArbeitslisteSchreiben;
-    std::function<void()> SchieberAnbieten;
-  } Wirkondienste;
   // Milliseconds of the clock that limits the wait for the editor's registration.
   std::function<std::int64_t()> WirkonUhr;
   // Filled by the device layer: saves the serial measured data before the temp folder is
@@ -272,7 +231,7 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   // The measurement services the device messages reach (the device layer's, set at creation).
   TMessdienste* Messdienste = nullptr;
 
-  QMdiArea* mdiArea() const { return mdi_; }
+  QMdiArea* mdiArea() const override { return mdi_; }
   QTimer* Timer() { return lauf_.Timer(); }
   QLabel* Statuszeile(int panel) const;
 
@@ -326,8 +285,8 @@ class Tqubraform : public QMainWindow, private TLauffenster {
   bool schliessenErlaubt_ = false;
 };
 
-// The main window of this process (nullptr before it is created and after it is destroyed).
-Tqubraform* qubraform();
+// Connects the main window's commands that exist to their items (qubrain_menues.cpp).
+void HauptfensterbefehleVerbinden(Tqubraform& form);
 
 // The globals of the main window's unit back to their start values (the start event and the
 // main window are not owned here).

@@ -16,11 +16,11 @@
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
-#include "qubra/main/ablaufsteuerung.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/main/werkzeugsymbole.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 namespace qubra {
 

@@ -5,11 +5,11 @@
 #include "platform/messages/window.h"
 #include "platform/ui/menutest.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/generator.h"
-#include "qubra/main/ausgabewerte.h"
 #include "qubra/main/kernbefehle.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 
 namespace qubra {

@@ -9,9 +9,9 @@
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/menuezustand.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/menuezustand.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/main/wirkonverbindung.h"
 

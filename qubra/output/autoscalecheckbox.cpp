@@ -6,7 +6,7 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 
 namespace qubra {
 

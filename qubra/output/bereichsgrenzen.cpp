@@ -23,12 +23,13 @@
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/frame/hauptfenster.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/output/autoscalecheckbox.h"
 #include "qubra/output/fqubrang_datensaetze.h"
-#include "qubra/project/dateihilfen.h"
+#include "qubra/runcontrol/laufsteuerung.h"
 
 namespace qubra {
 
@@ -242,7 +243,7 @@ class Gitter : public QTableWidget {
 
 // ---- Creation ----
 
-Tbereichsgrenzen::Tbereichsgrenzen(Tqubraform& form) : form_(form) {
+Tbereichsgrenzen::Tbereichsgrenzen(THauptfenster& form) : form_(form) {
   setObjectName(QStringLiteral("bereichsgrenzen"));
   setWindowTitle(QStringLiteral("Bereichsgrenzen"));
   FensterartSetzen(this, FensterartBereichsgrenzen);
@@ -629,11 +630,11 @@ void Tbereichsgrenzen::DatensatzSpeichern() {
 
 // ---- The main window's side ----
 
-Tbereichsgrenzen* BereichsgrenzenfensterVon(const Tqubraform& form) {
+Tbereichsgrenzen* BereichsgrenzenfensterVon(const THauptfenster& form) {
   return dynamic_cast<Tbereichsgrenzen*>(form.Bereichsgrenzenfenster.data());
 }
 
-void mbereichsgrenzenClick(Tqubraform& form) {
+void mbereichsgrenzenClick(THauptfenster& form) {
   QMdiArea* mdi = form.mdiArea();
   restoreCoveringOutputWindow(mdi);
   if (Tbereichsgrenzen* f = BereichsgrenzenfensterVon(form)) {
@@ -654,10 +655,10 @@ void mbereichsgrenzenClick(Tqubraform& form) {
   mdi->setActiveSubWindow(sub);
 }
 
-void BereichsgrenzenfensterAnbinden(Tqubraform& form) {
+void BereichsgrenzenfensterAnbinden(THauptfenster& form) {
   // The window wraps the run services' autoscaling, so those come first.
   BereichsgrenzenAnbinden(form);
-  form.Ablaufdienste.BereichsgrenzenOeffnen = [&form] { mbereichsgrenzenClick(form); };
+  form.Lauf().Ablaufdienste.BereichsgrenzenOeffnen = [&form] { mbereichsgrenzenClick(form); };
   auto umFenster = [&form](std::function<void()> autoskalieren) {
     return [&form, autoskalieren] {
       if (Tbereichsgrenzen* f = BereichsgrenzenfensterVon(form)) f->ListeUebernehmen();
@@ -665,10 +666,10 @@ void BereichsgrenzenfensterAnbinden(Tqubraform& form) {
       if (Tbereichsgrenzen* f = BereichsgrenzenfensterVon(form)) f->ListeNeuLesen();
     };
   };
-  form.Ablaufdienste.BereichsgrenzenAutoskalieren =
-      umFenster(form.Ablaufdienste.BereichsgrenzenAutoskalieren);
-  form.Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage =
-      umFenster(form.Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage);
+  form.Lauf().Ablaufdienste.BereichsgrenzenAutoskalieren =
+      umFenster(form.Lauf().Ablaufdienste.BereichsgrenzenAutoskalieren);
+  form.Lauf().Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage =
+      umFenster(form.Lauf().Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage);
 
   TMenueleiste* m = form.Menueleiste;
   if (!m) return;

@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "qubra/main/ablaufsteuerung.h"
-#include "qubra/main/mdiactivation.h"
+#include "qubra/frame/mdiactivation.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/fqubrang_bearbeitung.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 class QLineEdit;
 class QMdiSubWindow;
@@ -26,7 +26,7 @@ class QTableWidget;
 
 namespace qubra {
 
-class Tqubraform;
+class THauptfenster;
 class TAutoScaleCheckBox;
 
 // What a file dialog of the data-set commands is asked for.
@@ -60,7 +60,7 @@ class Tinfo_dialog : public QDialog {
 class Tbereichsgrenzen : public QWidget, public TBereichsgrenzenFenster, public TEingabefenster {
  public:
   // FormCreate: copies temp.dat to bereich.alt and builds grid and boxes.
-  explicit Tbereichsgrenzen(Tqubraform& form);
+  explicit Tbereichsgrenzen(THauptfenster& form);
   ~Tbereichsgrenzen() override;
 
   enum class Modalergebnis { Keines, OK, Ignorieren };
@@ -123,7 +123,7 @@ class Tbereichsgrenzen : public QWidget, public TBereichsgrenzenFenster, public 
   void formClose();
   QMdiSubWindow* unterfenster() const;
 
-  Tqubraform& form_;
+  THauptfenster& form_;
   TBereichsgrenzenBearbeitung b_;
   bool geschlossen_ = false;
   int maxHoehe_ = QWIDGETSIZE_MAX;
@@ -135,12 +135,12 @@ class Tbereichsgrenzen : public QWidget, public TBereichsgrenzenFenster, public 
 };
 
 // F7 and its runtime twin: restores or creates the window.
-void mbereichsgrenzenClick(Tqubraform& form);
+void mbereichsgrenzenClick(THauptfenster& form);
 // The open window of the main window, nullptr when closed.
-Tbereichsgrenzen* BereichsgrenzenfensterVon(const Tqubraform& form);
+Tbereichsgrenzen* BereichsgrenzenfensterVon(const THauptfenster& form);
 // Connects F7, the data-set items of the menu bar and the run control's opening of the window.
 // The end-of-run autoscaling and the core program's autoscale request go around an open window:
 // it commits its list before, and reads again after.
-void BereichsgrenzenfensterAnbinden(Tqubraform& form);
+void BereichsgrenzenfensterAnbinden(THauptfenster& form);
 
 }  // namespace qubra

@@ -1,8 +1,8 @@
 #include "qubra/output/elementablage.h"
 
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementberechnung.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/output/graphenfenster.h"
 
 namespace qubra {

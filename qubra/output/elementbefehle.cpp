@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "qubra/base/lvutils.h"
 #include "qubra/elements/animationselement.h"
-#include "qubra/main/lvutils.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/graphenfenster.h"
 

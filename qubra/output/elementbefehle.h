@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/gdi/devicecontext.h"
-#include "qubra/main/ablaufsteuerung.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 namespace qubra {
 

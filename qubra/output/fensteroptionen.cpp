@@ -12,12 +12,12 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/frame/hauptfenster.h"
 #include "qubra/output/fqubrang_datensaetze.h"
 #include "qubra/output/gedit.h"
-#include "qubra/project/dateihilfen.h"
-#include "qubra/project/lzrw1.h"
 
 namespace qubra {
 

@@ -13,13 +13,14 @@
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/deklarationen.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/frame/hauptfenster.h"
+#include "qubra/runcontrol/laufsteuerung.h"
 
 namespace qubra {
 
@@ -554,7 +555,7 @@ void AenderungenUebernehmen(TBereichsgrenzenFenster* fenster, const TBereichsgre
   ArbeitslisteSchreiben();
   if (Ausgabeverzeichnis) Ausgabeverzeichnis->NeuLaden();
   const bool editiermodus = Editiermodus;
-  if (Tqubraform* form = qubraform()) {
+  if (THauptfenster* form = qubraform()) {
     for (int i = 0; i < form->AusgabefensterListe.Anzahl(); ++i)
       if (auto* f = dynamic_cast<TBereichsgrenzenNutzer*>(form->AusgabefensterListe.Element(i)))
         f->BereichsgrenzenUebernehmen();
@@ -773,7 +774,7 @@ int BereichsgrenzenAutoskalieren(bool immer) {
 // ---- Duplicate check and messages ----
 
 bool DoppelteVariablenPruefen() {
-  if (Tqubraform* form = qubraform(); form && !form->Entwicklungsmodus) return true;
+  if (THauptfenster* form = qubraform(); form && !form->Entwicklungsmodus) return true;
   const auto dat = coreprogram::kurzzeilenLesen(PfadTempDat);
   if (!dat) return true;
   const std::size_t n =
@@ -834,10 +835,12 @@ int BereichstabelleFuellen(TBereichstabelle& tabelle) {
 
 // ---- Connection to run control ----
 
-void BereichsgrenzenAnbinden(Tqubraform& form) {
-  form.Ablaufdienste.DoppelteVariablenPruefen = [] { return DoppelteVariablenPruefen(); };
-  form.Ablaufdienste.BereichsgrenzenAutoskalieren = [] { BereichsgrenzenAutoskalieren(false); };
-  form.Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage = [] {
+void BereichsgrenzenAnbinden(THauptfenster& form) {
+  form.Lauf().Ablaufdienste.DoppelteVariablenPruefen = [] { return DoppelteVariablenPruefen(); };
+  form.Lauf().Ablaufdienste.BereichsgrenzenAutoskalieren = [] {
+    BereichsgrenzenAutoskalieren(false);
+  };
+  form.Lauf().Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage = [] {
     BereichsgrenzenAutoskalieren(true);
   };
 }

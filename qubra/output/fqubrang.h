@@ -18,7 +18,7 @@
 
 namespace qubra {
 
-class Tqubraform;
+class THauptfenster;
 
 inline constexpr int MaxBereichsvariablen = 255;
 
@@ -187,6 +187,6 @@ int BereichstabelleFuellen(TBereichstabelle& tabelle);
 
 // Connects the main window's run control to the range limits (duplicate check, autoscaling at
 // the end of a run and on the core program's request), and the range-limits window.
-void BereichsgrenzenAnbinden(Tqubraform& form);
+void BereichsgrenzenAnbinden(THauptfenster& form);
 
 }  // namespace qubra

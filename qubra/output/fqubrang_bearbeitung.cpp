@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/text/cp1252.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 

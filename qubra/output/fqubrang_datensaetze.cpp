@@ -9,9 +9,9 @@
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/frame/hauptfenster.h"
 #include "qubra/output/fqubrang.h"
 
 namespace qubra {

@@ -16,12 +16,12 @@
 
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
+#include "qubra/base/menuezustand.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/base/werkzeugcursor.h"
 #include "qubra/elements/animationselement.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/menuezustand.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/main/qubrain.h"
-#include "qubra/main/werkzeugcursor.h"
+#include "qubra/frame/hauptfenster.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
 #include "qubra/output/geditaktivierung.h"
@@ -53,7 +53,7 @@ std::string Bilddateiname(int fensternummer, const char* endung) {
   return (fs::path(Tempverzeichnis) / ("bild" + std::to_string(fensternummer) + endung)).string();
 }
 
-Tgedit::Tgedit(Tqubraform& haupt)
+Tgedit::Tgedit(THauptfenster& haupt)
     : WindowSurface(nullptr),
       haupt_(haupt),
       ablauf_(static_cast<TAusgabeflaeche&>(*this)),
@@ -431,7 +431,7 @@ bool Tgedit::eventFilter(QObject* objekt, QEvent* event) {
   return WindowSurface::eventFilter(objekt, event);
 }
 
-void AusgabefensterAnbinden(Tqubraform& form) {
+void AusgabefensterAnbinden(THauptfenster& form) {
   Elementhauptfenster.Ausgabefenster = &form.AusgabefensterListe;
   Elementhauptfenster.Auswahlmodus = &form.Auswahlmodus;
   Elementhauptfenster.Bildzwischenspeicher = &form.Bildzwischenspeicher;
@@ -441,7 +441,7 @@ void AusgabefensterAnbinden(Tqubraform& form) {
     form.Ausschneidefenster = nullptr;
     form.Ausschneideliste.reset();
   };
-  static Tqubraform* haupt = nullptr;
+  static THauptfenster* haupt = nullptr;
   haupt = &form;
   Graphenhauptfenster.DatenImmerZeichnen = [] {
     return haupt->Menueleiste &&

@@ -9,20 +9,20 @@
 #include <string>
 
 #include "platform/gdi/surface.h"
+#include "qubra/base/lvutils.h"
 #include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
-#include "qubra/main/ablaufsteuerung.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/menueleiste.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/geditmaus.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
 
 class QMenu;
 
 namespace qubra {
 
-class Tqubraform;
+class THauptfenster;
 
 class Tgedit : public platform::gdi::WindowSurface,
                public TListenobjekt,
@@ -33,7 +33,7 @@ class Tgedit : public platform::gdi::WindowSurface,
                protected TGeditUmgebung {
  public:
   // Creates the window in the main window's MDI area and appends it to its list.
-  explicit Tgedit(Tqubraform& haupt);
+  explicit Tgedit(THauptfenster& haupt);
   ~Tgedit() override;
 
   TGeditAblauf& Ablauf() { return ablauf_; }
@@ -206,7 +206,7 @@ class Tgedit : public platform::gdi::WindowSurface,
   // The MDI frame around the window (the window itself without one).
   QWidget* Rahmen();
 
-  Tqubraform& haupt_;
+  THauptfenster& haupt_;
   TGeditAblauf ablauf_;
   TGeditMaus maus_;
   bool begrenzt_ = false;
@@ -218,6 +218,6 @@ class Tgedit : public platform::gdi::WindowSurface,
 std::string Bilddateiname(int fensternummer, const char* endung);
 
 // Sets what the elements use of the main window and the output step of its run.
-void AusgabefensterAnbinden(Tqubraform& form);
+void AusgabefensterAnbinden(THauptfenster& form);
 
 }  // namespace qubra

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementberechnung.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/devicecontext.h"
-#include "qubra/main/lvutils.h"
+#include "qubra/base/lvutils.h"
 #include "qubra/output/fqubrang.h"
 
 namespace qubra {

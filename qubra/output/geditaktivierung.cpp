@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "platform/ui/messagebox.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/frame/hauptfenster.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/gedit.h"
 
@@ -23,7 +23,7 @@ Tgedit* AusgabefensterVon(QMdiSubWindow* w) {
 
 }  // namespace
 
-void AusgabefensterAktivierungVerfolgen(Tqubraform& form) {
+void AusgabefensterAktivierungVerfolgen(THauptfenster& form) {
   // One connection for all output windows, made before any child window exists: the old
   // window's deactivation always runs before the new one's activation, and before the
   // activation of other kinds of child window, whatever order the windows were created in.
@@ -43,7 +43,7 @@ void AusgabefensterAktivierungVerfolgen(Tqubraform& form) {
                    });
 }
 
-void ReihenfolgeAendernBeginnen(Tqubraform& form) {
+void ReihenfolgeAendernBeginnen(THauptfenster& form) {
   TVerweisliste& liste = form.AusgabefensterListe;
   for (int i = 0; i < liste.Anzahl(); ++i)
     if (auto* f = dynamic_cast<Tgedit*>(liste.Element(i))) f->ReihenfolgeGesetzt = 0;
@@ -55,7 +55,7 @@ void ReihenfolgeAendernBeginnen(Tqubraform& form) {
   }
 }
 
-void AusgabefensterknoepfeSetzen(Tqubraform& form) {
+void AusgabefensterknoepfeSetzen(THauptfenster& form) {
   if (!form.Menueleiste) return;
   TMenuemodell& m = form.Menueleiste->Modell();
   const int n = form.AusgabefensterListe.Anzahl();

@@ -6,20 +6,20 @@
 
 namespace qubra {
 
-class Tqubraform;
+class THauptfenster;
 
 // Follows the MDI area's active child for the output windows: a change from or to an output
 // window deactivates the old one first, then activates the new one. Focus that goes to a
 // dialog, a menu, a tool window or another program is no change.
-void AusgabefensterAktivierungVerfolgen(Tqubraform& form);
+void AusgabefensterAktivierungVerfolgen(THauptfenster& form);
 
 // Starts a reordering of the save places (`Speicherreihenfolge`): every window unmarked and
 // the counter at the number of windows; an output window active now takes the last place at
 // once. The windows activated from then on take the places from the bottom up.
-void ReihenfolgeAendernBeginnen(Tqubraform& form);
+void ReihenfolgeAendernBeginnen(THauptfenster& form);
 
 // The tool buttons "ein Ausgabefenster hoch|" and "ein Ausgabefenster runter|" for the current
 // output window: enabled where their target window exists.
-void AusgabefensterknoepfeSetzen(Tqubraform& form);
+void AusgabefensterknoepfeSetzen(THauptfenster& form);
 
 }  // namespace qubra

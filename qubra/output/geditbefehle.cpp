@@ -8,15 +8,15 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiobjects.h"
+#include "qubra/base/menuezustand.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/base/werkzeugcursor.h"
+#include "qubra/dialogs/stempeldialog.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/eigenschaftendialog.h"
 #include "qubra/elements/elementarten.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/menuezustand.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/main/qubrain.h"
-#include "qubra/main/stempeldialog.h"
-#include "qubra/main/werkzeugcursor.h"
+#include "qubra/frame/hauptfenster.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/gedit.h"
@@ -273,7 +273,7 @@ void BeziehungenZeigen(TGeditMaus& fenster) {
   if (gepuffert) u.AufFensterKopieren({0, 0, u.Breite(), u.Hoehe()});
 }
 
-void GeditbefehleAnbinden(Tqubraform& form) {
+void GeditbefehleAnbinden(THauptfenster& form) {
   if (!form.Menueleiste) return;
   auto verbinden = [&form](const char* punkt, void (Tgedit::*befehl)()) {
     if (QAction* a = form.Menueleiste->Aktion(punkt))
@@ -346,7 +346,7 @@ namespace {
 
 // The element items, the tool's check mark and the screen cursor; the main window's own
 // update is the caller's.
-void MenuezustandSetzen(Tqubraform& haupt, TGeditMaus& m, bool elementeUebernehmen) {
+void MenuezustandSetzen(THauptfenster& haupt, TGeditMaus& m, bool elementeUebernehmen) {
   TGeditAblauf& a = m.Ablauf();
   const bool fensterEdit = a.Editiermodus != 0;
   if (fensterEdit && elementeUebernehmen && m.Werkzeug == 0 && !ProjektwechselLaeuft)

@@ -16,7 +16,7 @@ class QMenu;
 namespace qubra {
 
 class TMenuemodell;
-class Tqubraform;
+class THauptfenster;
 
 // ---- Creation tools ----
 
@@ -94,6 +94,6 @@ void StempelnEinstellen(TGeditMaus& fenster);
 void BeziehungenZeigen(TGeditMaus& fenster);
 
 // Connects "&Stempeln..." and "Beziehungen &zeigen" of the main menu to the active output window.
-void GeditbefehleAnbinden(Tqubraform& form);
+void GeditbefehleAnbinden(THauptfenster& form);
 
 }  // namespace qubra

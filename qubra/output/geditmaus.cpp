@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementnamen.h"
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/formzeichner.h"
 #include "qubra/elements/grundformen.h"
-#include "qubra/main/qubglob.h"
 
 namespace qubra {
 

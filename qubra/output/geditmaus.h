@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "qubra/main/lvutils.h"
+#include "qubra/base/lvutils.h"
 #include "qubra/output/geditablauf.h"
 
 namespace qubra {

@@ -8,7 +8,7 @@
 #include "qubra/elements/elementnamen.h"
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/schieber.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/frame/hauptfenster.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/graphenfenster.h"
 
@@ -44,13 +44,13 @@ constexpr std::array<TErzeugungsbefehl, 9> Erzeugungsbefehle{{
 
 }  // namespace
 
-Tgedit* AusgabefensterBei(Tqubraform& form, std::int32_t index) {
+Tgedit* AusgabefensterBei(THauptfenster& form, std::int32_t index) {
   // The list clamps its indexes; a stale index must not reach another window.
   if (index < 0 || index >= form.AusgabefensterListe.Anzahl()) return nullptr;
   return dynamic_cast<Tgedit*>(form.AusgabefensterListe.Element(index));
 }
 
-bool ErzeugungsbefehlAusfuehren(Tqubraform& form, std::string_view menuepunkt) {
+bool ErzeugungsbefehlAusfuehren(THauptfenster& form, std::string_view menuepunkt) {
   for (const TErzeugungsbefehl& b : Erzeugungsbefehle) {
     if (b.punkt != menuepunkt) continue;
     Tgedit* f =
@@ -73,7 +73,7 @@ bool ErzeugungsbefehlAusfuehren(Tqubraform& form, std::string_view menuepunkt) {
   return false;
 }
 
-void ErzeugungsbefehleAnbinden(Tqubraform& form) {
+void ErzeugungsbefehleAnbinden(THauptfenster& form) {
   if (!form.Menueleiste) return;
   for (const TErzeugungsbefehl& b : Erzeugungsbefehle) {
     QAction* a = form.Menueleiste->Aktion(b.punkt);

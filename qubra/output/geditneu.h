@@ -9,17 +9,17 @@
 namespace qubra {
 
 class Tgedit;
-class Tqubraform;
+class THauptfenster;
 
 // The output window at a list index of the main window; nullptr for -1 or no such window.
-Tgedit* AusgabefensterBei(Tqubraform& form, std::int32_t index);
+Tgedit* AusgabefensterBei(THauptfenster& form, std::int32_t index);
 
 // Runs the creation command of a main-window item ("mLinie", "mSchieber", "mGrossanzeige" ...)
 // on the active or current output window as the item asks; the palette calls it too. False
 // for an item that is no creation command or whose kind cannot be created yet.
-bool ErzeugungsbefehlAusfuehren(Tqubraform& form, std::string_view menuepunkt);
+bool ErzeugungsbefehlAusfuehren(THauptfenster& form, std::string_view menuepunkt);
 
 // Connects the main window's creation items to their commands.
-void ErzeugungsbefehleAnbinden(Tqubraform& form);
+void ErzeugungsbefehleAnbinden(THauptfenster& form);
 
 }  // namespace qubra

@@ -13,9 +13,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/punktverbindung.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/graphenfenster.h"
 

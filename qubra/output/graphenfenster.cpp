@@ -10,12 +10,12 @@
 
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/punktverbindung.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/graphenachsen.h"
 

@@ -22,15 +22,15 @@
 
 #include "platform/text/cp1252.h"
 #include "platform/ui/textedits.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/dialogs/dialogknoepfe.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/elements/schieber.h"
-#include "qubra/main/dialogknoepfe.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/frame/hauptfenster.h"
 
 namespace qubra {
 

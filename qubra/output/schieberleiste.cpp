@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/schieber.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/frame/hauptfenster.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/instrumentdialoge.h"
@@ -38,7 +38,7 @@ void SchieberleisteGeaendert(TScrollvar& leiste) {
   if (!fenster) return;
   if (KernFenster == 0) fenster->Ablauf().SofortZeichnen(true);
   if (!GepuffertZeichnen()) element->Ausradieren(fenster->Ablauf().ArbeitsDC());
-  Tqubraform* haupt = qubraform();
+  THauptfenster* haupt = qubraform();
   if (!haupt) return;
   TVerweisliste& liste = haupt->AusgabefensterListe;
   const int index = liste.IndexVon(fenster);
@@ -115,7 +115,7 @@ std::optional<double> Tgedit::SchieberLesen(TListenobjekt* element) {
   leiste->setValue(ruhe);
   if (leiste && leiste->Schieberelement == e) e->Stellung = e->StellungAusLeiste();
   if (ruhe == p) return wert;
-  Tqubraform* haupt = qubraform();
+  THauptfenster* haupt = qubraform();
   if (!haupt) return wert;
   TVerweisliste& liste = haupt->AusgabefensterListe;
   const int index = liste.IndexVon(this);

@@ -5,12 +5,12 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/devices/messcom.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/project/lzrw1.h"
-#include "qubra/project/qubsave.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/files/qubsave.h"
 
 namespace qubra {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qubra/project/fenstersaetze.h"
+#include "qubra/files/fenstersaetze.h"
 
 namespace qubra {
 

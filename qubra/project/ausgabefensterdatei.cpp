@@ -1,16 +1,16 @@
 #include "qubra/project/moduldateien.h"
 
 #include "platform/files/atomicfile.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/dateimeldung.h"
+#include "qubra/files/fenstersaetze.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/abschnitte.h"
-#include "qubra/project/dateihilfen.h"
-#include "qubra/project/dateimeldung.h"
 #include "qubra/project/fensterdatei.h"
-#include "qubra/project/fenstersaetze.h"
 #include "qubra/project/moduldateihilfen.h"
-#include "qubra/project/qubsave.h"
 
 namespace qubra {
 
@@ -45,7 +45,7 @@ int AusgabefensterdateiSchreiben(Tgedit& fenster, const std::string& pfad, bool 
   });
 }
 
-int AusgabefensterdateiLesen(const std::string& pfad, Tqubraform& haupt, Tgedit*& fenster) {
+int AusgabefensterdateiLesen(const std::string& pfad, THauptfenster& haupt, Tgedit*& fenster) {
   fenster = nullptr;
   ContainerLeser r;
   if (const int c = Oeffnen(r, pfad, typname::Ausgabefenster); c != ergebnisOk) return c;

@@ -8,6 +8,7 @@
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/elementfenster.h"
@@ -15,10 +16,9 @@
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/schieber.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/dateimeldung.h"
 #include "qubra/output/graphenfenster.h"
-#include "qubra/project/dateihilfen.h"
-#include "qubra/project/dateimeldung.h"
 
 namespace qubra {
 

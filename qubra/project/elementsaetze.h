@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "qubra/elements/animationselement.h"
-#include "qubra/project/fenstersaetze.h"
+#include "qubra/files/fenstersaetze.h"
 
 namespace qubra {
 

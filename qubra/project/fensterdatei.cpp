@@ -8,11 +8,11 @@
 
 #include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/files/fenstersaetze.h"
+#include "qubra/files/qubsave.h"
+#include "qubra/frame/hauptfenster.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/elementsaetze.h"
-#include "qubra/project/fenstersaetze.h"
-#include "qubra/project/qubsave.h"
 
 namespace qubra {
 
@@ -71,14 +71,14 @@ void FensterSchreiben(ContainerSchreiber& datei, Tgedit& f) {
   FensterdatenSchreiben(datei, d);
 }
 
-Tgedit* FensterLesen(ContainerLeser& datei, Tqubraform& haupt, const std::string& dateiordner) {
+Tgedit* FensterLesen(ContainerLeser& datei, THauptfenster& haupt, const std::string& dateiordner) {
   const TSatzversion v = SatzversionVon(datei);
   TFensterdaten d;
   if (FensterdatenLesen(datei, v, d) != 1) return nullptr;
   return FensterErzeugen(d, v, haupt, dateiordner);
 }
 
-Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubraform& haupt,
+Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, THauptfenster& haupt,
                         const std::string& dateiordner) {
   const int offen = haupt.AusgabefensterListe.Anzahl();
   auto* f = new Tgedit(haupt);

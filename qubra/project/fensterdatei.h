@@ -14,7 +14,7 @@ struct TSatzversion;
 class ContainerLeser;
 class ContainerSchreiber;
 class Tgedit;
-class Tqubraform;
+class THauptfenster;
 
 // Appends the window's records. A window whose background file is missing from the temp
 // folder is stored, and from now on kept, without a shown picture.
@@ -24,11 +24,11 @@ void FensterSchreiben(ContainerSchreiber& datei, Tgedit& fenster);
 // set, and creates the window with its elements. `dateiordner`: the folder of the file being
 // read (videos are looked up there). nullptr with "Datei ist beschädigt" when the records are
 // damaged; then no window is created. A maximised window is left to the caller to show.
-Tgedit* FensterLesen(ContainerLeser& datei, Tqubraform& haupt, const std::string& dateiordner);
+Tgedit* FensterLesen(ContainerLeser& datei, THauptfenster& haupt, const std::string& dateiordner);
 
 // The second half of FensterLesen: the window from records already read (a file reader that
 // checks the rest of its file first creates the window only then).
-Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, Tqubraform& haupt,
+Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, THauptfenster& haupt,
                         const std::string& dateiordner);
 
 // The largest size a stored window takes: twice the desktop, beyond any window a user makes.

@@ -1,11 +1,11 @@
 #include "qubra/project/moduldateien.h"
 
 #include "qubra/devices/messcom.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/files/fenstersaetze.h"
+#include "qubra/files/qubsave.h"
+#include "qubra/frame/hauptfenster.h"
 #include "qubra/project/abschnitte.h"
-#include "qubra/project/fenstersaetze.h"
 #include "qubra/project/moduldateihilfen.h"
-#include "qubra/project/qubsave.h"
 
 namespace qubra {
 
@@ -79,7 +79,7 @@ void ModuldateienAnbinden() {
     SerielleMessdatenSchreiben(datei, true);
   };
   // The model editor's take-over keeps the previous program, extension sections included.
-  if (Tqubraform* form = qubraform())
+  if (THauptfenster* form = qubraform())
     form->Wirkondienste.KernAltSchreiben = [](const std::string& datei) {
       return KernprogrammdateiSchreiben(datei, true) == 1;
     };

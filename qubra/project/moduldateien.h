@@ -12,7 +12,7 @@
 namespace qubra {
 
 class Tgedit;
-class Tqubraform;
+class THauptfenster;
 
 int KernprogrammdateiSchreiben(const std::string& pfad, bool ohneFrage);
 int KernprogrammdateiLesen(const std::string& pfad);
@@ -22,7 +22,7 @@ int BereichsgrenzendateiLesen(const std::string& pfad);
 
 int AusgabefensterdateiSchreiben(Tgedit& fenster, const std::string& pfad, bool ohneFrage);
 // The new window through `fenster` (nullptr unless the result is 1).
-int AusgabefensterdateiLesen(const std::string& pfad, Tqubraform& haupt, Tgedit*& fenster);
+int AusgabefensterdateiLesen(const std::string& pfad, THauptfenster& haupt, Tgedit*& fenster);
 
 int MessdatendateiSchreiben(const std::string& pfad, bool ohneFrage);
 int MessdatendateiLesen(const std::string& pfad);

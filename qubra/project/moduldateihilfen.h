@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "qubra/project/dateihilfen.h"
-#include "qubra/project/qubsave.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/qubsave.h"
 
 namespace qubra::moduldatei {
 

@@ -17,24 +17,25 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/devices/messablagen.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/dateimeldung.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/files/qubsave.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/abschnitte.h"
-#include "qubra/project/dateihilfen.h"
-#include "qubra/project/dateimeldung.h"
 #include "qubra/project/fensterdatei.h"
-#include "qubra/project/lzrw1.h"
 #include "qubra/project/moduldateien.h"
+#include "qubra/project/projektfenster.h"
 #include "qubra/project/projektsatz.h"
-#include "qubra/project/qubsave.h"
+#include "qubra/runcontrol/laufsteuerung.h"
 
 namespace qubra {
 
@@ -62,14 +63,14 @@ std::string Wirkungsgefuegedatei(const std::string& projektpfad) {
   return TempDatei(DateinameOhneErweiterung(projektpfad) + ".wkn");
 }
 
-std::vector<Tgedit*> Ausgabefenster(const Tqubraform& form) {
+std::vector<Tgedit*> Ausgabefenster(const TProjektfenster& form) {
   std::vector<Tgedit*> f;
   for (int i = 0; i < form.AusgabefensterListe.Anzahl(); ++i)
     f.push_back(form.AusgabefensterListe.ElementAls<Tgedit>(i));
   return f;
 }
 
-TMenuepunkt& Menuepunkt(Tqubraform& form, const char* name) {
+TMenuepunkt& Menuepunkt(TProjektfenster& form, const char* name) {
   return form.Menueleiste->Modell().Punkt(name);
 }
 
@@ -107,13 +108,13 @@ std::vector<int> HintergrundbilderNummerieren(const std::vector<Tgedit*>& fenste
   return marke;
 }
 
-std::uint8_t Laufmodus(const Tqubraform& form) {
+std::uint8_t Laufmodus(const TProjektfenster& form) {
   for (std::uint8_t m = 0; m < 3; ++m)
     if (form.KnopfUnten(kModusknopf[m])) return m;
   return 255;
 }
 
-TSatz EinstellungenBilden(Tqubraform& form) {
+TSatz EinstellungenBilden(TProjektfenster& form) {
   TSatz s(Einstellungsblockgroesse);
   QRect g = form.normalGeometry();
   if (!(form.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) || !g.isValid())
@@ -159,7 +160,7 @@ TSatz EinstellungenBilden(Tqubraform& form) {
     for (std::size_t a = 1; a <= 8; ++a)
       s.I32(e::MausAnzahl + 4 * (8 * (p - 1) + (a - 1)),
             GespeicherteAnzahl(MausAblagen[p].Ablagen[a]));
-  s.U8(e::Fliesskommaemulation, form.GenaueFehlerbehandlung ? 1 : 0);
+  s.U8(e::Fliesskommaemulation, form.Lauf().GenaueFehlerbehandlung ? 1 : 0);
   for (std::size_t p = 1; p <= kCassyPositionen; ++p)
     for (std::size_t a = 1; a <= 8; ++a) {
       const std::size_t i = 4 * (8 * (p - 1) + (a - 1));
@@ -236,7 +237,7 @@ QImage LeereVorschau() {
 
 // The preview: the current output window's work bitmap scaled to 200 pixels wide; the white
 // picture when there is none or it has no client width (minimised).
-QImage Vorschau(Tqubraform& form) {
+QImage Vorschau(TProjektfenster& form) {
   const int aktuell = form.AktuellesAusgabefenster;
   if (aktuell < 0 || aktuell >= form.AusgabefensterListe.Anzahl()) return LeereVorschau();
   Tgedit* f = form.AusgabefensterListe.ElementAls<Tgedit>(aktuell);
@@ -259,7 +260,7 @@ QImage Vorschau(Tqubraform& form) {
   return bild;
 }
 
-void VorschauEinbetten(Tqubraform& form, ContainerSchreiber& w) {
+void VorschauEinbetten(TProjektfenster& form, ContainerSchreiber& w) {
   const std::string bmp = TempDatei("Vorschau_.bmp"), tmp = TempDatei("Vorschau_.tmp");
   // A 24-bit picture, as the preview always was.
   Vorschau(form).convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(bmp), "BMP");
@@ -275,7 +276,7 @@ void VorschauEinbetten(Tqubraform& form, ContainerSchreiber& w) {
 
 }  // namespace
 
-int ProjektdateiSchreiben(Tqubraform& form, const std::string& pfad, bool ohneFrage) {
+int ProjektdateiSchreiben(TProjektfenster& form, const std::string& pfad, bool ohneFrage) {
   const std::vector<Tgedit*> fenster = Ausgabefenster(form);
   if (fenster.size() > static_cast<std::size_t>(GroessteAusgabefensteranzahl)) {
     DateimeldungMelden({Meldungsart::Fehler, "Fehler", ZuVieleAusgabefensterText});
@@ -330,7 +331,7 @@ int ProjektdateiSchreiben(Tqubraform& form, const std::string& pfad, bool ohneFr
 
 namespace {
 
-void HauptfensterSetzen(Tqubraform& form, const TSatz& s, const TSatzversion& v) {
+void HauptfensterSetzen(TProjektfenster& form, const TSatz& s, const TSatzversion& v) {
   int breite = s.U16(e::Breite), hoehe = s.U16(e::Hoehe);
   if (!v.Mindestens(0, 4.0)) {
     // Older files stored the client area without the frame and the tool bar.
@@ -351,7 +352,7 @@ void HauptfensterSetzen(Tqubraform& form, const TSatz& s, const TSatzversion& v)
   if (maximiert) form.setWindowState(form.windowState() | Qt::WindowMaximized);
 }
 
-void EinstellungenAnwenden(Tqubraform& form, const TSatz& s, const TSatzversion& v) {
+void EinstellungenAnwenden(TProjektfenster& form, const TSatz& s, const TSatzversion& v) {
   HauptfensterSetzen(form, s, v);
   if (v.Mindestens(14, 4.4)) {
     LageEditor = LageLesen(s, e::LageEditor);
@@ -402,7 +403,8 @@ void EinstellungenAnwenden(Tqubraform& form, const TSatz& s, const TSatzversion&
 }
 
 // The load order: 1 main program first, 2 the model editor first.
-int Ladereihenfolge(Tqubraform& form, const std::string& pfad, bool frage, const TSatzversion& v) {
+int Ladereihenfolge(TProjektfenster& form, const std::string& pfad, bool frage,
+                    const TSatzversion& v) {
   if (!v.Mindestens(0, 4.4)) return 1;
   const std::uint8_t was = form.MitWirkungsgefuege ? form.WasZuerstLaden : 0;
   if (was == 1) return 2;
@@ -472,7 +474,7 @@ void KernprogrammAuspacken(const TEingebettet& kern) {
   KernExeAusDatei = true;
 }
 
-void Anwenden(Tqubraform& form, const std::string& pfad, bool frage, const TProjektdaten& d) {
+void Anwenden(TProjektfenster& form, const std::string& pfad, bool frage, const TProjektdaten& d) {
   const TSatz& s = d.Einstellungen;
   const TSatzversion& v = d.Version;
   EinstellungenAnwenden(form, s, v);
@@ -508,7 +510,7 @@ void Anwenden(Tqubraform& form, const std::string& pfad, bool frage, const TProj
   Menuepunkt(form, "mGraphendatenimmeraktualisieren").checked =
       !bemerkungen || s.U8(e::GraphendatenImmerAktualisieren) != 0;
   if (bemerkungen) Herausschreiben(d.Bemerkungen, TempDatei("Bemerkungen.txt"));
-  form.GenaueFehlerbehandlung = !v.Mindestens(2, 4.92) || s.U8(e::Fliesskommaemulation) != 0;
+  form.Lauf().GenaueFehlerbehandlung = !v.Mindestens(2, 4.92) || s.U8(e::Fliesskommaemulation) != 0;
   CassyAutostart = v.Mindestens(12, 4.92) ? s.U8(e::CassyAutostart) : 0;
 
   if (reihenfolge == 2) {
@@ -521,7 +523,7 @@ void Anwenden(Tqubraform& form, const std::string& pfad, bool frage, const TProj
 
 // What every read ends with, also a refused one: the working files the editors expect, the
 // range list and the editor's texts prepared again, the menu bar free.
-void Nacharbeiten(Tqubraform& form, int fensteranzahl) {
+void Nacharbeiten(TProjektfenster& form, int fensteranzahl) {
   for (const std::string* p : {&PfadTempPwk, &PfadTempPkp, &PfadVarDat, &PfadTempDat})
     LeereDateiAnlegen(*p);
   ArbeitslisteSchreiben();
@@ -532,7 +534,7 @@ void Nacharbeiten(Tqubraform& form, int fensteranzahl) {
   if (fensteranzahl > 0) form.MenueleisteAufbauen(3);
 }
 
-void FensterZeigen(Tqubraform& form, const TSatz& s) {
+void FensterZeigen(TProjektfenster& form, const TSatz& s) {
   const bool gepuffert = s.U8(e::Bildzwischenspeicher) != 0;
   // The menu command switches every window and both menu items.
   form.Bildzwischenspeicher = !gepuffert;
@@ -550,7 +552,7 @@ void FensterZeigen(Tqubraform& form, const TSatz& s) {
 
 }  // namespace
 
-int ProjektdateiLesen(Tqubraform& form, const std::string& pfad, bool frage) {
+int ProjektdateiLesen(TProjektfenster& form, const std::string& pfad, bool frage) {
   if (DateigroesseErmitteln(pfad) < 0) return ergebnisQuelleFehlt;
   ZeichnenGesperrt = true;
   MenueaufbauGesperrt = true;

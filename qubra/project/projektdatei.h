@@ -8,18 +8,18 @@
 
 namespace qubra {
 
-class Tqubraform;
+class TProjektfenster;
 
 // 1; or 100/101 from the target check; or 101 with a message when the project has more than
 // 255 output windows (nothing is written) or when writing failed (the previous file then stays
 // as it was).
-int ProjektdateiSchreiben(Tqubraform& form, const std::string& pfad, bool ohneFrage);
+int ProjektdateiSchreiben(TProjektfenster& form, const std::string& pfad, bool ohneFrage);
 
 // 1, 200 (missing: nothing changes), 201 (damaged) or 202 (wrong type). The whole file is read
 // and checked before the program's state changes; on 201 and 202 only the temp folder's
 // missing working files are created and the editor's texts prepared again. `frage`: the open
 // command did not come from the open dialog (the load-order question is asked then).
-int ProjektdateiLesen(Tqubraform& form, const std::string& pfad, bool frage);
+int ProjektdateiLesen(TProjektfenster& form, const std::string& pfad, bool frage);
 
 // What the reader asks of dialogs and the model editor. Empty entries: the main program loads
 // first, and the main window's own start of the model editor is used.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "qubra/main/qubglob.h"
-#include "qubra/project/dateihilfen.h"
-#include "qubra/project/qubsave.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/qubsave.h"
 
 namespace qubra {
 

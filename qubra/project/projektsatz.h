@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "qubra/files/fenstersaetze.h"
 #include "qubra/project/abschnitte.h"
-#include "qubra/project/fenstersaetze.h"
 
 namespace qubra {
 

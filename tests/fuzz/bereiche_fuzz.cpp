@@ -7,8 +7,8 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/main/lvutils.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/output/fqubrang.h"
 #include "tests/fuzz/fuzzhilfen.h"
 

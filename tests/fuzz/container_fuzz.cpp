@@ -1,8 +1,8 @@
 // A project container from outside: its header, blocks and embedded files, and every item fed
 // to both stream decoders (pictures and previews are embedded that way).
 #include "platform/ui/messagebox.h"
-#include "qubra/project/lzrw1.h"
-#include "qubra/project/qubsave.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/files/qubsave.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 using namespace qubra;

@@ -2,9 +2,9 @@
 // exceeds what the input can express (or the size asked for).
 #include <cstring>
 
-#include "qubra/project/lzh.h"
-#include "qubra/project/lzrw1.h"
-#include "qubra/project/lzrw1kh.h"
+#include "qubra/files/lzh.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/files/lzrw1kh.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 using namespace qubra;

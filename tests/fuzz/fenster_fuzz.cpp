@@ -10,12 +10,12 @@
 #include <string>
 
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/project/dateimeldung.h"
+#include "qubra/files/dateimeldung.h"
+#include "qubra/files/fenstersaetze.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/project/elementsaetze.h"
-#include "qubra/project/fenstersaetze.h"
-#include "qubra/project/qubsave.h"
 #include "tests/fuzz/fuzzhilfen.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 

@@ -8,9 +8,9 @@
 
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/mousemeasure.h"
 #include "qubra/devices/qubmessx.h"
-#include "qubra/main/qubglob.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

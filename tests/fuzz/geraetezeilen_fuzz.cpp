@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/messcom.h"
-#include "qubra/main/qubglob.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 using namespace qubra;

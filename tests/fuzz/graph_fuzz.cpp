@@ -13,8 +13,8 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/output/graphenachsen.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/fuzz/fuzzhilfen.h"

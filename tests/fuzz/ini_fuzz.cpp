@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/text/cp1252.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <string>
 
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/variablenscanner.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 using namespace qubra;

@@ -7,11 +7,11 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/messcom.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/project/dateimeldung.h"
+#include "qubra/files/dateimeldung.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/project/moduldateien.h"
-#include "qubra/project/qubsave.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 using namespace qubra;

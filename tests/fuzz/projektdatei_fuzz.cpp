@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/ui/messagebox.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/project/dateimeldung.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/files/dateimeldung.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/project/projektsatz.h"
-#include "qubra/project/qubsave.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 using namespace qubra;

@@ -1,7 +1,7 @@
 // Pack then unpack: Good and Fast streams and single LZRW1/KH blocks give back their input.
-#include "qubra/project/lzh.h"
-#include "qubra/project/lzrw1.h"
-#include "qubra/project/lzrw1kh.h"
+#include "qubra/files/lzh.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/files/lzrw1kh.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 using namespace qubra;

@@ -7,8 +7,8 @@
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/coreprogram/startwerte.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/editors/startwerte.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 using namespace qubra;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs tools/check-includes.sh on small trees with one include each, then on a copy of the
-# repository with a planted qubra -> wirkon include. Usage: check_includes_test.sh <repository>
+# repository with a planted qubra -> wirkon include and a planted include from a lower qubra
+# folder into the main window. Usage: check_includes_test.sh <repository>
 set -uo pipefail
 repo=$(cd "$1" && pwd)
 check=$repo/tools/check-includes.sh
@@ -39,6 +40,56 @@ cases=(
   "fail | platform/video/a.h            | #include \"qubra/elements/elementarten.h\""
   "fail | platform/audio/a.cpp          | #include \"runtime/qubmess/qubmess.h\""
   "fail | tests/platform/video/a_test.cpp | #include \"qubra/elements/elementarten.h\""
+  # The order inside qubra: each folder one level up and one down; peers include neither.
+  "fail | qubra/base/a.h                | #include \"qubra/files/qubsave.h\""
+  "ok   | qubra/files/a.cpp             | #include \"qubra/base/qubglob.h\""
+  "fail | qubra/files/a.cpp             | #include \"qubra/coreprogram/generator.h\""
+  "ok   | qubra/coreprogram/a.cpp       | #include \"qubra/files/dateihilfen.h\""
+  "fail | qubra/coreprogram/a.cpp       | #include \"qubra/elements/schieber.h\""
+  "fail | qubra/elements/a.cpp          | #include \"qubra/coreprogram/generator.h\""
+  "fail | qubra/elements/a.cpp          | #include \"qubra/devices/messcom.h\""
+  "ok   | qubra/devices/a.cpp           | #include \"qubra/coreprogram/generator.h\""
+  "fail | qubra/devices/a.cpp           | #include \"qubra/runcontrol/laufsteuerung.h\""
+  "ok   | qubra/runcontrol/a.cpp        | #include \"qubra/devices/messcom.h\""
+  "fail | qubra/runcontrol/a.cpp        | #include \"qubra/frame/hauptfenster.h\""
+  "ok   | qubra/frame/a.cpp             | #include \"qubra/runcontrol/laufsteuerung.h\""
+  "fail | qubra/frame/a.cpp             | #include \"qubra/dialogs/stempeldialog.h\""
+  "ok   | qubra/dialogs/a.cpp           | #include \"qubra/frame/hauptfenster.h\""
+  "fail | qubra/dialogs/a.cpp           | #include \"qubra/output/gedit.h\""
+  "ok   | qubra/output/a.cpp            | #include \"qubra/dialogs/stempeldialog.h\""
+  "fail | qubra/output/a.cpp            | #include \"qubra/editors/editorfenster.h\""
+  "ok   | qubra/editors/a.cpp           | #include \"qubra/output/fqubrang.h\""
+  "fail | qubra/editors/a.cpp           | #include \"qubra/project/projektdatei.h\""
+  "ok   | qubra/project/a.cpp           | #include \"qubra/editors/startwerte.h\""
+  "fail | qubra/project/a.cpp           | #include \"qubra/main/qubrain.h\""
+  "ok   | qubra/main/a.cpp              | #include \"qubra/project/projektdatei.h\""
+  "ok   | qubra/main/a.cpp              | #include \"../base/qubglob.h\""
+  "fail | qubra/base/a.cpp              | #include \"../main/qubrain.h\""
+  "fail | qubra/neu/a.cpp               | #include \"qubra/base/qubglob.h\""
+  "fail | qubra/base/a.cpp              | #include \"qubra/neu/a.h\""
+  "fail | tests/qubra/output/a_test.cpp | #include \"tests/qubra/main/lauffixture.h\""
+  "fail | bench/qubra/elements/a.cpp    | #include \"qubra/output/gedit.h\""
+  "ok   | tests/qubra/project/a_test.cpp | #include \"tests/qubra/files/meldungsprotokoll.h\""
+  "ok   | tests/qubra/output/geditfixture.h | #include \"qubra/main/qubrain.h\""
+  "fail | tests/qubra/output/geditfixture.h | #include \"wirkon/core/syntax.h\""
+  # The order inside wirkon.
+  "fail | wirkon/core/a.cpp             | #include \"wirkon/symbols/konstant.h\""
+  "ok   | wirkon/symbols/a.cpp          | #include \"wirkon/core/hilfe.h\""
+  "fail | wirkon/symbols/a.cpp          | #include \"wirkon/generator/kp_erzeuger.h\""
+  "ok   | wirkon/generator/a.cpp        | #include \"wirkon/symbols/konstant.h\""
+  "fail | wirkon/generator/a.cpp        | #include \"wirkon/boxes/boxes.h\""
+  "ok   | wirkon/boxes/a.cpp            | #include \"wirkon/generator/kp_erzeuger.h\""
+  "fail | wirkon/boxes/a.cpp            | #include \"wirkon/files/files.h\""
+  "ok   | wirkon/files/a.cpp            | #include \"wirkon/boxes/boxes.h\""
+  "fail | wirkon/files/a.cpp            | #include \"wirkon/dialoge/textdiag.h\""
+  "fail | wirkon/dialoge/a.cpp          | #include \"wirkon/dokumentdialoge/opendia.h\""
+  "fail | wirkon/dokumentdialoge/a.cpp  | #include \"wirkon/dialoge/textdiag.h\""
+  "ok   | wirkon/dokumentdialoge/a.cpp  | #include \"wirkon/files/files.h\""
+  "fail | wirkon/dokumentdialoge/a.cpp  | #include \"wirkon/editor/editor.h\""
+  "ok   | wirkon/editor/a.cpp           | #include \"wirkon/dialoge/textdiag.h\""
+  "fail | wirkon/editor/a.cpp           | #include \"wirkon/programm/haupt.h\""
+  "ok   | wirkon/programm/a.cpp         | #include \"wirkon/editor/editor.h\""
+  "fail | tests/wirkon/symbols/a_test.cpp | #include \"wirkon/editor/editor.h\""
 )
 
 for c in "${cases[@]}"; do
@@ -67,6 +118,16 @@ lines=$(wc -l <"$copy/$victim")
 if out=$(bash "$check" "$copy" 2>&1); then
   fail "the planted include in $victim passes"
 elif ! grep -qF "$victim:$lines: qubra must not include wirkon/core/syntax.h" <<<"$out"; then
+  fail "the report does not name the planted line: $out"
+fi
+
+# A planted include of the main window in the bottom folder fails and names its line.
+victim=$(cd "$copy" && ls qubra/base/*.cpp | head -n 1)
+echo '#include "qubra/main/qubrain.h"' >>"$copy/$victim"
+lines=$(wc -l <"$copy/$victim")
+if out=$(bash "$check" "$copy" 2>&1); then
+  fail "the planted include in $victim passes"
+elif ! grep -qF "$victim:$lines: qubra/base must not include qubra/main/qubrain.h" <<<"$out"; then
   fail "the report does not name the planted line: $out"
 fi
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/text/real48.h"
-#include "qubra/main/nachrichten.h"
+#include "qubra/base/nachrichten.h"
 #include "runtime/qubmess/qubmess.h"
 
 namespace {

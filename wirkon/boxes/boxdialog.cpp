@@ -20,7 +20,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "wirkon/boxes/boxes.h"
-#include "wirkon/generator/hilfe.h"
+#include "wirkon/core/hilfe.h"
 
 namespace wirkon::boxes {
 
@@ -134,7 +134,7 @@ TBoxDiag::TBoxDiag(QWidget* parent) : QDialog(parent) {
   connect(Durchsuchen, &QPushButton::clicked, this, [this] { DateiSuchen(); });
   connect(OK, &QPushButton::clicked, this, &TBoxDiag::accept);
   connect(Abbrechen, &QPushButton::clicked, this, &TBoxDiag::reject);
-  connect(Hilfe, &QPushButton::clicked, this, [this] { generator::HilfeInhalt(this); });
+  connect(Hilfe, &QPushButton::clicked, this, [this] { core::HilfeInhalt(this); });
 }
 
 void TBoxDiag::RahmenZeigen(TPictureBox& rahmen) {

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "wirkon/core/hilfe.h"
 #include "wirkon/dialoge/konstoptionendia.h"
 #include "wirkon/dialoge/symboloptionen.h"
-#include "wirkon/generator/hilfe.h"
 
 namespace wirkon::dialoge {
 
@@ -57,7 +57,7 @@ TKonstantenbearbeiten::TKonstantenbearbeiten(QWidget* parent) : QDialog(parent) 
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HilfeBtn, &QPushButton::clicked, this,
-          [this] { generator::HilfeKontext(this, kKonstantenlisteHilfe); });
+          [this] { core::HilfeKontext(this, kKonstantenlisteHilfe); });
 }
 
 bool TKonstantenbearbeiten::Bearbeiten(std::vector<std::string>& liste) {

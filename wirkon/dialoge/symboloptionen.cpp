@@ -17,9 +17,9 @@
 #include "platform/gdi/syscolors.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/textedits.h"
+#include "wirkon/core/hilfe.h"
 #include "wirkon/core/utility.h"
 #include "wirkon/dialoge/colcombo.h"
-#include "wirkon/generator/hilfe.h"
 #include "wirkon/symbols/gdischrift.h"
 
 namespace wirkon::dialoge {
@@ -244,7 +244,7 @@ TSymbolOptionen::TSymbolOptionen(TDialogform form, QWidget* parent)
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKGeklickt(); });
   connect(AbbrechenBtn, &QPushButton::clicked, this, [this] { done(mrAbbrechen); });
   connect(HilfeBtn, &QPushButton::clicked, this,
-          [this] { generator::HilfeKontext(this, Hilfekontext()); });
+          [this] { core::HilfeKontext(this, Hilfekontext()); });
 
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addStretch();

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/commondialogs.h"
+#include "wirkon/core/hilfe.h"
 #include "wirkon/dialoge/colcombo.h"
 #include "wirkon/dialoge/symboloptionen.h"
-#include "wirkon/generator/hilfe.h"
 
 namespace wirkon::dialoge {
 
@@ -68,7 +68,7 @@ TTextDialog::TTextDialog(QWidget* parent) : QDialog(parent) {
 
   connect(OKBtn, &QPushButton::clicked, this, [this] { done(1); });
   connect(AbbrechenBtn, &QPushButton::clicked, this, [this] { done(2); });
-  connect(HilfeBtn, &QPushButton::clicked, this, [this] { generator::HilfeKontext(this, 801); });
+  connect(HilfeBtn, &QPushButton::clicked, this, [this] { core::HilfeKontext(this, 801); });
   connect(SchriftartAendern, &QPushButton::clicked, this, [this] {
     if (auto wahl = platform::ui::chooseFont(this, SchriftAlsWahl(Schrift))) {
       Schrift = SchriftAusWahl(Schrift, *wahl);

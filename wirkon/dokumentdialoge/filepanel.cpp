@@ -20,7 +20,7 @@
 #include <filesystem>
 
 #include "platform/files/paths.h"
-#include "wirkon/generator/hilfe.h"
+#include "wirkon/core/hilfe.h"
 
 namespace wirkon::dokumentdialoge {
 
@@ -150,7 +150,7 @@ TDateidialog::TDateidialog(const QString& name, const QString& titel, QWidget* p
   layout->addWidget(Informationen);
 
   connect(AbbrechenButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HilfeButton, &QPushButton::clicked, this, [this] { generator::HilfeInhalt(this); });
+  connect(HilfeButton, &QPushButton::clicked, this, [this] { core::HilfeInhalt(this); });
   connect(ZeigeInfo, &QCheckBox::clicked, this, [this](bool an) {
     InfoZeigen = an ? 1 : 0;
     GruppeZeigen(an);

@@ -7,9 +7,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "wirkon/core/hilfe.h"
 #include "wirkon/dokumentdialoge/infodia.h"
 #include "wirkon/dokumentdialoge/startdia.h"
-#include "wirkon/generator/hilfe.h"
 
 namespace wirkon::dokumentdialoge {
 
@@ -54,7 +54,7 @@ TUberDialog::TUberDialog(QWidget* parent) : QDialog(parent) {
   knoepfe->addWidget(HilfeButton);
   layout->addLayout(knoepfe);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(HilfeButton, &QPushButton::clicked, this, [this] { generator::HilfeInhalt(this); });
+  connect(HilfeButton, &QPushButton::clicked, this, [this] { core::HilfeInhalt(this); });
 }
 
 }  // namespace wirkon::dokumentdialoge

@@ -8,10 +8,10 @@
 #include <QStatusTipEvent>
 
 #include "platform/ui/messagebox.h"
+#include "wirkon/core/hilfe.h"
 #include "wirkon/editor/editorfenster.h"
 #include "wirkon/editor/listdiag.h"
 #include "wirkon/editor/optidiag.h"
-#include "wirkon/generator/hilfe.h"
 #include "wirkon/generator/kpoptionendialog.h"
 
 namespace wirkon::editor {
@@ -75,7 +75,7 @@ TEditormenues::TEditormenues(TEditorfenster& fenster, QMenuBar* menue)
 
   MenueHilfe = menue->addMenu(QStringLiteral("&Hilfe"));
   AktInhalt =
-      Befehl(MenueHilfe, QStringLiteral("&Inhalt"), [this] { generator::HilfeInhalt(&fenster_); });
+      Befehl(MenueHilfe, QStringLiteral("&Inhalt"), [this] { core::HilfeInhalt(&fenster_); });
   AktInhalt->setShortcut(QKeySequence(Qt::Key_F1));
   AktUeber = Befehl(MenueHilfe, QStringLiteral("&über Wirkon..."), [this] {
     if (UeberWirkon) UeberWirkon();

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "wirkon/generator/hilfe.h"
+#include "wirkon/core/hilfe.h"
 #include "wirkon/generator/kp_erzeuger.h"
 
 namespace wirkon::generator {
@@ -47,7 +47,8 @@ TKonsistenzDialog::TKonsistenzDialog(QWidget* parent) : QDialog(parent) {
   HilfeBtn = new QPushButton(QStringLiteral("Hilfe"));
   connect(KPBtn, &QPushButton::clicked, this, [this] { done(1); });
   connect(AbbrechenBtn, &QPushButton::clicked, this, [this] { done(2); });
-  connect(HilfeBtn, &QPushButton::clicked, this, [this] { HilfeKontext(this, kKonsistenzHilfe); });
+  connect(HilfeBtn, &QPushButton::clicked, this,
+          [this] { core::HilfeKontext(this, kKonsistenzHilfe); });
 
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addWidget(KPBtn);

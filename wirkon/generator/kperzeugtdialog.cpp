@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "wirkon/generator/hilfe.h"
+#include "wirkon/core/hilfe.h"
 #include "wirkon/generator/textfenster.h"
 
 namespace wirkon::generator {
@@ -30,7 +30,8 @@ TKPErzeugtDialog::TKPErzeugtDialog(QWidget* parent) : QDialog(parent) {
     if (Textfenster) Textfenster->InZwischenablageKopieren();
   });
   connect(OKBtn, &QPushButton::clicked, this, [this] { done(1); });
-  connect(HilfeBtn, &QPushButton::clicked, this, [this] { HilfeKontext(this, kErzeugtHilfe); });
+  connect(HilfeBtn, &QPushButton::clicked, this,
+          [this] { core::HilfeKontext(this, kErzeugtHilfe); });
 
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addWidget(OKBtn);

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/controls.h"
-#include "wirkon/generator/hilfe.h"
+#include "wirkon/core/hilfe.h"
 
 namespace wirkon::generator {
 
@@ -114,7 +114,8 @@ TKPOptionenDialog::TKPOptionenDialog(QWidget* parent) : QDialog(parent) {
   OKBtn->setDefault(true);
   connect(OKBtn, &QPushButton::clicked, this, [this] { done(1); });
   connect(AbbrechenBtn, &QPushButton::clicked, this, [this] { done(2); });
-  connect(HilfeBtn, &QPushButton::clicked, this, [this] { HilfeKontext(this, kOptionenHilfe); });
+  connect(HilfeBtn, &QPushButton::clicked, this,
+          [this] { core::HilfeKontext(this, kOptionenHilfe); });
 
   // Euler allows Pseudo; the other methods clear and lock it.
   connect(BtnEu, &QRadioButton::clicked, this, [this] {

@@ -16,7 +16,7 @@
 #include "platform/files/atomicfile.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
-#include "wirkon/generator/hilfe.h"
+#include "wirkon/core/hilfe.h"
 
 namespace wirkon::generator {
 
@@ -79,7 +79,7 @@ TTextfenster::TTextfenster(QWidget* parent) : QWidget(parent) {
   connect(AktEditor, &QAction::triggered, this, [this] {
     if (EditorZeigen) EditorZeigen();
   });
-  connect(AktInhalt, &QAction::triggered, this, [this] { HilfeInhalt(this); });
+  connect(AktInhalt, &QAction::triggered, this, [this] { core::HilfeInhalt(this); });
   connect(AktUeber, &QAction::triggered, this, [this] {
     if (UeberZeigen) UeberZeigen();
   });

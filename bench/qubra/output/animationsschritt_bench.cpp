@@ -14,11 +14,11 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/text/real48.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementberechnung.h"
 #include "qubra/elements/grundformen.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/elements/fensterattrappe.h"

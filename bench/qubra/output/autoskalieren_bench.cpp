@@ -11,7 +11,7 @@
 #include "platform/files/paths.h"
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/output/fqubrang.h"
 
 using namespace qubra;

@@ -19,8 +19,8 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/text/real48.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 

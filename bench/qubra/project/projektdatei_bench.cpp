@@ -1,6 +1,7 @@
 // Saving and loading a whole project: 10 output windows of 100 elements each (the kinds in
 // turn), a 640 x 480 background picture, a full COM store (65535 values) and a core program.
-// Loading starts from a fresh main window each time (its making is not timed).
+// Loading starts from a fresh main window each time (its making is not timed), a stand-in as in
+// the project file's tests.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,23 +19,23 @@
 #include "platform/messages/qtpump.h"
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/elements/animationselement.h"
-#include "qubra/main/qubglob.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/files/dateimeldung.h"
+#include "qubra/files/fenstersaetze.h"
+#include "qubra/files/lzrw1.h"
 #include "qubra/output/gedit.h"
-#include "qubra/project/dateimeldung.h"
 #include "qubra/project/elementsaetze.h"
-#include "qubra/project/fenstersaetze.h"
-#include "qubra/project/lzrw1.h"
 #include "qubra/project/projektdatei.h"
+#include "tests/qubra/project/projektfensterattrappe.h"
 
 using namespace qubra;
 
 namespace {
 
-std::unique_ptr<Tqubraform> gForm;
+std::unique_ptr<qubtest::Projektfensterattrappe> gForm;
 std::string gProjekt;
 
 void HauptfensterNeu() {
@@ -42,7 +43,7 @@ void HauptfensterNeu() {
     gForm->AusgabefensterListe.AlleEntfernen();
     gForm.reset();
   }
-  gForm = std::make_unique<Tqubraform>();
+  gForm = std::make_unique<qubtest::Projektfensterattrappe>();
   gForm->resize(1000, 800);
   gForm->show();
   AusgabefensterAnbinden(*gForm);

@@ -13,8 +13,8 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/qubraeingebegeraet.h"
-#include "qubra/main/qubglob.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

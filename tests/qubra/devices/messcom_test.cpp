@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "gegenstelle.h"
+#include "qubra/base/nachrichten.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/mousemeasure.h"
 #include "qubra/devices/qubmessx.h"
-#include "qubra/main/nachrichten.h"
-#include "qubra/main/qubglob.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

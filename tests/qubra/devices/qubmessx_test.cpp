@@ -7,8 +7,8 @@
 #include "gegenstelle.h"
 #include "platform/files/paths.h"
 #include "platform/serial/serialport.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/portpath.h"
-#include "qubra/main/qubglob.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

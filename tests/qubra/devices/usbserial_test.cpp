@@ -14,8 +14,8 @@
 #include "platform/hid/hid.h"
 #include "platform/serial/serialport.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/cassyserial.h"
-#include "qubra/main/qubglob.h"
 #include "tests/qubra/devices/cassysim.h"
 #include "tests/support/testenv.h"
 

@@ -14,9 +14,9 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/text/real48.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
-#include "qubra/main/qubglob.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/support/testenv.h"
 

@@ -3,9 +3,9 @@
 // An output window as far as elements see it: a list of elements and nothing selected or pending.
 // Tests, benchmarks and fuzz harnesses place elements in it without a real window.
 
+#include "qubra/base/lvutils.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
-#include "qubra/main/lvutils.h"
 
 namespace qubra {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/gdi/devicecontext.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/elementfenster.h"
-#include "qubra/main/qubglob.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 
 namespace qubra {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/gdi/devicecontext.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 
 namespace qubra {

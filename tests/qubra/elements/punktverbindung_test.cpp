@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/ui/messagebox.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/support/testenv.h"
 

@@ -8,15 +8,15 @@
 
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/coreprogram/editorfenster.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/editors/editorfenster.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
-#include "tests/qubra/main/programstate.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

@@ -8,11 +8,11 @@
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/messdienste.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/messcom.h"
-#include "qubra/main/messdienste.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

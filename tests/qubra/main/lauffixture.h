@@ -10,8 +10,8 @@
 
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/main/laufumgebung.h"
 

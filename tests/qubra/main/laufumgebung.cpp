@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "platform/text/real48.h"
-#include "qubra/main/qubglob.h"
-#include "tests/qubra/main/programstate.h"
+#include "qubra/base/qubglob.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"
 
 namespace qubtest {

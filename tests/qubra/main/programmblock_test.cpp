@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/ui/messagebox.h"
+#include "qubra/files/dateimeldung.h"
 #include "qubra/main/programmblock.h"
-#include "qubra/project/dateimeldung.h"
 
 namespace qubra {
 namespace {

@@ -11,12 +11,12 @@
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/devices/messcom.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
-#include "tests/qubra/main/laufattrappen.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
+#include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;

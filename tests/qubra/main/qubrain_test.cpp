@@ -15,10 +15,10 @@
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/main/programmblock.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
 

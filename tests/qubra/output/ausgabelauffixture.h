@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/elements/animationselement.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"

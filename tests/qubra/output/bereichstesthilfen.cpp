@@ -2,7 +2,7 @@
 
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/output/fqubrang.h"
 #include "tests/support/testenv.h"
 

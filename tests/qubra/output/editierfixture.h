@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/eigenschaftendialog.h"
 #include "qubra/elements/grundformen.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/gedit.h"

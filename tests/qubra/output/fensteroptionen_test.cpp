@@ -17,10 +17,10 @@
 #include "platform/files/paths.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/files/dateimeldung.h"
+#include "qubra/files/lzrw1.h"
 #include "qubra/output/gedit.h"
-#include "qubra/project/dateimeldung.h"
-#include "qubra/project/lzrw1.h"
 #include "tests/qubra/output/geditfixture.h"
 #include "tests/support/testenv.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/fqubrang_datensaetze.h"
 #include "tests/qubra/output/bereichstesthilfen.h"

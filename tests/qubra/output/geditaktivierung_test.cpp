@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "platform/ui/messagebox.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/qubglob.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/output/geditfixture.h"
 #include "tests/support/testenv.h"

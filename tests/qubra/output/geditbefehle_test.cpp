@@ -12,10 +12,10 @@
 #include <functional>
 #include <string>
 
+#include "qubra/base/werkzeugcursor.h"
+#include "qubra/dialogs/stempeldialog.h"
 #include "qubra/elements/elementarten.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/stempeldialog.h"
-#include "qubra/main/werkzeugcursor.h"
+#include "qubra/frame/menueleiste.h"
 #include "tests/qubra/output/editierfixture.h"
 
 namespace qubra {

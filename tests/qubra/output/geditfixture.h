@@ -12,9 +12,9 @@
 
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
 #include "tests/support/testenv.h"

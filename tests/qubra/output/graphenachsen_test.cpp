@@ -12,8 +12,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/punktverbindung.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/qubra/output/bereichstesthilfen.h"

@@ -14,10 +14,10 @@
 
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/schieber.h"
-#include "qubra/main/ausgabewerte.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/gedit.h"

@@ -7,14 +7,14 @@
 #include <cmath>
 #include <string>
 
-#include "qubra/coreprogram/editorfenster.h"
+#include "qubra/base/nachrichten.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/editors/editorfenster.h"
 #include "qubra/elements/schieber.h"
-#include "qubra/main/nachrichten.h"
-#include "qubra/main/qubglob.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/instrumentdialoge.h"
-#include "tests/qubra/main/laufattrappen.h"
 #include "tests/qubra/output/geditfixture.h"
+#include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

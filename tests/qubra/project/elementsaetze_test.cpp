@@ -14,11 +14,11 @@
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/schieber.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/output/graphenfenster.h"
-#include "qubra/project/qubsave.h"
+#include "tests/qubra/base/programstate.h"
 #include "tests/qubra/elements/fensterattrappe.h"
-#include "tests/qubra/main/programstate.h"
-#include "tests/qubra/project/meldungsprotokoll.h"
+#include "tests/qubra/files/meldungsprotokoll.h"
 
 namespace qubra {
 namespace {

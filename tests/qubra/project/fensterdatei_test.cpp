@@ -18,14 +18,14 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/grundformen.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/elementsaetze.h"
-#include "qubra/project/lzrw1.h"
 #include "qubra/project/moduldateien.h"
-#include "qubra/project/qubsave.h"
-#include "tests/qubra/main/programstate.h"
-#include "tests/qubra/project/meldungsprotokoll.h"
+#include "tests/qubra/base/programstate.h"
+#include "tests/qubra/files/meldungsprotokoll.h"
+#include "tests/qubra/project/projektfensterattrappe.h"
 
 namespace qubra {
 namespace {
@@ -43,7 +43,7 @@ class Fensterdatei : public ::testing::Test {
     qubtest::ordnerEinrichten();
     AnimationselementGlobaleZuruecksetzen();
     platform::messages::attachToQtEventLoop();
-    form = std::make_unique<Tqubraform>();
+    form = std::make_unique<qubtest::Projektfensterattrappe>();
     form->resize(1000, 800);
     form->show();
     AusgabefensterAnbinden(*form);
@@ -71,7 +71,7 @@ class Fensterdatei : public ::testing::Test {
   }
 
   qubtest::Meldungsprotokoll protokoll;
-  std::unique_ptr<Tqubraform> form;
+  std::unique_ptr<qubtest::Projektfensterattrappe> form;
 };
 
 TEST_F(Fensterdatei, WindowReadsBackAsANewWindow) {

@@ -15,11 +15,11 @@
 #include "platform/text/cp1252.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/devices/messcom.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/project/abschnitte.h"
-#include "qubra/project/qubsave.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
+#include "tests/qubra/files/meldungsprotokoll.h"
 #include "tests/qubra/project/dateigrenze.h"
-#include "tests/qubra/project/meldungsprotokoll.h"
 
 namespace qubra {
 namespace {

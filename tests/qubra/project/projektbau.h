@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/text/real48.h"
-#include "qubra/project/fenstersaetze.h"
+#include "qubra/files/fenstersaetze.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/project/projektsatz.h"
-#include "qubra/project/qubsave.h"
 
 namespace qubtest {
 

@@ -31,21 +31,21 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/elements/elementarten.h"
-#include "qubra/main/menueleiste.h"
-#include "qubra/main/qubrain.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/files/qubsave.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
-#include "qubra/project/dateihilfen.h"
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/fensterdatei.h"
-#include "qubra/project/lzrw1.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
-#include "qubra/project/qubsave.h"
-#include "tests/qubra/main/programstate.h"
+#include "tests/qubra/base/programstate.h"
+#include "tests/qubra/files/meldungsprotokoll.h"
 #include "tests/qubra/project/dateigrenze.h"
-#include "tests/qubra/project/meldungsprotokoll.h"
 #include "tests/qubra/project/projektbau.h"
+#include "tests/qubra/project/projektfensterattrappe.h"
 
 namespace qubra {
 namespace {
@@ -125,7 +125,7 @@ class Projektdatei : public ::testing::Test {
   }
   void NeuesHauptfenster() {
     Schliessen();
-    form = std::make_unique<Tqubraform>();
+    form = std::make_unique<qubtest::Projektfensterattrappe>();
     form->move(10, 20);
     form->resize(900, 700);
     form->show();
@@ -170,7 +170,7 @@ class Projektdatei : public ::testing::Test {
   }
 
   qubtest::Meldungsprotokoll protokoll;
-  std::unique_ptr<Tqubraform> form;
+  std::unique_ptr<qubtest::Projektfensterattrappe> form;
   std::string ordner, ziel;
 };
 
@@ -451,7 +451,7 @@ TEST_F(Projektdatei, EdgeCases) {
     ASSERT_EQ(ProjektdateiSchreiben(*form, ziel, true), 1);
     const std::string bytes = Lesen(ziel);
     Zuruecksetzen();
-    WirkonVorhanden = wirkonDa;  // the main window looks for it when it is made
+    WirkonVorhanden = wirkonDa;
     ASSERT_EQ(ProjektdateiLesen(*form, ziel, frage), 1);
     f.danach(bytes);
     EXPECT_TRUE(protokoll.meldungen().empty());

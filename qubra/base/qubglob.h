@@ -1,0 +1,150 @@
+// Cross-cutting state of the main program: folders, temp-folder paths, run flags, window
+// placements, the settings file QUBRA.INI and the small shared routines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace qubra {
+
+class TListenobjekt;
+
+// ---- Folders and temp-folder paths ----
+
+extern std::string Programmverzeichnis;  // folder of the executable, no trailing separator
+extern std::string Tempverzeichnis;      // Windows folder + "/QUBTemp"
+
+extern std::string PfadEditorMsg, PfadRangeMsg, PfadVarMsg, PfadKernExe, PfadTpcstartBat, PfadTErr,
+    PfadTempPkp, PfadTempXIPkp, PfadTempXAPkp, PfadTempPwk, PfadTempDat, PfadRangeTmp, PfadRange2tp,
+    PfadTempDwk, PfadTempDw2, PfadVarDat, PfadVarTmp, PfadKernarryInc, PfadKerninitInc,
+    PfadKernvarsInc, PfadValues, PfadGrafDat, PfadGrafTmp, PfadHilfedatei, PfadMestmp, PfadDatLst,
+    PfadLstLst;
+extern std::string PfadVal[5];  // 1..4
+extern std::string PfadDat[5];  // 1..4
+extern std::string PfadLst[5];  // 1..4
+
+// ---- Run state and shared flags ----
+
+extern std::uint8_t Ablaufmodus;  // 0 Original, 1 Modell, 2 Reproduktion, 255 none
+// The kern.exe in the temp folder came with a project file and was not compiled here: it is
+// never run (nobody can read what it does), and the next start compiles the project's program.
+extern bool KernExeAusDatei;
+extern std::uint8_t Startmodus;
+extern std::uint32_t KernFenster;  // window handle of the running core program, 0 when none
+extern bool ProjektGeaendert;
+extern bool ProjektwechselLaeuft;
+extern bool Editiermodus;
+extern bool MenueaufbauGesperrt;
+extern bool ZeichnenGesperrt;
+extern bool GraphdatenNeuZeichnen;
+extern std::int32_t ReihenfolgeZaehler;
+extern bool AblageRollierend;
+extern bool GraphenZeichnen[5];
+extern std::int32_t Ablagenummer;
+extern bool AblagedialogZeigen;
+extern bool VorErstemStart;
+extern std::uint16_t LetzteBitmapNr;
+extern std::uint16_t LetzteReihenvektorNr;
+extern std::int32_t Timerintervall;
+extern std::int32_t ErweiterungSeite;
+// Format version of the opened project file, and of the project after every save.
+extern double Projektdateiversion;
+// Keeps directly painting output windows from drawing their elements during the run-start
+// preparation.
+extern bool ElementzeichnenAussetzen;
+// The stamp mask of the current animation step: an element with one of these bits in its
+// `Stempel` leaves its old image.
+extern std::uint8_t Stempelmaske;
+
+// The slider calls of the core program: slot 1..20 (0 unused) with the variable name and the
+// slider, switch or push-button element bound to it (nullptr when none).
+struct TSchieberEintrag {
+  std::string Name;
+  TListenobjekt* Element = nullptr;
+};
+extern TSchieberEintrag Schiebertabelle[21];
+
+// Installation and title.
+extern std::string Programmtitel;
+extern bool Netzversion;
+extern bool CompilerVorhanden;
+extern bool WirkonVorhanden;
+
+struct TFensterlage {
+  std::int32_t left = 0, top = 0, width = 0, height = 0;
+  std::uint8_t flag = 0;
+};
+extern TFensterlage LageHauptfenster, LageBereichsgrenzen, LageStartwerte, LageEditor,
+    LageErweiterung;
+
+// Builds every temp-folder path from Tempverzeichnis and Programmverzeichnis.
+void PfadeSetzen();
+
+// Every global of this unit back to its start value.
+void resetQubglob();
+// Every global of the program (all units of the main program and its devices) back to its start
+// value, as at program start: those of this folder and those of every unit that registered its
+// reset.
+void resetProgramState();
+// Registers the reset of a unit's globals with resetProgramState (at static initialisation, from
+// the unit's own source), so that this folder needs to know no unit above it. Returns true.
+bool registerReset(void (*reset)());
+
+// ---- Settings file ----
+
+// Path of QUBRA.INI in the program folder (an existing file of another case is used).
+std::string Einstellungsdateiname();
+
+// Value of the first line whose key (text before the first "=") equals `key` byte for byte:
+// the text between the first and a second "=". `dflt` when the file or the key is missing.
+std::string EinstellungLesen(const std::string& datei, std::string_view key, std::string_view dflt);
+// Replaces the first line of the key, removes further ones, appends when missing; rewrites the
+// whole file atomically (a new file starts with "[QUBRA]"). False when it could not be written.
+// A key or value with a line break would make a line of its own: nothing is written then (false).
+bool EinstellungSchreiben(const std::string& datei, std::string_view key, std::string_view value);
+
+// The same on QUBRA.INI; writing does nothing in network mode (true).
+std::string Einstellung(std::string_view key, std::string_view dflt);
+bool EinstellungSpeichern(std::string_view key, std::string_view value);
+
+// A project path from outside (command line, hand-over) must be one line: otherwise an error
+// box says so and the result is false.
+bool ProjektpfadZulaessig(const std::string& pfad);
+
+// ---- Files ----
+
+// Truncates and removes a file; silent when it is missing or cannot be opened.
+void DateiLoeschen(const std::string& name);
+// Deletes every visible file (not folders) of the temp folder.
+void TempverzeichnisLeeren();
+bool DateiVorhandenOderGesperrt(const std::string& name);
+bool KernprogrammdateienVorhanden();
+// Lines of tempXI.pkp, tempXA.pkp and temp.pkp (those that exist), in that order.
+std::vector<std::string> KernprogrammText();
+bool StartwerteSindZahlen();
+
+// ---- Text ----
+
+std::string TextInGrossbuchstaben(std::string_view s);
+std::string BezeichnerNormieren(std::string_view s);
+
+struct TBereichsgrenzenFund {
+  bool gefunden = false;
+  std::uint16_t nummer = 0;
+  std::string bezeichnung;
+  double unten = -1;
+  double oben = 1;
+};
+TBereichsgrenzenFund BereichsgrenzenSuchen(std::string_view name, int maxBezeichnung);
+
+// ---- Small services ----
+
+void WarnungMelden(QWidget* fenster, int nummer);
+void HilfeZeigen(QWidget* fenster, unsigned long kontext);
+int WindowsBits();
+
+}  // namespace qubra

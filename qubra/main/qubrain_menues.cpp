@@ -1,0 +1,111 @@
+// The main window's routines of the menu bar and the commands it connects to its own items.
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "qubra/base/qubglob.h"
+#include "qubra/devices/qubraeingebegeraet.h"
+#include "qubra/frame/menueleiste.h"
+#include "qubra/main/qubrain.h"
+
+namespace qubra {
+
+void Tqubraform::MenueleisteAufbauen(std::uint8_t art) {
+  if (MenueaufbauGesperrt || !Menueleiste) return;
+  // A maximised child is rebuilt around in its normal size, without painting.
+  QMdiSubWindow* aktiv = mdi_->currentSubWindow();
+  const bool maximiert = aktiv && aktiv->isMaximized();
+  const bool zeichnenVorher = ZeichnenGesperrt;
+  if (maximiert) {
+    ZeichnenGesperrt = true;
+    aktiv->showNormal();
+  }
+  Menueleiste->Modell().MenueleisteAufbauen(art, Entwicklungsmodus);
+  Fensterart = art;
+  Menueleiste->Abgleichen();
+  if (maximiert) {
+    aktiv->showMaximized();
+    ZeichnenGesperrt = zeichnenVorher;
+  }
+}
+
+void Tqubraform::UpdateMenuItems(QObject* sender) {
+  if (!Menueleiste) return;
+  QMdiSubWindow* aktiv = mdi_->currentSubWindow();
+  TAusgabefensterMenue* ausgabe = nullptr;
+
+  TMenuelage l;
+  l.kernLaeuft = KernLaeuft || KernFenster != 0;
+  l.auswahl = Auswahlmodus != 0;
+  l.entwicklung = Entwicklungsmodus;
+  l.ausgabefenster = AusgabefensterListe.Anzahl();
+  l.kinder = !mdi_->subWindowList().isEmpty();
+  l.compilerVorhanden = CompilerVorhanden;
+  l.ablaufmodus = Ablaufmodus;
+  l.projektpfadGesetzt = !Projektpfad.empty();
+  if (aktiv) {
+    l.aktivesKind = FensterartVon(aktiv);
+    if (l.aktivesKind == FensterartAusgabe) ausgabe = AusgabefensterMenueVon(aktiv);
+  }
+  l.absenderIstAusgabefenster =
+      sender && (AusgabefensterMenueVon(sender) ||
+                 (sender->isWidgetType() &&
+                  FensterartVon(static_cast<QWidget*>(sender)) == FensterartAusgabe));
+  if (ausgabe) {
+    l.aktivesImEditiermodus = ausgabe->ImEditiermodus();
+    l.aktuelleGruppeSichtbar = ausgabe->AktuelleGruppeSichtbar();
+  }
+  l.zeichnenGesperrt = ZeichnenGesperrt;
+  l.bildzwischenspeicher = Bildzwischenspeicher;
+  l.gitterAnzeigen = GitterAnzeigen;
+  l.editiermodus = Editiermodus;
+  if (auto* erstes = AusgabefensterMenueVon(dynamic_cast<QObject*>(AusgabefensterListe.Element(0))))
+    l.erstesImEditiermodus = erstes->ImEditiermodus();
+  if (AktuellesAusgabefenster >= 0 && AktuellesAusgabefenster < l.ausgabefenster) {
+    l.aktuellesAusgabefenster = AktuellesAusgabefenster;
+    if (auto* aktuelles = AusgabefensterMenueVon(
+            dynamic_cast<QObject*>(AusgabefensterListe.Element(AktuellesAusgabefenster)))) {
+      l.aktuellesVorhanden = true;
+      l.ebenenAnzahl = aktuelles->Ebenenanzahl();
+      l.aktuelleEbene = aktuelles->AktuelleEbene();
+    }
+  }
+
+  if (QLabel* panel = Statuszeile(0)) panel->clear();
+  std::function<void()> ausgabeMenue;
+  if (ausgabe) ausgabeMenue = [ausgabe] { ausgabe->AusgabeMenueAktualisieren(); };
+  Menueleiste->Modell().UpdateMenuItems(l, ausgabeMenue);
+  Menueleiste->Abgleichen();
+  if (Menueleiste->PaletteAktualisieren) Menueleiste->PaletteAktualisieren();
+  if (!ProjektwechselLaeuft)
+    if (QLabel* panel = Statuszeile(0)) panel->update();
+  if (Menueleiste->UeberschriftSetzen) Menueleiste->UeberschriftSetzen();
+}
+
+// ---- Commands of the main window's own ----
+
+void HauptfensterbefehleVerbinden(Tqubraform& form) {
+  TMenueleiste* m = form.Menueleiste;
+  auto verbinden = [&](const char* name, auto befehl) {
+    QObject::connect(m->Aktion(name), &QAction::triggered, &form,
+                     [&form, befehl] { befehl(form); });
+  };
+  verbinden("mbeenden", [](Tqubraform& f) { f.mbeendenClick(); });
+  verbinden("mBeenden_runtime", [](Tqubraform& f) { f.mbeendenClick(); });
+  verbinden("mueberlappend", mueberlappendClick);
+  verbinden("mnebeneinander", mnebeneinanderClick);
+  for (int k = 1; k <= 4; ++k) {
+    const std::string n = std::to_string(k);
+    verbinden(("mWirkonladen" + n).c_str(), [](Tqubraform& f) { f.WirkonStarten(); });
+    verbinden(("mexterneskernprg" + n).c_str(), [](Tqubraform& f) { f.WirkonUebernehmen(); });
+  }
+  verbinden("mBildzwischenspeicher", mBildzwischenspeicherClick);
+  verbinden("mBildzwischenspeicher2", mBildzwischenspeicherClick);
+  verbinden("mSerielleGeraetedefinieren", [](Tqubraform& f) {
+    TQubraEingebegeraetForm liste(&f);
+    liste.exec();
+  });
+}
+
+}  // namespace qubra

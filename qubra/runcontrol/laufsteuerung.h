@@ -1,0 +1,237 @@
+// The state and the decisions of a run of the core program, without widgets: the mode, the
+// start commands with the quick start and the poll of the compiler's report, the start and end
+// messages, stop with its fallback, pause and single step, the storage slot and the run-control
+// button. The main window implements `TLauffenster` and keeps thin entries that call this class.
+//
+// Waits that process events (a closing input window, the end of a stopped run, the message after
+// a compile has been started) run inside a command. A user command that arrives while another
+// command or a start is under way does not run inside it: it runs once that has ended, and not
+// at all when its control is disabled by then. Messages of the core program are served at once.
+#pragma once
+
+#include <QTimer>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/messages/types.h"
+#include "platform/process/winexec.h"
+#include "platform/text/real48.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/runcontrol/ablaufsteuerung.h"
+
+namespace qubra {
+
+class TMenuemodell;
+namespace coreprogram {
+struct Meldung;
+}
+
+// The poll of t.err is running.
+extern bool PollAktiv;
+
+// What run control calls in the windows and devices of other units. An empty entry does
+// nothing (checks pass).
+struct TAblaufdienste {
+  // The range limits hold no variable twice (with its own message); false stops the start.
+  std::function<bool()> DoppelteVariablenPruefen;
+  // The devices named in the core program are ready for the mode (own messages).
+  std::function<bool(int modus)> GeraeteVorbereiten;
+  std::function<void()> GeraeteSchliessen;
+  // Opens the program editor (or the extension editor), which then shows editor.msg.
+  std::function<void(bool erweiterung)> EditorOeffnen;
+  // Opens the editor of a program line (section ' ', 'I' or 'X'; line from 1) and shows the
+  // message there. Without it the editor is opened and the message shown in a box.
+  std::function<void(char abschnitt, int zeile, const std::string& text)> MeldungAnEditorzeile;
+  // Opens the range-limits window, which then shows range.msg.
+  std::function<void()> BereichsgrenzenOeffnen;
+  // Opens the start-values window with column 4 of the row selected.
+  std::function<void(int zeile)> StartwerteOeffnen;
+  // Back from the immediate-start mode to the development mode.
+  std::function<void()> ZumEntwicklungsModus;
+  // The start dialog for the storage slots: false when cancelled.
+  std::function<bool()> StartdialogZeigen;
+  // Recomputes the range-limit rows marked for autoscaling from "values" and stores them.
+  std::function<void()> BereichsgrenzenAutoskalieren;
+  // The same on the core program's request (wm_qubra_autoskalieren): always stored.
+  std::function<void()> BereichsgrenzenAutoskalierenAufAnfrage;
+  // Shows or hides the element overview.
+  std::function<void()> ElementuebersichtVerbergen;
+};
+
+// The input windows whose OK a start presses.
+enum class TEingabe { Bereichsgrenzen, Startwerte, Editor, Erweiterung };
+
+// What run control needs of the main window.
+class TLauffenster {
+ public:
+  virtual ~TLauffenster() = default;
+  // The window's handle in the message transport (kern.exe's command line).
+  virtual platform::messages::HWND Hauptfenster() const = 0;
+  virtual void Freigeben(bool frei) = 0;
+  virtual bool Freigegeben() const = 0;
+  // Brings the window to the front with the focus.
+  virtual void Aktivieren() {}
+  virtual bool Minimiert() const { return false; }
+  // Development mode (true) or immediate-start mode.
+  virtual bool ImEntwicklungsmodus() const { return true; }
+  // The end of a run: a project is no longer freshly opened.
+  virtual void FrischGeladenVergessen() {}
+  // Position of the speed track bar (10 to 30).
+  virtual int Geschwindigkeitsposition() const { return 20; }
+  // Panel 0 of the status line; empty clears it.
+  virtual void Statustext(const std::string& text) = 0;
+  // The menu state from the run state (UpdateMenuItems).
+  virtual void MenuesAktualisieren() = 0;
+  virtual TMenuemodell& Menuemodell() = 0;
+  // The widgets follow the menu model: all of it, or one control.
+  virtual void MenuesAbgleichen() = 0;
+  virtual void KnopfZeigen(const std::string& /*name*/) {}
+  // The hint of a control ("tooltip|status text").
+  virtual void Hinweis(const std::string& /*name*/, const std::string& /*hinweis*/) {}
+  // A message box of the main window; gives the answer code.
+  virtual int Meldung(const std::string& text, platform::ui::Buttons knoepfe,
+                      platform::ui::Icon symbol) = 0;
+  virtual void Warnung() {}
+  // The output windows that take part in runs, in list order, and the active one (or none).
+  virtual std::vector<TAusgabefensterAblauf*> AblaufFenster() const = 0;
+  virtual TAusgabefensterAblauf* AktivesAblauffenster() const = 0;
+  // An open input window; nullptr when it is closed.
+  virtual TEingabefenster* Eingabefenster(TEingabe /*welches*/) const { return nullptr; }
+};
+
+class TLaufsteuerung {
+ public:
+  explicit TLaufsteuerung(TLauffenster& fenster);
+  TLaufsteuerung(const TLaufsteuerung&) = delete;
+  TLaufsteuerung& operator=(const TLaufsteuerung&) = delete;
+
+  // ---- Fields of the main window kept here ----
+  // "Original", "Modell" or "Reproduktion" of the last start; empty: the next start compiles.
+  std::string Modusname;
+  bool KernLaeuft = false;
+  bool StartAbgebrochen = false;
+  std::int32_t Startzaehler = 0;
+  bool Blinkphase = false;
+  // The glyph resource the run-control button shows ("ABLAUF_NORMAL" or "ABLAUF_WARTEN").
+  std::string Ablaufbild = "ABLAUF_NORMAL";
+  // The kern.exe this window started (none when it was started elsewhere).
+  std::optional<platform::process::Process> KernProzess;
+  platform::Real48 Geschwindigkeitsfaktor = platform::Real48::fromDouble(1.0);
+  // Exact floating-point error handling of the core program (program settings).
+  bool GenaueFehlerbehandlung = true;
+  TAblaufdienste Ablaufdienste;
+  // A failed write of "values" was reported in this run.
+  bool WerteDateiFehlerGemeldet = false;
+  // How long the main window waits for a core program to take a message or the stop.
+  int Stopfrist = 2000;
+  // Starts the compile of kern.pas in the temp folder; false when it could not start.
+  std::function<bool()> CompilerStarten;
+
+  QTimer* Timer() { return &timer_; }
+  QTimer* StopTimer() { return &stopTimer_; }
+  QTimer* blinktimer() { return &blinktimer_; }
+
+  // ---- The guard ----
+  // Runs a user command of the control `steuerelement` (a menu item or tool button): at once
+  // when nothing is under way, else once the running command or start has ended, provided the
+  // control is still enabled then. True when it ran at once.
+  bool Befehl(std::string_view steuerelement, std::function<void()> aktion);
+  // A command, a wait, or a start that has not reached its core program yet is under way.
+  bool Beschaeftigt() const { return tiefe_ > 0 || startAusstehend_; }
+  // A command, a wait or a handler that may process events is running.
+  bool Wartet() const { return tiefe_ > 0; }
+  // Processes events until `fertig` holds or `ms` passed (true when it held). User commands
+  // wait meanwhile; the core program's messages and the timers are served.
+  bool Warten(const std::function<bool()>& fertig, int ms);
+  // Dispatches the events waiting now, under the same guard.
+  void NachrichtenVerarbeiten();
+
+  // ---- Run control ----
+  void Starten(int modus);
+  void mErneutstartenClick();
+  void ModusknopfClick(int modus);
+  void bstopClick();
+  void bstartClick();
+  void bpauseClick();
+  void beinzelschrittClick();
+  void sgeschwindigkeitChange();
+  void blinktimerTimer();
+  // A run-control key (13 Enter, 16 Shift, 27 Esc, 32 Space) works its control when enabled.
+  void WMTaste(int taste);
+  // The main window was minimised (true) or restored: a running core program pauses or goes on.
+  void Minimiert(bool minimiert);
+  bool Schnellstart(int modus, bool& dateienBereit);
+  bool CompilerergebnisAuswerten();
+  void EingabenUebernehmen();
+  bool KernEndenFragen();
+  void ElementlisteSchreiben();
+  void SchieberNamenLesen();
+  bool SchieberPruefen();
+  void SchieberFreigeben(bool laufknopfUnten);
+  void StartknopfPruefen();
+  void AblaufanzeigeSetzen(bool wert);
+  void TimerTimer();
+  void WMStartmess(platform::messages::WPARAM kernfenster);
+  void WMEndmess();
+  // The core program's end message: a run ends once, so it is dropped when the end was
+  // handled already (the process was found gone, or the stop's fallback ran).
+  void Endmeldung();
+  void WMAblaufbuttonBlinken(platform::messages::WPARAM wParam, platform::messages::LPARAM lParam);
+  // Closing: a running core program is told to end and forgotten.
+  void KernprogrammBeenden();
+  // Sends the stop to the core program; one that does not take it within the fallback time is
+  // ended, so the main window never waits on it for longer.
+  void SofortBeendenSenden();
+  // Sends to the core program, waiting at most the fallback time; false when it did not answer.
+  bool KernSenden(platform::messages::UINT nachricht, platform::messages::WPARAM w = 0);
+
+  // State of a run-control button as the menu state holds it.
+  bool KnopfUnten(std::string_view name) const;
+  void KnopfSetzen(std::string_view name, bool unten);
+  void KnopfFreigeben(std::string_view name, bool frei);
+
+ private:
+  class Aktion;
+  // The compile path of a start: generate, compile, and let the poll finish the start.
+  void Uebersetzen(int modus, bool dateienBereit);
+  void StartAusstehendSetzen(bool ausstehend);
+  // Sends the stop and waits until the run has ended (at most the fallback time).
+  void LaufendenKernBeenden();
+  // Starts kern.exe hidden with the command line of the mode; true when it started.
+  bool KernExeStarten(int modus);
+  // The files that compiling (`mitTreiber`) or starting needs in the temp folder; a box names a
+  // missing one (a second instance may have emptied the folder).
+  bool TempdateienPruefen(bool mitTreiber);
+  void ProzessPruefen();
+  void GeneratormeldungZeigen(const coreprogram::Meldung& meldung);
+  // As KernSenden to `ziel`; a core program of ours that does not answer in time is ended.
+  void SendenMitFrist(platform::messages::HWND ziel, platform::messages::UINT nachricht);
+  // The start has come to an end without a core program: the status line and the menus show
+  // the idle state again.
+  void StartBeenden();
+  bool SteuerelementFrei(std::string_view name) const;
+  void Nachholen();
+  int Meldung(const std::string& text, platform::ui::Buttons k = platform::ui::Buttons::Ok,
+              platform::ui::Icon s = platform::ui::Icon::Error);
+
+  TLauffenster& fenster_;
+  QTimer timer_, stopTimer_, blinktimer_, prozesswaechter_, nachholen_;
+  int tiefe_ = 0;
+  bool startAusstehend_ = false;
+  bool kompilierungGestartet_ = false;
+  // An end message is still expected: no end was handled since the last start.
+  bool endeErwartet_ = true;
+  struct Wartend {
+    std::string steuerelement;
+    std::function<void()> aktion;
+  };
+  std::deque<Wartend> wartend_;
+};
+
+}  // namespace qubra

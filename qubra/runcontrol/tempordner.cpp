@@ -1,0 +1,66 @@
+#include "qubra/runcontrol/tempordner.h"
+
+#include <QString>
+
+#include "platform/files/paths.h"
+#include "platform/files/windowsfolder.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/coreprogram/compilerlauf.h"
+
+namespace qubra {
+
+namespace files = platform::files;
+namespace ui = platform::ui;
+
+using platform::ui::qs;
+
+Tempordnerwahl TempordnerWaehlen() {
+  const files::TempFolderChoice c = files::chooseTempFolder();
+  Tempordnerwahl w;
+  w.pfad = c.path;
+  w.gewollt = c.wanted.empty() ? std::string("~/.local/share/qubra/windows/QUBTemp") : c.wanted;
+  w.ausweich = c.fallback;
+  w.fremd = c.foreign;
+  return w;
+}
+
+bool TempordnerEinrichten(std::string& tempverzeichnis) {
+  const Tempordnerwahl w = TempordnerWaehlen();
+  const QString titel = qs(Programmtitel);
+  if (w.pfad.empty()) {
+    ui::errorBox(
+        nullptr, titel,
+        QStringLiteral("Der temporäre Ordner \"%1\" konnte nicht angelegt werden. Bitte "
+                       "prüfen Sie die Schreibrechte oder setzen Sie QUBRA_WINDIR auf einen "
+                       "beschreibbaren Ordner.")
+            .arg(qs(w.gewollt)));
+    return false;
+  }
+  tempverzeichnis = w.pfad;
+  if (w.fremd)
+    ui::errorBox(nullptr, titel,
+                 QStringLiteral("Der temporäre Ordner \"%1\" gehört einem anderen Benutzer "
+                                "oder ist eine symbolische Verknüpfung; er wird aus "
+                                "Sicherheitsgründen nicht benutzt. %2 verwendet stattdessen den "
+                                "Ordner \"%3\".")
+                     .arg(qs(w.gewollt), titel, qs(w.pfad)));
+  else if (w.ausweich)
+    ui::warningBox(
+        nullptr, titel,
+        QStringLiteral("Der temporäre Ordner \"%1\" kann nicht angelegt oder beschrieben "
+                       "werden. %2 verwendet stattdessen den Ordner \"%3\".")
+            .arg(qs(w.gewollt), titel, qs(w.pfad)));
+  return true;
+}
+
+std::string TempdateiMeldung(bool mitTreiber) {
+  const std::string fehlt = coreprogram::FehlendeTempdatei(Tempverzeichnis, mitTreiber);
+  if (fehlt.empty()) return {};
+  return "Die Datei \"" + fehlt + "\" fehlt im temporären Ordner \"" + Tempverzeichnis +
+         "\". Das Kernprogramm kann deshalb nicht " + (mitTreiber ? "compiliert" : "gestartet") +
+         " werden. Bitte starten Sie " + Programmtitel + " neu.";
+}
+
+}  // namespace qubra

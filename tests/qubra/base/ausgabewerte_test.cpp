@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/files/paths.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/qubglob.h"
+#include "tests/qubra/base/programstate.h"
+#include "tests/support/testenv.h"
+
+using namespace qubra;
+using platform::Real48;
+
+namespace {
+
+// A temp folder with the files the generator writes for: x, a[1..3], b[1..2,1..4].
+class AusgabeWerte : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Tempverzeichnis = qubtest::makeTempDir("QUBTemp");
+    PfadeSetzen();
+    qubtest::writeFile(PfadKernarryInc,
+                       "  ausgabe1: array[1..1     ] of real;\r\n"
+                       "  ausgabe2: array[1..3     ] of real;\r\n"
+                       "  ausgabe3: array[1..8     ] of real;\r\n");
+    qubtest::writeFile(PfadKernvarsInc,
+                       "{PV001}var x, y: real; a: array[1..3] of real;\r\n"
+                       "{PV002}var b : array [ 1..2, 1..4 ] of real;\r\n");
+    auto zeile = [](std::string name) {
+      name.resize(100, ' ');
+      return name + "\r\n";
+    };
+    qubtest::writeFile(PfadTempDwk, zeile("Standard") + zeile("x") + zeile("a") + zeile("b"));
+  }
+
+  static std::string block(const std::vector<double>& values) {
+    std::string out;
+    for (double v : values) {
+      const auto r = Real48::fromDouble(v);
+      out.append(reinterpret_cast<const char*>(r.bytes().data()), 6);
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(AusgabeWerte, LayoutFromTheIncludeFiles) {
+  TAusgabeWerte t(true);
+  EXPECT_EQ(t.Anzahl[1], 1);
+  EXPECT_EQ(t.Anzahl[2], 3);
+  EXPECT_EQ(t.Anzahl[3], 8);
+  EXPECT_EQ(t.Anzahl[0], 0);
+  EXPECT_EQ(t.Groesse, 72);
+  EXPECT_EQ(t.Werte[2], t.Werte[1] + 6);
+  EXPECT_EQ(t.Namen[3], "b");
+  EXPECT_EQ(t.Dimensionen[3].laengen.anzahl, 2);
+  EXPECT_EQ(t.Dimensionen[3].laengen.werte[1], 4);
+  EXPECT_EQ(t.Dimensionen[1].laengen.anzahl, 0);  // x is a scalar
+
+  TAusgabeWerte ohne(false);
+  EXPECT_EQ(ohne.Groesse, 0);
+  EXPECT_EQ(ohne.ElementWert(1, 0), 0.0);
+}
+
+TEST_F(AusgabeWerte, IndexingAndLookup) {
+  TAusgabeWerte t(true);
+  std::vector<double> v = {7, 1, 2, 3};
+  for (int k = 0; k < 8; ++k) v.push_back(10 + k);
+  t.WerteUebernehmen(block(v));
+
+  TIndexliste idx{};
+  TAusgabeWerte::IndizesLesen("b[ 2 , 3 ] = 9", idx);
+  EXPECT_EQ(idx[0], 2);
+  EXPECT_EQ(idx[1], 3);
+  EXPECT_EQ(t.LinearerIndex(3, idx), 6);
+  EXPECT_EQ(t.Wert(3, idx), 16);
+  idx = {2, 5};
+  EXPECT_EQ(t.LinearerIndex(3, idx), 32000);
+  idx = {0, 1};
+  EXPECT_EQ(t.LinearerIndex(3, idx), 32000);
+  idx = {5};
+  EXPECT_EQ(t.Wert(2, idx), 0.0);  // a[5] outside [1..3]
+
+  EXPECT_EQ(t.VariablenIndex("x[2]"), 1);
+  EXPECT_EQ(t.VariablenIndex(" X = 5"), 1);
+  EXPECT_EQ(t.VariablenIndex("nix"), 0);
+  EXPECT_EQ(t.WertVon("a[3]"), 3);
+  EXPECT_EQ(t.WertVon("x"), 7);
+  EXPECT_EQ(t.WertVon("nix"), 0);
+  EXPECT_EQ(t.ElementWert(2, 3), 0.0);  // past the end
+  EXPECT_EQ(t.ElementWert(256, 0), 0.0);
+  t.Untergrenzen(3, idx);
+  EXPECT_EQ(idx[0], 1);
+  EXPECT_EQ(idx[1], 1);
+}
+
+TEST_F(AusgabeWerte, DataRowAndValuesFile) {
+  TAusgabeWerte tabelle(true);
+  Ausgabewerte = &tabelle;
+  std::vector<double> v = {7, 1, 2, 3};
+  for (int k = 0; k < 8; ++k) v.push_back(10 + k);
+  DatenzeileAusBlock(block(v));
+  EXPECT_EQ(Datenzeile[0].toDouble(), 0.0);
+  EXPECT_EQ(Datenzeile[1].toDouble(), 7);
+  EXPECT_EQ(Datenzeile[2].toDouble(), 1);  // first element of a
+  EXPECT_EQ(Datenzeile[3].toDouble(), 10);
+  EXPECT_EQ(Datenzeile[4].toDouble(), 0.0);
+  // A short block changes only what it holds.
+  DatenzeileAusBlock(block({8}));
+  EXPECT_EQ(Datenzeile[1].toDouble(), 8);
+  EXPECT_EQ(Datenzeile[2].toDouble(), 1);
+
+  WerteDateiLeeren();
+  ASSERT_TRUE(DatenzeileAnhaengen(3));
+  ASSERT_TRUE(DatenzeileAnhaengen(3));
+  const auto values = platform::files::readFile(PfadValues);
+  ASSERT_EQ(values->size(), 2u * 4 * 6);
+  EXPECT_EQ(Real48::fromBytes(reinterpret_cast<const std::uint8_t*>(values->data()) + 6).toDouble(),
+            8);
+  Ausgabewerte = nullptr;
+}
+
+TEST_F(AusgabeWerte, ValuesFileRemovedOrReplacedDuringTheRunLosesNoRow) {
+  Datenzeile.fill(Real48::fromDouble(5));
+  WerteDateiLeeren();
+  ASSERT_TRUE(DatenzeileAnhaengen(1));
+  // Removed: the next row makes it anew.
+  ::unlink(PfadValues.c_str());
+  ASSERT_TRUE(DatenzeileAnhaengen(1));
+  EXPECT_EQ(platform::files::readFile(PfadValues)->size(), 2u * 6);
+  // Replaced by another file under the name: the row goes to the new file.
+  qubtest::writeFile(PfadValues + ".neu", "ab");
+  ASSERT_EQ(::rename((PfadValues + ".neu").c_str(), PfadValues.c_str()), 0);
+  ASSERT_TRUE(DatenzeileAnhaengen(1));
+  const auto values = platform::files::readFile(PfadValues);
+  ASSERT_EQ(values->size(), 2u + 2 * 6);
+  EXPECT_EQ(values->substr(0, 2), "ab");
+}
+
+TEST_F(AusgabeWerte, MissingIncludeFiles) {
+  platform::files::resolveExisting(PfadKernarryInc);
+  ::unlink(PfadKernarryInc.c_str());
+  TAusgabeWerte mit(true), ohne(false);
+  EXPECT_EQ(mit.Groesse, 6);
+  EXPECT_EQ(ohne.Groesse, 0);
+  EXPECT_EQ(mit.ElementWert(1, 0), 0.0);
+}
+
+TEST_F(AusgabeWerte, BoundsAtTheEndsOf32Bits) {
+  // Lengths that do not fit 32 bits and indices far outside are cut, never wrapped.
+  qubtest::writeFile(
+      PfadKernvarsInc,
+      "{PV001}var x: real; a: array[0..2147483647] of real;\r\n"
+      "{PV002}var b : array [ -2147483648..2147483647, 0..2147483647 ] of real;\r\n");
+  TAusgabeWerte t(true);
+  EXPECT_EQ(t.Dimensionen[2].laengen.werte[0], INT32_MAX);
+  EXPECT_EQ(t.Dimensionen[3].laengen.werte[0], INT32_MAX);
+  TIndexliste idx{};
+  idx = {2147483647};
+  EXPECT_EQ(t.LinearerIndex(2, idx), 32000);
+  idx = {2147483647, 2147483647};
+  EXPECT_EQ(t.LinearerIndex(3, idx), 32000);
+  idx = {-2147483647 - 1, 2};
+  EXPECT_EQ(t.LinearerIndex(3, idx), 2);
+  EXPECT_EQ(t.WertVon("b[2147483647,2147483647]"), 0.0);
+}

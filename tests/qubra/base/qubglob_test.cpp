@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "platform/files/paths.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
+#include "tests/qubra/base/programstate.h"
+#include "tests/support/testenv.h"
+
+using namespace qubra;
+using platform::files::readFile;
+
+TEST(Einstellungen, ReadRules) {
+  const std::string ini = qubtest::makeTempDir("p") + "/QUBRA.INI";
+  qubtest::writeFile(
+      ini,
+      "[QUBRA]\r\nfarbtiefe=8\r\nFarbtiefe=16=x\r\nNetz\r\nLetzte Datei1=/a b/c.prj\r\n"
+      "Farbtiefe=24\r\nleer=\r\n");
+  struct {
+    const char* key;
+    const char* dflt;
+    const char* want;
+  } cases[] = {
+      {"Farbtiefe", "0", "16"},  // case-sensitive, value between the first and a second "="
+      {"farbtiefe", "0", "8"},
+      {"Netz", "0", "0"},  // a line without "=" holds no key
+      {"Letzte Datei1", "N/A", "/a b/c.prj"},
+      {"leer", "d", ""},
+      {"fehlt", "N/A", "N/A"},
+  };
+  for (auto& c : cases) EXPECT_EQ(EinstellungLesen(ini, c.key, c.dflt), c.want) << c.key;
+  EXPECT_EQ(EinstellungLesen(ini + ".missing", "Netz", "0"), "0");
+  qubtest::writeFile(ini, "");
+  EXPECT_EQ(EinstellungLesen(ini, "Netz", "0"), "0");
+}
+
+TEST(Einstellungen, WriteRules) {
+  const std::string dir = qubtest::makeTempDir("w");
+  const std::string ini = dir + "/QUBRA.INI";
+  qubtest::writeFile(
+      ini, "[QUBRA]\r\nFarbtiefe=8\r\nx=1\r\nFarbtiefe=24\r\nfarbtiefe=9\r\nfrei text\r\n");
+  ASSERT_TRUE(EinstellungSchreiben(ini, "Farbtiefe", "16"));
+  EXPECT_EQ(readFile(ini), "[QUBRA]\r\nFarbtiefe=16\r\nx=1\r\nfarbtiefe=9\r\nfrei text\r\n");
+  ASSERT_TRUE(EinstellungSchreiben(ini, "Zu ladendes Projekt", "/home/ö/p.prj /WIRKON"));
+  EXPECT_EQ(EinstellungLesen(ini, "Zu ladendes Projekt", ""), "/home/ö/p.prj /WIRKON");
+  EXPECT_NE(readFile(ini)->find("/home/\xF6/p.prj"), std::string::npos);  // CP1252 on disk
+
+  const std::string neu = dir + "/neu.ini";
+  ASSERT_TRUE(EinstellungSchreiben(neu, "Netz", "1"));
+  EXPECT_EQ(readFile(neu), "[QUBRA]\r\nNetz=1\r\n");
+  qubtest::writeFile(dir + "/leer.ini", "");
+  ASSERT_TRUE(EinstellungSchreiben(dir + "/leer.ini", "Netz", "0"));
+  EXPECT_EQ(readFile(dir + "/leer.ini"), "Netz=0\r\n");
+}
+
+TEST(Einstellungen, LineBreaksNeverMakeASecondLine) {
+  const std::string ini = qubtest::makeTempDir("z") + "/QUBRA.INI";
+  const std::string vorher = "[QUBRA]\r\nNetz=0\r\n";
+  qubtest::writeFile(ini, vorher);
+  const struct {
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Zu ladendes Projekt", "x.prj\nNetz=1"},
+      {"Letzte Datei1", "x.prj\r\nNetz=1"},
+      {"Letzte Datei2", "x.prj\rNetz=1"},
+      {"Letzte\nNetz", "1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(EinstellungSchreiben(ini, c.key, c.value)) << c.value;
+    EXPECT_EQ(readFile(ini), vorher) << c.value;
+  }
+  EXPECT_EQ(EinstellungLesen(ini, "Netz", ""), "0");
+}
+
+TEST(Einstellungen, ProjectPathWithALineBreakIsRefused) {
+  namespace ui = platform::ui;
+  ui::Script::activate();
+  ui::Script::clear();
+  EXPECT_TRUE(ProjektpfadZulaessig("/home/ö/p.prj"));
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_FALSE(ProjektpfadZulaessig("x.prj\nNetz=1"));
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].text,
+            "Der Projektpfad \"x.prj Netz=1\" enthält einen Zeilenumbruch. Das Projekt kann nicht "
+            "geöffnet werden.");
+  EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+  ui::Script::clear();
+}
+
+TEST(Einstellungen, NetworkModeWritesNothing) {
+  Programmverzeichnis = qubtest::makeTempDir("prog");
+  qubtest::writeFile(Programmverzeichnis + "/QUBRA.ini", "[QUBRA]\r\nNetz=1\r\n");
+  Netzversion = true;
+  EXPECT_TRUE(EinstellungSpeichern("Letzter_Aufruf", "12.12.2026"));
+  EXPECT_EQ(readFile(Programmverzeichnis + "/QUBRA.ini"), "[QUBRA]\r\nNetz=1\r\n");
+  Netzversion = false;
+  EXPECT_TRUE(EinstellungSpeichern("Letzter_Aufruf", "12.12.2026"));
+  EXPECT_EQ(Einstellung("Letzter_Aufruf", ""), "12.12.2026");  // same file despite the case
+}
+
+TEST(Qubglob, BezeichnerNormieren) {
+  EXPECT_EQ(BezeichnerNormieren("höhe%"), "hoehe ");
+  EXPECT_EQ(BezeichnerNormieren("Ärger"), "aerger");
+  EXPECT_EQ(BezeichnerNormieren("'Größe $' ü$"), "'Größe $' ue ");
+}
+
+TEST(Qubglob, DeletingTempFiles) {
+  Tempverzeichnis = qubtest::makeTempDir("QUBTemp");
+  PfadeSetzen();
+  qubtest::writeFile(Tempverzeichnis + "/VALUES", "x");
+  qubtest::writeFile(Tempverzeichnis + "/.wkn", "x");
+  qubtest::makeTempDir("QUBTemp/sub");
+  DateiLoeschen(PfadValues);  // found without regard to case
+  EXPECT_FALSE(platform::files::existsIgnoreCase(PfadValues));
+  DateiLoeschen(PfadValues);  // missing: silent
+  qubtest::writeFile(PfadTempPkp, "p");
+  TempverzeichnisLeeren();
+  EXPECT_FALSE(platform::files::existsIgnoreCase(PfadTempPkp));
+  // A name with a leading dot is no hidden file: the diagram kept without a project goes too.
+  EXPECT_FALSE(platform::files::existsIgnoreCase(Tempverzeichnis + "/.wkn"));
+  EXPECT_TRUE(platform::files::existsIgnoreCase(Tempverzeichnis + "/sub"));
+}
+
+TEST(Qubglob, StartwerteSindZahlen) {
+  Tempverzeichnis = qubtest::makeTempDir("t2");
+  PfadeSetzen();
+  EXPECT_TRUE(StartwerteSindZahlen());  // no var.dat
+  auto zeile = [](const std::string& wert) { return std::string(160, ' ') + wert + "\r\n"; };
+  qubtest::writeFile(PfadVarDat, zeile("  1.5") + "   \r\n" + zeile(""));
+  EXPECT_TRUE(StartwerteSindZahlen());
+  qubtest::writeFile(PfadVarDat, zeile("2*k"));
+  EXPECT_FALSE(StartwerteSindZahlen());
+}
+
+TEST(Qubglob, BereichsgrenzenSuchen) {
+  Tempverzeichnis = qubtest::makeTempDir("t3");
+  PfadeSetzen();
+  auto col = [](std::string s, std::size_t w) {
+    s.resize(w, ' ');
+    return s;
+  };
+  auto zeile = [&](const char* name, const char* bezug, const char* lo, const char* hi,
+                   const char* text) {
+    return col(name, 20) + col(bezug, 20) + col(lo, 20) + col(hi, 20) + text + "\r\n";
+  };
+  qubtest::writeFile(PfadTempDwk,
+                     zeile("Variable", "", "", "", "") + zeile("x", "", "0", "10", "Ort x") +
+                         zeile("v = 2*x", "", "5", "5", "Tempo") + zeile("y", "X", "-3", "3", "") +
+                         zeile("z", "keiner", "0", "1", ""));
+  struct {
+    const char* name;
+    bool found;
+    int nummer;
+    double lo, hi;
+  } cases[] = {
+      {"x", true, 1, 0, 10},  {"V", true, 2, -1, 1},  // equal limits become -1 and +1
+      {"y", true, 3, 0, 10},  {"z", true, 4, -1, 1},  // reference without a match
+      {"w", false, 0, -1, 1}, {"", true, 0, -1, 1},  {"[ konstant ]", true, 0, -1, 1},
+  };
+  for (auto& c : cases) {
+    const auto f = BereichsgrenzenSuchen(c.name, 20);
+    EXPECT_EQ(f.gefunden, c.found) << c.name;
+    EXPECT_EQ(f.nummer, c.nummer) << c.name;
+    EXPECT_EQ(f.unten, c.lo) << c.name;
+    EXPECT_EQ(f.oben, c.hi) << c.name;
+  }
+  // The label is read from the blank column before its field, untrimmed.
+  EXPECT_EQ(BereichsgrenzenSuchen("x", 3).bezeichnung, " Or");
+}

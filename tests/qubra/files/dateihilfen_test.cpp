@@ -1,0 +1,175 @@
+#include "qubra/files/dateihilfen.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/files/paths.h"
+#include "tests/qubra/files/meldungsprotokoll.h"
+#include "tests/support/testenv.h"
+
+using namespace qubra;
+
+namespace {
+
+class Dateihilfen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A fresh folder per case, so that the cases also hold when run (or repeated) in one process.
+    static int lauf = 0;
+    dir = qubtest::makeTempDir("hilfen" + std::to_string(++lauf));
+  }
+  std::string read(const std::string& p) {
+    return platform::files::readFile(p).value_or("<fehlt>");
+  }
+  qubtest::Meldungsprotokoll protokoll;
+  std::string dir;
+};
+
+TEST_F(Dateihilfen, KopierenGibtDieCodes) {
+  qubtest::writeFile(dir + "/quelle.bin", std::string("a\0b", 3));
+  qubtest::writeFile(dir + "/ziel.bin", "alter Inhalt, laenger");
+  EXPECT_EQ(DateiKopieren(dir + "/quelle.bin", dir + "/ziel.bin"), 1);
+  EXPECT_EQ(read(dir + "/ziel.bin"), std::string("a\0b", 3));
+  // Names are matched without case, on both sides.
+  EXPECT_EQ(DateiKopieren(dir + "/QUELLE.BIN", dir + "/Ziel.Bin"), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/Ziel.Bin"));
+  EXPECT_EQ(DateiKopieren(dir + "/fehlt.bin", dir + "/ziel.bin"), 200);
+  EXPECT_EQ(DateiKopieren(dir, dir + "/ziel2.bin"), 200);  // a folder is no source file
+  EXPECT_EQ(DateiKopieren(dir + "/quelle.bin", dir + "/kein/ordner/ziel.bin"), 2);
+  EXPECT_TRUE(protokoll.meldungen().empty());
+}
+
+TEST_F(Dateihilfen, KopieBehaeltDieRechteDerQuelle) {
+  qubtest::writeFile(dir + "/kern.exe", "#!/bin/sh\n");
+  ::chmod((dir + "/kern.exe").c_str(), 0755);
+  ASSERT_EQ(DateiKopieren(dir + "/kern.exe", dir + "/kopie.exe"), 1);
+  struct stat st;
+  ASSERT_EQ(::stat((dir + "/kopie.exe").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+TEST_F(Dateihilfen, ZieldateiAnlegenFragtUndKuerzt) {
+  const std::string p = dir + "/da.txt";
+  qubtest::writeFile(p, "Inhalt");
+  protokoll.antworten(false);
+  EXPECT_EQ(ZieldateiAnlegen(p, false), 100);
+  EXPECT_EQ(read(p), "Inhalt");
+  ASSERT_EQ(protokoll.meldungen().size(), 1u);
+  EXPECT_EQ(protokoll.meldungen()[0].text, "Datei existiert bereits. Überschreiben?");
+  EXPECT_EQ(protokoll.meldungen()[0].art, Meldungsart::Frage);
+
+  protokoll.antworten(true);
+  EXPECT_EQ(ZieldateiAnlegen(p, false), 1);
+  EXPECT_EQ(read(p), "");
+  qubtest::writeFile(p, "x");
+  EXPECT_EQ(ZieldateiAnlegen(dir + "/DA.TXT", true), 1);  // no question, same file
+  EXPECT_EQ(read(p), "");
+  EXPECT_EQ(protokoll.meldungen().size(), 2u);
+
+  EXPECT_EQ(ZieldateiAnlegen(dir + "/neu.txt", false), 1);  // new file: no question
+  EXPECT_TRUE(std::filesystem::exists(dir + "/neu.txt"));
+  EXPECT_EQ(protokoll.meldungen().size(), 2u);
+}
+
+TEST_F(Dateihilfen, NichtSchreibbaresZielGibt101) {
+  for (const std::string& p : {dir + "/fehlt/x.prj", dir}) {
+    protokoll.leeren();
+    EXPECT_EQ(ZieldateiAnlegen(p, true), 101) << p;
+    ASSERT_EQ(protokoll.meldungen().size(), 1u);
+    EXPECT_EQ(protokoll.meldungen()[0].text, "Datei ist schreibgeschützt");
+    EXPECT_EQ(protokoll.meldungen()[0].art, Meldungsart::Fehler);
+    EXPECT_EQ(ZieldateiPruefen(p, true), 101) << p;
+  }
+}
+
+TEST_F(Dateihilfen, ZieldateiPruefenLaesstDenInhalt) {
+  const std::string p = dir + "/da.txt";
+  qubtest::writeFile(p, "Inhalt");
+  protokoll.antworten(false);
+  EXPECT_EQ(ZieldateiPruefen(p, false), 100);
+  EXPECT_EQ(ZieldateiPruefen(p, true), 1);
+  EXPECT_EQ(read(p), "Inhalt");
+  EXPECT_EQ(ZieldateiPruefen(dir + "/neu.txt", false), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/neu.txt"));
+}
+
+TEST_F(Dateihilfen, OhneAnzeigeWirdNichtsUeberschrieben) {
+  const std::string p = dir + "/da.txt";
+  qubtest::writeFile(p, "Inhalt");
+  auto vorher = DateimeldungAnzeigeSetzen({});  // a program that installed nothing
+  EXPECT_EQ(ZieldateiAnlegen(p, false), 100);
+  DateimeldungAnzeigeSetzen(std::move(vorher));
+  EXPECT_EQ(read(p), "Inhalt");
+  EXPECT_TRUE(protokoll.meldungen().empty());
+}
+
+TEST_F(Dateihilfen, LeereDateiUndGroesse) {
+  const std::string p = dir + "/leer.txt";
+  EXPECT_EQ(DateigroesseErmitteln(p), -1);
+  LeereDateiAnlegen(p);
+  EXPECT_EQ(DateigroesseErmitteln(p), 0);
+  qubtest::writeFile(p, "12345");
+  LeereDateiAnlegen(dir + "/LEER.TXT");  // exists (case ignored): left alone
+  EXPECT_EQ(DateigroesseErmitteln(dir + "/Leer.txt"), 5);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/LEER.TXT"));
+}
+
+TEST(Pfadteile, Tabelle) {
+  struct Fall {
+    const char* pfad;
+    const char* verzeichnis;
+    const char* name;
+    const char* ohneErw;
+    const char* erw;
+    char laufwerk;
+  };
+  const Fall faelle[] = {
+      {"c:\\a\\b.c.prj", "c:\\a", "b.c.prj", "b.c", ".prj", 'c'},
+      {"d:\\projekte\\pendel.prj", "d:\\projekte", "pendel.prj", "pendel", ".prj", 'd'},
+      {"datei.txt", "", "datei.txt", "datei", ".txt", 'c'},
+      {"ohnepunkt", "", "ohnepunkt", "ohnepunkt", "ohnepunkt", 'c'},
+      {".prj", "", ".prj", "", ".prj", 'c'},
+      {"/home/u/bild.bmp", "/home/u", "bild.bmp", "bild", ".bmp", 'c'},
+      {"a\\b/c", "a\\b", "c", "c", "a\\b/c", 'c'},
+      {"x:", "", "x:", "x:", "x:", 'x'},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.pfad);
+    EXPECT_EQ(VerzeichnisErmitteln(f.pfad), f.verzeichnis);
+    EXPECT_EQ(DateinameErmitteln(f.pfad), f.name);
+    EXPECT_EQ(DateinameOhneErweiterung(f.pfad), f.ohneErw);
+    EXPECT_EQ(ErweiterungErmitteln(f.pfad), f.erw);
+    EXPECT_EQ(LaufwerkErmitteln(f.pfad), f.laufwerk);
+  }
+}
+
+TEST_F(Dateihilfen, DateiSuchenFindetInUnterordnern) {
+  std::filesystem::create_directories(dir + "/a/leer");
+  std::filesystem::create_directories(dir + "/b/tief");
+  std::filesystem::create_directories(dir + "/c");
+  qubtest::writeFile(dir + "/b/tief/Bild.bmp", "1");
+  qubtest::writeFile(dir + "/c/bild.bmp", "2");
+  std::string pfad = dir + "/bild.bmp";
+  ASSERT_TRUE(DateiSuchen(pfad));
+  EXPECT_EQ(pfad, dir + "/b/tief/Bild.bmp");  // depth first, folders in name order
+
+  std::string kurz = dir + "/bild.bmp";
+  ASSERT_TRUE(DateiSuchen(kurz, 10));
+  EXPECT_EQ(kurz, (dir + "/b/tief/Bild.bmp").substr(0, 10));
+
+  std::string fehlt = dir + "/nirgends.bmp";
+  EXPECT_FALSE(DateiSuchen(fehlt));
+  EXPECT_EQ(fehlt, dir + "/nirgends.bmp");
+}
+
+TEST_F(Dateihilfen, DateiSuchenFolgtKeinerSchleife) {
+  std::filesystem::create_directories(dir + "/a");
+  std::filesystem::create_directory_symlink(dir, dir + "/a/zurueck");
+  std::string pfad = dir + "/gibtsnicht.txt";
+  EXPECT_FALSE(DateiSuchen(pfad));
+}
+
+}  // namespace

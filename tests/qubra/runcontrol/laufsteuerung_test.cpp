@@ -1,0 +1,552 @@
+// Run control without a main window: the run logic against a window stand-in and a core-program
+// window of the test's own. The start message with its slider check, the run-control button and
+// its blinking, the mode buttons, starts without a program, the compiler's report, the end of
+// a compile error, and commands that arrive during a wait.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/files/paths.h"
+#include "platform/messages/qtpump.h"
+#include "platform/messages/window.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/menuezustand.h"
+#include "qubra/base/nachrichten.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/coreprogram/textzeilen.h"
+#include "qubra/devices/messgeraete.h"
+#include "qubra/runcontrol/laufsteuerung.h"
+#include "tests/qubra/base/programstate.h"
+#include "tests/qubra/runcontrol/laufattrappen.h"
+#include "tests/support/testenv.h"
+
+namespace qubra {
+namespace {
+
+namespace msg = platform::messages;
+namespace ui = platform::ui;
+
+using qubtest::Element;
+using qubtest::Fenster;
+using qubtest::Kernfenster;
+
+// The main window as run control sees it; its menu state follows the run as the main window's
+// does. The status line is only what run control writes.
+struct Hauptform : TLauffenster {
+  TMenuemodell modell;
+  const TLaufsteuerung* lauf = nullptr;
+  bool frei = true;
+  std::string status;
+  std::map<std::string, std::string> hinweise;
+  int position = 20;
+  Fenster* fenster = nullptr;
+
+  msg::HWND Hauptfenster() const override { return 0x1234; }
+  void Freigeben(bool f) override { frei = f; }
+  bool Freigegeben() const override { return frei; }
+  int Geschwindigkeitsposition() const override { return position; }
+  void Statustext(const std::string& text) override { status = text; }
+  void MenuesAktualisieren() override {
+    TMenuelage l;
+    l.kernLaeuft = (lauf && lauf->KernLaeuft) || KernFenster != 0;
+    l.compilerVorhanden = CompilerVorhanden;
+    l.ablaufmodus = Ablaufmodus;
+    modell.UpdateMenuItems(l);
+  }
+  TMenuemodell& Menuemodell() override { return modell; }
+  void MenuesAbgleichen() override {}
+  void Hinweis(const std::string& name, const std::string& hinweis) override {
+    hinweise[name] = hinweis;
+  }
+  int Meldung(const std::string& text, ui::Buttons k, ui::Icon s) override {
+    return ui::messageBox(nullptr, QStringLiteral("QUBRA"), QString::fromStdString(text), k, s);
+  }
+  std::vector<TAusgabefensterAblauf*> AblaufFenster() const override {
+    return fenster ? std::vector<TAusgabefensterAblauf*>{fenster}
+                   : std::vector<TAusgabefensterAblauf*>{};
+  }
+  TAusgabefensterAblauf* AktivesAblauffenster() const override { return fenster; }
+};
+
+class Laufsteuerung : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Script::activate();
+    ui::Script::clear();
+    qubtest::ordnerEinrichten();
+    CompilerVorhanden = true;
+    ProjektwechselLaeuft = false;
+    Ablaufmodus = 255;
+    Startmodus = 255;
+    KernFenster = 0;
+    Ablagenummer = 0;
+    AblageRollierend = false;
+    AblagedialogZeigen = false;
+    for (auto& e : Schiebertabelle) e = {};
+    msg::attachToQtEventLoop();
+    fenster_.fenster = &ausgabe_;
+    lauf_ = std::make_unique<TLaufsteuerung>(fenster_);
+    fenster_.lauf = lauf_.get();
+    fenster_.MenuesAktualisieren();
+    auto& d = lauf_->Ablaufdienste;
+    d.GeraeteSchliessen = [this] { ++geschlossen_; };
+    d.BereichsgrenzenAutoskalieren = [this] { ++autoskaliert_; };
+    d.ElementuebersichtVerbergen = [this] { ++starts_; };
+    lauf_->CompilerStarten = [this] {
+      ++kompiliert_;
+      return true;
+    };
+  }
+  void TearDown() override {
+    lauf_.reset();
+    KernFenster = 0;
+    msg::detachFromQtEventLoop();
+  }
+
+  // A user command as the main window passes it on.
+  void befehl(const char* steuerelement, std::function<void()> aktion) {
+    lauf_->Befehl(steuerelement, std::move(aktion));
+  }
+  void stop() {
+    befehl("bstop", [this] { lauf_->bstopClick(); });
+  }
+  void pause() {
+    befehl("bpause", [this] { lauf_->bpauseClick(); });
+  }
+  void start(int m) {
+    static const char* punkt[] = {"mstart_original", "mstart_modell", "mstart_reproduktion"};
+    befehl(punkt[m], [this, m] { lauf_->Starten(m); });
+  }
+  void erneut() {
+    befehl("mErneutstarten", [this] { lauf_->mErneutstartenClick(); });
+  }
+  void modusknopf(int m) {
+    static const char* knopf[] = {"boriginal", "bmodell", "breproduktion"};
+    befehl(knopf[m], [this, m] { lauf_->ModusknopfClick(m); });
+  }
+  // A program that generates; the compile is the test's (`kompiliert_`).
+  void programm() {
+    coreprogram::zeilenSchreiben(PfadTempPkp, {"x = 1", "Ausgabe(x)"});
+    coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}",
+                                               "{P   1}x:=1", "{P   2}ausgabe(x)"});
+    coreprogram::zeilenSchreiben(PfadTempDwk, {"Standard", "x"});
+  }
+  bool knopfFrei(const char* name) { return fenster_.modell.Knopf(name).enabled; }
+  bool punktFrei(const char* name) { return fenster_.modell.Punkt(name).enabled; }
+  // The idle menu state: every start command can be given, the run controls cannot.
+  void leerlaufPruefen() {
+    for (const char* p :
+         {"mstart_original", "mstart_modell", "mstart_reproduktion", "mErneutstarten"})
+      EXPECT_TRUE(punktFrei(p)) << p;
+    for (const char* k : {"boriginal", "bmodell", "breproduktion", "berneutstarten"})
+      EXPECT_TRUE(knopfFrei(k)) << k;
+    for (const char* k : {"bstop", "bpause", "beinzelschritt"}) EXPECT_FALSE(knopfFrei(k)) << k;
+  }
+
+  Hauptform fenster_;
+  Fenster ausgabe_;
+  Element geschw_;
+  Kernfenster kern_;
+  std::unique_ptr<TLaufsteuerung> lauf_;
+  int geschlossen_ = 0, autoskaliert_ = 0, starts_ = 0, kompiliert_ = 0;
+};
+
+TEST_F(Laufsteuerung, StartmeldungBindetSchieberUndStartetDenKern) {
+  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}v:=schieber(1{geschw})",
+                                             "{P   2}h:=schieber(2{h})", "{P   3}ausgabe(v,h)"});
+  ausgabe_.schieber = {{"GESCHW", &geschw_}};
+  lauf_->SchieberNamenLesen();
+  AblageRollierend = true;
+  Ablagenummer = 4;
+  Ablaufmodus = 2;
+  lauf_->Modusname = "Reproduktion";
+  ui::Script::queueAnswer(ui::IDOK);
+  lauf_->WMStartmess(kern_.handle);
+
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].text,
+            "Im aktuellen Ausgabefenster fehlen folgende Schieber:  \"h\"  \n"
+            "Beim Programmlauf werden diese Schieber durch den Wert 0 ersetzt.");
+  EXPECT_EQ(Schiebertabelle[1].Element, &geschw_);
+  EXPECT_EQ(Schiebertabelle[2].Element, nullptr);
+  EXPECT_EQ(Ablagenummer, 1);
+  EXPECT_TRUE(lauf_->KernLaeuft);
+  EXPECT_EQ(KernFenster, static_cast<std::uint32_t>(kern_.handle));
+  EXPECT_EQ(fenster_.status, "Start des Programmes als Reproduktion");
+  // Mode 2 hands the track-bar position over; a program without run-control commands gets
+  // the run-control button pressed.
+  ASSERT_GE(kern_.nachrichten.size(), 2u);
+  EXPECT_EQ(kern_.nachrichten[0],
+            std::make_tuple(wm_kerngeschwindigkeit, msg::WPARAM{20}, msg::LPARAM{0}));
+  EXPECT_EQ(kern_.nachrichten[1],
+            std::make_tuple(wm_kern_startknopf, msg::WPARAM{1}, msg::LPARAM{0}));
+  EXPECT_TRUE(lauf_->KnopfUnten("bstart"));
+  EXPECT_EQ(ausgabe_.freigaben, std::vector<bool>{true});
+  EXPECT_EQ(ausgabe_.abschnitte, 1);
+  EXPECT_TRUE(knopfFrei("bstop"));
+  EXPECT_TRUE(knopfFrei("sgeschwindigkeit"));
+  ASSERT_TRUE(qubtest::waitFor([&] { return kern_.anzahl(wm_KernStarten) == 1; }));
+
+  // The speed follows the track bar while the program runs.
+  fenster_.position = 25;
+  lauf_->sgeschwindigkeitChange();
+  EXPECT_EQ(kern_.nachrichten.back(),
+            std::make_tuple(wm_kerngeschwindigkeit, msg::WPARAM{25}, msg::LPARAM{0}));
+
+  lauf_->WMEndmess();
+  EXPECT_EQ(kern_.anzahl(wm_terminateKern), 1);
+  EXPECT_FALSE(lauf_->KernLaeuft);
+  EXPECT_EQ(KernFenster, 0u);
+  EXPECT_EQ(ausgabe_.freigaben.back(), false);
+  EXPECT_FALSE(knopfFrei("bstop"));
+  EXPECT_EQ(geschlossen_, 1);
+  EXPECT_EQ(autoskaliert_, 1);
+
+  // Cancel at the question ends the core program that has just started.
+  ui::Script::clear();
+  ui::Script::queueAnswer(ui::IDCANCEL);
+  Ablaufmodus = 1;
+  lauf_->WMStartmess(kern_.handle);
+  EXPECT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(kern_.anzahl(wm_terminateKern), 2);
+  EXPECT_EQ(KernFenster, 0u);
+  EXPECT_FALSE(lauf_->KernLaeuft);
+  EXPECT_EQ(Ablagenummer, 2);  // without the start dialog a refused start keeps the slot counted on
+  qubtest::runEventsFor(50);
+  EXPECT_EQ(kern_.anzahl(wm_KernStarten), 1);
+}
+
+TEST_F(Laufsteuerung, ProgrammMitAblaufbefehlenWartetAufDenStartknopf) {
+  coreprogram::zeilenSchreiben(PfadTempPwk,
+                               {"{P   1}repeat until ablauf_start", "{P   2}ausgabe(x)"});
+  lauf_->SchieberNamenLesen();
+  Ablaufmodus = 1;
+  lauf_->WMStartmess(kern_.handle);
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_EQ(kern_.anzahl(wm_kern_startknopf), 0);
+  EXPECT_FALSE(lauf_->KnopfUnten("bstart"));
+  // Modes 0 and 1 are not paced by the track bar.
+  EXPECT_FALSE(knopfFrei("sgeschwindigkeit"));
+
+  // The program asks for the button: it blinks with the hint of the request.
+  lauf_->WMAblaufbuttonBlinken(1, 0);
+  EXPECT_TRUE(lauf_->blinktimer()->isActive());
+  EXPECT_EQ(fenster_.hinweise["bstart"], "Ablauf starten|");
+  lauf_->WMAblaufbuttonBlinken(1, 0);
+  EXPECT_EQ(fenster_.hinweise["bstart"], "Ablauf neu starten|");
+  lauf_->WMAblaufbuttonBlinken(1, 1);
+  EXPECT_EQ(fenster_.hinweise["bstart"], "Ablauf rücksetzen|");
+  EXPECT_EQ(lauf_->Startzaehler, 3);
+  lauf_->blinktimerTimer();
+  EXPECT_EQ(lauf_->Ablaufbild, "ABLAUF_WARTEN");
+  lauf_->blinktimerTimer();
+  EXPECT_EQ(lauf_->Ablaufbild, "ABLAUF_NORMAL");
+
+  // A click presses the button down.
+  fenster_.modell.Knopf("bstart").down = true;
+  lauf_->bstartClick();
+  EXPECT_TRUE(lauf_->KnopfUnten("bstart"));
+  EXPECT_EQ(kern_.nachrichten.back(),
+            std::make_tuple(wm_kern_startknopf, msg::WPARAM{1}, msg::LPARAM{0}));
+  EXPECT_FALSE(lauf_->blinktimer()->isActive());
+  EXPECT_EQ(fenster_.hinweise["bstart"], "Ablauf-Steuerung|");
+  // A click cannot release it.
+  fenster_.modell.Knopf("bstart").down = false;
+  lauf_->bstartClick();
+  EXPECT_TRUE(lauf_->KnopfUnten("bstart"));
+  EXPECT_EQ(kern_.anzahl(wm_kern_startknopf), 1);
+  lauf_->WMEndmess();
+}
+
+TEST_F(Laufsteuerung, ModusknoepfeUndStartOhneProgramm) {
+  fenster_.modell.Knopf("breproduktion").down = true;
+  modusknopf(1);  // idle: only selects the mode
+  EXPECT_TRUE(lauf_->KnopfUnten("bmodell"));
+  EXPECT_FALSE(lauf_->KnopfUnten("breproduktion"));
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_FALSE(lauf_->Timer()->isActive());
+
+  // "Projekt aktivieren" starts the selected mode; without temp.pkp nothing can be compiled.
+  erneut();
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].text,
+            "Das Kernprogramm konnte nicht compiliert werden! Das Projekt kann deswegen nicht "
+            "gestartet werden.");
+  EXPECT_EQ(Ablaufmodus, 255);
+  EXPECT_TRUE(fenster_.frei);
+  EXPECT_FALSE(lauf_->Timer()->isActive());
+  EXPECT_FALSE(lauf_->KernProzess);
+  EXPECT_TRUE(knopfFrei("bmodell"));
+  EXPECT_FALSE(lauf_->Beschaeftigt());
+  // The element list was written for the core program even so.
+  EXPECT_EQ(coreprogram::zeilenLesen(Tempverzeichnis + "/elemente.tmp"),
+            std::optional<coreprogram::Zeilen>(coreprogram::Zeilen{"Ausgabefenster__", ""}));
+}
+
+// The report of the compiler leads to the window that holds the faulty line.
+TEST_F(Laufsteuerung, CompilerberichtOeffnetDasFensterDerFehlerzeile) {
+  std::vector<std::string> geoeffnet;
+  auto& d = lauf_->Ablaufdienste;
+  d.EditorOeffnen = [&](bool x) { geoeffnet.push_back(x ? "erweiterung" : "editor"); };
+  d.BereichsgrenzenOeffnen = [&] { geoeffnet.push_back("bereichsgrenzen"); };
+  d.StartwerteOeffnen = [&](int k) { geoeffnet.push_back("startwerte " + std::to_string(k)); };
+  struct Fall {
+    std::string terr;
+    std::string fenster;
+    std::string datei, inhalt;
+    QString box;
+  } faelle[] = {
+      {"x\r\nkern.pas(9,3) Error: Type mismatch\r\n{R   5}  a:=b;\r\n", "bereichsgrenzen",
+       "range.msg", "Error: Type mismatch\r\n",
+       "Die 5. Zeile der Bereichsgrenzen ist fehlerhaft! Bitte korrigieren."},
+      {"x\r\nError: bad\r\n{V   3}x:=;\r\n", "startwerte 3", "var.msg",
+       "Unvollst\xE4ndige Variablendefinition in den Startwerten!\r\n   3 . Variable: Error: "
+       "bad\r\n",
+       "Der neue Wert in der 3. Zeile der Startwerte ist fehlerhaft! Bitte korrigieren."},
+      {"x\r\nError: y\r\n{PI  7}ab\r\n         ^\r\n", "erweiterung", "editor.msg",
+       "{I  7}Error: y: \rab<<-?->>\r\n", QString()},
+      {"x\r\nError: z\r\nohne Marke\r\n", "", "", "", "Es ist ein allgemeiner Fehler aufgetreten."},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.terr);
+    geoeffnet.clear();
+    ui::Script::clear();
+    Ablaufmodus = 1;
+    lauf_->Modusname = "Modell";
+    qubtest::writeFile(PfadTErr, f.terr);
+    EXPECT_FALSE(lauf_->CompilerergebnisAuswerten());
+    EXPECT_EQ(geoeffnet,
+              f.fenster.empty() ? std::vector<std::string>{} : std::vector<std::string>{f.fenster});
+    if (!f.datei.empty()) {
+      EXPECT_EQ(Ablaufmodus, 255);
+      std::ifstream in(Tempverzeichnis + "/" + f.datei, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), f.inhalt);
+    }
+    EXPECT_TRUE(lauf_->Modusname.empty());
+    ASSERT_EQ(ui::Script::boxes().size(), f.box.isEmpty() ? 0u : 1u);
+    if (!f.box.isEmpty()) {
+      EXPECT_EQ(ui::Script::boxes()[0].text, f.box);
+    }
+  }
+  qubtest::writeFile(PfadTErr, "tpcw\r\nfertig\r\n");
+  EXPECT_TRUE(lauf_->CompilerergebnisAuswerten());
+}
+
+// Starts that cannot get as far as a compile leave the main window usable and poll nothing.
+TEST_F(Laufsteuerung, StartOhneUebersetzungBleibtBedienbar) {
+  coreprogram::zeilenSchreiben(PfadTempPkp, {"x = (1", "Ausgabe(x)"});
+  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}",
+                                             "{P   1}x:=(1", "{P   2}ausgabe(x)"});
+  coreprogram::zeilenSchreiben(PfadTempDwk, {"Standard", "x"});
+  std::vector<bool> editor;
+  lauf_->Ablaufdienste.EditorOeffnen = [&](bool x) { editor.push_back(x); };
+  // The generator finds the open bracket: its message, at the program editor.
+  start(1);
+  EXPECT_TRUE(fenster_.frei);
+  EXPECT_FALSE(lauf_->Timer()->isActive());
+  EXPECT_EQ(Ablaufmodus, 255);
+  EXPECT_EQ(editor, std::vector<bool>{false});
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+  EXPECT_EQ(kompiliert_, 0);
+  EXPECT_EQ(fenster_.status, "");
+  leerlaufPruefen();
+
+  // A sound program, but the compiler does not start.
+  ui::Script::clear();
+  programm();
+  lauf_->CompilerStarten = [] { return false; };
+  start(0);
+  EXPECT_TRUE(fenster_.frei);
+  EXPECT_FALSE(lauf_->Timer()->isActive());
+  EXPECT_EQ(Ablaufmodus, 255);
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_TRUE(lauf_->KnopfUnten("boriginal"));
+  EXPECT_EQ(fenster_.status, "");
+  EXPECT_FALSE(lauf_->Beschaeftigt());
+  leerlaufPruefen();
+}
+
+// A compile error without a program editor: the window is usable again, the status line and
+// the menus show the idle state, and the compiler's message is in a box.
+TEST_F(Laufsteuerung, UebersetzungsfehlerEndetMitMeldungImLeerlauf) {
+  programm();
+  start(1);
+  ASSERT_TRUE(lauf_->Timer()->isActive());
+  EXPECT_EQ(kompiliert_, 1);
+  EXPECT_FALSE(fenster_.frei);
+  EXPECT_EQ(fenster_.status, "Kernprogramm wird umgesetzt, Ablauf als Modell - Bitte warten...");
+  EXPECT_FALSE(punktFrei("mstart_modell"));
+  EXPECT_FALSE(knopfFrei("bmodell"));
+
+  // What the compiler reports for "x = x +" in line 1.
+  qubtest::writeFile(PfadTErr,
+                     "tpcw\r\nkern.pas(31,9) Error: Illegal expression\r\n{P   1}x:=x+;\r\n"
+                     "            ^\r\n");
+  ASSERT_TRUE(qubtest::waitFor([&] { return !lauf_->Timer()->isActive(); }));
+  EXPECT_TRUE(fenster_.frei);
+  EXPECT_EQ(fenster_.status, "");
+  leerlaufPruefen();
+  EXPECT_EQ(Ablaufmodus, 255);
+  EXPECT_FALSE(lauf_->Beschaeftigt());
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+  EXPECT_EQ(ui::Script::boxes()[0].text, "{   1}Error: Illegal expression: \nx:=x+<<-?->>;");
+  EXPECT_EQ(platform::files::readFile(PfadEditorMsg),
+            std::optional<std::string>("{   1}Error: Illegal expression: \rx:=x+<<-?->>;\r\n"));
+}
+
+// ---- Commands during waits ----
+
+// Stop, a start and pause during the fallback wait of a stop that the core program does not
+// take: the stop ends the run once; the start runs after it; pause, disabled by then, not at all.
+TEST_F(Laufsteuerung, BefehleWaehrendDerStopfrist) {
+  lauf_->Stopfrist = 300;
+  Ablaufmodus = 1;
+  lauf_->WMStartmess(kern_.handle);
+  ASSERT_TRUE(lauf_->KernLaeuft);
+  bool drinnenGeprueft = false;
+  QTimer::singleShot(50, [&] {
+    stop();
+    start(1);
+    pause();
+    EXPECT_TRUE(lauf_->KernLaeuft);
+    EXPECT_EQ(kern_.anzahl(wm_fastterminateKern), 1);
+    EXPECT_EQ(starts_, 0);
+    drinnenGeprueft = true;
+  });
+  stop();
+  EXPECT_TRUE(drinnenGeprueft);
+  EXPECT_FALSE(lauf_->KernLaeuft);
+  EXPECT_EQ(geschlossen_, 1);
+  EXPECT_EQ(autoskaliert_, 1);
+  EXPECT_EQ(starts_, 0);
+  // The start that waited runs now (without a program it ends with its message).
+  ASSERT_TRUE(qubtest::waitFor([&] { return starts_ == 1; }));
+  EXPECT_EQ(ui::Script::boxes().size(), 1u);
+  qubtest::runEventsFor(50);
+  EXPECT_EQ(starts_, 1);
+  EXPECT_EQ(kern_.anzahl(wm_fastterminateKern), 1);
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 0);
+  EXPECT_EQ(geschlossen_, 1);
+  EXPECT_FALSE(lauf_->Beschaeftigt());
+}
+
+// Commands while the compiler runs in mode Reproduktion (the window stays enabled): the start
+// items and mode buttons are disabled and refuse; "Projekt aktivieren" waits for the start to
+// end and then starts once.
+TEST_F(Laufsteuerung, BefehleWaehrendDerUebersetzung) {
+  programm();
+  start(2);
+  ASSERT_TRUE(lauf_->Timer()->isActive());
+  EXPECT_TRUE(fenster_.frei);
+  EXPECT_TRUE(lauf_->Beschaeftigt());
+  start(2);
+  start(1);
+  modusknopf(1);
+  erneut();
+  erneut();
+  qubtest::runEventsFor(200);
+  EXPECT_EQ(kompiliert_, 1);
+  EXPECT_EQ(starts_, 1);
+  EXPECT_TRUE(lauf_->KnopfUnten("breproduktion"));
+
+  qubtest::writeFile(PfadTErr,
+                     "tpcw\r\nkern.pas(31,9) Error: Illegal expression\r\n{P   1}x:=x+;\r\n"
+                     "            ^\r\n");
+  // The error ends the first start; then "Projekt aktivieren" starts the mode once, compiling.
+  ASSERT_TRUE(qubtest::waitFor([&] { return starts_ == 2; }));
+  EXPECT_EQ(kompiliert_, 2);
+  qubtest::runEventsFor(200);
+  EXPECT_EQ(starts_, 2);
+  EXPECT_EQ(ui::Script::boxes().size(), 1u);
+}
+
+// Commands while the main window waits for the core program to take the pause: the core
+// program's own message is served at once; stop runs after the pause, a second pause not at all.
+TEST_F(Laufsteuerung, BefehleWaehrendDerPause) {
+  Ablaufmodus = 1;
+  lauf_->WMStartmess(kern_.handle);
+  bool drinnen = false;
+  kern_.antwort = [&](msg::UINT m) {
+    if (m == wm_kernpause && !drinnen) {
+      drinnen = true;
+      stop();
+      pause();
+      lauf_->WMAblaufbuttonBlinken(1, 0);  // the core program asks for the run button meanwhile
+      EXPECT_TRUE(lauf_->blinktimer()->isActive());
+      EXPECT_TRUE(lauf_->KernLaeuft);
+      EXPECT_EQ(kern_.anzahl(wm_fastterminateKern), 0);
+    }
+    if (m == wm_fastterminateKern) lauf_->Endmeldung();  // it takes the stop
+  };
+  fenster_.modell.Knopf("bpause").down = true;
+  pause();
+  EXPECT_TRUE(drinnen);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !lauf_->KernLaeuft; }));
+  qubtest::runEventsFor(50);
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 1);
+  EXPECT_EQ(kern_.anzahl(wm_fastterminateKern), 1);
+  EXPECT_EQ(geschlossen_, 1);
+  EXPECT_EQ(autoskaliert_, 1);
+  EXPECT_FALSE(lauf_->Beschaeftigt());
+}
+
+TEST_F(Laufsteuerung, TastenUndMinimierenSteuernDenLauf) {
+  Ablaufmodus = 1;
+  lauf_->WMStartmess(kern_.handle);
+  kern_.antwort = [&](msg::UINT m) {
+    if (m == wm_fastterminateKern) lauf_->Endmeldung();
+  };
+  auto unten = [&](const char* k) { return fenster_.modell.Knopf(k).down; };
+  // Minimising pauses once, restoring goes on once.
+  lauf_->Minimiert(true);
+  lauf_->Minimiert(true);
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 1);
+  EXPECT_TRUE(unten("bpause"));
+  lauf_->Minimiert(false);
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 2);
+  EXPECT_FALSE(unten("bpause"));
+  // Space toggles the pause, Shift steps and leaves it paused.
+  lauf_->WMTaste(32);
+  EXPECT_EQ(kern_.anzahl(wm_kernpause), 3);
+  EXPECT_TRUE(unten("bpause"));
+  lauf_->WMTaste(32);
+  EXPECT_FALSE(unten("bpause"));
+  lauf_->WMTaste(16);
+  EXPECT_EQ(kern_.anzahl(wm_kerneinzelschritt), 1);
+  EXPECT_TRUE(unten("bpause"));
+  EXPECT_FALSE(unten("beinzelschritt"));
+  // Enter works the run-control button: down, it sends the start.
+  fenster_.modell.Knopf("bstart").enabled = true;
+  fenster_.modell.Knopf("bstart").down = false;
+  const int starts = kern_.anzahl(wm_kern_startknopf);
+  lauf_->WMTaste(13);
+  EXPECT_TRUE(unten("bstart"));
+  EXPECT_EQ(kern_.anzahl(wm_kern_startknopf), starts + 1);
+  lauf_->WMTaste(99);
+  // Esc during a continuous CASSY-S measurement ends only that.
+  CassyDauermessung = true;
+  lauf_->WMTaste(27);
+  EXPECT_FALSE(CassyDauermessung);
+  EXPECT_EQ(kern_.anzahl(wm_fastterminateKern), 0);
+  EXPECT_NE(KernFenster, 0u);
+  lauf_->WMTaste(27);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !lauf_->KernLaeuft; }));
+  EXPECT_EQ(kern_.anzahl(wm_fastterminateKern), 1);
+  // Without a run the keys and the window state do nothing.
+  const auto gesendet = kern_.nachrichten.size();
+  for (int t : {13, 16, 27, 32}) lauf_->WMTaste(t);
+  lauf_->Minimiert(true);
+  EXPECT_EQ(kern_.nachrichten.size(), gesendet);
+}
+
+}  // namespace
+}  // namespace qubra

@@ -1,0 +1,233 @@
+// The temp folder: a private fallback when the Windows folder cannot hold it, in the real program
+// too.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "platform/files/paths.h"
+#include "platform/messages/window.h"
+#include "platform/process/winexec.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/runcontrol/tempordner.h"
+#include "tests/support/testenv.h"
+
+namespace qubra {
+namespace {
+
+namespace files = platform::files;
+namespace msg = platform::messages;
+namespace process = platform::process;
+
+// Sets (or with nullopt removes) an environment variable for one test and gives the old value
+// back.
+class Umgebung {
+ public:
+  Umgebung(const char* name, const std::optional<std::string>& wert) : name_(name) {
+    if (const char* alt = std::getenv(name)) alt_ = alt;
+    if (wert)
+      ::setenv(name, wert->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  ~Umgebung() {
+    if (alt_)
+      ::setenv(name_, alt_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> alt_;
+};
+
+unsigned modus(const std::string& pfad) {
+  struct stat st;
+  return ::lstat(pfad.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A path that cannot become a folder, not even for root: its parent is a file.
+std::string unmoeglich(const std::string& name) {
+  const std::string datei = qubtest::makeTempDir(name) + "/datei";
+  qubtest::writeFile(datei, "x");
+  return datei + "/windows";
+}
+
+TEST(Tempordner, WindowsOrdnerWennBeschreibbar) {
+  const Tempordnerwahl w = TempordnerWaehlen();
+  EXPECT_FALSE(w.ausweich);
+  EXPECT_EQ(w.pfad, qubtest::scratchDir() + "/windows/QUBTemp");
+  EXPECT_EQ(modus(w.pfad), 0700u);
+}
+
+TEST(Tempordner, AusweichIstPrivatUndNieEinFesterName) {
+  const std::string lauf = qubtest::makeTempDir("tw/run");
+  const std::string heim = qubtest::makeTempDir("tw/home");
+  struct Fall {
+    const char* was;
+    unsigned laufModus;  // mode of $XDG_RUNTIME_DIR
+    bool verknuepfung;   // a symbolic link planted at $XDG_RUNTIME_DIR/qubra
+    std::string erwartet;
+  } faelle[] = {
+      {"runtime folder", 0700, false, lauf + "/qubra/QUBTemp"},
+      {"runtime folder open to others", 0755, false, heim + "/.cache/qubra/QUBTemp"},
+      {"planted link", 0700, true, heim + "/.cache/qubra/QUBTemp"},
+  };
+  const Umgebung windir("QUBRA_WINDIR", unmoeglich("tw/x"));
+  const Umgebung runtime("XDG_RUNTIME_DIR", lauf);
+  const Umgebung home("HOME", heim);
+  const Umgebung cache("XDG_CACHE_HOME", std::nullopt);
+  const std::string fremd = qubtest::makeTempDir("tw/fremd");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    std::filesystem::remove_all(lauf + "/qubra");
+    std::filesystem::remove_all(heim + "/.cache");
+    ::chmod(lauf.c_str(), f.laufModus);
+    if (f.verknuepfung) std::filesystem::create_directory_symlink(fremd, lauf + "/qubra");
+    const Tempordnerwahl w = TempordnerWaehlen();
+    EXPECT_TRUE(w.ausweich);
+    EXPECT_EQ(w.gewollt, std::getenv("QUBRA_WINDIR") + std::string("/QUBTemp"));
+    EXPECT_EQ(w.pfad, f.erwartet);
+    EXPECT_EQ(modus(w.pfad), 0700u);
+    EXPECT_EQ(modus(files::folderOf(w.pfad)), 0700u);
+    struct stat st;
+    ASSERT_EQ(::lstat(w.pfad.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_TRUE(std::filesystem::is_empty(fremd));  // nothing was made through the link
+  }
+  ::chmod(lauf.c_str(), 0700);
+}
+
+TEST(Tempordner, OhneJedenOrdnerKeinPfad) {
+  const Umgebung windir("QUBRA_WINDIR", unmoeglich("tn/a"));
+  const Umgebung runtime("XDG_RUNTIME_DIR", unmoeglich("tn/b"));
+  const Umgebung cache("XDG_CACHE_HOME", unmoeglich("tn/c"));
+  const Tempordnerwahl w = TempordnerWaehlen();
+  EXPECT_TRUE(w.pfad.empty());
+  EXPECT_EQ(w.gewollt, std::getenv("QUBRA_WINDIR") + std::string("/QUBTemp"));
+}
+
+// The real program: the fallback is named in a warning, and with no folder at all the error
+// names the folder that was set (not some fixed one) and the program ends.
+TEST(Tempordner, ProgrammNenntDenOrdner) {
+  const std::string prog =
+      qubtest::makeProgramFolder("prog", {"qubra", "qubmess.dll", "qubmath.dll"});
+  const std::string log = qubtest::scratchDir() + "/boxes.log";
+  const std::string windows = unmoeglich("tp/w");
+  const Umgebung windir("QUBRA_WINDIR", windows);
+  const std::string lauf = std::getenv("XDG_RUNTIME_DIR");
+  {
+    ::unlink(log.c_str());
+    auto p = process::start(prog + "/qubra", {"/MEHRERE"});
+    ASSERT_TRUE(p);
+    msg::HWND h = 0;
+    ASSERT_TRUE(qubtest::waitFor([&] { return (h = msg::findWindow("Tqubraform")) != 0; }));
+    const std::string temp = lauf + "/qubra/QUBTemp";
+    // Prepared for compiling at creation, var.dat made at the first activation.
+    ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(temp + "/var.dat"); }));
+    EXPECT_EQ(files::readFile(log).value_or(""),
+              "3|QUBRA 2002|Der temporäre Ordner \"" + windows +
+                  "/QUBTemp\" kann nicht angelegt oder "
+                  "beschrieben werden. QUBRA 2002 verwendet stattdessen den Ordner \"" +
+                  temp + "\".|1\n");
+    EXPECT_EQ(modus(temp), 0700u);
+    EXPECT_TRUE(files::existsIgnoreCase(temp + "/qubmess.dll"));
+    // The only box: a first start asks nothing about the colour depth, which reads as off.
+    EXPECT_NE(files::readFile(prog + "/QUBRA.INI")
+                  .value_or("")
+                  .find("Automatischer_Farbtiefenwechsel=0\r\n"),
+              std::string::npos);
+    msg::postMessage(h, msg::WM_CLOSE, 0, 0);
+    ASSERT_EQ(p->wait(10000), 0);
+  }
+  {
+    ::unlink(log.c_str());
+    const Umgebung runtime("XDG_RUNTIME_DIR", unmoeglich("tp/r"));
+    const Umgebung cache("XDG_CACHE_HOME", unmoeglich("tp/c"));
+    auto p = process::start(prog + "/qubra", {"/MEHRERE"});
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->wait(10000), 1);
+    EXPECT_EQ(
+        files::readFile(log).value_or(""),
+        "1|QUBRA 2002|Der temporäre Ordner \"" + windows +
+            "/QUBTemp\" konnte nicht angelegt "
+            "werden. Bitte prüfen Sie die Schreibrechte oder setzen Sie QUBRA_WINDIR auf einen "
+            "beschreibbaren Ordner.|1\n");
+  }
+}
+
+// Folders that another user planted where the program makes its own: each is passed over with
+// a message that names it, and nothing is written into it.
+TEST(Tempordner, OrdnerEinesAnderenBenutzersWerdenNichtBenutzt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant folders of another user";
+  constexpr uid_t kAnderer = 65534;
+  const std::string prog =
+      qubtest::makeProgramFolder("prog", {"qubra", "qubmess.dll", "qubmath.dll"});
+  const std::string log = qubtest::scratchDir() + "/boxes.log";
+  const std::string lauf = std::getenv("XDG_RUNTIME_DIR");
+  const std::string heim = std::getenv("HOME");
+  const auto fremderOrdner = [&](const std::string& pfad, unsigned modus) {
+    ASSERT_EQ(::mkdir(pfad.c_str(), 0700), 0) << pfad;
+    ASSERT_EQ(::chmod(pfad.c_str(), modus), 0);
+    ASSERT_EQ(::chown(pfad.c_str(), kAnderer, kAnderer), 0);
+  };
+  const std::string fremd = qubtest::makeTempDir("fremd") + "/ordner";
+  fremderOrdner(fremd, 0777);
+  const std::string w1 = qubtest::makeTempDir("w1"), w2 = qubtest::makeTempDir("w2"),
+                    w3 = qubtest::makeTempDir("w3");
+  fremderOrdner(w1 + "/QUBTemp", 0777);
+  ASSERT_EQ(::symlink(fremd.c_str(), (w2 + "/QUBTemp").c_str()), 0);
+  // A runtime folder that all users share, in which another user took the station's name.
+  const std::string geteilt = qubtest::makeTempDir("geteilt");
+  ASSERT_EQ(::chmod(geteilt.c_str(), 01777), 0);
+  fremderOrdner(geteilt + "/qubwin", 0777);
+
+  const auto tempAbgelehnt = [&lauf](const std::string& windows) {
+    return "1|QUBRA 2002|Der temporäre Ordner \"" + windows +
+           "/QUBTemp\" gehört einem anderen Benutzer oder ist eine symbolische Verknüpfung; er "
+           "wird aus Sicherheitsgründen nicht benutzt. QUBRA 2002 verwendet stattdessen den "
+           "Ordner \"" +
+           lauf + "/qubra/QUBTemp\".|1\n";
+  };
+  struct Fall {
+    const char* was;
+    std::string windows, laufzeit;
+    std::string gepflanzt;  // stays empty
+    std::string temp;       // the temp folder used
+    std::string meldung;
+  } faelle[] = {
+      {"temp folder of another user", w1, lauf, w1 + "/QUBTemp", lauf + "/qubra/QUBTemp",
+       tempAbgelehnt(w1)},
+      {"temp folder a link to another user's folder", w2, lauf, fremd, lauf + "/qubra/QUBTemp",
+       tempAbgelehnt(w2)},
+      {"window station of another user", w3, geteilt, geteilt + "/qubwin", w3 + "/QUBTemp",
+       "3|QUBRA 2002|Der Ordner \"" + geteilt +
+           "/qubwin\" für die Verbindung der Programme gehört einem anderen Benutzer oder ist "
+           "eine symbolische Verknüpfung; er wird aus Sicherheitsgründen nicht benutzt. QUBRA 2002 "
+           "verwendet stattdessen den Ordner \"" +
+           heim + "/.cache/qubwin\".|1\n"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    ::unlink(log.c_str());
+    const Umgebung windir("QUBRA_WINDIR", f.windows);
+    const Umgebung runtime("XDG_RUNTIME_DIR", f.laufzeit);
+    const Umgebung cache("XDG_CACHE_HOME", std::nullopt);
+    auto p = process::start(prog + "/qubra", {"/MEHRERE"});
+    ASSERT_TRUE(p);
+    // Prepared for compiling at creation, var.dat made at the first activation.
+    EXPECT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(f.temp + "/var.dat"); }));
+    p->terminate();
+    EXPECT_EQ(p->wait(10000), 0);
+    EXPECT_EQ(files::readFile(log).value_or(""), f.meldung);
+    EXPECT_TRUE(std::filesystem::is_empty(f.gepflanzt));
+  }
+}
+
+}  // namespace
+}  // namespace qubra

@@ -26,9 +26,9 @@ qubra_order=(
   "devices"
   "runcontrol"
   "frame"
-  "dialogs"
   "output"
   "editors"
+  "dialogs"
   "project"
   "main"
 )

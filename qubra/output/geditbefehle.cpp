@@ -11,7 +11,7 @@
 #include "qubra/base/menuezustand.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/base/werkzeugcursor.h"
-#include "qubra/dialogs/stempeldialog.h"
+#include "qubra/frame/stempeldialog.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/eigenschaftendialog.h"
 #include "qubra/elements/elementarten.h"

@@ -24,7 +24,7 @@
 #include "platform/ui/textedits.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/dialogs/dialogknoepfe.h"
+#include "qubra/frame/dialogknoepfe.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/grossanzeige.h"

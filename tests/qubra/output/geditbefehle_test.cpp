@@ -13,7 +13,7 @@
 #include <string>
 
 #include "qubra/base/werkzeugcursor.h"
-#include "qubra/dialogs/stempeldialog.h"
+#include "qubra/frame/stempeldialog.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/frame/menueleiste.h"
 #include "tests/qubra/output/editierfixture.h"

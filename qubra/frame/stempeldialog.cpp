@@ -1,4 +1,4 @@
-#include "qubra/dialogs/stempeldialog.h"
+#include "qubra/frame/stempeldialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "qubra/base/lvutils.h"
-#include "qubra/dialogs/dialogknoepfe.h"
+#include "qubra/frame/dialogknoepfe.h"
 #include "qubra/frame/hauptfenster.h"
 
 namespace qubra {

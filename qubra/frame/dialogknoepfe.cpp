@@ -1,4 +1,4 @@
-#include "qubra/dialogs/dialogknoepfe.h"
+#include "qubra/frame/dialogknoepfe.h"
 
 #include <QBoxLayout>
 #include <QDialog>

@@ -39,6 +39,18 @@ cases=(
   "fail | platform/video/a.h            | #include \"qubra/elements/elementarten.h\""
   "fail | platform/audio/a.cpp          | #include \"runtime/qubmess/qubmess.h\""
   "fail | tests/platform/video/a_test.cpp | #include \"qubra/elements/elementarten.h\""
+  "ok   | qubra/dialogs/a.cpp           | #include \"qubra/output/gedit.h\""
+  "ok   | qubra/dialogs/a.cpp           | #include \"qubra/elements/elementmarken.h\""
+  "ok   | qubra/dialogs/a.cpp           | #include \"qubra/main/lvutils.h\""
+  "fail | qubra/dialogs/a.cpp           | #include \"qubra/main/qubrain.h\""
+  "fail | qubra/dialogs/a.h             | #include \"qubra/project/qubsave.h\""
+  "fail | qubra/output/a.cpp            | #include \"qubra/dialogs/frpunktverbindung.h\""
+  "fail | qubra/elements/a.h            | #include \"../dialogs/verbindungslisten.h\""
+  "fail | tests/qubra/output/a_test.cpp | #include \"qubra/dialogs/verbindungslisten.h\""
+  "fail | tests/qubra/dialogs/a_test.cpp | #include \"tests/qubra/main/lauffixture.h\""
+  "ok   | tests/qubra/dialogs/a_test.cpp | #include \"tests/qubra/output/geditfixture.h\""
+  "ok   | qubra/main/a.cpp              | #include \"qubra/dialogs/frpunktverbindung.h\""
+  "ok   | qubra/project/a.cpp           | #include \"qubra/dialogs/frpunktverbindung.h\""
 )
 
 for c in "${cases[@]}"; do

@@ -1,6 +1,11 @@
 #include "platform/ui/textedits.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QValidator>
 
 #include "platform/text/cp1252.h"
@@ -17,6 +22,76 @@ class Cp1252Validator : public QValidator {
   }
 };
 
+class NumberKeyFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit == nullptr) return false;
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        return dropKey(*edit, *static_cast<QKeyEvent*>(event));
+      case QEvent::ContextMenu:
+        showMenuWithoutPaste(*edit, *static_cast<QContextMenuEvent*>(event));
+        return true;
+      case QEvent::MouseButtonRelease:
+        // The release of the middle button pastes the selection.
+        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // True when the key must not reach the edit.
+  static bool dropKey(QLineEdit& edit, const QKeyEvent& key) {
+    if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Copy) ||
+        key.matches(QKeySequence::Cut))
+      return true;
+    switch (key.key()) {
+      case Qt::Key_Backspace:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Escape:
+        return false;
+      default:
+        break;
+    }
+    const QString text = key.text();
+    if (text.isEmpty()) return (key.modifiers() & Qt::ControlModifier) && key.key() <= 0xFF;
+    if (text.size() != 1) return true;
+    const QChar c = text.front();
+    if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+      if (!edit.isReadOnly()) edit.insert(QStringLiteral("."));
+      return true;
+    }
+    return !(c.isDigit() && c.unicode() < 0x80) && c != QLatin1Char('+') && c != QLatin1Char('-');
+  }
+
+  // Qt names the standard menu's actions only from 6.5 on; before, the paste action is the one
+  // that shows the paste shortcut.
+  static bool isPasteAction(const QAction& a) {
+    if (a.objectName() == QLatin1String("edit-paste")) return true;
+    const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    return !shortcut.isEmpty() && a.text().endsWith(QLatin1Char('\t') + shortcut);
+  }
+
+  static void showMenuWithoutPaste(QLineEdit& edit, const QContextMenuEvent& event) {
+    QMenu* menu = edit.createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* a : menu->actions()) {
+      if (!isPasteAction(*a)) continue;
+      a->setEnabled(false);
+      QObject::disconnect(a, nullptr, &edit, nullptr);
+    }
+    menu->popup(event.globalPos());
+  }
+};
+
 }  // namespace
 
 bool isCp1252Text(const QString& text) {
@@ -30,6 +105,11 @@ bool isCp1252Text(const QString& text) {
 void restrictToCp1252(QLineEdit* edit, int maxLength) {
   edit->setMaxLength(maxLength);
   edit->setValidator(new Cp1252Validator(edit));
+}
+
+void restrictToNumberKeys(QLineEdit* edit) {
+  edit->setAcceptDrops(false);
+  edit->installEventFilter(new NumberKeyFilter(edit));
 }
 
 }  // namespace platform::ui

@@ -1,5 +1,6 @@
 // Edits whose text ends up in the system's short strings, which hold CP1252 bytes: characters
 // the code page cannot hold are refused as they are typed or pasted, and the length is capped.
+// Number edits take only the keys of a number.
 #pragma once
 
 #include <QString>
@@ -14,5 +15,13 @@ bool isCp1252Text(const QString& text);
 // Refuses input with characters outside CP1252 and caps the edit at `maxLength` characters.
 // Text set in code is taken as it is.
 void restrictToCp1252(QLineEdit* edit, int maxLength = 255);
+
+// The key filter of number edits: digits, "+" and "-" pass, "," and "." both insert ".",
+// Backspace passes; every other character key is dropped, the keys for copying, cutting and
+// pasting included. Keys without a character (cursor keys, Delete) and the dialog keys (Tab,
+// Return, Escape) keep their use. The other ways of pasting (the context menu's "Paste", the
+// selection's middle click, dropping text) are refused likewise. Text set in code is taken as
+// it is.
+void restrictToNumberKeys(QLineEdit* edit);
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
@@ -831,6 +832,23 @@ int BereichstabelleFuellen(TBereichstabelle& tabelle) {
     tabelle.Maximum[n] = Real48::fromDouble(TextAlsZahl(trimmen(spalten(z, 61, 80))));
   }
   return n;
+}
+
+std::vector<std::string> DwkVariablen() {
+  std::vector<std::string> namen;
+  std::ifstream datei(PfadTempDwk, std::ios::binary);
+  if (!datei) return namen;
+  std::string zeile;
+  bool erste = true;
+  while (std::getline(datei, zeile)) {
+    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
+    if (erste) {
+      erste = false;
+      continue;
+    }
+    namen.push_back(VariablennameAbtrennen(nachUtf8(zeile.substr(0, 20))));
+  }
+  return namen;
 }
 
 // ---- Connection to run control ----

@@ -185,6 +185,10 @@ struct TBereichstabelle {
 // Fills the table from temp.dwk (at most 255 variables); the number of variables read.
 int BereichstabelleFuellen(TBereichstabelle& tabelle);
 
+// The variable names of temp.dwk for the dialogs' lists: of every line after the first, the name
+// part of columns 1 to 20, trimmed (UTF-8); empty when the file cannot be read.
+std::vector<std::string> DwkVariablen();
+
 // Connects the main window's run control to the range limits (duplicate check, autoscaling at
 // the end of a run and on the core program's request), and the range-limits window.
 void BereichsgrenzenAnbinden(THauptfenster& form);

@@ -16,21 +16,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <memory>
 
-#include "platform/text/cp1252.h"
 #include "platform/ui/textedits.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/frame/dialogknoepfe.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/elements/schieber.h"
+#include "qubra/frame/dialogknoepfe.h"
 #include "qubra/frame/hauptfenster.h"
+#include "qubra/output/fqubrang.h"
 
 namespace qubra {
 
@@ -83,25 +82,6 @@ QWidget* Knopfreihe(std::initializer_list<QWidget*> felder) {
     if (auto* r = qobject_cast<QRadioButton*>(f)) knoepfe->addButton(r);
   }
   return w;
-}
-
-// The variable names of temp.dwk (every line after the first, columns 1 to 20); empty when the
-// file cannot be read.
-std::vector<std::string> DwkVariablen() {
-  std::vector<std::string> namen;
-  std::ifstream datei(PfadTempDwk, std::ios::binary);
-  if (!datei) return namen;
-  std::string zeile;
-  bool erste = true;
-  while (std::getline(datei, zeile)) {
-    if (!zeile.empty() && zeile.back() == '\r') zeile.pop_back();
-    if (erste) {
-      erste = false;
-      continue;
-    }
-    namen.push_back(VariablennameAbtrennen(platform::cp1252::toUtf8(zeile.substr(0, 20))));
-  }
-  return namen;
 }
 
 // The text in at most n characters: the dialogs limit their edits, this guards the rest.

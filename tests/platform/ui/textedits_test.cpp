@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace platform::ui {
 namespace {
@@ -43,6 +46,92 @@ TEST(TextEdits, Cp1252Check) {
   EXPECT_FALSE(isCp1252Text(QString::fromUtf8("x😀")));
   EXPECT_FALSE(isCp1252Text(QString::fromUtf8("Ω")));
   EXPECT_TRUE(isCp1252Text(QString()));
+}
+
+// One key press as the keyboard delivers it.
+void taste(QLineEdit& e, int key, Qt::KeyboardModifiers mod, const QString& text) {
+  QKeyEvent druck(QEvent::KeyPress, key, mod, text);
+  QApplication::sendEvent(&e, &druck);
+}
+
+TEST(TextEdits, NumberKeysPassOnlyTheKeysOfANumber) {
+  struct Fall {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mod;
+    QString text;
+    QString danach;  // the text after the key, typed into "12" with the cursor at the end
+  };
+  const Fall faelle[] = {
+      {"digit", Qt::Key_7, Qt::NoModifier, "7", "127"},
+      {"keypad digit", Qt::Key_0, Qt::KeypadModifier, "0", "120"},
+      {"plus", Qt::Key_Plus, Qt::NoModifier, "+", "12+"},
+      {"minus", Qt::Key_Minus, Qt::NoModifier, "-", "12-"},
+      {"point", Qt::Key_Period, Qt::NoModifier, ".", "12."},
+      {"comma becomes a point", Qt::Key_Comma, Qt::NoModifier, ",", "12."},
+      {"keypad comma", Qt::Key_Comma, Qt::KeypadModifier, ",", "12."},
+      {"backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", "1"},
+      {"letter", Qt::Key_A, Qt::NoModifier, "a", "12"},
+      {"capital E", Qt::Key_E, Qt::ShiftModifier, "E", "12"},
+      {"blank", Qt::Key_Space, Qt::NoModifier, " ", "12"},
+      {"superscript two", Qt::Key_twosuperior, Qt::NoModifier, QString::fromUtf8("²"), "12"},
+      {"Ctrl+V with its control character", Qt::Key_V, Qt::ControlModifier, "\x16", "12"},
+      {"Ctrl+V without text", Qt::Key_V, Qt::ControlModifier, "", "12"},
+      {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, "", "12"},
+      {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "", "12"},
+      {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "\x1a", "12"},
+      {"Left keeps moving the cursor", Qt::Key_Left, Qt::NoModifier, "", "12"},
+  };
+  QApplication::clipboard()->setText(QStringLiteral("99"));
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    QLineEdit e;
+    restrictToNumberKeys(&e);
+    e.setText(QStringLiteral("12"));
+    taste(e, f.key, f.mod, f.text);
+    EXPECT_EQ(e.text(), f.danach);
+  }
+  // The cursor keys and Delete keep working; a comma replaces the selection like any key.
+  QLineEdit e;
+  restrictToNumberKeys(&e);
+  e.setText(QStringLiteral("123"));
+  taste(e, Qt::Key_Left, Qt::NoModifier, {});
+  taste(e, Qt::Key_Delete, Qt::NoModifier, {});
+  EXPECT_EQ(e.text(), QStringLiteral("12"));
+  e.selectAll();
+  taste(e, Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
+  EXPECT_EQ(e.text(), QStringLiteral("."));
+  // Text set in code stays as it is.
+  e.setText(QStringLiteral("a,b"));
+  EXPECT_EQ(e.text(), QStringLiteral("a,b"));
+}
+
+TEST(TextEdits, NumberKeysRefuseTheOtherWaysOfPasting) {
+  QApplication::clipboard()->setText(QStringLiteral("99"));
+  QLineEdit e;
+  restrictToNumberKeys(&e);
+  e.setText(QStringLiteral("12"));
+  e.show();
+
+  // The context menu offers "Paste" disabled, and triggering it pastes nothing.
+  QContextMenuEvent menuwunsch(QContextMenuEvent::Mouse, QPoint(2, 2), e.mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(&e, &menuwunsch);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  // Whatever its entries are named, none pastes; the others stay.
+  int aktiv = 0;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) continue;
+    if (a->isEnabled()) ++aktiv;
+    a->trigger();
+    EXPECT_EQ(e.text(), QStringLiteral("12")) << a->text().toStdString();
+    e.setText(QStringLiteral("12"));
+  }
+  EXPECT_GT(aktiv, 0);
+  menu->close();
+
+  // Text dropped on the edit is not taken.
+  EXPECT_FALSE(e.acceptDrops());
 }
 
 }  // namespace

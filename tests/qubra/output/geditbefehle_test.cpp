@@ -13,9 +13,9 @@
 #include <string>
 
 #include "qubra/base/werkzeugcursor.h"
-#include "qubra/frame/stempeldialog.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/frame/stempeldialog.h"
 #include "tests/qubra/output/editierfixture.h"
 
 namespace qubra {

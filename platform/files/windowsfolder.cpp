@@ -104,4 +104,23 @@ std::string windowsFolder() {
   return makeFolder(path, 0700) ? path : std::string();
 }
 
+TempFolderChoice chooseTempFolder() {
+  TempFolderChoice c;
+  const std::string windows = windowsFolderPath();
+  if (!windows.empty()) {
+    c.wanted = join(windows, "QUBTemp");
+    if (!windowsFolder().empty() && makeFolder(c.wanted, 0700) &&
+        ::access(c.wanted.c_str(), W_OK | X_OK) == 0) {
+      c.path = c.wanted;
+      return c;
+    }
+  }
+  c.fallback = true;
+  if (const std::string own = privateFallbackFolder(); !own.empty()) {
+    const std::string temp = join(own, "QUBTemp");
+    if (makePrivateFolder(temp) && ::access(temp.c_str(), W_OK | X_OK) == 0) c.path = temp;
+  }
+  return c;
+}
+
 }  // namespace platform::files

@@ -36,4 +36,14 @@ std::string userXdgFolder(const char* variable, std::string_view underHome);
 // ~/.cache; made private. Empty when none can be made so.
 std::string privateFallbackFolder();
 
+// The temp folder "QUBTemp" that the main program works in and the model editor hands over
+// through, so both must choose it alike: in the Windows folder when that can be created and
+// written, else in the private fallback folder. Created (mode 0700) when chosen.
+struct TempFolderChoice {
+  std::string path;       // the folder; empty when none could be made
+  std::string wanted;     // "QUBTemp" in the Windows folder as set; empty when none is set
+  bool fallback = false;  // `path` lies in the private fallback folder
+};
+TempFolderChoice chooseTempFolder();
+
 }  // namespace platform::files

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <unistd.h>
-
 #include "platform/files/paths.h"
 #include "platform/files/windowsfolder.h"
 #include "platform/ui/messagebox.h"
@@ -20,26 +18,13 @@ namespace {
 
 using platform::ui::qs;
 
-bool beschreibbar(const std::string& ordner) {
-  return files::makeFolder(ordner, 0700) && ::access(ordner.c_str(), W_OK | X_OK) == 0;
-}
-
 }  // namespace
 
 Tempordnerwahl TempordnerWaehlen() {
-  Tempordnerwahl w;
-  const std::string windows = files::windowsFolderPath();
-  w.gewollt = windows.empty() ? std::string("~/.local/share/qubra/windows/QUBTemp")
-                              : files::join(windows, "QUBTemp");
-  if (!windows.empty() && !files::windowsFolder().empty() && beschreibbar(w.gewollt)) {
-    w.pfad = w.gewollt;
-    return w;
-  }
-  w.ausweich = true;
-  if (const std::string privat = files::privateFallbackFolder(); !privat.empty()) {
-    const std::string temp = files::join(privat, "QUBTemp");
-    if (files::makePrivateFolder(temp) && ::access(temp.c_str(), W_OK | X_OK) == 0) w.pfad = temp;
-  }
+  // The model editor's default exchange folder is chosen by the same rule.
+  const files::TempFolderChoice c = files::chooseTempFolder();
+  Tempordnerwahl w{c.path, c.wanted, c.fallback};
+  if (w.gewollt.empty()) w.gewollt = "~/.local/share/qubra/windows/QUBTemp";
   return w;
 }
 

@@ -84,6 +84,8 @@ void ListeSchreiben(dateien::IniText& ini, std::string_view section, std::string
 }  // namespace
 
 std::string StandardAustauschordner() {
+  // qubra's temp folder, wherever qubra chose it.
+  if (const std::string temp = dateien::chooseTempFolder().path; !temp.empty()) return temp + "/";
   std::string windows = dateien::windowsFolderPath();
   if (windows.empty()) windows = "/tmp";
   return dateien::join(windows, "QUBTemp") + "/";

@@ -38,7 +38,8 @@ struct TEinstellungen {
 };
 
 // The exchange folder by default and after a failed read: qubra's temp folder, "QUBTemp" in the
-// Windows folder, with its trailing "/".
+// Windows folder or, when that cannot be used, in the private fallback folder; with its trailing
+// "/".
 std::string StandardAustauschordner();
 
 // The INI file: the program folder followed by the file's name.

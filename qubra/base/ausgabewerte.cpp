@@ -95,15 +95,17 @@ TAusgabeWerte::TAusgabeWerte(bool mitWerten) : mitWerten_(mitWerten) { Init(); }
 void TAusgabeWerte::NeuLaden() { Init(); }
 
 void TAusgabeWerte::Init() {
-  // Counts from kernarry.inc: the digits after "[1..".
+  // Counts from kernarry.inc: the number after "[1..". The generator pads it to six places but
+  // writes a longer one whole; a number beyond 32 bits reads as 0.
   Anzahl.fill(0);
   const auto arry = zeilen(PfadKernarryInc);
   for (std::size_t k = 0; k < arry.size() && k < MaxVariablen; ++k) {
     const auto p = arry[k].find("[1..");
     if (p == std::string::npos) continue;
-    std::string feld = arry[k].substr(p + 4, 6);
-    feld = feld.substr(0, feld.find_first_not_of(" 0123456789"));
-    Anzahl[k + 1] = std::max<std::int32_t>(0, zahl(feld));
+    const std::string_view rest = std::string_view(arry[k]).substr(p + 4);
+    const std::size_t anfang = std::min(rest.find_first_not_of(' '), rest.size());
+    const std::size_t ende = std::min(rest.find_first_not_of("0123456789", anfang), rest.size());
+    Anzahl[k + 1] = std::max<std::int32_t>(0, zahl(rest.substr(0, ende)));
   }
 
   // The value block and where each variable starts in it.
@@ -112,7 +114,9 @@ void TAusgabeWerte::Init() {
   block_.clear();
   Groesse = 0;
   if (mitWerten_) {
-    Groesse = static_cast<std::int32_t>(std::max<std::int64_t>(6, 6 * summe));
+    // Held within 32 bits; elements past the block's end read as 0.
+    constexpr std::int64_t kGroesste = INT32_MAX - INT32_MAX % 6;
+    Groesse = static_cast<std::int32_t>(std::clamp<std::int64_t>(6 * summe, 6, kGroesste));
     block_.assign(static_cast<std::size_t>(Groesse), 0);
   }
   Werte[0] = 0;

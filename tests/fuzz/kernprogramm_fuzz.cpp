@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "qubra/base/ausgabewerte.h"
@@ -74,6 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   qubfuzz::writeFile(PfadTempDwk, dwkText);
 
+  // Counts are read whole: a long array would make a value block of gigabytes, and says no more
+  // than a short one.
+  std::int64_t elemente = 0;
+  for (const std::int32_t n : TAusgabeWerte(false).Anzahl) {
+    QUBFUZZ_CHECK(n >= 0);
+    elemente += n;
+  }
+  if (elemente > (1 << 20)) return 0;
   TAusgabeWerte t(true);
   QUBFUZZ_CHECK(t.Groesse >= 6);
   t.WerteUebernehmen(std::string(static_cast<std::size_t>(std::min(t.Groesse, 4096)), '\x01'));

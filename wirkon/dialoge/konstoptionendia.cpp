@@ -67,7 +67,8 @@ std::string KonstantenzeileBilden(const TKonstantenzeile& z) {
   return z.Beschreibung + " " + z.Name + "=" + z.Wert;
 }
 
-void KonstanteBewerten(TSymbol& k, bool nameGueltig, bool wertGueltig) {
+void KonstanteBewerten(symbols::TKonstante& k, bool nameGueltig, bool wertGueltig) {
+  if (k.Wertart != symbols::waZahl) wertGueltig = true;
   if (nameGueltig && wertGueltig) {
     k.Farbindex = k.Ausgeben ? 1 : 2;
     k.Zustand = core::szGueltig;

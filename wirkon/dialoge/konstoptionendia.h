@@ -10,6 +10,10 @@
 
 class QListWidget;
 
+namespace wirkon::symbols {
+class TKonstante;
+}
+
 namespace wirkon::dialoge {
 
 // The editor's predefined constants: lines "Beschreibung Name=Wert". The editor fills it from
@@ -36,11 +40,11 @@ std::string KonstantenzeileBilden(const TKonstantenzeile& z);
 using TKonstantenListeneditor = std::function<void(QWidget* parent)>;
 void KonstantenListeneditorSetzen(TKonstantenListeneditor editor);
 
-// The check on OK: valid when both the name and the value pass (also for a slider): Farbindex 1
-// when the constant is output, else 2, state 0. Otherwise Farbindex 0 and the state 4 when the
-// value fails, 3 when the name fails (the name wins); when neither fails, a state 0 becomes 1
-// and any other stays.
-void KonstanteBewerten(core::TSymbol& konstante, bool nameGueltig, bool wertGueltig);
+// The check on OK: valid when both the name and the value pass; a slider has no value to check
+// (one loaded from a file has an empty one). Valid: Farbindex 1 when the constant is output,
+// else 2, state 0. Otherwise Farbindex 0 and the state 4 when the value fails, 3 when the name
+// fails (the name wins); when neither fails, a state 0 becomes 1 and any other stays.
+void KonstanteBewerten(symbols::TKonstante& konstante, bool nameGueltig, bool wertGueltig);
 
 class TKonstOptionen : public TSymbolOptionen {
  public:

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 #include "platform/files/paths.h"
 #include "qubra/base/ausgabewerte.h"
@@ -146,6 +149,49 @@ TEST_F(AusgabeWerte, MissingIncludeFiles) {
   EXPECT_EQ(mit.Groesse, 6);
   EXPECT_EQ(ohne.Groesse, 0);
   EXPECT_EQ(mit.ElementWert(1, 0), 0.0);
+}
+
+TEST_F(AusgabeWerte, CountsAreReadWhole) {
+  // Six places are the padding, not the limit: a longer count is written whole.
+  struct Fall {
+    const char* zeile;
+    std::int32_t anzahl;
+  } faelle[] = {
+      {"f1 : array[1..     1] of real;", 1},
+      {"f2 : array[1..999999] of real;", 999999},
+      {"f3 : array[1..1000000] of real;", 1000000},
+      {"f4 : array[1..2147483647] of real;", INT32_MAX},
+      {"f5 : array[1..2147483648] of real;", 0},  // beyond 32 bits: damaged
+      {"f6 : array[1..99999999999999999999999999] of real;", 0},
+      {"f7 : array[1..] of real;", 0},
+      {"f8 : array[1..    -5] of real;", 0},
+      {"f9 : array[1..12x] of real;", 12},
+      {"  ausgabe10: array[1..3     ] of real;", 3},
+      {"f11 : real;", 0},
+  };
+  std::string inhalt;
+  for (const Fall& f : faelle) inhalt += std::string(f.zeile) + "\r\n";
+  qubtest::writeFile(PfadKernarryInc, inhalt);
+  TAusgabeWerte t(false);
+  for (std::size_t i = 0; i < std::size(faelle); ++i)
+    EXPECT_EQ(t.Anzahl[i + 1], faelle[i].anzahl) << faelle[i].zeile;
+  EXPECT_EQ(t.Werte[5], t.Werte[4] + 6 * std::int64_t{INT32_MAX});
+}
+
+TEST_F(AusgabeWerte, AMillionElementsInTheValueBlock) {
+  qubtest::writeFile(PfadKernarryInc,
+                     "f1 : array[1..1000000] of real;\r\nf2 : array[1..     1] of real;\r\n");
+  TAusgabeWerte t(true);
+  EXPECT_EQ(t.Groesse, 6 * 1000001);
+  EXPECT_EQ(t.Werte[2], 6 * 1000000);
+  std::string b(static_cast<std::size_t>(t.Groesse), '\0');
+  const std::string letztes = block({42}), x = block({7});
+  b.replace(6 * 999999, 6, letztes);
+  b.replace(6 * 1000000, 6, x);
+  t.WerteUebernehmen(b);
+  EXPECT_EQ(t.ElementWert(1, 999999), 42);
+  EXPECT_EQ(t.ElementWert(1, 1000000), 0.0);  // past the end
+  EXPECT_EQ(t.ElementWert(2, 0), 7);
 }
 
 TEST_F(AusgabeWerte, BoundsAtTheEndsOf32Bits) {

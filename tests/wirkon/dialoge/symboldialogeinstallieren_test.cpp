@@ -179,6 +179,31 @@ TEST_F(SymboldialogeInstallieren, ConstantAsSliderKeepsItsNumber) {
   EXPECT_EQ(k->Wertart, symbols::waZahl);
 }
 
+// A slider read from a file has no number; looking at its dialog keeps it valid.
+TEST_F(SymboldialogeInstallieren, ALoadedSliderConfirmedUnchangedStaysValid) {
+  auto k = Neu<TKonstante>(oaKonstante, 1);
+  Bearbeiten<TKonstOptionen>(*k, K(), [](TKonstOptionen& d) {
+    d.alsSchieber->click();
+    d.OKBtn->click();
+  });
+  auto gelesen = Durchlauf(*k);
+  auto& r = static_cast<TKonstante&>(*gelesen);
+  ASSERT_EQ(r.Wertart, symbols::waSchieber);
+  ASSERT_EQ(r.Wert, "");
+  ASSERT_EQ(r.Zustand, szGueltig);
+  Bearbeiten<TKonstOptionen>(r, K(), [](TKonstOptionen& d) { d.OKBtn->click(); });
+  EXPECT_EQ(r.Zustand, szGueltig);
+  EXPECT_EQ(r.Farbindex, 2);
+  EXPECT_EQ(r.Formel, "Schieber (K1);");
+  // Switched back to a number, the empty value is checked again.
+  Bearbeiten<TKonstOptionen>(r, K(), [](TKonstOptionen& d) {
+    d.alsSchieber->click();
+    d.OKBtn->click();
+  });
+  EXPECT_EQ(r.Wertart, symbols::waZahl);
+  EXPECT_EQ(r.Zustand, szFormelUngueltig);
+}
+
 TEST_F(SymboldialogeInstallieren, CaptionFollowsTheNameField) {
   auto k = Neu<TKonstante>(oaKonstante, 3);
   Bearbeiten<TKonstOptionen>(*k, K(), [](TKonstOptionen& d) {

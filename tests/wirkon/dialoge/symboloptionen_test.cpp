@@ -92,6 +92,7 @@ TEST(KonstOptionen, CheckDecidesStateAndColourIndex) {
     bool name, wert;
     std::uint8_t ausgeben, zustandVorher;
     int zustand, farbindex;
+    symbols::TWertart wertart = symbols::waZahl;
   };
   const Fall faelle[] = {
       {true, true, 0, core::szNeu, core::szGueltig, 2},
@@ -99,9 +100,14 @@ TEST(KonstOptionen, CheckDecidesStateAndColourIndex) {
       {true, false, 0, core::szGueltig, core::szFormelUngueltig, 0},
       {false, true, 0, core::szGueltig, core::szNameUngueltig, 0},
       {false, false, 1, core::szNeu, core::szNameUngueltig, 0},  // the name wins
+      // A slider's value is not checked: it may be empty.
+      {true, false, 0, core::szNeu, core::szGueltig, 2, symbols::waSchieber},
+      {true, false, 1, core::szFormelUngueltig, core::szGueltig, 1, symbols::waSchieber},
+      {false, false, 0, core::szGueltig, core::szNameUngueltig, 0, symbols::waSchieber},
   };
   for (const Fall& f : faelle) {
     symbols::TKonstante k;
+    k.Wertart = f.wertart;
     k.Ausgeben = f.ausgeben;
     k.Zustand = static_cast<core::TSymbolzustand>(f.zustandVorher);
     KonstanteBewerten(k, f.name, f.wert);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/files/paths.h"
@@ -204,6 +205,65 @@ TEST(Einstellungen, AnUnreadableIniFallsBackAndIsNotOverwritten) {
   EXPECT_FALSE(EinstellungenSchreiben(e, Ordner(), reg, &fehler));
   EXPECT_FALSE(fehler.empty());
   EXPECT_FALSE(reg.keyExists("Software\\Wirkon"));
+}
+
+// Sets (or with nullopt removes) an environment variable for one test and gives the old value
+// back.
+class Umgebungswert {
+ public:
+  Umgebungswert(const char* name, const std::optional<std::string>& wert) : name_(name) {
+    if (const char* alt = std::getenv(name)) alt_ = alt;
+    if (wert)
+      ::setenv(name, wert->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  ~Umgebungswert() {
+    if (alt_)
+      ::setenv(name_, alt_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> alt_;
+};
+
+// The default exchange folder is the folder qubra works in, also when that is the private
+// fallback because the Windows folder cannot be used.
+TEST(Einstellungen, TheDefaultExchangeFolderIsQubrasTempFolder) {
+  const std::string lauf = qubtest::makeTempDir("aus/run");
+  const std::string heim = qubtest::makeTempDir("aus/home");
+  // A Windows folder that cannot be made, not even by root: its parent is a file.
+  const std::string datei = qubtest::makeTempDir("aus/x") + "/datei";
+  qubtest::writeFile(datei, "x");
+  struct Fall {
+    const char* was;
+    std::string windows;
+    unsigned laufModus;  // mode of $XDG_RUNTIME_DIR
+    std::string erwartet;
+  } faelle[] = {
+      {"Windows folder", Windows(), 0700, Windows() + "/QUBTemp/"},
+      {"fallback under the runtime folder", datei + "/windows", 0700, lauf + "/qubra/QUBTemp/"},
+      {"fallback under the cache folder", datei + "/windows", 0755,
+       heim + "/.cache/qubra/QUBTemp/"},
+  };
+  const Umgebungswert runtime("XDG_RUNTIME_DIR", lauf);
+  const Umgebungswert home("HOME", heim);
+  const Umgebungswert cache("XDG_CACHE_HOME", std::nullopt);
+  std::filesystem::create_directories(Ordner());
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const Umgebungswert windir("QUBRA_WINDIR", f.windows);
+    ::chmod(lauf.c_str(), f.laufModus);
+    EXPECT_EQ(StandardAustauschordner(), f.erwartet);
+    EXPECT_TRUE(std::filesystem::is_directory(f.erwartet));
+    TEinstellungen e;
+    EXPECT_EQ(EinstellungenLesen(e, Ordner()), Leseergebnis::Fehlt);
+    EXPECT_EQ(e.Austauschordner, f.erwartet);
+  }
+  ::chmod(lauf.c_str(), 0700);
 }
 
 // A write cut short by the file size limit leaves the old INI file and the registry as they were.

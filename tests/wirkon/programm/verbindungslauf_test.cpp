@@ -210,8 +210,12 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
   // previous program, and the diagram under the name of the (absent) project.
   const auto programm = files::readFile(Austausch() + "Wirkon.txt");
   ASSERT_TRUE(programm);
-  // While wirkon waits for qubra's answer it serves the test's messages: wait for the last step.
-  EXPECT_TRUE(qubtest::waitFor([] { return files::existsIgnoreCase(Austausch() + ".wkn"); }));
+  // While wirkon waits for qubra's answer it serves the test's messages: wait for the last step,
+  // the diagram copied to ".wkn" and "projekt_.wkn" removed after it.
+  EXPECT_TRUE(qubtest::waitFor([] {
+    return files::existsIgnoreCase(Austausch() + ".wkn") &&
+           !files::existsIgnoreCase(Austausch() + "projekt_.wkn");
+  }));
   EXPECT_EQ(files::readFile(Austausch() + "temp.pkp"), programm);
   EXPECT_NE(Inode(Austausch() + "var.dat"), varVorher);
   // One 200-column line of var.dat per start value of Var.tmp, under the value's name.
@@ -226,7 +230,6 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
     EXPECT_EQ(var[i].substr(0, 40), name);
   }
   EXPECT_TRUE(files::existsIgnoreCase(Austausch() + "kern.alt"));
-  EXPECT_FALSE(files::existsIgnoreCase(Austausch() + "projekt_.wkn"));
 
   ASSERT_TRUE(msg::postMessage(hauptfenster, msg::WM_CLOSE, 0, 0));
   EXPECT_EQ(qubra->wait(qubtest::scaledMs(20000)), 0);

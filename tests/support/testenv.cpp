@@ -185,4 +185,19 @@ std::string binDir() {
   return env ? env : QUB_BIN_DIR_DEFAULT;
 }
 
+EnvSetting::EnvSetting(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  if (value)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+}
+
+EnvSetting::~EnvSetting() {
+  if (old_)
+    ::setenv(name_, old_->c_str(), 1);
+  else
+    ::unsetenv(name_);
+}
+
 }  // namespace qubtest

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,5 +59,21 @@ long cpuTimeMs(int pid);
 // Runs the Qt event loop in short steps until `done()` or the time-out (scaled by timeFactor());
 // for waiting on another process where no event tells us (a window appearing, a process ending).
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// Sets (a null value or nullopt removes) an environment variable for one scope and gives the
+// old value back at its end.
+class EnvSetting {
+ public:
+  EnvSetting(const char* name, const char* value);
+  EnvSetting(const char* name, const std::optional<std::string>& value)
+      : EnvSetting(name, value ? value->c_str() : nullptr) {}
+  ~EnvSetting();
+  EnvSetting(const EnvSetting&) = delete;
+  EnvSetting& operator=(const EnvSetting&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 }  // namespace qubtest

@@ -16,6 +16,7 @@
 #include "platform/messages/stationfiles.h"
 #include "platform/messages/window.h"
 #include "platform/messages/wire.h"
+#include "tests/support/testenv.h"
 
 using namespace platform::messages;
 using platform::messages::detail::Frame;
@@ -44,30 +45,6 @@ bool closedByReceiver(int fd) {
   char buf[64];
   return ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) == 0;
 }
-
-// Sets an environment variable for one scope.
-class EnvSetting {
- public:
-  EnvSetting(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvSetting() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(Transport, StationIsPrivate) {
   // A folder left open to others is closed before use.
@@ -110,8 +87,8 @@ TEST(Transport, AStationFolderOfAnotherUserIsPassedOver) {
     const char* was;
     unsigned modus;
   } faelle[] = {{"open to all", 0777}, {"private", 0700}};
-  EnvSetting runtime("XDG_RUNTIME_DIR", geteilt.c_str());
-  EnvSetting cache("XDG_CACHE_HOME", nullptr);
+  qubtest::EnvSetting runtime("XDG_RUNTIME_DIR", geteilt.c_str());
+  qubtest::EnvSetting cache("XDG_CACHE_HOME", nullptr);
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
     ::rmdir(fremd.c_str());
@@ -135,9 +112,9 @@ TEST(Transport, WithoutRuntimeFolderTheStationIsInTheUsersCache) {
   const std::string home = std::getenv("HOME");
   const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
   const std::string tooLong = runtime + "/" + std::string(100, 'r');
-  EnvSetting cacheHome("XDG_CACHE_HOME", nullptr);
+  qubtest::EnvSetting cacheHome("XDG_CACHE_HOME", nullptr);
   for (const char* xdg : {static_cast<const char*>(nullptr), "", tooLong.c_str()}) {
-    EnvSetting env("XDG_RUNTIME_DIR", xdg);
+    qubtest::EnvSetting env("XDG_RUNTIME_DIR", xdg);
     EXPECT_EQ(detail::computeStationDir(), home + "/.cache/qubwin");
   }
   struct stat st {};
@@ -145,18 +122,18 @@ TEST(Transport, WithoutRuntimeFolderTheStationIsInTheUsersCache) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 
   // A cache folder open to others, or a link in place of the station, is refused.
-  EnvSetting noRuntime("XDG_RUNTIME_DIR", nullptr);
+  qubtest::EnvSetting noRuntime("XDG_RUNTIME_DIR", nullptr);
   std::string offen = home + "/offenXXXXXX";
   ASSERT_NE(::mkdtemp(offen.data()), nullptr);
   ASSERT_EQ(::chmod(offen.c_str(), 0777), 0);
   {
-    EnvSetting cache("XDG_CACHE_HOME", offen.c_str());
+    qubtest::EnvSetting cache("XDG_CACHE_HOME", offen.c_str());
     EXPECT_EQ(detail::computeStationDir(), "");
   }
   std::string eigen = home + "/eigenXXXXXX";
   ASSERT_NE(::mkdtemp(eigen.data()), nullptr);
   ASSERT_EQ(::symlink(offen.c_str(), (eigen + "/qubwin").c_str()), 0);
-  EnvSetting cache("XDG_CACHE_HOME", eigen.c_str());
+  qubtest::EnvSetting cache("XDG_CACHE_HOME", eigen.c_str());
   EXPECT_EQ(detail::computeStationDir(), "");
 }
 

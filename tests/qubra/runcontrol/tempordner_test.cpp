@@ -23,29 +23,6 @@ namespace files = platform::files;
 namespace msg = platform::messages;
 namespace process = platform::process;
 
-// Sets (or with nullopt removes) an environment variable for one test and gives the old value
-// back.
-class Umgebung {
- public:
-  Umgebung(const char* name, const std::optional<std::string>& wert) : name_(name) {
-    if (const char* alt = std::getenv(name)) alt_ = alt;
-    if (wert)
-      ::setenv(name, wert->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
-  ~Umgebung() {
-    if (alt_)
-      ::setenv(name_, alt_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> alt_;
-};
-
 unsigned modus(const std::string& pfad) {
   struct stat st;
   return ::lstat(pfad.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -78,10 +55,10 @@ TEST(Tempordner, AusweichIstPrivatUndNieEinFesterName) {
       {"runtime folder open to others", 0755, false, heim + "/.cache/qubra/QUBTemp"},
       {"planted link", 0700, true, heim + "/.cache/qubra/QUBTemp"},
   };
-  const Umgebung windir("QUBRA_WINDIR", unmoeglich("tw/x"));
-  const Umgebung runtime("XDG_RUNTIME_DIR", lauf);
-  const Umgebung home("HOME", heim);
-  const Umgebung cache("XDG_CACHE_HOME", std::nullopt);
+  const qubtest::EnvSetting windir("QUBRA_WINDIR", unmoeglich("tw/x"));
+  const qubtest::EnvSetting runtime("XDG_RUNTIME_DIR", lauf);
+  const qubtest::EnvSetting home("HOME", heim);
+  const qubtest::EnvSetting cache("XDG_CACHE_HOME", std::nullopt);
   const std::string fremd = qubtest::makeTempDir("tw/fremd");
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -104,9 +81,9 @@ TEST(Tempordner, AusweichIstPrivatUndNieEinFesterName) {
 }
 
 TEST(Tempordner, OhneJedenOrdnerKeinPfad) {
-  const Umgebung windir("QUBRA_WINDIR", unmoeglich("tn/a"));
-  const Umgebung runtime("XDG_RUNTIME_DIR", unmoeglich("tn/b"));
-  const Umgebung cache("XDG_CACHE_HOME", unmoeglich("tn/c"));
+  const qubtest::EnvSetting windir("QUBRA_WINDIR", unmoeglich("tn/a"));
+  const qubtest::EnvSetting runtime("XDG_RUNTIME_DIR", unmoeglich("tn/b"));
+  const qubtest::EnvSetting cache("XDG_CACHE_HOME", unmoeglich("tn/c"));
   const Tempordnerwahl w = TempordnerWaehlen();
   EXPECT_TRUE(w.pfad.empty());
   EXPECT_EQ(w.gewollt, std::getenv("QUBRA_WINDIR") + std::string("/QUBTemp"));
@@ -119,7 +96,7 @@ TEST(Tempordner, ProgrammNenntDenOrdner) {
       qubtest::makeProgramFolder("prog", {"qubra", "qubmess.dll", "qubmath.dll"});
   const std::string log = qubtest::scratchDir() + "/boxes.log";
   const std::string windows = unmoeglich("tp/w");
-  const Umgebung windir("QUBRA_WINDIR", windows);
+  const qubtest::EnvSetting windir("QUBRA_WINDIR", windows);
   const std::string lauf = std::getenv("XDG_RUNTIME_DIR");
   {
     ::unlink(log.c_str());
@@ -147,8 +124,8 @@ TEST(Tempordner, ProgrammNenntDenOrdner) {
   }
   {
     ::unlink(log.c_str());
-    const Umgebung runtime("XDG_RUNTIME_DIR", unmoeglich("tp/r"));
-    const Umgebung cache("XDG_CACHE_HOME", unmoeglich("tp/c"));
+    const qubtest::EnvSetting runtime("XDG_RUNTIME_DIR", unmoeglich("tp/r"));
+    const qubtest::EnvSetting cache("XDG_CACHE_HOME", unmoeglich("tp/c"));
     auto p = process::start(prog + "/qubra", {"/MEHRERE"});
     ASSERT_TRUE(p);
     EXPECT_EQ(p->wait(10000), 1);
@@ -215,9 +192,9 @@ TEST(Tempordner, OrdnerEinesAnderenBenutzersWerdenNichtBenutzt) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
     ::unlink(log.c_str());
-    const Umgebung windir("QUBRA_WINDIR", f.windows);
-    const Umgebung runtime("XDG_RUNTIME_DIR", f.laufzeit);
-    const Umgebung cache("XDG_CACHE_HOME", std::nullopt);
+    const qubtest::EnvSetting windir("QUBRA_WINDIR", f.windows);
+    const qubtest::EnvSetting runtime("XDG_RUNTIME_DIR", f.laufzeit);
+    const qubtest::EnvSetting cache("XDG_CACHE_HOME", std::nullopt);
     auto p = process::start(prog + "/qubra", {"/MEHRERE"});
     ASSERT_TRUE(p);
     // Prepared for compiling at creation, var.dat made at the first activation.

@@ -207,29 +207,6 @@ TEST(Einstellungen, AnUnreadableIniFallsBackAndIsNotOverwritten) {
   EXPECT_FALSE(reg.keyExists("Software\\Wirkon"));
 }
 
-// Sets (or with nullopt removes) an environment variable for one test and gives the old value
-// back.
-class Umgebungswert {
- public:
-  Umgebungswert(const char* name, const std::optional<std::string>& wert) : name_(name) {
-    if (const char* alt = std::getenv(name)) alt_ = alt;
-    if (wert)
-      ::setenv(name, wert->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
-  ~Umgebungswert() {
-    if (alt_)
-      ::setenv(name_, alt_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> alt_;
-};
-
 // The default exchange folder is the folder qubra works in, also when that is the private
 // fallback because the Windows folder cannot be used.
 TEST(Einstellungen, TheDefaultExchangeFolderIsQubrasTempFolder) {
@@ -249,13 +226,13 @@ TEST(Einstellungen, TheDefaultExchangeFolderIsQubrasTempFolder) {
       {"fallback under the cache folder", datei + "/windows", 0755,
        heim + "/.cache/qubra/QUBTemp/"},
   };
-  const Umgebungswert runtime("XDG_RUNTIME_DIR", lauf);
-  const Umgebungswert home("HOME", heim);
-  const Umgebungswert cache("XDG_CACHE_HOME", std::nullopt);
+  const qubtest::EnvSetting runtime("XDG_RUNTIME_DIR", lauf);
+  const qubtest::EnvSetting home("HOME", heim);
+  const qubtest::EnvSetting cache("XDG_CACHE_HOME", std::nullopt);
   std::filesystem::create_directories(Ordner());
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
-    const Umgebungswert windir("QUBRA_WINDIR", f.windows);
+    const qubtest::EnvSetting windir("QUBRA_WINDIR", f.windows);
     ::chmod(lauf.c_str(), f.laufModus);
     EXPECT_EQ(StandardAustauschordner(), f.erwartet);
     EXPECT_TRUE(std::filesystem::is_directory(f.erwartet));

@@ -7,34 +7,20 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/hid/hiddeviceinfo.h"
+
 namespace platform::hid {
 
 namespace {
 
 constexpr const char* kLibraryName = "libhidapi-hidraw.so.0";
 
-// hidapi's device list entry, up to the fields read here (later versions append fields after
-// `next`, so the layout of these stays).
-struct CDeviceInfo {
-  char* path;
-  unsigned short vendor_id;
-  unsigned short product_id;
-  wchar_t* serial_number;
-  unsigned short release_number;
-  wchar_t* manufacturer_string;
-  wchar_t* product_string;
-  unsigned short usage_page;
-  unsigned short usage;
-  int interface_number;
-  CDeviceInfo* next;
-};
-
 }  // namespace
 
 struct Device::Api {
   int (*init)();
-  CDeviceInfo* (*enumerate)(unsigned short, unsigned short);
-  void (*freeEnumeration)(CDeviceInfo*);
+  DeviceInfoEntry* (*enumerate)(unsigned short, unsigned short);
+  void (*freeEnumeration)(DeviceInfoEntry*);
   void* (*openPath)(const char*);
   int (*write)(void*, const unsigned char*, std::size_t);
   int (*readTimeout)(void*, unsigned char*, std::size_t, int);
@@ -110,8 +96,8 @@ std::vector<DeviceInfo> enumerate(std::uint16_t vendorId, std::uint16_t productI
   std::vector<DeviceInfo> out;
   const Device::Api* a = api();
   if (!a) return out;
-  CDeviceInfo* list = a->enumerate(vendorId, productId);
-  for (const CDeviceInfo* d = list; d; d = d->next)
+  DeviceInfoEntry* list = a->enumerate(vendorId, productId);
+  for (const DeviceInfoEntry* d = list; d; d = d->next)
     out.push_back({d->path ? d->path : "", d->vendor_id, d->product_id, d->release_number});
   if (list) a->freeEnumeration(list);
   return out;

@@ -14,23 +14,12 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/hid/hiddeviceinfo.h"
 #include "tools/cassysim/shimsocket.h"
 
 extern "C" {
 
-struct hid_device_info {
-  char* path;
-  unsigned short vendor_id;
-  unsigned short product_id;
-  wchar_t* serial_number;
-  unsigned short release_number;
-  wchar_t* manufacturer_string;
-  wchar_t* product_string;
-  unsigned short usage_page;
-  unsigned short usage;
-  int interface_number;
-  hid_device_info* next;
-};
+using hid_device_info = platform::hid::DeviceInfoEntry;
 
 struct hid_device {
   int fd;

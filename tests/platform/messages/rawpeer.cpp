@@ -46,16 +46,9 @@ int flood(const char* path, std::uint32_t window) {
   }
 }
 
-int silent(const char* path, int n) {
-  std::vector<pollfd> fds;
-  for (int i = 0; i < n; ++i) {
-    const int fd = connectTo(path);
-    if (fd < 0) return 3;
-    fds.push_back(pollfd{fd, POLLIN, 0});
-  }
-  auto ev = platform::messages::NamedEvent::create("rawpeer-connected", true, false);
-  if (!ev || !ev->set()) return 5;
-  int open = n;
+// Ends with 0 once every descriptor was closed by the other side.
+int waitUntilClosed(std::vector<pollfd>& fds) {
+  int open = static_cast<int>(fds.size());
   while (open > 0) {
     if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return 4;
     for (pollfd& p : fds) {
@@ -69,6 +62,18 @@ int silent(const char* path, int n) {
     }
   }
   return 0;
+}
+
+int silent(const char* path, int n) {
+  std::vector<pollfd> fds;
+  for (int i = 0; i < n; ++i) {
+    const int fd = connectTo(path);
+    if (fd < 0) return 3;
+    fds.push_back(pollfd{fd, POLLIN, 0});
+  }
+  auto ev = platform::messages::NamedEvent::create("rawpeer-connected", true, false);
+  if (!ev || !ev->set()) return 5;
+  return waitUntilClosed(fds);
 }
 
 // Sends one SendMessage on `fd` and waits for its answer; false when none comes.
@@ -86,24 +91,6 @@ bool ask(int fd, std::uint32_t window, std::uint32_t seq) {
     return n == static_cast<ssize_t>(sizeof reply) &&
            reply.kind == platform::messages::detail::kReply && reply.seq == seq;
   }
-}
-
-// Ends with 0 once every descriptor was closed by the other side.
-int waitUntilClosed(std::vector<pollfd>& fds) {
-  int open = static_cast<int>(fds.size());
-  while (open > 0) {
-    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return 4;
-    for (pollfd& p : fds) {
-      if (p.fd < 0 || p.revents == 0) continue;
-      char buf[64];
-      if (::recv(p.fd, buf, sizeof buf, MSG_DONTWAIT) == 0) {
-        ::close(p.fd);
-        p.fd = -1;
-        --open;
-      }
-    }
-  }
-  return 0;
 }
 
 int idle(const char* path, int n, std::uint32_t window) {

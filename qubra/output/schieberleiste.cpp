@@ -7,9 +7,9 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/schieber.h"
 #include "qubra/frame/hauptfenster.h"
+#include "qubra/output/elementablage.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/geditablauf.h"
-#include "qubra/output/elementablage.h"
 #include "qubra/output/instrumentdialoge.h"
 
 namespace qubra {

@@ -133,8 +133,7 @@ TEST_F(Werkzeugleiste, KlickLoestDenMenuezwillingAus) {
       {"bEbenenGruppeRunter", true, FensterartAusgabe, ""},
   };
   for (const Fall& f : faelle) {
-    SCOPED_TRACE(std::string(f.knopf) + (f.entwicklung ? " D " : " S ") +
-                 std::to_string(f.kind));
+    SCOPED_TRACE(std::string(f.knopf) + (f.entwicklung ? " D " : " S ") + std::to_string(f.kind));
     form = std::make_unique<Tqubraform>();
     form->Entwicklungsmodus = f.entwicklung;
     if (f.kind) Kind(f.kind);
@@ -149,9 +148,8 @@ TEST_F(Werkzeugleiste, KlickLoestDenMenuezwillingAus) {
       m.Punkt(p.name).enabled = true;
       QAction* a = form->Menueleiste->Aktion(p.name);
       QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-      QObject::connect(a, &QAction::triggered, [&ausgeloest, name = p.name] {
-        ausgeloest.push_back(name);
-      });
+      QObject::connect(a, &QAction::triggered,
+                       [&ausgeloest, name = p.name] { ausgeloest.push_back(name); });
     }
     m.Knopf(f.knopf).enabled = true;
     form->Menueleiste->Abgleichen();

@@ -17,8 +17,8 @@ namespace {
 
 // Every tool button: the run-control buttons and those of the tool bar's table.
 std::vector<std::string> Knoepfe() {
-  std::vector<std::string> k = {"boriginal", "breproduktion",  "bmodell", "berneutstarten",
-                                "bstart",    "bpause",         "beinzelschritt", "bstop"};
+  std::vector<std::string> k = {"boriginal", "breproduktion", "bmodell",        "berneutstarten",
+                                "bstart",    "bpause",        "beinzelschritt", "bstop"};
   for (const auto liste : {WerkzeugknoepfeVorne(), WerkzeugknoepfeHinten()})
     for (const TWerkzeugknopf& b : liste) k.emplace_back(b.name);
   return k;

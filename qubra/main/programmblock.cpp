@@ -17,8 +17,13 @@
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
+#include "qubra/editors/editorfenster.h"
+#include "qubra/editors/varwindow.h"
 #include "qubra/files/dateimeldung.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/output/bereichsgrenzen.h"
+#include "qubra/output/gedit.h"
+#include "qubra/project/moduldateien.h"
 #include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
@@ -61,6 +66,15 @@ QString StationsmeldungText(const std::string& fremd, const std::string& ordner,
 }
 
 }  // namespace
+
+void ProgrammteileAnbinden(Tqubraform& form) {
+  BereichsgrenzenfensterAnbinden(form);
+  EditorenAnbinden(form);
+  StartwerteAnbinden(form);
+  AusgabefensterAnbinden(form);
+  ModuldateienAnbinden();
+  form.ErstesAusgabefenster = [&form] { NeuesAusgabefenster(form); };
+}
 
 bool FarbtiefeAutomatisch = false;
 std::int32_t Farbtiefe = 16;

@@ -11,6 +11,10 @@ class Tqubraform;
 // exists.
 int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&) = nullptr);
 
+// Connects the program's windows and layers above the main window to it: range limits, editors,
+// start values, output windows (with the empty first one) and the module files.
+void ProgrammteileAnbinden(Tqubraform& form);
+
 // Shows a message of the file layer as its message box (the beep first where it asks for one);
 // true when a question was answered Yes. QubraProgramm installs it.
 bool DateimeldungAlsBox(const Dateimeldung& meldung);

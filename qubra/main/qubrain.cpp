@@ -33,6 +33,7 @@
 #include "qubra/devices/messgeraete.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/wirkonverbindung.h"
+#include "qubra/project/moduldateien.h"
 
 namespace qubra {
 
@@ -107,7 +108,7 @@ Tqubraform::Tqubraform() : lauf_(*this) {
   }
   Menueleiste = new TMenueleiste(this, mdi_);
   HauptfensterbefehleVerbinden(*this);
-  AblaufsteuerungAufbauen();
+  WerkzeugleisteAufbauen();
   FormCreate();
 }
 
@@ -279,9 +280,15 @@ void Tqubraform::FormActivate() {
       LetzteDateien[0] = projekt;
       if (ProjektOeffnen) ProjektOeffnen(projekt);
     }
+    // A fresh start works in an empty output window, with its menu bar, the layer window and
+    // the caption for it.
+    if (projekt.empty() && ErstesAusgabefenster) ErstesAusgabefenster();
     MenueaufbauGesperrt = false;
-    // A fresh start works in an empty output window: its menu bar from the start.
-    if (projekt.empty()) MenueleisteAufbauen(FensterartAusgabe);
+    if (projekt.empty()) {
+      MenueleisteAufbauen(FensterartAusgabe);
+      if (EbenenfensterAktualisieren) EbenenfensterAktualisieren();
+      if (Menueleiste->UeberschriftSetzen) Menueleiste->UeberschriftSetzen();
+    }
     if (Aufrufparameter.hat("/WIRKON") &&
         files::existsIgnoreCase(files::join(Tempverzeichnis, "wirkon.txt")))
       WirkonUebernehmen();

@@ -38,6 +38,7 @@ namespace qubra {
 
 namespace msg = platform::messages;
 class TMenueleiste;
+struct TWerkzeugknopf;
 
 // Arguments of the command line as the program block and the main window read them.
 struct Aufruf {
@@ -223,6 +224,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster {
   // Filled by the project-file commands: saving the open project, and opening a project by name.
   std::function<bool()> ProjektSpeichern;
   std::function<void(const std::string&)> ProjektOeffnen;
+  // Filled by the output windows' binding: the empty output window of a start without a project.
+  std::function<void()> ErstesAusgabefenster;
   // Milliseconds of the clock that limits the wait for the editor's registration.
   std::function<std::int64_t()> WirkonUhr;
   // Filled by the device layer: saves the serial measured data before the temp folder is
@@ -246,7 +249,11 @@ class Tqubraform : public TProjektfenster, private TLauffenster {
 
  private:
   msg::LRESULT Fensterprozedur(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
+  // The tool bar in its order, with the run-control buttons and the speed track bar amid it.
+  void WerkzeugleisteAufbauen();
   void AblaufsteuerungAufbauen();
+  // A tool button runs the menu item it stands for; its own state follows the menu model.
+  void WerkzeugknopfClick(const TWerkzeugknopf& knopf);
   // A user command of a control, through the run logic's guard.
   bool Befehl(std::string_view steuerelement, std::function<void()> aktion) {
     return lauf_.Befehl(steuerelement, std::move(aktion));

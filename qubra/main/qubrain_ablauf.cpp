@@ -1,17 +1,21 @@
-// The main window's side of run control: the run-control tool buttons and the speed track bar,
-// their commands through the run logic's guard, and what the run logic asks of the window.
+// The main window's tool bar and its side of run control: the tool buttons, the run-control
+// buttons and the speed track bar, their commands through the run logic's guard, and what the
+// run logic asks of the window.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <memory>
+#include <span>
 
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
@@ -19,6 +23,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/main/werkzeugleiste.h"
 #include "qubra/main/werkzeugsymbole.h"
 #include "qubra/runcontrol/ablaufsteuerung.h"
 
@@ -36,7 +41,48 @@ void hinweisSetzen(QWidget* w, const QString& hinweis) {
   w->setStatusTip(hinweis.section(QLatin1Char('|'), 1));
 }
 
+// Buttons that a bevel separates from the one before them.
+bool NachTrenner(std::string_view knopf) {
+  for (const char* n : {"bmodus", "bAndereFenster", "bEbenenGruppen", "bdrucken", "bausschneiden"})
+    if (knopf == n) return true;
+  return false;
+}
+
 }  // namespace
+
+void Tqubraform::WerkzeugleisteAufbauen() {
+  auto* leiste = findChild<QToolBar*>(QStringLiteral("Werkzeugleiste"));
+  auto knoepfe = [&](std::span<const TWerkzeugknopf> liste) {
+    for (const TWerkzeugknopf& k : liste) {
+      if (NachTrenner(k.name)) leiste->addSeparator();
+      auto* b = new QToolButton(leiste);
+      b->setObjectName(qs(std::string(k.name)));
+      b->setCheckable(k.umschaltbar);
+      const QString hinweis = qs(std::string(k.hinweis));
+      b->setText(hinweis.section(QLatin1Char('|'), 0, 0));
+      b->setIcon(Werkzeugsymbol(k.name));  // the text stays as the tooltip
+      hinweisSetzen(b, hinweis);
+      leiste->addWidget(b);
+      // The window and layer buttons get their clicks with their own commands.
+      if (!k.zwilling.empty())
+        connect(b, &QToolButton::clicked, this, [this, &k] { WerkzeugknopfClick(k); });
+    }
+  };
+  knoepfe(WerkzeugknoepfeVorne());
+  leiste->addSeparator();
+  AblaufsteuerungAufbauen();
+  leiste->addSeparator();
+  knoepfe(WerkzeugknoepfeHinten());
+}
+
+void Tqubraform::WerkzeugknopfClick(const TWerkzeugknopf& knopf) {
+  QMdiSubWindow* aktiv = mdi_->currentSubWindow();
+  const std::string_view punkt =
+      Zwilling(knopf, Entwicklungsmodus, aktiv ? FensterartVon(aktiv) : std::uint8_t{0});
+  if (QAction* a = punkt.empty() ? nullptr : Menueleiste->Aktion(punkt)) a->trigger();
+  // A button that toggled itself shows what the menu state made of the command.
+  KnopfZeigen(std::string(knopf.name));
+}
 
 void Tqubraform::AblaufsteuerungAufbauen() {
   auto* leiste = findChild<QToolBar*>(QStringLiteral("Werkzeugleiste"));
@@ -66,6 +112,7 @@ void Tqubraform::AblaufsteuerungAufbauen() {
   sgeschwindigkeit->setObjectName(QStringLiteral("sgeschwindigkeit"));
   sgeschwindigkeit->setRange(10, 30);
   sgeschwindigkeit->setValue(20);
+  hinweisSetzen(sgeschwindigkeit, QStringLiteral("Reproduktions-Geschwindigkeit|"));
   lfaktor = new QLabel(QStringLiteral("Faktor:"), leiste);
   lfaktor->setObjectName(QStringLiteral("lfaktor"));
   lgeschwindigkeit = new QLabel(qs(GeschwindigkeitText(20)), leiste);

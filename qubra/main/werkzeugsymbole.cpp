@@ -22,6 +22,19 @@ constexpr std::pair<std::string_view, std::string_view> kSymbole[] = {
     {"bspeichern", "document-save"},
     {"bbeenden", "application-exit"},
     {"bscreenshot", "camera-photo"},
+    {"bwirkonladen", "applications-science"},
+    {"bmodus", "system-run"},
+    {"bdrucken", "document-print"},
+    {"bgitteranzeigen", "view-grid-symbolic"},
+    {"bAndereFenster", "preferences-system-windows"},
+    {"bAusgabefensterVorher", "go-next"},
+    {"bAusgabefensterNachher", "go-previous"},
+    {"bEbenenGruppen", "view-restore"},
+    {"bEbenenGruppeHoch", "go-up"},
+    {"bEbenenGruppeRunter", "go-down"},
+    {"bausschneiden", "edit-cut"},
+    {"bkopieren", "edit-copy"},
+    {"beinfuegen", "edit-paste"},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "qubra/output/gedit.h"
 
+#include <QAction>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -129,6 +130,27 @@ void Tgedit::FuerAblaufVorbereiten() {
   ablauf_.Laeuft = 0;
   ablauf_.AblaufhintergrundAufbauen();
   ablauf_.Laeuft = 1;
+}
+
+void Tgedit::ErstellungAbbrechen() {
+  maus_.ErstellungAbbrechen();
+  ablauf_.AuswahlAufheben();
+}
+
+void Tgedit::BereichsgrenzenUebernehmen() {
+  // Applied as outside a run, whatever the window's run flag says; the flag stays as it was.
+  const std::uint8_t laeuft = ablauf_.Laeuft;
+  ablauf_.Laeuft = 0;
+  ablauf_.BereichstabelleLaden();
+  ablauf_.HintergrundZeichnen(ablauf_.HintergrundDC(), true);
+  ablauf_.BereicheGeaendert = 1;
+  ablauf_.BereicheUebernehmen();
+  ablauf_.Laeuft = laeuft;
+}
+
+void Tgedit::MenuesAktualisieren() {
+  // A window that outlives its main window (its destruction) has no menus to update.
+  if (qubraform() == &haupt_) haupt_.UpdateMenuItems();
 }
 
 bool Tgedit::AktuelleGruppeSichtbar() const {
@@ -431,6 +453,23 @@ bool Tgedit::eventFilter(QObject* objekt, QEvent* event) {
   return WindowSurface::eventFilter(objekt, event);
 }
 
+Tgedit* NeuesAusgabefenster(THauptfenster& form) {
+  auto* f = new Tgedit(form);
+  f->parentWidget()->show();
+  return f;
+}
+
+void mNeuesAusgabefenster1Click(THauptfenster& form) {
+  Tgedit* f = NeuesAusgabefenster(form);
+  if ((f->Ablauf().Bildzwischenspeicher != 0) != form.Bildzwischenspeicher)
+    f->BildzwischenspeicherUebernehmen(form.Bildzwischenspeicher);
+  if (form.Menueleiste) {
+    form.Menueleiste->Modell().Punkt("mBildzwischenspeicher").checked = form.Bildzwischenspeicher;
+    form.Menueleiste->Abgleichen();
+  }
+  f->AusgabefensterOptionen();
+}
+
 void AusgabefensterAnbinden(THauptfenster& form) {
   Elementhauptfenster.Ausgabefenster = &form.AusgabefensterListe;
   Elementhauptfenster.Auswahlmodus = &form.Auswahlmodus;
@@ -452,6 +491,10 @@ void AusgabefensterAnbinden(THauptfenster& form) {
   ErzeugungsbefehleAnbinden(form);
   AusgabefensterAktivierungVerfolgen(form);
   GeditbefehleAnbinden(form);
+  if (form.Menueleiste)
+    for (const char* punkt : {"mNeuesAusgabefenster1", "mNeuesAusgabefenster2"})
+      QObject::connect(form.Menueleiste->Aktion(punkt), &QAction::triggered, &form,
+                       [&form] { mNeuesAusgabefenster1Click(form); });
 }
 
 }  // namespace qubra

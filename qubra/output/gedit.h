@@ -14,6 +14,7 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/fqubrang.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/geditmaus.h"
 #include "qubra/runcontrol/ablaufsteuerung.h"
@@ -30,6 +31,7 @@ class Tgedit : public platform::gdi::WindowSurface,
                public TAusgabefensterAblauf,
                public TAusgabefensterMenue,
                public coreprogram::TSchieberfenster,
+               public TBereichsgrenzenNutzer,
                protected TGeditUmgebung {
  public:
   // Creates the window in the main window's MDI area and appends it to its list.
@@ -137,6 +139,9 @@ class Tgedit : public platform::gdi::WindowSurface,
   // schieberleiste.cpp
   std::vector<std::pair<std::string, TListenobjekt*>> Schieberelemente() const override;
   std::optional<double> SchieberLesen(TListenobjekt* element) override;
+  void SchieberFreigeben(bool laufknopfUnten) override;
+  void SchieberFokussieren(TListenobjekt* element) override;
+  void ErstellungAbbrechen() override;
   void LaeuftSetzen(bool laeuft) override { ablauf_.Laeuft = laeuft ? 1 : 0; }
   void StartAnzeigeVorbereiten() override { ablauf_.StartAnzeigeVorbereiten(); }
   void FuerAblaufVorbereiten() override;
@@ -148,6 +153,9 @@ class Tgedit : public platform::gdi::WindowSurface,
   void GraphenLoeschen() override;
   void StempelnSetzen(int art) override;
   void VideoIntervallSetzen(std::int32_t ms) override;
+
+  // ---- TBereichsgrenzenNutzer: committed range limits reach the graphs and instruments ----
+  void BereichsgrenzenUebernehmen() override;
 
   // ---- coreprogram::TSchieberfenster (schieberleiste.cpp) ----
   void SchieberAnlegen(const coreprogram::TSchieberanlage& anlage) override;
@@ -191,6 +199,7 @@ class Tgedit : public platform::gdi::WindowSurface,
   void ElementmenueOeffnen(TPunkt ort) override;
   void Doppelklick() override;
   void AuswahlAufgehoben() override { AusgabeMenueAktualisieren(true); }
+  void MenuesAktualisieren() override;
   // The main window's key handlers get the key event being handled.
   void HauptfensterTasteRunter(int taste, unsigned umschalt) override;
   void HauptfensterTastendruck(char zeichen) override;
@@ -217,7 +226,13 @@ class Tgedit : public platform::gdi::WindowSurface,
 // The name of a window's background-picture file in the temp folder.
 std::string Bilddateiname(int fensternummer, const char* endung);
 
-// Sets what the elements use of the main window and the output step of its run.
+// A new, empty output window in the main window, shown.
+Tgedit* NeuesAusgabefenster(THauptfenster& form);
+// "&Neues Ausgabefenster": a new window in the main window's painting mode, then its options.
+void mNeuesAusgabefenster1Click(THauptfenster& form);
+
+// Sets what the elements use of the main window and the output step of its run, and connects
+// the commands that make output windows.
 void AusgabefensterAnbinden(THauptfenster& form);
 
 }  // namespace qubra

@@ -162,6 +162,14 @@ TAnimationselement* TGeditMaus::GewaehltesElement() const {
   return nullptr;
 }
 
+void TGeditMaus::ErstellungAbbrechen() {
+  AktuellesElement = nullptr;
+  if (!neu_) return;
+  neu_.reset();
+  // The drag of the creation ends here; its release finds nothing to insert.
+  if (Werkzeug == 1) Werkzeug = 0;
+}
+
 void TGeditMaus::ElementEntsorgt(const TAnimationselement* e) {
   if (!e) return;
   if (AktuellesElement == e) AktuellesElement = nullptr;

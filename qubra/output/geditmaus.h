@@ -146,6 +146,9 @@ class TGeditMaus {
   int AnzahlAusgewaehlt() const;
   // An element of the list is about to be disposed: nothing may keep pointing at it.
   void ElementEntsorgt(const TAnimationselement* e);
+  // A run starts: the element being drawn with a creation tool is dropped and no element is
+  // current any more. A creation tool chosen but not yet used stays chosen.
+  void ErstellungAbbrechen();
   // The element being drawn with a creation tool (not in the list yet); nullptr otherwise.
   const TAnimationselement* NeuesElement() const { return neu_.get(); }
 

@@ -475,17 +475,17 @@ void TGraphenfenster::DatenZeichnenIntern(DC* dc, bool nurPositionen) {
 
 // ---- Element operations ----
 
+void TGraphenfenster::GraphendateiNeuLesen() {
+  for (int k = 1; k <= Kurvenanzahl; ++k) AktivGesichert[k] = Zuweisungen[k].Aktiv;
+  GraphendateiLesen();
+  for (int k = 1; k <= Kurvenanzahl; ++k) Zuweisungen[k].Aktiv = AktivGesichert[k];
+}
+
 void TGraphenfenster::Zeichnen(DC& dc) {
   if (NurMarken) {
     if (Ausgewaehlt) MarkenZeichnen(dc);
     return;
   }
-  // Reading a curve list keeps the curves' own on/off switches.
-  auto listeLesen = [this] {
-    for (int k = 1; k <= Kurvenanzahl; ++k) AktivGesichert[k] = Zuweisungen[k].Aktiv;
-    GraphendateiLesen();
-    for (int k = 1; k <= Kurvenanzahl; ++k) Zuweisungen[k].Aktiv = AktivGesichert[k];
-  };
   AchsenAnordnen();
   if (Graphenhauptfenster.AchsenZeichnen) Graphenhauptfenster.AchsenZeichnen(*this, dc);
   if (GraphenZeichnen[0]) DatenZeichnen(dc, true);
@@ -499,11 +499,11 @@ void TGraphenfenster::Zeichnen(DC& dc) {
       PfadGrafDat = PfadLst[slot];
       // The slot's rows are numbered and as wide as the variable list of its own run.
       PfadTempDw2 = PfadDat[slot];
-      listeLesen();
+      GraphendateiNeuLesen();
       DatenZeichnen(dc, false);
     }
   }
-  listeLesen();
+  GraphendateiNeuLesen();
   if (KernFenster == 0) NeuerAbschnitt = 1;
   MarkenNachDerForm(*this, dc);
 }
@@ -590,6 +590,9 @@ void GraphenfensterAnbinden() {
   };
   GeditErweiterungen.GraphBereicheUebernehmen = [](TAnimationselement& e) {
     if (auto* g = AlsGraph(e)) {
+      // The limits are read with the definition: the axes take the new ones now, not only
+      // after the next redraw.
+      g->GraphendateiNeuLesen();
       g->AchsenAnordnen();
       g->PositionenNachfuehren();
     }

@@ -98,6 +98,8 @@ class TGraphenfenster : public TInstrument, public TGraphenfelder, public TAchse
   // Reads the curve definition (`PfadGrafDat`) and the variables' limits. A read error after
   // the file opened leaves the curves as they were and reports the file.
   void GraphendateiLesen();
+  // The same, keeping every curve's own on/off switch.
+  void GraphendateiNeuLesen();
   // Replots the rows of `PfadValues`; with `nurPositionen` only the last positions follow.
   void DatenZeichnen(DC& dc, bool nurPositionen);
   void PositionenNachfuehren();

@@ -1,10 +1,13 @@
 #include "qubra/output/schieberleiste.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/schieber.h"
 #include "qubra/frame/hauptfenster.h"
+#include "qubra/output/elementablage.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/instrumentdialoge.h"
@@ -70,8 +73,24 @@ void SchieberAbgleichen(TGeditAblauf& ziel, int quelle) {
   }
 }
 
+void SchieberleisteNeu(TAnimationselement& e, TGeditAblauf& /*fenster*/) {
+  auto* s = AlsSchieber(&e);
+  auto* fenster = s ? dynamic_cast<QWidget*>(s->Fenster) : nullptr;
+  if (!fenster) return;
+  // A copy comes without a control; one it had would belong to another element.
+  if (s->Leiste && s->Leiste->Schieberelement == s) delete s->Leiste.data();
+  s->Leiste = new TScrollvar(fenster);
+  s->Leiste->hide();
+  SchieberleisteEinrichten(s->Leiste, fenster, s, s->UntertypNr, s->Horizontal, s->LeisteLinks,
+                           s->LeisteOben, s->LeisteBreite, s->LeisteHoehe);
+  const QSignalBlocker ruhe(s->Leiste.data());
+  s->Leiste->setRange(s->LeisteMin, s->LeisteMax);
+  s->Leiste->setValue(s->LeistePosition);
+}
+
 void SchieberleistenAnbinden() {
   Schieberaenderung = SchieberleisteGeaendert;
+  ElementablageErweiterungen.SchieberleisteNeu = SchieberleisteNeu;
   GeditErweiterungen.SchieberAbgleichen = SchieberAbgleichen;
   GeditErweiterungen.SchieberLeisteZeigen = [](TAnimationselement& e, bool gezeigt) {
     if (auto* s = dynamic_cast<TSchieber*>(&e); s && s->Leiste)
@@ -98,6 +117,17 @@ std::vector<std::pair<std::string, TListenobjekt*>> Tgedit::Schieberelemente() c
   for (int i = 0; i < ablauf_.Elemente.Anzahl(); ++i)
     if (TSchieber* s = AlsSchieber(ablauf_.Elemente.Element(i))) r.emplace_back(s->Variable, s);
   return r;
+}
+
+void Tgedit::SchieberFreigeben(bool laufknopfUnten) {
+  for (int i = 0; i < ablauf_.Elemente.Anzahl(); ++i)
+    if (TSchieber* s = AlsSchieber(ablauf_.Elemente.Element(i)); s && s->Leiste)
+      s->Leiste->setEnabled(!(s->NurVorAblauf && laufknopfUnten));
+}
+
+void Tgedit::SchieberFokussieren(TListenobjekt* element) {
+  if (ablauf_.Elemente.IndexVon(element) < 0) return;
+  if (TSchieber* s = AlsSchieber(element); s && s->Leiste) s->Leiste->setFocus();
 }
 
 std::optional<double> Tgedit::SchieberLesen(TListenobjekt* element) {

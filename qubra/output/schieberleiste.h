@@ -5,6 +5,7 @@
 
 namespace qubra {
 
+class TAnimationselement;
 class TGeditAblauf;
 class TScrollvar;
 
@@ -15,6 +16,9 @@ void SchieberleisteGeaendert(TScrollvar& leiste);
 // The handler of wm_qubra_schieberabgleich: the kind-30 elements of `ziel` take the positions
 // of the elements of the same subtype and variable in window `quelle` (its list position).
 void SchieberAbgleichen(TGeditAblauf& ziel, int quelle);
+// A pasted kind-30 element gets a control of its own in its window, set up from its fields
+// (subtype, orientation, rectangle, range and position kept by the copy).
+void SchieberleisteNeu(TAnimationselement& e, TGeditAblauf& fenster);
 // Installs the handler, the alignment, the showing with the group and the instrument dialogs.
 void SchieberleistenAnbinden();
 

@@ -349,6 +349,9 @@ void TLaufsteuerung::TimerTimer() {
     timer_.stop();
     fenster_.Freigeben(true);
     fenster_.Aktivieren();
+    // The names were read at the start command, which cleared the bindings: bind them now, so
+    // that slider 1 of this run takes the focus (the start message binds them again).
+    SchieberBinden();
     if (Schiebertabelle[1].Element)
       for (TAusgabefensterAblauf* f : fenster_.AblaufFenster())
         f->SchieberFokussieren(Schiebertabelle[1].Element);
@@ -504,16 +507,21 @@ void TLaufsteuerung::SchieberNamenLesen() {
   for (int s = 1; s <= 20; ++s) Schiebertabelle[s].Name = namen[s - 1];
 }
 
-bool TLaufsteuerung::SchieberPruefen() {
+void TLaufsteuerung::SchieberBinden() {
   for (auto& e : Schiebertabelle) e.Element = nullptr;
   TAusgabefensterAblauf* aktiv = fenster_.AktivesAblauffenster();
-  // Without an output window there is nothing to bind and nothing to show.
-  if (!aktiv) return true;
+  if (!aktiv) return;
   for (const auto& [name, element] : aktiv->Schieberelemente())
     for (int s = 1; s <= 20; ++s)
       if (!Schiebertabelle[s].Name.empty() &&
           platform::cp1252::equalsIgnoreCase(Schiebertabelle[s].Name, name))
         Schiebertabelle[s].Element = element;
+}
+
+bool TLaufsteuerung::SchieberPruefen() {
+  SchieberBinden();
+  // Without an output window there is nothing to bind and nothing to show.
+  if (!fenster_.AktivesAblauffenster()) return true;
   std::string fehlende;
   for (int s = 1; s <= 20; ++s)
     if (!Schiebertabelle[s].Name.empty() && !Schiebertabelle[s].Element)

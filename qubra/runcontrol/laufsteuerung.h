@@ -172,6 +172,8 @@ class TLaufsteuerung {
   bool KernEndenFragen();
   void ElementlisteSchreiben();
   void SchieberNamenLesen();
+  // The slots' elements: the active output window's slider elements of the slots' names.
+  void SchieberBinden();
   bool SchieberPruefen();
   void SchieberFreigeben(bool laufknopfUnten);
   void StartknopfPruefen();

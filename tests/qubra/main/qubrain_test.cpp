@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -16,8 +17,11 @@
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/elements/grundformen.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/programmblock.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/output/gedit.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
@@ -136,6 +140,52 @@ TEST_F(Qubraform, StatusLineAndIconAtTheFirstSize) {
   EXPECT_EQ(form.windowIcon().cacheKey(), symbol.cacheKey());
   QDialog dialog(&form);
   EXPECT_EQ(dialog.windowIcon().cacheKey(), symbol.cacheKey());
+}
+
+// A start without a project works in one empty output window with its menu bar;
+// "&Neues Ausgabefenster" adds another. Both are in the window menu and take elements.
+TEST_F(Qubraform, FreshStartShowsOneEmptyOutputWindow) {
+  {
+    Tqubraform form;
+    ProgrammteileAnbinden(form);
+    form.resize(900, 700);
+    form.show();
+    ASSERT_TRUE(qubtest::waitFor([&] { return form.ErsteAktivierungErledigt; }));
+    ASSERT_EQ(form.AusgabefensterListe.Anzahl(), 1);
+    auto* erstes = dynamic_cast<Tgedit*>(form.AusgabefensterListe.Element(0));
+    ASSERT_NE(erstes, nullptr);
+    EXPECT_EQ(erstes->Elementanzahl(), 0);
+    EXPECT_TRUE(erstes->isVisible());
+    EXPECT_EQ(form.Fensterart, FensterartAusgabe);
+    EXPECT_TRUE(form.Menueleiste->Modell().InLeiste("mAnimation_Ausgaben"));
+    EXPECT_EQ(form.AktivesAusgabefenster, 0);
+
+    form.Menueleiste->Aktion("mNeuesAusgabefenster2")->trigger();
+    ASSERT_EQ(form.AusgabefensterListe.Anzahl(), 2);
+    auto* zweites = dynamic_cast<Tgedit*>(form.AusgabefensterListe.Element(1));
+    ASSERT_NE(zweites, nullptr);
+    EXPECT_TRUE(zweites->isVisible());
+    EXPECT_EQ(zweites->Titel(), "Ausgaben 2");
+    EXPECT_TRUE(form.Menueleiste->Modell().Punkt("mBildzwischenspeicher").checked);
+
+    QMenu* fenster = form.Menueleiste->Menue("mfenster");
+    emit fenster->aboutToShow();
+    int gelistet = 0;
+    for (const QAction* a : fenster->actions())
+      for (const Tgedit* f : {erstes, zweites})
+        if (a->text().endsWith(f->windowTitle())) ++gelistet;
+    EXPECT_EQ(gelistet, 2);
+
+    // An element of the first window, copied into the second.
+    erstes->Elemente().Hinzufuegen(
+        new TRechteckelement({10, 10}, {50, 40}, FarbeSchwarz, FarbeWeiss, true, erstes));
+    erstes->ElementeKopieren();
+    zweites->ElementeEinfuegen();
+    EXPECT_EQ(erstes->Elementanzahl(), 1);
+    EXPECT_EQ(zweites->Elementanzahl(), 1);
+    form.AusgabefensterListe.AlleEntfernen();
+  }
+  AnimationselementGlobaleZuruecksetzen();
 }
 
 TEST_F(Qubraform, NetworkModeWritesNoSettings) {

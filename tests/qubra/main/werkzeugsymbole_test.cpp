@@ -6,14 +6,23 @@
 #include <QIcon>
 #include <QImage>
 
+#include <string>
+#include <vector>
+
+#include "qubra/main/werkzeugleiste.h"
 #include "qubra/main/werkzeugsymbole.h"
 
 namespace qubra {
 namespace {
 
-const char* const kKnoepfe[] = {"boriginal", "breproduktion", "bmodell",        "berneutstarten",
-                                "bstart",    "bpause",        "beinzelschritt", "bstop",
-                                "bladen",    "bspeichern",    "bbeenden",       "bscreenshot"};
+// Every tool button: the run-control buttons and those of the tool bar's table.
+std::vector<std::string> Knoepfe() {
+  std::vector<std::string> k = {"boriginal", "breproduktion", "bmodell",        "berneutstarten",
+                                "bstart",    "bpause",        "beinzelschritt", "bstop"};
+  for (const auto liste : {WerkzeugknoepfeVorne(), WerkzeugknoepfeHinten()})
+    for (const TWerkzeugknopf& b : liste) k.emplace_back(b.name);
+  return k;
+}
 
 // Restores the theme search paths after a test that changes them.
 struct Themenpfade {
@@ -25,7 +34,7 @@ TEST(Werkzeugsymbole, OhneThemaDieEigenen) {
   Werkzeugsymbol("bstart");  // the program's theme set-up has run
   const Themenpfade pfade;
   QIcon::setThemeSearchPaths({});
-  for (const char* knopf : kKnoepfe) {
+  for (const std::string& knopf : Knoepfe()) {
     SCOPED_TRACE(knopf);
     const QString name = QString::fromLatin1(Symbolname(knopf).data(),
                                              static_cast<qsizetype>(Symbolname(knopf).size()));
@@ -50,7 +59,7 @@ TEST(Werkzeugsymbole, DasThemaZuerst) {
   if (!QDir(QStringLiteral("/usr/share/icons/Adwaita")).exists())
     GTEST_SKIP() << "no Adwaita theme";
   // Adwaita has every one of these names.
-  for (const char* knopf : kKnoepfe) {
+  for (const std::string& knopf : Knoepfe()) {
     SCOPED_TRACE(knopf);
     const QIcon icon = Werkzeugsymbol(knopf);
     EXPECT_EQ(icon.name().toStdString(), std::string(Symbolname(knopf)));

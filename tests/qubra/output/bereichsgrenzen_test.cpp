@@ -25,11 +25,14 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/nachrichten.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/elements/animationselement.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/autoscalecheckbox.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/fqubrang.h"
+#include "qubra/output/gedit.h"
+#include "qubra/output/graphenfenster.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
@@ -309,6 +312,44 @@ TEST_F(Bereichsgrenzenfenster, SwitchingAwayCommitsAndCancelRestores) {
   EXPECT_EQ(ausgabe.tabelle.Maximum[1].toDouble(), 10);
   EXPECT_FALSE(platform::files::existsIgnoreCase(bereichAlt()));
   form->AusgabefensterListe.AlleEntfernen();
+}
+
+// A graph in an output window takes committed limits at once, outside a run and during one
+// (the window's run flag stays as it was).
+TEST_F(Bereichsgrenzenfenster, AGraphsAxesFollowTheCommittedLimits) {
+  AusgabefensterAnbinden(*form);
+  const std::string x = zeile("x", "", "0", "10");
+  const std::string y = zeile("y", "", "0", "10");
+  qubtest::writeFile(PfadTempDat, crlf(kopf()) + crlf({x, x, x, y, y, y}));
+  ASSERT_TRUE(ArbeitslisteSchreiben());
+  qubtest::writeFile(PfadGrafDat, crlf({qubtest::f20("x") + qubtest::f20("y")}));
+  auto* f = new Tgedit(*form);
+  f->parentWidget()->show();
+  auto* graph = new TGraphenfenster({20, 20}, {240, 180}, FarbeSchwarz, FarbeWeiss, false, f);
+  f->Elemente().Hinzufuegen(graph);
+  graph->GraphendateiLesen();
+  graph->Zuweisungen[1].Aktiv = 1;
+  graph->AchsenAnordnen();
+  ASSERT_EQ(graph->Zuweisungen[1].XMax, 10);
+  for (const std::uint8_t laeuft : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(laeuft));
+    const double massstab = graph->Zuweisungen[1].XMassstab;
+    f->Ablauf().Laeuft = laeuft;
+    Tbereichsgrenzen* b = oeffnen();
+    QLineEdit* e = editor(b, 4, 1);
+    ASSERT_TRUE(e);
+    e->selectAll();
+    QTest::keyClicks(e, laeuft ? "80" : "50");
+    b->bOK->click();
+    QApplication::processEvents();
+    EXPECT_EQ(graph->Zuweisungen[1].XMax, laeuft ? 80 : 50);
+    EXPECT_EQ(graph->Zuweisungen[1].YMax, 10);
+    EXPECT_LT(graph->Zuweisungen[1].XMassstab, massstab);
+    EXPECT_EQ(f->Ablauf().Laeuft, laeuft);
+  }
+  f->Ablauf().Laeuft = 0;
+  form->AusgabefensterListe.AlleEntfernen();
+  AnimationselementGlobaleZuruecksetzen();
 }
 
 TEST_F(Bereichsgrenzenfenster, LoadingAPartialDataSetFile) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
+#include "qubra/frame/menueleiste.h"
 #include "tests/qubra/output/editierfixture.h"
 
 namespace qubra {
@@ -241,9 +244,14 @@ TEST_F(Elementablage, GruppenwechselInVerborgeneGruppeWaehltAb) {
   verborgen->Sichtbar = 0;
   f->Ablauf().Gruppen.Hinzufuegen(verborgen);
   e[1]->Ausgewaehlt = 1;
+  f->AusgabeMenueAktualisieren(false);
+  QAction* kopieren = form->Menueleiste->Aktion("mKopieren2");
+  EXPECT_TRUE(kopieren->isEnabled());
   f->ZuGruppeVerschieben(1);
   EXPECT_EQ(e[1]->Gruppe, 1);
   EXPECT_FALSE(e[1]->Ausgewaehlt);
+  // The menus follow: nothing is selected any more.
+  EXPECT_FALSE(kopieren->isEnabled());
   EXPECT_EQ(e[0]->Gruppe, 0);
   EXPECT_EQ(f->Ablauf().AktuelleGruppe, 1);
   f->ZuGruppeVerschieben(7);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QScrollBar>
 
 #include "qubra/elements/formgeometrie.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/output/editierfixture.h"
 
@@ -128,6 +130,42 @@ TEST_F(GeditMaus, GezogenesRechteckWirdBenanntUndBekommtEigenschaften) {
   Loslassen(f, {260, 90});
   EXPECT_EQ(f->Elemente().Anzahl(), 2);
   EXPECT_EQ(f->AktuellesElement(), nullptr);
+}
+
+// The end of a creation reaches the main window's menus: the tool's check mark goes.
+TEST_F(GeditMaus, ErstellungEndetAuchImMenue) {
+  Tgedit* f = Fenster();
+  f->NeuesRechteck();
+  QAction* rechteck = form->Menueleiste->Aktion("mRechteck");
+  EXPECT_TRUE(rechteck->isChecked());
+  Druecken(f, {50, 50});
+  Bewegen(f, {60, 60});
+  Bewegen(f, {120, 90});
+  Loslassen(f, {120, 90});
+  ASSERT_EQ(f->Elemente().Anzahl(), 1);
+  EXPECT_FALSE(rechteck->isChecked());
+}
+
+// A run start while an element is being drawn drops it and the selection; the release then
+// adds nothing and opens no properties.
+TEST_F(GeditMaus, LaufstartBrichtDieErstellungAb) {
+  Tgedit* f = Fenster();
+  TAnimationselement* linie = Neu<TLinie>(*f, {10, 10}, {20, 10}, "Linie 1");
+  f->Maus().Werkzeug = etRechteck;
+  Druecken(f, {50, 50});
+  Bewegen(f, {90, 80});
+  ASSERT_NE(f->Maus().NeuesElement(), nullptr);
+  linie->Ausgewaehlt = 1;
+  for (TAusgabefensterAblauf* a : form->AblaufFenster()) a->ErstellungAbbrechen();
+  EXPECT_EQ(f->Maus().NeuesElement(), nullptr);
+  EXPECT_EQ(f->AktuellesElement(), nullptr);
+  EXPECT_EQ(f->Werkzeug(), 0);
+  EXPECT_FALSE(linie->Ausgewaehlt);
+  Bewegen(f, {120, 90});
+  Loslassen(f, {120, 90});
+  EXPECT_EQ(f->Elemente().Anzahl(), 1);
+  EXPECT_EQ(dialog.aufrufe, 0);
+  EXPECT_TRUE(ui::Script::beeps().empty());
 }
 
 TEST_F(GeditMaus, KlickOhneZiehenPiepstUndVerwirft) {

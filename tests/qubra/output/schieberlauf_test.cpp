@@ -83,6 +83,37 @@ class SchieberLauf : public qubtest::Ausgabelauffixture {
   }
 };
 
+// A slider usable only before the run is disabled while the run-control button is down and
+// usable again when the program holds and after the run; the first slider the program reads
+// has the focus when the run starts.
+TEST_F(SchieberLauf, NurVorDemAblaufUndDerFokusAmStart) {
+  const qubtest::Zeilen programm = {
+      "n = 0",       "repeat until ablauf_start", "for i = 1 to 20 do", "begin",
+      "  n = n + 1", "  a = schieber(h)",         "  b = schieber(g)",  "  Ausgabe(n, a, b)",
+      "end",         "repeat until ablauf_start"};
+  ASSERT_TRUE(ProgrammBereit(programm, {"n", "a", "b"}, "20"));
+  Tgedit* f = Ausgabefenster();
+  TSchieber* g = Schieber(f, utSchieber, "g", {10, 100}, {160, 157});
+  TSchieber* h = Schieber(f, utSchieber, "h", {10, 10}, {160, 67});
+  h->NurVorAblauf = 1;
+  g->Leiste->setFocus();
+
+  form_->mstart_modellClick();
+  ASSERT_TRUE(Wartet("Ablauf starten")) << Log();
+  EXPECT_EQ(form_->focusWidget(), h->Leiste.data());
+  EXPECT_TRUE(h->Leiste->isEnabled());
+
+  Taste(f, Qt::Key_Return);
+  ASSERT_TRUE(form_->KnopfUnten("bstart"));
+  EXPECT_FALSE(h->Leiste->isEnabled());
+  EXPECT_TRUE(g->Leiste->isEnabled());
+  ASSERT_TRUE(Wartet("Ablauf neu starten")) << Log();
+  EXPECT_TRUE(h->Leiste->isEnabled());
+  ASSERT_TRUE(Beendet(f));
+  EXPECT_TRUE(h->Leiste->isEnabled());
+  EXPECT_TRUE(g->Leiste->isEnabled());
+}
+
 TEST_F(SchieberLauf, KlicksUndTastenWaehrendZweihundertSchritten) {
   const qubtest::Zeilen programm = {"n = 0",
                                     "repeat until ablauf_start",

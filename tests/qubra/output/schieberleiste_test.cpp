@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "qubra/base/nachrichten.h"
 #include "qubra/base/qubglob.h"
@@ -79,6 +80,88 @@ TEST_F(Schieberleiste, EinKlickSchaltetDenSchalterUm) {
   QTest::keyClick(s->Leiste, Qt::Key_PageDown);
   EXPECT_EQ(s->Leiste->value(), 1);
   EXPECT_EQ(laeufe, 3);
+}
+
+// A pasted slider, switch or push button gets a control of its own in its new window, with the
+// orientation, range and position of the copied one; so does one pasted back after its cut.
+TEST_F(Schieberleiste, EingefuegteSchieberBekommenIhreLeiste) {
+  struct Fall {
+    std::int16_t untertyp;
+    std::uint8_t horizontal;
+    int stellung;
+    bool nachSchnitt;
+  };
+  const Fall faelle[] = {{utSchieber, 1, 30, false},
+                         {utSchieber, 0, 70, false},
+                         {utSchalter, 1, 1, false},
+                         {utTaster, 0, 0, true},
+                         {utSchieber, 1, 40, true}};
+  for (const Fall& c : faelle) {
+    SCOPED_TRACE(std::to_string(c.untertyp) + (c.nachSchnitt ? " cut" : " copy"));
+    Tgedit* quelle = Fenster();
+    Tgedit* ziel = c.nachSchnitt ? quelle : Fenster();
+    TSchieber* s = Neu(quelle, c.untertyp, "v", c.horizontal);
+    s->Leiste->setValue(c.stellung);
+    const int maximum = s->Leiste->maximum();
+    s->Ausgewaehlt = 1;
+    if (c.nachSchnitt) {
+      quelle->ElementeAusschneiden();
+      ASSERT_EQ(quelle->Elementanzahl(), 0);
+    } else {
+      quelle->ElementeKopieren();
+    }
+    ziel->ElementeEinfuegen();
+    ASSERT_EQ(ziel->Elementanzahl(), 1);
+    auto* k = dynamic_cast<TSchieber*>(ziel->Elemente().Element(0));
+    ASSERT_NE(k, nullptr);
+    ASSERT_TRUE(k->Leiste);
+    EXPECT_NE(k->Leiste, c.nachSchnitt ? nullptr : s->Leiste.data());
+    EXPECT_EQ(k->Leiste->parentWidget(), ziel);
+    EXPECT_EQ(k->Leiste->Schieberelement, k);
+    EXPECT_EQ(k->Leiste->orientation(), c.horizontal ? Qt::Horizontal : Qt::Vertical);
+    EXPECT_EQ(k->Leiste->maximum(), maximum);
+    EXPECT_EQ(k->Leiste->value(), c.stellung);
+    EXPECT_TRUE(k->Leiste->isVisible());
+  }
+}
+
+// While the run-control button is down, a control usable only before the run is disabled; all
+// others stay usable. Not while a project changes.
+TEST_F(Schieberleiste, FreigabeNachVerfuegbarkeitUndLaufknopf) {
+  Tgedit* f = Fenster();
+  Tgedit* g = Fenster();
+  const struct {
+    Tgedit* fenster;
+    std::int16_t untertyp;
+    std::uint8_t nurVorAblauf;
+  } arten[] = {{f, utSchieber, 1}, {f, utSchieber, 0}, {g, utSchalter, 1}, {g, utTaster, 0}};
+  std::vector<TSchieber*> s;
+  for (const auto& a : arten) {
+    s.push_back(Neu(a.fenster, a.untertyp, "v"));
+    s.back()->NurVorAblauf = a.nurVorAblauf;
+  }
+  for (const bool unten : {true, false, true}) {
+    form->SchieberFreigeben(unten);
+    for (std::size_t i = 0; i < s.size(); ++i)
+      EXPECT_EQ(s[i]->Leiste->isEnabled(), !(arten[i].nurVorAblauf && unten)) << i << unten;
+  }
+  ProjektwechselLaeuft = true;
+  form->SchieberFreigeben(false);
+  EXPECT_FALSE(s[0]->Leiste->isEnabled());
+  ProjektwechselLaeuft = false;
+}
+
+// The first slider's control takes the focus; a window without that element changes nothing.
+TEST_F(Schieberleiste, FokusAufDemErstenSchieber) {
+  Tgedit* f = Fenster();
+  Tgedit* g = Fenster();
+  TSchieber* erster = Neu(f, utSchieber, "h");
+  TSchieber* anderer = Neu(g, utSchieber, "g");
+  anderer->Leiste->setFocus();
+  g->SchieberFokussieren(erster);
+  EXPECT_EQ(form->focusWidget(), anderer->Leiste.data());
+  for (TAusgabefensterAblauf* a : form->AblaufFenster()) a->SchieberFokussieren(erster);
+  EXPECT_EQ(form->focusWidget(), erster->Leiste.data());
 }
 
 TEST_F(Schieberleiste, AbgleichAusDemAktivenFenster) {

@@ -10,6 +10,7 @@
 #include "qubra/base/nachrichten.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/zeilennormierer.h"
+#include "qubra/devices/messimport.h"
 #include "qubra/devices/mousemeasure.h"
 #include "qubra/devices/qubmessx.h"
 
@@ -43,8 +44,8 @@ std::string Getrimmt(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
-// The comment-free lines of the core program in which the keyword's first occurrence stands at
-// the start or right after a blank: the text after the keyword, in the line's own spelling.
+}  // namespace
+
 std::vector<std::string> Fundstellen(std::string_view schluessel) {
   std::vector<std::string> r;
   for (const std::string& roh : KernprogrammText()) {
@@ -57,6 +58,8 @@ std::vector<std::string> Fundstellen(std::string_view schluessel) {
   return r;
 }
 
+namespace {
+
 // The text between `auf` and the next `zu` from `ab` on; `ende` gets the position after it.
 // Empty when either is missing.
 std::string Zwischen(const std::string& s, std::size_t ab, char auf, char zu, std::size_t& ende) {
@@ -68,6 +71,8 @@ std::string Zwischen(const std::string& s, std::size_t ab, char auf, char zu, st
   ende = b + 1;
   return s.substr(a + 1, b - a - 1);
 }
+
+}  // namespace
 
 void Antworten(msg::UINT nachricht, msg::WPARAM w, msg::LPARAM l) {
   if (KernFenster == 0) return;
@@ -90,6 +95,8 @@ void FehlerImAblauf(const std::string& text) {
   KernFenster = 0;
   if (Messumgebung.ProgrammeditorOeffnen) Messumgebung.ProgrammeditorOeffnen();
 }
+
+namespace {
 
 template <class Satz>
 void Auswaehlen(Satz& s, int ablage) {
@@ -141,14 +148,9 @@ class TGeraetedienste final : public TMessdienste {
   void ComAblageVorbereiten(int port, int ablage) override {
     qubra::ComAblageVorbereiten(port, ablage);
   }
-  // Until the import's services exist a requested value goes back as 0.
-  void ImportMesswertSenden(int) override {
-    const Real48 null;
-    Antworten(wm_kern_getimportvalue_receive, null.wParam(),
-              static_cast<msg::LPARAM>(null.lParam()));
-  }
-  void ImportAblageVorbereiten(int) override {}
-  void ImportZeileWeiterschalten(int) override {}
+  void ImportMesswertSenden(int spalte) override { qubra::ImportMesswertSenden(spalte); }
+  void ImportAblageVorbereiten(int ablage) override { qubra::ImportAblageVorbereiten(ablage); }
+  void ImportZeileWeiterschalten(int wert) override { qubra::ImportZeileWeiterschalten(wert); }
   void MausAblageVorbereiten(int port, int ablage) override {
     qubra::MausAblageVorbereiten(port, ablage);
   }
@@ -248,8 +250,7 @@ bool SerielleMaeuseSuchen(int modus) {
 bool MessgeraeteVorbereiten(int modus) {
   if (Messumgebung.CassyLaufeinstellungenZuruecksetzen)
     Messumgebung.CassyLaufeinstellungenZuruecksetzen();
-  const bool gut = ComGeraeteSuchen(modus) && SerielleMaeuseSuchen(modus) &&
-                   (!Messumgebung.ImportScan || Messumgebung.ImportScan(modus)) &&
+  const bool gut = ComGeraeteSuchen(modus) && SerielleMaeuseSuchen(modus) && ImportScan(modus) &&
                    (!Messumgebung.CassyScan || Messumgebung.CassyScan(modus));
   if (!gut) MessgeraeteSchliessen();
   return gut;

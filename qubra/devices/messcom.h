@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/messages/types.h"
 #include "platform/text/real48.h"
@@ -74,9 +76,10 @@ struct TMessumgebung {
   std::function<void(platform::messages::UINT, platform::messages::WPARAM,
                      platform::messages::LPARAM)>
       Antworten;
-  // Seam of the imported data files: finds the import file the core program names (own
-  // messages); false refuses the start.
-  std::function<bool(int modus)> ImportScan;
+  // The open project file's path ("" when none): a relative import file name lies in its folder.
+  std::function<std::string()> Projektpfad;
+  // A question with OK and Cancel (information box); true on OK. Empty: OK.
+  std::function<bool(const std::string& text)> Rueckfrage;
   // Seam of CASSY-S: run settings back to their start values, the scan for the interface, and
   // freeing its link at the end of a run.
   std::function<void()> CassyLaufeinstellungenZuruecksetzen;
@@ -95,6 +98,18 @@ void MessgeraeteSchliessen();
 // Empties the COM and mouse stores and their assignments (part of MessgeraeteZuruecksetzen).
 void SerielleAblagenZuruecksetzen();
 void SerielleMessdatenSichern(bool ohneFrage);
+
+// ---- Shared with the other device services ----
+// The comment-free lines of the core program in which the keyword's first occurrence stands at
+// the start or right after a blank: the text after the keyword, in the line's own spelling.
+std::vector<std::string> Fundstellen(std::string_view schluessel);
+// A reply to the core program's window; nothing when none is known.
+void Antworten(platform::messages::UINT nachricht, platform::messages::WPARAM w,
+               platform::messages::LPARAM l);
+// A refused start: the error box, then the program editor.
+void FehlerBeiVorbereitung(const std::string& text);
+// A run error: the error box, Stop, no further replies, the program editor.
+void FehlerImAblauf(const std::string& text);
 
 // ---- Scans (each shows its own error) ----
 bool ComGeraeteSuchen(int modus);

@@ -3,6 +3,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/devices/messablagen.h"
 #include "qubra/devices/messcom.h"
+#include "qubra/devices/messimport.h"
 #include "qubra/devices/qubmessx.h"
 
 namespace qubra {
@@ -24,6 +25,7 @@ void resetMessgeraete() {
   CassyDauermessung = false;
   ImportZeilenliste.clear();
   ImportUndCassyAblagenZuruecksetzen();
+  resetMessimport();
   resetMesscom();
   resetQubmessx();
 }
@@ -34,7 +36,7 @@ void MessgeraeteZuruecksetzen() {
   ImportUndCassyAblagenZuruecksetzen();
   CassyDauermessung = false;
   CassyAutostart = 0;
-  ImportZeilenliste.clear();
+  ImportZuruecksetzen();
 }
 
 }  // namespace qubra

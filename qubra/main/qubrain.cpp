@@ -425,6 +425,11 @@ void Tqubraform::MessgeraeteAnbinden() {
   Messumgebung.ProgrammeditorOeffnen = [this] {
     if (Ablaufdienste.EditorOeffnen) Ablaufdienste.EditorOeffnen(false);
   };
+  Messumgebung.Projektpfad = [this] { return Projektpfad; };
+  Messumgebung.Rueckfrage = [this](const std::string& text) {
+    return ui::messageBox(this, QString::fromStdString(Programmtitel), QString::fromStdString(text),
+                          ui::Buttons::OkCancel, ui::Icon::Information) == ui::IDOK;
+  };
 }
 
 void Tqubraform::FormClose() {
@@ -450,6 +455,8 @@ void Tqubraform::FormDestroy() {
   Messumgebung.StopDruecken = nullptr;
   Messumgebung.ProgrammeditorOeffnen = nullptr;
   Messumgebung.SerielleMessdatenSchreiben = nullptr;
+  Messumgebung.Projektpfad = nullptr;
+  Messumgebung.Rueckfrage = nullptr;
 }
 
 void Tqubraform::mbeendenClick() {

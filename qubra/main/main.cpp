@@ -1,3 +1,4 @@
+#include "qubra/dialogs/eigenschaftenform.h"
 #include "qubra/editors/editorfenster.h"
 #include "qubra/editors/varwindow.h"
 #include "qubra/main/programmblock.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     qubra::EditorenAnbinden(form);
     qubra::StartwerteAnbinden(form);
     qubra::AusgabefensterAnbinden(form);
+    qubra::DialogeAnbinden(form);
     qubra::ModuldateienAnbinden();
   });
 }

@@ -101,14 +101,26 @@ class Kreuzcursor {
 
 }  // namespace
 
+bool AuswahlNimmt(std::uint8_t modus, std::uint8_t typ) {
+  const bool zeichnung = typ >= etLinie && typ <= etBenutzerBitmap;
+  if (modus == amRelativerNullpunkt) return zeichnung || typ == etGraphenfenster;
+  return zeichnung;
+}
+
 bool TAnimationselement::EigenschaftenZeigen() {
   if (Elementhauptfenster.AusschneidenVerwerfen) Elementhauptfenster.AusschneidenVerwerfen();
+  if (!eigenschaftenform) return false;
+  Ausgewaehlt = 1;
+  return EigenschaftendialogAusfuehren(TEigenschaftendialog::ModusBearbeiten) ==
+         TEigenschaftendialog::ErgebnisOK;
+}
+
+int TAnimationselement::EigenschaftendialogAusfuehren(std::uint8_t modus) {
   TEigenschaftendialog* dialog = eigenschaftenform;
-  if (!dialog) return false;
-  dialog->Modus = TEigenschaftendialog::ModusBearbeiten;
+  if (!dialog) return 0;
+  dialog->Modus = modus;
   dialog->Element = this;
   dialog->Fenster = Fenster;
-  Ausgewaehlt = 1;
   int ergebnis = dialog->ShowModal();
   while (ergebnis == TEigenschaftendialog::ErgebnisWaehlen) {
     if (!Fenster && Elementhauptfenster.Auswahlmodus)
@@ -134,8 +146,15 @@ bool TAnimationselement::EigenschaftenZeigen() {
         });
       }
       dialog->Modus = TEigenschaftendialog::ModusNachAuswahl;
-      const std::uint8_t ende = AktuellerAuswahlmodus();
+      std::uint8_t ende = AktuellerAuswahlmodus();
       TAnimationselement* gewaehlt = Fenster->AktuellesElement();
+      // An element that the dialog's list lacks would be bound in place of another: such a pick
+      // counts as cancelled.
+      if (WaehltElementpunkt(ende) && gewaehlt && !AuswahlNimmt(ende, gewaehlt->Typ) &&
+          Elementhauptfenster.Auswahlmodus) {
+        *Elementhauptfenster.Auswahlmodus = amAbgebrochen;
+        ende = amAbgebrochen;
+      }
       if (WaehltElementpunkt(ende) && gewaehlt) {
         dialog->Auswahlelement = static_cast<std::int16_t>(Fenster->Elemente().IndexVon(gewaehlt));
         dialog->Auswahlpunkt = gewaehlt->GewaehlterPunktcode();
@@ -151,7 +170,7 @@ bool TAnimationselement::EigenschaftenZeigen() {
     }
     ergebnis = dialog->ShowModal();
   }
-  return ergebnis == TEigenschaftendialog::ErgebnisOK;
+  return ergebnis;
 }
 
 void TAnimationselement::StartzustandMerken() {

@@ -52,6 +52,10 @@ inline constexpr std::uint8_t amNachlaeuferziel = 3;
 inline constexpr std::uint8_t amAbgebrochen = 4;
 inline constexpr std::uint8_t amSkalabezug = 5;
 
+// Whether a pick in mode 2, 3 or 5 may take an element of kind `typ`: the dialog's lists hold the
+// kinds 12 to 27, for a relative zero point graph windows too.
+bool AuswahlNimmt(std::uint8_t modus, std::uint8_t typ);
+
 // Record of the relative parameters of a connection.
 struct TRelativParameter {
   std::string XVariable, YVariable;
@@ -153,6 +157,9 @@ class TAnimationselement : public TListenobjekt {
 
   // ---- Outside the slot order ----
 
+  // Shows the properties dialog in `modus` (0 to 5) for this element and runs the picks it asks
+  // for, reopening it in mode 6 after each; the last result, 0 without a dialog.
+  int EigenschaftendialogAusfuehren(std::uint8_t modus);
   // The subtype that names a kind-30 element (505, 506, 507); 0 for every other kind.
   virtual std::int32_t Untertyp() const { return 0; }
   // The code of the picked point as a pick reports it: 0 P1, 1 P2.

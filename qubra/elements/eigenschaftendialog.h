@@ -15,11 +15,19 @@ class TElementfenster;
 
 class TEigenschaftendialog {
  public:
-  // Results of ShowModal besides cancel.
+  // Results of ShowModal.
   static constexpr int ErgebnisOK = 1;
+  static constexpr int ErgebnisAbbruch = 2;
   static constexpr int ErgebnisWaehlen = 5;
-  // Modus: 0 opened for editing, 6 reopened after a pick.
+  // Modus: 0 opened for editing; 1 to 5 by the "&Verbinden" commands, which press the kind
+  // button of each picked point (5 makes it a follower of the window's master point first);
+  // 6 reopened after a pick.
   static constexpr std::uint8_t ModusBearbeiten = 0;
+  static constexpr std::uint8_t ModusFixiert = 1;
+  static constexpr std::uint8_t ModusRelativ = 2;
+  static constexpr std::uint8_t ModusAbsolut = 3;
+  static constexpr std::uint8_t ModusKonstanteForm = 4;
+  static constexpr std::uint8_t ModusNachlaeufer = 5;
   static constexpr std::uint8_t ModusNachAuswahl = 6;
 
   virtual ~TEigenschaftendialog() = default;

@@ -87,24 +87,45 @@ std::string VerbindungsartBezeichnung(std::uint8_t art, std::string bisher) {
   }
 }
 
-std::string ElementnameVergeben(const TAnimationselement& e) {
-  std::unordered_set<std::string> vergeben;
-  if (const TVerweisliste* fensterliste = Elementhauptfenster.Ausgabefenster) {
-    for (int i = 0; i < fensterliste->Anzahl(); ++i) {
-      auto* fenster = dynamic_cast<TElementfenster*>(fensterliste->Element(i));
-      if (!fenster) continue;
-      const TObjektliste& elemente = fenster->Elemente();
-      for (int j = 0; j < elemente.Anzahl(); ++j) {
-        const auto* anderes = elemente.ElementAls<TAnimationselement>(j);
-        if (anderes && anderes != &e) vergeben.insert(anderes->Name);
-      }
+namespace {
+
+// Calls f with the name of every element of every output window other than `ausser`; stops when
+// f returns true.
+template <class F>
+void AndereNamen(const TAnimationselement* ausser, F f) {
+  const TVerweisliste* fensterliste = Elementhauptfenster.Ausgabefenster;
+  if (!fensterliste) return;
+  for (int i = 0; i < fensterliste->Anzahl(); ++i) {
+    auto* fenster = dynamic_cast<TElementfenster*>(fensterliste->Element(i));
+    if (!fenster) continue;
+    const TObjektliste& elemente = fenster->Elemente();
+    for (int j = 0; j < elemente.Anzahl(); ++j) {
+      const auto* anderes = elemente.ElementAls<TAnimationselement>(j);
+      if (anderes && anderes != ausser && f(anderes->Name)) return;
     }
   }
+}
+
+}  // namespace
+
+std::string ElementnameVergeben(const TAnimationselement& e) {
+  std::unordered_set<std::string> vergeben;
+  AndereNamen(&e, [&vergeben](const std::string& name) {
+    vergeben.insert(name);
+    return false;
+  });
   const std::string basis = ElementBezeichnung(e) + " ";
   for (std::int32_t n = 1;; ++n) {
     std::string kandidat = basis + GanzzahlAlsText(n);
     if (!vergeben.count(kandidat)) return kandidat;
   }
+}
+
+bool ElementnameGueltig(const std::string& name, const TAnimationselement* e) {
+  if (name.empty()) return false;
+  bool vergeben = false;
+  AndereNamen(e, [&](const std::string& anderer) { return vergeben = anderer == name; });
+  return !vergeben;
 }
 
 }  // namespace qubra

@@ -18,5 +18,8 @@ std::string VerbindungsartBezeichnung(std::uint8_t art, std::string bisher = {})
 // The display name, a blank and the smallest number from 1 that no element of any output
 // window other than e bears.
 std::string ElementnameVergeben(const TAnimationselement& e);
+// The rule of the properties dialogs' name edit: not empty, and no element of any output window
+// other than e bears exactly this name (case counts).
+bool ElementnameGueltig(const std::string& name, const TAnimationselement* e);
 
 }  // namespace qubra

@@ -17,6 +17,7 @@
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
+#include "qubra/dialogs/eigenschaftenform.h"
 #include "qubra/editors/editorfenster.h"
 #include "qubra/editors/varwindow.h"
 #include "qubra/files/dateimeldung.h"
@@ -72,6 +73,7 @@ void ProgrammteileAnbinden(Tqubraform& form) {
   EditorenAnbinden(form);
   StartwerteAnbinden(form);
   AusgabefensterAnbinden(form);
+  DialogeAnbinden(form);
   ModuldateienAnbinden();
   form.ErstesAusgabefenster = [&form] { NeuesAusgabefenster(form); };
 }

@@ -12,6 +12,7 @@
 #include "qubra/base/lvutils.h"
 #include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/eigenschaftendialog.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/fqubrang.h"
@@ -98,6 +99,14 @@ class Tgedit : public platform::gdi::WindowSurface,
   void pmBereichsgrenzenClick();
   void StempelnEinstellen();
   void BeziehungenZeigen();
+  // "&Verbinden": the properties dialog of the current element (kinds below 28) in mode 1 to 5,
+  // with the backup of the properties command; OK also updates the menus.
+  void Verbinden(std::uint8_t modus);
+  void VerbindenFixiert() { Verbinden(TEigenschaftendialog::ModusFixiert); }
+  void VerbindenRelativ() { Verbinden(TEigenschaftendialog::ModusRelativ); }
+  void VerbindenAbsolut() { Verbinden(TEigenschaftendialog::ModusAbsolut); }
+  void VerbindenKonstanteForm() { Verbinden(TEigenschaftendialog::ModusKonstanteForm); }
+  void VerbindenNachlaeufer() { Verbinden(TEigenschaftendialog::ModusNachlaeufer); }
   // The popup menu `popelemente`, built on first use, and its state for the selection.
   QMenu* popelemente();
   void popelementePopup();

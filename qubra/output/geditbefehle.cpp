@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QMenu>
 
+#include <functional>
 #include <memory>
 
 #include "platform/gdi/devicecontext.h"
@@ -133,9 +134,9 @@ void SicherungEinsetzen(TGeditMaus& fenster, TAnimationselement* e,
 
 }  // namespace
 
-void pmEigenschaftenClick(TGeditMaus& fenster) {
+bool MitSicherung(TGeditMaus& fenster, const std::function<bool(TAnimationselement&)>& zeigen) {
   TAnimationselement* e = fenster.AktuellesElement;
-  if (!e) return;
+  if (!e) return false;
   std::unique_ptr<TAnimationselement> sicherung;
   if (e->Typ < 28) {
     sicherung = ElementKlonen(*e);
@@ -144,11 +145,17 @@ void pmEigenschaftenClick(TGeditMaus& fenster) {
       sicherung->Name = e->Name;
     }
   }
-  if (e->EigenschaftenZeigen()) {
+  const bool ok = zeigen(*e);
+  if (ok)
     sicherung.reset();
-  } else if (sicherung) {
+  else if (sicherung)
     SicherungEinsetzen(fenster, e, std::move(sicherung));
-  }
+  return ok;
+}
+
+void pmEigenschaftenClick(TGeditMaus& fenster) {
+  if (!fenster.AktuellesElement) return;
+  MitSicherung(fenster, [](TAnimationselement& e) { return e.EigenschaftenZeigen(); });
   fenster.Ablauf().NeuZeichnen();
   fenster.Umgebung().UebersichtAktualisieren();
 }
@@ -284,6 +291,11 @@ void GeditbefehleAnbinden(THauptfenster& form) {
   verbinden("mStempeln", &Tgedit::StempelnEinstellen);
   verbinden("mstempeln_runtime", &Tgedit::StempelnEinstellen);
   verbinden("mBeziehungenzeigen2", &Tgedit::BeziehungenZeigen);
+  verbinden("mVerbindenFixiert", &Tgedit::VerbindenFixiert);
+  verbinden("mVerbindenRelativ", &Tgedit::VerbindenRelativ);
+  verbinden("mVerbindenAbsolut", &Tgedit::VerbindenAbsolut);
+  verbinden("mVerbindenKonstanteForm", &Tgedit::VerbindenKonstanteForm);
+  verbinden("mVerbindenNachlaeufer", &Tgedit::VerbindenNachlaeufer);
 }
 
 // ---- The window's part ----
@@ -294,6 +306,16 @@ void Tgedit::pmBereichsgrenzenClick() { mbereichsgrenzenClick(haupt_); }
 void Tgedit::StempelnEinstellen() { qubra::StempelnEinstellen(maus_); }
 void Tgedit::BeziehungenZeigen() { qubra::BeziehungenZeigen(maus_); }
 void Tgedit::Doppelklick() { qubra::Doppelklick(maus_); }
+
+void Tgedit::Verbinden(std::uint8_t modus) {
+  TAnimationselement* e = maus_.AktuellesElement;
+  if (!e || e->Typ >= 28) return;
+  const bool ok = MitSicherung(maus_, [modus](TAnimationselement& x) {
+    return x.EigenschaftendialogAusfuehren(modus) == TEigenschaftendialog::ErgebnisOK;
+  });
+  ablauf_.NeuZeichnen();
+  if (ok) AusgabeMenueAktualisieren(false);
+}
 
 QMenu* Tgedit::popelemente() {
   if (auto* m = findChild<QMenu*>(QStringLiteral("popelemente"), Qt::FindDirectChildrenOnly))

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ void StiftUebernehmen(TGeditMaus& fenster);
 // puts the backup in the element's place with its name, group and picked points, and every
 // reference to that place stays. Instruments keep what their dialogs changed.
 void pmEigenschaftenClick(TGeditMaus& fenster);
+// The backup around a properties dialog of `AktuellesElement`, shared by the openers: `zeigen`
+// runs the dialog and says whether it ended with OK; otherwise the backup is put back as above.
+// False without a current element.
+bool MitSicherung(TGeditMaus& fenster, const std::function<bool(TAnimationselement&)>& zeigen);
 // The double click: in development and edit mode with no pick pending, the properties of the
 // current element (every other one deselected) or, on empty space, the window options.
 void Doppelklick(TGeditMaus& fenster);
@@ -93,7 +98,8 @@ void StempelnEinstellen(TGeditMaus& fenster);
 // zero-point lines.
 void BeziehungenZeigen(TGeditMaus& fenster);
 
-// Connects "&Stempeln..." and "Beziehungen &zeigen" of the main menu to the active output window.
+// Connects "&Stempeln...", "Beziehungen &zeigen" and the five "&Verbinden" items of the main menu
+// to the active output window.
 void GeditbefehleAnbinden(THauptfenster& form);
 
 }  // namespace qubra

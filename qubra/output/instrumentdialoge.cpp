@@ -19,10 +19,11 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/ui/placement.h"
 #include "platform/ui/textedits.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/elements/elementfenster.h"
+#include "qubra/elements/elementnamen.h"
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/punktverbindung.h"
@@ -127,38 +128,19 @@ void TInstrumentdialog::Abschliessen() { layout()->setSizeConstraint(QLayout::Se
 int TInstrumentdialog::ShowModal() { return exec(); }
 
 bool TInstrumentdialog::NameGueltig() const {
-  const std::string name = S(ename->text());
-  if (name.empty()) return false;
-  const TVerweisliste* fensterliste = Elementhauptfenster.Ausgabefenster;
-  if (!fensterliste) return true;
-  for (int i = 0; i < fensterliste->Anzahl(); ++i) {
-    auto* fenster = dynamic_cast<TElementfenster*>(fensterliste->Element(i));
-    if (!fenster) continue;
-    const TObjektliste& elemente = fenster->Elemente();
-    for (int j = 0; j < elemente.Anzahl(); ++j) {
-      const auto* e = elemente.ElementAls<TAnimationselement>(j);
-      if (e && e != Element && e->Name == name) return false;
-    }
-  }
-  return true;
+  return ElementnameGueltig(S(ename->text()), Element);
 }
 
 void TInstrumentdialog::enameChange() {
   const bool gueltig = NameGueltig();
-  QPalette p = lname->palette();
-  p.setColor(QPalette::WindowText,
-             gueltig ? palette().color(QPalette::WindowText) : QColor(Qt::red));
-  lname->setPalette(p);
+  BeschriftungRot(lname, !gueltig);
   bok->setEnabled(gueltig);
 }
 
 void TInstrumentdialog::showEvent(QShowEvent* ereignis) {
   QDialog::showEvent(ereignis);
   if (!Platziert) {
-    if (const QWidget* h = Hauptfenster()) {
-      const QRect g = h->geometry();
-      move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 2);
-    }
+    if (const QWidget* h = Hauptfenster()) platform::ui::centerOver(*this, *h);
     Platziert = true;
   }
   enameChange();

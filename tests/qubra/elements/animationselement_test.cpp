@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "qubra/elements/eigenschaftendialog.h"
@@ -676,6 +677,49 @@ TEST_F(Animationselement, AbgebrocheneAuswahl) {
   ASSERT_EQ(dialog.gezeigt.size(), 2u);
   EXPECT_EQ(dialog.gezeigt[1].modus, 6);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A picked element that the dialog's list lacks would be bound in place of another one: such a
+// pick counts as cancelled.
+TEST_F(Animationselement, AuswahlAusserhalbDerListeGiltAlsAbgebrochen) {
+  struct Fall {
+    std::uint8_t modus, typ;
+    bool genommen;
+  };
+  const Fall faelle[] = {
+      {amNachlaeuferziel, etRechteck, true},        {amNachlaeuferziel, etSchieber, false},
+      {amNachlaeuferziel, etGraphenfenster, false}, {amRelativerNullpunkt, etGraphenfenster, true},
+      {amRelativerNullpunkt, etBalken, false},      {amSkalabezug, etBenutzerBitmap, true},
+      {amSkalabezug, etGrossanzeige, false},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(std::to_string(fall.modus) + " " + std::to_string(fall.typ));
+    Testfenster f;
+    auto* a = f.Neu(etLinie, "Linie 1");
+    auto* b = f.Neu(fall.typ, "B");
+    f.aktuell = a;
+    Skriptdialog d;
+    d.schritte.push_back([&] {
+      auswahlmodus = fall.modus;
+      Spaeter([&] {
+        f.aktuell = b;
+        b->Ausgewaehlt = 1;
+        b->P1Gewaehlt = 1;
+      });
+      return TEigenschaftendialog::ErgebnisWaehlen;
+    });
+    d.schritte.push_back([&] {
+      EXPECT_EQ(auswahlmodus, fall.genommen ? fall.modus : amAbgebrochen);
+      EXPECT_EQ(a->Ausgewaehlt, fall.genommen ? 0 : 1);
+      EXPECT_EQ(b->Ausgewaehlt, 0);
+      EXPECT_EQ(f.aktuell, a);
+      return TEigenschaftendialog::ErgebnisOK;
+    });
+    eigenschaftenform = &d;
+    EXPECT_TRUE(a->EigenschaftenZeigen());
+    ASSERT_EQ(d.gezeigt.size(), 2u);
+    EXPECT_EQ(d.gezeigt[1].auswahlelement, fall.genommen ? 1 : 0);
+  }
 }
 
 // Results in the order the dialog gives them; picks are cancelled at once.

@@ -79,9 +79,11 @@ TEST_F(Instrumentdialoge, NurBeimErstenMalZentriert) {
   Tdlg_schieberart& d = dlg_schieberart(utTaster);
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Taster-Eigenschaften"));
   d.show();
-  const QRect h = form->geometry();
-  EXPECT_EQ(d.pos(), QPoint(h.left() + (h.width() - d.width()) / 2,
-                            h.top() + (h.height() - d.height()) / 2));
+  // Outer frames over outer frames.
+  const QRect h = form->frameGeometry();
+  const QRect r = d.frameGeometry();
+  EXPECT_EQ(r.topLeft(), QPoint(h.left() + (h.width() - r.width()) / 2,
+                                h.top() + (h.height() - r.height()) / 2));
   EXPECT_TRUE(d.Platziert);
   d.move(7, 9);
   d.hide();

@@ -10,6 +10,7 @@
 #include "qubra/base/nachrichten.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/zeilennormierer.h"
+#include "qubra/devices/cassymessung.h"
 #include "qubra/devices/mousemeasure.h"
 #include "qubra/devices/qubmessx.h"
 
@@ -43,8 +44,8 @@ std::string Getrimmt(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
-// The comment-free lines of the core program in which the keyword's first occurrence stands at
-// the start or right after a blank: the text after the keyword, in the line's own spelling.
+}  // namespace
+
 std::vector<std::string> Fundstellen(std::string_view schluessel) {
   std::vector<std::string> r;
   for (const std::string& roh : KernprogrammText()) {
@@ -57,6 +58,8 @@ std::vector<std::string> Fundstellen(std::string_view schluessel) {
   return r;
 }
 
+namespace {
+
 // The text between `auf` and the next `zu` from `ab` on; `ende` gets the position after it.
 // Empty when either is missing.
 std::string Zwischen(const std::string& s, std::size_t ab, char auf, char zu, std::size_t& ende) {
@@ -68,6 +71,8 @@ std::string Zwischen(const std::string& s, std::size_t ab, char auf, char zu, st
   ende = b + 1;
   return s.substr(a + 1, b - a - 1);
 }
+
+}  // namespace
 
 void Antworten(msg::UINT nachricht, msg::WPARAM w, msg::LPARAM l) {
   if (KernFenster == 0) return;
@@ -90,6 +95,8 @@ void FehlerImAblauf(const std::string& text) {
   KernFenster = 0;
   if (Messumgebung.ProgrammeditorOeffnen) Messumgebung.ProgrammeditorOeffnen();
 }
+
+namespace {
 
 template <class Satz>
 void Auswaehlen(Satz& s, int ablage) {
@@ -156,19 +163,20 @@ class TGeraetedienste final : public TMessdienste {
   void MausIntervallSetzen(int port, int intervall) override {
     qubra::MausIntervallSetzen(port, intervall);
   }
-  // Until the CASSY-S services exist a requested value goes back as 0.
-  void CassyAblageVorbereiten(int) override {}
-  void CassyMessungDurchfuehren(int) override {}
-  void CassyMesswertSenden(int) override {
-    const Real48 null;
-    Antworten(wm_kern_GetCassyValue_Receive, null.wParam(),
-              static_cast<msg::LPARAM>(null.lParam()));
+  void CassyAblageVorbereiten(int ablage) override { qubra::CassyAblageVorbereiten(ablage); }
+  void CassyMessungDurchfuehren(int kanaele) override { qubra::CassyMessungDurchfuehren(kanaele); }
+  void CassyMesswertSenden(int kanal) override { qubra::CassyMesswertSenden(kanal); }
+  void CassyMessbereichSetzen(int code, int kanal) override {
+    qubra::CassyMessbereichSetzen(code, kanal);
   }
-  void CassyMessbereichSetzen(int, int) override {}
-  void CassyIntervallSetzen(int, int) override {}
-  void CassyReproduktionSetzen(bool) override {}
-  void CassyMessungsanzahlSetzen(int) override {}
-  void CassyTriggerSetzen(int, double) override {}
+  void CassyIntervallSetzen(int modus, int intervall) override {
+    qubra::CassyIntervallSetzen(modus, intervall);
+  }
+  void CassyReproduktionSetzen(bool an) override { qubra::CassyReproduktionSetzen(an); }
+  void CassyMessungsanzahlSetzen(int anzahl) override { qubra::CassyMessungsanzahlSetzen(anzahl); }
+  void CassyTriggerSetzen(int richtung, double pegel) override {
+    qubra::CassyTriggerSetzen(richtung, pegel);
+  }
 };
 
 }  // namespace
@@ -246,11 +254,10 @@ bool SerielleMaeuseSuchen(int modus) {
 // ---- Entry points ----
 
 bool MessgeraeteVorbereiten(int modus) {
-  if (Messumgebung.CassyLaufeinstellungenZuruecksetzen)
-    Messumgebung.CassyLaufeinstellungenZuruecksetzen();
+  CassyLaufeinstellungenZuruecksetzen();
   const bool gut = ComGeraeteSuchen(modus) && SerielleMaeuseSuchen(modus) &&
                    (!Messumgebung.ImportScan || Messumgebung.ImportScan(modus)) &&
-                   (!Messumgebung.CassyScan || Messumgebung.CassyScan(modus));
+                   CassyVorbereiten(modus);
   if (!gut) MessgeraeteSchliessen();
   return gut;
 }
@@ -261,7 +268,7 @@ void MessgeraeteSchliessen() {
   } catch (...) {
   }
   MaeuseFreigeben();
-  if (Messumgebung.CassyFreigeben) Messumgebung.CassyFreigeben();
+  CassySchliessen();
 }
 
 void SerielleAblagenZuruecksetzen() {

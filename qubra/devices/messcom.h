@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/messages/types.h"
 #include "platform/text/real48.h"
@@ -77,11 +79,6 @@ struct TMessumgebung {
   // Seam of the imported data files: finds the import file the core program names (own
   // messages); false refuses the start.
   std::function<bool(int modus)> ImportScan;
-  // Seam of CASSY-S: run settings back to their start values, the scan for the interface, and
-  // freeing its link at the end of a run.
-  std::function<void()> CassyLaufeinstellungenZuruecksetzen;
-  std::function<bool(int modus)> CassyScan;
-  std::function<void()> CassyFreigeben;
   // Seam of the serial measured-data files: writes the COM and mouse stores to the file without
   // asking.
   std::function<void(const std::string& datei)> SerielleMessdatenSchreiben;
@@ -106,6 +103,18 @@ void ComAblageVorbereiten(int port, int ablage);
 void MausAblageVorbereiten(int port, int ablage);
 void MausMesswertSenden(int port);
 void MausIntervallSetzen(int port, int intervall);
+
+// ---- Shared by the device services ----
+// The comment-free lines of the core program in which the keyword's first occurrence (upper
+// case) stands at the start or right after a blank: the text after it, as the line spells it.
+std::vector<std::string> Fundstellen(std::string_view schluessel);
+// A reply to the core program's window; nothing without one.
+void Antworten(platform::messages::UINT nachricht, platform::messages::WPARAM w,
+               platform::messages::LPARAM l);
+// The error box of a refused start (the editor opens), and of a run (Stop, no further replies,
+// the editor opens).
+void FehlerBeiVorbereitung(const std::string& text);
+void FehlerImAblauf(const std::string& text);
 
 // The services as the main window's handlers reach them.
 TMessdienste& Geraetedienste();

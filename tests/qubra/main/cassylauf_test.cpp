@@ -86,7 +86,9 @@ class Cassylauf : public qubtest::Lauffixture {
     CassyUeberUSB = true;
     sim_.reset();
   }
+  // A new program: the next start compiles it (as after an edit).
   void projekt(const Zeilen& programm, const std::vector<std::string>& variablen) {
+    Ablaufmodus = 255;
     coreprogram::zeilenSchreiben(PfadTempPkp, programm);
     coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
     coreprogram::zeilenSchreiben(PfadTempDwk, qubtest::dwkMit(variablen));
@@ -223,13 +225,13 @@ TEST_F(Cassylauf, CountingModesGiveTheCountsSinceTheLastReading) {
     WerteDateiLeeren();
     simulator({"--module", "1:1"});
     projekt({"CASSY_S", f.befehl, "for i = 1 to 3 do", "begin", "  Mes_P (2)", "  a = Mes_WP (1)",
-             "  b = Mes_WP (2)", "  Ausgabe(a, b)", "end"},
-            {"a", "b"});
+             "  b = Mes_WP (2)", "  Ausgabe(i, a, b)", "end"},
+            {"i", "a", "b"});
     form_->mstart_originalClick();
     ASSERT_TRUE(endeAbwarten(++laeufe_)) << kernlog() << lesen(PfadTErr);
     EXPECT_TRUE(ui::Script::boxes().empty()) << boxtexte()[0];
-    EXPECT_EQ(spalte(2, 1), f.a);
-    EXPECT_EQ(spalte(2, 2), f.b);
+    EXPECT_EQ(spalte(3, 2), f.a);
+    EXPECT_EQ(spalte(3, 3), f.b);
     EXPECT_EQ(CassyAblagen[1].Zaehlwerte[1].Anzahl, 3);
   }
 }

@@ -32,20 +32,22 @@ namespace ui = platform::ui;
 using testhilfen::CassySim;
 using testhilfen::TSimuhr;
 
-const bool kCassyEinstellungenZurueck = qubtest::beforeEachCase([] {
-  resetProgramState();
-  Programmverzeichnis = qubtest::makeTempDir("prog");
-  Tempverzeichnis = qubtest::makeTempDir("QUBTemp");
-  PfadeSetzen();
-  ui::Script::activate();
-  ui::Script::clear();
-});
-
 class CassySEinstellungenForm : public ::testing::Test {
  protected:
+  void SetUp() override {
+    resetProgramState();
+    // The settings file lies in a program folder of the case's own.
+    Programmverzeichnis = qubtest::makeTempDir("prog");
+    ui::Script::activate();
+    ui::Script::clear();
+  }
   void TearDown() override {
     resetCassymessung();
     unsetenv("QUBRA_COM3");
+    ui::Script::clear();
+    ui::Script::deactivate();
+    // The other suites of this program look for the driver library beside it.
+    resetProgramState();
   }
   // The simulator on COM3; the test's links wait on its clock.
   CassySim& simulator(const std::vector<std::string>& args) {

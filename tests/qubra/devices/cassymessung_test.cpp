@@ -35,16 +35,12 @@ struct CassyProtokoll {
 };
 CassyProtokoll* cassyProtokoll = nullptr;
 
-const bool kCassymessungZurueck = qubtest::beforeEachCase([] {
-  resetProgramState();
-  Programmverzeichnis = qubtest::makeTempDir("prog");
-  Tempverzeichnis = qubtest::makeTempDir("QUBTemp");
-  PfadeSetzen();
-});
-
 class Cassymessung : public ::testing::Test {
  protected:
   void SetUp() override {
+    resetProgramState();
+    Tempverzeichnis = qubtest::makeTempDir("QUBTemp");
+    PfadeSetzen();
     cassyProtokoll = &p_;
     Messumgebung.Fehlermeldung = [](const std::string& t) {
       cassyProtokoll->meldungen.push_back(t);
@@ -67,6 +63,8 @@ class Cassymessung : public ::testing::Test {
     resetMesscom();
     unsetenv("QUBRA_COM1");
     cassyProtokoll = nullptr;
+    // The other suites of this program look for the driver library beside it.
+    resetProgramState();
   }
 
   // The simulator on COM1; the links made meanwhile wait on its clock.

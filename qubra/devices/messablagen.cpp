@@ -11,12 +11,12 @@ void ImportUndCassyAblagenZuruecksetzen() {
     s.Auswahl = 0;
     for (auto& a : s.Ablagen) a.Leeren();
   }
-  for (TCassyAblagen& c : CassyAblagen) {
-    c.Auswahl = 0;
-    for (auto& a : c.Messwerte) a.Leeren();
-    for (auto& a : c.Zaehlwerte) a.Leeren();
-  }
+  CassyZuruecksetzen();
   ImportSpalten = 0;
+}
+
+void CassyZuruecksetzen() {
+  for (TCassyAblagen& c : CassyAblagen) c = TCassyAblagen{};
 }
 
 }  // namespace qubra

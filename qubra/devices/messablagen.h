@@ -26,11 +26,19 @@ struct TImportAblagen {
   std::array<TAblage<platform::Real48>, 9> Ablagen;
 };
 
-// One CASSY-S position (index 1..8; 0 unused): measurement and counter stores 1..8.
+// One CASSY-S position (index 1..8; 0 unused): measurement and counter stores 1..8, and the
+// position's settings in a run (not stored). Arrays over the inputs: [0] A, [1] B.
 struct TCassyAblagen {
   std::array<TAblage<TCassywert>, 9> Messwerte;
   std::array<TAblage<TCassywert>, 9> Zaehlwerte;
+  std::array<std::uint8_t, 2> ZaehlerGestartet{};     // counter started in this project
+  std::array<std::int32_t, 2> LetzterZaehlerstand{};  // counter reading taken last
+  std::array<std::int64_t, 2> LetzteZeit{};           // ms of that reading (monotonic)
+  std::int32_t Intervall = 0;                         // 10 µs units, 0: none
+  std::array<std::int32_t, 2> Messbereichscode{113, 113};
+  std::int32_t Modus = 110;  // 110 voltmeter, 120 ammeter, 140 counting, 160 up/down
   std::uint8_t Auswahl = 0;
+  std::uint8_t Angeschlossen = 0;  // a Sensor-CASSY answered here (replay: every position)
 };
 
 extern std::array<TImportAblagen, kImportspaltenMax + 1> ImportAblagen;
@@ -40,5 +48,7 @@ extern std::int32_t ImportSpalten;
 
 // Empties the import and CASSY-S stores (part of MessgeraeteZuruecksetzen).
 void ImportUndCassyAblagenZuruecksetzen();
+// Every CASSY-S position back to its start: no connection, no store selected, stores emptied.
+void CassyZuruecksetzen();
 
 }  // namespace qubra

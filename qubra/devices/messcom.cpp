@@ -10,6 +10,7 @@
 #include "qubra/base/nachrichten.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/zeilennormierer.h"
+#include "qubra/devices/cassymessung.h"
 #include "qubra/devices/messimport.h"
 #include "qubra/devices/mousemeasure.h"
 #include "qubra/devices/qubmessx.h"
@@ -158,19 +159,20 @@ class TGeraetedienste final : public TMessdienste {
   void MausIntervallSetzen(int port, int intervall) override {
     qubra::MausIntervallSetzen(port, intervall);
   }
-  // Until the CASSY-S services exist a requested value goes back as 0.
-  void CassyAblageVorbereiten(int) override {}
-  void CassyMessungDurchfuehren(int) override {}
-  void CassyMesswertSenden(int) override {
-    const Real48 null;
-    Antworten(wm_kern_GetCassyValue_Receive, null.wParam(),
-              static_cast<msg::LPARAM>(null.lParam()));
+  void CassyAblageVorbereiten(int ablage) override { qubra::CassyAblageVorbereiten(ablage); }
+  void CassyMessungDurchfuehren(int kanaele) override { qubra::CassyMessungDurchfuehren(kanaele); }
+  void CassyMesswertSenden(int kanal) override { qubra::CassyMesswertSenden(kanal); }
+  void CassyMessbereichSetzen(int code, int kanal) override {
+    qubra::CassyMessbereichSetzen(code, kanal);
   }
-  void CassyMessbereichSetzen(int, int) override {}
-  void CassyIntervallSetzen(int, int) override {}
-  void CassyReproduktionSetzen(bool) override {}
-  void CassyMessungsanzahlSetzen(int) override {}
-  void CassyTriggerSetzen(int, double) override {}
+  void CassyIntervallSetzen(int modus, int intervall) override {
+    qubra::CassyIntervallSetzen(modus, intervall);
+  }
+  void CassyReproduktionSetzen(bool an) override { qubra::CassyReproduktionSetzen(an); }
+  void CassyMessungsanzahlSetzen(int anzahl) override { qubra::CassyMessungsanzahlSetzen(anzahl); }
+  void CassyTriggerSetzen(int richtung, double pegel) override {
+    qubra::CassyTriggerSetzen(richtung, pegel);
+  }
 };
 
 }  // namespace
@@ -248,10 +250,9 @@ bool SerielleMaeuseSuchen(int modus) {
 // ---- Entry points ----
 
 bool MessgeraeteVorbereiten(int modus) {
-  if (Messumgebung.CassyLaufeinstellungenZuruecksetzen)
-    Messumgebung.CassyLaufeinstellungenZuruecksetzen();
+  CassyLaufeinstellungenZuruecksetzen();
   const bool gut = ComGeraeteSuchen(modus) && SerielleMaeuseSuchen(modus) && ImportScan(modus) &&
-                   (!Messumgebung.CassyScan || Messumgebung.CassyScan(modus));
+                   CassyVorbereiten(modus);
   if (!gut) MessgeraeteSchliessen();
   return gut;
 }
@@ -262,7 +263,7 @@ void MessgeraeteSchliessen() {
   } catch (...) {
   }
   MaeuseFreigeben();
-  if (Messumgebung.CassyFreigeben) Messumgebung.CassyFreigeben();
+  CassySchliessen();
 }
 
 void SerielleAblagenZuruecksetzen() {

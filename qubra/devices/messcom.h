@@ -80,11 +80,6 @@ struct TMessumgebung {
   std::function<std::string()> Projektpfad;
   // A question with OK and Cancel (information box); true on OK. Empty: OK.
   std::function<bool(const std::string& text)> Rueckfrage;
-  // Seam of CASSY-S: run settings back to their start values, the scan for the interface, and
-  // freeing its link at the end of a run.
-  std::function<void()> CassyLaufeinstellungenZuruecksetzen;
-  std::function<bool(int modus)> CassyScan;
-  std::function<void()> CassyFreigeben;
   // Seam of the serial measured-data files: writes the COM and mouse stores to the file without
   // asking.
   std::function<void(const std::string& datei)> SerielleMessdatenSchreiben;

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "qubra/base/qubglob.h"
+#include "qubra/devices/cassyeinstellungen.h"
 #include "qubra/devices/qubraeingebegeraet.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
@@ -105,6 +106,13 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
   verbinden("mSerielleGeraetedefinieren", [](Tqubraform& f) {
     TQubraEingebegeraetForm liste(&f);
     liste.exec();
+  });
+  // One dialog for the window's life: it is centred only the first time.
+  verbinden("mCASSYSEinstellungen", [](Tqubraform& f) {
+    auto* einstellungen = dynamic_cast<TCassySEinstellungenForm*>(
+        f.findChild<QDialog*>("CassySEinstellungenForm", Qt::FindDirectChildrenOnly));
+    if (!einstellungen) einstellungen = new TCassySEinstellungenForm(&f);
+    einstellungen->exec();
   });
 }
 

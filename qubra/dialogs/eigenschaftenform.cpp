@@ -20,6 +20,7 @@
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/verbindungslisten.h"
+#include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/elementnamen.h"
@@ -578,6 +579,10 @@ Teigenschaftenform& EigenschaftenformAnlegen(THauptfenster& form,
   return *d;
 }
 
-void DialogeAnbinden(THauptfenster& form) { EigenschaftenformAnlegen(form, {}); }
+void DialogeAnbinden(THauptfenster& form) {
+  TEigenschaftenteile teile;
+  VerbindungsseitenEintragen(teile);
+  EigenschaftenformAnlegen(form, teile);
+}
 
 }  // namespace qubra

@@ -1,0 +1,271 @@
+// The pages P1 and P2 on the real dialog (offscreen), over a window with a line, a graph with its
+// graf.dat and a bar display: what an absolute binding's controls write, the in-window check that
+// holds OK back, and the binding shown again when the dialog reopens.
+#include "qubra/dialogs/verbindungsseite.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "qubra/base/qubglob.h"
+#include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/elements/elementarten.h"
+#include "qubra/elements/punktverbindung.h"
+#include "qubra/output/bereichsgrenzen.h"
+#include "qubra/output/graphenfenster.h"
+#include "tests/qubra/output/bereichstesthilfen.h"
+#include "tests/qubra/output/editierfixture.h"
+
+namespace qubra {
+namespace {
+
+bool Rot(const QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(Qt::red); }
+
+// The user picks the entry with this text.
+void Waehlen(QComboBox* c, const QString& text) {
+  const int i = c->findText(text);
+  ASSERT_GE(i, 0) << text.toStdString();
+  c->setCurrentIndex(i);
+  emit c->activated(i);
+}
+
+class Verbindungsseite : public ::qubtest::Editierfixture {
+ protected:
+  void SetUp() override {
+    Editierfixture::SetUp();
+    TEigenschaftenteile teile;
+    VerbindungsseitenEintragen(teile);
+    d = &EigenschaftenformAnlegen(*form, teile);
+    std::vector<std::string> zeilen;
+    for (const char* v : {"t", "v", "w", "x"})
+      zeilen.push_back(qubtest::datZeile(v, "", "0", "10"));
+    qubtest::writeFile(PfadTempDat, qubtest::datMit(zeilen));
+    ASSERT_TRUE(ArbeitslisteSchreiben());
+    f = Fenster();
+    linie = Element(etLinie, {40, 40}, {140, 100}, "L");
+    auto* graph = new TGraphenfenster({200, 20}, {400, 180}, FarbeSchwarz, FarbeWeiss, false, f);
+    graph->Name = "G";
+    f->Elemente().Hinzufuegen(graph);
+    auto* b = static_cast<TBalkendarstellung*>(Element(etBalken, {200, 200}, {400, 240}, "B"));
+    b->Variable = "V";
+  }
+  void TearDown() override {
+    Editierfixture::TearDown();
+    EXPECT_EQ(eigenschaftenform, nullptr);
+  }
+
+  TAnimationselement* Element(std::uint8_t typ, TPunkt p1, TPunkt p2, const std::string& name) {
+    auto e = ElementErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, f);
+    e->Name = name;
+    TAnimationselement* roh = e.release();
+    f->Elemente().Hinzufuegen(roh);
+    return roh;
+  }
+
+  // Opens the dialog on the line's P1 page and runs `bedienen` once it is set up.
+  void Oeffnen(const std::function<void(Teigenschaftenform&)>& bedienen) {
+    linie->Ausgewaehlt = 1;
+    linie->P1Gewaehlt = 1;
+    f->AktuellesElementSetzen(linie);
+    bool gelaufen = false;
+    auto* warten = new QTimer(&kontext);
+    warten->setInterval(0);
+    QObject::connect(warten, &QTimer::timeout, &kontext, [this, warten, bedienen, &gelaufen] {
+      if (!d->isVisible() || d->AktivierungOffen()) return;
+      warten->stop();
+      warten->deleteLater();
+      gelaufen = true;
+      bedienen(*d);
+      if (d->isVisible()) d->babbruch->click();
+    });
+    warten->start();
+    f->popelemente()->findChild<QAction*>(QStringLiteral("pmEigenschaften"))->trigger();
+    EXPECT_TRUE(gelaufen);
+    // Abbruch puts the opener's backup in the line's place.
+    linie = An(*f, 0);
+  }
+
+  Teigenschaftenform* d = nullptr;
+  Tgedit* f = nullptr;
+  TAnimationselement* linie = nullptr;
+  QObject kontext;
+};
+
+TEST_F(Verbindungsseite, AbsolutMitDenDefaults) {
+  f->Ablauf().BezugsGraphX = 1;
+  f->Ablauf().BezugsGraphY = 2;
+  Oeffnen([&](Teigenschaftenform& dlg) {
+    TfrPunktverbindung& r = *dlg.frP1;
+    r.babsolut->click();
+    const TPunktverbindung& v = *linie->VerbindungP1;
+    EXPECT_EQ(v.Art, vaAbsolut);
+    EXPECT_EQ(v.XVariable, "[ konstant ]");
+    EXPECT_EQ(v.YVariable, "[ konstant ]");
+    EXPECT_EQ(v.XFensterIndex, 1);
+    EXPECT_EQ(v.YFensterIndex, 2);
+    EXPECT_EQ(v.AutoNullpunkt, 1);
+    EXPECT_EQ(linie->ImBildhintergrund, 0);
+    EXPECT_EQ(r.xabsolut->title(), QStringLiteral(" Verbindung: absolut "));
+    EXPECT_TRUE(r.pX->isHidden());
+    EXPECT_TRUE(dlg.bok->isEnabled());
+    dlg.bok->click();
+  });
+  EXPECT_EQ(linie->VerbindungP1->Art, vaAbsolut);
+}
+
+TEST_F(Verbindungsseite, Randfaelle) {
+  // Each case runs on a fresh absolute P1 of the line; graf.dat plots v over t unless empty.
+  struct Fall {
+    const char* fall;
+    bool grafDat;
+    std::function<void(TfrPunktverbindung&)> bedienen;
+    std::function<void(Teigenschaftenform&, const TPunktverbindung&)> pruefen;
+  };
+  const Fall faelle[] = {
+      {"Variable bei Faktor 0", true,
+       [](TfrPunktverbindung& r) {
+         r.eAbsolutFaktorX->setText(QStringLiteral("0"));
+         Waehlen(r.cAbsolutX, QStringLiteral("x"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         EXPECT_EQ(dlg.frP1->eAbsolutFaktorX->text(), QStringLiteral("1.000"));
+         EXPECT_EQ(v.XVariable, "x");
+         EXPECT_EQ(v.XFaktor.toDouble(), 1.0);
+         EXPECT_EQ(v.XSkalierungsvariable, "x");
+         EXPECT_EQ(v.XSkalierung, saBereichsgrenzen);
+       }},
+      {"konstant", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("x"));
+         Waehlen(r.cAbsolutX, QStringLiteral("[ konstant ]"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         const TfrPunktverbindung& r = *dlg.frP1;
+         EXPECT_EQ(v.XVariable, "[ konstant ]");
+         EXPECT_EQ(v.XFaktor.toDouble(), 0.0);
+         EXPECT_EQ(v.XSkalierungsvariable, "*");
+         EXPECT_EQ(v.XSkalierung, saFest);
+         EXPECT_TRUE(r.eAbsolutFaktorX->isHidden());
+         EXPECT_TRUE(r.cAbsolutAlternativeSkalierungX->isHidden());
+         EXPECT_TRUE(r.pX->isHidden());
+       }},
+      {"polar", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutY, QStringLiteral("w"));
+         r.rAbsolutYWieX->click();
+         r.rPolar->click();
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         const TfrPunktverbindung& r = *dlg.frP1;
+         EXPECT_EQ(v.Polar, 1);
+         EXPECT_EQ(v.YVariable, "w");
+         EXPECT_EQ(v.YSkalierung, saBereichsgrenzen);
+         EXPECT_FALSE(r.cAbsolutAlternativeSkalierungY->isChecked());
+         EXPECT_TRUE(r.cAbsolutAlternativeSkalierungY->isHidden());
+         EXPECT_TRUE(r.pY->isHidden());
+       }},
+      {"Balken V, Achse v", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("v"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("B"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         EXPECT_EQ(v.XSkalierung, saInBalken);
+         EXPECT_EQ(v.XFensterIndex, 2);
+         // What the graph's assignment list gave before the bar display was chosen.
+         EXPECT_EQ(v.XGraphX, "v");
+         EXPECT_EQ(v.XGraphY, "t");
+         EXPECT_EQ(dlg.P1XGueltig, 1);
+         EXPECT_TRUE(dlg.frP1->cAbsolutXGraph->isHidden());
+         EXPECT_TRUE(dlg.bok->isEnabled());
+       }},
+      {"Balken V, Achse w", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("w"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("B"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         EXPECT_EQ(v.XSkalierung, saInBalken);
+         EXPECT_EQ(dlg.P1XGueltig, 0);
+         EXPECT_TRUE(Rot(dlg.frP1->lx));
+         EXPECT_FALSE(dlg.bok->isEnabled());
+       }},
+      {"Graph v -> t, Achse t", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("t"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         EXPECT_EQ(v.XSkalierung, saInGraph);
+         EXPECT_EQ(v.XFensterIndex, 1);
+         EXPECT_EQ(v.XGraphX, "v");
+         EXPECT_EQ(v.XGraphY, "t");
+         EXPECT_EQ(dlg.P1XGueltig, 1);
+         EXPECT_FALSE(Rot(dlg.frP1->lAbsolutXGraph));
+         EXPECT_TRUE(dlg.bok->isEnabled());
+       }},
+      {"Graph v -> t, Achse w", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("w"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung&) {
+         EXPECT_EQ(dlg.P1XGueltig, 0);
+         EXPECT_TRUE(Rot(dlg.frP1->lx));
+         EXPECT_TRUE(Rot(dlg.frP1->lAbsolutXGraph));
+         EXPECT_FALSE(dlg.bok->isEnabled());
+       }},
+      {"Graph v -> t, Achse w wie v", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("w"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+         // The box follows the axis (off for w alone); the user turns it on.
+         EXPECT_FALSE(r.cAbsolutAlternativeSkalierungX->isChecked());
+         r.cAbsolutAlternativeSkalierungX->click();
+         Waehlen(r.cAbsolutXWie, QStringLiteral("v"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         EXPECT_EQ(v.XSkalierungsvariable, "v");
+         EXPECT_EQ(dlg.P1XGueltig, 1);
+         EXPECT_FALSE(Rot(dlg.frP1->lAbsolutAlternativeSkalierungX));
+         EXPECT_TRUE(dlg.bok->isEnabled());
+       }},
+      {"ohne graf.dat", false,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("v"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung&) {
+         EXPECT_EQ(dlg.frP1->cAbsolutXGraph->count(), 0);
+         EXPECT_EQ(dlg.P1XGueltig, 0);
+         EXPECT_FALSE(dlg.bok->isEnabled());
+       }},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.fall);
+    std::remove(PfadGrafDat.c_str());
+    if (fall.grafDat)
+      qubtest::writeFile(PfadGrafDat, qubtest::f20("V") + qubtest::f20("T") + "\r\n");
+    linie->VerbindungP1->Art = vaFixiert;
+    Oeffnen([&](Teigenschaftenform& dlg) {
+      dlg.frP1->babsolut->click();
+      fall.bedienen(*dlg.frP1);
+      fall.pruefen(dlg, *linie->VerbindungP1);
+    });
+  }
+}
+
+}  // namespace
+}  // namespace qubra

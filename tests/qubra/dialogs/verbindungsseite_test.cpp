@@ -267,5 +267,142 @@ TEST_F(Verbindungsseite, Randfaelle) {
   }
 }
 
+// The user types a text into an axis list.
+void Eintippen(QComboBox* c, const QString& text) {
+  c->lineEdit()->selectAll();
+  QTest::keyClick(c->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClicks(c->lineEdit(), text);
+}
+
+TEST_F(Verbindungsseite, Schreibregel) {
+  qubtest::writeFile(PfadGrafDat, qubtest::f20("v") + qubtest::f20("t") + "\r\n");
+  enum Knopf { Bereich, In, Wie };
+  struct Fall {
+    const char* text;
+    bool y;
+    Knopf knopf;
+    const char* in;  // the in-window list's entry for In
+    const char* variable;
+    double faktor;
+    const char* alt;
+    std::uint8_t skalierung;
+    std::int16_t fensterIndex;
+  };
+  const Fall faelle[] = {
+      {"x[2]", false, Bereich, nullptr, "x[2]", 1, "x", saBereichsgrenzen, 1},
+      {"w=3", false, Bereich, nullptr, "w=3", 1, "w", saBereichsgrenzen, 1},
+      {"v", false, In, "G", "v", 1, "v", saInGraph, 1},
+      {"v", false, In, "B", "v", 1, "v", saInBalken, 2},
+      {"x", false, Wie, nullptr, "x", 1, "x", saWieY, 1},
+      {"x", true, Wie, nullptr, "x", 1, "x", saWieX, 1},
+      {"t", true, In, "G", "t", 1, "t", saInGraph, 1},
+      {"[ konstant ]", false, In, "G", "[ konstant ]", 0, "*", saFest, 1},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(std::string(fall.text) + (fall.y ? " y" : " x"));
+    linie->VerbindungP1->Art = vaFixiert;
+    Oeffnen([&](Teigenschaftenform& dlg) {
+      TfrPunktverbindung& r = *dlg.frP1;
+      r.babsolut->click();
+      QComboBox* liste = fall.y ? r.cAbsolutY : r.cAbsolutX;
+      if (fall.text == std::string("[ konstant ]"))
+        Waehlen(liste, QString::fromUtf8(fall.text));
+      else
+        Eintippen(liste, QString::fromUtf8(fall.text));
+      if (fall.knopf == In) Waehlen(fall.y ? r.cAbsolutYIn : r.cAbsolutXIn, fall.in);
+      if (fall.knopf == Wie) (fall.y ? r.rAbsolutYWieX : r.rAbsolutXWieY)->click();
+      const TPunktverbindung& v = *linie->VerbindungP1;
+      EXPECT_EQ(fall.y ? v.YVariable : v.XVariable, fall.variable);
+      EXPECT_EQ((fall.y ? v.YFaktor : v.XFaktor).toDouble(), fall.faktor);
+      EXPECT_EQ(fall.y ? v.YSkalierungsvariable : v.XSkalierungsvariable, fall.alt);
+      EXPECT_EQ(fall.y ? v.YSkalierung : v.XSkalierung, fall.skalierung);
+      EXPECT_EQ(fall.y ? v.YFensterIndex : v.XFensterIndex, fall.fensterIndex);
+      EXPECT_EQ(fall.y ? v.YGraphX : v.XGraphX, "v");
+      EXPECT_EQ(fall.y ? v.YGraphY : v.XGraphY, "t");
+      // Every case passes its check: OK goes with the name alone.
+      EXPECT_TRUE(dlg.bok->isEnabled());
+      dlg.ename->setText(QString());
+      EXPECT_FALSE(dlg.bok->isEnabled());
+    });
+  }
+}
+
+TEST_F(Verbindungsseite, OeffnetWiederGleich) {
+  qubtest::writeFile(PfadGrafDat, qubtest::f20("v") + qubtest::f20("t") + "\r\n");
+  linie->VerbindungP1->Art = vaFixiert;
+  Oeffnen([&](Teigenschaftenform& dlg) {
+    TfrPunktverbindung& r = *dlg.frP1;
+    r.babsolut->click();
+    Waehlen(r.cAbsolutX, QStringLiteral("t"));
+    Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+    r.eAbsolutFaktorX->setText(QStringLiteral("2.5"));
+    Waehlen(r.cAbsolutY, QStringLiteral("w"));
+    r.rAbsolutYWieX->click();
+    dlg.bok->click();
+  });
+  Oeffnen([&](Teigenschaftenform& dlg) {
+    const TfrPunktverbindung& r = *dlg.frP1;
+    EXPECT_TRUE(r.babsolut->isChecked());
+    EXPECT_EQ(r.cAbsolutX->currentText(), QStringLiteral("t"));
+    EXPECT_EQ(r.eAbsolutFaktorX->text(), QStringLiteral("2.500"));
+    EXPECT_TRUE(r.rAbsolutXIn->isChecked());
+    EXPECT_EQ(r.cAbsolutXIn->currentText(), QStringLiteral("G"));
+    EXPECT_EQ(r.cAbsolutXGraph->currentText(), QStringLiteral("v -> t"));
+    EXPECT_FALSE(r.cAbsolutAlternativeSkalierungX->isChecked());
+    EXPECT_EQ(r.cAbsolutY->currentText(), QStringLiteral("w"));
+    EXPECT_TRUE(r.rAbsolutYWieX->isChecked());
+    EXPECT_TRUE(r.rKartesisch->isChecked());
+    EXPECT_EQ(dlg.P1XGueltig, 1);
+    EXPECT_TRUE(dlg.bok->isEnabled());
+  });
+  // A changed graf.dat no longer plots t: the reopened dialog holds OK back at once.
+  qubtest::writeFile(PfadGrafDat, qubtest::f20("v") + qubtest::f20("w") + "\r\n");
+  Oeffnen([&](Teigenschaftenform& dlg) {
+    EXPECT_EQ(dlg.P1XGueltig, 0);
+    EXPECT_TRUE(Rot(dlg.frP1->lx));
+    EXPECT_FALSE(dlg.bok->isEnabled());
+  });
+}
+
+TEST_F(Verbindungsseite, GespeicherteBindungOhneTreffer) {
+  qubtest::writeFile(PfadGrafDat,
+                     "kurz\r\n" + qubtest::f20("v") + qubtest::f20("t") + "zu lang\r\n");
+  struct Fall {
+    const char* fall;
+    std::function<void(TPunktverbindung&)> setzen;
+    int xEintrag;  // the axis list's entry
+    int inEintrag;
+  };
+  const Fall faelle[] = {
+      {"Skalierung 9", [](TPunktverbindung& v) { v.XSkalierung = 9; }, 0, 0},
+      {"Fensterindex jenseits", [](TPunktverbindung& v) { v.XFensterIndex = 500; }, 0, 0},
+      {"Fensterindex negativ", [](TPunktverbindung& v) { v.XFensterIndex = -7; }, 0, 0},
+      {"Fensterindex der Linie", [](TPunktverbindung& v) { v.XFensterIndex = 0; }, 0, 0},
+      {"Balken", [](TPunktverbindung& v) { v.XFensterIndex = 2; }, 0, 1},
+      {"unbekannter Name",
+       [](TPunktverbindung& v) {
+         v.XVariable = "zz";
+         v.XSkalierung = saInGraph;
+       },
+       0, 0},
+      {"Index und Wert", [](TPunktverbindung& v) { v.XVariable = "w[3]=5"; }, 3, 0},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.fall);
+    TPunktverbindung& v = *linie->VerbindungP1;
+    v.Art = vaAbsolut;
+    v.XVariable = "[ konstant ]";
+    v.XSkalierung = saFest;
+    v.XFensterIndex = 1;
+    fall.setzen(v);
+    Oeffnen([&](Teigenschaftenform& dlg) {
+      const TfrPunktverbindung& r = *dlg.frP1;
+      EXPECT_EQ(r.cAbsolutX->currentIndex(), fall.xEintrag);
+      EXPECT_EQ(r.cAbsolutXIn->currentIndex(), fall.inEintrag);
+      EXPECT_LT(r.cAbsolutXGraph->currentIndex(), r.cAbsolutXGraph->count());
+    });
+  }
+}
+
 }  // namespace
 }  // namespace qubra

@@ -18,6 +18,7 @@
 #include "platform/ui/placement.h"
 #include "platform/ui/textedits.h"
 #include "qubra/base/werkzeugcursor.h"
+#include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/elements/animationselement.h"
@@ -578,6 +579,9 @@ Teigenschaftenform& EigenschaftenformAnlegen(THauptfenster& form,
   return *d;
 }
 
-void DialogeAnbinden(THauptfenster& form) { EigenschaftenformAnlegen(form, {}); }
+void DialogeAnbinden(THauptfenster& form) {
+  EigenschaftenformAnlegen(form, {});
+  FarbdialogAnlegen(form);
+}
 
 }  // namespace qubra

@@ -11,9 +11,11 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/placement.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/devices/cassymessung.h"
 #include "qubra/devices/cassyserial.h"
+#include "qubra/devices/devicedialog.h"
 #include "qubra/devices/messgeraete.h"
 
 namespace qubra {
@@ -68,13 +70,7 @@ TCassySEinstellungenForm::TCassySEinstellungenForm(QWidget* parent) : QDialog(pa
   g->addWidget(SEComPort, 2, 2);
   g->addWidget(BTesten, 3, 0, 1, 3, Qt::AlignRight);
 
-  OKBtn = new QPushButton("OK", this);
-  OKBtn->setDefault(true);
-  AbbrechenBtn = new QPushButton("Abbrechen", this);
-  auto* knoepfe = new QHBoxLayout;
-  knoepfe->addStretch();
-  knoepfe->addWidget(OKBtn);
-  knoepfe->addWidget(AbbrechenBtn);
+  auto* knoepfe = OkAbbrechenZeile(this, OKBtn, AbbrechenBtn);
   auto* alles = new QVBoxLayout(this);
   alles->addWidget(CBAutomatisch);
   alles->addWidget(anschluss);
@@ -91,8 +87,7 @@ void TCassySEinstellungenForm::showEvent(QShowEvent* event) {
   if (!Zentriert_) {
     Zentriert_ = true;
     adjustSize();
-    if (QWidget* haupt = parentWidget())
-      move(haupt->mapToGlobal(haupt->rect().center()) - rect().center());
+    if (QWidget* haupt = parentWidget()) platform::ui::centerOver(*this, *haupt);
   }
   CBAutomatisch->setChecked(CassyAutostartEin);
   RBUSB->setChecked(CassyUeberUSB);

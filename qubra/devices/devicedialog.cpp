@@ -35,6 +35,17 @@ void Waehlen(QComboBox* box, int index) {
 
 }  // namespace
 
+QHBoxLayout* OkAbbrechenZeile(QDialog* dialog, QPushButton*& ok, QPushButton*& abbrechen) {
+  ok = new QPushButton("OK", dialog);
+  ok->setDefault(true);
+  abbrechen = new QPushButton("Abbrechen", dialog);
+  auto* zeile = new QHBoxLayout;
+  zeile->addStretch();
+  zeile->addWidget(ok);
+  zeile->addWidget(abbrechen);
+  return zeile;
+}
+
 TDeviceDialog::TDeviceDialog(QWidget* parent) : QDialog(parent) {
   auto* validator = new TOhneTrenner(this);
   const auto feld = [&] {
@@ -80,13 +91,7 @@ TDeviceDialog::TDeviceDialog(QWidget* parent) : QDialog(parent) {
   s->addRow("Datenbi&ts:", CBDatenbits);
   s->addRow("Parit&y:", CBParitaet);
 
-  OKBtn = new QPushButton("OK", this);
-  OKBtn->setDefault(true);
-  AbbrechenBtn = new QPushButton("Abbrechen", this);
-  auto* knoepfe = new QHBoxLayout;
-  knoepfe->addStretch();
-  knoepfe->addWidget(OKBtn);
-  knoepfe->addWidget(AbbrechenBtn);
+  auto* knoepfe = OkAbbrechenZeile(this, OKBtn, AbbrechenBtn);
 
   auto* alles = new QVBoxLayout(this);
   alles->addLayout(oben);

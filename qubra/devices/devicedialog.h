@@ -11,8 +11,12 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QLabel;
+class QHBoxLayout;
 
 namespace qubra {
+
+// The devices' dialogs' button row: "OK" (default) and "Abbrechen", right-aligned.
+QHBoxLayout* OkAbbrechenZeile(QDialog* dialog, QPushButton*& ok, QPushButton*& abbrechen);
 
 class TDeviceDialog : public QDialog {
  public:

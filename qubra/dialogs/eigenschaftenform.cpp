@@ -18,6 +18,7 @@
 #include "platform/ui/placement.h"
 #include "platform/ui/textedits.h"
 #include "qubra/base/werkzeugcursor.h"
+#include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
@@ -583,6 +584,7 @@ void DialogeAnbinden(THauptfenster& form) {
   TEigenschaftenteile teile;
   VerbindungsseitenEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
+  FarbdialogAnlegen(form);
 }
 
 }  // namespace qubra

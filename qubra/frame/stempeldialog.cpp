@@ -4,31 +4,15 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
-#include "qubra/base/lvutils.h"
+#include "platform/ui/placement.h"
 #include "qubra/frame/dialogknoepfe.h"
 #include "qubra/frame/hauptfenster.h"
 
 namespace qubra {
-
-TSchrittfeld::TSchrittfeld(QWidget* eltern) : QSpinBox(eltern) {
-  setRange(1, 999);
-  lineEdit()->setMaxLength(3);
-}
-
-QValidator::State TSchrittfeld::validate(QString& text, int&) const {
-  return text.size() <= 3 ? QValidator::Acceptable : QValidator::Invalid;
-}
-
-int TSchrittfeld::valueFromText(const QString& text) const {
-  return std::clamp(TextAlsGanzzahl(text.toStdString()), minimum(), maximum());
-}
 
 Td_stempeln::Td_stempeln(QWidget* eltern) : QDialog(eltern) {
   setObjectName(QStringLiteral("d_stempeln"));
@@ -36,7 +20,7 @@ Td_stempeln::Td_stempeln(QWidget* eltern) : QDialog(eltern) {
   auto* aussen = new QVBoxLayout(this);
   auto* raster = new QGridLayout;
   cid_stempeln_ein = new QCheckBox(QStringLiteral("&Stempeln"));
-  cid_stempelschritt = new TSchrittfeld(this);
+  cid_stempelschritt = new SpinEdit(this, 1, 999, SpinEdit::Typing::AnyText);
   auto* l = new QLabel(QStringLiteral("Schritt&weite:"));
   l->setBuddy(cid_stempelschritt);
   raster->addWidget(cid_stempeln_ein, 0, 0, 1, 2);
@@ -50,11 +34,7 @@ Td_stempeln::Td_stempeln(QWidget* eltern) : QDialog(eltern) {
 int Td_stempeln::ShowModal() { return exec(); }
 
 void Td_stempeln::Vorbereiten() {
-  if (const QWidget* h = qubraform()) {
-    const QRect g = h->frameGeometry();
-    const QRect e = frameGeometry();
-    move(g.left() + (g.width() - e.width()) / 2, g.top() + (g.height() - e.height()) / 2);
-  }
+  if (const QWidget* h = qubraform()) platform::ui::centerOver(*this, *h);
   cid_stempelschritt->setValue(Schritt);
 }
 

@@ -4,27 +4,15 @@
 #pragma once
 
 #include <QDialog>
-#include <QSpinBox>
 
 #include <cstdint>
 
+#include "qubra/frame/spinedit.h"
+
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
 
 namespace qubra {
-
-// The step's spin edit: takes any typed text of up to three characters, as the edit the caller
-// reads it from did; the caller decides what text that is no number means.
-class TSchrittfeld : public QSpinBox {
- public:
-  explicit TSchrittfeld(QWidget* eltern);
-  QLineEdit* Eingabe() const { return lineEdit(); }
-
- protected:
-  QValidator::State validate(QString& text, int& pos) const override;
-  int valueFromText(const QString& text) const override;
-};
 
 class Td_stempeln : public QDialog {
  public:
@@ -36,7 +24,7 @@ class Td_stempeln : public QDialog {
   // The step put into the spin edit when the dialog shows or is activated.
   std::int32_t Schritt = 1;
   QCheckBox* cid_stempeln_ein = nullptr;
-  TSchrittfeld* cid_stempelschritt = nullptr;
+  SpinEdit* cid_stempelschritt = nullptr;
   QPushButton* bok = nullptr;
   QPushButton* babbruch = nullptr;
 

@@ -58,6 +58,12 @@ class Cassymessung : public ::testing::Test {
     CassyUeberUSB = false;
     CassyComPort = 1;
   }
+  // Each case of a table starts from the run settings, stores and log of a fresh run.
+  void FallBeginnen() {
+    resetCassymessung();
+    CassyZuruecksetzen();
+    p_ = {};
+  }
   void TearDown() override {
     resetCassymessung();
     resetMesscom();
@@ -195,9 +201,7 @@ TEST_F(Cassymessung, PreparationFindsSensorModulesOrRefusesTheStart) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    resetCassymessung();
-    CassyZuruecksetzen();
-    p_ = {};
+    FallBeginnen();
     CassyAutostart = 1;
     CassyAutostartEin = f.automatisch;
     simulator(f.module);
@@ -313,9 +317,7 @@ TEST_F(Cassymessung, SettingsOutsideTheirModeEndTheRun) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    resetCassymessung();
-    CassyZuruecksetzen();
-    p_ = {};
+    FallBeginnen();
     KernFenster = 77;
     Ablaufmodus = 1;
     for (int p = 1; p <= 8; ++p) CassyAblagen[p].Angeschlossen = 1;
@@ -407,9 +409,7 @@ TEST_F(Cassymessung, CountingModesGiveDifferencesOrCountsPerInterval) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    resetCassymessung();
-    CassyZuruecksetzen();
-    p_ = {};
+    FallBeginnen();
     KernFenster = 77;
     simulator({"--module", "1:1"});
     ASSERT_TRUE(vorbereiten("CASSY_S\r\n", 0));
@@ -505,9 +505,7 @@ TEST_F(Cassymessung, ContinuousWaitEndsWithStopFreedLinkOrFailure) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    resetCassymessung();
-    CassyZuruecksetzen();
-    p_ = {};
+    FallBeginnen();
     KernFenster = 77;
     CassySim& sim = simulator({"--module", "1:1"});
     ASSERT_TRUE(vorbereiten("CASSY_S\r\n", 0));

@@ -45,10 +45,9 @@ class Ablauf : public qubtest::Lauffixture {
   void SetUp() override {
     Lauffixture::SetUp();
     if (IsSkipped()) return;
+    EndenUndEditorMitschreiben();
     auto& d = form_->Ablaufdienste;
-    d.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
     d.GeraeteSchliessen = [this] { ++geraeteGeschlossen_; };
-    d.EditorOeffnen = [this](bool erweiterung) { editor_.push_back(erweiterung); };
   }
 
   // The files an opened project leaves in the temp folder.
@@ -80,9 +79,7 @@ class Ablauf : public qubtest::Lauffixture {
 
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 
-  int enden_ = 0;
   int geraeteGeschlossen_ = 0;
-  std::vector<bool> editor_;
 };
 
 const Zeilen kFuenfzigSchritte = {"x = 0",       "for i = 1 to 50 do", "begin", "  t = i * 0.1",

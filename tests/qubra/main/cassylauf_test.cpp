@@ -55,9 +55,7 @@ class Cassylauf : public qubtest::Lauffixture {
   void SetUp() override {
     Lauffixture::SetUp();
     if (IsSkipped()) return;
-    auto& d = form_->Ablaufdienste;
-    d.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
-    d.EditorOeffnen = [this](bool erweiterung) { editor_.push_back(erweiterung); };
+    EndenUndEditorMitschreiben();
     CassyAutostartEin = false;
   }
   void TearDown() override {
@@ -111,8 +109,7 @@ class Cassylauf : public qubtest::Lauffixture {
   }
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 
-  int enden_ = 0, laeufe_ = 0;
-  std::vector<bool> editor_;
+  int laeufe_ = 0;
   std::unique_ptr<CassySim> sim_;
 };
 

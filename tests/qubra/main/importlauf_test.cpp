@@ -42,9 +42,7 @@ class Importlauf : public qubtest::Lauffixture {
   void SetUp() override {
     Lauffixture::SetUp();
     if (IsSkipped()) return;
-    auto& d = form_->Ablaufdienste;
-    d.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
-    d.EditorOeffnen = [this](bool erweiterung) { editor_.push_back(erweiterung); };
+    EndenUndEditorMitschreiben();
     ordner_ = qubtest::makeTempDir("projekte") + "/versuch.neu";
     std::filesystem::create_directory(ordner_);
     form_->Projektpfad = ordner_ + "/versuch.prj";
@@ -72,8 +70,6 @@ class Importlauf : public qubtest::Lauffixture {
   }
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 
-  int enden_ = 0;
-  std::vector<bool> editor_;
   std::string ordner_;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
@@ -30,6 +31,13 @@ class Lauffixture : public ::testing::Test {
     qubra::Ausgabewerte = werte_.get();
     form_ = std::make_unique<qubra::Tqubraform>();
   }
+  // Counts the ends of runs (the range limits' autoscale at each end) and notes every opening
+  // of the program editor.
+  void EndenUndEditorMitschreiben() {
+    auto& d = form_->Ablaufdienste;
+    d.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
+    d.EditorOeffnen = [this](bool erweiterung) { editor_.push_back(erweiterung); };
+  }
   void TearDown() override {
     if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
     form_.reset();
@@ -39,6 +47,8 @@ class Lauffixture : public ::testing::Test {
 
   std::unique_ptr<qubra::TAusgabeWerte> werte_;
   std::unique_ptr<qubra::Tqubraform> form_;
+  int enden_ = 0;
+  std::vector<bool> editor_;
 };
 
 }  // namespace qubtest

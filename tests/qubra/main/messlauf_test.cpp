@@ -37,9 +37,7 @@ class Messlauf : public qubtest::Lauffixture {
   void SetUp() override {
     Lauffixture::SetUp();
     if (IsSkipped()) return;
-    auto& d = form_->Ablaufdienste;
-    d.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
-    d.EditorOeffnen = [this](bool erweiterung) { editor_.push_back(erweiterung); };
+    EndenUndEditorMitschreiben();
   }
   void TearDown() override {
     unsetenv("QUBRA_COM2");
@@ -62,9 +60,6 @@ class Messlauf : public qubtest::Lauffixture {
     return r;
   }
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
-
-  int enden_ = 0;
-  std::vector<bool> editor_;
 };
 
 // The multimeter simulator on a terminal of its own; `pfad` gets the terminal's path, which it

@@ -3,16 +3,14 @@
 // holds OK back, and the binding shown again when the dialog reopens.
 #include "qubra/dialogs/verbindungsseite.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -25,21 +23,15 @@
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/graphenfenster.h"
+#include "tests/qubra/dialogs/dialogbedienung.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/qubra/output/editierfixture.h"
 
 namespace qubra {
 namespace {
 
-bool Rot(const QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(Qt::red); }
-
-// The user picks the entry with this text.
-void Waehlen(QComboBox* c, const QString& text) {
-  const int i = c->findText(text);
-  ASSERT_GE(i, 0) << text.toStdString();
-  c->setCurrentIndex(i);
-  emit c->activated(i);
-}
+using qubtest::Rot;
+using qubtest::Waehlen;
 
 class Verbindungsseite : public ::qubtest::Editierfixture {
  protected:
@@ -47,7 +39,7 @@ class Verbindungsseite : public ::qubtest::Editierfixture {
     Editierfixture::SetUp();
     TEigenschaftenteile teile;
     VerbindungsseitenEintragen(teile);
-    d = &EigenschaftenformAnlegen(*form, teile);
+    EigenschaftenformAnlegen(*form, teile);
     std::vector<std::string> zeilen;
     for (const char* v : {"t", "v", "w", "x"})
       zeilen.push_back(qubtest::datZeile(v, "", "0", "10"));
@@ -76,31 +68,13 @@ class Verbindungsseite : public ::qubtest::Editierfixture {
 
   // Opens the dialog on the line's P1 page and runs `bedienen` once it is set up.
   void Oeffnen(const std::function<void(Teigenschaftenform&)>& bedienen) {
-    linie->Ausgewaehlt = 1;
-    linie->P1Gewaehlt = 1;
-    f->AktuellesElementSetzen(linie);
-    bool gelaufen = false;
-    auto* warten = new QTimer(&kontext);
-    warten->setInterval(0);
-    QObject::connect(warten, &QTimer::timeout, &kontext, [this, warten, bedienen, &gelaufen] {
-      if (!d->isVisible() || d->AktivierungOffen()) return;
-      warten->stop();
-      warten->deleteLater();
-      gelaufen = true;
-      bedienen(*d);
-      if (d->isVisible()) d->babbruch->click();
-    });
-    warten->start();
-    f->popelemente()->findChild<QAction*>(QStringLiteral("pmEigenschaften"))->trigger();
-    EXPECT_TRUE(gelaufen);
+    qubtest::EigenschaftenBedienen(*f, *linie, 1, bedienen);
     // Abbruch puts the opener's backup in the line's place.
     linie = An(*f, 0);
   }
 
-  Teigenschaftenform* d = nullptr;
   Tgedit* f = nullptr;
   TAnimationselement* linie = nullptr;
-  QObject kontext;
 };
 
 TEST_F(Verbindungsseite, AbsolutMitDenDefaults) {
@@ -242,6 +216,23 @@ TEST_F(Verbindungsseite, Randfaelle) {
          EXPECT_FALSE(Rot(dlg.frP1->lAbsolutAlternativeSkalierungX));
          EXPECT_TRUE(dlg.bok->isEnabled());
        }},
+      {"Graph v -> t, Achse v wie w", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("v"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+         r.cAbsolutAlternativeSkalierungX->click();
+         Waehlen(r.cAbsolutXWie, QStringLiteral("w"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         // The variable that failed is the alternative one: its label turns red, not the axis's.
+         const TfrPunktverbindung& r = *dlg.frP1;
+         EXPECT_EQ(v.XSkalierungsvariable, "w");
+         EXPECT_EQ(dlg.P1XGueltig, 0);
+         EXPECT_TRUE(Rot(r.lAbsolutAlternativeSkalierungX));
+         EXPECT_FALSE(Rot(r.lx));
+         EXPECT_TRUE(Rot(r.lAbsolutXGraph));
+         EXPECT_FALSE(dlg.bok->isEnabled());
+       }},
       {"ohne graf.dat", false,
        [](TfrPunktverbindung& r) {
          Waehlen(r.cAbsolutX, QStringLiteral("v"));
@@ -325,6 +316,66 @@ TEST_F(Verbindungsseite, Schreibregel) {
       EXPECT_FALSE(dlg.bok->isEnabled());
     });
   }
+}
+
+// OK needs both pages' checks: each page places its x axis in the graph, which plots v over t,
+// with t (passes) or w (fails). Page P2 writes P2's binding, and its labels mark its own failure.
+TEST_F(Verbindungsseite, OkNachBeidenSeiten) {
+  qubtest::writeFile(PfadGrafDat, qubtest::f20("v") + qubtest::f20("t") + "\r\n");
+  const auto binden = [](TfrPunktverbindung& r, bool passt) {
+    r.babsolut->click();
+    Waehlen(r.cAbsolutX, passt ? QStringLiteral("t") : QStringLiteral("w"));
+    Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+  };
+  for (const bool p1Passt : {true, false})
+    for (const bool p2Passt : {true, false}) {
+      SCOPED_TRACE(std::string("P1 ") + (p1Passt ? "passt" : "nicht") + ", P2 " +
+                   (p2Passt ? "passt" : "nicht"));
+      linie->VerbindungP1->Art = vaFixiert;
+      linie->VerbindungP2->Art = vaFixiert;
+      qubtest::EigenschaftenBedienen(*f, *linie, 2, [&](Teigenschaftenform& dlg) {
+        ASSERT_EQ(dlg.pceigenschaften->currentWidget(), dlg.Seite(sP2));
+        binden(*dlg.frP2, p2Passt);
+        dlg.pceigenschaften->setCurrentWidget(dlg.Seite(sP1));
+        binden(*dlg.frP1, p1Passt);
+        EXPECT_EQ(linie->VerbindungP1->XVariable, p1Passt ? "t" : "w");
+        EXPECT_EQ(linie->VerbindungP2->XVariable, p2Passt ? "t" : "w");
+        EXPECT_EQ(linie->VerbindungP2->XSkalierung, saInGraph);
+        EXPECT_EQ(dlg.P1XGueltig, p1Passt);
+        EXPECT_EQ(dlg.P2XGueltig, p2Passt);
+        EXPECT_EQ(Rot(dlg.frP1->lx), !p1Passt);
+        EXPECT_EQ(Rot(dlg.frP2->lx), !p2Passt);
+        EXPECT_EQ(dlg.bok->isEnabled(), p1Passt && p2Passt);
+        // Mending the failing axes lets OK go.
+        Waehlen(dlg.frP1->cAbsolutX, QStringLiteral("v"));
+        Waehlen(dlg.frP2->cAbsolutX, QStringLiteral("v"));
+        EXPECT_TRUE(dlg.bok->isEnabled());
+      });
+      linie = An(*f, 0);
+    }
+}
+
+// Page P2 of a row vector edits the point labelled "P2" on screen: its P3 with VerbindungP3.
+TEST_F(Verbindungsseite, ReihenvektorSeiteP2) {
+  auto* rv = static_cast<TReihenvektor*>(Element(etReihenvektor, {40, 150}, {120, 150}, "R"));
+  qubtest::EigenschaftenBedienen(*f, *rv, 3, [&](Teigenschaftenform& dlg) {
+    ASSERT_EQ(dlg.pceigenschaften->currentWidget(), dlg.Seite(sP2));
+    TfrPunktverbindung& r = *dlg.frP2;
+    r.babsolut->click();
+    Waehlen(r.cAbsolutY, QStringLiteral("w"));
+    r.eAbsolutFaktorY->setText(QStringLiteral("4"));
+    dlg.bok->click();
+  });
+  ASSERT_EQ(An(*f, 3), rv);
+  EXPECT_EQ(rv->VerbindungP3->Art, vaAbsolut);
+  EXPECT_EQ(rv->VerbindungP3->YVariable, "w");
+  EXPECT_EQ(rv->VerbindungP3->YFaktor.toDouble(), 4.0);
+  EXPECT_EQ(rv->VerbindungP2->Art, vaFixiert);
+  qubtest::EigenschaftenBedienen(*f, *rv, 3, [&](Teigenschaftenform& dlg) {
+    EXPECT_TRUE(dlg.frP2->babsolut->isChecked());
+    EXPECT_EQ(dlg.frP2->cAbsolutY->currentText(), QStringLiteral("w"));
+    EXPECT_EQ(dlg.frP2->eAbsolutFaktorY->text(), QStringLiteral("4.000"));
+  });
 }
 
 TEST_F(Verbindungsseite, OeffnetWiederGleich) {

@@ -220,7 +220,7 @@ void TVerbindungsseite::Uebernehmen() {
   };
   skalierung(Achse(false), v.XSkalierung, saWieY);
   skalierung(Achse(true), v.YSkalierung, saWieX);
-  // The zero point's controls and the axis lists' first entries come from the zero point.
+  NullpunktZeigen();
   f.cAbsolutXChange();
   AchseZeigen(false);
   AchseZeigen(true);
@@ -232,6 +232,8 @@ void TVerbindungsseite::Uebernehmen() {
     a.wie->setVisible(a.alternative->isChecked() && !a.alternative->isHidden());
   }
   f.cAbsolutXChange();
+  VersatzZeigen(false);
+  VersatzZeigen(true);
   dialog_.Element->ImBildhintergrund = 0;
 }
 
@@ -273,8 +275,10 @@ void TVerbindungsseite::AchseSchreiben(bool y) {
   TPunktverbindung& v = Verbindung();
   const TAchse a = Achse(y);
   const std::string text = Text(a.liste);
-  // "[ Versatz ]" belongs to the zero point's rule.
-  if (text == VersatzEintrag) return;
+  if (text == VersatzEintrag) {
+    VersatzSchreiben(y);
+    return;
+  }
   if (AchseIstVariable(text)) {
     if (y && !f.rPolar->isChecked()) {
       setCheckedWithClick(a.alternative, NamensTeil(text) != NamensTeil(Text(a.wie)));
@@ -341,7 +345,7 @@ void TVerbindungsseite::cAbsolutEditChange(bool y) {
   const TAchse a = Achse(y);
   if (AchseIstVariable(Text(a.liste)) && TextAlsZahl(a.faktor->text().toStdString()) == 0)
     a.faktor->setText(QStringLiteral("1.000"));
-  // A "[ Versatz ]" axis's pixel offset comes with the zero point's rule.
+  if (Text(a.liste) == VersatzEintrag) VersatzZeigen(y);
   cAbsolutXChange();
 }
 

@@ -61,6 +61,17 @@ class TVerbindungsseite : public TEigenschaftenteil {
   void ImFensterPruefen(bool y);
   void Neuzeichnen();
 
+  // Call points of the zero-point rules, empty until they exist; every zero point then counts as
+  // automatic and no axis shows "[ Versatz ]".
+  // The zero point's controls from the binding, and the axis lists' first entry: "[ konstant ]"
+  // for an automatic zero point, else "[ Versatz ]".
+  void NullpunktZeigen() {}
+  // An axis showing "[ Versatz ]": the factor edit shows the point's pixel offset from the zero
+  // point, and while the page is filled the factor is written from it.
+  void VersatzZeigen(bool /*y*/) {}
+  // The write rule for an axis showing "[ Versatz ]".
+  void VersatzSchreiben(bool /*y*/) {}
+
   Teigenschaftenform& dialog_;
   TfrPunktverbindung& rahmen_;
   bool seiteP1_;

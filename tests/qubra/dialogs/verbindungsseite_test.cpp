@@ -119,6 +119,9 @@ TEST_F(Verbindungsseite, Randfaelle) {
          EXPECT_EQ(v.XFaktor.toDouble(), 1.0);
          EXPECT_EQ(v.XSkalierungsvariable, "x");
          EXPECT_EQ(v.XSkalierung, saBereichsgrenzen);
+         // Rescaled at once: x's range 0 to 10 spans 372 pixels, x = 0 lies 46 pixels in.
+         EXPECT_NEAR(v.XSkala.toDouble(), 37.2, 1e-9);
+         EXPECT_EQ(v.NullpunktX, 46);
        }},
       {"konstant", true,
        [](TfrPunktverbindung& r) {

@@ -21,6 +21,7 @@
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/verbindungslisten.h"
+#include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/elementnamen.h"
@@ -580,7 +581,9 @@ Teigenschaftenform& EigenschaftenformAnlegen(THauptfenster& form,
 }
 
 void DialogeAnbinden(THauptfenster& form) {
-  EigenschaftenformAnlegen(form, {});
+  TEigenschaftenteile teile;
+  VerbindungsseitenEintragen(teile);
+  EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
 }
 

@@ -119,14 +119,12 @@ QIcon Glyphensymbol(const platform::gdi::Bitmap& bild) {
   return QIcon(QPixmap::fromImage(bild.image()));
 }
 
-// Only the user's changes of a list call its handler.
-template <class Handler>
-void BeiAenderung(QComboBox* c, QObject* ziel, Handler h) {
+}  // namespace
+
+void BeiAenderung(QComboBox* c, QObject* ziel, const std::function<void()>& h) {
   QObject::connect(c, &QComboBox::activated, ziel, h);
   if (c->lineEdit()) QObject::connect(c->lineEdit(), &QLineEdit::textEdited, ziel, h);
 }
-
-}  // namespace
 
 platform::gdi::Bitmap Verbindungsglyphe(std::uint8_t art) {
   platform::gdi::Bitmap bild(7, 7, platform::gdi::color::white);

@@ -10,6 +10,7 @@
 #include <QFrame>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ class TObjektliste;
 // The 7 x 7 glyph of a kind button: the point marker of connection kind `art` at (3, 3), as an
 // output window draws it, unlabelled and not picked.
 platform::gdi::Bitmap Verbindungsglyphe(std::uint8_t art);
+
+// Connects `h` to the user's changes of a list, its choices and its typing; changes made in code
+// do not call it.
+void BeiAenderung(QComboBox* c, QObject* ziel, const std::function<void()>& h);
 
 class TfrPunktverbindung : public QFrame {
  public:

@@ -60,12 +60,6 @@ bool Lesbar(const std::string& pfad) {
   return true;
 }
 
-// Columns a..b (1-based) of a CP1252 line, trimmed.
-std::string Spalten(std::string_view zeile, std::size_t a, std::size_t b) {
-  if (zeile.size() < a) return {};
-  return LeerzeichenEntfernen(zeile.substr(a - 1, b - a + 1));
-}
-
 std::int16_t DarstellungVon(const std::string& wort) {
   struct Eintrag {
     const char* worte[3];
@@ -113,19 +107,6 @@ TFarbe FarbeVon(const std::string& wort) {
   return f;
 }
 
-std::vector<std::string_view> TextzeilenVon(std::string_view text) {
-  std::vector<std::string_view> z;
-  while (!text.empty()) {
-    const std::size_t ende = text.find('\n');
-    std::string_view zeile = text.substr(0, ende);
-    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
-    z.push_back(zeile);
-    if (ende == std::string_view::npos) break;
-    text.remove_prefix(ende + 1);
-  }
-  return z;
-}
-
 // Paths that a storage slot borrows while it is drawn.
 struct Pfadsicherung {
   Pfadsicherung()
@@ -149,6 +130,24 @@ bool Geplottet(const TGraphenzuweisung& z) {
 TGraphenfenster* AlsGraph(TAnimationselement& e) { return dynamic_cast<TGraphenfenster*>(&e); }
 
 }  // namespace
+
+std::string Spalten(std::string_view zeile, std::size_t a, std::size_t b) {
+  if (zeile.size() < a) return {};
+  return LeerzeichenEntfernen(zeile.substr(a - 1, b - a + 1));
+}
+
+std::vector<std::string_view> TextzeilenVon(std::string_view text) {
+  std::vector<std::string_view> z;
+  while (!text.empty()) {
+    const std::size_t ende = text.find('\n');
+    std::string_view zeile = text.substr(0, ende);
+    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    z.push_back(zeile);
+    if (ende == std::string_view::npos) break;
+    text.remove_prefix(ende + 1);
+  }
+  return z;
+}
 
 // ---- Construction ----
 

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/gdi/devicecontext.h"
 #include "qubra/elements/instrument.h"
@@ -129,6 +132,11 @@ struct TGraphenhauptfenster {
   void (*EigenschaftsdialogZeigen)(TGraphenfenster&) = nullptr;
 };
 extern TGraphenhauptfenster Graphenhauptfenster;
+
+// The lines of a text file's contents, without their line ends ("\n" or "\r\n").
+std::vector<std::string_view> TextzeilenVon(std::string_view text);
+// Columns a..b (1-based) of a CP1252 line (graf.dat's fixed columns), trimmed.
+std::string Spalten(std::string_view zeile, std::size_t a, std::size_t b);
 
 // The graph's entries of the output window's paint and run passes.
 void GraphenfensterAnbinden();

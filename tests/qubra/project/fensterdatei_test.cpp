@@ -1,21 +1,34 @@
 // An output window of the main window written into a container and read back as a new window:
 // head fields, layers, groups and elements; the background state of a missing picture file;
 // damaged records create no window. Then the output-window file: the items after the record,
-// the background picture, the graph data with its append question, and a damaged file.
+// the background picture, the graph data with its append question, a damaged file, and the
+// absolute bindings the properties dialog sets.
 #include "qubra/project/fensterdatei.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/dialogs/eigenschaftenform.h"
+#include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/files/lzrw1.h"
@@ -24,7 +37,9 @@
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/moduldateien.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/dialogs/dialogbedienung.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
+#include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/qubra/project/projektfensterattrappe.h"
 
 namespace qubra {
@@ -34,6 +49,29 @@ namespace ui = platform::ui;
 namespace files = platform::files;
 
 std::string Lesen(const std::string& pfad) { return files::readFile(pfad).value_or("<fehlt>"); }
+
+// The fields of a binding that the properties dialog writes, factors to six decimals: the file
+// keeps a range-scaled x factor as 465/600 of it, which may move its last bit.
+std::vector<std::string> Dialogfelder(const TPunktverbindung& v) {
+  const auto n = [](int i) { return std::to_string(i); };
+  return {n(v.Art),
+          n(v.Polar),
+          n(v.PolarNullwinkel),
+          v.XVariable,
+          ZahlAlsText(v.XFaktor.toDouble(), 6),
+          v.XSkalierungsvariable,
+          n(v.XSkalierung),
+          n(v.XFensterIndex),
+          v.XGraphX,
+          v.XGraphY,
+          v.YVariable,
+          ZahlAlsText(v.YFaktor.toDouble(), 6),
+          v.YSkalierungsvariable,
+          n(v.YSkalierung),
+          n(v.YFensterIndex),
+          v.YGraphX,
+          v.YGraphY};
+}
 
 class Fensterdatei : public ::testing::Test {
  protected:
@@ -231,6 +269,87 @@ TEST_F(Ausgabefensterdatei, DamagedFileCreatesNoWindow) {
   EXPECT_EQ(z, nullptr);
   EXPECT_EQ(form->AusgabefensterListe.Anzahl(), 1);
   EXPECT_EQ(protokoll.texte().back(), "Datei ist beschädigt");
+}
+
+// A binding set in the properties dialog comes back from the file as the dialog left it: the
+// graph it is placed in is found again, and the reopened dialog shows it and writes it unchanged.
+TEST_F(Ausgabefensterdatei, AbsoluteBindingsFromTheDialogRoundTrip) {
+  files::writeFileAtomic(PfadTempDwk,
+                         qubtest::crlf({"Standard", qubtest::f20("t"), qubtest::f20("v"),
+                                        qubtest::f20("w"), qubtest::f20("x")}));
+  files::writeFileAtomic(PfadGrafDat, qubtest::f20("v") + qubtest::f20("t") + "\r\n");
+  DialogeAnbinden(*form);
+  auto* f = new Tgedit(*form);
+  f->parentWidget()->show();
+  f->Ablauf().Elemente.Hinzufuegen(
+      ElementartErzeugen(etLinie, {40, 40}, {140, 100}, 0, 0, false, f).release());
+  f->Ablauf().Elemente.Hinzufuegen(
+      ElementartErzeugen(etGraphenfenster, {200, 20}, {400, 180}, 0, 0, false, f).release());
+  f->Ablauf().Elemente.Hinzufuegen(
+      ElementartErzeugen(etBalken, {200, 200}, {400, 240}, 0, 0, false, f).release());
+  const auto an = [](Tgedit& w, int i) {
+    return w.Ablauf().Elemente.ElementAls<TAnimationselement>(i);
+  };
+  an(*f, 0)->Name = "L";
+  an(*f, 1)->Name = "G";
+  an(*f, 2)->Name = "B";
+
+  // P1 in the graph by t with factor 2.5, y like x; P2 polar, r by x scaled like t, phi by v.
+  qubtest::EigenschaftenBedienen(*f, *an(*f, 0), 1, [](Teigenschaftenform& d) {
+    TfrPunktverbindung& r1 = *d.frP1;
+    r1.babsolut->click();
+    qubtest::Waehlen(r1.cAbsolutX, QStringLiteral("t"));
+    qubtest::Waehlen(r1.cAbsolutXIn, QStringLiteral("G"));
+    r1.eAbsolutFaktorX->setText(QStringLiteral("2.5"));
+    qubtest::Waehlen(r1.cAbsolutY, QStringLiteral("w"));
+    r1.rAbsolutYWieX->click();
+    d.pceigenschaften->setCurrentWidget(d.Seite(sP2));
+    TfrPunktverbindung& r2 = *d.frP2;
+    r2.babsolut->click();
+    r2.rPolar->click();
+    qubtest::Waehlen(r2.cAbsolutX, QStringLiteral("x"));
+    r2.cAbsolutAlternativeSkalierungX->click();
+    qubtest::Waehlen(r2.cAbsolutXWie, QStringLiteral("t"));
+    qubtest::Waehlen(r2.cAbsolutY, QStringLiteral("v"));
+    r2.eAbsolutPhiNull->setValue(45);
+    ASSERT_TRUE(d.bok->isEnabled());
+    d.bok->click();
+  });
+  TAnimationselement* linie = an(*f, 0);
+  ASSERT_EQ(linie->VerbindungP1->XSkalierung, saInGraph);
+  ASSERT_EQ(linie->VerbindungP2->Polar, 1);
+  const auto p1 = Dialogfelder(*linie->VerbindungP1);
+  const auto p2 = Dialogfelder(*linie->VerbindungP2);
+
+  ASSERT_EQ(AusgabefensterdateiSchreiben(*f, ziel, true), 1);
+  // Closed before it is read again, or its names would make the read ones invalid.
+  form->AusgabefensterListe.AlleEntfernen();
+  protokoll.antworten(false);  // graf.dat stays as it is
+  Tgedit* z = nullptr;
+  ASSERT_EQ(AusgabefensterdateiLesen(ziel, *form, z), 1);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(Dialogfelder(*an(*z, 0)->VerbindungP1), p1);
+  EXPECT_EQ(Dialogfelder(*an(*z, 0)->VerbindungP2), p2);
+
+  qubtest::EigenschaftenBedienen(*z, *an(*z, 0), 1, [](Teigenschaftenform& d) {
+    const TfrPunktverbindung& r1 = *d.frP1;
+    EXPECT_EQ(r1.cAbsolutX->currentText(), QStringLiteral("t"));
+    EXPECT_EQ(r1.cAbsolutXIn->currentText(), QStringLiteral("G"));
+    EXPECT_EQ(r1.cAbsolutXGraph->currentText(), QStringLiteral("v -> t"));
+    EXPECT_EQ(r1.eAbsolutFaktorX->text(), QStringLiteral("2.500"));
+    EXPECT_TRUE(r1.rAbsolutYWieX->isChecked());
+    const TfrPunktverbindung& r2 = *d.frP2;
+    EXPECT_TRUE(r2.rPolar->isChecked());
+    EXPECT_EQ(r2.cAbsolutX->currentText(), QStringLiteral("x"));
+    EXPECT_TRUE(r2.cAbsolutAlternativeSkalierungX->isChecked());
+    EXPECT_EQ(r2.cAbsolutXWie->currentText(), QStringLiteral("t"));
+    EXPECT_EQ(r2.cAbsolutY->currentText(), QStringLiteral("v"));
+    EXPECT_EQ(r2.eAbsolutPhiNull->value(), 45);
+    EXPECT_TRUE(d.bok->isEnabled());
+    d.bok->click();
+  });
+  EXPECT_EQ(Dialogfelder(*an(*z, 0)->VerbindungP1), p1);
+  EXPECT_EQ(Dialogfelder(*an(*z, 0)->VerbindungP2), p2);
 }
 
 }  // namespace

@@ -1,0 +1,422 @@
+#include "qubra/dialogs/verbindungsseite.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/ui/controls.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/dialogs/absolutachsen.h"
+#include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/dialogs/verbindungslisten.h"
+#include "qubra/elements/animationselement.h"
+#include "qubra/elements/elementarten.h"
+#include "qubra/elements/elementfenster.h"
+#include "qubra/elements/punktverbindung.h"
+#include "qubra/frame/dialogknoepfe.h"
+
+namespace qubra {
+
+namespace {
+
+using platform::ui::setCheckedWithClick;
+
+std::string Text(const QComboBox* c) { return c->currentText().toStdString(); }
+std::string NamensTeil(std::string_view s) { return InGrossbuchstaben(VariablennameAbtrennen(s)); }
+
+// Holds Aktualisierung for the time of a filling and gives the previous value back.
+class TAktualisierung {
+ public:
+  explicit TAktualisierung(std::uint8_t& flag) : flag_(flag), vorher_(flag) { flag_ = 1; }
+  ~TAktualisierung() { flag_ = vorher_; }
+  TAktualisierung(const TAktualisierung&) = delete;
+  TAktualisierung& operator=(const TAktualisierung&) = delete;
+
+ private:
+  std::uint8_t& flag_;
+  std::uint8_t vorher_;
+};
+
+// The element of an in-window list entry; nullptr when the entry names no graph or bar display.
+TAnimationselement* InFensterElement(const TObjektliste& l, int eintrag) {
+  if (eintrag < 0) return nullptr;
+  const int index = InFensterlistenElement(l, eintrag);
+  TAnimationselement* e = index < l.Anzahl() ? ElementAn(l, index) : nullptr;
+  return e && (e->Typ == etGraphenfenster || e->Typ == etBalken) ? e : nullptr;
+}
+
+}  // namespace
+
+TVerbindungsseite::TVerbindungsseite(Teigenschaftenform& dialog, bool seiteP1)
+    : dialog_(dialog), rahmen_(seiteP1 ? *dialog.frP1 : *dialog.frP2), seiteP1_(seiteP1) {
+  TfrPunktverbindung& f = rahmen_;
+  // Take the absolute group's controls over from the frame; each handler runs its rule.
+  const auto uebernehmen = [&f](QObject* o) { QObject::disconnect(o, nullptr, &f, nullptr); };
+  for (QObject* o :
+       {static_cast<QObject*>(f.babsolut), static_cast<QObject*>(f.cAbsolutX),
+        static_cast<QObject*>(f.cAbsolutY), static_cast<QObject*>(f.cAbsolutXIn),
+        static_cast<QObject*>(f.cAbsolutYIn), static_cast<QObject*>(f.cAbsolutXGraph),
+        static_cast<QObject*>(f.cAbsolutYGraph), static_cast<QObject*>(f.rKartesisch),
+        static_cast<QObject*>(f.rPolar), static_cast<QObject*>(f.cAbsolutAlternativeSkalierungX),
+        static_cast<QObject*>(f.cAbsolutAlternativeSkalierungY)})
+    uebernehmen(o);
+  for (QComboBox* c : {f.cAbsolutX, f.cAbsolutY})
+    if (c->lineEdit()) uebernehmen(c->lineEdit());
+  for (QRadioButton* r : {f.rAbsolutXBereich, f.rAbsolutXIn, f.rAbsolutXWieY, f.rAbsolutYBereich,
+                          f.rAbsolutYIn, f.rAbsolutYWieX})
+    uebernehmen(r);
+
+  QObject::connect(f.babsolut, &QToolButton::clicked, &f, [this] { babsolutClick(); });
+  for (bool y : {false, true}) {
+    const TAchse a = Achse(y);
+    BeiAenderung(a.liste, &f, [this, y] { cAbsolutEditChange(y); });
+    BeiAenderung(a.in, &f, [this, y] { cAbsolutInChange(y); });
+    BeiAenderung(a.graph, &f, [this, y] { cAbsolutGraphChange(y); });
+    BeiAenderung(a.wie, &f, [this] { cAbsolutXChange(); });
+    QObject::connect(a.faktor, &QLineEdit::textChanged, &f, [this] { cAbsolutXChange(); });
+    for (QRadioButton* r : {a.bereich, a.imFenster, a.wieAndere})
+      QObject::connect(r, &QRadioButton::clicked, &f, [this, y] { rAbsolutBereichClick(y); });
+    QObject::connect(a.alternative, &QCheckBox::clicked, &f,
+                     [this, y] { cAbsolutAlternativeSkalierungClick(y); });
+  }
+  QObject::connect(f.eAbsolutPhiNull, &QSpinBox::valueChanged, &f, [this] { cAbsolutXChange(); });
+  for (QRadioButton* r : {f.rKartesisch, f.rPolar})
+    QObject::connect(r, &QRadioButton::clicked, &f, [this] { rKartesischClick(); });
+}
+
+TVerbindungsseite::TAchse TVerbindungsseite::Achse(bool y) const {
+  const TfrPunktverbindung& f = rahmen_;
+  if (!y)
+    return {f.cAbsolutX,
+            f.cAbsolutXWie,
+            f.cAbsolutXIn,
+            f.cAbsolutXGraph,
+            f.eAbsolutFaktorX,
+            f.cAbsolutAlternativeSkalierungX,
+            f.lx,
+            f.lAbsolutAlternativeSkalierungX,
+            f.lAbsolutXGraph,
+            f.pX,
+            f.rAbsolutXBereich,
+            f.rAbsolutXIn,
+            f.rAbsolutXWieY};
+  return {f.cAbsolutY,
+          f.cAbsolutYWie,
+          f.cAbsolutYIn,
+          f.cAbsolutYGraph,
+          f.eAbsolutFaktorY,
+          f.cAbsolutAlternativeSkalierungY,
+          f.ly,
+          f.lAbsolutAlternativeSkalierungY,
+          f.lAbsolutYGraph,
+          f.pY,
+          f.rAbsolutYBereich,
+          f.rAbsolutYIn,
+          f.rAbsolutYWieX};
+}
+
+TPunktverbindung& TVerbindungsseite::Verbindung() const {
+  return seiteP1_ ? *dialog_.Element->VerbindungP1 : *dialog_.VerbindungSeite2;
+}
+
+std::uint8_t& TVerbindungsseite::Gueltig(bool y) const {
+  if (seiteP1_) return y ? dialog_.P1YGueltig : dialog_.P1XGueltig;
+  return y ? dialog_.P2YGueltig : dialog_.P2XGueltig;
+}
+
+void TVerbindungsseite::Neuzeichnen() {
+  if (!dialog_.Aktualisierung) dialog_.Neuzeichnen();
+}
+
+// ---- Switching to absolute ----
+
+void TVerbindungsseite::babsolutClick() {
+  TfrPunktverbindung& f = rahmen_;
+  TAnimationselement* e = dialog_.Element;
+  if (!e) return;
+  setCheckedWithClick(f.cAbsolutAlternativeSkalierungX, true);
+  setCheckedWithClick(f.cAbsolutAlternativeSkalierungY, true);
+  f.cAbsolutXChange();
+  f.bAbsolutElementnamenZeigen->setChecked(false);
+  f.babsolutClick();
+  f.xabsolut->setTitle(QStringLiteral(" Verbindung: absolut "));
+
+  TPunktverbindung& v = Verbindung();
+  if (!dialog_.Aktualisierung && v.Art != vaAbsolut) {
+    v.XVariable = v.YVariable = std::string(Konstant);
+    v.XFaktor = v.YFaktor = platform::Real48::fromDouble(1.0);
+    v.XSkalierung = v.YSkalierung = saBereichsgrenzen;
+    v.XSkalierungsvariable = v.YSkalierungsvariable = std::string(KeineVariable);
+    v.XGraphX = v.YGraphX = std::string(KeineVariable);
+    // The window's graph references are list indexes of up to 16 bits.
+    const auto bezug = [](std::int32_t i) {
+      return static_cast<std::int16_t>(std::clamp<std::int32_t>(i, -32768, 32767));
+    };
+    v.XFensterIndex = e->Fenster ? bezug(e->Fenster->GraphbezugX()) : -1;
+    v.YFensterIndex = e->Fenster ? bezug(e->Fenster->GraphbezugY()) : -1;
+    v.BezugIndex = -1;
+    v.BezugPunkt = 0;
+    v.XWertZeiger = v.YWertZeiger = nullptr;
+    v.AutoNullpunkt = 1;
+    v.Polar = 0;
+  }
+  v.Art = vaAbsolut;
+  Uebernehmen();
+  Neuzeichnen();
+  f.bAbsolutNullpunktLoeschen->setVisible(f.bAbsolutAbsNullpunktSetzen->isChecked() ||
+                                          f.bAbsolutRelNullpunkt->isChecked());
+}
+
+// The controls from the binding, with Aktualisierung held.
+void TVerbindungsseite::Uebernehmen() {
+  TfrPunktverbindung& f = rahmen_;
+  const TPunktverbindung& v = Verbindung();
+  const TAktualisierung halten(dialog_.Aktualisierung);
+  setCheckedWithClick(v.Polar ? f.rPolar : f.rKartesisch, true);
+  f.eAbsolutPhiNull->setValue(v.PolarNullwinkel);
+  AchseZeigen(false);
+  AchseZeigen(true);
+  f.eAbsolutFaktorX->setText(QString::fromStdString(ZahlAlsText(v.XFaktor.toDouble(), 3)));
+  f.eAbsolutFaktorY->setText(QString::fromStdString(ZahlAlsText(v.YFaktor.toDouble(), 3)));
+  EintragWaehlen(f.cAbsolutXWie, v.XSkalierungsvariable);
+  EintragWaehlen(f.cAbsolutYWie, v.YSkalierungsvariable);
+  const TObjektliste* l =
+      dialog_.Element->Fenster ? &dialog_.Element->Fenster->Elemente() : nullptr;
+  for (bool y : {false, true}) {
+    const TAchse a = Achse(y);
+    const int index = y ? v.YFensterIndex : v.XFensterIndex;
+    // An index that names no graph or bar display shows the first entry.
+    int eintrag = 0;
+    if (l && index >= 0 && index < l->Anzahl()) {
+      const TAnimationselement* ziel = ElementAn(*l, index);
+      if (ziel && (ziel->Typ == etGraphenfenster || ziel->Typ == etBalken))
+        eintrag = std::max(0, InFensterlistenIndex(*l, index));
+    }
+    a.in->setCurrentIndex(a.in->count() > 0 ? std::min(eintrag, a.in->count() - 1) : -1);
+  }
+  cAbsolutInChange(false);
+  cAbsolutInChange(true);
+  for (bool y : {false, true}) {
+    const TAchse a = Achse(y);
+    const std::string paar = y ? v.YGraphX + " -> " + v.YGraphY : v.XGraphX + " -> " + v.XGraphY;
+    const int eintrag = a.graph->findText(QString::fromStdString(paar));
+    if (eintrag >= 0) a.graph->setCurrentIndex(eintrag);
+  }
+  const auto skalierung = [](const TAchse& a, std::uint8_t art, std::uint8_t wieAndere) {
+    if (art == saBereichsgrenzen || art == saFest)
+      setCheckedWithClick(a.bereich, true);
+    else if (art == saInGraph || art == saInBalken)
+      setCheckedWithClick(a.imFenster, true);
+    else if (art == wieAndere)
+      setCheckedWithClick(a.wieAndere, true);
+  };
+  skalierung(Achse(false), v.XSkalierung, saWieY);
+  skalierung(Achse(true), v.YSkalierung, saWieX);
+  NullpunktZeigen();
+  f.cAbsolutXChange();
+  AchseZeigen(false);
+  AchseZeigen(true);
+  for (bool y : {false, true}) {
+    const TAchse a = Achse(y);
+    const bool anders =
+        AchseIstVariable(Text(a.liste)) && NamensTeil(Text(a.liste)) != NamensTeil(Text(a.wie));
+    setCheckedWithClick(a.alternative, anders);
+    a.wie->setVisible(a.alternative->isChecked() && !a.alternative->isHidden());
+  }
+  f.cAbsolutXChange();
+  VersatzZeigen(false);
+  VersatzZeigen(true);
+  dialog_.Element->ImBildhintergrund = 0;
+}
+
+// An axis list shows the binding's variable: its text before any "=", or the first entry when the
+// list lacks its name.
+void TVerbindungsseite::AchseZeigen(bool y) {
+  const TPunktverbindung& v = Verbindung();
+  const std::string& variable = y ? v.YVariable : v.XVariable;
+  QComboBox* c = Achse(y).liste;
+  const int eintrag = EintragSuchen(c, VariablennameAbtrennen(variable));
+  c->setCurrentIndex(c->count() > 0 ? eintrag : -1);
+  if (eintrag > 0) c->setEditText(QString::fromStdString(TextVorGleich(variable)));
+}
+
+// ---- The write rule ----
+
+void TVerbindungsseite::cAbsolutXChange() {
+  TfrPunktverbindung& f = rahmen_;
+  f.cAbsolutXChange();
+  TAnimationselement* e = dialog_.Element;
+  if (!dialog_.Aktualisierung && e) {
+    TPunktverbindung& v = Verbindung();
+    v.Polar = f.rPolar->isChecked() ? 1 : 0;
+    v.PolarNullwinkel = static_cast<std::int16_t>(f.eAbsolutPhiNull->value());
+    AchseSchreiben(false);
+    AchseSchreiben(true);
+    e->SkalierungBerechnen();
+    if (e->Fenster) e->AbhaengigeSkalenAktualisieren(e->Fenster->Elemente());
+  }
+  AlternativeAbgleichen(false);
+  if (!f.rPolar->isChecked()) AlternativeAbgleichen(true);
+  ImFensterPruefen(false);
+  ImFensterPruefen(true);
+  dialog_.enameChange();
+}
+
+void TVerbindungsseite::AchseSchreiben(bool y) {
+  TfrPunktverbindung& f = rahmen_;
+  TPunktverbindung& v = Verbindung();
+  const TAchse a = Achse(y);
+  const std::string text = Text(a.liste);
+  if (text == VersatzEintrag) {
+    VersatzSchreiben(y);
+    return;
+  }
+  if (AchseIstVariable(text)) {
+    if (y && !f.rPolar->isChecked()) {
+      setCheckedWithClick(a.alternative, NamensTeil(text) != NamensTeil(Text(a.wie)));
+      a.wie->setVisible(a.alternative->isChecked() && !a.alternative->isHidden());
+    }
+    if (!a.alternative->isChecked()) a.wie->setCurrentIndex(EintragSuchen(a.wie, NamensTeil(text)));
+  }
+  TAchsenwahl w;
+  w.Text = text;
+  w.Faktor = a.faktor->text().toStdString();
+  w.Wie = Text(a.wie);
+  w.Skalierung = a.imFenster->isChecked()   ? TSkalierungswahl::ImFenster
+                 : a.wieAndere->isChecked() ? TSkalierungswahl::WieAndere
+                                            : TSkalierungswahl::Bereich;
+  w.Graph = !a.graphlabel->isHidden();
+  w.YAchse = y;
+  const TAchsenfelder felder = qubra::AchseSchreiben(w);
+  (y ? v.YVariable : v.XVariable) = felder.Variable;
+  (y ? v.YFaktor : v.XFaktor) = felder.Faktor;
+  (y ? v.YSkalierungsvariable : v.XSkalierungsvariable) = felder.AltVariable;
+  (y ? v.YSkalierung : v.XSkalierung) = felder.Skalierung;
+  if (TElementfenster* fenster = dialog_.Element->Fenster)
+    (y ? v.YFensterIndex : v.XFensterIndex) = static_cast<std::int16_t>(
+        a.in->currentIndex() >= 0
+            ? InFensterlistenElement(fenster->Elemente(), a.in->currentIndex())
+            : 0);
+  // A bar display's entry is no assignment: the fields keep what they held.
+  if (!a.graphlabel->isHidden()) {
+    const TGraphpaar paar = ZuordnungZerlegen(Text(a.graph));
+    (y ? v.YGraphX : v.XGraphX) = paar.X;
+    (y ? v.YGraphY : v.XGraphY) = paar.Y;
+  }
+}
+
+// The "alternative Skal." box follows whether the axis's variable differs from its alternative.
+void TVerbindungsseite::AlternativeAbgleichen(bool y) {
+  const TAchse a = Achse(y);
+  const std::string text = Text(a.liste);
+  setCheckedWithClick(a.alternative,
+                      AchseIstVariable(text) && NamensTeil(text) != NamensTeil(Text(a.wie)));
+  a.wie->setVisible(a.alternative->isChecked() && !a.alternative->isHidden());
+}
+
+// An axis placed in a graph or bar display passes when its variable is what the chosen entry
+// shows; a failing axis marks its labels red and holds OK back.
+void TVerbindungsseite::ImFensterPruefen(bool y) {
+  const TAchse a = Achse(y);
+  BeschriftungRot(a.label, false);
+  BeschriftungRot(a.alternativlabel, false);
+  BeschriftungRot(a.graphlabel, false);
+  Gueltig(y) = 1;
+  if (a.panel->isHidden() || !a.imFenster->isChecked()) return;
+  const bool mitWie = !a.wie->isHidden();
+  const bool graph = !a.graph->isHidden();
+  if (AchseImFensterPasst(Text(mitWie ? a.wie : a.liste), Text(a.graph), graph)) return;
+  BeschriftungRot(mitWie ? a.alternativlabel : a.label, true);
+  BeschriftungRot(a.graphlabel, true);
+  Gueltig(y) = 0;
+}
+
+// ---- Axis handlers ----
+
+void TVerbindungsseite::cAbsolutEditChange(bool y) {
+  const TAchse a = Achse(y);
+  if (AchseIstVariable(Text(a.liste)) && TextAlsZahl(a.faktor->text().toStdString()) == 0)
+    a.faktor->setText(QStringLiteral("1.000"));
+  if (Text(a.liste) == VersatzEintrag) VersatzZeigen(y);
+  cAbsolutXChange();
+}
+
+void TVerbindungsseite::cAbsolutInChange(bool y) {
+  const TAchse a = Achse(y);
+  TAnimationselement* e = dialog_.Element;
+  const TAnimationselement* ziel =
+      e && e->Fenster ? InFensterElement(e->Fenster->Elemente(), a.in->currentIndex()) : nullptr;
+  if (!ziel) return;
+  if (ziel->Typ == etGraphenfenster) {
+    a.graphlabel->show();
+    a.graph->show();
+    {
+      const TAktualisierung halten(dialog_.Aktualisierung);
+      a.graph->clear();
+      for (const std::string& z : GrafDatZuordnungen()) a.graph->addItem(QString::fromStdString(z));
+      a.graph->setCurrentIndex(a.graph->count() > 0 ? 0 : -1);
+      cAbsolutGraphChange(y);
+    }
+  } else if (const auto* balken = dynamic_cast<const TBalkendarstellung*>(ziel)) {
+    a.graphlabel->hide();
+    a.graph->hide();
+    a.graph->clear();
+    a.graph->addItem(QString::fromStdString(Balkeneintrag(balken->Variable)));
+    a.graph->setCurrentIndex(0);
+  }
+  setCheckedWithClick(a.imFenster, true);
+  cAbsolutXChange();
+  Neuzeichnen();
+}
+
+void TVerbindungsseite::cAbsolutGraphChange(bool y) {
+  if (y)
+    rahmen_.cAbsolutYInChange();
+  else
+    rahmen_.cAbsolutXInChange();
+  cAbsolutXChange();
+}
+
+void TVerbindungsseite::rAbsolutBereichClick(bool y) {
+  if (y)
+    rahmen_.rAbsolutYWieXClick();
+  else
+    rahmen_.rAbsolutXWieYClick();
+  cAbsolutXChange();
+  Neuzeichnen();
+}
+
+void TVerbindungsseite::cAbsolutAlternativeSkalierungClick(bool y) {
+  const TAchse a = Achse(y);
+  if (!dialog_.Aktualisierung) {
+    if (y)
+      rahmen_.cAbsolutAlternativeSkalierungYClick();
+    else
+      rahmen_.cAbsolutAlternativeSkalierungXClick();
+  }
+  if (!a.alternative->isChecked()) cAbsolutXChange();
+}
+
+void TVerbindungsseite::rKartesischClick() {
+  rahmen_.rKartesischClick();
+  cAbsolutXChange();
+}
+
+// ---- Binding ----
+
+void VerbindungsseitenEintragen(TEigenschaftenteile& teile) {
+  for (const char* name : {"tsp1", "tsp2"})
+    teile[name] = [](Teigenschaftenform& d, QWidget& seite) {
+      return std::make_unique<TVerbindungsseite>(d, &seite == d.Seite(sP1));
+    };
+}
+
+}  // namespace qubra

@@ -1,0 +1,83 @@
+// The pages P1 and P2 of the element properties dialog: the handlers of their point-connection
+// frame that write the page's binding into the element. Page P1 edits P1's binding, page P2 the
+// dialog's VerbindungSeite2 (P2's, a row vector's P3's). Each handler first runs the frame's
+// own rule for the control, then writes, rescales and checks the axes placed in a window, whose
+// result goes into the page's two validity flags.
+#pragma once
+
+#include <cstdint>
+
+#include "qubra/dialogs/eigenschaftenform.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace qubra {
+
+class TfrPunktverbindung;
+class TPunktverbindung;
+
+class TVerbindungsseite : public TEigenschaftenteil {
+ public:
+  TVerbindungsseite(Teigenschaftenform& dialog, bool seiteP1);
+
+  // The binding is absolute when the dialog becomes active: the write rule sets the flags.
+  void AchsenPruefen() override { cAbsolutXChange(); }
+
+  // ---- Absolute connection ----
+  void babsolutClick();
+  // The write rule, then the in-window check.
+  void cAbsolutXChange();
+  void cAbsolutEditChange(bool y);
+  void cAbsolutInChange(bool y);
+  void cAbsolutGraphChange(bool y);
+  void rAbsolutBereichClick(bool y);
+  void cAbsolutAlternativeSkalierungClick(bool y);
+  void rKartesischClick();
+
+  TfrPunktverbindung& Rahmen() const { return rahmen_; }
+  TPunktverbindung& Verbindung() const;
+
+ private:
+  // The controls of one axis.
+  struct TAchse {
+    QComboBox *liste, *wie, *in, *graph;
+    QLineEdit* faktor;
+    QCheckBox* alternative;
+    QLabel *label, *alternativlabel, *graphlabel;
+    QFrame* panel;
+    QRadioButton *bereich, *imFenster, *wieAndere;
+  };
+  TAchse Achse(bool y) const;
+  std::uint8_t& Gueltig(bool y) const;
+  void Uebernehmen();
+  void AchseSchreiben(bool y);
+  void AchseZeigen(bool y);
+  void AlternativeAbgleichen(bool y);
+  void ImFensterPruefen(bool y);
+  void Neuzeichnen();
+
+  // Call points of the zero-point rules, empty until they exist; every zero point then counts as
+  // automatic and no axis shows "[ Versatz ]".
+  // The zero point's controls from the binding, and the axis lists' first entry: "[ konstant ]"
+  // for an automatic zero point, else "[ Versatz ]".
+  void NullpunktZeigen() {}
+  // An axis showing "[ Versatz ]": the factor edit shows the point's pixel offset from the zero
+  // point, and while the page is filled the factor is written from it.
+  void VersatzZeigen(bool /*y*/) {}
+  // The write rule for an axis showing "[ Versatz ]".
+  void VersatzSchreiben(bool /*y*/) {}
+
+  Teigenschaftenform& dialog_;
+  TfrPunktverbindung& rahmen_;
+  bool seiteP1_;
+};
+
+// The parts of the pages P1 and P2, for DialogeAnbinden.
+void VerbindungsseitenEintragen(TEigenschaftenteile& teile);
+
+}  // namespace qubra

@@ -1,0 +1,462 @@
+// The pages P1 and P2 on the real dialog (offscreen), over a window with a line, a graph with its
+// graf.dat and a bar display: what an absolute binding's controls write, the in-window check that
+// holds OK back, and the binding shown again when the dialog reopens.
+#include "qubra/dialogs/verbindungsseite.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "qubra/base/qubglob.h"
+#include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/elements/elementarten.h"
+#include "qubra/elements/punktverbindung.h"
+#include "qubra/output/bereichsgrenzen.h"
+#include "qubra/output/graphenfenster.h"
+#include "tests/qubra/dialogs/dialogbedienung.h"
+#include "tests/qubra/output/bereichstesthilfen.h"
+#include "tests/qubra/output/editierfixture.h"
+
+namespace qubra {
+namespace {
+
+using qubtest::Rot;
+using qubtest::Waehlen;
+
+class Verbindungsseite : public ::qubtest::Editierfixture {
+ protected:
+  void SetUp() override {
+    Editierfixture::SetUp();
+    TEigenschaftenteile teile;
+    VerbindungsseitenEintragen(teile);
+    EigenschaftenformAnlegen(*form, teile);
+    std::vector<std::string> zeilen;
+    for (const char* v : {"t", "v", "w", "x"})
+      zeilen.push_back(qubtest::datZeile(v, "", "0", "10"));
+    qubtest::writeFile(PfadTempDat, qubtest::datMit(zeilen));
+    ASSERT_TRUE(ArbeitslisteSchreiben());
+    f = Fenster();
+    linie = Element(etLinie, {40, 40}, {140, 100}, "L");
+    auto* graph = new TGraphenfenster({200, 20}, {400, 180}, FarbeSchwarz, FarbeWeiss, false, f);
+    graph->Name = "G";
+    f->Elemente().Hinzufuegen(graph);
+    auto* b = static_cast<TBalkendarstellung*>(Element(etBalken, {200, 200}, {400, 240}, "B"));
+    b->Variable = "V";
+  }
+  void TearDown() override {
+    Editierfixture::TearDown();
+    EXPECT_EQ(eigenschaftenform, nullptr);
+  }
+
+  TAnimationselement* Element(std::uint8_t typ, TPunkt p1, TPunkt p2, const std::string& name) {
+    auto e = ElementErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, f);
+    e->Name = name;
+    TAnimationselement* roh = e.release();
+    f->Elemente().Hinzufuegen(roh);
+    return roh;
+  }
+
+  // Opens the dialog on the line's P1 page and runs `bedienen` once it is set up.
+  void Oeffnen(const std::function<void(Teigenschaftenform&)>& bedienen) {
+    qubtest::EigenschaftenBedienen(*f, *linie, 1, bedienen);
+    // Abbruch puts the opener's backup in the line's place.
+    linie = An(*f, 0);
+  }
+
+  Tgedit* f = nullptr;
+  TAnimationselement* linie = nullptr;
+};
+
+TEST_F(Verbindungsseite, AbsolutMitDenDefaults) {
+  f->Ablauf().BezugsGraphX = 1;
+  f->Ablauf().BezugsGraphY = 2;
+  Oeffnen([&](Teigenschaftenform& dlg) {
+    TfrPunktverbindung& r = *dlg.frP1;
+    r.babsolut->click();
+    const TPunktverbindung& v = *linie->VerbindungP1;
+    EXPECT_EQ(v.Art, vaAbsolut);
+    EXPECT_EQ(v.XVariable, "[ konstant ]");
+    EXPECT_EQ(v.YVariable, "[ konstant ]");
+    EXPECT_EQ(v.XFensterIndex, 1);
+    EXPECT_EQ(v.YFensterIndex, 2);
+    EXPECT_EQ(v.AutoNullpunkt, 1);
+    EXPECT_EQ(linie->ImBildhintergrund, 0);
+    EXPECT_EQ(r.xabsolut->title(), QStringLiteral(" Verbindung: absolut "));
+    EXPECT_TRUE(r.pX->isHidden());
+    EXPECT_TRUE(dlg.bok->isEnabled());
+    dlg.bok->click();
+  });
+  EXPECT_EQ(linie->VerbindungP1->Art, vaAbsolut);
+}
+
+TEST_F(Verbindungsseite, Randfaelle) {
+  // Each case runs on a fresh absolute P1 of the line; graf.dat plots v over t unless empty.
+  struct Fall {
+    const char* fall;
+    bool grafDat;
+    std::function<void(TfrPunktverbindung&)> bedienen;
+    std::function<void(Teigenschaftenform&, const TPunktverbindung&)> pruefen;
+  };
+  const Fall faelle[] = {
+      {"Variable bei Faktor 0", true,
+       [](TfrPunktverbindung& r) {
+         r.eAbsolutFaktorX->setText(QStringLiteral("0"));
+         Waehlen(r.cAbsolutX, QStringLiteral("x"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         EXPECT_EQ(dlg.frP1->eAbsolutFaktorX->text(), QStringLiteral("1.000"));
+         EXPECT_EQ(v.XVariable, "x");
+         EXPECT_EQ(v.XFaktor.toDouble(), 1.0);
+         EXPECT_EQ(v.XSkalierungsvariable, "x");
+         EXPECT_EQ(v.XSkalierung, saBereichsgrenzen);
+         // Rescaled at once: x's range 0 to 10 spans 372 pixels, x = 0 lies 46 pixels in.
+         EXPECT_NEAR(v.XSkala.toDouble(), 37.2, 1e-9);
+         EXPECT_EQ(v.NullpunktX, 46);
+       }},
+      {"konstant", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("x"));
+         Waehlen(r.cAbsolutX, QStringLiteral("[ konstant ]"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         const TfrPunktverbindung& r = *dlg.frP1;
+         EXPECT_EQ(v.XVariable, "[ konstant ]");
+         EXPECT_EQ(v.XFaktor.toDouble(), 0.0);
+         EXPECT_EQ(v.XSkalierungsvariable, "*");
+         EXPECT_EQ(v.XSkalierung, saFest);
+         EXPECT_TRUE(r.eAbsolutFaktorX->isHidden());
+         EXPECT_TRUE(r.cAbsolutAlternativeSkalierungX->isHidden());
+         EXPECT_TRUE(r.pX->isHidden());
+       }},
+      {"polar", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutY, QStringLiteral("w"));
+         r.rAbsolutYWieX->click();
+         r.rPolar->click();
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         const TfrPunktverbindung& r = *dlg.frP1;
+         EXPECT_EQ(v.Polar, 1);
+         EXPECT_EQ(v.YVariable, "w");
+         EXPECT_EQ(v.YSkalierung, saBereichsgrenzen);
+         EXPECT_FALSE(r.cAbsolutAlternativeSkalierungY->isChecked());
+         EXPECT_TRUE(r.cAbsolutAlternativeSkalierungY->isHidden());
+         EXPECT_TRUE(r.pY->isHidden());
+       }},
+      {"Balken V, Achse v", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("v"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("B"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         EXPECT_EQ(v.XSkalierung, saInBalken);
+         EXPECT_EQ(v.XFensterIndex, 2);
+         // What the graph's assignment list gave before the bar display was chosen.
+         EXPECT_EQ(v.XGraphX, "v");
+         EXPECT_EQ(v.XGraphY, "t");
+         EXPECT_EQ(dlg.P1XGueltig, 1);
+         EXPECT_TRUE(dlg.frP1->cAbsolutXGraph->isHidden());
+         EXPECT_TRUE(dlg.bok->isEnabled());
+       }},
+      {"Balken V, Achse w", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("w"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("B"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         EXPECT_EQ(v.XSkalierung, saInBalken);
+         EXPECT_EQ(dlg.P1XGueltig, 0);
+         EXPECT_TRUE(Rot(dlg.frP1->lx));
+         EXPECT_FALSE(dlg.bok->isEnabled());
+       }},
+      {"Graph v -> t, Achse t", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("t"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         EXPECT_EQ(v.XSkalierung, saInGraph);
+         EXPECT_EQ(v.XFensterIndex, 1);
+         EXPECT_EQ(v.XGraphX, "v");
+         EXPECT_EQ(v.XGraphY, "t");
+         EXPECT_EQ(dlg.P1XGueltig, 1);
+         EXPECT_FALSE(Rot(dlg.frP1->lAbsolutXGraph));
+         EXPECT_TRUE(dlg.bok->isEnabled());
+       }},
+      {"Graph v -> t, Achse w", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("w"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung&) {
+         EXPECT_EQ(dlg.P1XGueltig, 0);
+         EXPECT_TRUE(Rot(dlg.frP1->lx));
+         EXPECT_TRUE(Rot(dlg.frP1->lAbsolutXGraph));
+         EXPECT_FALSE(dlg.bok->isEnabled());
+       }},
+      {"Graph v -> t, Achse w wie v", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("w"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+         // The box follows the axis (off for w alone); the user turns it on.
+         EXPECT_FALSE(r.cAbsolutAlternativeSkalierungX->isChecked());
+         r.cAbsolutAlternativeSkalierungX->click();
+         Waehlen(r.cAbsolutXWie, QStringLiteral("v"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         EXPECT_EQ(v.XSkalierungsvariable, "v");
+         EXPECT_EQ(dlg.P1XGueltig, 1);
+         EXPECT_FALSE(Rot(dlg.frP1->lAbsolutAlternativeSkalierungX));
+         EXPECT_TRUE(dlg.bok->isEnabled());
+       }},
+      {"Graph v -> t, Achse v wie w", true,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("v"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+         r.cAbsolutAlternativeSkalierungX->click();
+         Waehlen(r.cAbsolutXWie, QStringLiteral("w"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung& v) {
+         // The variable that failed is the alternative one: its label turns red, not the axis's.
+         const TfrPunktverbindung& r = *dlg.frP1;
+         EXPECT_EQ(v.XSkalierungsvariable, "w");
+         EXPECT_EQ(dlg.P1XGueltig, 0);
+         EXPECT_TRUE(Rot(r.lAbsolutAlternativeSkalierungX));
+         EXPECT_FALSE(Rot(r.lx));
+         EXPECT_TRUE(Rot(r.lAbsolutXGraph));
+         EXPECT_FALSE(dlg.bok->isEnabled());
+       }},
+      {"ohne graf.dat", false,
+       [](TfrPunktverbindung& r) {
+         Waehlen(r.cAbsolutX, QStringLiteral("v"));
+         Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+       },
+       [](Teigenschaftenform& dlg, const TPunktverbindung&) {
+         EXPECT_EQ(dlg.frP1->cAbsolutXGraph->count(), 0);
+         EXPECT_EQ(dlg.P1XGueltig, 0);
+         EXPECT_FALSE(dlg.bok->isEnabled());
+       }},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.fall);
+    std::remove(PfadGrafDat.c_str());
+    if (fall.grafDat)
+      qubtest::writeFile(PfadGrafDat, qubtest::f20("V") + qubtest::f20("T") + "\r\n");
+    linie->VerbindungP1->Art = vaFixiert;
+    Oeffnen([&](Teigenschaftenform& dlg) {
+      dlg.frP1->babsolut->click();
+      fall.bedienen(*dlg.frP1);
+      fall.pruefen(dlg, *linie->VerbindungP1);
+    });
+  }
+}
+
+// The user types a text into an axis list.
+void Eintippen(QComboBox* c, const QString& text) {
+  c->lineEdit()->selectAll();
+  QTest::keyClick(c->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClicks(c->lineEdit(), text);
+}
+
+TEST_F(Verbindungsseite, Schreibregel) {
+  qubtest::writeFile(PfadGrafDat, qubtest::f20("v") + qubtest::f20("t") + "\r\n");
+  enum Knopf { Bereich, In, Wie };
+  struct Fall {
+    const char* text;
+    bool y;
+    Knopf knopf;
+    const char* in;  // the in-window list's entry for In
+    const char* variable;
+    double faktor;
+    const char* alt;
+    std::uint8_t skalierung;
+    std::int16_t fensterIndex;
+  };
+  const Fall faelle[] = {
+      {"x[2]", false, Bereich, nullptr, "x[2]", 1, "x", saBereichsgrenzen, 1},
+      {"w=3", false, Bereich, nullptr, "w=3", 1, "w", saBereichsgrenzen, 1},
+      {"v", false, In, "G", "v", 1, "v", saInGraph, 1},
+      {"v", false, In, "B", "v", 1, "v", saInBalken, 2},
+      {"x", false, Wie, nullptr, "x", 1, "x", saWieY, 1},
+      {"x", true, Wie, nullptr, "x", 1, "x", saWieX, 1},
+      {"t", true, In, "G", "t", 1, "t", saInGraph, 1},
+      {"[ konstant ]", false, In, "G", "[ konstant ]", 0, "*", saFest, 1},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(std::string(fall.text) + (fall.y ? " y" : " x"));
+    linie->VerbindungP1->Art = vaFixiert;
+    Oeffnen([&](Teigenschaftenform& dlg) {
+      TfrPunktverbindung& r = *dlg.frP1;
+      r.babsolut->click();
+      QComboBox* liste = fall.y ? r.cAbsolutY : r.cAbsolutX;
+      if (fall.text == std::string("[ konstant ]"))
+        Waehlen(liste, QString::fromUtf8(fall.text));
+      else
+        Eintippen(liste, QString::fromUtf8(fall.text));
+      if (fall.knopf == In) Waehlen(fall.y ? r.cAbsolutYIn : r.cAbsolutXIn, fall.in);
+      if (fall.knopf == Wie) (fall.y ? r.rAbsolutYWieX : r.rAbsolutXWieY)->click();
+      const TPunktverbindung& v = *linie->VerbindungP1;
+      EXPECT_EQ(fall.y ? v.YVariable : v.XVariable, fall.variable);
+      EXPECT_EQ((fall.y ? v.YFaktor : v.XFaktor).toDouble(), fall.faktor);
+      EXPECT_EQ(fall.y ? v.YSkalierungsvariable : v.XSkalierungsvariable, fall.alt);
+      EXPECT_EQ(fall.y ? v.YSkalierung : v.XSkalierung, fall.skalierung);
+      EXPECT_EQ(fall.y ? v.YFensterIndex : v.XFensterIndex, fall.fensterIndex);
+      EXPECT_EQ(fall.y ? v.YGraphX : v.XGraphX, "v");
+      EXPECT_EQ(fall.y ? v.YGraphY : v.XGraphY, "t");
+      // Every case passes its check: OK goes with the name alone.
+      EXPECT_TRUE(dlg.bok->isEnabled());
+      dlg.ename->setText(QString());
+      EXPECT_FALSE(dlg.bok->isEnabled());
+    });
+  }
+}
+
+// OK needs both pages' checks: each page places its x axis in the graph, which plots v over t,
+// with t (passes) or w (fails). Page P2 writes P2's binding, and its labels mark its own failure.
+TEST_F(Verbindungsseite, OkNachBeidenSeiten) {
+  qubtest::writeFile(PfadGrafDat, qubtest::f20("v") + qubtest::f20("t") + "\r\n");
+  const auto binden = [](TfrPunktverbindung& r, bool passt) {
+    r.babsolut->click();
+    Waehlen(r.cAbsolutX, passt ? QStringLiteral("t") : QStringLiteral("w"));
+    Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+  };
+  for (const bool p1Passt : {true, false})
+    for (const bool p2Passt : {true, false}) {
+      SCOPED_TRACE(std::string("P1 ") + (p1Passt ? "passt" : "nicht") + ", P2 " +
+                   (p2Passt ? "passt" : "nicht"));
+      linie->VerbindungP1->Art = vaFixiert;
+      linie->VerbindungP2->Art = vaFixiert;
+      qubtest::EigenschaftenBedienen(*f, *linie, 2, [&](Teigenschaftenform& dlg) {
+        ASSERT_EQ(dlg.pceigenschaften->currentWidget(), dlg.Seite(sP2));
+        binden(*dlg.frP2, p2Passt);
+        dlg.pceigenschaften->setCurrentWidget(dlg.Seite(sP1));
+        binden(*dlg.frP1, p1Passt);
+        EXPECT_EQ(linie->VerbindungP1->XVariable, p1Passt ? "t" : "w");
+        EXPECT_EQ(linie->VerbindungP2->XVariable, p2Passt ? "t" : "w");
+        EXPECT_EQ(linie->VerbindungP2->XSkalierung, saInGraph);
+        EXPECT_EQ(dlg.P1XGueltig, p1Passt);
+        EXPECT_EQ(dlg.P2XGueltig, p2Passt);
+        EXPECT_EQ(Rot(dlg.frP1->lx), !p1Passt);
+        EXPECT_EQ(Rot(dlg.frP2->lx), !p2Passt);
+        EXPECT_EQ(dlg.bok->isEnabled(), p1Passt && p2Passt);
+        // Mending the failing axes lets OK go.
+        Waehlen(dlg.frP1->cAbsolutX, QStringLiteral("v"));
+        Waehlen(dlg.frP2->cAbsolutX, QStringLiteral("v"));
+        EXPECT_TRUE(dlg.bok->isEnabled());
+      });
+      linie = An(*f, 0);
+    }
+}
+
+// Page P2 of a row vector edits the point labelled "P2" on screen: its P3 with VerbindungP3.
+TEST_F(Verbindungsseite, ReihenvektorSeiteP2) {
+  auto* rv = static_cast<TReihenvektor*>(Element(etReihenvektor, {40, 150}, {120, 150}, "R"));
+  qubtest::EigenschaftenBedienen(*f, *rv, 3, [&](Teigenschaftenform& dlg) {
+    ASSERT_EQ(dlg.pceigenschaften->currentWidget(), dlg.Seite(sP2));
+    TfrPunktverbindung& r = *dlg.frP2;
+    r.babsolut->click();
+    Waehlen(r.cAbsolutY, QStringLiteral("w"));
+    r.eAbsolutFaktorY->setText(QStringLiteral("4"));
+    dlg.bok->click();
+  });
+  ASSERT_EQ(An(*f, 3), rv);
+  EXPECT_EQ(rv->VerbindungP3->Art, vaAbsolut);
+  EXPECT_EQ(rv->VerbindungP3->YVariable, "w");
+  EXPECT_EQ(rv->VerbindungP3->YFaktor.toDouble(), 4.0);
+  EXPECT_EQ(rv->VerbindungP2->Art, vaFixiert);
+  qubtest::EigenschaftenBedienen(*f, *rv, 3, [&](Teigenschaftenform& dlg) {
+    EXPECT_TRUE(dlg.frP2->babsolut->isChecked());
+    EXPECT_EQ(dlg.frP2->cAbsolutY->currentText(), QStringLiteral("w"));
+    EXPECT_EQ(dlg.frP2->eAbsolutFaktorY->text(), QStringLiteral("4.000"));
+  });
+}
+
+TEST_F(Verbindungsseite, OeffnetWiederGleich) {
+  qubtest::writeFile(PfadGrafDat, qubtest::f20("v") + qubtest::f20("t") + "\r\n");
+  linie->VerbindungP1->Art = vaFixiert;
+  Oeffnen([&](Teigenschaftenform& dlg) {
+    TfrPunktverbindung& r = *dlg.frP1;
+    r.babsolut->click();
+    Waehlen(r.cAbsolutX, QStringLiteral("t"));
+    Waehlen(r.cAbsolutXIn, QStringLiteral("G"));
+    r.eAbsolutFaktorX->setText(QStringLiteral("2.5"));
+    Waehlen(r.cAbsolutY, QStringLiteral("w"));
+    r.rAbsolutYWieX->click();
+    dlg.bok->click();
+  });
+  Oeffnen([&](Teigenschaftenform& dlg) {
+    const TfrPunktverbindung& r = *dlg.frP1;
+    EXPECT_TRUE(r.babsolut->isChecked());
+    EXPECT_EQ(r.cAbsolutX->currentText(), QStringLiteral("t"));
+    EXPECT_EQ(r.eAbsolutFaktorX->text(), QStringLiteral("2.500"));
+    EXPECT_TRUE(r.rAbsolutXIn->isChecked());
+    EXPECT_EQ(r.cAbsolutXIn->currentText(), QStringLiteral("G"));
+    EXPECT_EQ(r.cAbsolutXGraph->currentText(), QStringLiteral("v -> t"));
+    EXPECT_FALSE(r.cAbsolutAlternativeSkalierungX->isChecked());
+    EXPECT_EQ(r.cAbsolutY->currentText(), QStringLiteral("w"));
+    EXPECT_TRUE(r.rAbsolutYWieX->isChecked());
+    EXPECT_TRUE(r.rKartesisch->isChecked());
+    EXPECT_EQ(dlg.P1XGueltig, 1);
+    EXPECT_TRUE(dlg.bok->isEnabled());
+  });
+  // A changed graf.dat no longer plots t: the reopened dialog holds OK back at once.
+  qubtest::writeFile(PfadGrafDat, qubtest::f20("v") + qubtest::f20("w") + "\r\n");
+  Oeffnen([&](Teigenschaftenform& dlg) {
+    EXPECT_EQ(dlg.P1XGueltig, 0);
+    EXPECT_TRUE(Rot(dlg.frP1->lx));
+    EXPECT_FALSE(dlg.bok->isEnabled());
+  });
+}
+
+TEST_F(Verbindungsseite, GespeicherteBindungOhneTreffer) {
+  qubtest::writeFile(PfadGrafDat,
+                     "kurz\r\n" + qubtest::f20("v") + qubtest::f20("t") + "zu lang\r\n");
+  struct Fall {
+    const char* fall;
+    std::function<void(TPunktverbindung&)> setzen;
+    int xEintrag;  // the axis list's entry
+    int inEintrag;
+  };
+  const Fall faelle[] = {
+      {"Skalierung 9", [](TPunktverbindung& v) { v.XSkalierung = 9; }, 0, 0},
+      {"Fensterindex jenseits", [](TPunktverbindung& v) { v.XFensterIndex = 500; }, 0, 0},
+      {"Fensterindex negativ", [](TPunktverbindung& v) { v.XFensterIndex = -7; }, 0, 0},
+      {"Fensterindex der Linie", [](TPunktverbindung& v) { v.XFensterIndex = 0; }, 0, 0},
+      {"Balken", [](TPunktverbindung& v) { v.XFensterIndex = 2; }, 0, 1},
+      {"unbekannter Name",
+       [](TPunktverbindung& v) {
+         v.XVariable = "zz";
+         v.XSkalierung = saInGraph;
+       },
+       0, 0},
+      {"Index und Wert", [](TPunktverbindung& v) { v.XVariable = "w[3]=5"; }, 3, 0},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.fall);
+    TPunktverbindung& v = *linie->VerbindungP1;
+    v.Art = vaAbsolut;
+    v.XVariable = "[ konstant ]";
+    v.XSkalierung = saFest;
+    v.XFensterIndex = 1;
+    fall.setzen(v);
+    Oeffnen([&](Teigenschaftenform& dlg) {
+      const TfrPunktverbindung& r = *dlg.frP1;
+      EXPECT_EQ(r.cAbsolutX->currentIndex(), fall.xEintrag);
+      EXPECT_EQ(r.cAbsolutXIn->currentIndex(), fall.inEintrag);
+      EXPECT_LT(r.cAbsolutXGraph->currentIndex(), r.cAbsolutXGraph->count());
+    });
+  }
+}
+
+}  // namespace
+}  // namespace qubra

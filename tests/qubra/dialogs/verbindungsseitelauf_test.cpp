@@ -1,0 +1,126 @@
+// The user's road to an absolute binding: a line drawn with the mouse, its P2 bound to x with
+// factor 2 in the properties dialog, and a real core program whose steps move the line's end as
+// the range limits and the factor scale x.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "platform/text/real48.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/dialogs/eigenschaftenform.h"
+#include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/elements/animationselement.h"
+#include "qubra/elements/punktverbindung.h"
+#include "qubra/output/gedit.h"
+#include "tests/qubra/dialogs/dialogbedienung.h"
+#include "tests/qubra/output/ausgabelauffixture.h"
+#include "tests/qubra/output/bereichstesthilfen.h"
+#include "tests/support/testenv.h"
+
+namespace qubra {
+namespace {
+
+namespace ui = platform::ui;
+using qubtest::lesen;
+
+// An output window that notes, after each step, x as the step bound it and where the first
+// element's P2 went.
+class Mitschrift : public Tgedit {
+ public:
+  using Tgedit::Tgedit;
+  struct TSchritt {
+    double x;
+    TPunkt p2;
+  };
+  void Animationsschritt() override {
+    Tgedit::Animationsschritt();
+    const auto* e = Elemente().ElementAls<TAnimationselement>(0);
+    const std::uint8_t* wert = e->VerbindungP2->XWertZeiger;
+    schritte.push_back({wert ? platform::Real48::fromBytes(wert).toDouble() : NAN, e->P2});
+  }
+  std::vector<TSchritt> schritte;
+};
+
+class VerbindungsseiteLauf : public qubtest::Ausgabelauffixture {
+ protected:
+  void SetUp() override {
+    Ausgabelauffixture::SetUp();
+    if (IsSkipped()) return;
+    DialogeAnbinden(*form_);
+  }
+};
+
+TEST_F(VerbindungsseiteLauf, GezeichneteLinieFolgtX) {
+  const qubtest::Zeilen programm = {"for i = 0 to 10 do", "begin", "  x = i", "  Ausgabe(x)",
+                                    "end"};
+  ASSERT_TRUE(qubtest::LaufdateienSchreiben(
+      programm, {qubtest::datZeile("x", "", "0", "20", "", "0", "20", "0")}));
+  auto* f = Ausgabefenster<Mitschrift>();
+
+  f->Maus().Werkzeug = etLinie;
+  {
+    qubtest::Dialogbedienung bedienung([](Teigenschaftenform& d) {
+      d.pceigenschaften->setCurrentWidget(d.Seite(sP2));
+      TfrPunktverbindung& r = *d.frP2;
+      r.babsolut->click();
+      qubtest::Waehlen(r.cAbsolutX, QStringLiteral("x"));
+      r.eAbsolutFaktorX->selectAll();
+      QTest::keyClicks(r.eAbsolutFaktorX, QStringLiteral("2"));
+      ASSERT_TRUE(d.bok->isEnabled());
+      d.bok->click();
+    });
+    QTest::mousePress(f, Qt::LeftButton, {}, {100, 200});
+    QTest::mouseMove(f, {150, 200});
+    QTest::mouseMove(f, {200, 200});
+    QTest::mouseRelease(f, Qt::LeftButton, {}, {200, 200});
+    ASSERT_TRUE(bedienung.gelaufen());
+  }
+  ASSERT_EQ(f->Elemente().Anzahl(), 1);
+  auto* linie = f->Elemente().ElementAls<TAnimationselement>(0);
+  ASSERT_EQ(linie->Typ, etLinie);
+  const TPunktverbindung& v = *linie->VerbindungP2;
+  EXPECT_EQ(v.Art, vaAbsolut);
+  EXPECT_EQ(v.XVariable, "x");
+  EXPECT_EQ(v.XFaktor.toDouble(), 2.0);
+  EXPECT_EQ(v.XSkalierung, saBereichsgrenzen);
+  EXPECT_EQ(linie->VerbindungP1->Art, vaFixiert);
+  EXPECT_EQ(linie->ImBildhintergrund, 0);
+
+  form_->mstart_modellClick();
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return form_->KernLaeuft || !ui::Script::boxes().empty(); }, 30000))
+      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+  ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->KernLaeuft && !form_->KernProzess; }, 30000))
+      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+
+  // The range 0 to 20 spans 372 pixels, times the factor 2; x = 0 lies 46 pixels in. The y of
+  // the drawn end stays.
+  std::set<double> gesehen;
+  for (const Mitschrift::TSchritt& s : f->schritte) {
+    SCOPED_TRACE(s.x);
+    gesehen.insert(s.x);
+    EXPECT_EQ(s.p2.x, std::lround(46 + 2 * 372.0 / 20 * s.x));
+    EXPECT_EQ(s.p2.y, 200);
+  }
+  EXPECT_EQ(gesehen, (std::set<double>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  // The last step drew the line out to x = 10: 418 pixels.
+  ASSERT_FALSE(f->schritte.empty());
+  EXPECT_EQ(f->schritte.back().p2.x, 418);
+  EXPECT_EQ(f->pixel(400, 200), linie->Linienfarbe);
+  EXPECT_NE(f->pixel(400, 210), linie->Linienfarbe);
+}
+
+}  // namespace
+}  // namespace qubra

@@ -9,6 +9,7 @@
 #include "qubra/devices/qubraeingebegeraet.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/output/ausgabebefehle.h"
 
 namespace qubra {
 
@@ -103,6 +104,9 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
   }
   verbinden("mBildzwischenspeicher", mBildzwischenspeicherClick);
   verbinden("mBildzwischenspeicher2", mBildzwischenspeicherClick);
+  // The grid's flag is the main window's; its tool button runs this item.
+  verbinden("mGitteranzeigen",
+            [](Tqubraform& f) { GitterAnzeigenSetzen(f, f.GitterAnzeigen, !f.GitterAnzeigen); });
   verbinden("mSerielleGeraetedefinieren", [](Tqubraform& f) {
     TQubraEingebegeraetForm liste(&f);
     liste.exec();

@@ -491,6 +491,7 @@ void AusgabefensterAnbinden(THauptfenster& form) {
   ErzeugungsbefehleAnbinden(form);
   AusgabefensterAktivierungVerfolgen(form);
   GeditbefehleAnbinden(form);
+  AusgabebefehleAnbinden(form);
   if (form.Menueleiste)
     for (const char* punkt : {"mNeuesAusgabefenster1", "mNeuesAusgabefenster2"})
       QObject::connect(form.Menueleiste->Aktion(punkt), &QAction::triggered, &form,

@@ -15,6 +15,7 @@
 #include "qubra/elements/eigenschaftendialog.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/ausgabebefehle.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/geditmaus.h"
@@ -33,6 +34,7 @@ class Tgedit : public platform::gdi::WindowSurface,
                public TAusgabefensterMenue,
                public coreprogram::TSchieberfenster,
                public TBereichsgrenzenNutzer,
+               public TAusgabebefehlsfenster,
                protected TGeditUmgebung {
  public:
   // Creates the window in the main window's MDI area and appends it to its list.
@@ -59,10 +61,10 @@ class Tgedit : public platform::gdi::WindowSurface,
   bool FormClose();
 
   // ---- Editing commands (popup, edit menu, element overview) ----
-  void ElementeKopieren();
-  void ElementeAusschneiden();
-  void ElementeEinfuegen();
-  void ElementeLoeschen();
+  void ElementeKopieren() override;
+  void ElementeAusschneiden() override;
+  void ElementeEinfuegen() override;
+  void ElementeLoeschen() override;
   void pmNachvorneClick();
   void pmNachhintenClick();
   void ZuGruppeVerschieben(std::int32_t gruppe);
@@ -72,7 +74,7 @@ class Tgedit : public platform::gdi::WindowSurface,
   // The options dialog with a backup that a cancel restores: title, size, state, picture.
   void AusgabefensterOptionen() override;
   // Writes the unpacked background picture to a file chosen in the save dialog.
-  void HintergrundbildExportieren();
+  void HintergrundbildExportieren() override;
   // Loads the picture from bild<n>.tmp; false (and no picture) when it cannot be unpacked.
   bool HintergrundbildLaden();
   void HintergrundbildFreigeben();
@@ -113,6 +115,12 @@ class Tgedit : public platform::gdi::WindowSurface,
   // The main window's element items, the tool's check mark and cursor; `elementeUebernehmen`:
   // the selected elements take the window's pen and fill. Then the main window's own update.
   void AusgabeMenueAktualisieren(bool elementeUebernehmen) override;
+
+  // ---- Edit mode for the main window's commands (ausgabebefehle.cpp) ----
+  void VideosZuruecksetzen() override;
+  void BereichstabelleLaden() override;
+  void ElementeEditiermodusBeginnen() override;
+  void EditierenEinschalten() override;
 
   // ---- TElementfenster ----
   TObjektliste& Elemente() override { return ablauf_.Elemente; }

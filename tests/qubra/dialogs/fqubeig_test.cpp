@@ -393,8 +393,12 @@ TEST_F(QUBRAEinstellungenForm, GitterfarbeZeichnetJedesAusgabefensterNeu) {
           EXPECT_GT(Pixel(f, kRot), 0);
           EXPECT_EQ(Pixel(f, kLime), 0);
         }
-        // The marks' button moves the selection quietly: no colour changes.
+        // The marks' button moves the selection quietly: no colour changes, no window repaints
+        // (a pixel set in each window stays).
+        constexpr TFarbe kMarke = RGBFarbe(1, 2, 3);
+        for (Tgedit* f : fenster) f->image().setPixel(0, 0, gdi::toQRgb(kMarke));
         d->bmarken->click();
+        for (Tgedit* f : fenster) EXPECT_EQ(Pixel(f, kMarke), 1);
         EXPECT_EQ(d->xfarbe->title(), QStringLiteral(" Marken "));
         EXPECT_EQ(d->cgfarbe->selectedIndex(), ColorGrid::indexOf(kAqua));
         EXPECT_EQ(form->Elementnamenfarbe, kRot);

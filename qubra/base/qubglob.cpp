@@ -62,6 +62,8 @@ std::string Programmtitel = "QUBRA 2002";
 bool Netzversion = false;
 bool CompilerVorhanden = false;
 bool WirkonVorhanden = false;
+bool FarbtiefeAutomatisch = false;
+std::int32_t Farbtiefe = 16;
 
 TFensterlage LageHauptfenster, LageBereichsgrenzen, LageStartwerte, LageEditor, LageErweiterung;
 
@@ -115,6 +117,8 @@ void resetQubglob() {
   Netzversion = false;
   CompilerVorhanden = false;
   WirkonVorhanden = false;
+  FarbtiefeAutomatisch = false;
+  Farbtiefe = 16;
   for (TFensterlage* l :
        {&LageHauptfenster, &LageBereichsgrenzen, &LageStartwerte, &LageEditor, &LageErweiterung})
     *l = TFensterlage{};

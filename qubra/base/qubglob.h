@@ -73,6 +73,9 @@ extern std::string Programmtitel;
 extern bool Netzversion;
 extern bool CompilerVorhanden;
 extern bool WirkonVorhanden;
+// The colour-depth keys as the start read them (the display is never switched).
+extern bool FarbtiefeAutomatisch;
+extern std::int32_t Farbtiefe;
 
 struct TFensterlage {
   std::int32_t left = 0, top = 0, width = 0, height = 0;

@@ -18,6 +18,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/dialogs/eigenschaftenform.h"
+#include "qubra/dialogs/fqubeig.h"
 #include "qubra/editors/editorfenster.h"
 #include "qubra/editors/varwindow.h"
 #include "qubra/files/dateimeldung.h"
@@ -74,12 +75,10 @@ void ProgrammteileAnbinden(Tqubraform& form) {
   StartwerteAnbinden(form);
   AusgabefensterAnbinden(form);
   DialogeAnbinden(form);
+  EinstellungenAnbinden(form, form);
   ModuldateienAnbinden();
   form.ErstesAusgabefenster = [&form] { NeuesAusgabefenster(form); };
 }
-
-bool FarbtiefeAutomatisch = false;
-std::int32_t Farbtiefe = 16;
 
 void StartEinstellungenSchreiben() {
   EinstellungSpeichern("QubraDir", "");
@@ -90,11 +89,16 @@ void StartEinstellungenSchreiben() {
   }
 }
 
-void resetProgrammblock() {
-  FarbtiefeAutomatisch = false;
-  Farbtiefe = 16;
+void FarbtiefeEinstellungenLesen() {
+  // The display is never switched on Linux, so the question about it is not asked: the
+  // switch reads as off until the settings dialog sets it.
+  const std::string farbtiefeWechsel = Einstellung("Automatischer_Farbtiefenwechsel", "0");
+  FarbtiefeAutomatisch = farbtiefeWechsel == "1";
+  const std::string farbtiefe = Einstellung("Farbtiefe", "16");
+  Farbtiefe = TextAlsGanzzahl(farbtiefe);
+  EinstellungSpeichern("Automatischer_Farbtiefenwechsel", farbtiefeWechsel);
+  EinstellungSpeichern("Farbtiefe", farbtiefe);
 }
-const bool kProgrammblockZurueckgesetzt = registerReset(&resetProgrammblock);
 
 int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   QApplication app(argc, argv);
@@ -193,14 +197,7 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   TAusgabeWerte ausgabeverzeichnis(false);
   Ausgabewerte = &ausgabewerte;
   Ausgabeverzeichnis = &ausgabeverzeichnis;
-  // The display is never switched on Linux, so the question about it is not asked: the
-  // switch reads as off until the settings dialog sets it.
-  const std::string farbtiefeWechsel = Einstellung("Automatischer_Farbtiefenwechsel", "0");
-  FarbtiefeAutomatisch = farbtiefeWechsel == "1";
-  const std::string farbtiefe = Einstellung("Farbtiefe", "16");
-  Farbtiefe = TextAlsGanzzahl(farbtiefe);
-  EinstellungSpeichern("Automatischer_Farbtiefenwechsel", farbtiefeWechsel);
-  EinstellungSpeichern("Farbtiefe", farbtiefe);
+  FarbtiefeEinstellungenLesen();
 
   // Create the forms and run the message loop.
   StartEinstellungenSchreiben();

@@ -12,7 +12,7 @@ class Tqubraform;
 int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&) = nullptr);
 
 // Connects the program's windows and layers above the main window to it: range limits, editors,
-// start values, output windows (with the empty first one) and the module files.
+// start values, output windows (with the empty first one), the dialogs and the module files.
 void ProgrammteileAnbinden(Tqubraform& form);
 
 // Shows a message of the file layer as its message box (the beep first where it asks for one);
@@ -23,7 +23,8 @@ bool DateimeldungAlsBox(const Dateimeldung& meldung);
 // network mode): "QubraDir" empty, no project handed over, the recent files as read.
 void StartEinstellungenSchreiben();
 
-// The globals of the program block back to their start values.
-void resetProgrammblock();
+// The colour-depth keys into FarbtiefeAutomatisch and Farbtiefe, written back as they stand (at
+// start, before the main window exists).
+void FarbtiefeEinstellungenLesen();
 
 }  // namespace qubra

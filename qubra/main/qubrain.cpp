@@ -62,6 +62,13 @@ std::string ohneWirkon(std::string v, bool* hatte = nullptr) {
   return v;
 }
 
+// A colour of QUBRA.INI; one that is no RGB colour (a hand-edited "-1") would stop every
+// painting of the element names and marks with a range error, so it reads as the default.
+TFarbe FarbeEinstellung(std::string_view key, TFarbe vorgabe) {
+  const std::int32_t wert = TextAlsGanzzahl(Einstellung(key, GanzzahlAlsText(vorgabe)));
+  return wert >= 0 && wert <= 0xFFFFFF ? static_cast<TFarbe>(wert) : vorgabe;
+}
+
 }  // namespace
 
 bool Aufruf::hat(std::string_view schalter) const {
@@ -206,9 +213,8 @@ void Tqubraform::FormCreate() {
   MitWirkungsgefuege = false;
   WasZuerstLaden = 0;
 
-  Elementnamenfarbe =
-      static_cast<TFarbe>(TextAlsGanzzahl(Einstellung("Elementnamen_farbe", "65280")));
-  Markenfarbe = static_cast<TFarbe>(TextAlsGanzzahl(Einstellung("Marken_farbe", "16776960")));
+  Elementnamenfarbe = FarbeEinstellung("Elementnamen_farbe", 65280);
+  Markenfarbe = FarbeEinstellung("Marken_farbe", 16776960);
   CassyAutostartEin = Einstellung("AutoCassyS", "1") == "1";
   CassyUeberUSB = Einstellung("CassySUSB", "1") == "1";
   CassyComPort = TextAlsGanzzahl(Einstellung("CassySComPort", "1"));
@@ -227,6 +233,14 @@ void Tqubraform::FormCreate() {
   int rand = statusBar()->sizeHint().height() + menuBar()->sizeHint().height();
   for (const QToolBar* leiste : findChildren<QToolBar*>()) rand += leiste->sizeHint().height();
   resize(630, 356 + rand);
+}
+
+void Tqubraform::Andocken() {
+  if (!ObenRechts || windowState() != Qt::WindowNoState) return;
+  if (const QScreen* s = screen()) {
+    const QRect frei = s->availableGeometry();
+    move(frei.right() + 1 - frameGeometry().width(), frei.top());
+  }
 }
 
 void Tqubraform::showEvent(QShowEvent* event) {

@@ -19,6 +19,7 @@
 #include "qubra/base/lvutils.h"
 #include "qubra/base/messdienste.h"
 #include "qubra/base/nachrichten.h"
+#include "qubra/dialogs/einstellungsfenster.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/project/projektfenster.h"
 #include "qubra/runcontrol/laufsteuerung.h"
@@ -53,7 +54,7 @@ extern Aufruf Aufrufparameter;
 // The run-start event of the program block, signalled at every activation of the main window.
 extern platform::messages::NamedEvent* StartEreignis;
 
-class Tqubraform : public TProjektfenster, private TLauffenster {
+class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstellungsfenster {
   // The state and decisions of runs; declared first, since fields below refer into it.
   TLaufsteuerung lauf_;
 
@@ -197,6 +198,10 @@ class Tqubraform : public TProjektfenster, private TLauffenster {
   std::array<std::string, 6> LetzteDateien;  // 1..5 recent projects, 0 the project to open next
   int LetzteDateienAnzahl = 0;
   bool ObenRechts = false;
+  // Docking as the settings dialog sets it.
+  bool StetsRechtsOben() const override { return ObenRechts; }
+  void StetsRechtsObenSetzen(bool wert) override { ObenRechts = wert; }
+  void Andocken() override;
   std::uint8_t Fensterart = 1;
   bool& KernLaeuft = lauf_.KernLaeuft;
   bool& StartAbgebrochen = lauf_.StartAbgebrochen;

@@ -159,10 +159,11 @@ Tebenenform::Tebenenform(THauptfenster& haupt)
     eEbene->hide();
     cebenen->setFocus();
   });
-  for (QObject* o :
-       {static_cast<QObject*>(cebenengruppe), static_cast<QObject*>(cebenengruppe->lineEdit()),
-        static_cast<QObject*>(cebenen), static_cast<QObject*>(eEbene)})
-    o->installEventFilter(this);
+  // The combo box's edit holds its focus; a key it leaves goes on to the combo box, which must
+  // not pass it to the main window a second time.
+  for (QWidget* w : {static_cast<QWidget*>(cebenengruppe->lineEdit()),
+                     static_cast<QWidget*>(cebenen), static_cast<QWidget*>(eEbene)})
+    w->installEventFilter(this);
 
   Aktualisieren();
   UebernehmenNoetig = 0;
@@ -556,12 +557,12 @@ bool Tebenenform::eventFilter(QObject* objekt, QEvent* event) {
     UmbenennenBeginnen();
     return true;
   }
-  // A blank steers the run and types nothing here.
+  haupt_.FormKeyDown(taste);
+  // During a run a blank is the run's and types nothing here (nor ticks a group).
   if (KernFenster != 0 && taste->text() == QStringLiteral(" ")) {
     haupt_.FormKeyPress(taste->text());
     return true;
   }
-  haupt_.FormKeyDown(taste);
   return QWidget::eventFilter(objekt, event);
 }
 

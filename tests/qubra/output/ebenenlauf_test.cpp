@@ -1,6 +1,6 @@
 // The layer window while a real core program holds in its run: a layer that hides a slider's
-// group hides its control, and showing a graph's group again replots the graph's data exactly
-// when "&Graphendaten immer aktualisieren" is checked.
+// group hides its control, showing a graph's group again replots the graph's data exactly when
+// "&Graphendaten immer aktualisieren" is checked, and keys typed in the form steer the run.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -119,6 +119,18 @@ TEST_F(EbenenLauf, SchieberUndGraphenFolgenDenGruppen) {
     EXPECT_EQ(std::count(neuGezeichnet.begin(), neuGezeichnet.end(), true) > 0, fall.aktualisieren);
     EXPECT_FALSE(GraphdatenNeuZeichnen);
   }
+
+  // Keys typed in the form steer the run once each: a blank pauses and continues without
+  // ticking a group, Enter lets the program leave its hold.
+  ebenen.cebenen->setCurrentRow(1);
+  QTest::keyClick(ebenen.cebenen, Qt::Key_Space);
+  EXPECT_TRUE(form_->KnopfUnten("bpause"));
+  EXPECT_EQ(ebenen.cebenen->item(1)->checkState(), Qt::Checked);
+  QTest::keyClick(ebenen.cebenen, Qt::Key_Space);
+  EXPECT_FALSE(form_->KnopfUnten("bpause"));
+  QTest::keyClick(ebenen.cebenengruppe->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(qubtest::waitFor([] { return qubtest::werteZeilen(2).size() == 10; }, 60000))
+      << Log();
 
   QTest::keyClick(f, Qt::Key_Escape);
   ASSERT_TRUE(qubtest::waitFor([&] { return !form_->KernLaeuft && !form_->KernProzess; }, 30000))

@@ -55,6 +55,7 @@ main_window_tests=(
   tests/qubra/output/ausgabelauffixture.h
   tests/qubra/output/bereichsgrenzen_test.cpp
   tests/qubra/output/bereichslauf_test.cpp
+  tests/qubra/output/ebenenlauf_test.cpp
   tests/qubra/output/editierfixture.h
   tests/qubra/output/elementbefehle_test.cpp
   tests/qubra/output/elementbefehllauf_test.cpp

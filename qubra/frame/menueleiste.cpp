@@ -173,6 +173,27 @@ void TMenueleiste::fensterlisteAufbauen() {
   }
 }
 
+void TMenueleiste::EbenenlisteSetzen(const std::vector<std::pair<std::string, bool>>& eintraege) {
+  QMenu* m = menues_.at("mebenen");
+  // A choice rebuilds the list from inside the chosen entry's trigger: it goes later.
+  for (QAction* a : ebenenliste_) {
+    m->removeAction(a);
+    a->deleteLater();
+  }
+  ebenenliste_.clear();
+  for (const auto& [text, angekreuzt] : eintraege) {
+    auto* a = new QAction(qs(text), m);
+    a->setCheckable(true);
+    a->setChecked(angekreuzt);
+    const int nummer = static_cast<int>(ebenenliste_.size());
+    connect(a, &QAction::triggered, this, [this, nummer] {
+      if (EbeneGewaehlt) EbeneGewaehlt(nummer);
+    });
+    m->addAction(a);
+    ebenenliste_.push_back(a);
+  }
+}
+
 // ---- Window commands ----
 
 void mueberlappendClick(THauptfenster& form) {

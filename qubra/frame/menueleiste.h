@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "qubra/base/menuezustand.h"
@@ -59,6 +60,11 @@ class TMenueleiste : public QObject {
   // Brings bar, captions, states, shortcuts and the tool buttons in line with the model.
   void Abgleichen();
 
+  // The layer entries of "&Ebenen" after its own items, in this order: caption, checked. A
+  // choice calls `EbeneGewaehlt` with the entry's position.
+  void EbenenlisteSetzen(const std::vector<std::pair<std::string, bool>>& eintraege);
+  std::function<void(int)> EbeneGewaehlt;
+
   // Run at the end of every UpdateMenuItems, in this order, by the windows that own them:
   // the new-element palette refreshes its buttons, the main window sets its caption.
   std::function<void()> PaletteAktualisieren;
@@ -76,6 +82,7 @@ class TMenueleiste : public QObject {
   std::map<std::string, QMenu*, std::less<>> menues_;
   std::vector<std::string> leiste_;
   std::vector<QAction*> fensterliste_;
+  std::vector<QAction*> ebenenliste_;
 };
 
 // Window commands of the main window's own.

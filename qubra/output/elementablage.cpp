@@ -188,13 +188,13 @@ void ElementeAusschneiden(TGeditMaus& m) {
     stand.Rest.push_back(ElementAn(a.Elemente, i)->Anker);
 }
 
-void ElementeLoeschen(TGeditMaus& m) {
+void ElementeEntfernen(TGeditMaus& m, const std::function<bool(const TAnimationselement&)>& weg) {
   TGeditAblauf& a = m.Ablauf();
   TObjektliste& l = a.Elemente;
   for (;;) {
     int k = -1;
     for (int i = 0; i < l.Anzahl(); ++i)
-      if (ElementAn(l, i)->Ausgewaehlt) k = i;
+      if (weg(*ElementAn(l, i))) k = i;
     if (k < 0) break;
     TAnimationselement* e = ElementAn(l, k);
     m.ElementEntsorgt(e);
@@ -208,6 +208,10 @@ void ElementeLoeschen(TGeditMaus& m) {
     }
   }
   SkalenAktualisieren(a);
+}
+
+void ElementeLoeschen(TGeditMaus& m) {
+  ElementeEntfernen(m, [](const TAnimationselement& e) { return e.Ausgewaehlt != 0; });
   Nachbereiten(m);
 }
 

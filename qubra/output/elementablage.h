@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,11 @@ void ElementeKopieren(TGeditMaus& fenster);
 void ElementeAusschneiden(TGeditMaus& fenster);
 void ElementeEinfuegen(TGeditMaus& fenster);
 void ElementeLoeschen(TGeditMaus& fenster);
+// Disposes the elements for which `weg` holds, the last first: the others' references, the
+// window's master and graph indexes follow, and every Skala is bound again. The rest of the
+// selection stays; nothing is redrawn.
+void ElementeEntfernen(TGeditMaus& fenster,
+                       const std::function<bool(const TAnimationselement&)>& weg);
 // "Eins nach &vorne" (drawn one place later) and "Eins nach &hinten" (one place earlier).
 void pmNachvorneClick(TGeditMaus& fenster);
 void pmNachhintenClick(TGeditMaus& fenster);

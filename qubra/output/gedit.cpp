@@ -23,6 +23,7 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/ebenenform.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
 #include "qubra/output/geditaktivierung.h"
@@ -83,7 +84,8 @@ Tgedit::Tgedit(THauptfenster& haupt)
   sub->setGeometry(0, 0, 600, 300);
   if (!ProjektwechselLaeuft) haupt_.AktivesAusgabefenster = Fensternummer;
   haupt_.AktuellesAusgabefenster = haupt_.AktivesAusgabefenster;
-  // The element overview and the layer window refresh here once they exist.
+  // The element overview refreshes here once it exists.
+  if (Tebenenform* e = Ebenenfenster(haupt_)) e->Aktualisieren();
   TitelAktualisieren();
 }
 
@@ -146,6 +148,11 @@ void Tgedit::BereichsgrenzenUebernehmen() {
   ablauf_.BereicheGeaendert = 1;
   ablauf_.BereicheUebernehmen();
   ablauf_.Laeuft = laeuft;
+}
+
+bool Tgedit::GanzeGruppeWaehlen() const {
+  const Tebenenform* e = Ebenenfenster(haupt_);
+  return e && e->GanzeGruppeWaehlen();
 }
 
 void Tgedit::MenuesAktualisieren() {
@@ -234,7 +241,8 @@ bool Tgedit::FormClose() {
     }
     if (f->Speicherreihenfolge > Speicherreihenfolge) --f->Speicherreihenfolge;
   }
-  // The menus of the remaining windows and the layer window refresh once they exist.
+  // The menus of the remaining windows refresh once they exist.
+  if (Tebenenform* e = Ebenenfenster(haupt_)) e->Aktualisieren();
   return true;
 }
 
@@ -492,6 +500,7 @@ void AusgabefensterAnbinden(THauptfenster& form) {
   AusgabefensterAktivierungVerfolgen(form);
   GeditbefehleAnbinden(form);
   AusgabebefehleAnbinden(form);
+  EbenenfensterAnbinden(form);
   if (form.Menueleiste)
     for (const char* punkt : {"mNeuesAusgabefenster1", "mNeuesAusgabefenster2"})
       QObject::connect(form.Menueleiste->Aktion(punkt), &QAction::triggered, &form,

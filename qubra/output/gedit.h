@@ -217,6 +217,7 @@ class Tgedit : public platform::gdi::WindowSurface,
   void Doppelklick() override;
   void AuswahlAufgehoben() override { AusgabeMenueAktualisieren(true); }
   void MenuesAktualisieren() override;
+  bool GanzeGruppeWaehlen() const override;
   // The main window's key handlers get the key event being handled.
   void HauptfensterTasteRunter(int taste, unsigned umschalt) override;
   void HauptfensterTastendruck(char zeichen) override;

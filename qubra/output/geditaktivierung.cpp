@@ -10,6 +10,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/ebenenform.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/gedit.h"
 
@@ -70,7 +71,11 @@ void AusgabefensterknoepfeSetzen(THauptfenster& form) {
 // ---- The window's part ----
 
 void Tgedit::FormActivate() {
-  // The layer window takes over its pending group change here once it exists.
+  Tebenenform* ebenen = Ebenenfenster(haupt_);
+  // A visibility change not yet stored goes into the layer of the window left.
+  if (ebenen && ebenen->UebernehmenNoetig &&
+      haupt_.AusgabefensterListe.IndexVon(this) != haupt_.AktuellesAusgabefenster)
+    ebenen->bgruppeaendernClick();
   ablauf_.AnzeigeVorbereitet = 0;
   if (ReihenfolgeZaehler > 0 && !ReihenfolgeGesetzt) {
     --ReihenfolgeZaehler;
@@ -92,12 +97,15 @@ void Tgedit::FormActivate() {
   haupt_.AktuellesAusgabefenster = haupt_.AktivesAusgabefenster;
   UebersichtAktualisieren();
   static_cast<TGeditUmgebung&>(*this).AusgabeMenueAktualisieren(false);
-  // The layer window refreshes here once it exists.
+  if (ebenen) ebenen->Aktualisieren();
   AusgabefensterknoepfeSetzen(haupt_);
   if (haupt_.AktuellesAusgabefenster != vorher) {
     // A cut belongs to the window it was made in.
     AusschneidenVerwerfen(*this);
-    // The layer window reloads its group and layer lists here once it exists.
+    if (ebenen) {
+      ebenen->UebernehmenNoetig = 0;
+      ebenen->Aktualisieren();
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include "qubra/files/fenstersaetze.h"
 #include "qubra/files/qubsave.h"
 #include "qubra/frame/hauptfenster.h"
+#include "qubra/output/ebenenform.h"
 #include "qubra/project/abschnitte.h"
 #include "qubra/project/moduldateihilfen.h"
 
@@ -77,6 +78,10 @@ int SerielleMessdatenLesen(const std::string& pfad) {
 void ModuldateienAnbinden() {
   Messumgebung.SerielleMessdatenSchreiben = [](const std::string& datei) {
     SerielleMessdatenSchreiben(datei, true);
+  };
+  EbenenfensterAktualisieren = [] {
+    if (THauptfenster* form = qubraform())
+      if (Tebenenform* ebenen = Ebenenfenster(*form)) ebenen->Aktualisieren();
   };
   // The model editor's take-over keeps the previous program, extension sections included.
   if (THauptfenster* form = qubraform())

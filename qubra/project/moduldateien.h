@@ -35,10 +35,10 @@ int SerielleMessdatenLesen(const std::string& pfad);
 int GraphendateiAnhaengenFragen(Tgedit& fenster);
 
 // Gives the device layer its writer of smestmp.alt (the serial data kept when the temp folder
-// is prepared).
+// is prepared), and the readers the refresh of the layer window.
 void ModuldateienAnbinden();
 
-// Call point of the layer window: refreshes it after a window was read (empty: none yet).
+// Refreshes the layer window after a window was read (empty: not bound).
 extern std::function<void()> EbenenfensterAktualisieren;
 
 }  // namespace qubra

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -33,6 +34,7 @@
 #include "qubra/elements/grundformen.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/files/qubsave.h"
+#include "qubra/output/ebenenform.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/moduldateien.h"
@@ -255,6 +257,20 @@ TEST_F(Ausgabefensterdatei, AppendAnsweredNoLeavesGraphData) {
   Tgedit* z = nullptr;
   ASSERT_EQ(AusgabefensterdateiLesen(ziel, *form, z), 1);
   EXPECT_EQ(Lesen(PfadGrafDat), "G0");
+}
+
+// The layer window shows the groups of the window just read.
+TEST_F(Ausgabefensterdatei, ReadWindowRefreshesTheLayerWindow) {
+  ModuldateienAnbinden();
+  Tgedit* f = Fenster(false);
+  f->Ablauf().Gruppen.Hinzufuegen(new TElementgruppe("Zweite"));
+  ASSERT_EQ(AusgabefensterdateiSchreiben(*f, ziel, true), 1);
+  Tgedit* z = nullptr;
+  ASSERT_EQ(AusgabefensterdateiLesen(ziel, *form, z), 1);
+  ASSERT_EQ(form->AusgabefensterListe.IndexVon(z), form->AktuellesAusgabefenster);
+  const QListWidget* gruppen = Ebenenfenster(*form)->cebenen;
+  ASSERT_EQ(gruppen->count(), 2);
+  EXPECT_EQ(gruppen->item(1)->text().toStdString(), "Zweite");
 }
 
 TEST_F(Ausgabefensterdatei, DamagedFileCreatesNoWindow) {

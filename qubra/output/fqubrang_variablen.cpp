@@ -267,7 +267,8 @@ Zeilen BereichslisteBereinigt(const Zeilen& alt, const std::vector<std::string>&
   std::size_t anzahl = 0;
   for (const std::string& name : ausgabevariablen) {
     if (anzahl++ >= MaxBereichsvariablen) break;
-    const std::string frisch = gepolstert(name, 101);
+    // As the discovery appends a new variable: its name in 101 columns.
+    const std::string frisch = gepolstert(textAnfang(name, 101), 101);
     const std::string schluessel = schluessel20(frisch);
     std::size_t k = 0;
     while (k < gruppen && schluessel20(altZeile(k, 0)) != schluessel) ++k;

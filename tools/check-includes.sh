@@ -64,6 +64,8 @@ main_window_tests=(
   tests/qubra/output/geditlauf_test.cpp
   tests/qubra/output/schieberlauf_test.cpp
   tests/qubra/output/schieberleiste_test.cpp
+  tests/qubra/output/variablenbefehle_test.cpp
+  tests/qubra/output/variablenbereinigunglauf_test.cpp
 )
 
 # The layer of path $2 into variable $1: its first folder, tests/ and bench/ taken off; the tests'

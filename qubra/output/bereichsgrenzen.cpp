@@ -29,6 +29,7 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/autoscalecheckbox.h"
 #include "qubra/output/fqubrang_datensaetze.h"
+#include "qubra/output/variablenbefehle.h"
 #include "qubra/runcontrol/laufsteuerung.h"
 
 namespace qubra {
@@ -695,6 +696,7 @@ void BereichsgrenzenfensterAnbinden(THauptfenster& form) {
   // Created with the program and shown again and again.
   new Trenameset(&form);
   new Tinfo_dialog(&form);
+  VariablendialogeErzeugen(&form);
 }
 
 }  // namespace qubra

@@ -80,6 +80,14 @@ class Tbereichsgrenzen : public QWidget, public TBereichsgrenzenFenster, public 
   void DatensatzSpeichern();
   void DatensatzAnzeigeAktualisieren();
 
+  // Variable-list commands (variablenbefehle.cpp). The tidy-up keeps exactly the core program's
+  // output variables and the self-defined ones, and clears vanished ones from graf.dat and the
+  // output windows' elements; the others define, edit and delete self-defined variables.
+  void VariablenlisteBereinigen();
+  void NeueVariableDefinieren();
+  void SelbstdefinierteVariableEditieren();
+  void SelbstdefinierteVariableLoeschen();
+
   // Commits the list as a switch to another window does, and reads temp.dat again as the
   // activation does: around changes to temp.dat made without the window.
   void ListeUebernehmen();

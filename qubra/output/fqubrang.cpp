@@ -567,41 +567,23 @@ void AenderungenUebernehmen(TBereichsgrenzenFenster* fenster, const TBereichsgre
 
 // ---- Output-variable discovery ----
 
-void AusgabevariablenErmitteln() {
-  auto dat = coreprogram::kurzzeilenLesen(PfadTempDat);
-  if (!dat) {
-    // A file that exists but cannot be read is not replaced by an empty one.
-    if (files::existsIgnoreCase(PfadTempDat)) return;
-    dat = Zeilen{"Standard", "Alternative 1", "Alternative 2", "1"};
-    if (!ersetzen(PfadTempDat, *dat)) return;
-  }
-  const auto pwk = coreprogram::kurzzeilenLesen(PfadTempPwk);
-  if (!pwk) return;
+void BereichszeilenVervollstaendigen(Zeilen& zeilen) {
+  while (zeilen.size() < 4) zeilen.push_back(zeilen.size() == 3 ? "1" : "");
+  const std::size_t rest = (zeilen.size() - 4) % 3;
+  if (rest != 0)
+    for (std::size_t k = rest; k < 3; ++k) zeilen.push_back(zeilen[zeilen.size() - k]);
+}
 
-  while (dat->size() < 4) dat->push_back(dat->size() == 3 ? "1" : "");
-  // Known names: the first non-empty line of each group (all three carry the name).
-  Bereichsdatei d{*dat, 1};
-  std::vector<std::string> bekannt;
-  for (int k = 0; k < d.gruppen(); ++k)
-    for (int s = 1; s <= 3; ++s) {
-      const int i = d.zeileVon(k, s);
-      if (i >= 0 && !trimmen((*dat)[static_cast<std::size_t>(i)]).empty()) {
-        bekannt.push_back(gross(feld(spalten((*dat)[static_cast<std::size_t>(i)], 1, 20), 20)));
-        break;
-      }
-    }
-  int anzahl = d.gruppen();
-  Zeilen anhang;
+std::vector<std::string> AusgabevariablenFinden(const std::vector<std::string>& pwk) {
+  std::vector<std::string> namen, schluessel;
   auto eintragen = [&](const std::string& name) {
-    if (name.empty() || anzahl >= MaxBereichsvariablen) return;
-    const std::string zeile = feld(name, 101);
-    const std::string schluessel = gross(zeile.substr(0, 20));
-    if (std::find(bekannt.begin(), bekannt.end(), schluessel) != bekannt.end()) return;
-    bekannt.push_back(schluessel);
-    ++anzahl;
-    for (int s = 0; s < 3; ++s) anhang.push_back(zeile);
+    if (name.empty()) return;
+    const std::string s = gross(feld(name, 20));
+    if (std::find(schluessel.begin(), schluessel.end(), s) != schluessel.end()) return;
+    schluessel.push_back(s);
+    namen.push_back(name);
   };
-  for (const std::string& z : *pwk) {
+  for (const std::string& z : pwk) {
     std::size_t p = std::string::npos, laenge = 0;
     for (std::string_view wort : {"output(", "sortie(", "ausgabe("}) {
       p = z.find(wort);
@@ -629,11 +611,44 @@ void AusgabevariablenErmitteln() {
       a = k + 1;
     }
   }
+  return namen;
+}
+
+void AusgabevariablenErmitteln() {
+  auto dat = coreprogram::kurzzeilenLesen(PfadTempDat);
+  if (!dat) {
+    // A file that exists but cannot be read is not replaced by an empty one.
+    if (files::existsIgnoreCase(PfadTempDat)) return;
+    dat = Zeilen{"Standard", "Alternative 1", "Alternative 2", "1"};
+    if (!ersetzen(PfadTempDat, *dat)) return;
+  }
+  const auto pwk = coreprogram::kurzzeilenLesen(PfadTempPwk);
+  if (!pwk) return;
+
+  while (dat->size() < 4) dat->push_back(dat->size() == 3 ? "1" : "");
+  // Known names: the first non-empty line of each group (all three carry the name).
+  Bereichsdatei d{*dat, 1};
+  std::vector<std::string> bekannt;
+  for (int k = 0; k < d.gruppen(); ++k)
+    for (int s = 1; s <= 3; ++s) {
+      const int i = d.zeileVon(k, s);
+      if (i >= 0 && !trimmen((*dat)[static_cast<std::size_t>(i)]).empty()) {
+        bekannt.push_back(gross(feld(spalten((*dat)[static_cast<std::size_t>(i)], 1, 20), 20)));
+        break;
+      }
+    }
+  int anzahl = d.gruppen();
+  Zeilen anhang;
+  for (const std::string& name : AusgabevariablenFinden(*pwk)) {
+    if (anzahl >= MaxBereichsvariablen) break;
+    const std::string zeile = feld(name, 101);
+    const std::string schluessel = gross(zeile.substr(0, 20));
+    if (std::find(bekannt.begin(), bekannt.end(), schluessel) != bekannt.end()) continue;
+    ++anzahl;
+    for (int s = 0; s < 3; ++s) anhang.push_back(zeile);
+  }
   if (anhang.empty()) return;
-  // A short last group is completed with its first line, so that the new lines stay in step.
-  const std::size_t rest = (dat->size() - 4) % 3;
-  if (rest != 0)
-    for (std::size_t k = rest; k < 3; ++k) dat->push_back((*dat)[dat->size() - k]);
+  BereichszeilenVervollstaendigen(*dat);
   dat->insert(dat->end(), anhang.begin(), anhang.end());
   ersetzen(PfadTempDat, *dat);
 }

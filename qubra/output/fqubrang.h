@@ -103,12 +103,19 @@ void AenderungenUebernehmen(TBereichsgrenzenFenster* fenster, const TBereichsgre
 // file and is reported in an error box.
 bool BereichsdateiErsetzen(const std::string& pfad, const std::vector<std::string>& zeilen);
 
+// temp.dat's lines made whole for appending: the header gets its four lines, and a short last
+// group is completed with its first line, so that new lines stay in step.
+void BereichszeilenVervollstaendigen(std::vector<std::string>& zeilen);
+
 // Rewrites temp.dwk from temp.dat; false (after an error box) when it could not be written.
 bool ArbeitslisteSchreiben();
 
 // Creates temp.dat when it is missing and appends the core program's output variables that it
 // does not hold yet.
 void AusgabevariablenErmitteln();
+// The output variables of the core program's lines (temp.pwk, CP1252), in the order of their
+// first output statement, each once (names compared by their first 20 characters without case).
+std::vector<std::string> AusgabevariablenFinden(const std::vector<std::string>& pwk);
 
 // ---- Bounds ----
 

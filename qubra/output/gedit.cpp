@@ -26,6 +26,8 @@
 #include "qubra/output/ebenenform.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
+#include "qubra/output/elementvariablen.h"
+#include "qubra/output/fqubrang_variablen.h"
 #include "qubra/output/geditaktivierung.h"
 #include "qubra/output/geditbefehle.h"
 #include "qubra/output/geditneu.h"
@@ -496,6 +498,7 @@ void AusgabefensterAnbinden(THauptfenster& form) {
   };
   GraphenfensterAnbinden();
   SchieberleistenAnbinden();
+  AusgabefensterBereinigen = AusgabefensterVariablenBereinigen;
   ErzeugungsbefehleAnbinden(form);
   AusgabefensterAktivierungVerfolgen(form);
   GeditbefehleAnbinden(form);

@@ -269,6 +269,22 @@ TEST_F(Pfeilformen, TrefferMitEditierbreiteAuchImLauf) {
       EXPECT_EQ(p->Ausgewaehlt, f.treffer ? 1 : 0);
     }
   }
+  // A head length beyond the coordinates (a damaged file) is neither hit nor a fault; its bounds
+  // are those of its points.
+  for (const bool neu : {true, false}) {
+    std::unique_ptr<TBreitpfeilBasis> p;
+    if (neu)
+      p = Neu<TBreitpfeilNeu>({20, 80}, {150, 80});
+    else
+      p = Neu<TBreitpfeil>({20, 80}, {150, 80});
+    p->Laenge = Real48::fromDouble(1E30);
+    EXPECT_EQ(p->Treffer(dc, {60, 80}), 255);
+    TRechteck r;
+    p->Begrenzung(r);
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.right, 150);
+    EXPECT_EQ(r.top, 80);
+  }
   // The bounds come from the edit width without a minimum.
   auto p = Neu<TBreitpfeil>({20, 80}, {150, 80});
   p->Editierbreite = 10;

@@ -55,60 +55,6 @@ std::unique_ptr<TAnimationselement> TVideo::Klonen() const {
   return ArtKlonen<TVideo, TVideoFelder>(*this);
 }
 
-// ---- Wide arrows ----
-
-QUB_KONSTRUKTOR(TBreitpfeil) {
-  Typ = etBreitpfeil;
-  ImBildhintergrund = 0;
-}
-std::unique_ptr<TAnimationselement> TBreitpfeil::Klonen() const {
-  return ArtKlonen<TBreitpfeil, TBreitpfeilFelder>(*this);
-}
-
-QUB_KONSTRUKTOR(TBreitpfeilNeu) {
-  Typ = etBreitpfeilNeu;
-  ImBildhintergrund = 0;
-}
-std::unique_ptr<TAnimationselement> TBreitpfeilNeu::Klonen() const {
-  return ArtKlonen<TBreitpfeilNeu, TBreitpfeilFelder>(*this);
-}
-
-// ---- Vector ----
-
-QUB_KONSTRUKTOR(TVektor) {
-  Typ = etVektor;
-  ImBildhintergrund = 0;
-  TPunktverbindung& v = *VerbindungP2;
-  v.Art = vaAbsolut;
-  v.AutoNullpunkt = 0;
-  // The place the element takes when it is appended to its window.
-  v.BezugIndex = static_cast<std::int16_t>(fenster ? fenster->Elemente().Anzahl() : 0);
-  v.BezugPunkt = 0;
-  v.BezugSetzen(Anker, &P1);
-  v.NullpunktX = Geklemmt16(P1.x);
-  v.NullpunktY = Geklemmt16(P1.y);
-  v.XFaktor = Real48::fromDouble(0.0);
-  v.YFaktor = Real48::fromDouble(0.0);
-}
-std::unique_ptr<TAnimationselement> TVektor::Klonen() const {
-  return ArtKlonen<TVektor, TVektorFelder>(*this);
-}
-
-// ---- Spring and rectangle chain ----
-
-QUB_KONSTRUKTOR(TFeder) { Typ = etFeder; }
-std::unique_ptr<TAnimationselement> TFeder::Klonen() const {
-  return ArtKlonen<TFeder, TFederFelder>(*this);
-}
-
-QUB_KONSTRUKTOR(TRechteckkette) {
-  Typ = etRechteckkette;
-  KettenLiniendicke = 1;
-}
-std::unique_ptr<TAnimationselement> TRechteckkette::Klonen() const {
-  return ArtKlonen<TRechteckkette, TRechteckketteFelder>(*this);
-}
-
 // ---- Pictures ----
 
 std::pair<std::uint8_t, std::uint8_t> TBitmapElement::Bildgroesse(std::int32_t nummer) {

@@ -1,9 +1,9 @@
-// The element kinds beyond the four plane shapes, as far as their stored fields and their
-// constructors' defaults go: video, wide arrows, vector, spring, rectangle chain, pictures,
-// clock, text, scale, row vector, pointer instrument and bar display. Each kind keeps its own
-// fields in a plain struct, so that cloning copies them in one assignment. Drawing, loading
-// pictures and playing video belong to the kinds' own units; until they exist these kinds draw
-// nothing and their loading operations are the named call points below.
+// The element kinds beyond the four plane shapes and the arrow kinds (pfeilformen.h), as far as
+// their stored fields and their constructors' defaults go: video, pictures, clock, text, scale,
+// row vector, pointer instrument and bar display. Each kind keeps its own fields in a plain
+// struct, so that cloning copies them in one assignment. Drawing, loading pictures and playing
+// video belong to the kinds' own units; until they exist these kinds draw nothing and their
+// loading operations are the named call points below.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 
 #include "platform/text/real48.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/pfeilformen.h"
 
 namespace qubra {
 
@@ -40,66 +41,6 @@ class TVideo : public TAnimationselement, public TVideoFelder {
   // kind: until it is built no video opens. `Bildanzahl` is the open stream's frame count.
   virtual bool VideoOeffnen() { return false; }
   virtual std::int32_t Bildanzahl() const { return 0; }
-};
-
-// ---- Kinds 22 and 16 ----
-struct TBreitpfeilFelder {
-  std::string BreiteVariable = "*";
-  std::int16_t BreiteVariablenNummer = 0;
-  Real48 BreiteFaktor = Real48::fromDouble(1.0);
-  Real48 Laenge = Real48::fromDouble(70.0);
-  std::uint8_t Drehpunkt = 0;
-  Real48 BreiteSkala = Real48::fromDouble(0.0);
-  Real48 Breite = Real48::fromDouble(20.0);
-  std::int32_t Editierbreite = 20;
-  std::uint8_t LaengeFest = 1;  // kind 16 only
-};
-class TBreitpfeil : public TAnimationselement, public TBreitpfeilFelder {
- public:
-  QUB_ELEMENTART(TBreitpfeil);
-};
-class TBreitpfeilNeu : public TAnimationselement, public TBreitpfeilFelder {
- public:
-  QUB_ELEMENTART(TBreitpfeilNeu);
-};
-
-// ---- Kind 17 ----
-struct TVektorFelder {
-  std::uint8_t Pfeilart = 0;  // 0 with foot, 1 without foot, 2 double with fill
-};
-class TVektor : public TAnimationselement, public TVektorFelder {
- public:
-  // P2 is held absolutely, with its zero point on the vector's own foot.
-  QUB_ELEMENTART(TVektor);
-};
-
-// ---- Kinds 18 and 19 ----
-struct TFederFelder {
-  std::int32_t Breite = 10;
-  std::int32_t Striche = 10;
-};
-class TFeder : public TAnimationselement, public TFederFelder {
- public:
-  QUB_ELEMENTART(TFeder);
-};
-
-struct TRechteckketteFelder {
-  std::int32_t Rechteckbreite = 1;
-  std::int32_t Rechtecklaenge = 50;
-  std::int32_t Anzahl = 3;
-  std::uint8_t RechteckbreiteAuto = 1;
-  std::uint8_t LiniendickeAuto = 1;
-  std::uint8_t Kettenbyte = 1;  // stored and cloned, read by nothing
-  Real48 HalbschrittX, HalbschrittY;
-  Real48 Laengenfaktor = Real48::fromDouble(1.0);
-  std::string AnzahlText;
-  std::int32_t StartAnzahl = 0;
-};
-class TRechteckkette : public TAnimationselement, public TRechteckketteFelder {
- public:
-  QUB_ELEMENTART(TRechteckkette);
-  // Recomputes the links from P1, P2 and the count. Call point of the chain kind.
-  virtual void GliederBerechnen() {}
 };
 
 // ---- Kinds 20 and 27 ----

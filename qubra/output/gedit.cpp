@@ -21,6 +21,8 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/elementarten.h"
+#include "qubra/elements/pfeilformen.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/ebenenform.h"
@@ -496,6 +498,13 @@ void AusgabefensterAnbinden(THauptfenster& form) {
     return haupt->Menueleiste &&
            haupt->Menueleiste->Modell().Punkt("mgraphendatenimmerzeichnen").checked;
   };
+  // The drawing kinds beyond the four basic shapes: only an armed creation tool asks for one.
+  GeditMausErweiterungen.ElementErzeugen = [](std::uint8_t typ, TPunkt p1, TPunkt p2, TFarbe lf,
+                                              TFarbe ff, TElementfenster* f) {
+    if (typ < etVideo || typ > etBenutzerBitmap) return std::unique_ptr<TAnimationselement>();
+    return ElementErzeugen(typ, p1, p2, lf, ff, true, f);
+  };
+  GeditMausErweiterungen.Ausdehnung = Ziehausdehnung;
   GraphenfensterAnbinden();
   SchieberleistenAnbinden();
   AusgabefensterBereinigen = AusgabefensterVariablenBereinigen;

@@ -30,11 +30,15 @@ struct TErzeugungsbefehl {
 
 // Only kinds that the window can create are here; the items of the other kinds follow the menu
 // state and join this table with their kinds.
-constexpr std::array<TErzeugungsbefehl, 9> Erzeugungsbefehle{{
+constexpr std::array<TErzeugungsbefehl, 13> Erzeugungsbefehle{{
     {"mLinie", TBefehlsart::Werkzeug, etLinie, TZielfenster::Aktiv},
     {"mRechteck", TBefehlsart::Werkzeug, etRechteck, TZielfenster::Aktiv},
     {"mDreieck", TBefehlsart::Werkzeug, etDreieck, TZielfenster::Aktuell},
     {"mKreis", TBefehlsart::Werkzeug, etKreis, TZielfenster::Aktuell},
+    {"mVektor", TBefehlsart::Werkzeug, etVektor, TZielfenster::Aktuell},
+    {"mBreitpfeil", TBefehlsart::Werkzeug, etBreitpfeilNeu, TZielfenster::Aktuell},
+    {"mFeder", TBefehlsart::Werkzeug, etFeder, TZielfenster::Aktuell},
+    {"mRechteckkette", TBefehlsart::Werkzeug, etRechteckkette, TZielfenster::Aktuell},
     {"mSchieber", TBefehlsart::Schieber, utSchieber, TZielfenster::Aktiv},
     {"mSchalter", TBefehlsart::Schieber, utSchalter, TZielfenster::Aktiv},
     {"mTaster", TBefehlsart::Schieber, utTaster, TZielfenster::Aktiv},

@@ -653,7 +653,6 @@ void SchwanzLesen(const TSatz& s, const TElementsatz& es, const TSatzversion& v,
       r.HalbschrittY = s.R48(504);
       r.Laengenfaktor = s.R48(510);
       r.AnzahlText = v.Mindestens(23, 4.4) ? s.Kurz(773, 20) : std::to_string(r.Anzahl);
-      r.GliederBerechnen();
       break;
     }
     case tcBitmap: {

@@ -1,17 +1,22 @@
 // An output window's records from outside, as the output-window file holds them after its
 // header: parsed with every count check, built into elements (kinds, conversions and the rules
 // of older versions, references rebound), then written again. A run the reader accepts gives at
-// most 1000 elements, and what the writer makes of it reads back.
+// most 1000 elements, and what the writer makes of it reads back. The arrow and stretched kinds
+// are then drawn, hit, stepped and erased: damaged fields give no fault but the renderers' range
+// error, and a chain at most 250 links.
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QImage>
 #include <cstdlib>
 
 #include <string>
 
+#include "platform/gdi/devicecontext.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/pfeilformen.h"
 #include "qubra/files/dateimeldung.h"
 #include "qubra/files/fenstersaetze.h"
 #include "qubra/files/qubsave.h"
@@ -64,5 +69,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TFensterdaten zurueck;
   QUBFUZZ_CHECK(FensterdatenLesen(wieder, {4.93, 8}, zurueck) == 1);
   QUBFUZZ_CHECK(zurueck.Elemente.size() == neu.Elemente.size());
+
+  QImage bild(64, 64, QImage::Format_RGB32);
+  platform::gdi::DeviceContext dc(bild);
+  for (int i = 0; i < fenster.liste.Anzahl(); ++i) {
+    auto* e = fenster.liste.ElementAls<TAnimationselement>(i);
+    if (e->Typ != etBreitpfeilNeu && e->Typ != etVektor && e->Typ != etFeder &&
+        e->Typ != etRechteckkette && e->Typ != etBreitpfeil)
+      continue;
+    try {
+      e->Zeichnen(dc);
+      e->Treffer(dc, {10, 10});
+      TRechteck r;
+      e->Begrenzung(r);
+      e->StartzustandMerken();
+      e->PositionMerken();
+      e->AbsolutRelativBerechnen();
+      e->NachlaeuferBerechnen();
+      e->Bewegen(dc);
+      e->Ausradieren(dc);
+      e->StartzustandWiederherstellen();
+    } catch (const ERangeError&) {
+      // A point beyond the coordinates ends the drawing, as in a run step.
+    }
+    if (const auto* k = dynamic_cast<const TRechteckkette*>(e))
+      QUBFUZZ_CHECK(k->Gliederzahl() >= 0 && k->Gliederzahl() <= GroessteGliederzahl);
+  }
   return 0;
 }

@@ -1,7 +1,8 @@
 // The animation step of an 800 x 600 output window with 100 elements (bound circles,
 // rectangles and lines, followers, ten static, a few stamping), the data row changing every
 // step: the whole buffered step, its recomputation and its bitmap copy alone, and the direct
-// step beside it; and both with a graph of two curves among the elements.
+// step beside it; both with a graph of two curves among the elements; and both with ten wide
+// arrows whose width follows a value and a chain of 250 links added.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementberechnung.h"
 #include "qubra/elements/grundformen.h"
+#include "qubra/elements/pfeilformen.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/elements/fensterattrappe.h"
@@ -46,7 +48,7 @@ class Flaeche : public TAusgabeflaeche {
 };
 
 struct Szene {
-  explicit Szene(bool gepuffert, bool mitGraph = false) : ablauf(flaeche) {
+  explicit Szene(bool gepuffert, bool mitGraph = false, bool mitPfeilen = false) : ablauf(flaeche) {
     static bool gepuffertWert;
     gepuffertWert = gepuffert;
     Elementhauptfenster.Bildzwischenspeicher = &gepuffertWert;
@@ -87,8 +89,36 @@ struct Szene {
       g->NeuerAbschnitt = 1;
       ablauf.Elemente.Hinzufuegen(g);
     }
+    const int pfeile = ablauf.Elemente.Anzahl();
+    if (mitPfeilen) {
+      for (int k = 0; k < 10; ++k) {
+        const TPunkt p{40 + k * 70, 530};
+        auto* b = new TBreitpfeilNeu(p, {p.x + 60, p.y}, FarbeSchwarz, FarbeGelb, false, &attrappe);
+        b->Laenge = platform::Real48::fromDouble(50);
+        ablauf.Elemente.Hinzufuegen(b);
+      }
+      ablauf.Elemente.Hinzufuegen(
+          new TRechteckkette({20, 580}, {780, 580}, FarbeSchwarz, FarbeRot, false, &attrappe));
+    }
     ablauf.Stempeln = 1;
     ablauf.ElementeFuerAblaufVorbereiten();
+    platform::Real48::fromDouble(250).write(gliederzahl.data());
+    for (int i = pfeile; i < ablauf.Elemente.Anzahl(); ++i) {
+      auto* e = ablauf.Elemente.ElementAls<TAnimationselement>(i);
+      auto& v = *e->VerbindungP1;
+      v.Art = vaAbsolut;
+      v.XVariable = "x";
+      v.YVariable = "y";
+      v.XWertZeiger = werte[i % Variablen].data();
+      v.YWertZeiger = werte[(i + 3) % Variablen].data();
+      v.NullpunktX = e->P1.x;
+      v.NullpunktY = e->P1.y;
+      e->VerbindungP2->Art = vaKonstForm;
+      e->KonstanteFormMerken();
+      e->ImBildhintergrund = 0;
+      if (auto* b = dynamic_cast<TBreitpfeilNeu*>(e)) b->BreiteWert = werte[i % Variablen].data();
+      if (auto* k = dynamic_cast<TRechteckkette*>(e)) k->AnzahlWert = gliederzahl.data();
+    }
     // Bound after the preparation: the value table is the benchmark's own.
     for (int i = 10; i < Elemente; ++i) {
       auto* e = ablauf.Elemente.ElementAls<TAnimationselement>(i);
@@ -130,6 +160,7 @@ struct Szene {
   TGeditAblauf ablauf;
   std::array<std::array<std::uint8_t, 6>, Variablen> werte{};
   std::array<std::array<std::array<std::uint8_t, 6>, Variablen>, 2> zeilen{};
+  std::array<std::uint8_t, 6> gliederzahl{};
   int z = 0;
 };
 
@@ -185,6 +216,24 @@ void DirektMitGraph(benchmark::State& state) {
   }
 }
 BENCHMARK(DirektMitGraph)->Unit(benchmark::kMicrosecond);
+
+void GepuffertMitPfeilen(benchmark::State& state) {
+  Szene s(true, false, true);
+  for (auto _ : state) {
+    s.Zeile();
+    s.ablauf.Animationsschritt();
+  }
+}
+BENCHMARK(GepuffertMitPfeilen)->Unit(benchmark::kMicrosecond);
+
+void DirektMitPfeilen(benchmark::State& state) {
+  Szene s(false, false, true);
+  for (auto _ : state) {
+    s.Zeile();
+    s.ablauf.Animationsschritt();
+  }
+}
+BENCHMARK(DirektMitPfeilen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -141,6 +141,52 @@ TEST_F(Eigenschaftenform, GezeichneteLinieBleibtNurMitOK) {
   }
 }
 
+// The menu's arrow and stretched kinds, drawn with the mouse and confirmed with OK; a new vector
+// holds P2 at its own foot.
+TEST_F(Eigenschaftenform, PfeilformenMitDerMausGezeichnet) {
+  struct Fall {
+    const char* aktion;
+    std::uint8_t typ;
+    const char* name;
+  };
+  const Fall faelle[] = {{"mVektor", etVektor, "Vektor 1"},
+                         {"mBreitpfeil", etBreitpfeilNeu, "Breitpfeil 1"},
+                         {"mFeder", etFeder, "Feder 1"},
+                         {"mRechteckkette", etRechteckkette, "Rechteckkette 1"}};
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.aktion);
+    Tgedit* f = Fenster();
+    form->Menueleiste->Aktion(fall.aktion)->trigger();
+    int gezeigt = 0;
+    Spaeter([&](Teigenschaftenform& dlg) {
+      ++gezeigt;
+      dlg.bok->click();
+    });
+    Druecken(f, {40, 40});
+    Bewegen(f, {80, 60});
+    Bewegen(f, {120, 90});
+    Loslassen(f, {120, 90});
+    EXPECT_EQ(gezeigt, 1);
+    ASSERT_EQ(f->Elemente().Anzahl(), 1);
+    TAnimationselement* e = An(*f, 0);
+    EXPECT_EQ(e->Typ, fall.typ);
+    EXPECT_EQ(e->Name, fall.name);
+    EXPECT_EQ(e->P1, (TPunkt{40, 40}));
+    EXPECT_EQ(e->P2, (TPunkt{120, 90}));
+    if (fall.typ == etVektor) {
+      const TPunktverbindung& v = *e->VerbindungP2;
+      EXPECT_EQ(v.Art, vaAbsolut);
+      EXPECT_EQ(v.AutoNullpunkt, 0);
+      EXPECT_EQ(v.BezugIndex, 0);
+      EXPECT_EQ(v.Bezugspunkt(), &e->P1);
+      EXPECT_EQ(v.NullpunktX, 40);
+      EXPECT_EQ(v.NullpunktY, 40);
+      EXPECT_EQ(v.XFaktor.toDouble(), 0);
+      EXPECT_EQ(v.YFaktor.toDouble(), 0);
+    }
+  }
+}
+
 TEST_F(Eigenschaftenform, OeffnerUndVerbindenModi) {
   struct Fall {
     const char* oeffner;

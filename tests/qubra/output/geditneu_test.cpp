@@ -47,9 +47,10 @@ class Geditneu : public ::qubtest::Editierfixture {
   }
 };
 
-constexpr const char* AllePunkte[] = {"mLinie",  "mRechteck",     "mDreieck",
-                                      "mKreis",  "mSchieber",     "mSchalter",
-                                      "mTaster", "mGrossanzeige", "mGraphendarstellung"};
+constexpr const char* AllePunkte[] = {
+    "mLinie",      "mRechteck",     "mDreieck",           "mKreis",    "mVektor",
+    "mBreitpfeil", "mFeder",        "mRechteckkette",     "mSchieber", "mSchalter",
+    "mTaster",     "mGrossanzeige", "mGraphendarstellung"};
 
 TEST_F(Geditneu, OhneAusgabefensterGeschiehtNichts) {
   for (const char* p : AllePunkte) EXPECT_TRUE(ErzeugungsbefehlAusfuehren(*form, p)) << p;
@@ -59,7 +60,7 @@ TEST_F(Geditneu, OhneAusgabefensterGeschiehtNichts) {
   for (const char* p : AllePunkte) ErzeugungsbefehlAusfuehren(*form, p);
   EXPECT_EQ(f->Elemente().Anzahl(), 0);
   EXPECT_EQ(f->Werkzeug(), 0);
-  EXPECT_FALSE(ErzeugungsbefehlAusfuehren(*form, "mFeder"));
+  EXPECT_FALSE(ErzeugungsbefehlAusfuehren(*form, "mUhr"));
 }
 
 TEST_F(Geditneu, GrossanzeigeAbbruchUndOk) {

@@ -23,6 +23,7 @@
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/editors/editordialoge.h"
 #include "qubra/editors/editorfenster.h"
+#include "qubra/editors/varwindow.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "tests/support/testenv.h"
@@ -169,6 +170,10 @@ TEST_F(Editorbefehle, KuerzelAufDemText) {
     QTest::keyClick(t, Qt::Key_F3);
     EXPECT_EQ(t->textCursor().selectedText(), "alpha");
     e_->Suchdialog()->close();
+    t->setFocus();
+    t->moveCursor(QTextCursor::End);
+    QTest::keyClick(t, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(t->toPlainText(), "");
   }
 }
 
@@ -185,11 +190,14 @@ TEST_F(Editorbefehle, WerkzeugknopfKopiertEditortext) {
 }
 
 TEST_F(Editorbefehle, OhneEditorOderBearbeitenmenueNichts) {
+  StartwerteAnbinden(*form_);
   TEditortext* t = oeffnen(kZiele[0], "alpha beta");
   ASSERT_TRUE(t);
+  // The start-values window active: no item touches the editor.
+  form_->Menueleiste->Aktion("mstartwerte")->trigger();
+  ASSERT_TRUE(StartwertefensterVon(*form_));
+  ASSERT_EQ(form_->mdiArea()->activeSubWindow()->widget(), StartwertefensterVon(*form_));
   t->selectAll();
-  // Another child window active: no item touches the editor.
-  form_->mdiArea()->setActiveSubWindow(anderes_);
   for (const char* p : {"mLoeschen", "mAllesloeschen", "mAusschneiden1", "mTextueberpruefung"})
     befehl(p);
   EXPECT_EQ(t->toPlainText(), "alpha beta");

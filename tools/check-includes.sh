@@ -50,6 +50,7 @@ main_window_tests=(
   tests/qubra/dialogs/fqubeig_test.cpp
   tests/qubra/editors/editorbefehle_test.cpp
   tests/qubra/editors/editorfenster_test.cpp
+  tests/qubra/editors/editorfixture.h
   tests/qubra/editors/varwindow_test.cpp
   tests/qubra/editors/varwindowlauf_test.cpp
   tests/qubra/frame/menueleiste_test.cpp

@@ -21,6 +21,7 @@
 #include "qubra/editors/editorfenster.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/editors/editorfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -31,30 +32,9 @@ namespace ui = platform::ui;
 
 const bool kAutoZurueckgesetzt = qubtest::beforeEachCase(&resetProgramState);
 
-class Autofunktionen : public ::testing::Test {
+class Autofunktionen : public qubtest::Editorfixture {
  protected:
-  void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
-    CompilerVorhanden = true;
-    ProjektwechselLaeuft = false;
-    platform::messages::attachToQtEventLoop();
-    form_ = std::make_unique<Tqubraform>();
-    EditorenAnbinden(*form_);
-    AutofunktionenAnbinden(*form_);
-    form_->show();
-    ASSERT_TRUE(qubtest::waitFor([&] { return form_->ErsteAktivierungErledigt; }));
-    ui::Script::clear();
-  }
-  void TearDown() override {
-    form_->AusgabefensterListe.AlleEntfernen();
-    form_.reset();
-    platform::messages::detachFromQtEventLoop();
-  }
+  void Anbinden() override { AutofunktionenAnbinden(*form_); }
 
   TEditorfenster* oeffnen(bool erweiterung) {
     form_->Menueleiste->Aktion(erweiterung ? "mKernprogrammErweiterung" : "mProgrammeditor")
@@ -77,8 +57,6 @@ class Autofunktionen : public ::testing::Test {
     form_->Menueleiste->Aktion("mAutofunktionen")->trigger();
     return gezeigt;
   }
-
-  std::unique_ptr<Tqubraform> form_;
 };
 
 TEST_F(Autofunktionen, BoxenZeigenUndSchreibenDieSchalterDesAktivenEditors) {

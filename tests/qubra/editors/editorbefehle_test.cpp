@@ -26,6 +26,7 @@
 #include "qubra/editors/varwindow.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/editors/editorfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -46,31 +47,11 @@ struct Ziel {
 constexpr Ziel kZiele[] = {
     {"Programmeditor", false, 0}, {"Initialisierung", true, 0}, {"Ausgabe", true, 1}};
 
-class Editorbefehle : public ::testing::Test {
+class Editorbefehle : public qubtest::Editorfixture {
  protected:
   void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
-    CompilerVorhanden = true;
-    ProjektwechselLaeuft = false;
-    msg::attachToQtEventLoop();
-    form_ = std::make_unique<Tqubraform>();
-    EditorenAnbinden(*form_);
-    form_->show();
-    ASSERT_TRUE(qubtest::waitFor([&] { return form_->ErsteAktivierungErledigt; }));
-    ui::Script::clear();
-    anderes_ = form_->mdiArea()->addSubWindow(new QWidget);
-    anderes_->show();
+    Editorfixture::SetUp();
     QGuiApplication::clipboard()->clear();
-  }
-  void TearDown() override {
-    form_->AusgabefensterListe.AlleEntfernen();
-    form_.reset();
-    msg::detachFromQtEventLoop();
   }
 
   // Opens the editor of the target on its page with the text, the caret at its start.
@@ -96,8 +77,6 @@ class Editorbefehle : public ::testing::Test {
   }
   static QString ablage() { return QGuiApplication::clipboard()->text(); }
 
-  std::unique_ptr<Tqubraform> form_;
-  QMdiSubWindow* anderes_ = nullptr;
   TEditorfenster* e_ = nullptr;
 };
 

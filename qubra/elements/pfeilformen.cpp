@@ -431,35 +431,30 @@ void TRechteckkette::StartzustandWiederherstellen() {
 void TRechteckkette::VariablenBinden() {
   TAnimationselement::VariablenBinden();
   AnzahlWert = nullptr;
-  if (!Ausgabewerte) return;
-  const std::string gesucht = InGrossbuchstaben(VariablennameBereinigen(AnzahlText));
-  if (gesucht.empty()) return;
-  for (int i = 1; i <= TAusgabeWerte::MaxVariablen; ++i) {
-    if (InGrossbuchstaben(VariablennameBereinigen(Ausgabewerte->Namen[i])) != gesucht) continue;
-    TIndexliste indizes{};
-    TAusgabeWerte::IndizesLesen(AnzahlText, indizes);
-    // The first subscript that names N stands for the array's lower bound in its dimension.
-    const std::string_view text = std::string_view(AnzahlText).substr(0, AnzahlText.find('='));
-    const auto auf = text.find('[');
-    if (auf != std::string_view::npos) {
-      std::string_view rest = text.substr(auf + 1);
-      rest = rest.substr(0, rest.find(']'));
-      for (std::size_t k = 0; k < indizes.size() && !rest.empty(); ++k) {
-        const auto komma = rest.find(',');
-        const std::string_view teil = rest.substr(0, komma);
-        if (teil.find_first_of("Nn") != std::string_view::npos) {
-          TIndexliste untergrenzen{};
-          Ausgabewerte->Untergrenzen(i, untergrenzen);
-          indizes[k] = untergrenzen[k];
-          break;
-        }
-        if (komma == std::string_view::npos) break;
-        rest = rest.substr(komma + 1);
+  const int i = GebundeneVariable(Ausgabewerte, AnzahlText);
+  if (i == 0) return;
+  TIndexliste indizes{};
+  TAusgabeWerte::IndizesLesen(AnzahlText, indizes);
+  // The first subscript that names N stands for the array's lower bound in its dimension.
+  const std::string_view text = std::string_view(AnzahlText).substr(0, AnzahlText.find('='));
+  const auto auf = text.find('[');
+  if (auf != std::string_view::npos) {
+    std::string_view rest = text.substr(auf + 1);
+    rest = rest.substr(0, rest.find(']'));
+    for (std::size_t k = 0; k < indizes.size() && !rest.empty(); ++k) {
+      const auto komma = rest.find(',');
+      const std::string_view teil = rest.substr(0, komma);
+      if (teil.find_first_of("Nn") != std::string_view::npos) {
+        TIndexliste untergrenzen{};
+        Ausgabewerte->Untergrenzen(i, untergrenzen);
+        indizes[k] = untergrenzen[k];
+        break;
       }
+      if (komma == std::string_view::npos) break;
+      rest = rest.substr(komma + 1);
     }
-    AnzahlWert = Ausgabewerte->ElementAdresseIndiziert(i, indizes);
-    return;
   }
+  AnzahlWert = Ausgabewerte->ElementAdresseIndiziert(i, indizes);
 }
 
 std::unique_ptr<TAnimationselement> TRechteckkette::Klonen() const {

@@ -92,11 +92,6 @@ void CassyHaelfte(TCassywert& w, int eingang, double wert) {
   (eingang == 0 ? w.A : w.B) = Real48::fromDouble(wert);
 }
 
-void CassyAblegen(TAblage<TCassywert>& a, const TCassywert& w) {
-  a.Anlegen();
-  if (a.Anzahl < kAblagegroesse) a.Werte[static_cast<std::size_t>(a.Anzahl++)] = w;
-}
-
 // One reading of the interval mode at position p; false after a run error.
 bool CassyEinzelmessung(int p, int k, std::int64_t jetzt) {
   TCassyAblagen& c = CassyAblagen[static_cast<std::size_t>(p)];
@@ -113,7 +108,7 @@ bool CassyEinzelmessung(int p, int k, std::int64_t jetzt) {
         c.LetzterZaehlerstand[e] = stand;
         c.LetzteZeit[e] = jetzt;
       }
-      CassyAblegen(c.Zaehlwerte[c.Auswahl], w);
+      c.Zaehlwerte[c.Auswahl].Ablegen(w);
     } else if (c.Modus == kCassyModusVorRueck) {
       if (c.ZaehlerGestartet[0] != 0) {
         eingang = 0;
@@ -128,14 +123,14 @@ bool CassyEinzelmessung(int p, int k, std::int64_t jetzt) {
         c.LetzterZaehlerstand = {a, b};
         c.LetzteZeit = {jetzt, jetzt};
       }
-      CassyAblegen(c.Zaehlwerte[c.Auswahl], w);
+      c.Zaehlwerte[c.Auswahl].Ablegen(w);
     } else {
       for (eingang = 0; eingang < CassyEingaenge(p, k); ++eingang) {
         const int bereich =
             CassyBereichsbyte(c.Messbereichscode[static_cast<std::size_t>(eingang)]);
         CassyHaelfte(w, eingang, CassyGeraet().EingangLesen(p, eingang, bereich));
       }
-      CassyAblegen(c.Messwerte[c.Auswahl], w);
+      c.Messwerte[c.Auswahl].Ablegen(w);
     }
   } catch (const ECASSYError&) {
     CassyMessfehler(p, eingang);

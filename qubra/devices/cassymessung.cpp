@@ -247,11 +247,7 @@ bool CassyVorbereiten(int modus) {
   if (modus == 0) CassyAutostart = 0;
   if (!gefunden && !CassyAutostartEin && modus == 0) return true;
 
-  CassyLink = makeCassyLink();
-  if (CassyUeberUSB)
-    CassyLink->SetUSB(true);
-  else
-    CassyLink->SetCommPort("COM" + std::to_string(CassyComPort));
+  CassyLink = makeCassyLink(CassyUeberUSB, CassyComPort);
   for (int p = 1; p <= kCassyPositionen; ++p) {
     TCassyAblagen& c = CassyAblagen[static_cast<std::size_t>(p)];
     c.Auswahl = 0;
@@ -267,10 +263,7 @@ bool CassyVorbereiten(int modus) {
     if (typ == 1) {
       c.Angeschlossen = 1;
     } else if (typ != 0) {
-      const std::string n = std::to_string(p);
-      FehlerBeiVorbereitung("Das CASSY-S-Gerät an der Position " + n + " wird von " +
-                            Programmtitel + " nicht unterstützt! Bitte schließen Sie ein " +
-                            "Sensor-CASSY-S an Position " + n + " an.");
+      FehlerBeiVorbereitung(CassyNichtUnterstuetzt(p));
       return false;
     } else if (p == 1 && gefunden) {
       FehlerBeiVorbereitung("Es ist kein CASSY-S-Gerät angeschlossen! Bitte überprüfen.");
@@ -486,9 +479,19 @@ void CassyMesswertSenden(int kanal) {
   Antworten(wm_kern_GetCassyValue_Receive, wert.wParam(), static_cast<msg::LPARAM>(wert.lParam()));
 }
 
-std::shared_ptr<TCASSYSerial> makeCassyLink() {
+std::string CassyNichtUnterstuetzt(int p) {
+  const std::string n = std::to_string(p);
+  return "Das CASSY-S-Gerät an der Position " + n + " wird von " + Programmtitel +
+         " nicht unterstützt! Bitte schließen Sie ein Sensor-CASSY-S an Position " + n + " an.";
+}
+
+std::shared_ptr<TCASSYSerial> makeCassyLink(bool usb, int port) {
   auto link = std::make_shared<TCASSYSerial>();
   if (cassyUhr) link->setClock(cassyUhr());
+  if (usb)
+    link->SetUSB(true);
+  else
+    link->SetCommPort("COM" + std::to_string(port));
   return link;
 }
 

@@ -1,7 +1,6 @@
 #include "qubra/devices/cassymessung.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "platform/ui/eventloop.h"
@@ -36,13 +35,9 @@ constexpr int kCassyAbfrageMs = 10;
 
 std::function<std::unique_ptr<LinkClock>()> cassyUhr;
 
-// Milliseconds on the run link's clock (monotonic).
-std::int64_t CassyJetzt() {
-  if (CassyLink) return CassyLink->clock().nowMs();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+// Milliseconds on the run link's clock (monotonic). Without a link no counter is read, so no
+// time is kept.
+std::int64_t CassyJetzt() { return CassyLink ? CassyLink->clock().nowMs() : 0; }
 
 bool CassyZaehlmodus(int modus) {
   return modus == kCassyModusZaehlen || modus == kCassyModusVorRueck;

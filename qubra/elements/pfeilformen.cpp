@@ -32,41 +32,6 @@ std::string Kurztext20(const std::string& s) {
   return platform::ShortString<20>::fromUtf8(s).toUtf8();
 }
 
-// Keeps the cycle guard of a tip computation set while it runs.
-class Spitzenberechnung {
- public:
-  explicit Spitzenberechnung(TAnimationselement& e) : e_(e), frei_(e.InBerechnung == 0) {
-    if (frei_) e_.InBerechnung = 1;
-  }
-  ~Spitzenberechnung() {
-    if (frei_) e_.InBerechnung = 0;
-  }
-  Spitzenberechnung(const Spitzenberechnung&) = delete;
-  Spitzenberechnung& operator=(const Spitzenberechnung&) = delete;
-  bool frei() const { return frei_; }
-
- private:
-  TAnimationselement& e_;
-  bool frei_;
-};
-
-// Another element that P1 refers to is brought to this step first.
-void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v) {
-  TAnimationselement* ziel = v.Bezugselement();
-  if (!ziel || ziel == &e) return;
-  ziel->AbsolutRelativBerechnen();
-  ziel->NachlaeuferBerechnen();
-  ziel->KonstanteFormAnwenden();
-  ziel->EigenbezugBerechnen();
-}
-
-// P1 from its connection; a relativ point moves from where the step found it.
-void P1Berechnen(TAnimationselement& e) {
-  const TPunktverbindung& v = *e.VerbindungP1;
-  if (v.Art == vaRelativ) e.P1 = e.P1Alt;
-  v.PunktBerechnen(e.P1);
-}
-
 // A small rectangle around the click: a hit region needs no pixel beyond it.
 gdi::Rect Klickumgebung(TPunkt p) {
   return {Int32(std::int64_t{p.x} - 1), Int32(std::int64_t{p.y} - 1), Int32(std::int64_t{p.x} + 2),
@@ -76,6 +41,41 @@ gdi::Rect Klickumgebung(TPunkt p) {
 gdi::Point AlsGdiPunkt(TPunkt p) { return {p.x, p.y}; }
 
 }  // namespace
+
+Spitzenberechnung::Spitzenberechnung(TAnimationselement& e) : e_(e), frei_(e.InBerechnung == 0) {
+  if (frei_) e_.InBerechnung = 1;
+}
+
+Spitzenberechnung::~Spitzenberechnung() {
+  if (frei_) e_.InBerechnung = 0;
+}
+
+void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v) {
+  TAnimationselement* ziel = v.Bezugselement();
+  if (!ziel || ziel == &e) return;
+  ziel->AbsolutRelativBerechnen();
+  ziel->NachlaeuferBerechnen();
+  ziel->KonstanteFormAnwenden();
+  ziel->EigenbezugBerechnen();
+}
+
+void P1Berechnen(TAnimationselement& e) {
+  const TPunktverbindung& v = *e.VerbindungP1;
+  if (v.Art == vaRelativ) e.P1 = e.P1Alt;
+  v.PunktBerechnen(e.P1);
+}
+
+void P1AbsolutRelativBerechnen(TAnimationselement& e) {
+  const Spitzenberechnung b(e);
+  if (!b.frei()) return;
+  const TPunktverbindung& v = *e.VerbindungP1;
+  if (v.Art == vaRelativ) {
+    P1Berechnen(e);
+  } else if (v.Art == vaAbsolut) {
+    if (v.HatRelativenNullpunkt()) BezugZuerstBerechnen(e, v);
+    P1Berechnen(e);
+  }
+}
 
 // ---- Wide arrows (16 and 22) ----
 
@@ -190,17 +190,7 @@ gdi::Region TBreitpfeil::Pfeilregion(double breite, const gdi::Rect& grenze) con
   return BreitpfeilRegion(P1, P2, Drehpunkt != 0, Laenge.toDouble(), breite, grenze);
 }
 
-void TBreitpfeil::AbsolutRelativBerechnen() {
-  const Spitzenberechnung b(*this);
-  if (!b.frei()) return;
-  const TPunktverbindung& v = *VerbindungP1;
-  if (v.Art == vaRelativ) {
-    P1Berechnen(*this);
-  } else if (v.Art == vaAbsolut) {
-    if (v.HatRelativenNullpunkt()) BezugZuerstBerechnen(*this, v);
-    P1Berechnen(*this);
-  }
-}
+void TBreitpfeil::AbsolutRelativBerechnen() { P1AbsolutRelativBerechnen(*this); }
 
 void TBreitpfeil::NachlaeuferBerechnen() {
   const Spitzenberechnung b(*this);

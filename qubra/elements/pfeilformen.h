@@ -13,6 +13,29 @@
 
 namespace qubra {
 
+// ---- Shared with the clock ----
+
+// Keeps the cycle guard of a tip computation set while it runs.
+class Spitzenberechnung {
+ public:
+  explicit Spitzenberechnung(TAnimationselement& e);
+  ~Spitzenberechnung();
+  Spitzenberechnung(const Spitzenberechnung&) = delete;
+  Spitzenberechnung& operator=(const Spitzenberechnung&) = delete;
+  bool frei() const { return frei_; }
+
+ private:
+  TAnimationselement& e_;
+  bool frei_;
+};
+// Another element that the connection refers to is brought to this step first.
+void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v);
+// P1 from its connection; a relativ point moves from where the step found it.
+void P1Berechnen(TAnimationselement& e);
+// P1 alone from an absolut or relativ connection, an element it takes its zero point from
+// computed first.
+void P1AbsolutRelativBerechnen(TAnimationselement& e);
+
 // ---- Kinds 22 and 16 ----
 struct TBreitpfeilFelder {
   std::string BreiteVariable = "*";

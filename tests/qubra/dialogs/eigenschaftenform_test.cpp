@@ -216,8 +216,12 @@ TEST_F(Eigenschaftenform, UhrTextSkalaMitDerMausGezeichnet) {
     EXPECT_EQ(e->Typ, fall.typ);
     EXPECT_EQ(e->Name, fall.name);
     EXPECT_EQ(e->P1, (TPunkt{40, 40}));
-    if (fall.typ == etUhr) EXPECT_EQ(e->P2, (TPunkt{120, 90}));
-    if (fall.typ == etText) EXPECT_EQ(e->P2, (TPunkt{40, 62}));
+    if (fall.typ == etUhr) {
+      EXPECT_EQ(e->P2, (TPunkt{120, 90}));
+    }
+    if (fall.typ == etText) {
+      EXPECT_EQ(e->P2, (TPunkt{40, 62}));
+    }
   }
 }
 

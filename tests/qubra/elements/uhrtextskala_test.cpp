@@ -205,6 +205,22 @@ TEST_F(UhrTextSkala, StricheUndZahlenBeiPositivemUndNegativemMassstab) {
   }
 }
 
+// The y scale: ticks about 30 pixels apart across the vertical axis, numbers growing upwards.
+TEST_F(UhrTextSkala, YSkalaZahlenWachsenNachOben) {
+  Bezug(2, 80);
+  TSkala& k = Skala({100, 0}, {120, 160});
+  k.KoordinateX = 0;
+  k.Zeichnen(dc);
+  EXPECT_EQ(k.Teilung, 20);
+  std::vector<int> striche;
+  for (int y = 0; y < bild.height(); ++y)
+    if (Farbe(bild, 107, y) == FarbeRot) striche.push_back(y);
+  EXPECT_EQ(striche, (std::vector<int>{0, 40, 80, 120}));
+  EXPECT_EQ(Farbe(bild, 110, 20), FarbeRot);  // the axis
+  EXPECT_TRUE(TextBei(bild, {120, 32}, "20", gdi::ta::Left, 16, FarbeRot));
+  EXPECT_TRUE(TextBei(bild, {120, 112}, "-20", gdi::ta::Left, 16, FarbeRot));
+}
+
 // -480 .. 1120 shows tenths with "*10"; -3 .. 4.5 at a step of 1 one decimal and no unit.
 TEST_F(UhrTextSkala, ExponentUndEinheitAusDemBereich) {
   struct Fall {

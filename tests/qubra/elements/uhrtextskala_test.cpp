@@ -48,10 +48,10 @@ struct Wertzelle {
 // Whether `bild` shows the text exactly as TextZeichnen writes it alone, compared inside the
 // text's own box.
 bool TextBei(const QImage& bild, TPunkt p, const std::string& text, unsigned ausrichtung,
-             std::int32_t hoehe, TFarbe farbe) {
+             std::int32_t hoehe, TFarbe farbe, bool fett = false) {
   QImage soll = Weiss(bild.width(), bild.height());
   gdi::DeviceContext dc(soll);
-  TextZeichnen(dc, p, text, false, ausrichtung, hoehe, farbe);
+  TextZeichnen(dc, p, text, fett, ausrichtung, hoehe, farbe);
   int links = soll.width(), rechts = -1, oben = soll.height(), unten = -1;
   for (int y = 0; y < soll.height(); ++y)
     for (int x = 0; x < soll.width(); ++x)
@@ -336,6 +336,52 @@ TEST_F(UhrTextSkala, RahmenRotOhneBezug) {
     EXPECT_GT(Zaehlen(bild, FarbeRot), 0);  // the ticks or the frame
     k.Ausradieren(dc);
     EXPECT_EQ(Zaehlen(bild, FarbeWeiss), bild.width() * bild.height());
+  }
+}
+
+// The name beside the unit: the range limits' label of the scaling variable, trimmed; without
+// one the variable itself, and nothing for "*" or without a reference.
+TEST_F(UhrTextSkala, BeschriftungAusDenBereichsgrenzen) {
+  Tempverzeichnis = qubtest::makeTempDir("grenzen");
+  PfadeSetzen();
+  auto spalte = [](std::string s, std::size_t breite) {
+    s.resize(breite, ' ');
+    return s;
+  };
+  auto zeile = [&](const char* name, const char* text) {
+    return spalte(name, 20) + spalte("", 20) + spalte("0", 20) + spalte("10", 20) + text + "\r\n";
+  };
+  qubtest::writeFile(PfadTempDwk, zeile("Variable", "") + zeile("x", "  Ort x  ") + zeile("v", "") +
+                                      zeile("s", "Weg, in m"));
+  struct Fall {
+    const char* name;
+    const char* bezug;
+    const char* x;
+    const char* y;
+    const char* xText;
+    const char* yText;
+  };
+  for (const Fall& f : {Fall{"Bezeichnung", "L", "x", "s", "Ort x", "Weg, in m"},
+                        Fall{"ohne Bezeichnung", "L", " v ", "w", "v", "w"},
+                        Fall{"keine Variable", "L", "*", " * ", "", ""},
+                        Fall{"ohne Bezug", "X", "x", "s", "", ""}}) {
+    SCOPED_TRACE(f.name);
+    fenster.liste.AlleFreigeben();
+    bild = Weiss();
+    TLinie& l = Bezug(2, 140);
+    l.VerbindungP1->XSkalierungsvariable = f.x;
+    l.VerbindungP1->YSkalierungsvariable = f.y;
+    TSkala& k = Skala();
+    k.XBeschriftung = k.YBeschriftung = "alt";
+    k.Bezugsname = f.bezug;
+    k.BezugAktualisieren();
+    EXPECT_EQ(k.XBeschriftung, f.xText);
+    EXPECT_EQ(k.YBeschriftung, f.yText);
+    k.Zeichnen(dc);
+    // Without a unit text the name ends at the rectangle's right edge, 25 pixels above the axis.
+    if (*f.xText) {
+      EXPECT_TRUE(TextBei(bild, {220, 45}, f.xText, gdi::ta::Right, 16, FarbeRot, true));
+    }
   }
 }
 

@@ -288,10 +288,10 @@ TEST_F(Elementablage, KopienUeberlebenIhrFenster) {
   EXPECT_EQ(g->Elemente().Anzahl(), 1);
 }
 
-// A scale whose reference goes away while it shows: deleted, cut, deleted with its group, or
-// copied alone out of a window that closed. Drawn again, the scale shows its red frame and reads
-// nothing of the freed element (the sanitized build checks that); a paste that brings the
-// reference back binds it again.
+// A scale whose reference goes away while it shows: deleted, its zero point's element deleted,
+// cut, deleted with its group, or copied alone out of a window that closed. Drawn again, the scale
+// shows its red frame and reads nothing of the freed element (the sanitized build checks that); a
+// paste that brings the reference back binds it again.
 TEST_F(Elementablage, SkalaVerliertIhrenBezug) {
   const TFarbe silber = RGBFarbe(192, 192, 192);
   struct Fall {
@@ -303,6 +303,18 @@ TEST_F(Elementablage, SkalaVerliertIhrenBezug) {
       {"geloescht",
        [](Tgedit* f, TAnimationselement& bezug, TSkala&) {
          bezug.Ausgewaehlt = 1;
+         f->ElementeLoeschen();
+         return f;
+       },
+       false},
+      {"Nullpunktelement geloescht",
+       [](Tgedit* f, TAnimationselement& bezug, TSkala&) {
+         // The reference takes its zero point from another element, which goes.
+         auto* null = new TRechteckelement({80, 20}, {100, 40}, FarbeSchwarz, FarbeBlau, true, f);
+         f->Elemente().Hinzufuegen(null);
+         TPunktverbindung& v = *bezug.VerbindungP1;
+         v.BezugIndex = static_cast<std::int16_t>(f->Elemente().Anzahl() - 1);
+         v.BezugPunkt = 0;
          f->ElementeLoeschen();
          return f;
        },

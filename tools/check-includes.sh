@@ -68,6 +68,7 @@ main_window_tests=(
   tests/qubra/output/pfeilformenlauf_test.cpp
   tests/qubra/output/schieberlauf_test.cpp
   tests/qubra/output/schieberleiste_test.cpp
+  tests/qubra/output/uhrtextskalalauf_test.cpp
   tests/qubra/output/variablenbefehle_test.cpp
   tests/qubra/output/variablenbereinigunglauf_test.cpp
 )

@@ -94,34 +94,6 @@ std::unique_ptr<TAnimationselement> TBenutzerBitmap::Klonen() const {
   return k;
 }
 
-// ---- Clock, text, scale ----
-
-QUB_KONSTRUKTOR(TUhr) {
-  Typ = etUhr;
-  const double dx = double(p2.x) - p1.x, dy = double(p2.y) - p1.y;
-  Zeigerlaenge = static_cast<std::int32_t>(std::lround(std::sqrt(dx * dx + dy * dy)));
-  VerbindungP2->XVariable = "*";
-  ImBildhintergrund = 0;
-}
-std::unique_ptr<TAnimationselement> TUhr::Klonen() const {
-  auto k = std::make_unique<TUhr>(P1, P2, Linienfarbe, Fuellfarbe, true, Fenster);
-  GrunddatenKopieren(k.get());
-  return k;
-}
-
-QUB_KONSTRUKTOR(TTextElement) { Typ = etText; }
-std::unique_ptr<TAnimationselement> TTextElement::Klonen() const {
-  return ArtKlonen<TTextElement, TTextFelder>(*this);
-}
-
-QUB_KONSTRUKTOR(TSkala) {
-  Typ = etSkala;
-  ImBildhintergrund = 0;
-}
-std::unique_ptr<TAnimationselement> TSkala::Klonen() const {
-  return ArtKlonen<TSkala, TSkalaFelder>(*this);
-}
-
 // ---- Row vector ----
 
 QUB_KONSTRUKTOR(TReihenvektor), VerbindungP3(new TPunktverbindung),

@@ -1,9 +1,9 @@
-// The element kinds beyond the four plane shapes and the arrow kinds (pfeilformen.h), as far as
-// their stored fields and their constructors' defaults go: video, pictures, clock, text, scale,
-// row vector, pointer instrument and bar display. Each kind keeps its own fields in a plain
-// struct, so that cloning copies them in one assignment. Drawing, loading pictures and playing
-// video belong to the kinds' own units; until they exist these kinds draw nothing and their
-// loading operations are the named call points below.
+// The element kinds beyond the four plane shapes, the arrow kinds (pfeilformen.h) and the clock,
+// text and scale (uhrtextskala.h), as far as their stored fields and their constructors'
+// defaults go: video, pictures, row vector, pointer instrument and bar display. Each kind keeps its
+// own fields in a plain struct, so that cloning copies them in one assignment. Drawing, loading
+// pictures and playing video belong to the kinds' own units; until they exist these kinds draw
+// nothing and their loading operations are the named call points below.
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "platform/text/real48.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/pfeilformen.h"
+#include "qubra/elements/uhrtextskala.h"
 
 namespace qubra {
 
@@ -78,41 +79,6 @@ class TBenutzerBitmap : public TAnimationselement, public TBenutzerBitmapFelder 
     GespiegeltV = v;
   }
   std::uint16_t Bildnummer;  // the temp file's number, unique per element
-};
-
-// ---- Kinds 23, 24 and 25 ----
-class TUhr : public TAnimationselement {
- public:
-  QUB_ELEMENTART(TUhr);
-};
-
-struct TTextFelder {
-  std::string Text;
-  std::string Schriftname = "Systemschrift";
-  std::string GroesseText = "22";
-  std::uint16_t Schriftgroesse = 22;
-  std::uint8_t Fett = 0;
-};
-class TTextElement : public TAnimationselement, public TTextFelder {
- public:
-  QUB_ELEMENTART(TTextElement);
-};
-
-struct TSkalaFelder {
-  std::string Bezugsname;
-  std::uint8_t Bezugspunkt = 0;
-  std::uint8_t KoordinateX = 1;
-  Real48 Unterteilung;  // 0: automatic
-  std::uint8_t EinheitObenLinks = 1;
-  std::uint8_t NullEnthalten = 0;
-  std::uint8_t UnterteilungMehr = 0;
-};
-class TSkala : public TAnimationselement, public TSkalaFelder, public TSkalenbezug {
- public:
-  QUB_ELEMENTART(TSkala);
-  const std::string& Bezugselementname() const override { return Bezugsname; }
-  // Rebinds the scale to its reference element, found by name. Call point of the scale kind.
-  void BezugAktualisieren() override {}
 };
 
 // ---- Kind 26 ----

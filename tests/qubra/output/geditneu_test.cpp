@@ -48,9 +48,10 @@ class Geditneu : public ::qubtest::Editierfixture {
 };
 
 constexpr const char* AllePunkte[] = {
-    "mLinie",      "mRechteck",     "mDreieck",           "mKreis",    "mVektor",
-    "mBreitpfeil", "mFeder",        "mRechteckkette",     "mSchieber", "mSchalter",
-    "mTaster",     "mGrossanzeige", "mGraphendarstellung"};
+    "mLinie",    "mRechteck",   "mDreieck",      "mKreis",
+    "mVektor",   "mBreitpfeil", "mFeder",        "mRechteckkette",
+    "mUhr",      "mText",       "mSkala",        "mSchieber",
+    "mSchalter", "mTaster",     "mGrossanzeige", "mGraphendarstellung"};
 
 TEST_F(Geditneu, OhneAusgabefensterGeschiehtNichts) {
   for (const char* p : AllePunkte) EXPECT_TRUE(ErzeugungsbefehlAusfuehren(*form, p)) << p;
@@ -60,7 +61,7 @@ TEST_F(Geditneu, OhneAusgabefensterGeschiehtNichts) {
   for (const char* p : AllePunkte) ErzeugungsbefehlAusfuehren(*form, p);
   EXPECT_EQ(f->Elemente().Anzahl(), 0);
   EXPECT_EQ(f->Werkzeug(), 0);
-  EXPECT_FALSE(ErzeugungsbefehlAusfuehren(*form, "mUhr"));
+  EXPECT_FALSE(ErzeugungsbefehlAusfuehren(*form, "mUnbekannt"));
 }
 
 TEST_F(Geditneu, GrossanzeigeAbbruchUndOk) {

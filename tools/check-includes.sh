@@ -47,6 +47,7 @@ wirkon_order=(
 # programs, the menus, the activation of windows) or with a window of a higher folder.
 main_window_tests=(
   tests/qubra/dialogs/fqubeig_test.cpp
+  tests/qubra/dialogs/startdialog_test.cpp
   tests/qubra/editors/editorfenster_test.cpp
   tests/qubra/editors/varwindow_test.cpp
   tests/qubra/editors/varwindowlauf_test.cpp

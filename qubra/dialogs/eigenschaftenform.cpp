@@ -20,6 +20,7 @@
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/dialogs/startdialog.h"
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/elements/animationselement.h"
@@ -585,6 +586,7 @@ void DialogeAnbinden(THauptfenster& form) {
   VerbindungsseitenEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
+  StartdialogAnbinden(form);
 }
 
 }  // namespace qubra

@@ -90,7 +90,15 @@ Tstartdialog::Tstartdialog(THauptfenster& form) : QDialog(&form), form_(form) {
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-int Tstartdialog::ShowModal() { return exec(); }
+int Tstartdialog::ShowModal() {
+  // A start holds the main window disabled, and a dialog it owns would be disabled with it: the
+  // window is enabled while the modal dialog keeps its input anyway.
+  const bool frei = form_.isEnabled();
+  form_.setEnabled(true);
+  const int ergebnis = exec();
+  form_.setEnabled(frei);
+  return ergebnis;
+}
 
 void Tstartdialog::showEvent(QShowEvent* ereignis) {
   QDialog::showEvent(ereignis);

@@ -18,6 +18,7 @@
 #include "platform/ui/placement.h"
 #include "platform/ui/textedits.h"
 #include "qubra/base/werkzeugcursor.h"
+#include "qubra/dialogs/autofunktionenform.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/startdialog.h"
@@ -587,6 +588,7 @@ void DialogeAnbinden(THauptfenster& form) {
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
   StartdialogAnbinden(form);
+  AutofunktionenAnbinden(form);
 }
 
 }  // namespace qubra

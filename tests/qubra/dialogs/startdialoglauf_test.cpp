@@ -1,6 +1,6 @@
 // The start dialog for the storage slots with real core programs on a headless main window: the
 // option switched on by its menu item, the previous run kept in the chosen slot, the slot rolling
-// on over the next starts, "Abbruch", and a slot that cannot be written.
+// on over the next starts, the graph drawing a slot, "Abbruch", and a slot that cannot be written.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/gdi/devicecontext.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/dialogs/startdialog.h"
@@ -31,6 +32,7 @@ namespace qubra {
 namespace {
 
 namespace fs = std::filesystem;
+namespace gdi = platform::gdi;
 namespace ui = platform::ui;
 using qubtest::crlf;
 using qubtest::datZeile;
@@ -72,7 +74,7 @@ class StartdialogLauf : public qubtest::Ausgabelauffixture {
                                       {datZeile("t", "", "0", "10", "", "0", "10", "0"),
                                        datZeile("x", "", "0", "10", "", "0", "10", "0")}));
     qubtest::writeFile(PfadGrafDat, crlf({qubtest::f20("t") + qubtest::f20("x") +
-                                          qubtest::f20("Punkte") + qubtest::f20("rot")}));
+                                          qubtest::f20("Linien") + qubtest::f20("rot")}));
     f_ = Ausgabefenster(true);
     graph_ = new TGraphenfenster({20, 20}, {420, 320}, FarbeSchwarz, FarbeWeiss, false, f_);
     f_->Elemente().Hinzufuegen(graph_);
@@ -111,6 +113,27 @@ class StartdialogLauf : public qubtest::Ausgabelauffixture {
     EXPECT_EQ(lesen(PfadDat[k]), l.dw2);
     EXPECT_EQ(lesen(PfadLst[k]), l.graf);
   }
+  // Curve-coloured pixels of the graph drawn afresh with these data drawn.
+  int RotePunkte(bool aktuell, bool slot1) {
+    const bool vorher[2] = {GraphenZeichnen[0], GraphenZeichnen[1]};
+    GraphenZeichnen[0] = aktuell;
+    GraphenZeichnen[1] = slot1;
+    GraphdatenNeuZeichnen = true;
+    QImage bild(460, 360, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+      gdi::DeviceContext dc(bild);
+      graph_->Zeichnen(dc);
+    }
+    GraphdatenNeuZeichnen = false;
+    GraphenZeichnen[0] = vorher[0];
+    GraphenZeichnen[1] = vorher[1];
+    int n = 0;
+    for (int y = 0; y < bild.height(); ++y)
+      for (int x = 0; x < bild.width(); ++x) n += gdi::fromQRgb(bild.pixel(x, y)) == FarbeRot;
+    return n;
+  }
+
   Tgedit* f_ = nullptr;
   TGraphenfenster* graph_ = nullptr;
 };
@@ -144,6 +167,10 @@ TEST_F(StartdialogLauf, AblagenFuellenRollierenUndZeichnen) {
   EXPECT_TRUE(GraphenZeichnen[1]);
   EXPECT_TRUE(AblageZeichnenVorgabe[1]);
   EXPECT_TRUE(ui::Script::boxes().empty());
+  // The graph drawn afresh shows the curve of slot 1 beside the current run's axes.
+  const int ohneAblage = RotePunkte(true, false);
+  const int mitAblage = RotePunkte(true, true);
+  EXPECT_GT(mitAblage, ohneAblage + 200) << ohneAblage << " " << mitAblage;
 
   // Rolling, the next four starts fill slots 2, 3, 4 and 1 again.
   for (int k : {2, 3, 4, 1}) {

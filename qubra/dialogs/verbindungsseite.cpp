@@ -22,6 +22,7 @@
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/frame/dialogknoepfe.h"
+#include "qubra/output/balkendarstellung.h"
 
 namespace qubra {
 

@@ -25,6 +25,7 @@
 #include "qubra/elements/pfeilformen.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/ebenenform.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
@@ -505,6 +506,9 @@ void AusgabefensterAnbinden(THauptfenster& form) {
     return ElementErzeugen(typ, p1, p2, lf, ff, true, f);
   };
   GeditMausErweiterungen.Ausdehnung = Ziehausdehnung;
+  GeditErweiterungen.BalkenfarbeSetzen = [](TAnimationselement& e, TFarbe farbe) {
+    if (auto* b = dynamic_cast<TBalkendarstellung*>(&e)) b->Balkenfarbe = farbe;
+  };
   GraphenfensterAnbinden();
   SchieberleistenAnbinden();
   AusgabefensterBereinigen = AusgabefensterVariablenBereinigen;

@@ -12,6 +12,7 @@
 #include "qubra/elements/grundformen.h"
 #include "qubra/files/fenstersaetze.h"
 #include "qubra/output/geditablauf.h"
+#include "qubra/output/graphenachsen.h"
 
 namespace qubra {
 
@@ -246,17 +247,46 @@ void TBalkendarstellung::Bewegen(DC& dc) {
   LetzterWert = Real48::fromDouble(u != 0 ? u : v);
 }
 
-void TBalkendarstellung::BalkenachseZeichnen(DC& dc) {
-  // Ticks, numbers and label follow in the next step; the line is drawn now.
-  auto stift = dc.use(gdi::Pen(gdi::PenStyle::Solid, 1, Achse.Farbe));
+void TBalkendarstellung::BalkenachseZeichnen(TAchsenleinwand& l) {
+  const TBalkenachse& a = Achse;
   const std::int32_t w = P2.x - P1.x, h = P2.y - P1.y;
-  if (Horizontal()) {
-    dc.moveTo(P1.x + 10, P1.y + Achse.XAchseY);
-    dc.lineTo(P1.x + w - 10, P1.y + Achse.XAchseY);
+  const bool horizontal = Horizontal();
+  TAchsenlage lage{P1, P2, a.YAchseX, a.XAchseY, 0, 1, nullptr, a.Farbe};
+  long double f = 1;
+  if (horizontal) {
+    l.Linie({KoordinateVersetzt(P1.x, 10), KoordinateVersetzt(P1.y, a.XAchseY)},
+            {KoordinateVersetzt(P1.x, w - 10), KoordinateVersetzt(P1.y, a.XAchseY)}, a.Farbe);
+    lage.min = a.XMin;
+    lage.max = a.XMax;
+    lage.pixel = [this](double v) { return XPixel(v); };
+    f = RechtswertachseBeschriften(l, lage);
   } else {
-    dc.moveTo(P1.x + Achse.YAchseX, P1.y + 10);
-    dc.lineTo(P1.x + Achse.YAchseX, P1.y + h - 10);
+    l.Linie({KoordinateVersetzt(P1.x, a.YAchseX), KoordinateVersetzt(P1.y, 10)},
+            {KoordinateVersetzt(P1.x, a.YAchseX), KoordinateVersetzt(P1.y, h - 10)}, a.Farbe);
+    lage.min = a.YMin;
+    lage.max = a.YMax;
+    lage.pixel = [this](double v) { return YPixel(v); };
+    f = HochwertachseBeschriften(l, lage, 2);
   }
+
+  const std::string text = "{" + std::to_string(a.Farbe) + "}" +
+                           VariablennameAbtrennen(horizontal ? a.XBezug : a.YBezug) +
+                           Faktorzusatz(f);
+  const std::int32_t rechts = KoordinateVersetzt(P2.x, -1);
+  if (Beschriftung == 1)
+    FarbtextAusgeben(l, rechts, KoordinateVersetzt(P1.y, -1), gdi::ta::Right | gdi::ta::Top, text,
+                     a.Farbe);
+  else if (horizontal)
+    FarbtextAusgeben(l, rechts, KoordinateVersetzt(P2.y, -1), gdi::ta::Right | gdi::ta::Bottom,
+                     text, a.Farbe);
+  else
+    FarbtextAusgeben(l, KoordinateVersetzt(P1.x, 1), KoordinateVersetzt(P1.y, -1),
+                     gdi::ta::Left | gdi::ta::Top, text, a.Farbe);
+}
+
+void TBalkendarstellung::BalkenachseZeichnen(DC& dc) {
+  TDcAchsenleinwand leinwand(dc, &Schrift, &SchriftFett);
+  BalkenachseZeichnen(leinwand);
 }
 
 void TBalkendarstellung::Zeichnen(DC& dc) {

@@ -17,6 +17,8 @@
 
 namespace qubra {
 
+class TAchsenleinwand;
+
 inline constexpr std::int16_t Horizontalbalken = 124;
 inline constexpr std::int16_t Vertikalbalken = 125;
 
@@ -84,6 +86,7 @@ class TBalkendarstellung : public TInstrument, public TBalkenFelder, public TAch
   std::int32_t YPixel(double v) const;
   // The line, ticks, numbers and label of the axis.
   void BalkenachseZeichnen(DC& dc);
+  void BalkenachseZeichnen(TAchsenleinwand& leinwand);
 
   // "Helv" 10 normal and 20 bold, each bar its own.
   platform::gdi::Font Schrift, SchriftFett;

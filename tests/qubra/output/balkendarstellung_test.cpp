@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/text/real48.h"
@@ -18,6 +19,7 @@
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/geditablauf.h"
 #include "tests/qubra/elements/fensterattrappe.h"
+#include "tests/qubra/output/achsenaufzeichnung.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
 
@@ -25,6 +27,7 @@ namespace qubra {
 namespace {
 
 namespace gdi = platform::gdi;
+namespace ta = platform::gdi::ta;
 using platform::Real48;
 
 class Balkendarstellung : public ::testing::Test {
@@ -265,6 +268,136 @@ TEST_F(Balkendarstellung, BalkenUndUeberlauf) {
     if (f.farbe == FarbeWeiss) {
       EXPECT_EQ(Anzahl(FarbeWeiss), 640);
     }
+  }
+}
+
+// Ticks, numbers and the label follow the graph's horizontal axis or its right-hand vertical
+// one on the bar's own rectangle and scale; the label's place follows the side chosen.
+TEST_F(Balkendarstellung, AchseMitTeilungUndBeschriftung) {
+  struct Fall {
+    const char* was;
+    std::string unten, oben;
+    TPunkt p2;
+    std::int16_t ausrichtung;
+    std::uint8_t beschriftung;
+    std::vector<std::string> zahlen;
+    qubtest::Achsenaufzeichnung::Linie_ ersterStrich;
+    std::int32_t zahlX, zahlY;  // where the first number stands
+    unsigned zahlAusrichtung;
+    std::string name;
+    std::int32_t nameX, nameY;
+    unsigned nameAusrichtung;
+  };
+  const TFarbe blau = PalettenFarbe(2);
+  const Fall faelle[] = {
+      {"horizontal -1..1, label above",
+       "-1",
+       "1",
+       {400, 150},
+       Horizontalbalken,
+       1,
+       {"-1", "-0.8", "-0.6", "-0.4", "-0.2", "0", "0.2", "0.4", "0.6", "0.8", "1"},
+       {{110, 105}, {110, 115}, blau},
+       110,
+       135,
+       ta::Center | ta::Bottom,
+       "x",
+       399,
+       49,
+       ta::Right | ta::Top},
+      {"horizontal 0..5000 below, numbers in hundreds",
+       "0",
+       "5000",
+       {400, 150},
+       Horizontalbalken,
+       0,
+       {"0", "5", "10", "15", "20", "25", "30", "35", "40", "45", "50"},
+       {{110, 105}, {110, 115}, blau},
+       110,
+       135,
+       ta::Center | ta::Bottom,
+       "x*10e2",
+       399,
+       149,
+       ta::Right | ta::Bottom},
+      {"vertical 0..4, ticks right of the axis",
+       "0",
+       "4",
+       {200, 250},
+       Vertikalbalken,
+       1,
+       {"0", "0.5", "1", "1.5", "2", "2.5", "3", "3.5", "4"},
+       {{140, 240}, {145, 240}, blau},
+       150,
+       235,
+       ta::Left | ta::Top,
+       "x",
+       199,
+       49,
+       ta::Right | ta::Top},
+      {"vertical, label below/left",
+       "0",
+       "4",
+       {200, 250},
+       Vertikalbalken,
+       0,
+       {"0", "0.5", "1", "1.5", "2", "2.5", "3", "3.5", "4"},
+       {{140, 240}, {145, 240}, blau},
+       150,
+       235,
+       ta::Left | ta::Top,
+       "x",
+       101,
+       49,
+       ta::Left | ta::Top},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    balken->P2 = f.p2;
+    balken->Ausrichtung = f.ausrichtung;
+    balken->Beschriftung = f.beschriftung;
+    balken->Achsenfarbe = blau;
+    Variable(f.unten, f.oben);
+    balken->AchseBerechnen();
+    qubtest::Achsenaufzeichnung a;
+    balken->BalkenachseZeichnen(a);
+
+    std::vector<std::string> zahlen;
+    for (const std::string& z : a.Zahlen()) zahlen.push_back(LeerzeichenEntfernen(z));
+    EXPECT_EQ(zahlen, f.zahlen);
+    // The axis line, then one tick per number.
+    ASSERT_EQ(a.linien.size(), f.zahlen.size() + 1);
+    EXPECT_EQ(a.linien[1].von, f.ersterStrich.von);
+    EXPECT_EQ(a.linien[1].bis, f.ersterStrich.bis);
+    for (const auto& l : a.linien) EXPECT_EQ(l.farbe, blau);
+    ASSERT_FALSE(a.texte.empty());
+    EXPECT_EQ(a.texte[0].x, f.zahlX);
+    EXPECT_EQ(a.texte[0].y, f.zahlY);
+    EXPECT_EQ(a.texte[0].ausrichtung, f.zahlAusrichtung);
+
+    const auto namen = a.Namen();
+    ASSERT_EQ(namen.size(), 1u);
+    EXPECT_EQ(namen[0].text, f.name);
+    EXPECT_EQ(namen[0].farbe, blau);
+    EXPECT_EQ(namen[0].x, f.nameX);
+    EXPECT_EQ(namen[0].y, f.nameY);
+    EXPECT_EQ(namen[0].ausrichtung, f.nameAusrichtung);
+  }
+}
+
+// The drawing shows the axis in its colour; a white axis colour hides it.
+TEST_F(Balkendarstellung, WeisseAchseVerborgen) {
+  Variable("-1", "1");
+  balken->Balkenfarbe = FarbeWeiss;
+  for (const TFarbe farbe : {PalettenFarbe(2), FarbeWeiss}) {
+    SCOPED_TRACE(farbe);
+    balken->Achsenfarbe = farbe;
+    bild.fill(gdi::toQRgb(FarbeWeiss));
+    balken->Zeichnen(dc);
+    int achse = 0;
+    for (int x = 0; x < 640; ++x) achse += gdi::fromQRgb(bild.pixel(x, 110)) == farbe;
+    // The line's 280 pixels and the tick at its end.
+    EXPECT_EQ(achse, farbe == FarbeWeiss ? 640 : 281);
   }
 }
 

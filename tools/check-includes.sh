@@ -55,6 +55,7 @@ main_window_tests=(
   tests/qubra/editors/varwindow_test.cpp
   tests/qubra/editors/varwindowlauf_test.cpp
   tests/qubra/frame/menueleiste_test.cpp
+  tests/qubra/output/anzeigeinstrumentlauf_test.cpp
   tests/qubra/output/ausgabebefehllauf_test.cpp
   tests/qubra/output/ausgabelauffixture.h
   tests/qubra/output/bereichsgrenzen_test.cpp

@@ -26,6 +26,7 @@
 #include "qubra/elements/uhrtextskala.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/ebenenform.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
@@ -514,6 +515,9 @@ void AusgabefensterAnbinden(THauptfenster& form) {
   ElementablageErweiterungen.SkalaBezugsname = [](TAnimationselement& e) -> std::string* {
     auto* skala = dynamic_cast<TSkala*>(&e);
     return skala ? &skala->Bezugsname : nullptr;
+  };
+  GeditErweiterungen.BalkenfarbeSetzen = [](TAnimationselement& e, TFarbe farbe) {
+    if (auto* b = dynamic_cast<TBalkendarstellung*>(&e)) b->Balkenfarbe = farbe;
   };
   GraphenfensterAnbinden();
   SchieberleistenAnbinden();

@@ -27,6 +27,7 @@
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/balkendarstellung.h"
 #include "tests/qubra/output/editierfixture.h"
 
 namespace qubra {
@@ -91,7 +92,8 @@ class Eigenschaftenform : public ::qubtest::Editierfixture {
 
   TAnimationselement* Element(Tgedit& f, std::uint8_t typ, TPunkt p1, TPunkt p2,
                               const std::string& name) {
-    auto e = ElementErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, &f);
+    auto e = AnzeigeinstrumentErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, &f);
+    if (!e) e = ElementErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, &f);
     e->Name = name;
     TAnimationselement* roh = e.release();
     f.Elemente().Hinzufuegen(roh);

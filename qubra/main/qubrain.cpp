@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -114,6 +115,11 @@ Tqubraform::Tqubraform() : lauf_(*this) {
     panels_.push_back(label);
   }
   Menueleiste = new TMenueleiste(this, mdi_);
+  Menueleiste->UeberschriftSetzen = [this] { UeberschriftSetzen(); };
+  pmAndereFenster = new QMenu(this);
+  pmAndereFenster->setObjectName(QStringLiteral("pmAndereFenster"));
+  pmEbenenGruppen = new QMenu(this);
+  pmEbenenGruppen->setObjectName(QStringLiteral("pmEbenenGruppen"));
   HauptfensterbefehleVerbinden(*this);
   WerkzeugleisteAufbauen();
   FormCreate();
@@ -236,7 +242,8 @@ void Tqubraform::FormCreate() {
 }
 
 void Tqubraform::Andocken() {
-  if (!ObenRechts || windowState() != Qt::WindowNoState) return;
+  // The splash screen's wait keeps the window off-screen.
+  if (!ObenRechts || SplashLaeuft || windowState() != Qt::WindowNoState) return;
   if (const QScreen* s = screen()) {
     const QRect frei = s->availableGeometry();
     move(frei.right() + 1 - frameGeometry().width(), frei.top());

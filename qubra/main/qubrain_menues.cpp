@@ -103,6 +103,10 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
     verbinden(("mexterneskernprg" + n).c_str(), [](Tqubraform& f) { f.WirkonUebernehmen(); });
   }
   verbinden("mBildzwischenspeicher", mBildzwischenspeicherClick);
+  verbinden("mAusgabefensterReihenfolgeaendern",
+            [](Tqubraform& f) { f.mAusgabefensterReihenfolgeaendernClick(); });
+  verbinden("mAusgabefensterReihenfolgewiederherstellen",
+            [](Tqubraform& f) { f.mAusgabefensterReihenfolgewiederherstellenClick(); });
   verbinden("mBildzwischenspeicher2", mBildzwischenspeicherClick);
   // The grid's flag is the main window's; its tool button runs this item.
   verbinden("mGitteranzeigen",

@@ -46,8 +46,11 @@ wirkon_order=(
 # Tests of lower folders that drive their unit inside the real main window (runs of core
 # programs, the menus, the activation of windows) or with a window of a higher folder.
 main_window_tests=(
+  tests/qubra/dialogs/autofunktionenform_test.cpp
   tests/qubra/dialogs/fqubeig_test.cpp
+  tests/qubra/editors/editorbefehle_test.cpp
   tests/qubra/editors/editorfenster_test.cpp
+  tests/qubra/editors/editorfixture.h
   tests/qubra/editors/varwindow_test.cpp
   tests/qubra/editors/varwindowlauf_test.cpp
   tests/qubra/frame/menueleiste_test.cpp

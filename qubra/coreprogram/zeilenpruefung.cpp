@@ -280,6 +280,60 @@ Zeilenabschluss ZeileAbschliessen(std::string_view zeile, std::string_view vorig
   return r;
 }
 
+Textpruefung TextUeberpruefen(Zeilen zeilen, const Editorschalter& schalter,
+                              TStrukturpruefung& struktur) {
+  Textpruefung r;
+  bool an = false;
+  for (std::size_t k = 0; k < schalter.size(); ++k) an = an || schalterAn(schalter, k);
+  if (!an) {
+    r.zeilen = std::move(zeilen);
+    return r;
+  }
+  struktur.Zuruecksetzen();
+  const bool s = schalterAn(schalter, SchalterS);
+  for (std::size_t i = 0; i < zeilen.size(); ++i) {
+    const std::string vorige = i > 0 ? zeilen[i - 1] : std::string();
+    const std::string naechste = i + 1 < zeilen.size() ? zeilen[i + 1] : std::string();
+    const std::string original = zeilen[i];
+    std::string z = original;
+    bool zuLang = z.size() > ZeileMaximallaenge;
+    auto schritt = [&](std::string neu) {
+      if (neu.size() > ZeileMaximallaenge) {
+        zuLang = true;
+        z = original;
+      } else {
+        z = std::move(neu);
+      }
+    };
+    if (!zuLang && schalterAn(schalter, SchalterK)) schritt(ZeileKomprimieren(z));
+    if (!zuLang && schalterAn(schalter, SchalterA)) schritt(WertzuweisungenUeberpruefen(z));
+    if (!zuLang && schalterAn(schalter, SchalterF)) {
+      Befehlsformat f = BefehlsformatUeberpruefen(z, vorige, naechste);
+      schritt(std::move(f.zeile));
+      if (i > 0 && f.vorige.size() <= ZeileMaximallaenge) zeilen[i - 1] = std::move(f.vorige);
+    }
+    if (s) {
+      r.meldung = zuLang ? std::string(ZeileZuLangText) : struktur.ZeileKontrollieren(z);
+      r.ok = r.meldung.empty();
+    }
+    if (!zuLang && schalterAn(schalter, SchalterI))
+      schritt(ZeileEinruecken(z, i > 0 ? zeilen[i - 1] : std::string()));
+    zeilen[i] = std::move(z);
+    if (!r.ok) {
+      r.zeile = i;
+      r.zeilen = std::move(zeilen);
+      return r;
+    }
+  }
+  if (s) {
+    r.meldung = struktur.ZeileKontrollieren(TStrukturpruefung::Endmarke);
+    r.ok = r.meldung.empty();
+    r.zeile = zeilen.size();
+  }
+  r.zeilen = std::move(zeilen);
+  return r;
+}
+
 Editorschalter schalterAusPwk(const Zeilen& pwk) {
   const std::string zeile = schalterzeileAus(pwk);
   Editorschalter s{1, 1, 1, 1, 1};

@@ -80,6 +80,19 @@ bool schalterAn(const Editorschalter& schalter, std::size_t welcher);
 Zeilenabschluss ZeileAbschliessen(std::string_view zeile, std::string_view vorige,
                                   std::string_view naechste, const Editorschalter& schalter);
 
+// The text check over a whole text under the switches: each line repaired (K, A, F, with F's
+// repair of the line before), checked by the structure check (S) and indented (I); the check
+// stops at the first finding, and with S on a text whose lines all passed gets the end mark.
+// Lines over the maximal length, or repaired past it, stay as they stand.
+struct Textpruefung {
+  Zeilen zeilen;          // the text after the check
+  bool ok = true;         // no finding
+  std::size_t zeile = 0;  // the finding's line (the line count for the end mark)
+  std::string meldung;    // its message (UTF-8)
+};
+Textpruefung TextUeberpruefen(Zeilen zeilen, const Editorschalter& schalter,
+                              TStrukturpruefung& struktur);
+
 // The switches the "Editor-Einstellungen" line of temp.pwk sets (every switch on unless the
 // character after its letter is "0"); all on without such a line.
 Editorschalter schalterAusPwk(const Zeilen& pwk);

@@ -69,6 +69,17 @@ TAchsenfelder AchseSchreiben(const TAchsenwahl& w) {
   return f;
 }
 
+std::string VersatzText(std::int32_t koordinate, std::int16_t nullpunkt) {
+  return ZahlAlsText(static_cast<double>(std::int64_t{koordinate} - nullpunkt), 3);
+}
+
+TVersatzfelder VersatzSchreiben(std::string_view faktor, std::int16_t nullpunkt) {
+  TVersatzfelder f;
+  f.Faktor = platform::Real48::fromDouble(TextAlsZahl(faktor));
+  f.Koordinate = KoordinateVersetzt(KoordinateRunden(f.Faktor.toDouble()), nullpunkt);
+  return f;
+}
+
 std::string Skalierungsname(std::string_view text) {
   return InGrossbuchstaben(VariablennameAbtrennen(text));
 }

@@ -54,6 +54,20 @@ struct TAchsenfelder {
 // characters, a factor that is no number is 0, one beyond Real48 saturates.
 TAchsenfelder AchseSchreiben(const TAchsenwahl& w);
 
+// ---- A pixel offset from a user-set zero point ----
+
+// The text a "[ Versatz ]" factor edit shows: the point's coordinate minus the zero point's, with
+// 3 decimals.
+std::string VersatzText(std::int32_t koordinate, std::int16_t nullpunkt);
+// What a "[ Versatz ]" axis writes from its factor text: the offset, and the point's coordinate
+// that far from the zero point, rounded halves to even. A factor of any size saturates the
+// coordinate to the 32-bit range.
+struct TVersatzfelder {
+  platform::Real48 Faktor;
+  std::int32_t Koordinate = 0;
+};
+TVersatzfelder VersatzSchreiben(std::string_view faktor, std::int16_t nullpunkt);
+
 // ---- The in-window check ----
 
 // The upper-case name part of an axis or alternative text.

@@ -18,6 +18,7 @@
 #include "platform/ui/placement.h"
 #include "platform/ui/textedits.h"
 #include "qubra/base/werkzeugcursor.h"
+#include "qubra/dialogs/autofunktionenform.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/verbindungslisten.h"
@@ -585,6 +586,7 @@ void DialogeAnbinden(THauptfenster& form) {
   VerbindungsseitenEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
+  AutofunktionenAnbinden(form);
 }
 
 }  // namespace qubra

@@ -17,6 +17,8 @@ class TObjektliste;
 inline constexpr std::string_view NullEintrag = "[ 0 ]";
 inline constexpr std::string_view KeinesEintrag = "[ keines ]";
 inline constexpr std::string_view VersatzEintrag = "[ Versatz ]";
+// A "[ Versatz ]" axis's alternative variable in the binding.
+inline constexpr std::string_view VersatzAlt = "[ konstant ]=1";
 
 // ---- Pick lists ----
 

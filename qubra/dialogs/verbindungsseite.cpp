@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -22,6 +23,8 @@
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/frame/dialogknoepfe.h"
+#include "qubra/output/gedit.h"
+#include "qubra/output/geditablauf.h"
 
 namespace qubra {
 
@@ -53,6 +56,34 @@ TAnimationselement* InFensterElement(const TObjektliste& l, int eintrag) {
   return e && (e->Typ == etGraphenfenster || e->Typ == etBalken) ? e : nullptr;
 }
 
+// The element at list index `index` when the reference list holds its kind; nullptr otherwise.
+TAnimationselement* NullpunktBezug(const TObjektliste* l, int index) {
+  if (!l || index < 0 || index >= l->Anzahl()) return nullptr;
+  TAnimationselement* e = ElementAn(*l, index);
+  return e && ImElementliste(TElementliste::RelNullpunkt, e->Typ) ? e : nullptr;
+}
+
+// The point list's entry for point `code` of the reference; 0 for a point the element lacks (an
+// assignment outside 1 to 20 on a graph window).
+int NullpunktPunkteintrag(TAnimationselement* bezug, std::uint8_t code, int anzahl) {
+  if (!bezug) return 0;
+  const bool vorhanden = bezug->Typ == etGraphenfenster ? code >= 1 && code <= 20
+                                                        : bezug->PunktAdresse(code) != nullptr;
+  const int eintrag = vorhanden ? Punkteintrag(bezug->Typ, code) : 0;
+  return eintrag < anzahl ? eintrag : 0;
+}
+
+// Swaps an axis list's first entry from `alt` to `neu`; a list that showed `alt` shows `neu`,
+// any other text stays.
+void ErstenAchseneintragTauschen(QComboBox* c, std::string_view alt, std::string_view neu) {
+  if (c->count() == 0) return;
+  QString text = c->currentText();
+  const QString neuText = QString::fromUtf8(neu.data(), static_cast<qsizetype>(neu.size()));
+  if (text.toStdString() == alt) text = neuText;
+  c->setItemText(0, neuText);
+  c->setEditText(text);
+}
+
 }  // namespace
 
 TVerbindungsseite::TVerbindungsseite(Teigenschaftenform& dialog, bool seiteP1)
@@ -66,7 +97,10 @@ TVerbindungsseite::TVerbindungsseite(Teigenschaftenform& dialog, bool seiteP1)
         static_cast<QObject*>(f.cAbsolutYIn), static_cast<QObject*>(f.cAbsolutXGraph),
         static_cast<QObject*>(f.cAbsolutYGraph), static_cast<QObject*>(f.rKartesisch),
         static_cast<QObject*>(f.rPolar), static_cast<QObject*>(f.cAbsolutAlternativeSkalierungX),
-        static_cast<QObject*>(f.cAbsolutAlternativeSkalierungY)})
+        static_cast<QObject*>(f.cAbsolutAlternativeSkalierungY),
+        static_cast<QObject*>(f.bAbsolutAbsNullpunktSetzen),
+        static_cast<QObject*>(f.bAbsolutRelNullpunkt), static_cast<QObject*>(f.bAbsolutWaehlen),
+        static_cast<QObject*>(f.bAbsolutNullpunktLoeschen)})
     uebernehmen(o);
   for (QComboBox* c : {f.cAbsolutX, f.cAbsolutY})
     if (c->lineEdit()) uebernehmen(c->lineEdit());
@@ -90,6 +124,16 @@ TVerbindungsseite::TVerbindungsseite(Teigenschaftenform& dialog, bool seiteP1)
   QObject::connect(f.eAbsolutPhiNull, &QSpinBox::valueChanged, &f, [this] { cAbsolutXChange(); });
   for (QRadioButton* r : {f.rKartesisch, f.rPolar})
     QObject::connect(r, &QRadioButton::clicked, &f, [this] { rKartesischClick(); });
+  QObject::connect(f.bAbsolutAbsNullpunktSetzen, &QToolButton::clicked, &f,
+                   [this] { bAbsolutAbsNullpunktSetzenClick(); });
+  QObject::connect(f.bAbsolutRelNullpunkt, &QToolButton::clicked, &f,
+                   [this] { bAbsolutRelNullpunktClick(); });
+  QObject::connect(f.bAbsolutWaehlen, &QToolButton::clicked, &f,
+                   [this] { bAbsolutWaehlenClick(); });
+  QObject::connect(f.bAbsolutNullpunktLoeschen, &QToolButton::clicked, &f,
+                   [this] { bAbsolutNullpunktLoeschenClick(); });
+  BeiAenderung(f.cAbsolutRelNullpunkt, &f, [this] { cAbsolutRelNullpunktChange(); });
+  BeiAenderung(f.cAbsolutRelNullpunktPunkt, &f, [this] { cAbsolutRelNullpunktPunktChange(); });
 }
 
 TVerbindungsseite::TAchse TVerbindungsseite::Achse(bool y) const {
@@ -127,6 +171,17 @@ TPunktverbindung& TVerbindungsseite::Verbindung() const {
   return seiteP1_ ? *dialog_.Element->VerbindungP1 : *dialog_.VerbindungSeite2;
 }
 
+TPunkt& TVerbindungsseite::Punkt() const {
+  TAnimationselement& e = *dialog_.Element;
+  if (seiteP1_) return e.P1;
+  auto* rv = dynamic_cast<TReihenvektor*>(&e);
+  return rv ? rv->P3 : e.P2;
+}
+
+std::uint8_t& TVerbindungsseite::SeitenGewaehlt() const {
+  return seiteP1_ ? dialog_.Element->P1Gewaehlt : *dialog_.Seite2Gewaehlt;
+}
+
 std::uint8_t& TVerbindungsseite::Gueltig(bool y) const {
   if (seiteP1_) return y ? dialog_.P1YGueltig : dialog_.P1XGueltig;
   return y ? dialog_.P2YGueltig : dialog_.P2XGueltig;
@@ -134,6 +189,13 @@ std::uint8_t& TVerbindungsseite::Gueltig(bool y) const {
 
 void TVerbindungsseite::Neuzeichnen() {
   if (!dialog_.Aktualisierung) dialog_.Neuzeichnen();
+}
+
+void TVerbindungsseite::NeuBerechnen() {
+  TAnimationselement* e = dialog_.Element;
+  e->SkalierungBerechnen();
+  if (e->Fenster) e->AbhaengigeSkalenAktualisieren(e->Fenster->Elemente());
+  dialog_.Neuzeichnen();
 }
 
 // ---- Switching to absolute ----
@@ -408,6 +470,274 @@ void TVerbindungsseite::cAbsolutAlternativeSkalierungClick(bool y) {
 void TVerbindungsseite::rKartesischClick() {
   rahmen_.rKartesischClick();
   cAbsolutXChange();
+}
+
+// ---- Zero point ----
+
+void TVerbindungsseite::ErstenEintragSetzen(bool versatz) {
+  TfrPunktverbindung& f = rahmen_;
+  for (QComboBox* c : {f.cAbsolutX, f.cAbsolutY})
+    if (versatz)
+      ErstenAchseneintragTauschen(c, Konstant, VersatzEintrag);
+    else
+      ErstenAchseneintragTauschen(c, VersatzEintrag, Konstant);
+  f.cAbsolutXChange();
+}
+
+void TVerbindungsseite::NullpunktZeigen() {
+  TfrPunktverbindung& f = rahmen_;
+  const TPunktverbindung& v = Verbindung();
+  f.bAbsolutAbsNullpunktSetzen->setChecked(v.AutoNullpunkt == 0 && v.BezugIndex == -1);
+  if (v.BezugIndex == -1) {
+    f.bAbsolutRelNullpunkt->setChecked(false);
+    f.bAbsolutRelNullpunktClick();
+    f.bAbsolutAbsNullpunktSetzen->setChecked(v.AutoNullpunkt == 0);
+    f.cAbsolutRelNullpunkt->setCurrentIndex(f.cAbsolutRelNullpunkt->count() > 0 ? 0 : -1);
+    cAbsolutRelNullpunktChange();
+  } else {
+    f.bAbsolutRelNullpunkt->setChecked(v.AutoNullpunkt == 0);
+    f.bAbsolutRelNullpunktClick();
+    BezugZeigen(v.BezugIndex, v.BezugPunkt);
+  }
+  ErstenEintragSetzen(v.AutoNullpunkt == 0);
+}
+
+// A reference the list lacks (outside the window's list, or of a kind it does not hold) and a
+// point the element lacks show the first entry.
+void TVerbindungsseite::BezugZeigen(std::int32_t index, std::uint8_t punkt) {
+  TfrPunktverbindung& f = rahmen_;
+  const TObjektliste* l =
+      dialog_.Element->Fenster ? &dialog_.Element->Fenster->Elemente() : nullptr;
+  TAnimationselement* bezug = NullpunktBezug(l, std::max<std::int32_t>(0, index));
+  const int eintrag = bezug ? RelNullpunktlistenIndex(*l, std::max<std::int32_t>(0, index)) : 0;
+  QComboBox* c = f.cAbsolutRelNullpunkt;
+  c->setCurrentIndex(c->count() > 0 ? std::min(eintrag, c->count() - 1) : -1);
+  cAbsolutRelNullpunktChange();
+  QComboBox* p = f.cAbsolutRelNullpunktPunkt;
+  p->setCurrentIndex(p->count() == 0 ? -1 : NullpunktPunkteintrag(bezug, punkt, p->count()));
+}
+
+void TVerbindungsseite::MitSeitenpunkt(const std::function<void()>& aktion, bool zurueck) {
+  TAnimationselement& e = *dialog_.Element;
+  std::uint8_t& p1 = e.P1Gewaehlt;
+  std::uint8_t& seite2 = *dialog_.Seite2Gewaehlt;
+  const std::uint8_t p1Vorher = p1, seite2Vorher = seite2;
+  p1 = seiteP1_ ? 1 : 0;
+  seite2 = seiteP1_ ? 0 : 1;
+  if (aktion) aktion();
+  if (!zurueck) return;
+  p1 = p1Vorher;
+  seite2 = seite2Vorher;
+}
+
+void TVerbindungsseite::VersatzZeigen(bool y) {
+  const TAchse a = Achse(y);
+  if (Text(a.liste) != VersatzEintrag) return;
+  const TPunktverbindung& v = Verbindung();
+  const TPunkt& p = Punkt();
+  {
+    const QSignalBlocker still(a.faktor);
+    a.faktor->setText(
+        QString::fromStdString(VersatzText(y ? p.y : p.x, y ? v.NullpunktY : v.NullpunktX)));
+  }
+  // While the page is filled nothing else writes: the offset shown is the offset kept.
+  if (dialog_.Aktualisierung) VersatzFelderSchreiben(y);
+}
+
+void TVerbindungsseite::VersatzSchreiben(bool y) {
+  const TAchse a = Achse(y);
+  const TPunktverbindung& v = Verbindung();
+  const std::string& variable = y ? v.YVariable : v.XVariable;
+  const std::string& alt = y ? v.YSkalierungsvariable : v.XSkalierungsvariable;
+  const bool konstant = variable == Konstant && (alt == KeineVariable || alt == VersatzAlt);
+  if (!konstant) {
+    const TPunkt& p = Punkt();
+    const QSignalBlocker still(a.faktor);
+    a.faktor->setText(
+        QString::fromStdString(VersatzText(y ? p.y : p.x, y ? v.NullpunktY : v.NullpunktX)));
+  }
+  VersatzFelderSchreiben(y);
+}
+
+void TVerbindungsseite::VersatzFelderSchreiben(bool y) {
+  TPunktverbindung& v = Verbindung();
+  const TVersatzfelder w = qubra::VersatzSchreiben(Achse(y).faktor->text().toStdString(),
+                                                   y ? v.NullpunktY : v.NullpunktX);
+  (y ? v.YVariable : v.XVariable) = std::string(Konstant);
+  (y ? v.YFaktor : v.XFaktor) = w.Faktor;
+  (y ? Punkt().y : Punkt().x) = w.Koordinate;
+  (y ? v.YSkalierungsvariable : v.XSkalierungsvariable) = std::string(VersatzAlt);
+  (y ? v.YSkalierung : v.XSkalierung) = saFest;
+}
+
+void TVerbindungsseite::bAbsolutAbsNullpunktSetzenClick() {
+  TfrPunktverbindung& f = rahmen_;
+  TAnimationselement* e = dialog_.Element;
+  f.bAbsolutAbsNullpunktSetzenClick();
+  ErstenEintragSetzen(true);
+  for (QComboBox* c : {f.cAbsolutRelNullpunkt, f.cAbsolutRelNullpunktPunkt})
+    c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+  TPunktverbindung& v = Verbindung();
+  const TPunkt p = Punkt();
+  if (auto* g = dynamic_cast<Tgedit*>(dialog_.Fenster)) {
+    TGeditAblauf& ablauf = g->Ablauf();
+    ablauf.NullpunktmarkeZeigen = 1;
+    // An absolute zero point is where the mark starts; else the point.
+    const bool absolut = v.AutoNullpunkt == 0 && v.BezugIndex == -1;
+    const TPunkt start = absolut ? PunktEntpacken(PunktPacken({v.NullpunktX, v.NullpunktY})) : p;
+    ablauf.NullpunktmarkeX = start.x;
+    ablauf.NullpunktmarkeY = start.y;
+  }
+  v.AutoNullpunkt = 1;
+  v.BezugIndex = -1;
+  v.NullpunktX = static_cast<std::int16_t>(p.x);
+  v.NullpunktY = static_cast<std::int16_t>(p.y);
+  // The window places the zero point of the picked point; the reopened dialog restores the flags.
+  MitSeitenpunkt(nullptr, false);
+  if (e && Elementhauptfenster.Auswahlmodus)
+    *Elementhauptfenster.Auswahlmodus = amAbsoluterNullpunkt;
+  dialog_.done(TEigenschaftendialog::ErgebnisWaehlen);
+}
+
+void TVerbindungsseite::bAbsolutRelNullpunktClick() {
+  TfrPunktverbindung& f = rahmen_;
+  TAnimationselement* e = dialog_.Element;
+  if (f.bAbsolutRelNullpunkt->isChecked() && e) {
+    f.bAbsolutRelNullpunktClick();
+    ErstenEintragSetzen(true);
+    TPunktverbindung& v = Verbindung();
+    const std::int32_t master = e->Fenster ? e->Fenster->Masterelement() : -1;
+    const std::int16_t index =
+        static_cast<std::int16_t>(std::clamp<std::int32_t>(master, 0, 32767));
+    const std::uint8_t punkt = e->Fenster ? e->Fenster->Masterpunkt() : 0;
+    v.AutoNullpunkt = 0;
+    v.BezugIndex = index;
+    v.BezugPunkt = punkt;
+    // Choosing the entry binds the reference's first point; the master point is the one meant.
+    BezugZeigen(index, punkt);
+    MitSeitenpunkt([&] { e->RelNullpunktSetzen(index, punkt); });
+    NeuBerechnen();
+  }
+  f.bAbsolutRelNullpunkt->setChecked(true);
+  f.bAbsolutNullpunktLoeschen->show();
+}
+
+void TVerbindungsseite::cAbsolutRelNullpunktChange() {
+  TfrPunktverbindung& f = rahmen_;
+  TAnimationselement* e = dialog_.Element;
+  if (!e) return;
+  const TObjektliste* l = e->Fenster ? &e->Fenster->Elemente() : nullptr;
+  const TAnimationselement* ziel = nullptr;
+  {
+    const TAktualisierung halten(dialog_.Aktualisierung);
+    const int eintrag = f.cAbsolutRelNullpunkt->currentIndex();
+    const int index = l && eintrag >= 0 ? RelNullpunktlistenElement(*l, eintrag) : 0;
+    dialog_.Auswahlelement = static_cast<std::int16_t>(index);
+    ziel = NullpunktBezug(l, index);
+    f.RelNullpunktPunkteFuellen(ziel ? ziel->Typ : 0);
+    QComboBox* p = f.cAbsolutRelNullpunktPunkt;
+    p->setCurrentIndex(p->count() > 0 ? 0 : -1);
+  }
+  cAbsolutRelNullpunktPunktChange();
+  dialog_.Auswahlpunkt = ziel && ziel->Typ == etGraphenfenster ? 1 : 0;
+  const bool punkte = f.cAbsolutRelNullpunktPunkt->count() > 0 &&
+                      f.bAbsolutRelNullpunkt->isChecked() && f.babsolut->isChecked();
+  f.cAbsolutRelNullpunktPunkt->setVisible(punkte);
+  f.lAbsolutRelNullpunktPunkt->setVisible(punkte);
+  if (dialog_.Aktualisierung || !f.bAbsolutRelNullpunkt->isChecked()) return;
+  MitSeitenpunkt([&] { e->RelNullpunktSetzen(dialog_.Auswahlelement, dialog_.Auswahlpunkt); });
+  NeuBerechnen();
+}
+
+void TVerbindungsseite::cAbsolutRelNullpunktPunktChange() {
+  TfrPunktverbindung& f = rahmen_;
+  TAnimationselement* e = dialog_.Element;
+  if (!e || dialog_.Aktualisierung || !f.bAbsolutRelNullpunkt->isChecked()) return;
+  const TObjektliste* l = e->Fenster ? &e->Fenster->Elemente() : nullptr;
+  const int eintrag = f.cAbsolutRelNullpunktPunkt->currentIndex();
+  const int elementeintrag = f.cAbsolutRelNullpunkt->currentIndex();
+  const int index = l && elementeintrag >= 0 ? RelNullpunktlistenElement(*l, elementeintrag) : 0;
+  const TAnimationselement* ziel = NullpunktBezug(l, index);
+  const TAnimationselement* bisher = NullpunktBezug(l, Verbindung().BezugIndex);
+  if (bisher && bisher->Typ == etGraphenfenster)
+    dialog_.Auswahlpunkt = static_cast<std::uint8_t>(std::clamp(eintrag + 1, 1, 255));
+  else
+    dialog_.Auswahlpunkt = Punktcode(ziel ? ziel->Typ : 0, eintrag);
+  dialog_.Auswahlelement = static_cast<std::int16_t>(index);
+  MitSeitenpunkt([&] { e->RelNullpunktSetzen(dialog_.Auswahlelement, dialog_.Auswahlpunkt); });
+  {
+    const TAktualisierung halten(dialog_.Aktualisierung);
+    VersatzZeigen(false);
+    VersatzZeigen(true);
+  }
+  NeuBerechnen();
+}
+
+void TVerbindungsseite::bAbsolutWaehlenClick() {
+  TfrPunktverbindung& f = rahmen_;
+  TAnimationselement* e = dialog_.Element;
+  if (!e) return;
+  f.bAbsolutWaehlenClick();
+  ErstenEintragSetzen(true);
+  TPunktverbindung& v = Verbindung();
+  v.AutoNullpunkt = 0;
+  v.BezugIndex = 0;
+  v.NullpunktX = Auf16Bit(Punkt().x);
+  v.NullpunktY = Auf16Bit(Punkt().y);
+  // No point of the element is picked, so a click on another element's point ends the pick.
+  e->P1Gewaehlt = 0;
+  *dialog_.Seite2Gewaehlt = 0;
+  e->Ausgewaehlt = 0;
+  if (Elementhauptfenster.Auswahlmodus) *Elementhauptfenster.Auswahlmodus = amRelativerNullpunkt;
+  dialog_.done(TEigenschaftendialog::ErgebnisWaehlen);
+}
+
+void TVerbindungsseite::bAbsolutNullpunktLoeschenClick() {
+  TfrPunktverbindung& f = rahmen_;
+  TAnimationselement* e = dialog_.Element;
+  if (!e) return;
+  f.bAbsolutNullpunktLoeschenClick();
+  ErstenEintragSetzen(false);
+  TPunktverbindung& v = Verbindung();
+  v.AutoNullpunkt = 1;
+  v.BezugIndex = -1;
+  v.NullpunktX = Auf16Bit(Punkt().x);
+  v.NullpunktY = Auf16Bit(Punkt().y);
+  e->SkalierungBerechnen();
+  if (e->Fenster) e->AbhaengigeSkalenAktualisieren(e->Fenster->Elemente());
+  for (QComboBox* c : {f.cAbsolutRelNullpunkt, f.cAbsolutRelNullpunktPunkt})
+    c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+  dialog_.Neuzeichnen();
+  f.bAbsolutNullpunktLoeschen->hide();
+}
+
+void TVerbindungsseite::AuswahlAnwenden(std::uint8_t auswahlmodus) {
+  TfrPunktverbindung& f = rahmen_;
+  TAnimationselement* e = dialog_.Element;
+  if (!e) return;
+  const std::uint8_t gemerkt = seiteP1_ ? dialog_.GemerktP1Gewaehlt : dialog_.GemerktSeite2Gewaehlt;
+  if (auswahlmodus == amAbsoluterNullpunkt) {
+    f.bAbsolutAbsNullpunktSetzen->setChecked(true);
+    f.bAbsolutNullpunktLoeschen->show();
+    SeitenGewaehlt() = gemerkt;
+  } else if (auswahlmodus == amRelativerNullpunkt) {
+    TPunktverbindung& v = Verbindung();
+    const std::int16_t element = dialog_.Auswahlelement;
+    const std::uint8_t punkt = dialog_.Auswahlpunkt;
+    v.BezugIndex = element;
+    // The entry's change binds the element's first point; the picked point follows.
+    BezugZeigen(element, punkt);
+    dialog_.Auswahlelement = element;
+    dialog_.Auswahlpunkt = punkt;
+    v.BezugPunkt = punkt;
+    MitSeitenpunkt([&] { e->RelNullpunktSetzen(element, punkt); }, false);
+    SeitenGewaehlt() = gemerkt;
+  } else {
+    return;
+  }
+  const TAktualisierung halten(dialog_.Aktualisierung);
+  VersatzZeigen(false);
+  VersatzZeigen(true);
 }
 
 // ---- Binding ----

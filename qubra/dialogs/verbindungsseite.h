@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "qubra/dialogs/eigenschaftenform.h"
 
@@ -39,6 +40,16 @@ class TVerbindungsseite : public TEigenschaftenteil {
   void cAbsolutAlternativeSkalierungClick(bool y);
   void rKartesischClick();
 
+  // ---- Zero point ----
+  void bAbsolutAbsNullpunktSetzenClick();
+  void bAbsolutRelNullpunktClick();
+  void cAbsolutRelNullpunktChange();
+  void cAbsolutRelNullpunktPunktChange();
+  void bAbsolutWaehlenClick();
+  void bAbsolutNullpunktLoeschenClick();
+  // The reopened dialog applies a pick of the absolute or the relative zero point.
+  void AuswahlAnwenden(std::uint8_t auswahlmodus) override;
+
   TfrPunktverbindung& Rahmen() const { return rahmen_; }
   TPunktverbindung& Verbindung() const;
 
@@ -61,16 +72,28 @@ class TVerbindungsseite : public TEigenschaftenteil {
   void ImFensterPruefen(bool y);
   void Neuzeichnen();
 
-  // Call points of the zero-point rules, empty until they exist; every zero point then counts as
-  // automatic and no axis shows "[ Versatz ]".
+  // The page's point: P1, or on page P2 P2 (a row vector's P3).
+  TPunkt& Punkt() const;
   // The zero point's controls from the binding, and the axis lists' first entry: "[ konstant ]"
   // for an automatic zero point, else "[ Versatz ]".
-  void NullpunktZeigen() {}
+  void NullpunktZeigen();
+  // The first entry of both axis lists, then the frame's label rule.
+  void ErstenEintragSetzen(bool versatz);
   // An axis showing "[ Versatz ]": the factor edit shows the point's pixel offset from the zero
-  // point, and while the page is filled the factor is written from it.
-  void VersatzZeigen(bool /*y*/) {}
+  // point, and while the page is filled the offset is written from it.
+  void VersatzZeigen(bool y);
   // The write rule for an axis showing "[ Versatz ]".
-  void VersatzSchreiben(bool /*y*/) {}
+  void VersatzSchreiben(bool y);
+  void VersatzFelderSchreiben(bool y);
+  // The reference list's entry for element `index` (its change handler runs), then the point
+  // list's entry for `punkt`.
+  void BezugZeigen(std::int32_t index, std::uint8_t punkt);
+  // Runs `aktion` with the page's point as the element's only picked point; `zurueck`: the
+  // picked flags get their values back afterwards.
+  void MitSeitenpunkt(const std::function<void()>& aktion, bool zurueck = true);
+  // Rescales the element and its dependent scales, and redraws.
+  void NeuBerechnen();
+  std::uint8_t& SeitenGewaehlt() const;
 
   Teigenschaftenform& dialog_;
   TfrPunktverbindung& rahmen_;

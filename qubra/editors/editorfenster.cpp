@@ -31,6 +31,7 @@
 #include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/variablenscanner.h"
+#include "qubra/editors/editorbefehle.h"
 #include "qubra/editors/editordialoge.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
@@ -434,6 +435,31 @@ bool TEditorfenster::ZeileKontrollieren(const std::string& zeile, int seite, int
   return false;
 }
 
+void TEditorfenster::Textueberpruefung() {
+  if (!irgendeinSchalter(Schalter)) return;
+  for (int seite = 0; seite < SeitenAnzahl(); ++seite) seiteUeberpruefen(seite);
+}
+
+void TEditorfenster::seiteUeberpruefen(int seite) {
+  TEditortext* t = Text(seite);
+  if (t->isReadOnly()) return;
+  QTextDocument* d = t->document();
+  cp::Zeilen zeilen;
+  if (!d->isEmpty())
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) zeilen.push_back(nachCp(b.text()));
+  const cp::Textpruefung r = cp::TextUeberpruefen(zeilen, Schalter, struktur_);
+  QTextCursor block(d);
+  block.beginEditBlock();
+  for (std::size_t i = 0; i < zeilen.size(); ++i)
+    if (r.zeilen[i] != zeilen[i]) zeileSetzen(seite, static_cast<int>(i), r.zeilen[i]);
+  block.endEditBlock();
+  if (!r.ok) {
+    MeldungAnSeitenzeileZeigen(r.meldung, seite, static_cast<int>(r.zeile));
+    return;
+  }
+  t->setTextCursor(QTextCursor(d));
+}
+
 // ---- Keys ----
 
 std::string TEditorfenster::zeileText(int seite, int block) const {
@@ -791,7 +817,13 @@ void FehlendeSchieberErzeugen(THauptfenster& form) {
   cp::FehlendeSchieberErzeugen(u);
 }
 
+TEditorfenster* AktiverEditor(THauptfenster& form) {
+  const QMdiSubWindow* aktiv = form.mdiArea()->activeSubWindow();
+  return aktiv ? dynamic_cast<TEditorfenster*>(aktiv->widget()) : nullptr;
+}
+
 void EditorenAnbinden(THauptfenster& form) {
+  EditorbefehleAnbinden(form);
   auto verbinden = [&form](const char* punkt, bool erweiterung) {
     if (QAction* a = form.Menueleiste->Aktion(punkt))
       QObject::connect(a, &QAction::triggered, &form,

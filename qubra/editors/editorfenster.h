@@ -95,6 +95,10 @@ class TEditorfenster : public QWidget, public TEingabefenster {
     return coreprogram::ZeileEinruecken(zeile, vorige);
   }
   coreprogram::TStrukturpruefung& Strukturpruefung() { return struktur_; }
+  // The text check over every page under the switches ("Initialisierung" and "Ausgabe" each,
+  // whatever the first gave). A page's changes form one undo step; a finding is shown at its
+  // line, else the caret goes to the start.
+  void Textueberpruefung();
 
   // Key handling of the texts (true: the key was consumed).
   bool TasteGedrueckt(int seite, QKeyEvent* e);
@@ -156,6 +160,7 @@ class TEditorfenster : public QWidget, public TEingabefenster {
   std::string zeileText(int seite, int block) const;
   void zeileSetzen(int seite, int block, const std::string& zeile);
   void eingabeAbschliessen(int seite, bool mitUmbruch);
+  void seiteUeberpruefen(int seite);
 
   THauptfenster& form_;
   QMdiSubWindow* unterfenster_ = nullptr;
@@ -203,8 +208,11 @@ void VorverarbeitenMitFolgeschritten(const std::optional<coreprogram::Editorscha
 // output window (through coreprogram::TSchieberfenster).
 void FehlendeSchieberErzeugen(THauptfenster& form);
 
-// Connects the editor commands of the menus (F5, Ctrl+F5) and run control's opening of an
-// editor at a compile or run-time error.
+// Connects the editor commands of the menus (F5, Ctrl+F5, the edit menu and the text check) and
+// run control's opening of an editor at a compile or run-time error.
 void EditorenAnbinden(THauptfenster& form);
+
+// The editor the main window's active child is, or nullptr.
+TEditorfenster* AktiverEditor(THauptfenster& form);
 
 }  // namespace qubra

@@ -100,6 +100,20 @@ gdi::Bitmap NullpunktBild(TFarbe farbe) {
   return bild;
 }
 
+// The mark being placed: the zero-point axes in red from (3, 3), the point in a square.
+gdi::Bitmap NullpunktmarkeBild() {
+  gdi::Bitmap bild(21, 17, FarbeWeiss);
+  gdi::DeviceContext dc(bild);
+  auto stift = dc.use(gdi::Pen(gdi::PenStyle::Solid, 1, FarbeRot));
+  auto pinsel = dc.use(gdi::Brush::null());
+  dc.polyline({{0, 3}, {21, 3}});
+  dc.polyline({{16, 0}, {20, 3}, {15, 7}});
+  dc.polyline({{3, 0}, {3, 17}});
+  dc.polyline({{0, 12}, {3, 16}, {7, 11}});
+  dc.rectangle(0, 0, 7, 7);
+  return bild;
+}
+
 gdi::Bitmap MasterpunktBild() {
   gdi::Bitmap bild(12, 11, FarbeWeiss);
   gdi::DeviceContext dc(bild);
@@ -178,6 +192,10 @@ const gdi::Bitmap& BildAbsNull() {
 }
 const gdi::Bitmap& BildRelNull() {
   static const gdi::Bitmap bild = NullpunktBild(RGBFarbe(0, 160, 0));
+  return bild;
+}
+const gdi::Bitmap& BildAbsNullMove() {
+  static const gdi::Bitmap bild = NullpunktmarkeBild();
   return bild;
 }
 const gdi::Bitmap& BildMasterpunkt() {

@@ -36,5 +36,7 @@ bool WerkzeugZiehtOderBewegt(const TElementfenster* fenster);
 const platform::gdi::Bitmap& BildAbsNull();
 const platform::gdi::Bitmap& BildRelNull();
 const platform::gdi::Bitmap& BildMasterpunkt();
+// The absolute zero-point mark while the user places it (21 x 17, the point at (3, 3)).
+const platform::gdi::Bitmap& BildAbsNullMove();
 
 }  // namespace qubra

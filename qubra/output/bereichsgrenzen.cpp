@@ -693,6 +693,20 @@ void BereichsgrenzenfensterAnbinden(THauptfenster& form) {
   verbinden("mwDatensatzladen", [](Tbereichsgrenzen& w) { w.DatensatzLaden(); });
   verbinden("mwaktuellenDatensatz", [](Tbereichsgrenzen& w) { w.DatensatzSpeichern(); });
   verbinden("maktuellenDatensatzumben", [](Tbereichsgrenzen& w) { w.DatensatzUmbenennen(); });
+  verbinden("mVariablenlistebereinigen", [](Tbereichsgrenzen& w) { w.VariablenlisteBereinigen(); });
+  // The variable commands open the window first.
+  auto mitFenster = [&form, m](const char* name, void (Tbereichsgrenzen::*befehl)()) {
+    if (QAction* a = m->Aktion(name))
+      QObject::connect(a, &QAction::triggered, &form, [&form, befehl] {
+        mbereichsgrenzenClick(form);
+        if (Tbereichsgrenzen* w = BereichsgrenzenfensterVon(form)) (w->*befehl)();
+      });
+  };
+  mitFenster("mNeueVariabledefinieren", &Tbereichsgrenzen::NeueVariableDefinieren);
+  mitFenster("mSelbstdefinierteVariableeditieren",
+             &Tbereichsgrenzen::SelbstdefinierteVariableEditieren);
+  mitFenster("mSelbstdefinierteVariableloeschen",
+             &Tbereichsgrenzen::SelbstdefinierteVariableLoeschen);
   // Created with the program and shown again and again.
   new Trenameset(&form);
   new Tinfo_dialog(&form);

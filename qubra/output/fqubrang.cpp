@@ -625,7 +625,7 @@ void AusgabevariablenErmitteln() {
   const auto pwk = coreprogram::kurzzeilenLesen(PfadTempPwk);
   if (!pwk) return;
 
-  while (dat->size() < 4) dat->push_back(dat->size() == 3 ? "1" : "");
+  BereichszeilenVervollstaendigen(*dat);
   // Known names: the first non-empty line of each group (all three carry the name).
   Bereichsdatei d{*dat, 1};
   std::vector<std::string> bekannt;
@@ -648,7 +648,6 @@ void AusgabevariablenErmitteln() {
     for (int s = 0; s < 3; ++s) anhang.push_back(zeile);
   }
   if (anhang.empty()) return;
-  BereichszeilenVervollstaendigen(*dat);
   dat->insert(dat->end(), anhang.begin(), anhang.end());
   ersetzen(PfadTempDat, *dat);
 }

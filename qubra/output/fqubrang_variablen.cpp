@@ -258,11 +258,13 @@ bool TBekannteVariablen::Bekannt(std::string_view nameUtf8) const {
 Zeilen BereichslisteBereinigt(const Zeilen& alt, const std::vector<std::string>& ausgabevariablen) {
   Zeilen neu = {"Standard", "Alternative 1", "Alternative 2", "1"};
   for (std::size_t i = 0; i < 4 && i < alt.size(); ++i) neu[i] = alt[i];
-  const std::size_t gruppen = alt.size() <= 4 ? 0 : (alt.size() - 4 + 2) / 3;
-  // Line s of old variable k; a short last group lends its first line.
+  // A short last group lends its first line.
+  Zeilen voll = alt;
+  BereichszeilenVervollstaendigen(voll);
+  const std::size_t gruppen = (voll.size() - 4) / 3;
+  // Line s of old variable k.
   auto altZeile = [&](std::size_t k, std::size_t s) -> const std::string& {
-    const std::size_t i = 4 + 3 * k + s;
-    return i < alt.size() ? alt[i] : alt[4 + 3 * k];
+    return voll[4 + 3 * k + s];
   };
   std::size_t anzahl = 0;
   for (const std::string& name : ausgabevariablen) {

@@ -9,6 +9,9 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementberechnung.h"
+#include "qubra/elements/elementmarken.h"
+#include "qubra/elements/formzeichner.h"
+#include "qubra/elements/punktverbindung.h"
 
 namespace qubra {
 
@@ -106,6 +109,7 @@ void TGeditAblauf::FormPaint(DC& fenster) {
       }
     if (GeditErweiterungen.DialogUeberlagerung)
       GeditErweiterungen.DialogUeberlagerung(*this, fenster);
+    NullpunktmarkeZeichnen(fenster);
     return;
   }
   DC& arbeit = *arbeitsDC_;
@@ -136,9 +140,16 @@ void TGeditAblauf::FormPaint(DC& fenster) {
     }
   }
   if (GeditErweiterungen.DialogUeberlagerung) GeditErweiterungen.DialogUeberlagerung(*this, arbeit);
-  // The zero-point mark picture is the properties dialog's; it joins with that dialog.
+  NullpunktmarkeZeichnen(arbeit);
   if (gitter && Gitter.VorElementen) GitterZeichnen(arbeit);
   if (AufFensterKopieren) DCKopieren(fenster, arbeit);
+}
+
+// Drawn in both painting modes: the user places the mark by what he sees.
+void TGeditAblauf::NullpunktmarkeZeichnen(DC& dc) {
+  if (!NullpunktmarkeZeigen) return;
+  BitmapTransparentKopieren(dc, KoordinateVersetzt(NullpunktmarkeX, -3),
+                            KoordinateVersetzt(NullpunktmarkeY, -3), FarbeWeiss, BildAbsNullMove());
 }
 
 void TGeditAblauf::SofortZeichnen(bool aufFenster) {

@@ -117,6 +117,8 @@ class TGeditAblauf {
   void GitterZeichnen(DC& dc);
   // The paint of the form in the current painting mode onto the window's DC.
   void FormPaint(DC& fenster);
+  // The absolute zero-point mark the user is placing, at (NullpunktmarkeX, NullpunktmarkeY).
+  void NullpunktmarkeZeichnen(DC& dc);
   void SofortZeichnen(bool aufFenster);
   void DCKopieren(DC& ziel, const DC& quelle);
   void NeuZeichnen();

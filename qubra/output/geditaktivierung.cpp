@@ -97,16 +97,15 @@ void Tgedit::FormActivate() {
   haupt_.AktuellesAusgabefenster = haupt_.AktivesAusgabefenster;
   UebersichtAktualisieren();
   static_cast<TGeditUmgebung&>(*this).AusgabeMenueAktualisieren(false);
-  if (ebenen) ebenen->Aktualisieren();
-  AusgabefensterknoepfeSetzen(haupt_);
-  if (haupt_.AktuellesAusgabefenster != vorher) {
-    // A cut belongs to the window it was made in.
-    AusschneidenVerwerfen(*this);
-    if (ebenen) {
-      ebenen->UebernehmenNoetig = 0;
-      ebenen->Aktualisieren();
-    }
+  const bool gewechselt = haupt_.AktuellesAusgabefenster != vorher;
+  if (ebenen) {
+    // The layer window shows another window's lists: nothing of them waits to be stored.
+    if (gewechselt) ebenen->UebernehmenNoetig = 0;
+    ebenen->Aktualisieren();
   }
+  AusgabefensterknoepfeSetzen(haupt_);
+  // A cut belongs to the window it was made in.
+  if (gewechselt) AusschneidenVerwerfen(*this);
 }
 
 void Tgedit::FormDeactivate() {

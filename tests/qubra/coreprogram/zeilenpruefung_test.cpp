@@ -154,6 +154,62 @@ TEST(Zeilenpruefung, ZeileAbschliessen) {
   EXPECT_TRUE(r.meldung.empty());
 }
 
+TEST(Zeilenpruefung, TextUeberpruefen) {
+  const Editorschalter alle{1, 1, 1, 1, 1}, keine{0, 0, 0, 0, 0}, nurS{0, 0, 1, 0, 0};
+  const std::string lang(300, 'a');
+  struct Fall {
+    const char* name;
+    Zeilen zeilen;
+    Editorschalter schalter;
+    Zeilen erwartet;
+    std::string meldung;
+    std::size_t zeile;
+  } const faelle[] = {
+      {"alles aus", {"x  =  1", "end"}, keine, {"x  =  1", "end"}, "", 0},
+      {"reparieren ohne S",
+       {"begin", "x  =  1", "end"},
+       {1, 1, 0, 1, 0},
+       {"begin", "  x:=1", "end"},
+       "",
+       0},
+      {"Fehler in Zeile 3",
+       {"x := 1;", "y := 2;", "end;", "  z  =  3"},
+       alle,
+       {"x:=1;", "y:=2;", "end;", "  z  =  3"},
+       "end ohne begin/case",
+       2},
+      {"leerer Text", {}, nurS, {}, "", 0},
+      {"offenes if",
+       {"x = 1", "if a then"},
+       alle,
+       {"x:=1", "if a then"},  // a line starting with "if" takes the ";" before it
+       "Programm unvollständig",
+       2},
+      {"Befehlsformat repariert die Zeile davor",
+       {"x := 1", "y := 2"},
+       {0, 0, 0, 0, 1},
+       {"x := 1;", "y := 2;"},
+       "",
+       0},
+      {"zu lange Zeile mit S",
+       {"begin", lang, "end"},
+       alle,
+       {"begin", lang, "end"},
+       ZeileZuLangText,
+       1},
+      {"zu lange Zeile ohne S", {lang, "x=1"}, {0, 0, 0, 1, 0}, {lang, "x:=1"}, "", 0},
+  };
+  for (const auto& f : faelle) {
+    TStrukturpruefung struktur;
+    struktur.ZeileKontrollieren("begin");  // a stale state from typing is reset first
+    const Textpruefung r = TextUeberpruefen(f.zeilen, f.schalter, struktur);
+    EXPECT_EQ(r.zeilen, f.erwartet) << f.name;
+    EXPECT_EQ(r.meldung, f.meldung) << f.name;
+    EXPECT_EQ(r.ok, f.meldung.empty()) << f.name;
+    EXPECT_EQ(r.zeile, f.zeile) << f.name;
+  }
+}
+
 TEST(Zeilenpruefung, SchalterAusPwk) {
   EXPECT_EQ(schalterAusPwk({}), (Editorschalter{1, 1, 1, 1, 1}));
   EXPECT_EQ(schalterAusPwk({"{P   1}{Editor-Einstellungen=I1K0S1A0F1}", "{P   1}x:=1;"}),

@@ -142,5 +142,35 @@ TEST(Absolutachsen, ImFensterPruefen) {
         << f.variable << " / " << f.eintrag << " / " << f.graph;
 }
 
+// A "[ Versatz ]" axis: the shown offset, and the point placed from a typed one. Halves round to
+// the even neighbour; an offset of any size saturates instead of wrapping round.
+TEST(Absolutachsen, Versatz) {
+  EXPECT_EQ(VersatzText(165, 140), "25.000");
+  EXPECT_EQ(VersatzText(-40, 20), "-60.000");
+  EXPECT_EQ(VersatzText(2147483647, -32768), "2147516415.000");
+  const struct {
+    const char* faktor;
+    std::int16_t nullpunkt;
+    double offset;
+    std::int32_t koordinate;
+  } faelle[] = {
+      {"25", 140, 25, 165},
+      {"-60", 20, -60, -40},
+      {"2.5", 10, 2.5, 12},
+      {"3.5", 10, 3.5, 14},
+      {"-2.5", 0, -2.5, -2},
+      {"kein", 7, 0, 7},
+      {"1000000000000", 100, 1e12, 2147483647},
+      {"-1000000000000", -100, -1e12, -2147483647},
+      {"2147483647", 32767, 2147483647, 2147483647},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.faktor);
+    const TVersatzfelder v = VersatzSchreiben(f.faktor, f.nullpunkt);
+    EXPECT_EQ(v.Faktor.toDouble(), f.offset);
+    EXPECT_EQ(v.Koordinate, f.koordinate);
+  }
+}
+
 }  // namespace
 }  // namespace qubra

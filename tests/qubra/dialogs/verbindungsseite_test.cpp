@@ -11,11 +11,13 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qubra/base/qubglob.h"
 #include "qubra/dialogs/frpunktverbindung.h"
@@ -456,6 +458,334 @@ TEST_F(Verbindungsseite, GespeicherteBindungOhneTreffer) {
       EXPECT_LT(r.cAbsolutXGraph->currentIndex(), r.cAbsolutXGraph->count());
     });
   }
+}
+
+// ---- Zero points ----
+
+// The line's P1 absolute with both axes constant; `absolut`: its zero point placed at (70, 20).
+void KonstantBinden(TPunktverbindung& v, bool absolut) {
+  v.Art = vaAbsolut;
+  v.XVariable = v.YVariable = "[ konstant ]";
+  v.XSkalierungsvariable = v.YSkalierungsvariable = "*";
+  v.XSkalierung = v.YSkalierung = saFest;
+  v.XFaktor = v.YFaktor = platform::Real48();
+  v.AutoNullpunkt = absolut ? 0 : 1;
+  v.BezugIndex = -1;
+  v.BezugPunkt = 0;
+  v.NullpunktX = 70;
+  v.NullpunktY = 20;
+}
+
+std::vector<QString> Eintraege(const QComboBox* c) {
+  std::vector<QString> e;
+  for (int i = 0; i < c->count(); ++i) e.push_back(c->itemText(i));
+  return e;
+}
+
+TEST_F(Verbindungsseite, NullpunktRandfaelle) {
+  // Elements behind the fixture's three: another line, a row vector and a text.
+  Element(etLinie, {60, 200}, {160, 230}, "M");
+  Element(etReihenvektor, {300, 260}, {380, 260}, "R");
+  Element(etText, {20, 260}, {80, 280}, "T");
+  struct Fall {
+    const char* fall;
+    std::function<void(Teigenschaftenform&, TfrPunktverbindung&, TPunktverbindung&)> bedienen;
+  };
+  const Fall faelle[] = {
+      {"Rel. Nullpunkt ohne Masterelement",
+       [&](Teigenschaftenform& dlg, TfrPunktverbindung& r, TPunktverbindung& v) {
+         f->Ablauf().Masterpunkt = 1;
+         r.bAbsolutRelNullpunkt->click();
+         EXPECT_TRUE(r.bAbsolutRelNullpunkt->isChecked());
+         EXPECT_FALSE(r.bAbsolutAbsNullpunktSetzen->isChecked());
+         EXPECT_FALSE(r.bAbsolutNullpunktLoeschen->isHidden());
+         EXPECT_EQ(v.AutoNullpunkt, 0);
+         EXPECT_EQ(v.BezugIndex, 0);
+         EXPECT_EQ(v.BezugPunkt, 1);
+         EXPECT_EQ(v.NullpunktX, 140);
+         EXPECT_EQ(v.NullpunktY, 100);
+         EXPECT_EQ(r.cAbsolutRelNullpunkt->currentText(), QStringLiteral("L"));
+         EXPECT_EQ(r.cAbsolutRelNullpunktPunkt->currentText(), QStringLiteral("P2"));
+         EXPECT_FALSE(r.cAbsolutRelNullpunktPunkt->isHidden());
+         EXPECT_EQ(r.cAbsolutX->currentText(), QStringLiteral("[ Versatz ]"));
+         EXPECT_EQ(r.labsolutfaktorx->text(), QStringLiteral("&Pixel:"));
+         // The page's point was picked only for the call.
+         EXPECT_EQ(linie->P1Gewaehlt, 0);
+         EXPECT_EQ(*dlg.Seite2Gewaehlt, 0);
+       }},
+      {"Rel. Nullpunkt am Masterpunkt",
+       [&](Teigenschaftenform&, TfrPunktverbindung& r, TPunktverbindung& v) {
+         f->Ablauf().Masterelement = 3;
+         f->Ablauf().Masterpunkt = 0;
+         r.bAbsolutRelNullpunkt->click();
+         EXPECT_EQ(v.BezugIndex, 3);
+         EXPECT_EQ(v.BezugPunkt, 0);
+         EXPECT_EQ(v.NullpunktX, 60);
+         EXPECT_EQ(v.NullpunktY, 200);
+         EXPECT_EQ(r.cAbsolutRelNullpunkt->currentText(), QStringLiteral("M"));
+         // A click on the down toggle leaves it down and changes nothing.
+         f->Ablauf().Masterelement = 0;
+         r.bAbsolutRelNullpunkt->click();
+         EXPECT_TRUE(r.bAbsolutRelNullpunkt->isChecked());
+         EXPECT_EQ(v.BezugIndex, 3);
+         EXPECT_EQ(v.NullpunktX, 60);
+       }},
+      {"Versatz 25, dann Nullpunkt loeschen",
+       [&](Teigenschaftenform&, TfrPunktverbindung& r, TPunktverbindung& v) {
+         f->Ablauf().Masterpunkt = 1;
+         r.bAbsolutRelNullpunkt->click();
+         r.eAbsolutFaktorX->selectAll();
+         QTest::keyClicks(r.eAbsolutFaktorX, QStringLiteral("25"));
+         EXPECT_EQ(linie->P1.x, 165);
+         EXPECT_EQ(v.XVariable, "[ konstant ]");
+         EXPECT_EQ(v.XSkalierungsvariable, "[ konstant ]=1");
+         EXPECT_EQ(v.XSkalierung, saFest);
+         EXPECT_EQ(v.XFaktor.toDouble(), 25.0);
+         // An offset of any size saturates.
+         r.eAbsolutFaktorX->setText(QStringLiteral("1000000000000"));
+         EXPECT_EQ(linie->P1.x, 2147483647);
+         r.bAbsolutNullpunktLoeschen->click();
+         EXPECT_EQ(r.cAbsolutX->currentText(), QStringLiteral("[ konstant ]"));
+         EXPECT_EQ(r.cAbsolutY->currentText(), QStringLiteral("[ konstant ]"));
+         EXPECT_EQ(r.eAbsolutFaktorX->text(), QStringLiteral("1.000"));
+         EXPECT_EQ(r.cAbsolutX->itemText(0), QStringLiteral("[ konstant ]"));
+         EXPECT_FALSE(r.bAbsolutRelNullpunkt->isChecked());
+         EXPECT_TRUE(r.bAbsolutNullpunktLoeschen->isHidden());
+         EXPECT_TRUE(r.cAbsolutRelNullpunkt->isHidden());
+         EXPECT_EQ(v.AutoNullpunkt, 1);
+         EXPECT_EQ(v.BezugIndex, -1);
+         EXPECT_EQ(v.XSkalierungsvariable, "*");
+       }},
+      {"Graph als Bezug",
+       [&](Teigenschaftenform&, TfrPunktverbindung& r, TPunktverbindung& v) {
+         r.bAbsolutRelNullpunkt->click();
+         Waehlen(r.cAbsolutRelNullpunkt, QStringLiteral("G"));
+         EXPECT_EQ(Eintraege(r.cAbsolutRelNullpunktPunkt),
+                   (std::vector<QString>{"v -> t", "s -> t", "a -> t"}));
+         EXPECT_EQ(v.BezugIndex, 1);
+         EXPECT_EQ(v.BezugPunkt, 1);
+         Waehlen(r.cAbsolutRelNullpunktPunkt, QStringLiteral("a -> t"));
+         EXPECT_EQ(v.BezugIndex, 1);
+         EXPECT_EQ(v.BezugPunkt, 3);
+       }},
+      {"Punktlisten der Arten",
+       [&](Teigenschaftenform&, TfrPunktverbindung& r, TPunktverbindung& v) {
+         r.bAbsolutRelNullpunkt->click();
+         Waehlen(r.cAbsolutRelNullpunkt, QStringLiteral("R"));
+         EXPECT_EQ(Eintraege(r.cAbsolutRelNullpunktPunkt),
+                   (std::vector<QString>{"P1", "P2", "P3"}));
+         // On screen "P2" is the row vector's P3, code 2.
+         Waehlen(r.cAbsolutRelNullpunktPunkt, QStringLiteral("P2"));
+         EXPECT_EQ(v.BezugIndex, 4);
+         EXPECT_EQ(v.BezugPunkt, 2);
+         Waehlen(r.cAbsolutRelNullpunkt, QStringLiteral("T"));
+         EXPECT_EQ(Eintraege(r.cAbsolutRelNullpunktPunkt), (std::vector<QString>{"P1"}));
+         EXPECT_EQ(v.BezugIndex, 5);
+         EXPECT_EQ(v.BezugPunkt, 0);
+         EXPECT_EQ(v.NullpunktX, 20);
+         EXPECT_EQ(v.NullpunktY, 260);
+       }},
+  };
+  qubtest::writeFile(PfadGrafDat, qubtest::f20("v") + qubtest::f20("t") + "\r\n" +
+                                      qubtest::f20("s") + qubtest::f20("t") + "\r\n" +
+                                      qubtest::f20("a") + qubtest::f20("t") + "\r\n");
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.fall);
+    f->Ablauf().Masterelement = -1;
+    f->Ablauf().Masterpunkt = 0;
+    linie->P1 = {40, 40};
+    linie->VerbindungP1->Art = vaFixiert;
+    Oeffnen([&](Teigenschaftenform& dlg) {
+      TfrPunktverbindung& r = *dlg.frP1;
+      r.babsolut->click();
+      EXPECT_TRUE(r.cAbsolutRelNullpunkt->isHidden());
+      fall.bedienen(dlg, r, *linie->VerbindungP1);
+    });
+  }
+}
+
+// A binding from a file whose reference the list lacks shows its first entry; a point the
+// element lacks shows the point list's first entry.
+TEST_F(Verbindungsseite, GespeicherterBezugOhneTreffer) {
+  const struct {
+    const char* fall;
+    std::int16_t index;
+    std::uint8_t punkt;
+    int eintrag;
+  } faelle[] = {
+      {"jenseits der Liste", 40, 1, 0},
+      {"Balken", 2, 0, 0},
+      {"P3 einer Linie", 0, 2, 0},
+      {"Zuordnung 30", 1, 30, 1},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.fall);
+    TPunktverbindung& v = *linie->VerbindungP1;
+    KonstantBinden(v, false);
+    v.AutoNullpunkt = 0;
+    v.BezugIndex = fall.index;
+    v.BezugPunkt = fall.punkt;
+    Oeffnen([&](Teigenschaftenform& dlg) {
+      const TfrPunktverbindung& r = *dlg.frP1;
+      EXPECT_TRUE(r.bAbsolutRelNullpunkt->isChecked());
+      EXPECT_EQ(r.cAbsolutRelNullpunkt->currentIndex(), fall.eintrag);
+      EXPECT_LE(r.cAbsolutRelNullpunktPunkt->currentIndex(), 0);
+      // Nothing was bound anew.
+      EXPECT_EQ(linie->VerbindungP1->BezugIndex, fall.index);
+      EXPECT_EQ(linie->VerbindungP1->BezugPunkt, fall.punkt);
+      EXPECT_EQ(r.cAbsolutX->currentText(), QStringLiteral("[ Versatz ]"));
+    });
+  }
+}
+
+// Page P2 of a row vector edits its P3 with VerbindungP3.
+TEST_F(Verbindungsseite, ReihenvektorNullpunktAufSeiteP2) {
+  auto* rv = static_cast<TReihenvektor*>(Element(etReihenvektor, {40, 150}, {120, 150}, "R"));
+  rv->P3 = {100, 170};
+  qubtest::EigenschaftenBedienen(*f, *rv, 3, [&](Teigenschaftenform& dlg) {
+    TfrPunktverbindung& r = *dlg.frP2;
+    r.babsolut->click();
+    f->Ablauf().Masterelement = 0;
+    f->Ablauf().Masterpunkt = 1;
+    r.bAbsolutRelNullpunkt->click();
+    EXPECT_EQ(rv->VerbindungP3->AutoNullpunkt, 0);
+    EXPECT_EQ(rv->VerbindungP3->BezugIndex, 0);
+    EXPECT_EQ(rv->VerbindungP3->BezugPunkt, 1);
+    EXPECT_EQ(rv->VerbindungP2->AutoNullpunkt, 1);
+    // The offset is P3's.
+    r.eAbsolutFaktorY->setText(QStringLiteral("-7"));
+    EXPECT_EQ(rv->P3.y, rv->VerbindungP3->NullpunktY - 7);
+    EXPECT_EQ(rv->VerbindungP3->YFaktor.toDouble(), -7.0);
+    r.bAbsolutNullpunktLoeschen->click();
+    EXPECT_EQ(rv->VerbindungP3->AutoNullpunkt, 1);
+    EXPECT_EQ(rv->VerbindungP3->NullpunktX, 100);
+    EXPECT_EQ(rv->VerbindungP3->NullpunktY, rv->P3.y);
+  });
+}
+
+// The user's road to an absolute zero point: the toggle hands over to the window, which shows the
+// mark where the zero point is (else at the point); a click, two arrow keys and Enter or Esc place
+// it, and the dialog comes back with the offsets from it.
+TEST_F(Verbindungsseite, AbsoluterNullpunktImFenster) {
+  const struct {
+    const char* fall;
+    bool absolut;
+    TPunkt start;
+    Qt::Key ende;
+  } faelle[] = {
+      {"automatisch, Enter", false, {40, 40}, Qt::Key_Return},
+      {"schon absolut, Esc", true, {70, 20}, Qt::Key_Escape},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.fall);
+    KonstantBinden(*linie->VerbindungP1, fall.absolut);
+    linie->P1 = {40, 40};
+    bool platziert = false;
+    QTimer fensterwahl;
+    fensterwahl.setInterval(0);
+    QObject::connect(&fensterwahl, &QTimer::timeout, &fensterwahl, [&] {
+      if (f->Maus().Werkzeug != 8 || !f->Ablauf().NullpunktmarkeZeigen) return;
+      fensterwahl.stop();
+      EXPECT_EQ(f->Ablauf().NullpunktmarkeX, fall.start.x);
+      EXPECT_EQ(f->Ablauf().NullpunktmarkeY, fall.start.y);
+      // The mark: its axes run right of the point and down from it.
+      f->Ablauf().NeuZeichnen();
+      EXPECT_EQ(f->pixel(fall.start.x + 12, fall.start.y), FarbeRot);
+      EXPECT_EQ(f->pixel(fall.start.x, fall.start.y + 12), FarbeRot);
+      QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(100, 160));
+      QTest::keyClick(f, Qt::Key_Right);
+      QTest::keyClick(f, Qt::Key_Down);
+      EXPECT_EQ(f->pixel(101 + 12, 161), FarbeRot);
+      QTest::keyClick(f, fall.ende);
+      platziert = true;
+    });
+    std::unique_ptr<qubtest::Dialogbedienung> wieder;
+    Oeffnen([&](Teigenschaftenform& dlg) {
+      EXPECT_EQ(dlg.frP1->bAbsolutAbsNullpunktSetzen->isChecked(), fall.absolut);
+      EXPECT_EQ(linie->P1Gewaehlt, 0);
+      wieder = std::make_unique<qubtest::Dialogbedienung>([&](Teigenschaftenform& d) {
+        const TfrPunktverbindung& r = *d.frP1;
+        EXPECT_TRUE(r.bAbsolutAbsNullpunktSetzen->isChecked());
+        EXPECT_FALSE(r.bAbsolutNullpunktLoeschen->isHidden());
+        EXPECT_EQ(r.cAbsolutX->currentText(), QStringLiteral("[ Versatz ]"));
+        EXPECT_EQ(r.eAbsolutFaktorX->text(), QStringLiteral("-61.000"));
+        EXPECT_EQ(r.eAbsolutFaktorY->text(), QStringLiteral("-121.000"));
+        d.bok->click();
+      });
+      fensterwahl.start();
+      dlg.frP1->bAbsolutAbsNullpunktSetzen->click();
+      EXPECT_FALSE(dlg.isVisible());
+    });
+    EXPECT_TRUE(platziert);
+    ASSERT_TRUE(wieder && wieder->gelaufen());
+    const TPunktverbindung& v = *linie->VerbindungP1;
+    EXPECT_EQ(v.AutoNullpunkt, 0);
+    EXPECT_EQ(v.BezugIndex, -1);
+    EXPECT_EQ(v.NullpunktX, 101);
+    EXPECT_EQ(v.NullpunktY, 161);
+    // What the dialog showed is what is kept: the point stays 61 and 121 pixels off.
+    EXPECT_EQ(v.XFaktor.toDouble(), -61.0);
+    EXPECT_EQ(v.YFaktor.toDouble(), -121.0);
+    EXPECT_EQ(v.XSkalierungsvariable, "[ konstant ]=1");
+    EXPECT_EQ(f->Ablauf().NullpunktmarkeZeigen, 0);
+    EXPECT_EQ(f->Maus().Werkzeug, 0);
+    EXPECT_EQ(linie->P1Gewaehlt, 1);
+    EXPECT_EQ(linie->P2Gewaehlt, 0);
+  }
+}
+
+// A relative zero point picked in the window: "Wählen", then a click on another element's P2.
+// Dragging that element takes the zero point along.
+TEST_F(Verbindungsseite, RelativerNullpunktGewaehlt) {
+  auto* m = Element(etLinie, {60, 200}, {160, 230}, "M");
+  bool geklickt = false;
+  QTimer fensterwahl;
+  fensterwahl.setInterval(0);
+  QObject::connect(&fensterwahl, &QTimer::timeout, &fensterwahl, [&] {
+    const auto* d = dynamic_cast<const Teigenschaftenform*>(eigenschaftenform);
+    if (form->Auswahlmodus != amRelativerNullpunkt || (d && d->isVisible())) return;
+    fensterwahl.stop();
+    // The first click selects M, the second picks its P2 handle.
+    QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(110, 215));
+    QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(160, 230));
+    geklickt = true;
+  });
+  std::unique_ptr<qubtest::Dialogbedienung> wieder;
+  linie->VerbindungP1->Art = vaFixiert;
+  Oeffnen([&](Teigenschaftenform& dlg) {
+    dlg.frP1->babsolut->click();
+    wieder = std::make_unique<qubtest::Dialogbedienung>([&](Teigenschaftenform& d) {
+      const TfrPunktverbindung& r = *d.frP1;
+      EXPECT_TRUE(r.bAbsolutRelNullpunkt->isChecked());
+      EXPECT_EQ(r.cAbsolutRelNullpunkt->currentText(), QStringLiteral("M"));
+      EXPECT_EQ(r.cAbsolutRelNullpunktPunkt->currentText(), QStringLiteral("P2"));
+      EXPECT_EQ(r.eAbsolutFaktorX->text(), QStringLiteral("-120.000"));
+      EXPECT_EQ(r.eAbsolutFaktorY->text(), QStringLiteral("-190.000"));
+      EXPECT_EQ(linie->Ausgewaehlt, 1);
+      d.bok->click();
+    });
+    fensterwahl.start();
+    dlg.frP1->bAbsolutWaehlen->click();
+  });
+  EXPECT_TRUE(geklickt);
+  ASSERT_TRUE(wieder && wieder->gelaufen());
+  const TPunktverbindung& v = *linie->VerbindungP1;
+  EXPECT_EQ(v.AutoNullpunkt, 0);
+  EXPECT_EQ(v.BezugIndex, 3);
+  EXPECT_EQ(v.BezugPunkt, 1);
+  EXPECT_EQ(v.NullpunktX, 160);
+  EXPECT_EQ(v.NullpunktY, 230);
+  EXPECT_EQ(linie->P1, (TPunkt{40, 40}));
+
+  // The user drags M by its middle 10 right and 5 down.
+  f->AuswahlAufheben();
+  QTest::mousePress(f, Qt::LeftButton, {}, QPoint(110, 215));
+  QTest::mouseMove(f, QPoint(115, 218));
+  QTest::mouseMove(f, QPoint(120, 220));
+  QTest::mouseRelease(f, Qt::LeftButton, {}, QPoint(120, 220));
+  EXPECT_EQ(m->P2, (TPunkt{170, 235}));
+  EXPECT_EQ(v.NullpunktX, 170);
+  EXPECT_EQ(v.NullpunktY, 235);
 }
 
 }  // namespace

@@ -31,9 +31,6 @@
 namespace qubra {
 namespace {
 
-namespace ui = platform::ui;
-using qubtest::lesen;
-
 // An output window that notes, after each step, x as the step bound it and where the first
 // element's P2 went.
 class Mitschrift : public Tgedit {
@@ -97,13 +94,8 @@ TEST_F(VerbindungsseiteLauf, GezeichneteLinieFolgtX) {
   EXPECT_EQ(linie->VerbindungP1->Art, vaFixiert);
   EXPECT_EQ(linie->ImBildhintergrund, 0);
 
-  form_->mstart_modellClick();
-  ASSERT_TRUE(
-      qubtest::waitFor([&] { return form_->KernLaeuft || !ui::Script::boxes().empty(); }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
-  ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
-  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->KernLaeuft && !form_->KernProzess; }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+  qubtest::LaufAbwarten(*form_);
+  if (HasFatalFailure()) return;
 
   // The range 0 to 20 spans 372 pixels, times the factor 2; x = 0 lies 46 pixels in. The y of
   // the drawn end stays.

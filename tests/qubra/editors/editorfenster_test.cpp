@@ -31,6 +31,7 @@
 #include "qubra/editors/editordialoge.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/editors/editorfixture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
 
@@ -47,33 +48,8 @@ const bool kZurueckgesetzt = qubtest::beforeEachCase(&resetProgramState);
 
 std::string lesen(const std::string& pfad) { return files::readFile(pfad).value_or("<fehlt>"); }
 
-class Editorfenster : public ::testing::Test {
+class Editorfenster : public qubtest::Editorfixture {
  protected:
-  void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
-    CompilerVorhanden = true;
-    ProjektwechselLaeuft = false;
-    msg::attachToQtEventLoop();
-    form_ = std::make_unique<Tqubraform>();
-    EditorenAnbinden(*form_);
-    form_->show();
-    ASSERT_TRUE(qubtest::waitFor([&] { return form_->ErsteAktivierungErledigt; }));
-    ui::Script::clear();
-    // Another child window, to take the focus from an editor.
-    anderes_ = form_->mdiArea()->addSubWindow(new QWidget);
-    anderes_->show();
-  }
-  void TearDown() override {
-    form_->AusgabefensterListe.AlleEntfernen();
-    form_.reset();
-    msg::detachFromQtEventLoop();
-  }
-
   TEditorfenster* editor() { return dynamic_cast<TEditorfenster*>(form_->Editorfenster.data()); }
   TEditorfenster* erweiterung() {
     return dynamic_cast<TEditorfenster*>(form_->Erweiterungsfenster.data());
@@ -117,9 +93,6 @@ class Editorfenster : public ::testing::Test {
              form_->mdiArea()->subWindowList().size() == 1;
     });
   }
-
-  std::unique_ptr<Tqubraform> form_;
-  QMdiSubWindow* anderes_ = nullptr;
 };
 
 TEST_F(Editorfenster, F5OeffnetDenProgrammeditorMitSeinemText) {

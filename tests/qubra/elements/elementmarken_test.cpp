@@ -14,6 +14,7 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/grundformen.h"
+#include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 
 namespace qubra {
@@ -24,22 +25,9 @@ namespace gdi = platform::gdi;
 constexpr TFarbe kLime = RGBFarbe(0, 255, 0);
 constexpr TFarbe kAqua = RGBFarbe(0, 255, 255);  // the label colour's default
 
-QImage Leer(int w = 200, int h = 160) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(gdi::toQRgb(FarbeWeiss));
-  return img;
-}
+using namespace bildpruefung;
 
-TFarbe Pixel(const QImage& img, int x, int y) { return gdi::fromQRgb(img.pixel(x, y)); }
-
-// Pixels of the colour inside [l, r] x [t, b] (all inclusive, clipped to the image).
-int Anzahl(const QImage& img, TFarbe f, int l = 0, int t = 0, int r = 10000, int b = 10000) {
-  int n = 0;
-  for (int y = std::max(t, 0); y <= std::min(b, img.height() - 1); ++y)
-    for (int x = std::max(l, 0); x <= std::min(r, img.width() - 1); ++x) n += Pixel(img, x, y) == f;
-  return n;
-}
-int NichtWeiss(const QImage& img) { return img.width() * img.height() - Anzahl(img, FarbeWeiss); }
+QImage Leer(int w = 200, int h = 160) { return LeeresBild(w, h); }
 
 // An output window as far as the marks see it; the paint handler that invalidation triggers
 // fills the rectangles white (the tests hold no other element).

@@ -13,6 +13,7 @@
 
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
+#include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 
 namespace qubra {
@@ -20,11 +21,9 @@ namespace {
 
 namespace gdi = platform::gdi;
 
-QImage Leer(int w = 100, int h = 80, TFarbe f = FarbeWeiss) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(gdi::toQRgb(f));
-  return img;
-}
+using namespace bildpruefung;
+
+QImage Leer(int w = 100, int h = 80, TFarbe f = FarbeWeiss) { return LeeresBild(w, h, f); }
 
 // A busy background: inverting changes every pixel it touches.
 QImage Rauschen(int w = 100, int h = 80) {
@@ -36,15 +35,6 @@ QImage Rauschen(int w = 100, int h = 80) {
       img.setPixel(x, y, 0xFF000000u | (s >> 8));
     }
   return img;
-}
-
-TFarbe Pixel(const QImage& img, int x, int y) { return gdi::fromQRgb(img.pixel(x, y)); }
-
-int Anzahl(const QImage& img, TFarbe f) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += Pixel(img, x, y) == f;
-  return n;
 }
 
 // An output window whose own canvas is an image.

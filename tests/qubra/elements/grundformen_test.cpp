@@ -12,6 +12,7 @@
 #include "platform/gdi/devicecontext.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/elementfenster.h"
+#include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 
 namespace qubra {
@@ -19,21 +20,9 @@ namespace {
 
 namespace gdi = platform::gdi;
 
-QImage Leer(int w = 120, int h = 100) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(gdi::toQRgb(FarbeWeiss));
-  return img;
-}
+using namespace bildpruefung;
 
-TFarbe Pixel(const QImage& img, int x, int y) { return gdi::fromQRgb(img.pixel(x, y)); }
-
-int Anzahl(const QImage& img, TFarbe f) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += Pixel(img, x, y) == f;
-  return n;
-}
-int NichtWeiss(const QImage& img) { return img.width() * img.height() - Anzahl(img, FarbeWeiss); }
+QImage Leer(int w = 120, int h = 100) { return LeeresBild(w, h); }
 
 class Testfenster : public TFensterattrappe {
  public:

@@ -16,6 +16,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/formzeichner.h"
+#include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/support/testenv.h"
 
@@ -25,21 +26,9 @@ namespace {
 namespace gdi = platform::gdi;
 using platform::Real48;
 
-QImage Weiss(int w = 200, int h = 160) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(gdi::toQRgb(FarbeWeiss));
-  return img;
-}
+using namespace bildpruefung;
 
-TFarbe Farbe(const QImage& img, int x, int y) { return gdi::fromQRgb(img.pixel(x, y)); }
-
-int Zaehlen(const QImage& img, TFarbe f) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += Farbe(img, x, y) == f;
-  return n;
-}
-int Gezeichnet(const QImage& img) { return img.width() * img.height() - Zaehlen(img, FarbeWeiss); }
+QImage Weiss(int w = 200, int h = 160) { return LeeresBild(w, h); }
 
 // Six bytes of a Real48 that a count or width variable points at.
 struct Wertzelle {
@@ -132,10 +121,10 @@ TEST_F(Pfeilformen, ZeichnenUndAusradierenLassenWeiss) {
             e->Zeichnen(dc);
             // The chain's line is always drawn; the others need an outline.
             if (e->Typ == etRechteckkette || (breite > 0 && stil != 5)) {
-              EXPECT_GT(Gezeichnet(bild), 0);
+              EXPECT_GT(NichtWeiss(bild), 0);
             }
             e->Ausradieren(dc);
-            EXPECT_EQ(Gezeichnet(bild), 0);
+            EXPECT_EQ(NichtWeiss(bild), 0);
           }
         }
       }
@@ -204,19 +193,19 @@ TEST_F(Pfeilformen, BreitpfeilSchrittMitBreiteDesSchritts) {
     p->VerbindungP1->Art = vaAbsolut;
     p->StartzustandMerken();
     p->Zeichnen(dc);  // the edit width 20
-    EXPECT_EQ(Farbe(bild, 40, 55), FarbeBlau);
+    EXPECT_EQ(Pixel(bild, 40, 55), FarbeBlau);
     p->PositionMerken();
     p->P1 = {20, 100};
     p->P2 = {150, 100};
     p->Bewegen(dc);
     EXPECT_EQ(p->Breite.toDouble(), f.breite);
-    EXPECT_EQ(Farbe(bild, 40, 55), FarbeWeiss);  // erased
+    EXPECT_EQ(Pixel(bild, 40, 55), FarbeWeiss);  // erased
     if (f.breite == 0) {
-      EXPECT_EQ(Gezeichnet(bild), 0);
+      EXPECT_EQ(NichtWeiss(bild), 0);
     } else {
-      EXPECT_EQ(Farbe(bild, 40, 97), FarbeBlau);
-      EXPECT_EQ(Farbe(bild, 40, 95), FarbeRot);  // the outline five pixels above the axis
-      EXPECT_EQ(Farbe(bild, 40, 94), FarbeWeiss);
+      EXPECT_EQ(Pixel(bild, 40, 97), FarbeBlau);
+      EXPECT_EQ(Pixel(bild, 40, 95), FarbeRot);  // the outline five pixels above the axis
+      EXPECT_EQ(Pixel(bild, 40, 94), FarbeWeiss);
     }
   }
 }
@@ -235,12 +224,12 @@ TEST_F(Pfeilformen, BeideFixiertNeuMerktBreiteAltBehaeltSie) {
     p->PositionMerken();
     p->Bewegen(dc);
     // Drawn with the step's width and not erased; the width kept only by kind 16.
-    EXPECT_EQ(Farbe(bild, 40, 83), FarbeBlau);
-    EXPECT_EQ(Farbe(bild, 40, 86), FarbeWeiss);
+    EXPECT_EQ(Pixel(bild, 40, 83), FarbeBlau);
+    EXPECT_EQ(Pixel(bild, 40, 86), FarbeWeiss);
     EXPECT_EQ(p->Breite.toDouble(), neu ? 4 : 20);
     bild = Weiss();
     p->Zeichnen(dc);  // a later repaint
-    EXPECT_EQ(Farbe(bild, 40, 95), neu ? FarbeWeiss : FarbeBlau);
+    EXPECT_EQ(Pixel(bild, 40, 95), neu ? FarbeWeiss : FarbeBlau);
   }
 }
 
@@ -522,9 +511,9 @@ TEST_F(Pfeilformen, KetteRadiertBreiterUndMitDerLetztenZeichnung) {
     dc.lineTo(190, 50);
   }
   k->Zeichnen(dc);
-  EXPECT_GT(Zaehlen(bild, FarbeGruen), 0);
+  EXPECT_GT(Anzahl(bild, FarbeGruen), 0);
   k->Ausradieren(dc);
-  EXPECT_EQ(Zaehlen(bild, FarbeGruen), 0);
+  EXPECT_EQ(Anzahl(bild, FarbeGruen), 0);
 
   // Direct painting: a step that shrinks the count erases every link of the last drawing, and
   // each drawing takes the line thickness of its own geometry.

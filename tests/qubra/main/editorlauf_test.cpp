@@ -12,6 +12,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/editors/editorfenster.h"
+#include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
@@ -98,6 +99,40 @@ TEST_F(Editorlauf, GeneratormeldungAnIhrerZeile) {
   ASSERT_EQ(ui::Script::boxes().size(), 1u);
   EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Information);
   EXPECT_TRUE(form_->isEnabled());
+}
+
+// The text check over a program with a misindented block and an open "if": compressed and
+// indented, the open "if" reported at the last line, undone in one step; mended, the program
+// compiles and runs.
+TEST_F(Editorlauf, TextueberpruefungUndStartAlsModell) {
+  projekt({"x = 0", "Ausgabe(x)"}, {}, {"x"});
+  form_->Menueleiste->Aktion("mProgrammeditor")->trigger();
+  auto* e = dynamic_cast<TEditorfenster*>(form_->Editorfenster.data());
+  ASSERT_NE(e, nullptr);
+  const QString alt = "begin\n      x  =  x  +  1\nend\nAusgabe(x)\nif x > 4 then";
+  e->Text(0)->setPlainText(alt);
+  ui::Script::clear();
+  form_->Menueleiste->Aktion("mTextueberpruefung")->trigger();
+  EXPECT_EQ(e->Text(0)->toPlainText().toStdString(),
+            "begin\n  x:=x+1;\nend;\nAusgabe (x)\nif x>4 then");
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].text, "Programm unvollständig");
+  EXPECT_EQ(e->Text(0)->textCursor().blockNumber(), 4);
+  e->Text(0)->undo();
+  EXPECT_EQ(e->Text(0)->toPlainText(), alt);
+
+  e->Text(0)->setPlainText(alt + "\nx = 0");
+  ui::Script::clear();
+  form_->Menueleiste->Aktion("mTextueberpruefung")->trigger();
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_EQ(e->Text(0)->textCursor().position(), 0);
+  e->bOKClick();
+  EndenUndEditorMitschreiben();
+  ASSERT_TRUE(gestartet());
+  EXPECT_TRUE(ui::Script::boxes().empty()) << qubtest::lesen(PfadTErr);
+  EXPECT_TRUE(editor_.empty());
+  EXPECT_TRUE(
+      qubtest::waitFor([&] { return form_->KernProzess && form_->KernProzess->running(); }));
 }
 
 }  // namespace

@@ -31,6 +31,21 @@ inline bool LaufdateienSchreiben(const Zeilen& programm, const std::vector<std::
   return qubra::ArbeitslisteSchreiben();
 }
 
+// The core program's log and error file, for failure messages.
+inline std::string KernLog() {
+  return lesen(qubra::Tempverzeichnis + "/kern.log") + lesen(qubra::PfadTErr);
+}
+
+// Starts the run and waits until it has ended without a message.
+inline void LaufAbwarten(qubra::Tqubraform& form) {
+  namespace ui = platform::ui;
+  form.mstart_modellClick();
+  ASSERT_TRUE(waitFor([&] { return form.KernLaeuft || !ui::Script::boxes().empty(); }, 30000))
+      << KernLog();
+  ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
+  ASSERT_TRUE(waitFor([&] { return !form.KernLaeuft && !form.KernProzess; }, 30000)) << KernLog();
+}
+
 class Ausgabelauffixture : public Lauffixture {
  protected:
   void SetUp() override {

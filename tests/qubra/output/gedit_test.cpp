@@ -190,6 +190,28 @@ TEST_F(Gedit, MinimiertUebersprungen) {
   EXPECT_EQ(f->Ablauf().Laeuft, 1);
 }
 
+// The zero-point mark the user places shows in both painting modes, its point at the mark's
+// position: the x axis runs right of it, the y axis down, a square around it.
+TEST_F(Gedit, NullpunktmarkeInBeidenMalarten) {
+  for (bool gepuffert : {true, false}) {
+    SCOPED_TRACE(gepuffert);
+    form->Bildzwischenspeicher = gepuffert;
+    Tgedit* f = Fenster();
+    TGeditAblauf& a = f->Ablauf();
+    a.NullpunktmarkeX = 100;
+    a.NullpunktmarkeY = 80;
+    const TPunkt marke[] = {{112, 80}, {100, 92}, {97, 77}, {103, 83}};
+    a.NeuZeichnen();
+    for (const TPunkt& p : marke) EXPECT_EQ(f->pixel(p.x, p.y), kWeiss);
+    a.NullpunktmarkeZeigen = 1;
+    a.NeuZeichnen();
+    for (const TPunkt& p : marke) EXPECT_EQ(f->pixel(p.x, p.y), FarbeRot) << p.x << "," << p.y;
+    EXPECT_EQ(f->pixel(110, 90), kWeiss);
+    form->AusgabefensterListe.AlleEntfernen();
+    delete f->parentWidget();
+  }
+}
+
 TEST_F(Gedit, ZeichnenGesperrtMaltNichts) {
   Tgedit* f = Fenster();
   f->Elemente().Hinzufuegen(

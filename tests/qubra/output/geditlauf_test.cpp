@@ -97,16 +97,7 @@ TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
   EXPECT_TRUE(ui::Script::boxes().empty());
 }
 
-// Starts the run and waits until it has ended without a message.
-void LaufAbwarten(Tqubraform& form) {
-  form.mstart_modellClick();
-  ASSERT_TRUE(
-      qubtest::waitFor([&] { return form.KernLaeuft || !ui::Script::boxes().empty(); }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
-  ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
-  ASSERT_TRUE(qubtest::waitFor([&] { return !form.KernLaeuft && !form.KernProzess; }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
-}
+using qubtest::LaufAbwarten;
 
 // An oscillator from x = 1 over 200 steps into a graph of two curves: the points the steps
 // plotted are the points a full redraw after the run replots.

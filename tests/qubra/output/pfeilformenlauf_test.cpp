@@ -25,9 +25,7 @@ namespace qubra {
 namespace {
 
 namespace gdi = platform::gdi;
-namespace ui = platform::ui;
 using platform::Real48;
-using qubtest::lesen;
 
 // An output window that compares what it shows after each step with a fresh drawing.
 class Vergleichsfenster : public Tgedit {
@@ -112,13 +110,8 @@ void JederSchrittGleichEinerFrischenZeichnung(PfeilformenLauf& t, Tqubraform& fo
     f->pfeil = pfeil;
     f->kette = kette;
 
-    form.mstart_modellClick();
-    ASSERT_TRUE(
-        qubtest::waitFor([&] { return form.KernLaeuft || !ui::Script::boxes().empty(); }, 30000))
-        << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
-    ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
-    ASSERT_TRUE(qubtest::waitFor([&] { return !form.KernLaeuft && !form.KernProzess; }, 30000))
-        << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+    qubtest::LaufAbwarten(form);
+    if (::testing::Test::HasFatalFailure()) return;
 
     ASSERT_EQ(f->abweichungen.size(), 8u);
     EXPECT_EQ(f->abweichungen, std::vector<int>(8, 0));

@@ -180,6 +180,43 @@ TEST_F(Variablenbefehle, DefinierenHaengtDreiZeilenAn) {
   EXPECT_TRUE(ui::Script::boxes().empty());
 }
 
+TEST_F(Variablenbefehle, MenuepunkteOeffnenDasFensterNurFuerVariablenbefehle) {
+  struct Fall {
+    const char* punkt;
+    const char* dialogname;  // the dialog the command shows; none: nothing runs
+  } const faelle[] = {
+      {"mNeueVariabledefinieren", "new_var"},
+      {"mSelbstdefinierteVariableeditieren", "fedit_var"},
+      {"mSelbstdefinierteVariableloeschen", "fdel_var"},
+      {"mw2", nullptr},
+      {"mk3", nullptr},
+      {"maktuellenDatensatzumben", nullptr},
+  };
+  const std::string alt = dat({dreimal(zeile("x", "0", "1"))});
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.punkt);
+    qubtest::writeFile(PfadTempDat, alt);
+    ASSERT_EQ(BereichsgrenzenfensterVon(*form), nullptr);
+    bool gezeigt = false;
+    if (fall.dialogname)
+      Bedienen<QDialog>(fall.dialogname, [&](QDialog& d) {
+        gezeigt = true;
+        d.reject();
+      });
+    form->Menueleiste->Aktion(fall.punkt)->trigger();
+    QApplication::processEvents();
+    Tbereichsgrenzen* w = BereichsgrenzenfensterVon(*form);
+    EXPECT_EQ(gezeigt, fall.dialogname != nullptr);
+    EXPECT_EQ(w != nullptr, fall.dialogname != nullptr);
+    EXPECT_EQ(lesen(PfadTempDat), alt);
+    if (w) {
+      w->bOK->click();
+      ASSERT_TRUE(qubtest::waitFor([&] { return BereichsgrenzenfensterVon(*form) == nullptr; }));
+    }
+  }
+  EXPECT_TRUE(ui::Script::boxes().empty());
+}
+
 TEST_F(Variablenbefehle, AbbruchOderLeereFelderAendernNichts) {
   const std::string alt = dat({dreimal(zeile("x", "0", "1"))});
   qubtest::writeFile(PfadTempDat, alt);
@@ -376,6 +413,16 @@ TEST_F(Bereinigung, BehaeltGrenzenUndSelbstdefinierteUndLeertXUeberall) {
   EXPECT_EQ(linie->VerbindungP1->YVariable, "Y");
   EXPECT_FALSE(platform::files::existsIgnoreCase(PfadRangeTmp));
   EXPECT_FALSE(platform::files::existsIgnoreCase(PfadRange2tp));
+}
+
+TEST_F(Bereinigung, AusDemMenueNurBeiOffenemFenster) {
+  const std::string vorher = lesen(PfadTempDat);
+  form->Menueleiste->Aktion("mVariablenlistebereinigen")->trigger();
+  EXPECT_EQ(BereichsgrenzenfensterVon(*form), nullptr);
+  EXPECT_EQ(lesen(PfadTempDat), vorher);
+  ASSERT_TRUE(oeffnen());
+  form->Menueleiste->Aktion("mVariablenlistebereinigen")->trigger();
+  EXPECT_EQ(lesen(PfadTempDat), dat({dreimal(t), dreimal(y), dreimal(v), dreimal(weg)}));
 }
 
 TEST_F(Bereinigung, FehlendeGrafdateiBleibtWeg) {

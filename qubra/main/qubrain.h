@@ -41,6 +41,7 @@ namespace qubra {
 namespace msg = platform::messages;
 class TMenueleiste;
 class Tgedit;
+class TStatusfeld;
 struct TWerkzeugknopf;
 
 // Arguments of the command line as the program block and the main window read them.
@@ -209,6 +210,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   QMenu* pmEbenenGruppen = nullptr;
   // Every resize and move docks the window when it is set to stay top right.
   void FormResize();
+  // Where a tool button's left edge stands in the main window when the whole bar is shown.
+  int KnopfLinks(const char* knopf) const;
   // At the first activation: the main window waits off-screen and disabled until the splash
   // screen clears `SplashLaeuft`.
   void SplashZeigen();
@@ -268,7 +271,9 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
 
   QMdiArea* mdiArea() const override { return mdi_; }
   QTimer* Timer() { return lauf_.Timer(); }
+  // The status line's text field (panel 0); the picture cells have no label of their own.
   QLabel* Statuszeile(int panel) const;
+  TStatusfeld* Statusfeld() const { return statusfeld_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -324,7 +329,7 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
 
   msg::HWND handle_ = 0;
   QMdiArea* mdi_ = nullptr;
-  std::vector<QLabel*> panels_;
+  TStatusfeld* statusfeld_ = nullptr;
   bool zerstoert_ = false;
   bool schliessenErlaubt_ = false;
 };

@@ -128,6 +128,9 @@ void Tqubraform::AblaufsteuerungAufbauen() {
   sgeschwindigkeit->setObjectName(QStringLiteral("sgeschwindigkeit"));
   sgeschwindigkeit->setRange(10, 30);
   sgeschwindigkeit->setValue(20);
+  // At its own width the bar keeps its buttons in place at every window width.
+  sgeschwindigkeit->setSizePolicy(QSizePolicy::Fixed,
+                                  sgeschwindigkeit->sizePolicy().verticalPolicy());
   hinweisSetzen(sgeschwindigkeit, QStringLiteral("Reproduktions-Geschwindigkeit|"));
   lfaktor = new QLabel(QStringLiteral("Faktor:"), leiste);
   lfaktor->setObjectName(QStringLiteral("lfaktor"));

@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -48,7 +50,39 @@ void Tqubraform::moveEvent(QMoveEvent* event) {
   Andocken();
 }
 
-void Tqubraform::FormResize() { Andocken(); }
+void Tqubraform::FormResize() {
+  Andocken();
+  // Cut, copy and paste and the bevel before them go when "Einfügen|" would no longer fit.
+  auto* leiste = findChild<QToolBar*>(QStringLiteral("Werkzeugleiste"));
+  if (!leiste) return;
+  const bool zeigen = width() >= KnopfLinks("beinfuegen") + 53;
+  const QList<QAction*> aktionen = leiste->actions();
+  for (int i = 0; i < aktionen.size(); ++i) {
+    const QWidget* w = leiste->widgetForAction(aktionen[i]);
+    const QString name = w ? w->objectName() : QString();
+    if (name == QLatin1String("bausschneiden") && i > 0) aktionen[i - 1]->setVisible(zeigen);
+    if (name == QLatin1String("bausschneiden") || name == QLatin1String("bkopieren") ||
+        name == QLatin1String("beinfuegen"))
+      aktionen[i]->setVisible(zeigen);
+  }
+}
+
+int Tqubraform::KnopfLinks(const char* knopf) const {
+  auto* leiste = findChild<QToolBar*>(QStringLiteral("Werkzeugleiste"));
+  if (!leiste) return 0;
+  // Hidden items count with their full width, so the edge stays where the full bar has it.
+  const int abstand = leiste->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, leiste);
+  int x = leiste->x() +
+          leiste->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, leiste) +
+          leiste->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, leiste);
+  for (QAction* a : leiste->actions()) {
+    const QWidget* w = leiste->widgetForAction(a);
+    if (!w) continue;
+    if (w->objectName() == QLatin1String(knopf)) return x;
+    x += w->sizeHint().width() + abstand;
+  }
+  return x;
+}
 
 void Tqubraform::SplashZeigen() {
   const int links = x();

@@ -1,5 +1,6 @@
 // The main window's window management in the real main window: the output windows' stacking
-// order, the window and layer buttons with their popups, and the caption.
+// order, the window and layer buttons with their popups, the caption, the status line, docking
+// and the tool bar at narrow widths.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,8 +9,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <string>
@@ -18,10 +21,12 @@
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/base/statusbilder.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/programmblock.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/main/statusfeld.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"
@@ -349,4 +354,108 @@ TEST_F(QubrainFenster, SplashKeepsTheWindowAwayUntilItCloses) {
   EXPECT_TRUE(form_->isEnabled());
   EXPECT_TRUE(form_->isVisible());
   EXPECT_EQ(form_->x(), 120);
+}
+
+namespace {
+
+QImage Zellbild(const platform::gdi::Bitmap& bild, int zelle, int breite) {
+  return bild.image()
+      .copy(zelle * breite, 0, breite, kStatusbildHoehe)
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+// The status line's cells as the window paints them: the kind of project, the model-editor
+// document and what loads first, right of a text field 90 or 40 pixels short of the line.
+TEST_F(QubrainFenster, StatusCellsShowTheProjectKind) {
+  struct Fall {
+    std::uint8_t sofort;
+    bool wirkon;
+    std::uint8_t zuerst;
+    int runtime, wirkonZelle, zuerstZelle;  // -1: empty
+  };
+  const Fall faelle[] = {
+      {0, false, 0, 0, 1, -1}, {255, false, 2, 1, 1, -1}, {255, true, 0, 1, 0, 0},
+      {0, true, 1, 0, 0, 1},   {255, true, 2, 1, 0, 2},   {255, true, 3, 1, 0, -1},
+  };
+  TStatusfeld* feld = form_->Statusfeld();
+  for (const Fall& c : faelle) {
+    SCOPED_TRACE(testing::Message() << int(c.sofort) << " " << c.wirkon << " " << int(c.zuerst));
+    form_->Sofortstartmodus = c.sofort;
+    form_->MitWirkungsgefuege = c.wirkon;
+    form_->WasZuerstLaden = c.zuerst;
+    form_->UpdateMenuItems();
+    const int w = feld->Textbreite();
+    EXPECT_EQ(w, feld->width() - (c.wirkon ? 90 : 40));
+    EXPECT_EQ(form_->Statuszeile(0)->width(), w);
+    const QImage bild = feld->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage hintergrund = bild.copy(w, 0, 1, 1);
+    EXPECT_EQ(bild.copy(w + 3, 3, 16, 16), Zellbild(BildRuntime(), c.runtime, 16));
+    EXPECT_EQ(bild.copy(w + 23, 3, 16, 16), Zellbild(BildWirkon(), c.wirkonZelle, 16));
+    if (c.zuerstZelle >= 0) {
+      EXPECT_EQ(bild.copy(w + 43, 3, 46, 16), Zellbild(BildWasZuerstLaden(), c.zuerstZelle, 46));
+    } else if (c.wirkon) {
+      QImage leer(46, 16, QImage::Format_RGB32);
+      leer.fill(hintergrund.pixel(0, 0));
+      EXPECT_EQ(bild.copy(w + 43, 3, 46, 16), leer);
+    }
+  }
+  // While a project changes nothing is drawn.
+  ProjektwechselLaeuft = true;
+  const QImage bild = feld->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ProjektwechselLaeuft = false;
+  const int w = feld->Textbreite();
+  QImage leer(16, 16, QImage::Format_RGB32);
+  leer.fill(bild.pixel(w, 0));
+  EXPECT_EQ(bild.copy(w + 3, 3, 16, 16), leer);
+}
+
+// Set to stay top right, the window jumps back there after every move; otherwise it stays.
+TEST_F(QubrainFenster, DockingJumpsBackTopRight) {
+  const QRect frei = form_->screen()->availableGeometry();
+  for (const bool obenRechts : {false, true}) {
+    SCOPED_TRACE(obenRechts);
+    form_->ObenRechts = obenRechts;
+    const QPoint ziel(frei.left() + (obenRechts ? 50 : 30), frei.top() + 40);
+    form_->move(ziel);
+    // The move events arrive from the window system; the docking answers one of them.
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      const QRect g = form_->frameGeometry();
+      return obenRechts ? g.right() == frei.right() : g.topLeft() == ziel;
+    }));
+    if (obenRechts) {
+      EXPECT_EQ(form_->frameGeometry().top(), frei.top());
+    }
+  }
+  form_->ObenRechts = false;
+}
+
+// Cut, copy and paste and their bevel go below the width that "Einfügen|" needs and come back
+// above it; the window keeps room for the screenshot button.
+TEST_F(QubrainFenster, EditButtonsVanishWhenNarrow) {
+  auto* leiste = form_->findChild<QToolBar*>(QStringLiteral("Werkzeugleiste"));
+  ASSERT_NE(leiste, nullptr);
+  auto sichtbar = [&](const char* name) {
+    return form_->findChild<QToolButton*>(QLatin1String(name))->isVisible();
+  };
+  const int schwelle = form_->KnopfLinks("beinfuegen") + 53;
+  EXPECT_EQ(form_->minimumWidth(), form_->KnopfLinks("bscreenshot") + 53);
+  for (const int breite : {schwelle + 200, schwelle - 1, schwelle, form_->minimumWidth()}) {
+    SCOPED_TRACE(breite);
+    form_->resize(breite, form_->height());
+    ASSERT_TRUE(qubtest::waitFor([&] { return form_->width() == breite; }));
+    QApplication::processEvents();
+    const bool da = breite >= schwelle;
+    for (const char* k : {"bausschneiden", "bkopieren", "beinfuegen"})
+      EXPECT_EQ(sichtbar(k), da) << k;
+    EXPECT_TRUE(sichtbar("bscreenshot"));
+    if (breite == schwelle + 200) {
+      // The edges reckoned from the full bar are those it shows.
+      for (const char* k : {"bscreenshot", "beinfuegen"}) {
+        auto* b = form_->findChild<QToolButton*>(QLatin1String(k));
+        EXPECT_EQ(b->mapTo(form_.get(), QPoint(0, 0)).x(), form_->KnopfLinks(k)) << k;
+      }
+    }
+  }
 }

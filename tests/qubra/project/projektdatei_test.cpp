@@ -137,7 +137,8 @@ class Projektdatei : public ::testing::Test {
     NeuesHauptfenster();
     MessgeraeteZuruecksetzen();
     TempverzeichnisLeeren();
-    Gitter = TGitter{};
+    // Unlike the defaults, so that an old file's reset shows.
+    Gitter = TGitter{true, false, 5, 1, 1, 0};
   }
 
   Tgedit* Fenster(const std::string& titel) {
@@ -572,8 +573,9 @@ TEST_F(Projektdatei, EverySettingsGateJustBelowAndAtIt) {
       {"grid", 4.6, 13,
        [&](bool g) {
          EXPECT_EQ(Gitter.Anzeigen, g);
-         EXPECT_EQ(form->GitterAnzeigen, g);
          EXPECT_EQ(Gitter.Weite, g ? 33 : 10);
+         EXPECT_EQ(Gitter.VorElementen, !g);
+         EXPECT_EQ(Gitter.Farbe, g ? 0u : RGBFarbe(192, 192, 192));
        }},
       {"end of the size rule", 4.8, 4,
        [&](bool g) { EXPECT_EQ(LageStartwerte.width, g ? 7 : 578); }},

@@ -22,9 +22,13 @@ int TStatusfeld::Textbreite() const {
 
 void TStatusfeld::Anordnen() { text_->setGeometry(0, 0, Textbreite(), height()); }
 
-void TStatusfeld::Aktualisieren() {
+void TStatusfeld::Lesen() {
   art_ = Projektart ? Projektart() : TProjektart{};
   Anordnen();
+}
+
+void TStatusfeld::Aktualisieren() {
+  Lesen();
   update();
 }
 
@@ -36,6 +40,8 @@ void TStatusfeld::resizeEvent(QResizeEvent* event) {
 void TStatusfeld::paintEvent(QPaintEvent*) {
   // While a project changes its kind is half read.
   if (ProjektwechselLaeuft) return;
+  // The kind as it is now, also after a project change that updated no menus.
+  Lesen();
   const int links = Textbreite();
   QImage bild(width() - links, height(), QImage::Format_RGB32);
   bild.fill(palette().color(backgroundRole()));

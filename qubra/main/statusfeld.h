@@ -30,6 +30,7 @@ class TStatusfeld : public QWidget {
 
  private:
   void Anordnen();
+  void Lesen();
   QLabel* text_;
   TProjektart art_;
 };

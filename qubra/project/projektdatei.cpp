@@ -561,6 +561,8 @@ int ProjektdateiLesen(TProjektfenster& form, const std::string& pfad, bool frage
   if (c == ergebnisOk) c = ProjektdatenLesen(r, d);
   if (c == ergebnisOk) {
     Editiermodus = false;
+    // A reordering begun on the windows of the project before ends unfinished.
+    ReihenfolgeZaehler = -1;
     Anwenden(form, pfad, frage, d);
   }
   Nacharbeiten(form, c == ergebnisOk ? static_cast<int>(d.Fenster.size()) : 0);

@@ -401,14 +401,20 @@ TEST_F(QubrainFenster, StatusCellsShowTheProjectKind) {
       EXPECT_EQ(bild.copy(w + 43, 3, 46, 16), leer);
     }
   }
-  // While a project changes nothing is drawn.
+  // While a project changes nothing is drawn; afterwards the cells show the new kind without a
+  // menu update.
   ProjektwechselLaeuft = true;
-  const QImage bild = feld->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  form_->Sofortstartmodus = 0;
+  form_->MitWirkungsgefuege = false;
+  const QImage waehrend = feld->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ProjektwechselLaeuft = false;
   const int w = feld->Textbreite();
   QImage leer(16, 16, QImage::Format_RGB32);
-  leer.fill(bild.pixel(w, 0));
-  EXPECT_EQ(bild.copy(w + 3, 3, 16, 16), leer);
+  leer.fill(waehrend.pixel(w, 0));
+  EXPECT_EQ(waehrend.copy(w + 3, 3, 16, 16), leer);
+  const QImage danach = feld->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(feld->Textbreite(), feld->width() - 40);
+  EXPECT_EQ(danach.copy(feld->Textbreite() + 3, 3, 16, 16), Zellbild(BildRuntime(), 0, 16));
 }
 
 // Set to stay top right, the window jumps back there after every move; otherwise it stays.

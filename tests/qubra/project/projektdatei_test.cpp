@@ -617,6 +617,14 @@ TEST_F(Projektdatei, EverySettingsGateJustBelowAndAtIt) {
   }
 }
 
+// Opening a project ends a reordering left running on the windows before it.
+TEST_F(Projektdatei, OpeningEndsAnUnfinishedReordering) {
+  files::writeFileAtomic(ziel, AltesProjekt(4.92, 12));
+  ReihenfolgeZaehler = 2;
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  EXPECT_EQ(ReihenfolgeZaehler, -1);
+}
+
 TEST_F(Projektdatei, NewerFileReadsWhatItKnowsAndSkipsTheRest) {
   files::writeFileAtomic(ziel, AltesProjekt(5.0, 1, 2));
   ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);

@@ -1062,6 +1062,8 @@ void TReihenvektor::Ausradieren(DC& dc) {
   MarkenAusradieren(dc);
 }
 
+// Everything drawn at the last step is erased before anything is drawn anew, lines before
+// vectors as `Zeichnen` has them: an old vector erased after a new one was drawn would cut it.
 void TReihenvektor::Bewegen(DC& dc) {
   if (!Sichtbar) return;
   if (VerbindungP1->Art == vaFixiert && VerbindungP2->Art == vaFixiert) return;
@@ -1079,24 +1081,18 @@ void TReihenvektor::Bewegen(DC& dc) {
     RendererstiftSetzen(*this);
   };
   RendererstiftSetzen(*this);
-  if (Vektorkette && ResVektor && radieren && alt > 0) resultierende(true, grund, alt);
-  for (std::size_t k = 0; k < std::max(neu, alt); ++k) {
-    if (k < alt && radieren) {
+  if (radieren) {
+    if (Vektorkette && ResVektor && alt > 0) resultierende(true, grund, alt);
+    for (std::size_t k = 0; k < alt; ++k) {
       if (!Vektorkette && k >= 1) Segmente(dc, k, true, true);
       if (vektoren) Vektorzeichnen(dc, Items[k], true, grund);
     }
-    if (k < neu) {
-      if (!Vektorkette && k >= 1) Segmente(dc, k, false, false);
-      if (vektoren) Vektorzeichnen(dc, Items[k], false, Linienfarbe);
-    }
   }
-  // Erasing the surplus vectors may have touched the ones that stay.
-  if (neu < alt)
-    for (std::size_t k = 0; k < neu; ++k) {
-      if (!Vektorkette && k >= 1) Segmente(dc, k, false, false);
-      if (vektoren) Vektorzeichnen(dc, Items[k], false, Linienfarbe);
-    }
-  if (Vektorkette && ResVektor) resultierende(false, ResFarbe, neu);
+  if (!Vektorkette)
+    for (std::size_t k = 1; k < neu; ++k) Segmente(dc, k, false, false);
+  if (vektoren)
+    for (std::size_t k = 0; k < neu; ++k) Vektorzeichnen(dc, Items[k], false, Linienfarbe);
+  if (Vektorkette && ResVektor && neu > 0) resultierende(false, ResFarbe, neu);
 }
 
 // ---- Tip picture ----

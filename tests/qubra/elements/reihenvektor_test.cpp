@@ -378,6 +378,8 @@ TEST_F(Reihenvektor, NIndexSuchen) {
 // Direct painting: a count falling from 5 to 3 erases vectors 4 and 5 and leaves 1 to 3 as a
 // fresh drawing shows them (with the foot and tip lines, where a line and a vector cross, the
 // step may leave either colour on top).
+// Direct painting: a count falling from 5 to 3 erases vectors 4 and 5 and leaves 1 to 3 as a
+// fresh drawing shows them, with and without the foot and tip lines.
 TEST_F(Reihenvektor, FallVonFuenfAufDreiLaesstNurDreiStehen) {
   Tabelle();
   for (const bool linien : {false, true}) {
@@ -401,15 +403,44 @@ TEST_F(Reihenvektor, FallVonFuenfAufDreiLaesstNurDreiStehen) {
     r->Zeichnen(sdc);
     EXPECT_EQ(r->Anzahl, 3);
     EXPECT_EQ(r->ElementAnzahl(), 5u);
-    if (!linien) {
-      EXPECT_EQ(bild, soll);
-      continue;
+    EXPECT_EQ(bild, soll);
+  }
+}
+
+// Direct painting over steps in which vectors turn across each other and the count changes:
+// after every step the picture equals a fresh drawing, in both layouts.
+TEST_F(Reihenvektor, BewegenGleichtJederzeitEinerFrischenZeichnung) {
+  Tabelle();
+  for (const bool kette : {false, true}) {
+    SCOPED_TRACE(kette);
+    bild.fill(Qt::white);
+    auto r = Neu({100, 100}, {100, 80});
+    r->Vektorkette = kette;
+    r->ResVektor = r->FussZuFuss = r->SpitzeZuSpitze = 1;
+    r->ResFarbe = FarbeGruen;
+    r->FFFarbe = FarbeBlau;
+    r->AnzahlText = "n";
+    Komponenten(*r, "vx[N]", "vy[N]", 6);
+    r->StartzustandMerken();
+    r->VariablenBinden();
+    const int anzahlen[] = {3, 5, 5, 4, 2, 6};
+    for (int schritt = 0; schritt < 6; ++schritt) {
+      SCOPED_TRACE(schritt);
+      Setzen(5, 0, anzahlen[schritt]);
+      for (int k = 0; k < 10; ++k) {
+        Setzen(1, k, 3 * std::cos(0.9 * schritt + 1.3 * k));
+        Setzen(2, k, 3 * std::sin(1.1 * schritt - 0.7 * k));
+      }
+      Schritt(*r);
+      if (schritt == 0)
+        r->Zeichnen(dc);
+      else
+        r->Bewegen(dc);
+      QImage soll = LeeresBild(300, 200);
+      gdi::DeviceContext sdc(soll);
+      r->Zeichnen(sdc);
+      ASSERT_EQ(bild, soll);
     }
-    int abweichend = 0;
-    for (int y = 0; y < soll.height(); ++y)
-      for (int x = 0; x < soll.width(); ++x)
-        abweichend += (Pixel(bild, x, y) == FarbeWeiss) != (Pixel(soll, x, y) == FarbeWeiss);
-    EXPECT_EQ(abweichend, 0);
   }
 }
 

@@ -329,8 +329,17 @@ void TReihenvektor::ElementEntfernt(std::int32_t a) {
 
 void TReihenvektor::BezugsversatzMerken(const TObjektliste& liste) {
   TAnimationselement::BezugsversatzMerken(liste);
-  const reihe::P3AlsP2 tausch(*this);
-  TAnimationselement::BezugsversatzMerken(liste);
+  // P3 directly: a reference to this element's own P2 must see P2 where it is.
+  TPunktverbindung& v = *VerbindungP3;
+  TAnimationselement* e = v.BezugIstReferenz() ? ElementAnPosition(liste, v.BezugIndex) : nullptr;
+  const TPunkt* ziel = e ? e->PunktAdresse(v.BezugPunkt) : nullptr;
+  if (!ziel) {
+    v.BezugLoesen();
+    return;
+  }
+  v.VersatzX = Auf16Bit(std::int64_t{P3.x} - ziel->x);
+  v.VersatzY = Auf16Bit(std::int64_t{P3.y} - ziel->y);
+  v.BezugSetzen(e->Anker, ziel);
 }
 
 void TReihenvektor::KonstanteUebernehmen() {
@@ -369,7 +378,25 @@ void TReihenvektor::AbsNullpunktSetzen(TPunkt a, TPunkt b) {
   QUB_AUF_GEWAEHLTER(AbsNullpunktSetzen(a, b))
 }
 void TReihenvektor::RelNullpunktSetzen(std::int32_t index, std::uint8_t code) {
-  QUB_AUF_GEWAEHLTER(RelNullpunktSetzen(index, code))
+  if (P1Gewaehlt || P2Gewaehlt || !P3Gewaehlt) {
+    TAnimationselement::RelNullpunktSetzen(index, code);
+    return;
+  }
+  // P3 directly: a zero point on this element's own P2 must see P2 where it is.
+  TPunktverbindung& v = *VerbindungP3;
+  v.AutoNullpunkt = 0;
+  v.BezugIndex = static_cast<std::int16_t>(std::clamp<std::int32_t>(index, -32768, 32767));
+  v.BezugPunkt = code;
+  if (!Fenster) return;
+  if (TAnimationselement* e = ElementAnPosition(Fenster->Elemente(), index)) {
+    const std::uint8_t punkt =
+        e->Typ == etGraphenfenster ? std::clamp<std::uint8_t>(code, 1, 20) : code;
+    if (const TPunkt* p = e->PunktAdresse(punkt)) {
+      v.NullpunktX = Auf16Bit(p->x);
+      v.NullpunktY = Auf16Bit(p->y);
+    }
+  }
+  BezugsversatzMerken(Fenster->Elemente());
 }
 
 #undef QUB_AUF_GEWAEHLTER
@@ -1064,6 +1091,7 @@ void TReihenvektor::Ausradieren(DC& dc) {
 
 // Everything drawn at the last step is erased before anything is drawn anew, lines before
 // vectors as `Zeichnen` has them: an old vector erased after a new one was drawn would cut it.
+// The lines go in both layouts, since a chain whose feet have not been joined yet shows them.
 void TReihenvektor::Bewegen(DC& dc) {
   if (!Sichtbar) return;
   if (VerbindungP1->Art == vaFixiert && VerbindungP2->Art == vaFixiert) return;
@@ -1084,12 +1112,11 @@ void TReihenvektor::Bewegen(DC& dc) {
   if (radieren) {
     if (Vektorkette && ResVektor && alt > 0) resultierende(true, grund, alt);
     for (std::size_t k = 0; k < alt; ++k) {
-      if (!Vektorkette && k >= 1) Segmente(dc, k, true, true);
+      if (k >= 1) Segmente(dc, k, true, true);
       if (vektoren) Vektorzeichnen(dc, Items[k], true, grund);
     }
   }
-  if (!Vektorkette)
-    for (std::size_t k = 1; k < neu; ++k) Segmente(dc, k, false, false);
+  for (std::size_t k = 1; k < neu; ++k) Segmente(dc, k, false, false);
   if (vektoren)
     for (std::size_t k = 0; k < neu; ++k) Vektorzeichnen(dc, Items[k], false, Linienfarbe);
   if (Vektorkette && ResVektor && neu > 0) resultierende(false, ResFarbe, neu);

@@ -556,6 +556,24 @@ TEST_F(Reihenvektor, GewaehlterP3BearbeitetVerbindungP3) {
   EXPECT_EQ(r->P2Gewaehlt, 0);
 }
 
+// A zero point of P3 on the row vector's own P2 (the point labelled "P3") takes P2 as it is.
+TEST_F(Reihenvektor, P3NullpunktAufDemEigenenP2) {
+  auto* r = Neu({50, 100}, {60, 70}).release();
+  fenster.liste.Hinzufuegen(r);
+  TPunktverbindung& v = *r->VerbindungP3;
+  v.Art = vaAbsolut;
+  r->P3Gewaehlt = 1;
+  r->RelNullpunktSetzen(0, 1);
+  EXPECT_EQ(v.AutoNullpunkt, 0);
+  EXPECT_EQ(v.BezugIndex, 0);
+  EXPECT_EQ(v.BezugPunkt, 1);
+  EXPECT_EQ((TPunkt{v.NullpunktX, v.NullpunktY}), (TPunkt{60, 70}));
+  EXPECT_EQ(v.Bezugspunkt(), &r->P2);
+  EXPECT_EQ(v.VersatzX, 140 - 60);
+  EXPECT_EQ(v.VersatzY, 100 - 70);
+  EXPECT_EQ(r->VerbindungP2->AutoNullpunkt, 1);
+}
+
 TEST_F(Reihenvektor, EntfernteElementeLoesenAuchP3) {
   auto r = Neu();
   TPunktverbindung& v = *r->VerbindungP3;

@@ -135,6 +135,7 @@ class Tgedit : public platform::gdi::WindowSurface,
   std::int32_t Masterelement() const override { return ablauf_.Masterelement; }
   std::uint8_t Masterpunkt() const override { return ablauf_.Masterpunkt; }
   platform::gdi::DeviceContext* Arbeitscanvas() override { return &ablauf_.ArbeitsDC(); }
+  TPunkt Druckpunkt() const override { return maus_.Druckpunkt; }
   void RechteckInvalidieren(const platform::gdi::Rect& r) override { invalidateRect(r, true); }
   std::int32_t GraphbezugX() const override { return ablauf_.BezugsGraphX; }
   std::int32_t GraphbezugY() const override { return ablauf_.BezugsGraphY; }

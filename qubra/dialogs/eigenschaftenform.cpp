@@ -23,6 +23,7 @@
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
+#include "qubra/dialogs/verbindungsueberlagerung.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/elementnamen.h"
@@ -177,6 +178,7 @@ Teigenschaftenform::~Teigenschaftenform() {
 int Teigenschaftenform::ShowModal() { return exec(); }
 
 void Teigenschaftenform::UeberlagerungZeichnen(platform::gdi::DeviceContext& dc) {
+  VerbindungsueberlagerungZeichnen(*this, dc);
   for (const auto& t : teile_)
     if (t) t->UeberlagerungZeichnen(dc);
 }
@@ -578,6 +580,7 @@ Teigenschaftenform& EigenschaftenformAnlegen(THauptfenster& form,
                                              const TEigenschaftenteile& teile) {
   auto* d = new Teigenschaftenform(&form, teile);
   eigenschaftenform = d;
+  UeberlagerungAnbinden();
   return *d;
 }
 

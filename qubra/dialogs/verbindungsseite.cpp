@@ -24,6 +24,7 @@
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/frame/dialogknoepfe.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/geditablauf.h"
 

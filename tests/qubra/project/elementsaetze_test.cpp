@@ -15,6 +15,7 @@
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/schieber.h"
 #include "qubra/files/qubsave.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/elements/fensterattrappe.h"
@@ -251,7 +252,7 @@ TEST_F(Elementsaetze, EveryKindKeepsEveryStoredField) {
          b.Balkenfarbname = "rot";
          b.Achsenfarbe = 22;
          b.Achsenfarbname = "blau";
-         b.Achse = std::string(Balkenachsengroesse, 'a');
+         b.Achse.BytesLesen(std::string(Balkenachsengroesse, 'a'));
          b.Position1 = 5;
          b.Position2 = -6;
          b.Beschriftung = 0;

@@ -48,7 +48,8 @@ void RelativeVariableZeigen(QComboBox* c, const std::string& variable) {
     c->setEditText(QString::fromStdString(TextVorGleich(variable)));
   } else {
     c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-    c->setEditText(QString::fromUtf8(NullEintrag.data(), static_cast<qsizetype>(NullEintrag.size())));
+    c->setEditText(
+        QString::fromUtf8(NullEintrag.data(), static_cast<qsizetype>(NullEintrag.size())));
   }
 }
 

@@ -73,9 +73,10 @@ class TUeberlagerung {
     const TPunkt* p = r ? r->PunktAdresse(v.BezugPunkt) : nullptr;
     if (!p) return;
     const bool rv = r->Typ == etReihenvektor;
-    const char* text = v.BezugPunkt == 0 ? "(P1)" : v.BezugPunkt == 1 && !rv ? "(P2)"
-                       : v.BezugPunkt == 1                                   ? "(P3)"
-                                                                             : "(P2)";
+    const char* text = v.BezugPunkt == 0          ? "(P1)"
+                       : v.BezugPunkt == 1 && !rv ? "(P2)"
+                       : v.BezugPunkt == 1        ? "(P3)"
+                                                  : "(P2)";
     Marke(vaNachlaeufer, text, *p, true);
   }
 

@@ -13,6 +13,7 @@
 #include "qubra/dialogs/eigenschaftenform.h"
 #include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/elements/elementarten.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
@@ -56,7 +57,10 @@ class Verbindungsfixture : public Editierfixture {
 
   qubra::TAnimationselement* Element(std::uint8_t typ, qubra::TPunkt p1, qubra::TPunkt p2,
                                      const std::string& name) {
-    auto e = qubra::ElementErzeugen(typ, p1, p2, qubra::FarbeSchwarz, qubra::FarbeWeiss, false, f);
+    auto e = qubra::AnzeigeinstrumentErzeugen(typ, p1, p2, qubra::FarbeSchwarz, qubra::FarbeWeiss,
+                                              false, f);
+    if (!e)
+      e = qubra::ElementErzeugen(typ, p1, p2, qubra::FarbeSchwarz, qubra::FarbeWeiss, false, f);
     e->Name = name;
     qubra::TAnimationselement* roh = e.release();
     f->Elemente().Hinzufuegen(roh);

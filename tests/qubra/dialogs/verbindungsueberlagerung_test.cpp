@@ -139,11 +139,6 @@ TEST_F(Verbindungsueberlagerung, Randfaelle) {
          Waehlen(r.cAbsolutX, QStringLiteral("v"));
          Waehlen(r.cAbsolutXIn, QStringLiteral("B"));
          Neuzeichnen();
-         for (int y = 125; y < 170; y += 3) {
-           std::string z;
-           for (int x = 190; x < 215; ++x) z += std::to_string(f->pixel(x, y) % 10);
-           std::printf("%d %s %d %s\n", y, z.c_str(), (int)r.rAbsolutXIn->isChecked(), r.cAbsolutXIn->currentText().toStdString().c_str());
-         }
          EXPECT_EQ(Rahmen(), Blau);
          EXPECT_EQ(f->Ablauf().BezugsGraphX, -1);
          EXPECT_EQ(f->Ablauf().BezugsGraphY, B);

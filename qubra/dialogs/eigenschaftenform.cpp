@@ -24,6 +24,7 @@
 #include "qubra/dialogs/startdialog.h"
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
+#include "qubra/dialogs/verbindungsueberlagerung.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/elementnamen.h"
@@ -178,6 +179,7 @@ Teigenschaftenform::~Teigenschaftenform() {
 int Teigenschaftenform::ShowModal() { return exec(); }
 
 void Teigenschaftenform::UeberlagerungZeichnen(platform::gdi::DeviceContext& dc) {
+  VerbindungsueberlagerungZeichnen(*this, dc);
   for (const auto& t : teile_)
     if (t) t->UeberlagerungZeichnen(dc);
 }
@@ -579,6 +581,7 @@ Teigenschaftenform& EigenschaftenformAnlegen(THauptfenster& form,
                                              const TEigenschaftenteile& teile) {
   auto* d = new Teigenschaftenform(&form, teile);
   eigenschaftenform = d;
+  UeberlagerungAnbinden();
   return *d;
 }
 

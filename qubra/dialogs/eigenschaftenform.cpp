@@ -21,6 +21,7 @@
 #include "qubra/dialogs/autofunktionenform.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/dialogs/skalaseite.h"
 #include "qubra/dialogs/startdialog.h"
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
@@ -588,6 +589,7 @@ Teigenschaftenform& EigenschaftenformAnlegen(THauptfenster& form,
 void DialogeAnbinden(THauptfenster& form) {
   TEigenschaftenteile teile;
   VerbindungsseitenEintragen(teile);
+  SkalaseiteEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
   StartdialogAnbinden(form);

@@ -59,9 +59,8 @@ QLabel* Beschriftung(const QString& text, QWidget* fuer, const char* name) {
 
 // The stored picture file name holds 250 characters.
 constexpr int kBilddateiLaenge = 250;
-// Origins past this many pixels lie far outside any window; the cap keeps the drawing's
-// arithmetic clear of overflow.
-constexpr int kUrsprungStellen = 7;
+// Room for every 32-bit offset with its sign.
+constexpr int kUrsprungStellen = 11;
 
 }  // namespace
 

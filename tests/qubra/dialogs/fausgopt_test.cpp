@@ -217,6 +217,18 @@ TEST_F(Fausgopt, Grenzfaelle) {
          EXPECT_EQ(f->Rahmen()->size(), QSize(400, 300));
          EXPECT_TRUE(dlg.ebreite->isEnabled());
        }},
+      {"Ursprung weit ausserhalb",
+       [&](Td_ausgabefenster& dlg, Tgedit*) {
+         Zuweisen(dlg, bmp);
+         dlg.exursprung->setText(QStringLiteral("-2147483648"));
+         dlg.eyursprung->setText(QStringLiteral("99999999999"));
+       },
+       [](Td_ausgabefenster&, Tgedit* f) {
+         EXPECT_EQ(f->Ablauf().HintergrundbildX, -2147483647 - 1);
+         EXPECT_EQ(f->Ablauf().HintergrundbildY, 2147483647);
+         for (const QPoint p : {QPoint(0, 0), QPoint(3, 3), QPoint(100, 100)})
+           EXPECT_EQ(Pixel(f, p.x(), p.y()), 0xFFFFFFU);
+       }},
       {"Bilddialog abgebrochen",
        [&](Td_ausgabefenster& dlg, Tgedit*) {
          Zuweisen(dlg, bmp);
@@ -281,6 +293,10 @@ TEST_F(Fausgopt, ZuweisenUndLoeschen) {
         EXPECT_EQ(Pixel(f, 36, 44), 0x0000FFU);
         EXPECT_EQ(Pixel(f, 37, 44), 0xFFFFFFU);
         EXPECT_EQ(Pixel(f, 29, 40), 0xFFFFFFU);
+        QTest::mouseClick(dlg.bexportieren, Qt::LeftButton);
+        ASSERT_EQ(ui::FileDialogScript::saveCalls().size(), 1U);
+        EXPECT_EQ(ui::FileDialogScript::saveCalls()[0].caption,
+                  QStringLiteral("Hintergrundbild exportieren"));
       },
       true));
   EXPECT_EQ(f->Ablauf().HintergrundbildX, 30);
@@ -452,8 +468,17 @@ TEST_F(Fausgopt, Ursprungswert) {
   const struct {
     const char* text;
     std::int32_t wert;
-  } faelle[] = {{"0", 0}, {"12", 12}, {"-7", -7}, {"+5", 5}, {"", 0},
-                {"-", 0}, {"3.9", 3}, {" 8 ", 8}, {"x1", 0}, {"9999999", 9999999}};
+  } faelle[] = {{"0", 0},
+                {"12", 12},
+                {"-7", -7},
+                {"+5", 5},
+                {"", 0},
+                {"-", 0},
+                {"3.9", 3},
+                {" 8 ", 8},
+                {"x1", 0},
+                {"9999999", 9999999},
+                {"-99999999999", -2147483647 - 1}};
   for (const auto& fall : faelle)
     EXPECT_EQ(Ursprungswert(QString::fromLatin1(fall.text)), fall.wert) << fall.text;
 }

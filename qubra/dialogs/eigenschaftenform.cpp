@@ -20,6 +20,7 @@
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/autofunktionenform.h"
 #include "qubra/dialogs/farbdialog.h"
+#include "qubra/dialogs/fausgopt.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/skalaseite.h"
 #include "qubra/dialogs/startdialog.h"
@@ -594,6 +595,7 @@ void DialogeAnbinden(THauptfenster& form) {
   FarbdialogAnlegen(form);
   StartdialogAnbinden(form);
   AutofunktionenAnbinden(form);
+  AusgabefensterdialogAnbinden(form);
 }
 
 }  // namespace qubra

@@ -78,6 +78,8 @@ class Tgedit : public platform::gdi::WindowSurface,
   // Loads the picture from bild<n>.tmp; false (and no picture) when it cannot be unpacked.
   bool HintergrundbildLaden();
   void HintergrundbildFreigeben();
+  // The MDI frame around the window (the window itself without one): what the options size.
+  QWidget* Rahmen();
 
   // ---- Activation (geditaktivierung.cpp) ----
   void FormActivate();
@@ -231,9 +233,6 @@ class Tgedit : public platform::gdi::WindowSurface,
   bool PlatzFuerNeuesElement();
   // Drops what the main window's clipboard keeps of this window.
   void AblageLoesen();
-  // The MDI frame around the window (the window itself without one).
-  QWidget* Rahmen();
-
   THauptfenster& haupt_;
   TGeditAblauf ablauf_;
   TGeditMaus maus_;

@@ -6,7 +6,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/dialogs/fausgopt.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/programmblock.h"
@@ -155,7 +158,20 @@ TEST_F(Qubraform, FreshStartShowsOneEmptyOutputWindow) {
     EXPECT_TRUE(form.Menueleiste->Modell().InLeiste("mAnimation_Ausgaben"));
     EXPECT_EQ(form.AktivesAusgabefenster, 0);
 
+    // The new window's options dialog opens; OK keeps the window as it is.
+    bool optionen = false;
+    QTimer warten;
+    warten.setInterval(0);
+    QObject::connect(&warten, &QTimer::timeout, &warten, [&] {
+      Td_ausgabefenster* d = Ausgabefensterdialog();
+      if (!d || !d->isVisible()) return;
+      warten.stop();
+      optionen = d->Fenster() == form.AusgabefensterListe.Element(1);
+      d->bok->click();
+    });
+    warten.start();
     form.Menueleiste->Aktion("mNeuesAusgabefenster2")->trigger();
+    EXPECT_TRUE(optionen);
     ASSERT_EQ(form.AusgabefensterListe.Anzahl(), 2);
     auto* zweites = dynamic_cast<Tgedit*>(form.AusgabefensterListe.Element(1));
     ASSERT_NE(zweites, nullptr);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <initializer_list>
@@ -19,6 +20,7 @@
 #include "qubra/base/lvutils.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/verbindungslisten.h"
+#include "qubra/dialogs/verbindungsueberlagerung.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/punktverbindung.h"
@@ -296,6 +298,12 @@ void TSkalaseite::AuswahlAnwenden(std::uint8_t auswahlmodus) {
   if (index < 0 || index >= l.Anzahl()) return;
   s->Bezugsname = ElementAn(l, index)->Name;
   BezugWaehlen(s->Bezugsname, dialog_.Auswahlpunkt);
+}
+
+void TSkalaseite::UeberlagerungZeichnen(platform::gdi::DeviceContext& dc) {
+  if (dialog_.pceigenschaften->currentWidget() == dialog_.Seite(sSkala) &&
+      bSkalaElementnamenZeigen->isChecked())
+    ElementnamenZeichnen(dialog_, dc);
 }
 
 // ---- Binding ----

@@ -28,6 +28,8 @@ class TSkalaseite : public TEigenschaftenteil {
   void Einrichten() override;
   // "&Wählen" was picked: the picked element and point become the reference.
   void AuswahlAnwenden(std::uint8_t auswahlmodus) override;
+  // While the page shows and its names toggle is down, the names of all elements.
+  void UeberlagerungZeichnen(platform::gdi::DeviceContext& dc) override;
 
   // ---- Handlers ----
   void cSkalaReferenzNameChange();

@@ -38,6 +38,10 @@ class TFuerDenAufruf {
   T vorher_;
 };
 
+void NamenZeichnen(TGeditAblauf& a, DC& dc) {
+  for (int i = 0; i < a.Elemente.Anzahl(); ++i) ElementAn(a.Elemente, i)->NamenZeichnen(dc);
+}
+
 class TUeberlagerung {
  public:
   TUeberlagerung(Teigenschaftenform& d, TAnimationselement& e, TGeditAblauf& a, DC& dc)
@@ -58,9 +62,7 @@ class TUeberlagerung {
     PunktmarkeZeichnen(dc_, e_.Fenster, art, true, text, p, hervorgehoben);
   }
 
-  void AlleNamen() {
-    for (int i = 0; i < a_.Elemente.Anzahl(); ++i) ElementAn(a_.Elemente, i)->NamenZeichnen(dc_);
-  }
+  void AlleNamen() { NamenZeichnen(a_, dc_); }
 
   TAnimationselement* Bezug(const TPunktverbindung& v) const {
     return ElementAnPosition(a_.Elemente, v.BezugIndex);
@@ -184,6 +186,10 @@ void VerbindungsueberlagerungZeichnen(Teigenschaftenform& dialog, DC& dc) {
   TGeditAblauf* a = AblaufDes(dialog);
   if (!e || !a || !dialog.VerbindungSeite2 || !dialog.Seite2Gewaehlt) return;
   TUeberlagerung(dialog, *e, *a, dc).Zeichnen();
+}
+
+void ElementnamenZeichnen(Teigenschaftenform& dialog, DC& dc) {
+  if (TGeditAblauf* a = AblaufDes(dialog)) NamenZeichnen(*a, dc);
 }
 
 void UeberlagerungAnbinden() {

@@ -16,6 +16,9 @@ class Teigenschaftenform;
 // window's graph references and the element's picked flags are as before afterwards.
 void VerbindungsueberlagerungZeichnen(Teigenschaftenform& dialog, platform::gdi::DeviceContext& dc);
 
+// The names of all elements in the edited element's window (the scale page's names toggle).
+void ElementnamenZeichnen(Teigenschaftenform& dialog, platform::gdi::DeviceContext& dc);
+
 // Output windows paint the dialog's overlay while it shows, the edited element's window only.
 void UeberlagerungAnbinden();
 

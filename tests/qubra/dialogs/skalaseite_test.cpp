@@ -302,6 +302,28 @@ TEST_F(Skalaseite, SchreibtJedesFeld) {
   });
 }
 
+// The names toggle shows every element's name over the window while the page shows.
+TEST_F(Skalaseite, ElementnamenAufWunsch) {
+  const auto nameVonR = [&] {
+    f->Ablauf().NeuZeichnen();
+    f->updateWindow();
+    for (int y = 4; y < 20; ++y)
+      for (int x = 300; x < 361; ++x)
+        if (f->pixel(x, y) == RGBFarbe(0, 255, 0)) return true;
+    return false;
+  };
+  Oeffnen([&](Teigenschaftenform& dlg, TSkalaseite& s) {
+    EXPECT_FALSE(nameVonR());
+    s.bSkalaElementnamenZeigen->click();
+    EXPECT_TRUE(nameVonR());
+    dlg.pceigenschaften->setCurrentWidget(dlg.Seite(sDarstellung));
+    EXPECT_FALSE(nameVonR());
+    dlg.pceigenschaften->setCurrentWidget(dlg.Seite(sSkala));
+    s.bSkalaElementnamenZeigen->click();
+    EXPECT_FALSE(nameVonR());
+  });
+}
+
 TEST_F(Skalaseite, UnterteilungsAbstand) {
   struct Fall {
     const char* text;

@@ -6,9 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,7 +18,6 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/dialogs/fausgopt.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/programmblock.h"
@@ -28,6 +25,7 @@
 #include "qubra/main/statusfeld.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/main/neuesausgabefenster.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
 
@@ -159,19 +157,9 @@ TEST_F(Qubraform, FreshStartShowsOneEmptyOutputWindow) {
     EXPECT_EQ(form.AktivesAusgabefenster, 0);
 
     // The new window's options dialog opens; OK keeps the window as it is.
-    bool optionen = false;
-    QTimer warten;
-    warten.setInterval(0);
-    QObject::connect(&warten, &QTimer::timeout, &warten, [&] {
-      Td_ausgabefenster* d = Ausgabefensterdialog();
-      if (!d || !d->isVisible()) return;
-      warten.stop();
-      optionen = d->Fenster() == form.AusgabefensterListe.Element(1);
-      d->bok->click();
-    });
-    warten.start();
-    form.Menueleiste->Aktion("mNeuesAusgabefenster2")->trigger();
-    EXPECT_TRUE(optionen);
+    Tgedit* optionen = qubtest::NeuesAusgabefensterMitOk(form);
+    EXPECT_NE(optionen, nullptr);
+    EXPECT_EQ(optionen, form.AusgabefensterListe.Element(1));
     ASSERT_EQ(form.AusgabefensterListe.Anzahl(), 2);
     auto* zweites = dynamic_cast<Tgedit*>(form.AusgabefensterListe.Element(1));
     ASSERT_NE(zweites, nullptr);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -51,11 +50,11 @@ void kopieren(const std::string& von, const std::string& nach) {
 // goes to a temporary name beside its target, and the three are renamed only once all of them
 // were written. Gives the reason of a failure, empty on success.
 std::string copyRunIntoSlot(const std::string (&quellen)[3], const std::string (&ziele)[3]) {
-  std::string ziel[3];
+  std::string quelle[3], ziel[3];
   for (int i = 0; i < 3; ++i) {
-    const auto quelle = files::resolveExisting(quellen[i]);
+    quelle[i] = files::resolveExisting(quellen[i]).value_or(std::string());
     std::error_code ec;
-    if (!quelle || !std::filesystem::is_regular_file(*quelle, ec))
+    if (quelle[i].empty() || !std::filesystem::is_regular_file(quelle[i], ec))
       return "\"" + files::nameOf(quellen[i]) + "\" fehlt";
     ziel[i] = files::resolveExisting(ziele[i]).value_or(ziele[i]);
     // A folder in a target's place would fail only at the rename, after others were replaced.
@@ -65,16 +64,10 @@ std::string copyRunIntoSlot(const std::string (&quellen)[3], const std::string (
   std::unique_ptr<files::AtomicFile> kopien[3];
   for (int i = 0; i < 3; ++i) {
     kopien[i] = std::make_unique<files::AtomicFile>(ziel[i]);
-    std::ifstream ein(*files::resolveExisting(quellen[i]), std::ios::binary);
-    char puffer[65536];
-    while (ein && kopien[i]->ok()) {
-      ein.read(puffer, sizeof puffer);
-      if (ein.gcount() > 0) kopien[i]->write(std::string_view(puffer, ein.gcount()));
-    }
-    if (!ein.eof() || !kopien[i]->ok()) {
-      const std::string grund = kopien[i]->error();
-      return "\"" + files::nameOf(ziel[i]) + "\": " + (grund.empty() ? "Lesefehler" : grund);
-    }
+    const auto inhalt = files::readFile(quelle[i]);
+    if (!inhalt) return "\"" + files::nameOf(ziel[i]) + "\": Lesefehler";
+    if (!kopien[i]->write(*inhalt))
+      return "\"" + files::nameOf(ziel[i]) + "\": " + kopien[i]->error();
   }
   for (int i = 0; i < 3; ++i) {
     if (kopien[i]->commit()) continue;

@@ -21,6 +21,7 @@
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/kernvorlage.h"
 #include "qubra/devices/messgeraete.h"
+#include "qubra/files/dateihilfen.h"
 #include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
@@ -37,14 +38,6 @@ namespace {
 const char* const kModusknopf[3] = {"boriginal", "bmodell", "breproduktion"};
 const char* const kStartpunkt[3] = {"mstart_original", "mstart_modell", "mstart_reproduktion"};
 const char* const kModusname[3] = {"Original", "Modell", "Reproduktion"};
-
-void kopieren(const std::string& von, const std::string& nach) {
-  const auto quelle = files::resolveExisting(von);
-  if (!quelle) return;
-  std::error_code ec;
-  std::filesystem::copy_file(*quelle, files::resolveExisting(nach).value_or(nach),
-                             std::filesystem::copy_options::overwrite_existing, ec);
-}
 
 // Copies the previous run's three files into a storage slot, whole or not at all: each copy
 // goes to a temporary name beside its target, and the three are renamed only once all of them
@@ -663,7 +656,7 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
   msg::postMessage(kern, wm_KernStarten, 0, 0);
 
   fenster_.Freigeben(true);
-  kopieren(PfadTempDwk, PfadTempDw2);
+  DateiKopieren(PfadTempDwk, PfadTempDw2);
   // Windows still in edit mode are prepared, their direct painting held back meanwhile.
   if (Editiermodus) {
     ElementzeichnenAussetzen = true;

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "platform/files/paths.h"
-#include "platform/messages/qtpump.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/ausgabewerte.h"
@@ -20,6 +19,7 @@
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/support/testenv.h"
@@ -27,7 +27,6 @@
 namespace qubra {
 namespace {
 
-namespace msg = platform::messages;
 namespace ui = platform::ui;
 using coreprogram::Zeilen;
 using qubtest::lesen;
@@ -166,19 +165,14 @@ TEST_F(Messlauf, DeviceErrorsRefuseTheStartOrEndTheRun) {
 
 // The serial mouse through a program that plays the core program over qubmess.dll: the pairs
 // it got in mode Original come back in the same order in mode Modell.
-class Mauslauf : public ::testing::Test {
+class Mauslauf : public qubtest::Hauptfensterfixture {
  protected:
   void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::ordnerEinrichten();
-    msg::attachToQtEventLoop();
-    form_ = std::make_unique<Tqubraform>();
+    Hauptfensterfixture::SetUp();
     qubtest::writeFile(PfadTempPkp, "Maus_Seriell(3)\r\n");
   }
   void TearDown() override {
-    form_.reset();
-    msg::detachFromQtEventLoop();
+    Hauptfensterfixture::TearDown();
     unsetenv("QUBRA_COM3");
   }
 
@@ -246,7 +240,6 @@ class Mauslauf : public ::testing::Test {
     EXPECT_TRUE(ui::Script::boxes().empty());
   }
 
-  std::unique_ptr<Tqubraform> form_;
   int laeufe_ = 0;
 };
 

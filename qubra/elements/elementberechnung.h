@@ -26,6 +26,10 @@ void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v);
 // P1 alone from an absolut or relativ connection, an element it takes its zero point from
 // computed first: for kinds whose P2 is computed with the followers.
 void P1AbsolutRelativBerechnen(TAnimationselement& e);
+// Ties the connection's zero point to point `code` of the element at `index` in e's window (where
+// that element lacks the point, the zero point stays) and notes e's reference offsets.
+void NullpunktAnElementSetzen(TAnimationselement& e, TPunktverbindung& v, std::int32_t index,
+                              std::uint8_t code);
 
 // Keeps an element's cycle guard set for the time of one computation; `frei()` is false when the
 // element is already being computed, and then the computation is skipped.

@@ -17,6 +17,7 @@
 #include "qubra/elements/grundformen.h"
 #include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
+#include "tests/qubra/elements/wertzelle.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -29,11 +30,7 @@ using namespace bildpruefung;
 
 QImage Weiss(int w = 300, int h = 160) { return LeeresBild(w, h); }
 
-struct Wertzelle {
-  explicit Wertzelle(double v) { Setzen(v); }
-  void Setzen(double v) { Real48::fromDouble(v).write(bytes); }
-  std::uint8_t bytes[6] = {};
-};
+using qubtest::Wertzelle;
 
 // Whether `bild` shows the text exactly as TextZeichnen writes it alone, compared inside the
 // text's own box.

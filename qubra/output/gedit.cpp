@@ -33,6 +33,7 @@
 #include "qubra/output/geditaktivierung.h"
 #include "qubra/output/geditbefehle.h"
 #include "qubra/output/geditneu.h"
+#include "qubra/output/geditvideos.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/schieberleiste.h"
 
@@ -506,6 +507,7 @@ void AusgabefensterAnbinden(THauptfenster& form) {
   };
   GeditMausErweiterungen.Ausdehnung = Ziehausdehnung;
   GraphenfensterAnbinden();
+  GeditVideosAnbinden();
   SchieberleistenAnbinden();
   AusgabefensterBereinigen = AusgabefensterVariablenBereinigen;
   ErzeugungsbefehleAnbinden(form);

@@ -30,7 +30,7 @@ struct TErzeugungsbefehl {
 
 // Only kinds that the window can create are here; the items of the other kinds follow the menu
 // state and join this table with their kinds.
-constexpr std::array<TErzeugungsbefehl, 13> Erzeugungsbefehle{{
+constexpr std::array<TErzeugungsbefehl, 16> Erzeugungsbefehle{{
     {"mLinie", TBefehlsart::Werkzeug, etLinie, TZielfenster::Aktiv},
     {"mRechteck", TBefehlsart::Werkzeug, etRechteck, TZielfenster::Aktiv},
     {"mDreieck", TBefehlsart::Werkzeug, etDreieck, TZielfenster::Aktuell},
@@ -39,6 +39,9 @@ constexpr std::array<TErzeugungsbefehl, 13> Erzeugungsbefehle{{
     {"mBreitpfeil", TBefehlsart::Werkzeug, etBreitpfeilNeu, TZielfenster::Aktuell},
     {"mFeder", TBefehlsart::Werkzeug, etFeder, TZielfenster::Aktuell},
     {"mRechteckkette", TBefehlsart::Werkzeug, etRechteckkette, TZielfenster::Aktuell},
+    {"mBitmap", TBefehlsart::Werkzeug, etBitmap, TZielfenster::Aktuell},
+    {"mBenutzerdefiniertesBitmap", TBefehlsart::Werkzeug, etBenutzerBitmap, TZielfenster::Aktuell},
+    {"mVideo", TBefehlsart::Werkzeug, etVideo, TZielfenster::Aktuell},
     {"mSchieber", TBefehlsart::Schieber, utSchieber, TZielfenster::Aktiv},
     {"mSchalter", TBefehlsart::Schieber, utSchalter, TZielfenster::Aktiv},
     {"mTaster", TBefehlsart::Schieber, utTaster, TZielfenster::Aktiv},

@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < fenster.liste.Anzahl(); ++i) {
     auto* e = fenster.liste.ElementAls<TAnimationselement>(i);
     if (e->Typ != etBreitpfeilNeu && e->Typ != etVektor && e->Typ != etFeder &&
-        e->Typ != etRechteckkette && e->Typ != etBreitpfeil)
+        e->Typ != etRechteckkette && e->Typ != etBreitpfeil && e->Typ != etBitmap &&
+        e->Typ != etBenutzerBitmap && e->Typ != etVideo)
       continue;
     try {
       e->Zeichnen(dc);

@@ -303,9 +303,6 @@ TEST_F(Elementablage, StrgKlickNachLoeschen) {
   EXPECT_EQ(f->AktuellesElement(), An(*f, 0));
 }
 
-}  // namespace
-}  // namespace qubra
-
 // Videos, one with a clip and one without, are copied, cut, pasted, deleted and closed with
 // their window: every copy has a player of its own, standing at its start frame.
 TEST_F(Elementablage, VideosKopiertAusgeschnittenUndGeschlossen) {
@@ -333,13 +330,19 @@ TEST_F(Elementablage, VideosKopiertAusgeschnittenUndGeschlossen) {
   ASSERT_NE(kopie, nullptr);
   EXPECT_EQ(kopie->Bildanzahl(), 8);
   EXPECT_EQ(kopie->Player().Position(), 3);
-  EXPECT_NE(&kopie->Player(), &film->Player());
-  f->SofortZeichnen(true);
+  auto* original = dynamic_cast<TVideo*>(An(*quelle, 0));
+  ASSERT_NE(original, nullptr);
+  EXPECT_NE(&kopie->Player(), &original->Player());
+  f->Ablauf().SofortZeichnen(true);
   Schliessen(quelle);
   for (int i = 0; i < f->Elemente().Anzahl(); ++i) An(*f, i)->Ausgewaehlt = i % 2;
   f->ElementeLoeschen();
-  EXPECT_EQ(Namen(*f), (std::vector<std::string>{"Film", "Film"}));
-  f->SofortZeichnen(true);
+  ASSERT_EQ(f->Elemente().Anzahl(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(dynamic_cast<TVideo&>(*An(*f, i)).Bildanzahl(), 8);
+  f->Ablauf().SofortZeichnen(true);
   Schliessen(f);
   EXPECT_EQ(form->AusgabefensterListe.Anzahl(), 0);
 }
+
+}  // namespace
+}  // namespace qubra

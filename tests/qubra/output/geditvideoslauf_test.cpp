@@ -58,8 +58,7 @@ class GeditVideosLauf : public qubtest::Ausgabelauffixture {
         programm, {qubtest::datZeile("x", "", "0", "10", "", "0", "10", "0")}));
   }
   std::string Clip(const std::string& rate) {
-    // A file of its own each time: a closed window's player may still have had the last open.
-    const std::string pfad = qubtest::scratchDir() + "/film" + std::to_string(++clips_) + ".avi";
+    const std::string pfad = qubtest::scratchDir() + "/film.avi";
     EXPECT_TRUE(aviclips::make(qubtest::binDir(), pfad,
                                {"riff", "size=64x48", "frames=60", "rate=" + rate}));
     return pfad;
@@ -73,54 +72,57 @@ class GeditVideosLauf : public qubtest::Ausgabelauffixture {
     f->Elemente().Hinzufuegen(v);
     return v;
   }
-  int clips_ = 0;
 };
+
+struct TVideofall {
+  const char* name;
+  std::vector<std::string> vorher, imSchritt;
+  const char* rate;  // 10: 100 ms a frame; 3000: below 1 ms, the player's Delay is 0
+  std::int32_t startframe;
+  std::vector<int> frames;
+};
+
+const TVideofall kVideofaelle[] = {
+    {"OhneDt", {}, {}, "10", 0, {1, 2, 3, 4, 5, 6}},
+    {"AbStartframe", {}, {}, "10", 5, {6, 7, 8, 9, 10, 11}},
+    {"DoppeltesDelay", {"Video_Intervall(0.2)"}, {}, "10", 0, {2, 4, 6, 8, 10, 12}},
+    {"DelayNull", {"Video_Intervall(0.2)"}, {}, "3000", 0, {1, 2, 3, 4, 5, 6}},
+    {"VideoFrame25",
+     {},
+     {"if i = 3 then Video_Frame('Film', 25)"},
+     "10",
+     0,
+     {1, 2, 26, 27, 28, 29}},
+    {"Grenzen",
+     {"Video_Intervall(0)"},
+     {"if i = 2 then Video_Frame('Film', -3)", "if i = 4 then Video_Frame('Film', 1000000000)"},
+     "10",
+     10,
+     {10, 0, 0, 59, 59, 59}},
+};
+
+class GeditVideosFaelle : public GeditVideosLauf,
+                          public ::testing::WithParamInterface<TVideofall> {};
 
 // Without dt the video advances one frame a step; the program's interval sets the frames per
 // step from the player's milliseconds per frame, unless the player has none; a commanded frame
 // is clamped to the stream and the next step continues from it. After the run, edit mode shows
 // the start frame.
-TEST_F(GeditVideosLauf, FrameJeSchritt) {
-  struct Fall {
-    const char* name;
-    std::vector<std::string> vorher, imSchritt;
-    const char* rate;  // 10: 100 ms a frame; 3000: below 1 ms, the player's Delay is 0
-    std::int32_t startframe;
-    std::vector<int> frames;
-  };
-  const std::vector<Fall> faelle = {
-      {"ohne dt", {}, {}, "10", 0, {1, 2, 3, 4, 5, 6}},
-      {"ab Startframe", {}, {}, "10", 5, {6, 7, 8, 9, 10, 11}},
-      {"doppeltes Delay", {"Video_Intervall(0.2)"}, {}, "10", 0, {2, 4, 6, 8, 10, 12}},
-      {"Delay 0", {"Video_Intervall(0.2)"}, {}, "3000", 0, {1, 2, 3, 4, 5, 6}},
-      {"Video_Frame 25",
-       {},
-       {"if i = 3 then Video_Frame('Film', 25)"},
-       "10",
-       0,
-       {1, 2, 26, 27, 28, 29}},
-      {"Grenzen",
-       {"Video_Intervall(0)"},
-       {"if i = 2 then Video_Frame('Film', -3)", "if i = 4 then Video_Frame('Film', 1000000000)"},
-       "10",
-       10,
-       {10, 0, 0, 59, 59, 59}},
-  };
-  for (const Fall& fall : faelle) {
-    SCOPED_TRACE(fall.name);
-    Programm(fall.vorher, fall.imSchritt);
-    auto* f = Ausgabefenster<Videofenster>(true);
-    TVideo* v = Video(f, Clip(fall.rate), fall.startframe);
-    qubtest::LaufAbwarten(*form_);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(f->frames, fall.frames) << qubtest::KernLog();
-    f->EditierenEinschalten();
-    EXPECT_EQ(v->Player().Position(), fall.startframe);
-    EXPECT_EQ(f->Gezeigt(), fall.startframe);
-    form_->AusgabefensterListe.AlleEntfernen();
-    QApplication::processEvents();
-  }
+TEST_P(GeditVideosFaelle, FrameJeSchritt) {
+  const TVideofall& fall = GetParam();
+  Programm(fall.vorher, fall.imSchritt);
+  auto* f = Ausgabefenster<Videofenster>(true);
+  TVideo* v = Video(f, Clip(fall.rate), fall.startframe);
+  qubtest::LaufAbwarten(*form_);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(f->frames, fall.frames) << qubtest::KernLog();
+  f->EditierenEinschalten();
+  EXPECT_EQ(v->Player().Position(), fall.startframe);
+  EXPECT_EQ(f->Gezeigt(), fall.startframe);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faelle, GeditVideosFaelle, ::testing::ValuesIn(kVideofaelle),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Where the background is not white, it lies in front of the video; elsewhere the frame shows.
 TEST_F(GeditVideosLauf, HintergrundbildVorDemVideo) {

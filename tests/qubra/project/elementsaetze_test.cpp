@@ -377,7 +377,7 @@ TEST_F(Elementsaetze, PictureKindsDrawTheSameAfterReading) {
   QImage roh(9, 7, QImage::Format_RGB32);
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 9; ++x) roh.setPixel(x, y, qRgb(20 * x, 30 * y, 90));
-  roh.save(Tempverzeichnis + "/roh.bmp", "BMP");
+  roh.save(QString::fromStdString(Tempverzeichnis + "/roh.bmp"), "BMP");
   const std::vector<Artfall> faelle = {
       {etBitmap,
        [](auto& e) {

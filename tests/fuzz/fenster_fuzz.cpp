@@ -1,9 +1,9 @@
 // An output window's records from outside, as the output-window file holds them after its
 // header: parsed with every count check, built into elements (kinds, conversions and the rules
 // of older versions, references rebound), then written again. A run the reader accepts gives at
-// most 1000 elements, and what the writer makes of it reads back. The arrow and stretched kinds
-// are then drawn, hit, stepped and erased: damaged fields give no fault but the renderers' range
-// error, and a chain at most 250 links.
+// most 1000 elements, and what the writer makes of it reads back. The arrow, stretched, picture
+// and video kinds are then drawn, hit, stepped and erased: damaged fields give no fault but the
+// renderers' range error, and a chain at most 250 links.
 #include <sys/stat.h>
 
 #include <QApplication>

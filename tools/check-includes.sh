@@ -48,12 +48,14 @@ wirkon_order=(
 main_window_tests=(
   tests/qubra/dialogs/autofunktionenform_test.cpp
   tests/qubra/dialogs/fqubeig_test.cpp
+  tests/qubra/dialogs/startdialog_test.cpp
   tests/qubra/editors/editorbefehle_test.cpp
   tests/qubra/editors/editorfenster_test.cpp
   tests/qubra/editors/editorfixture.h
   tests/qubra/editors/varwindow_test.cpp
   tests/qubra/editors/varwindowlauf_test.cpp
   tests/qubra/frame/menueleiste_test.cpp
+  tests/qubra/output/anzeigeinstrumentlauf_test.cpp
   tests/qubra/output/ausgabebefehllauf_test.cpp
   tests/qubra/output/ausgabelauffixture.h
   tests/qubra/output/bereichsgrenzen_test.cpp
@@ -69,6 +71,7 @@ main_window_tests=(
   tests/qubra/output/pfeilformenlauf_test.cpp
   tests/qubra/output/schieberlauf_test.cpp
   tests/qubra/output/schieberleiste_test.cpp
+  tests/qubra/output/uhrtextskalalauf_test.cpp
   tests/qubra/output/variablenbefehle_test.cpp
   tests/qubra/output/variablenbereinigunglauf_test.cpp
 )

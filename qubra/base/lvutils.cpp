@@ -80,11 +80,6 @@ const char* const Palettennamen[8] = {"schwarz", "weiß", "blau",   "rot",
 namespace {
 constexpr TFarbe kPalette[8] = {FarbeSchwarz, FarbeWeiss, FarbeBlau,    FarbeRot,
                                 FarbeGruen,   FarbeGelb,  FarbeTuerkis, FarbeViolett};
-constexpr TFarbe kKonstanten[16] = {
-    RGBFarbe(0, 0, 0),       RGBFarbe(128, 0, 0),   RGBFarbe(0, 128, 0),   RGBFarbe(128, 128, 0),
-    RGBFarbe(0, 0, 128),     RGBFarbe(128, 0, 128), RGBFarbe(0, 128, 128), RGBFarbe(192, 192, 192),
-    RGBFarbe(128, 128, 128), RGBFarbe(255, 0, 0),   RGBFarbe(0, 255, 0),   RGBFarbe(255, 255, 0),
-    RGBFarbe(0, 0, 255),     RGBFarbe(255, 0, 255), RGBFarbe(0, 255, 255), RGBFarbe(255, 255, 255)};
 }  // namespace
 
 int Stiftbreite = 1;
@@ -108,7 +103,7 @@ int PalettenIndex(TFarbe c) {
 }
 
 std::int64_t FarbkonstanteAlsFarbe(int k) {
-  return k >= 1 && k <= 16 ? static_cast<std::int64_t>(kKonstanten[k - 1]) : -1;
+  return k >= 1 && k <= 16 ? static_cast<std::int64_t>(Standardfarben[k - 1]) : -1;
 }
 
 void FarbenlisteFuellen(QComboBox* combo, TFarbe c) {

@@ -4,6 +4,7 @@
 // passes through unchanged.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -102,6 +103,14 @@ constexpr TFarbe FarbeViolett = RGBFarbe(255, 0, 255);
 // No fill: a shape with this fill colour is drawn hollow.
 constexpr TFarbe Transparentfarbe = RGBFarbe(254, 254, 254);
 constexpr TFarbe Fastschwarz = RGBFarbe(1, 1, 1);
+
+// The 16 standard colours, in the order of the core program's colour constants 1..16.
+inline constexpr std::array<TFarbe, 16> Standardfarben = {
+    RGBFarbe(0, 0, 0),       RGBFarbe(128, 0, 0),   RGBFarbe(0, 128, 0),   RGBFarbe(128, 128, 0),
+    RGBFarbe(0, 0, 128),     RGBFarbe(128, 0, 128), RGBFarbe(0, 128, 128), RGBFarbe(192, 192, 192),
+    RGBFarbe(128, 128, 128), RGBFarbe(255, 0, 0),   RGBFarbe(0, 255, 0),   RGBFarbe(255, 255, 0),
+    RGBFarbe(0, 0, 255),     RGBFarbe(255, 0, 255), RGBFarbe(0, 255, 255), RGBFarbe(255, 255, 255),
+};
 
 // Palette names, UTF-8, in palette order.
 extern const char* const Palettennamen[8];

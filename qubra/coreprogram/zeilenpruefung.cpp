@@ -255,6 +255,12 @@ bool schalterAn(const Editorschalter& schalter, std::size_t welcher) {
   return schalter[welcher] == 1;
 }
 
+bool irgendeinSchalterAn(const Editorschalter& schalter) {
+  for (std::size_t k = 0; k < schalter.size(); ++k)
+    if (schalterAn(schalter, k)) return true;
+  return false;
+}
+
 Zeilenabschluss ZeileAbschliessen(std::string_view zeile, std::string_view vorige,
                                   std::string_view naechste, const Editorschalter& schalter) {
   Zeilenabschluss r;
@@ -283,9 +289,7 @@ Zeilenabschluss ZeileAbschliessen(std::string_view zeile, std::string_view vorig
 Textpruefung TextUeberpruefen(Zeilen zeilen, const Editorschalter& schalter,
                               TStrukturpruefung& struktur) {
   Textpruefung r;
-  bool an = false;
-  for (std::size_t k = 0; k < schalter.size(); ++k) an = an || schalterAn(schalter, k);
-  if (!an) {
+  if (!irgendeinSchalterAn(schalter)) {
     r.zeilen = std::move(zeilen);
     return r;
   }

@@ -77,6 +77,8 @@ struct Zeilenabschluss {
 // Switch indices into Editorschalter.
 enum : std::size_t { SchalterI = 0, SchalterK = 1, SchalterS = 2, SchalterA = 3, SchalterF = 4 };
 bool schalterAn(const Editorschalter& schalter, std::size_t welcher);
+// True when at least one switch is on.
+bool irgendeinSchalterAn(const Editorschalter& schalter);
 Zeilenabschluss ZeileAbschliessen(std::string_view zeile, std::string_view vorige,
                                   std::string_view naechste, const Editorschalter& schalter);
 

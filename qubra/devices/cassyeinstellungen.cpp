@@ -23,21 +23,14 @@ namespace qubra {
 TCassyAnschlusstest CassyAnschlussTesten(bool usb, int port) {
   TCassyAnschlusstest t;
   {
-    const std::shared_ptr<TCASSYSerial> link = makeCassyLink();
-    if (usb)
-      link->SetUSB(true);
-    else
-      link->SetCommPort("COM" + std::to_string(port));
+    const std::shared_ptr<TCASSYSerial> link = makeCassyLink(usb, port);
     for (int p = 1; p <= 8 && !t.Fehler; ++p) {
       const std::uint8_t typ = link->ModulTyp(p);
       if (typ == 1) {
         ++t.Anzahl;
       } else if (typ != 0) {
-        const std::string n = std::to_string(p);
         t.Fehler = true;
-        t.Text = "Das CASSY-S-Gerät an der Position " + n + " wird von " + Programmtitel +
-                 " nicht unterstützt! Bitte schließen Sie ein Sensor-CASSY-S an Position " + n +
-                 " an.";
+        t.Text = CassyNichtUnterstuetzt(p);
       } else if (p == 1) {
         t.Fehler = true;
         t.Text = "An diesem Anschluß konnte kein CASSY-S-Gerät gefunden werden!";

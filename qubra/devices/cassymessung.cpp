@@ -1,7 +1,6 @@
 #include "qubra/devices/cassymessung.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "platform/ui/eventloop.h"
@@ -36,13 +35,9 @@ constexpr int kCassyAbfrageMs = 10;
 
 std::function<std::unique_ptr<LinkClock>()> cassyUhr;
 
-// Milliseconds on the run link's clock (monotonic).
-std::int64_t CassyJetzt() {
-  if (CassyLink) return CassyLink->clock().nowMs();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+// Milliseconds on the run link's clock (monotonic). Without a link no counter is read, so no
+// time is kept.
+std::int64_t CassyJetzt() { return CassyLink ? CassyLink->clock().nowMs() : 0; }
 
 bool CassyZaehlmodus(int modus) {
   return modus == kCassyModusZaehlen || modus == kCassyModusVorRueck;
@@ -92,11 +87,6 @@ void CassyHaelfte(TCassywert& w, int eingang, double wert) {
   (eingang == 0 ? w.A : w.B) = Real48::fromDouble(wert);
 }
 
-void CassyAblegen(TAblage<TCassywert>& a, const TCassywert& w) {
-  a.Anlegen();
-  if (a.Anzahl < kAblagegroesse) a.Werte[static_cast<std::size_t>(a.Anzahl++)] = w;
-}
-
 // One reading of the interval mode at position p; false after a run error.
 bool CassyEinzelmessung(int p, int k, std::int64_t jetzt) {
   TCassyAblagen& c = CassyAblagen[static_cast<std::size_t>(p)];
@@ -113,7 +103,7 @@ bool CassyEinzelmessung(int p, int k, std::int64_t jetzt) {
         c.LetzterZaehlerstand[e] = stand;
         c.LetzteZeit[e] = jetzt;
       }
-      CassyAblegen(c.Zaehlwerte[c.Auswahl], w);
+      c.Zaehlwerte[c.Auswahl].Ablegen(w);
     } else if (c.Modus == kCassyModusVorRueck) {
       if (c.ZaehlerGestartet[0] != 0) {
         eingang = 0;
@@ -128,14 +118,14 @@ bool CassyEinzelmessung(int p, int k, std::int64_t jetzt) {
         c.LetzterZaehlerstand = {a, b};
         c.LetzteZeit = {jetzt, jetzt};
       }
-      CassyAblegen(c.Zaehlwerte[c.Auswahl], w);
+      c.Zaehlwerte[c.Auswahl].Ablegen(w);
     } else {
       for (eingang = 0; eingang < CassyEingaenge(p, k); ++eingang) {
         const int bereich =
             CassyBereichsbyte(c.Messbereichscode[static_cast<std::size_t>(eingang)]);
         CassyHaelfte(w, eingang, CassyGeraet().EingangLesen(p, eingang, bereich));
       }
-      CassyAblegen(c.Messwerte[c.Auswahl], w);
+      c.Messwerte[c.Auswahl].Ablegen(w);
     }
   } catch (const ECASSYError&) {
     CassyMessfehler(p, eingang);
@@ -252,11 +242,7 @@ bool CassyVorbereiten(int modus) {
   if (modus == 0) CassyAutostart = 0;
   if (!gefunden && !CassyAutostartEin && modus == 0) return true;
 
-  CassyLink = makeCassyLink();
-  if (CassyUeberUSB)
-    CassyLink->SetUSB(true);
-  else
-    CassyLink->SetCommPort("COM" + std::to_string(CassyComPort));
+  CassyLink = makeCassyLink(CassyUeberUSB, CassyComPort);
   for (int p = 1; p <= kCassyPositionen; ++p) {
     TCassyAblagen& c = CassyAblagen[static_cast<std::size_t>(p)];
     c.Auswahl = 0;
@@ -272,10 +258,7 @@ bool CassyVorbereiten(int modus) {
     if (typ == 1) {
       c.Angeschlossen = 1;
     } else if (typ != 0) {
-      const std::string n = std::to_string(p);
-      FehlerBeiVorbereitung("Das CASSY-S-Gerät an der Position " + n + " wird von " +
-                            Programmtitel + " nicht unterstützt! Bitte schließen Sie ein " +
-                            "Sensor-CASSY-S an Position " + n + " an.");
+      FehlerBeiVorbereitung(CassyNichtUnterstuetzt(p));
       return false;
     } else if (p == 1 && gefunden) {
       FehlerBeiVorbereitung("Es ist kein CASSY-S-Gerät angeschlossen! Bitte überprüfen.");
@@ -491,9 +474,19 @@ void CassyMesswertSenden(int kanal) {
   Antworten(wm_kern_GetCassyValue_Receive, wert.wParam(), static_cast<msg::LPARAM>(wert.lParam()));
 }
 
-std::shared_ptr<TCASSYSerial> makeCassyLink() {
+std::string CassyNichtUnterstuetzt(int p) {
+  const std::string n = std::to_string(p);
+  return "Das CASSY-S-Gerät an der Position " + n + " wird von " + Programmtitel +
+         " nicht unterstützt! Bitte schließen Sie ein Sensor-CASSY-S an Position " + n + " an.";
+}
+
+std::shared_ptr<TCASSYSerial> makeCassyLink(bool usb, int port) {
   auto link = std::make_shared<TCASSYSerial>();
   if (cassyUhr) link->setClock(cassyUhr());
+  if (usb)
+    link->SetUSB(true);
+  else
+    link->SetCommPort("COM" + std::to_string(port));
   return link;
 }
 

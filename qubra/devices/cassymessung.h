@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace qubra {
 
@@ -39,9 +40,13 @@ void CassyReproduktionSetzen(bool an);
 void CassyMessungDurchfuehren(int kanaele);
 void CassyMesswertSenden(int kanal);
 
-// A new link with the clock that the links of runs and of the connection test use; its time is
-// the "now" of the counting modes. Tests put a clock of their own in (empty: the system's).
-std::shared_ptr<TCASSYSerial> makeCassyLink();
+// The message for a module at position p that is no Sensor-CASSY.
+std::string CassyNichtUnterstuetzt(int p);
+
+// A new link to the interface over USB, else over "COM<port>", with the clock that the links of
+// runs and of the connection test use; its time is the "now" of the counting modes. Tests put a
+// clock of their own in (empty: the system's).
+std::shared_ptr<TCASSYSerial> makeCassyLink(bool usb, int port);
 void setCassyLinkClock(std::function<std::unique_ptr<LinkClock>()> uhr);
 
 // Every global of this unit back to its start value (the link freed).

@@ -6,15 +6,6 @@ std::array<TImportAblagen, kImportspaltenMax + 1> ImportAblagen;
 std::array<TCassyAblagen, kCassyPositionen + 1> CassyAblagen;
 std::int32_t ImportSpalten = 0;
 
-void ImportUndCassyAblagenZuruecksetzen() {
-  for (TImportAblagen& s : ImportAblagen) {
-    s.Auswahl = 0;
-    for (auto& a : s.Ablagen) a.Leeren();
-  }
-  CassyZuruecksetzen();
-  ImportSpalten = 0;
-}
-
 void CassyZuruecksetzen() {
   for (TCassyAblagen& c : CassyAblagen) c = TCassyAblagen{};
 }

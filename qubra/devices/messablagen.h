@@ -46,8 +46,6 @@ extern std::array<TCassyAblagen, kCassyPositionen + 1> CassyAblagen;
 // Columns of the imported file, 0..50; the project keeps the stores of that many columns.
 extern std::int32_t ImportSpalten;
 
-// Empties the import and CASSY-S stores (part of MessgeraeteZuruecksetzen).
-void ImportUndCassyAblagenZuruecksetzen();
 // Every CASSY-S position back to its start: no connection, no store selected, stores emptied.
 void CassyZuruecksetzen();
 

@@ -101,13 +101,7 @@ namespace {
 
 template <class Satz>
 void Auswaehlen(Satz& s, int ablage) {
-  s.Auswahl = static_cast<std::uint8_t>(ablage);
-  auto& a = s.Ablagen[static_cast<std::size_t>(ablage)];
-  if (Ablaufmodus == 0) {
-    a.Anlegen();
-    a.Anzahl = 0;
-  }
-  a.Leseposition = 0;
+  AblageAuswaehlen(s, ablage, Ablaufmodus == 0);
 }
 
 // The next value of the selected store: replayed, or the reading recorded.
@@ -115,19 +109,10 @@ template <class Satz, class Wert, class Lesen>
 Wert Bedienen(Satz& s, Lesen lesen) {
   if (s.Auswahl == 0) Auswaehlen(s, 1);
   auto& a = s.Ablagen[s.Auswahl];
-  if (Ablaufmodus != 0) {
-    Wert w{};
-    if (a.Leseposition < kAblagegroesse && a.Leseposition < a.Anzahl && a.Werte)
-      w = a.Werte[static_cast<std::size_t>(a.Leseposition)];
-    ++a.Leseposition;
-    return w;
-  }
+  if (Ablaufmodus != 0) return a.Wiedergeben();
   const Wert w = lesen();
   // The reading may have processed events: the store is looked up again.
-  if (s.Auswahl == 0) return w;
-  auto& b = s.Ablagen[s.Auswahl];
-  b.Anlegen();
-  if (b.Anzahl < kAblagegroesse) b.Werte[static_cast<std::size_t>(b.Anzahl++)] = w;
+  if (s.Auswahl != 0) s.Ablagen[s.Auswahl].Ablegen(w);
   return w;
 }
 

@@ -38,7 +38,32 @@ struct TAblage {
     Leseposition = 0;
     Werte.reset();
   }
+  // Appends a reading; one beyond the store's size is not kept.
+  void Ablegen(const Wert& w) {
+    Anlegen();
+    if (Anzahl < kAblagegroesse) Werte[static_cast<std::size_t>(Anzahl++)] = w;
+  }
+  // The next recorded value in a replay; past the recorded ones the value is zero.
+  Wert Wiedergeben() {
+    Wert w{};
+    if (Leseposition < kAblagegroesse && Leseposition < Anzahl && Werte)
+      w = Werte[static_cast<std::size_t>(Leseposition)];
+    ++Leseposition;
+    return w;
+  }
 };
+
+// Selects store `ablage` of a set and rewinds it; a recording run also empties it.
+template <class Satz>
+void AblageAuswaehlen(Satz& s, int ablage, bool aufnehmen) {
+  s.Auswahl = static_cast<std::uint8_t>(ablage);
+  auto& a = s.Ablagen[static_cast<std::size_t>(ablage)];
+  if (aufnehmen) {
+    a.Anlegen();
+    a.Anzahl = 0;
+  }
+  a.Leseposition = 0;
+}
 
 struct TMausbewegung {
   std::int32_t x = 0, y = 0;

@@ -23,8 +23,7 @@ void resetMessgeraete() {
   CassyUeberUSB = true;
   CassyComPort = 1;
   CassyDauermessung = false;
-  ImportZeilenliste.clear();
-  ImportUndCassyAblagenZuruecksetzen();
+  CassyZuruecksetzen();
   resetMessimport();
   resetMesscom();
   resetQubmessx();
@@ -33,7 +32,7 @@ const bool kMessgeraeteZurueckgesetzt = registerReset(&resetMessgeraete);
 
 void MessgeraeteZuruecksetzen() {
   SerielleAblagenZuruecksetzen();
-  ImportUndCassyAblagenZuruecksetzen();
+  CassyZuruecksetzen();
   CassyDauermessung = false;
   CassyAutostart = 0;
   ImportZuruecksetzen();

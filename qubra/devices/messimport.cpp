@@ -79,15 +79,8 @@ std::optional<std::vector<std::string>> ImportdateiLesen(const TImportpfad& pfad
   return zeilen;
 }
 
-template <class Spalte>
-void ImportAblageWaehlen(Spalte& s, int ablage) {
-  s.Auswahl = static_cast<std::uint8_t>(ablage);
-  auto& a = s.Ablagen[static_cast<std::size_t>(ablage)];
-  if (ImportZustand == 1) {
-    a.Anlegen();
-    a.Anzahl = 0;
-  }
-  a.Leseposition = 0;
+void ImportAblageWaehlen(TImportAblagen& s, int ablage) {
+  AblageAuswaehlen(s, ablage, ImportZustand == 1);
 }
 
 void ImportAblagenLeeren() {
@@ -212,12 +205,9 @@ void ImportMesswertSenden(int spalte) {
       const std::string& zeile = ImportZeilenliste[static_cast<std::size_t>(ImportZeile)];
       wert = Real48::fromDouble(TextAlsZahl(TextFeld(ImportTrenner, zeile, spalte)));
     }
-    a.Anlegen();
-    if (a.Anzahl < kAblagegroesse) a.Werte[static_cast<std::size_t>(a.Anzahl++)] = wert;
+    a.Ablegen(wert);
   } else {
-    if (a.Leseposition < kAblagegroesse && a.Leseposition < a.Anzahl && a.Werte)
-      wert = a.Werte[static_cast<std::size_t>(a.Leseposition)];
-    ++a.Leseposition;
+    wert = a.Wiedergeben();
   }
   Antworten(wm_kern_getimportvalue_receive, wert.wParam(), static_cast<msg::LPARAM>(wert.lParam()));
 }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "platform/ui/placement.h"
 #include "qubra/coreprogram/zeilenpruefung.h"
 #include "qubra/editors/editorfenster.h"
+#include "qubra/frame/dialogknoepfe.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
 
@@ -37,18 +37,9 @@ Tautofunktionenform::Tautofunktionenform(QWidget* parent) : QDialog(parent) {
   cid_aformat = box("cid_aformat", "Überprüfung des &Befehlsformates");
   cid_akompr = box("cid_akompr", "Automatische Zeilen&komprimierung");
   l->addWidget(panel);
-  auto* knoepfe = new QHBoxLayout;
-  knoepfe->addStretch();
-  bok = new QPushButton(QStringLiteral("OK"));
+  OkAbbruchZeile(this, l, bok, babbruch);
   bok->setObjectName(QStringLiteral("bok"));
-  bok->setDefault(true);
-  babbruch = new QPushButton(QStringLiteral("Abbruch"));
   babbruch->setObjectName(QStringLiteral("babbruch"));
-  knoepfe->addWidget(bok);
-  knoepfe->addWidget(babbruch);
-  l->addLayout(knoepfe);
-  connect(bok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(babbruch, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tautofunktionenform::showEvent(QShowEvent* event) {

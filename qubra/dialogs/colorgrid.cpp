@@ -16,19 +16,19 @@ constexpr int kGitterSpalten = 4;
 ColorGrid::ColorGrid(QWidget* parent) : QWidget(parent) { setFixedSize(96, 96); }
 
 int ColorGrid::indexOf(TFarbe farbe) {
-  for (int i = 0; i < static_cast<int>(kGitterfarben.size()); ++i)
-    if (kGitterfarben[i] == farbe) return i;
+  for (int i = 0; i < static_cast<int>(Standardfarben.size()); ++i)
+    if (Standardfarben[i] == farbe) return i;
   return -1;
 }
 
 TFarbe ColorGrid::selectedColor() const {
-  return selected_ >= 0 ? kGitterfarben[selected_] : FarbeSchwarz;
+  return selected_ >= 0 ? Standardfarben[selected_] : FarbeSchwarz;
 }
 
 void ColorGrid::setSelectedColor(TFarbe farbe) { setSelectedIndex(indexOf(farbe)); }
 
 void ColorGrid::setSelectedIndex(int index) {
-  if (index < -1 || index >= static_cast<int>(kGitterfarben.size())) index = -1;
+  if (index < -1 || index >= static_cast<int>(Standardfarben.size())) index = -1;
   if (index == selected_) return;
   selected_ = index;
   update();
@@ -41,22 +41,22 @@ QRect ColorGrid::cellRect(int index) const {
 }
 
 int ColorGrid::cellAt(QPoint p) const {
-  for (int i = 0; i < static_cast<int>(kGitterfarben.size()); ++i)
+  for (int i = 0; i < static_cast<int>(Standardfarben.size()); ++i)
     if (cellRect(i).contains(p)) return i;
   return -1;
 }
 
 void ColorGrid::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  for (int i = 0; i < static_cast<int>(kGitterfarben.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(Standardfarben.size()); ++i) {
     const QRect r = cellRect(i);
-    p.fillRect(r, QColor(platform::gdi::toQRgb(kGitterfarben[i])));
+    p.fillRect(r, QColor(platform::gdi::toQRgb(Standardfarben[i])));
     p.setPen(QColor(Qt::gray));
     p.drawRect(r.adjusted(0, 0, -1, -1));
   }
   if (selected_ < 0) return;
   // The selected cell carries a frame that stands out against its own colour.
-  const TFarbe c = kGitterfarben[selected_];
+  const TFarbe c = Standardfarben[selected_];
   const bool hell = RotAnteil(c) + GruenAnteil(c) + BlauAnteil(c) > 3 * 128;
   p.setPen(QPen(hell ? Qt::black : Qt::white, 2));
   p.drawRect(cellRect(selected_).adjusted(2, 2, -2, -2));

@@ -1,24 +1,17 @@
-// The 16-colour grid of the settings, grid and appearance dialogs: the standard colours in a
-// 4 x 4 grid, row by row. A left click chooses a cell; a colour set in code selects its cell, or
-// none when it is not one of the 16. Every change of the selection, by a click or in code, calls
-// the change handler; a dialog that moves the selection itself keeps its handler quiet.
+// The 16-colour grid of the settings, grid and appearance dialogs: the standard colours
+// (Standardfarben) in a 4 x 4 grid, row by row. A left click chooses a cell; a colour set in code
+// selects its cell, or none when it is not one of the 16. Every change of the selection, by a click
+// or in code, calls the change handler; a dialog that moves the selection itself keeps its handler
+// quiet.
 #pragma once
 
 #include <QWidget>
 
-#include <array>
 #include <functional>
 
 #include "qubra/base/lvutils.h"
 
 namespace qubra {
-
-inline constexpr std::array<TFarbe, 16> kGitterfarben = {
-    RGBFarbe(0, 0, 0),       RGBFarbe(128, 0, 0),   RGBFarbe(0, 128, 0),   RGBFarbe(128, 128, 0),
-    RGBFarbe(0, 0, 128),     RGBFarbe(128, 0, 128), RGBFarbe(0, 128, 128), RGBFarbe(192, 192, 192),
-    RGBFarbe(128, 128, 128), RGBFarbe(255, 0, 0),   RGBFarbe(0, 255, 0),   RGBFarbe(255, 255, 0),
-    RGBFarbe(0, 0, 255),     RGBFarbe(255, 0, 255), RGBFarbe(0, 255, 255), RGBFarbe(255, 255, 255),
-};
 
 class ColorGrid : public QWidget {
  public:

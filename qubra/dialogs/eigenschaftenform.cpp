@@ -21,6 +21,7 @@
 #include "qubra/dialogs/autofunktionenform.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/dialogs/startdialog.h"
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/elements/animationselement.h"
@@ -586,6 +587,7 @@ void DialogeAnbinden(THauptfenster& form) {
   VerbindungsseitenEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
+  StartdialogAnbinden(form);
   AutofunktionenAnbinden(form);
 }
 

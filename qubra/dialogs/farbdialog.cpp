@@ -230,9 +230,7 @@ void TFarbdialog::Vorbereiten() {
   BilderZeichnen();
   FeldchenMalen(GewaehlteFarbe);
   // Showing leaves the OK button as the last use left it.
-  laden_ = true;
   DrehfelderSetzen(GewaehlteFarbe);
-  laden_ = false;
 }
 
 void TFarbdialog::BilderZeichnen() {
@@ -249,18 +247,20 @@ void TFarbdialog::FeldchenMalen(TFarbe farbe) {
 }
 
 void TFarbdialog::DrehfelderSetzen(TFarbe farbe) {
-  // Each change handler reads all three spin edits: the components follow the last one set.
+  // Set in code: the change handler stays out of it.
+  laden_ = true;
   zrot->setValue(RotAnteil(farbe));
   zgruen->setValue(GruenAnteil(farbe));
   zblau->setValue(BlauAnteil(farbe));
-  rot_ = RotAnteil(farbe);
-  gruen_ = GruenAnteil(farbe);
-  blau_ = BlauAnteil(farbe);
+  laden_ = false;
 }
 
 void TFarbdialog::FeldMalen(TFarbwahlfeld& feld, gdi::DeviceContext& dc) {
-  dc.bitBlt(0, 0, feld.Bild().width(), feld.Bild().height(), feld.Bild(), 0, 0, gdi::Rop3::SrcCopy);
-  if (wahl_ != QPoint(-1, -1)) Waehlen(feld, dc, wahl_.x(), wahl_.y());
+  if (wahl_ != QPoint(-1, -1))
+    Waehlen(feld, dc, wahl_.x(), wahl_.y());
+  else
+    dc.bitBlt(0, 0, feld.Bild().width(), feld.Bild().height(), feld.Bild(), 0, 0,
+              gdi::Rop3::SrcCopy);
 }
 
 void TFarbdialog::Waehlen(TFarbwahlfeld& feld, gdi::DeviceContext& dc, int x, int y) {
@@ -271,9 +271,7 @@ void TFarbdialog::Waehlen(TFarbwahlfeld& feld, gdi::DeviceContext& dc, int x, in
   // The colour comes from the picture, never from a cross-hair drawn over it.
   const TFarbe farbe = gdi::fromQRgb(bild.pixel(x, y));
   FeldchenMalen(farbe);
-  laden_ = true;
   DrehfelderSetzen(farbe);
-  laden_ = false;
   {
     auto stift = dc.use(gdi::Pen(gdi::PenStyle::Solid, 3, FarbeSchwarz));
     dc.moveTo(x - 8, y);
@@ -311,12 +309,9 @@ void TFarbdialog::Ziehende(TFarbwahlfeld& feld, QPoint p) {
 }
 
 void TFarbdialog::DrehfeldGeaendert() {
-  rot_ = std::clamp(zrot->value(), 0, 255);
-  gruen_ = std::clamp(zgruen->value(), 0, 255);
-  blau_ = std::clamp(zblau->value(), 0, 255);
   if (laden_) return;
   BilderZeichnen();
-  GewaehlteFarbe = RGBFarbe(rot_, gruen_, blau_);
+  AusDrehfeldern();
   FeldchenMalen(GewaehlteFarbe);
   OkAktualisieren();
 }
@@ -329,11 +324,8 @@ void TFarbdialog::VorgabeGedrueckt(int index) {
   const TFarbe farbe = gdi::fromQRgb(glyphen_[index].pixel(2, 2));
   FeldchenMalen(farbe);
   GewaehlteFarbe = farbe;
-  laden_ = true;
   DrehfelderSetzen(farbe);
-  laden_ = false;
   OkAktualisieren();
-  AusDrehfeldern();
 }
 
 void TFarbdialog::OkAktualisieren() { bok->setEnabled(GewaehlteFarbe != Fastschwarz); }

@@ -94,9 +94,6 @@ class TFarbdialog : public QDialog {
 
   std::array<QImage, 12> glyphen_;
   TFarbe feldchenfarbe_ = FarbeSchwarz;  // what the swatch shows
-  int rot_ = 0;
-  int gruen_ = 0;
-  int blau_ = 0;
   QPoint wahl_{-1, -1};
   bool ziehen_ = false;
   bool laden_ = false;

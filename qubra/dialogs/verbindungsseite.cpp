@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "platform/ui/controls.h"
@@ -23,6 +24,7 @@
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/frame/dialogknoepfe.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/geditablauf.h"
 
@@ -91,16 +93,11 @@ TVerbindungsseite::TVerbindungsseite(Teigenschaftenform& dialog, bool seiteP1)
   TfrPunktverbindung& f = rahmen_;
   // Take the absolute group's controls over from the frame; each handler runs its rule.
   const auto uebernehmen = [&f](QObject* o) { QObject::disconnect(o, nullptr, &f, nullptr); };
-  for (QObject* o :
-       {static_cast<QObject*>(f.babsolut), static_cast<QObject*>(f.cAbsolutX),
-        static_cast<QObject*>(f.cAbsolutY), static_cast<QObject*>(f.cAbsolutXIn),
-        static_cast<QObject*>(f.cAbsolutYIn), static_cast<QObject*>(f.cAbsolutXGraph),
-        static_cast<QObject*>(f.cAbsolutYGraph), static_cast<QObject*>(f.rKartesisch),
-        static_cast<QObject*>(f.rPolar), static_cast<QObject*>(f.cAbsolutAlternativeSkalierungX),
-        static_cast<QObject*>(f.cAbsolutAlternativeSkalierungY),
-        static_cast<QObject*>(f.bAbsolutAbsNullpunktSetzen),
-        static_cast<QObject*>(f.bAbsolutRelNullpunkt), static_cast<QObject*>(f.bAbsolutWaehlen),
-        static_cast<QObject*>(f.bAbsolutNullpunktLoeschen)})
+  for (QObject* o : std::initializer_list<QObject*>{
+           f.babsolut, f.cAbsolutX, f.cAbsolutY, f.cAbsolutXIn, f.cAbsolutYIn, f.cAbsolutXGraph,
+           f.cAbsolutYGraph, f.rKartesisch, f.rPolar, f.cAbsolutAlternativeSkalierungX,
+           f.cAbsolutAlternativeSkalierungY, f.bAbsolutAbsNullpunktSetzen, f.bAbsolutRelNullpunkt,
+           f.bAbsolutWaehlen, f.bAbsolutNullpunktLoeschen})
     uebernehmen(o);
   for (QComboBox* c : {f.cAbsolutX, f.cAbsolutY})
     if (c->lineEdit()) uebernehmen(c->lineEdit());
@@ -286,13 +283,8 @@ void TVerbindungsseite::Uebernehmen() {
   f.cAbsolutXChange();
   AchseZeigen(false);
   AchseZeigen(true);
-  for (bool y : {false, true}) {
-    const TAchse a = Achse(y);
-    const bool anders =
-        AchseIstVariable(Text(a.liste)) && NamensTeil(Text(a.liste)) != NamensTeil(Text(a.wie));
-    setCheckedWithClick(a.alternative, anders);
-    a.wie->setVisible(a.alternative->isChecked() && !a.alternative->isHidden());
-  }
+  AlternativeAbgleichen(false);
+  AlternativeAbgleichen(true);
   f.cAbsolutXChange();
   VersatzZeigen(false);
   VersatzZeigen(true);
@@ -342,10 +334,7 @@ void TVerbindungsseite::AchseSchreiben(bool y) {
     return;
   }
   if (AchseIstVariable(text)) {
-    if (y && !f.rPolar->isChecked()) {
-      setCheckedWithClick(a.alternative, NamensTeil(text) != NamensTeil(Text(a.wie)));
-      a.wie->setVisible(a.alternative->isChecked() && !a.alternative->isHidden());
-    }
+    if (y && !f.rPolar->isChecked()) AlternativeAbgleichen(true);
     if (!a.alternative->isChecked()) a.wie->setCurrentIndex(EintragSuchen(a.wie, NamensTeil(text)));
   }
   TAchsenwahl w;
@@ -531,32 +520,28 @@ void TVerbindungsseite::MitSeitenpunkt(const std::function<void()>& aktion, bool
 }
 
 void TVerbindungsseite::VersatzZeigen(bool y) {
-  const TAchse a = Achse(y);
-  if (Text(a.liste) != VersatzEintrag) return;
-  const TPunktverbindung& v = Verbindung();
-  const TPunkt& p = Punkt();
-  {
-    const QSignalBlocker still(a.faktor);
-    a.faktor->setText(
-        QString::fromStdString(VersatzText(y ? p.y : p.x, y ? v.NullpunktY : v.NullpunktX)));
-  }
+  if (Text(Achse(y).liste) != VersatzEintrag) return;
+  VersatzTextSetzen(y);
   // While the page is filled nothing else writes: the offset shown is the offset kept.
   if (dialog_.Aktualisierung) VersatzFelderSchreiben(y);
 }
 
 void TVerbindungsseite::VersatzSchreiben(bool y) {
-  const TAchse a = Achse(y);
   const TPunktverbindung& v = Verbindung();
   const std::string& variable = y ? v.YVariable : v.XVariable;
   const std::string& alt = y ? v.YSkalierungsvariable : v.XSkalierungsvariable;
   const bool konstant = variable == Konstant && (alt == KeineVariable || alt == VersatzAlt);
-  if (!konstant) {
-    const TPunkt& p = Punkt();
-    const QSignalBlocker still(a.faktor);
-    a.faktor->setText(
-        QString::fromStdString(VersatzText(y ? p.y : p.x, y ? v.NullpunktY : v.NullpunktX)));
-  }
+  if (!konstant) VersatzTextSetzen(y);
   VersatzFelderSchreiben(y);
+}
+
+void TVerbindungsseite::VersatzTextSetzen(bool y) {
+  const TPunktverbindung& v = Verbindung();
+  const TPunkt& p = Punkt();
+  QLineEdit* faktor = Achse(y).faktor;
+  const QSignalBlocker still(faktor);
+  faktor->setText(
+      QString::fromStdString(VersatzText(y ? p.y : p.x, y ? v.NullpunktY : v.NullpunktX)));
 }
 
 void TVerbindungsseite::VersatzFelderSchreiben(bool y) {
@@ -703,11 +688,9 @@ void TVerbindungsseite::bAbsolutNullpunktLoeschenClick() {
   v.BezugIndex = -1;
   v.NullpunktX = Auf16Bit(Punkt().x);
   v.NullpunktY = Auf16Bit(Punkt().y);
-  e->SkalierungBerechnen();
-  if (e->Fenster) e->AbhaengigeSkalenAktualisieren(e->Fenster->Elemente());
   for (QComboBox* c : {f.cAbsolutRelNullpunkt, f.cAbsolutRelNullpunktPunkt})
     c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-  dialog_.Neuzeichnen();
+  NeuBerechnen();
   f.bAbsolutNullpunktLoeschen->hide();
 }
 

@@ -82,6 +82,8 @@ class TVerbindungsseite : public TEigenschaftenteil {
   // An axis showing "[ Versatz ]": the factor edit shows the point's pixel offset from the zero
   // point, and while the page is filled the offset is written from it.
   void VersatzZeigen(bool y);
+  // The factor edit := the point's pixel offset from the zero point, its handler quiet.
+  void VersatzTextSetzen(bool y);
   // The write rule for an axis showing "[ Versatz ]".
   void VersatzSchreiben(bool y);
   void VersatzFelderSchreiben(bool y);

@@ -53,12 +53,6 @@ using platform::ui::qs;
 std::string nachCp(const QString& s) { return platform::cp1252::fromUtf8(s.toStdString()); }
 QString vonCp(const std::string& s) { return qs(platform::cp1252::toUtf8(s)); }
 
-bool irgendeinSchalter(const cp::Editorschalter& s) {
-  for (auto b : s)
-    if (b == 1) return true;
-  return false;
-}
-
 void kopieren(const std::string& von, const std::string& nach) {
   if (const auto inhalt = files::readFile(files::resolveExisting(von).value_or(von)))
     files::writeFileAtomic(nach, *inhalt);
@@ -436,7 +430,7 @@ bool TEditorfenster::ZeileKontrollieren(const std::string& zeile, int seite, int
 }
 
 void TEditorfenster::Textueberpruefung() {
-  if (!irgendeinSchalter(Schalter)) return;
+  if (!cp::irgendeinSchalterAn(Schalter)) return;
   for (int seite = 0; seite < SeitenAnzahl(); ++seite) seiteUeberpruefen(seite);
 }
 
@@ -507,9 +501,9 @@ void TEditorfenster::eingabeAbschliessen(int seite, bool mitUmbruch) {
     const bool amAnfang = anfang.positionInBlock() == 0;
     c.insertBlock();
     t->setTextCursor(c);
-    if (amAnfang || !irgendeinSchalter(Schalter)) return;
+    if (amAnfang || !cp::irgendeinSchalterAn(Schalter)) return;
     block = c.blockNumber() - 1;
-  } else if (!irgendeinSchalter(Schalter)) {
+  } else if (!cp::irgendeinSchalterAn(Schalter)) {
     return;
   }
   const std::string zeile = zeileText(seite, block);

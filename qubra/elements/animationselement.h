@@ -244,6 +244,8 @@ struct TElementhauptfenster {
   // Text colours of element names and point labels; nullptr: the settings' defaults.
   const TFarbe* Elementnamenfarbe = nullptr;
   const TFarbe* Markenfarbe = nullptr;
+  // A core program runs; nullptr: none runs.
+  const bool* KernLaeuft = nullptr;
 };
 extern TElementhauptfenster Elementhauptfenster;
 

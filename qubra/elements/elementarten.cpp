@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <numbers>
 
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/elementfenster.h"
@@ -27,44 +26,12 @@ std::string TempdateiName(const std::string& name) {
   return (std::filesystem::path(Tempverzeichnis) / name).string();
 }
 
-std::int16_t Geklemmt16(std::int32_t v) {
-  return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
-}
-
 }  // namespace
 
 #define QUB_KONSTRUKTOR(Klasse)                                                                 \
   Klasse::Klasse(TPunkt p1, TPunkt p2, TFarbe linienfarbe, TFarbe fuellfarbe, bool ausgewaehlt, \
                  TElementfenster* fenster)                                                      \
       : TAnimationselement(p1, p2, linienfarbe, fuellfarbe, ausgewaehlt, fenster)
-
-// ---- Clock, text, scale ----
-
-QUB_KONSTRUKTOR(TUhr) {
-  Typ = etUhr;
-  const double dx = double(p2.x) - p1.x, dy = double(p2.y) - p1.y;
-  Zeigerlaenge = static_cast<std::int32_t>(std::lround(std::sqrt(dx * dx + dy * dy)));
-  VerbindungP2->XVariable = "*";
-  ImBildhintergrund = 0;
-}
-std::unique_ptr<TAnimationselement> TUhr::Klonen() const {
-  auto k = std::make_unique<TUhr>(P1, P2, Linienfarbe, Fuellfarbe, true, Fenster);
-  GrunddatenKopieren(k.get());
-  return k;
-}
-
-QUB_KONSTRUKTOR(TTextElement) { Typ = etText; }
-std::unique_ptr<TAnimationselement> TTextElement::Klonen() const {
-  return ArtKlonen<TTextElement, TTextFelder>(*this);
-}
-
-QUB_KONSTRUKTOR(TSkala) {
-  Typ = etSkala;
-  ImBildhintergrund = 0;
-}
-std::unique_ptr<TAnimationselement> TSkala::Klonen() const {
-  return ArtKlonen<TSkala, TSkalaFelder>(*this);
-}
 
 // ---- Row vector ----
 
@@ -116,40 +83,6 @@ std::unique_ptr<TAnimationselement> TReihenvektor::Klonen() const {
   return k;
 }
 
-// ---- Instruments ----
-
-QUB_KONSTRUKTOR(TZeigerinstrument) {
-  Typ = etZeiger;
-  ImBildhintergrund = 0;
-  TabellenBerechnen();
-}
-std::unique_ptr<TAnimationselement> TZeigerinstrument::Klonen() const {
-  auto k = ArtKlonen<TZeigerinstrument, TZeigerFelder>(*this);
-  static_cast<TZeigerinstrument&>(*k).TabellenBerechnen();
-  return k;
-}
-
-void TZeigerinstrument::TabellenBerechnen() {
-  MitteX = Geklemmt16(P1.x + (P2.x - P1.x) / 2);
-  BasisY = Geklemmt16(P2.y);
-  const double rx = std::trunc((double(P2.x) - P1.x) / 3);
-  const double ry = std::trunc((double(P2.y) - P1.y - 20) / 1.1);
-  for (int a = 30; a <= 150; ++a) {
-    const double w = a * std::numbers::pi / 180;
-    SinTabelle[a - 30] = Geklemmt16(static_cast<std::int32_t>(std::trunc(std::sin(w) * ry)));
-    CosTabelle[a - 30] = Geklemmt16(static_cast<std::int32_t>(std::trunc(std::cos(w) * rx)));
-  }
-}
-
-QUB_KONSTRUKTOR(TBalkendarstellung) {
-  Typ = etBalken;
-  Balkenfarbe = Achsenfarbe = PalettenFarbe(0);
-  ImBildhintergrund = 0;
-}
-std::unique_ptr<TAnimationselement> TBalkendarstellung::Klonen() const {
-  return ArtKlonen<TBalkendarstellung, TBalkenFelder>(*this);
-}
-
 #undef QUB_KONSTRUKTOR
 
 std::unique_ptr<TAnimationselement> ElementErzeugen(std::uint8_t typ, TPunkt p1, TPunkt p2,
@@ -188,10 +121,6 @@ std::unique_ptr<TAnimationselement> ElementErzeugen(std::uint8_t typ, TPunkt p1,
       return std::make_unique<TReihenvektor>(p1, p2, lf, ff, ausgewaehlt, f);
     case etBenutzerBitmap:
       return std::make_unique<TBenutzerBitmap>(p1, p2, lf, ff, ausgewaehlt, f);
-    case etZeiger:
-      return std::make_unique<TZeigerinstrument>(p1, p2, lf, ff, ausgewaehlt, f);
-    case etBalken:
-      return std::make_unique<TBalkendarstellung>(p1, p2, lf, ff, ausgewaehlt, f);
     case etGrossanzeige:
       return std::make_unique<TGrossanzeige>(p1, p2, lf, ff, ausgewaehlt, f);
     case etSchieber:

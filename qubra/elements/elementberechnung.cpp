@@ -13,52 +13,41 @@ TPunktverbindung& VerbindungVon(TAnimationselement& e, int i) {
   return i == 0 ? *e.VerbindungP1 : *e.VerbindungP2;
 }
 
+// Before point i is computed from its reference: the element's other point when it refers to
+// its own element, the referenced element otherwise.
+void ZielZuerst(TAnimationselement& e, const TPunktverbindung& v, int i) {
+  TAnimationselement* ziel = v.Bezugselement();
+  if (ziel == &e)
+    PunktNeuBerechnen(e, 1 - i);
+  else if (ziel)
+    ElementVorausberechnen(*ziel);
+}
+
+}  // namespace
+
 // A relativ point moves from where it stood when the step began, so a point computed again in
 // the same step (for a reference, or in its own turn) moves once.
-void Berechnen(TAnimationselement& e, int i) {
+void PunktNeuBerechnen(TAnimationselement& e, int i) {
   TPunktverbindung& v = VerbindungVon(e, i);
   TPunkt& p = Punkt(e, i);
   if (v.Art == vaRelativ) p = i == 0 ? e.P1Alt : e.P2Alt;
   v.PunktBerechnen(p);
 }
 
-// An element reached through a reference is brought to this step first.
-void Vorausberechnen(TAnimationselement& e) {
+void ElementVorausberechnen(TAnimationselement& e) {
   e.AbsolutRelativBerechnen();
   e.NachlaeuferBerechnen();
   e.KonstanteFormAnwenden();
   e.EigenbezugBerechnen();
 }
 
-// Before point i is computed from its reference: the element's other point when it refers to
-// its own element, the referenced element otherwise.
-void ZielZuerst(TAnimationselement& e, const TPunktverbindung& v, int i) {
-  TAnimationselement* ziel = v.Bezugselement();
-  if (ziel == &e)
-    Berechnen(e, 1 - i);
-  else if (ziel)
-    Vorausberechnen(*ziel);
+TBerechnungswache::TBerechnungswache(TAnimationselement& e) : e_(e), frei_(e.InBerechnung == 0) {
+  if (frei_) e_.InBerechnung = 1;
 }
 
-// Keeps the cycle guard set for the time of one computation.
-class Berechnung {
- public:
-  explicit Berechnung(TAnimationselement& e) : e_(e), frei_(e.InBerechnung == 0) {
-    if (frei_) e_.InBerechnung = 1;
-  }
-  ~Berechnung() {
-    if (frei_) e_.InBerechnung = 0;
-  }
-  Berechnung(const Berechnung&) = delete;
-  Berechnung& operator=(const Berechnung&) = delete;
-  bool frei() const { return frei_; }
-
- private:
-  TAnimationselement& e_;
-  bool frei_;
-};
-
-}  // namespace
+TBerechnungswache::~TBerechnungswache() {
+  if (frei_) e_.InBerechnung = 0;
+}
 
 TAnimationselement* ElementAnPosition(const TObjektliste& liste, std::int32_t index) {
   if (index < 0 || index >= liste.Anzahl()) return nullptr;
@@ -71,27 +60,27 @@ void TAnimationselement::PositionMerken() {
 }
 
 void TAnimationselement::AbsolutRelativBerechnen() {
-  const Berechnung b(*this);
+  const TBerechnungswache b(*this);
   if (!b.frei()) return;
   for (int i = 0; i < 2; ++i) {
     const TPunktverbindung& v = VerbindungVon(*this, i);
     if (v.Art == vaRelativ) {
-      Berechnen(*this, i);
+      PunktNeuBerechnen(*this, i);
     } else if (v.Art == vaAbsolut) {
       if (v.HatRelativenNullpunkt()) ZielZuerst(*this, v, i);
-      Berechnen(*this, i);
+      PunktNeuBerechnen(*this, i);
     }
   }
 }
 
 void TAnimationselement::NachlaeuferBerechnen() {
-  const Berechnung b(*this);
+  const TBerechnungswache b(*this);
   if (!b.frei()) return;
   for (int i = 0; i < 2; ++i) {
     const TPunktverbindung& v = VerbindungVon(*this, i);
     if (v.Art != vaNachlaeufer) continue;
     if (v.BezugIndex != -1) ZielZuerst(*this, v, i);
-    Berechnen(*this, i);
+    PunktNeuBerechnen(*this, i);
   }
 }
 
@@ -109,7 +98,7 @@ void TAnimationselement::EigenbezugBerechnen() {
     const TPunktverbindung& v = VerbindungVon(*this, i);
     if ((v.Art == vaAbsolut || v.Art == vaNachlaeufer) && v.BezugIstReferenz() &&
         v.Bezugselement() == this)
-      Berechnen(*this, i);
+      PunktNeuBerechnen(*this, i);
   }
 }
 

@@ -14,6 +14,28 @@ class TAnimationselement;
 // another element).
 TAnimationselement* ElementAnPosition(const TObjektliste& liste, std::int32_t index);
 
+// Point i (0 P1, 1 P2) of e from its connection; a relativ point moves from its place at the
+// step's start.
+void PunktNeuBerechnen(TAnimationselement& e, int i);
+// Brings an element reached through a reference to this step first: absolut/relativ, followers,
+// constant shape, own references.
+void ElementVorausberechnen(TAnimationselement& e);
+
+// Keeps an element's cycle guard set for the time of one computation; `frei()` is false when the
+// element is already being computed, and then the computation is skipped.
+class TBerechnungswache {
+ public:
+  explicit TBerechnungswache(TAnimationselement& e);
+  ~TBerechnungswache();
+  TBerechnungswache(const TBerechnungswache&) = delete;
+  TBerechnungswache& operator=(const TBerechnungswache&) = delete;
+  bool frei() const { return frei_; }
+
+ private:
+  TAnimationselement& e_;
+  bool frei_;
+};
+
 // The row vector's own start of a step (its third point, items and item count with the two
 // points); it implements this, and the step calls it in place of `PositionMerken`.
 class TAltePositionen {

@@ -8,6 +8,7 @@
 #include "platform/text/shortstring.h"
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/elements/elementberechnung.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/formzeichner.h"
@@ -32,41 +33,6 @@ std::string Kurztext20(const std::string& s) {
   return platform::ShortString<20>::fromUtf8(s).toUtf8();
 }
 
-// Keeps the cycle guard of a tip computation set while it runs.
-class Spitzenberechnung {
- public:
-  explicit Spitzenberechnung(TAnimationselement& e) : e_(e), frei_(e.InBerechnung == 0) {
-    if (frei_) e_.InBerechnung = 1;
-  }
-  ~Spitzenberechnung() {
-    if (frei_) e_.InBerechnung = 0;
-  }
-  Spitzenberechnung(const Spitzenberechnung&) = delete;
-  Spitzenberechnung& operator=(const Spitzenberechnung&) = delete;
-  bool frei() const { return frei_; }
-
- private:
-  TAnimationselement& e_;
-  bool frei_;
-};
-
-// Another element that P1 refers to is brought to this step first.
-void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v) {
-  TAnimationselement* ziel = v.Bezugselement();
-  if (!ziel || ziel == &e) return;
-  ziel->AbsolutRelativBerechnen();
-  ziel->NachlaeuferBerechnen();
-  ziel->KonstanteFormAnwenden();
-  ziel->EigenbezugBerechnen();
-}
-
-// P1 from its connection; a relativ point moves from where the step found it.
-void P1Berechnen(TAnimationselement& e) {
-  const TPunktverbindung& v = *e.VerbindungP1;
-  if (v.Art == vaRelativ) e.P1 = e.P1Alt;
-  v.PunktBerechnen(e.P1);
-}
-
 // A small rectangle around the click: a hit region needs no pixel beyond it.
 gdi::Rect Klickumgebung(TPunkt p) {
   return {Int32(std::int64_t{p.x} - 1), Int32(std::int64_t{p.y} - 1), Int32(std::int64_t{p.x} + 2),
@@ -76,6 +42,23 @@ gdi::Rect Klickumgebung(TPunkt p) {
 gdi::Point AlsGdiPunkt(TPunkt p) { return {p.x, p.y}; }
 
 }  // namespace
+
+void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v) {
+  TAnimationselement* ziel = v.Bezugselement();
+  if (ziel && ziel != &e) ElementVorausberechnen(*ziel);
+}
+
+void P1AbsolutRelativBerechnen(TAnimationselement& e) {
+  const TBerechnungswache b(e);
+  if (!b.frei()) return;
+  const TPunktverbindung& v = *e.VerbindungP1;
+  if (v.Art == vaRelativ) {
+    PunktNeuBerechnen(e, 0);
+  } else if (v.Art == vaAbsolut) {
+    if (v.HatRelativenNullpunkt()) BezugZuerstBerechnen(e, v);
+    PunktNeuBerechnen(e, 0);
+  }
+}
 
 // ---- Wide arrows (16 and 22) ----
 
@@ -190,25 +173,15 @@ gdi::Region TBreitpfeil::Pfeilregion(double breite, const gdi::Rect& grenze) con
   return BreitpfeilRegion(P1, P2, Drehpunkt != 0, Laenge.toDouble(), breite, grenze);
 }
 
-void TBreitpfeil::AbsolutRelativBerechnen() {
-  const Spitzenberechnung b(*this);
-  if (!b.frei()) return;
-  const TPunktverbindung& v = *VerbindungP1;
-  if (v.Art == vaRelativ) {
-    P1Berechnen(*this);
-  } else if (v.Art == vaAbsolut) {
-    if (v.HatRelativenNullpunkt()) BezugZuerstBerechnen(*this, v);
-    P1Berechnen(*this);
-  }
-}
+void TBreitpfeil::AbsolutRelativBerechnen() { P1AbsolutRelativBerechnen(*this); }
 
 void TBreitpfeil::NachlaeuferBerechnen() {
-  const Spitzenberechnung b(*this);
+  const TBerechnungswache b(*this);
   if (!b.frei()) return;
   const TPunktverbindung& v1 = *VerbindungP1;
   if (v1.Art == vaNachlaeufer) {
     BezugZuerstBerechnen(*this, v1);
-    P1Berechnen(*this);
+    PunktNeuBerechnen(*this, 0);
   }
   // The tip: the components at a hundred times the fixed scale, then relative to P1 on each
   // axis with a factor, else where the previous step left it.
@@ -459,35 +432,30 @@ void TRechteckkette::StartzustandWiederherstellen() {
 void TRechteckkette::VariablenBinden() {
   TAnimationselement::VariablenBinden();
   AnzahlWert = nullptr;
-  if (!Ausgabewerte) return;
-  const std::string gesucht = InGrossbuchstaben(VariablennameBereinigen(AnzahlText));
-  if (gesucht.empty()) return;
-  for (int i = 1; i <= TAusgabeWerte::MaxVariablen; ++i) {
-    if (InGrossbuchstaben(VariablennameBereinigen(Ausgabewerte->Namen[i])) != gesucht) continue;
-    TIndexliste indizes{};
-    TAusgabeWerte::IndizesLesen(AnzahlText, indizes);
-    // The first subscript that names N stands for the array's lower bound in its dimension.
-    const std::string_view text = std::string_view(AnzahlText).substr(0, AnzahlText.find('='));
-    const auto auf = text.find('[');
-    if (auf != std::string_view::npos) {
-      std::string_view rest = text.substr(auf + 1);
-      rest = rest.substr(0, rest.find(']'));
-      for (std::size_t k = 0; k < indizes.size() && !rest.empty(); ++k) {
-        const auto komma = rest.find(',');
-        const std::string_view teil = rest.substr(0, komma);
-        if (teil.find_first_of("Nn") != std::string_view::npos) {
-          TIndexliste untergrenzen{};
-          Ausgabewerte->Untergrenzen(i, untergrenzen);
-          indizes[k] = untergrenzen[k];
-          break;
-        }
-        if (komma == std::string_view::npos) break;
-        rest = rest.substr(komma + 1);
+  const int i = GebundeneVariable(Ausgabewerte, AnzahlText);
+  if (i == 0) return;
+  TIndexliste indizes{};
+  TAusgabeWerte::IndizesLesen(AnzahlText, indizes);
+  // The first subscript that names N stands for the array's lower bound in its dimension.
+  const std::string_view text = std::string_view(AnzahlText).substr(0, AnzahlText.find('='));
+  const auto auf = text.find('[');
+  if (auf != std::string_view::npos) {
+    std::string_view rest = text.substr(auf + 1);
+    rest = rest.substr(0, rest.find(']'));
+    for (std::size_t k = 0; k < indizes.size() && !rest.empty(); ++k) {
+      const auto komma = rest.find(',');
+      const std::string_view teil = rest.substr(0, komma);
+      if (teil.find_first_of("Nn") != std::string_view::npos) {
+        TIndexliste untergrenzen{};
+        Ausgabewerte->Untergrenzen(i, untergrenzen);
+        indizes[k] = untergrenzen[k];
+        break;
       }
+      if (komma == std::string_view::npos) break;
+      rest = rest.substr(komma + 1);
     }
-    AnzahlWert = Ausgabewerte->ElementAdresseIndiziert(i, indizes);
-    return;
   }
+  AnzahlWert = Ausgabewerte->ElementAdresseIndiziert(i, indizes);
 }
 
 std::unique_ptr<TAnimationselement> TRechteckkette::Klonen() const {

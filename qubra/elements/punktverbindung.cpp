@@ -57,19 +57,12 @@ long double Zwischenwert(long double v) { return AlsReal48(static_cast<double>(v
 
 void Binden(const TAusgabeWerte* tabelle, const std::string& variable, std::int16_t& nummer,
             const std::uint8_t*& zeiger) {
-  nummer = 0;
+  nummer = static_cast<std::int16_t>(GebundeneVariable(tabelle, variable));
   zeiger = nullptr;
-  const std::string name = InGrossbuchstaben(VariablennameBereinigen(variable));
-  // "[ konstant ]" and the like have no bare name: they bind nothing.
-  if (!tabelle || name.empty()) return;
-  for (int i = 1; i <= TAusgabeWerte::MaxVariablen; ++i) {
-    if (InGrossbuchstaben(VariablennameBereinigen(tabelle->Namen[i])) != name) continue;
-    nummer = static_cast<std::int16_t>(i);
-    TIndexliste indizes{};
-    TAusgabeWerte::IndizesLesen(variable, indizes);
-    zeiger = tabelle->ElementAdresseIndiziert(i, indizes);
-    return;
-  }
+  if (nummer == 0) return;
+  TIndexliste indizes{};
+  TAusgabeWerte::IndizesLesen(variable, indizes);
+  zeiger = tabelle->ElementAdresseIndiziert(nummer, indizes);
 }
 
 void TextSchreiben(std::uint8_t* ziel, const std::string& text) {
@@ -88,6 +81,15 @@ std::int16_t Int16Lesen(const std::uint8_t* quelle) {
 }
 
 }  // namespace
+
+int GebundeneVariable(const TAusgabeWerte* tabelle, const std::string& variable) {
+  const std::string name = InGrossbuchstaben(VariablennameBereinigen(variable));
+  // "[ konstant ]" and the like have no bare name: they bind nothing.
+  if (!tabelle || name.empty()) return 0;
+  for (int i = 1; i <= TAusgabeWerte::MaxVariablen; ++i)
+    if (InGrossbuchstaben(VariablennameBereinigen(tabelle->Namen[i])) == name) return i;
+  return 0;
+}
 
 double AlsReal48(double v) {
   // Within this range the Real48 has the double's exponent: rounding the 52-bit fraction to 39

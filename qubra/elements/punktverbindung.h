@@ -142,6 +142,9 @@ std::int32_t KoordinateVersetzt(std::int32_t a, std::int32_t b);
 // The 1-based number of an output variable (the table's name lookup); 0 when absent or without
 // a variable directory.
 std::int16_t VariablenNummer(std::string_view name);
+// The output variable a connection's or count's text binds to: the first of the table whose
+// cleaned name matches the text's, case ignored; 0 without a table or a bare name.
+int GebundeneVariable(const TAusgabeWerte* tabelle, const std::string& variable);
 
 // A graph (kind 31) or bar display (kind 33) gives a point placed in it the scale of its axis
 // for `variable` (a graph for its curve of graphX and graphY) and the pixel origin of the axes.

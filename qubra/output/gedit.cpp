@@ -23,8 +23,10 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/pfeilformen.h"
+#include "qubra/elements/uhrtextskala.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/ebenenform.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
@@ -36,6 +38,7 @@
 #include "qubra/output/geditvideos.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/schieberleiste.h"
+#include "qubra/runcontrol/laufsteuerung.h"
 
 namespace qubra {
 
@@ -489,6 +492,7 @@ void AusgabefensterAnbinden(THauptfenster& form) {
   Elementhauptfenster.Bildzwischenspeicher = &form.Bildzwischenspeicher;
   Elementhauptfenster.Elementnamenfarbe = &form.Elementnamenfarbe;
   Elementhauptfenster.Markenfarbe = &form.Markenfarbe;
+  Elementhauptfenster.KernLaeuft = &form.Lauf().KernLaeuft;
   Elementhauptfenster.AusschneidenVerwerfen = [&form] {
     form.Ausschneidefenster = nullptr;
     form.Ausschneideliste.reset();
@@ -506,6 +510,16 @@ void AusgabefensterAnbinden(THauptfenster& form) {
     return ElementErzeugen(typ, p1, p2, lf, ff, true, f);
   };
   GeditMausErweiterungen.Ausdehnung = Ziehausdehnung;
+  GeditErweiterungen.SkalaBezugAktualisieren = [](TAnimationselement& e) {
+    if (auto* skala = dynamic_cast<TSkala*>(&e)) skala->BezugAktualisieren();
+  };
+  ElementablageErweiterungen.SkalaBezugsname = [](TAnimationselement& e) -> std::string* {
+    auto* skala = dynamic_cast<TSkala*>(&e);
+    return skala ? &skala->Bezugsname : nullptr;
+  };
+  GeditErweiterungen.BalkenfarbeSetzen = [](TAnimationselement& e, TFarbe farbe) {
+    if (auto* b = dynamic_cast<TBalkendarstellung*>(&e)) b->Balkenfarbe = farbe;
+  };
   GraphenfensterAnbinden();
   GeditVideosAnbinden();
   SchieberleistenAnbinden();

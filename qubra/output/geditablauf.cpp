@@ -19,7 +19,6 @@ namespace qubra {
 namespace gdi = platform::gdi;
 
 TBereichstabelle Bereichstabelle;
-TGitter Gitter;
 TGeditErweiterungen GeditErweiterungen;
 
 namespace {

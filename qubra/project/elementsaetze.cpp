@@ -19,6 +19,7 @@
 #include "qubra/elements/schieber.h"
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/dateimeldung.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/graphenfenster.h"
 
 namespace qubra {
@@ -389,7 +390,7 @@ void SchwanzSchreiben(const TAnimationselement& e, std::uint8_t code, TSatz& s, 
       s.Kurz(545, 15, b.Balkenfarbname);
       s.I32(561, static_cast<std::int32_t>(b.Achsenfarbe));
       s.Kurz(565, 15, b.Achsenfarbname);
-      s.Roh(581, b.Achse.substr(0, Balkenachsengroesse));
+      s.Roh(581, b.Achse.Bytes());
       s.I16(1666, b.Position1);
       s.I16(1668, b.Position2);
       s.U8(1926, b.Beschriftung);
@@ -508,6 +509,8 @@ std::unique_ptr<TAnimationselement> ElementartErzeugen(std::uint8_t typ, TPunkt 
                                                        TElementfenster* f) {
   if (typ == etGraphenfenster)
     return std::make_unique<TGraphenfenster>(p1, p2, lf, ff, ausgewaehlt, f);
+  if (typ == etZeiger || typ == etBalken)
+    return AnzeigeinstrumentErzeugen(typ, p1, p2, lf, ff, ausgewaehlt, f);
   return ElementErzeugen(typ, p1, p2, lf, ff, ausgewaehlt, f);
 }
 
@@ -750,7 +753,7 @@ void SchwanzLesen(const TSatz& s, const TElementsatz& es, const TSatzversion& v,
       b.Balkenfarbname = s.Kurz(545, 15);
       b.Achsenfarbe = static_cast<TFarbe>(s.I32(561));
       b.Achsenfarbname = s.Kurz(565, 15);
-      b.Achse = s.Roh(581, Balkenachsengroesse);
+      b.Achse.BytesLesen(s.Roh(581, Balkenachsengroesse));
       b.Position1 = s.I16(1666);
       b.Position2 = s.I16(1668);
       b.Beschriftung = v.Mindestens(6, 4.7) ? s.U8(1926) : 1;

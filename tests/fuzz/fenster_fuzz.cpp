@@ -1,9 +1,9 @@
 // An output window's records from outside, as the output-window file holds them after its
 // header: parsed with every count check, built into elements (kinds, conversions and the rules
 // of older versions, references rebound), then written again. A run the reader accepts gives at
-// most 1000 elements, and what the writer makes of it reads back. The arrow, stretched, picture
-// and video kinds are then drawn, hit, stepped and erased: damaged fields give no fault but the
-// renderers' range error, and a chain at most 250 links.
+// most 1000 elements, and what the writer makes of it reads back. The arrow and stretched kinds,
+// clocks, texts, scales, pictures and videos are then drawn, hit, stepped and erased: damaged
+// fields give no fault but the renderers' range error, and a chain at most 250 links.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -75,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < fenster.liste.Anzahl(); ++i) {
     auto* e = fenster.liste.ElementAls<TAnimationselement>(i);
     if (e->Typ != etBreitpfeilNeu && e->Typ != etVektor && e->Typ != etFeder &&
-        e->Typ != etRechteckkette && e->Typ != etBreitpfeil && e->Typ != etBitmap &&
-        e->Typ != etBenutzerBitmap && e->Typ != etVideo)
+        e->Typ != etRechteckkette && e->Typ != etBreitpfeil && e->Typ != etUhr &&
+        e->Typ != etText && e->Typ != etSkala && e->Typ != etBitmap && e->Typ != etBenutzerBitmap &&
+        e->Typ != etVideo)
       continue;
     try {
       e->Zeichnen(dc);

@@ -23,6 +23,7 @@
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/punktverbindung.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
@@ -61,7 +62,8 @@ class Verbindungsseite : public ::qubtest::Editierfixture {
   }
 
   TAnimationselement* Element(std::uint8_t typ, TPunkt p1, TPunkt p2, const std::string& name) {
-    auto e = ElementErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, f);
+    auto e = AnzeigeinstrumentErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, f);
+    if (!e) e = ElementErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, f);
     e->Name = name;
     TAnimationselement* roh = e.release();
     f->Elemente().Hinzufuegen(roh);

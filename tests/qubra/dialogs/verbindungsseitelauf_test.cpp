@@ -21,7 +21,9 @@
 #include "qubra/dialogs/eigenschaftenform.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/grundformen.h"
 #include "qubra/elements/punktverbindung.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
 #include "tests/qubra/output/ausgabelauffixture.h"
@@ -112,6 +114,51 @@ TEST_F(VerbindungsseiteLauf, GezeichneteLinieFolgtX) {
   EXPECT_EQ(f->schritte.back().p2.x, 418);
   EXPECT_EQ(f->pixel(400, 200), linie->Linienfarbe);
   EXPECT_NE(f->pixel(400, 210), linie->Linienfarbe);
+}
+
+// A line's end bound "in" a bar display through the dialog moves on the bar's scale: 280 pixels
+// for the range 0 to 20.
+TEST_F(VerbindungsseiteLauf, LinieImBalkenFolgtSeinerSkala) {
+  const qubtest::Zeilen programm = {"for i = 0 to 10 do", "begin", "  x = i", "  Ausgabe(x)",
+                                    "end"};
+  ASSERT_TRUE(qubtest::LaufdateienSchreiben(
+      programm, {qubtest::datZeile("x", "", "0", "20", "", "0", "20", "0")}));
+  AusgabeverzeichnisLaden();
+  auto* f = Ausgabefenster<Mitschrift>();
+  TAnimationselement* linie =
+      new TLinie({100, 200}, {200, 200}, FarbeSchwarz, FarbeWeiss, false, f);
+  f->Elemente().Hinzufuegen(linie);
+  auto* balken = new TBalkendarstellung({50, 250}, {350, 320}, FarbeSchwarz, FarbeWeiss, false, f);
+  balken->Name = "B";
+  balken->Variable = balken->VariablenText = "x";
+  f->Elemente().Hinzufuegen(balken);
+  qubtest::EigenschaftenBedienen(*f, *linie, 2, [](Teigenschaftenform& d) {
+    d.pceigenschaften->setCurrentWidget(d.Seite(sP2));
+    TfrPunktverbindung& r = *d.frP2;
+    r.babsolut->click();
+    qubtest::Waehlen(r.cAbsolutX, QStringLiteral("x"));
+    qubtest::Waehlen(r.cAbsolutXIn, QStringLiteral("B"));
+    ASSERT_TRUE(d.bok->isEnabled());
+    d.bok->click();
+  });
+  linie = f->Elemente().ElementAls<TAnimationselement>(0);
+  ASSERT_EQ(linie->Typ, etLinie);
+  const TPunktverbindung& v = *linie->VerbindungP2;
+  EXPECT_EQ(v.Art, vaAbsolut);
+  EXPECT_EQ(v.XSkalierung, saInBalken);
+  EXPECT_TRUE(platform::ui::Script::boxes().empty());
+
+  qubtest::LaufAbwarten(*form_);
+  if (HasFatalFailure()) return;
+
+  ASSERT_EQ(f->schritte.size(), 11u);
+  const std::int32_t x0 = f->schritte.front().p2.x;
+  for (const Mitschrift::TSchritt& s : f->schritte) {
+    SCOPED_TRACE(s.x);
+    EXPECT_EQ(s.p2.x, x0 + std::lround(14 * s.x));
+    EXPECT_EQ(s.p2.y, 200);
+  }
+  EXPECT_EQ(f->schritte.back().p2.x, x0 + 140);
 }
 
 }  // namespace

@@ -92,10 +92,6 @@ class Cassylauf : public qubtest::Lauffixture {
     coreprogram::zeilenSchreiben(PfadTempDwk, qubtest::dwkMit(variablen));
     coreprogram::zeilenSchreiben(PfadTempDw2, qubtest::dwkMit(variablen));
   }
-  bool endeAbwarten(int enden, int ms = 60000) {
-    return qubtest::waitFor(
-        [&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, ms);
-  }
   std::vector<std::string> boxtexte() const {
     std::vector<std::string> r;
     for (const auto& b : ui::Script::boxes()) r.push_back(b.text.toStdString());
@@ -107,7 +103,6 @@ class Cassylauf : public qubtest::Lauffixture {
     for (const auto& z : qubtest::werteZeilen(spalten)) r.push_back(z[spalte]);
     return r;
   }
-  std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 
   int laeufe_ = 0;
   std::unique_ptr<CassySim> sim_;

@@ -58,17 +58,12 @@ class Importlauf : public qubtest::Lauffixture {
     coreprogram::zeilenSchreiben(PfadTempDwk, qubtest::dwkMit({"i", "a", "b"}));
     coreprogram::zeilenSchreiben(PfadTempDw2, qubtest::dwkMit({"i", "a", "b"}));
   }
-  bool endeAbwarten(int enden) {
-    return qubtest::waitFor(
-        [&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; }, 60000);
-  }
   // The values a and b of every output, as pairs.
   static std::vector<std::vector<double>> werte() {
     std::vector<std::vector<double>> r;
     for (const auto& z : qubtest::werteZeilen(3)) r.push_back({z[1], z[2], z[3]});
     return r;
   }
-  std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 
   std::string ordner_;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/messages/qtpump.h"
@@ -15,6 +16,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/support/testenv.h"
 
 namespace qubtest {
 
@@ -38,6 +40,13 @@ class Lauffixture : public ::testing::Test {
     d.BereichsgrenzenAutoskalieren = [this] { ++enden_; };
     d.EditorOeffnen = [this](bool erweiterung) { editor_.push_back(erweiterung); };
   }
+  // Waits until `enden` runs have ended and the core program is gone.
+  bool endeAbwarten(int enden, int ms = 60000) {
+    return waitFor([&] { return enden_ >= enden && !form_->KernLaeuft && !form_->KernProzess; },
+                   ms);
+  }
+  // The core program's log, for the messages of failed waits.
+  static std::string kernlog() { return lesen(qubra::Tempverzeichnis + "/kern.log"); }
   void TearDown() override {
     if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
     form_.reset();

@@ -7,9 +7,14 @@
 
 #include <QAction>
 
+#include <functional>
+#include <vector>
+
 #include "platform/video/aviplayer.h"
 #include "qubra/elements/bildelemente.h"
+#include "qubra/elements/uhrtextskala.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/ebenenliste.h"
 #include "tests/platform/video/aviclips.h"
 #include "tests/qubra/output/editierfixture.h"
 #include "tests/support/testenv.h"
@@ -17,6 +22,7 @@
 namespace qubra {
 namespace {
 
+namespace gdi = platform::gdi;
 namespace ui = platform::ui;
 using qubtest::Editierfixture;
 
@@ -284,6 +290,114 @@ TEST_F(Elementablage, KopienUeberlebenIhrFenster) {
   Tgedit* g = Fenster();
   g->ElementeEinfuegen();
   EXPECT_EQ(g->Elemente().Anzahl(), 1);
+}
+
+// A scale whose reference goes away while it shows: deleted, its zero point's element deleted,
+// cut, deleted with its group, or copied alone out of a window that closed. Drawn again, the scale
+// shows its red frame and reads nothing of the freed element (the sanitized build checks that); a
+// paste that brings the reference back binds it again.
+TEST_F(Elementablage, SkalaVerliertIhrenBezug) {
+  const TFarbe silber = RGBFarbe(192, 192, 192);
+  struct Fall {
+    const char* name;
+    std::function<Tgedit*(Tgedit*, TAnimationselement&, TSkala&)> entfernen;
+    bool zurueck;  // a paste then brings the reference back
+  };
+  const std::vector<Fall> faelle = {
+      {"geloescht",
+       [](Tgedit* f, TAnimationselement& bezug, TSkala&) {
+         bezug.Ausgewaehlt = 1;
+         f->ElementeLoeschen();
+         return f;
+       },
+       false},
+      {"Nullpunktelement geloescht",
+       [](Tgedit* f, TAnimationselement& bezug, TSkala&) {
+         // The reference takes its zero point from another element, which goes.
+         auto* null = new TRechteckelement({80, 20}, {100, 40}, FarbeSchwarz, FarbeBlau, true, f);
+         f->Elemente().Hinzufuegen(null);
+         TPunktverbindung& v = *bezug.VerbindungP1;
+         v.BezugIndex = static_cast<std::int16_t>(f->Elemente().Anzahl() - 1);
+         v.BezugPunkt = 0;
+         f->ElementeLoeschen();
+         return f;
+       },
+       false},
+      {"ausgeschnitten",
+       [](Tgedit* f, TAnimationselement& bezug, TSkala&) {
+         bezug.Ausgewaehlt = 1;
+         f->ElementeAusschneiden();
+         return f;
+       },
+       true},
+      {"mit der Gruppe",
+       [](Tgedit* f, TAnimationselement& bezug, TSkala&) {
+         f->Ablauf().Gruppen.Hinzufuegen(new TElementgruppe("Weg"));
+         bezug.Gruppe = 1;
+         GruppeLoeschen(f->Maus(), 1);
+         return f;
+       },
+       false},
+      {"Fenster geschlossen",
+       [this](Tgedit* f, TAnimationselement&, TSkala& skala) {
+         skala.Ausgewaehlt = 1;
+         f->ElementeKopieren();
+         Schliessen(f);
+         Tgedit* neu = Fenster();
+         neu->ElementeEinfuegen();
+         return neu;
+       },
+       false},
+  };
+  // Pixels of the colour on the frame's top edge.
+  auto oben = [](Tgedit& f, TFarbe farbe) {
+    int n = 0;
+    for (int x = 40; x <= 360; ++x)
+      n += gdi::fromQRgb(f.Ablauf().Arbeitsbitmap.pixel(x, 200)) == farbe;
+    return n;
+  };
+  // The window's scale, found anew: a paste gives the window new elements.
+  auto skalaIn = [](Tgedit& f) -> TSkala* {
+    for (int i = 0; i < f.Elemente().Anzahl(); ++i)
+      if (An(f, i)->Typ == etSkala) return dynamic_cast<TSkala*>(An(f, i));
+    return nullptr;
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    Tgedit* f = Fenster();
+    TAnimationselement* bezug = Neu(*f, {20, 20}, {60, 60}, "L");
+    TPunktverbindung& v = *bezug->VerbindungP1;
+    v.Art = vaAbsolut;
+    v.AutoNullpunkt = 0;
+    v.XSkala = platform::Real48::fromDouble(2);
+    v.NullpunktX = 200;
+    auto* skala = Neu<TSkala>(*f, {40, 200}, {360, 240}, "S");
+    skala->Bezugsname = "L";
+    skala->BezugAktualisieren();
+    skala->Ausgewaehlt = 1;
+    f->Ablauf().NeuZeichnen();
+    ASSERT_GT(oben(*f, silber), 0);
+
+    skala->Ausgewaehlt = 0;
+    Tgedit* g = fall.entfernen(f, *bezug, *skala);
+    TSkala* s = skalaIn(*g);
+    ASSERT_NE(s, nullptr);
+    s->Ausgewaehlt = 1;
+    g->Ablauf().NeuZeichnen();
+    EXPECT_EQ(s->Bezugsverbindung(), nullptr);
+    EXPECT_GT(oben(*g, FarbeRot), 0);
+    EXPECT_EQ(oben(*g, silber), 0);
+    if (fall.zurueck) {
+      g->ElementeEinfuegen();
+      s = skalaIn(*g);
+      ASSERT_NE(s, nullptr);
+      s->Ausgewaehlt = 1;
+      g->Ablauf().NeuZeichnen();
+      EXPECT_NE(s->Bezugsverbindung(), nullptr);
+      EXPECT_GT(oben(*g, silber), 0);
+    }
+    Schliessen(g);
+  }
 }
 
 // A deleted element leaves no current element behind for the next Ctrl+click to ask.

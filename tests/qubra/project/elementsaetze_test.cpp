@@ -21,6 +21,7 @@
 #include "qubra/elements/schieber.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/files/qubsave.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/platform/video/aviclips.h"
 #include "tests/qubra/base/programstate.h"
@@ -259,7 +260,7 @@ TEST_F(Elementsaetze, EveryKindKeepsEveryStoredField) {
          b.Balkenfarbname = "rot";
          b.Achsenfarbe = 22;
          b.Achsenfarbname = "blau";
-         b.Achse = std::string(Balkenachsengroesse, 'a');
+         b.Achse.BytesLesen(std::string(Balkenachsengroesse, 'a'));
          b.Position1 = 5;
          b.Position2 = -6;
          b.Beschriftung = 0;

@@ -137,7 +137,8 @@ class Projektdatei : public ::testing::Test {
     NeuesHauptfenster();
     MessgeraeteZuruecksetzen();
     TempverzeichnisLeeren();
-    Gitter = TGitter{};
+    // Unlike the defaults, so that an old file's reset shows.
+    Gitter = TGitter{true, false, 5, 1, 1, 0};
   }
 
   Tgedit* Fenster(const std::string& titel) {
@@ -572,8 +573,9 @@ TEST_F(Projektdatei, EverySettingsGateJustBelowAndAtIt) {
       {"grid", 4.6, 13,
        [&](bool g) {
          EXPECT_EQ(Gitter.Anzeigen, g);
-         EXPECT_EQ(form->GitterAnzeigen, g);
          EXPECT_EQ(Gitter.Weite, g ? 33 : 10);
+         EXPECT_EQ(Gitter.VorElementen, !g);
+         EXPECT_EQ(Gitter.Farbe, g ? 0u : RGBFarbe(192, 192, 192));
        }},
       {"end of the size rule", 4.8, 4,
        [&](bool g) { EXPECT_EQ(LageStartwerte.width, g ? 7 : 578); }},
@@ -613,6 +615,14 @@ TEST_F(Projektdatei, EverySettingsGateJustBelowAndAtIt) {
       gate.pruefen(genommen);
     }
   }
+}
+
+// Opening a project ends a reordering left running on the windows before it.
+TEST_F(Projektdatei, OpeningEndsAnUnfinishedReordering) {
+  files::writeFileAtomic(ziel, AltesProjekt(4.92, 12));
+  ReihenfolgeZaehler = 2;
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  EXPECT_EQ(ReihenfolgeZaehler, -1);
 }
 
 TEST_F(Projektdatei, NewerFileReadsWhatItKnowsAndSkipsTheRest) {

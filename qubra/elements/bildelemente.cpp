@@ -12,10 +12,10 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/bitmapbilder.h"
 #include "qubra/elements/elementfenster.h"
-#include "qubra/elements/elementmarken.h"
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/formzeichner.h"
 #include "qubra/elements/grundformen.h"
+#include "qubra/elements/uhrtextskala.h"
 #include "qubra/files/lzrw1.h"
 
 namespace qubra {
@@ -23,21 +23,6 @@ namespace qubra {
 namespace gdi = platform::gdi;
 
 namespace {
-
-// The handle of the picture kinds: while selected, the handle square around P1 takes P1 with
-// tool 2; P2 follows the picture and is no handle.
-bool BildP1GriffTreffer(TAnimationselement& e, TPunkt p, TPunkt*& punkt, std::int32_t& werkzeug) {
-  if (!e.Ausgewaehlt) return false;
-  TRechteck griff;
-  PunktmarkenRechteck(e.P1, griff);
-  if (!PunktInnerhalb(p, griff)) return false;
-  e.P1Start = e.P1;
-  punkt = &e.P1;
-  werkzeug = 2;
-  e.P1Gewaehlt = 1;
-  e.P2Gewaehlt = 0;
-  return true;
-}
 
 TPunkt UmVersetzt(TPunkt p, std::int64_t dx, std::int64_t dy) {
   return TPunkt{Int32(p.x + dx), Int32(p.y + dy)};
@@ -174,7 +159,7 @@ void TBitmapElement::Ausradieren(DC& dc) {
 }
 
 bool TBitmapElement::GriffTreffer(TPunkt p, TPunkt*& punkt, std::int32_t& werkzeug) {
-  return BildP1GriffTreffer(*this, p, punkt, werkzeug);
+  return NurP1GriffTreffer(*this, p, punkt, werkzeug);
 }
 
 std::unique_ptr<TAnimationselement> TBitmapElement::Klonen() const {
@@ -247,7 +232,7 @@ void TBenutzerBitmap::Ausradieren(DC& dc) {
 }
 
 bool TBenutzerBitmap::GriffTreffer(TPunkt p, TPunkt*& punkt, std::int32_t& werkzeug) {
-  return BildP1GriffTreffer(*this, p, punkt, werkzeug);
+  return NurP1GriffTreffer(*this, p, punkt, werkzeug);
 }
 
 std::unique_ptr<TAnimationselement> TBenutzerBitmap::Klonen() const {

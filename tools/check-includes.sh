@@ -48,6 +48,7 @@ wirkon_order=(
 main_window_tests=(
   tests/qubra/dialogs/autofunktionenform_test.cpp
   tests/qubra/dialogs/fqubeig_test.cpp
+  tests/qubra/dialogs/skalaseitelauf_test.cpp
   tests/qubra/dialogs/startdialog_test.cpp
   tests/qubra/editors/editorbefehle_test.cpp
   tests/qubra/editors/editorfenster_test.cpp
@@ -69,6 +70,7 @@ main_window_tests=(
   tests/qubra/output/geditlauf_test.cpp
   tests/qubra/output/geditvideoslauf_test.cpp
   tests/qubra/output/pfeilformenlauf_test.cpp
+  tests/qubra/output/reihenvektorlauf_test.cpp
   tests/qubra/output/schieberlauf_test.cpp
   tests/qubra/output/schieberleiste_test.cpp
   tests/qubra/output/uhrtextskalalauf_test.cpp

@@ -226,6 +226,11 @@ inline TAnimationselement* ElementAn(const TObjektliste& l, int i) {
 // the references of one position there.
 constexpr std::int32_t Parkwert = 32767;
 
+// One connection's part of `ReferenzErsetzen` and `ElementEntfernt`, for the kinds with a third
+// connection.
+void VerbindungsreferenzenErsetzen(TPunktverbindung& c, std::int32_t a, std::int32_t b);
+void VerbindungElementEntfernt(TPunktverbindung& c, std::int32_t a);
+
 // Exchanges positions a and b in every reference of the list's elements (the list itself is
 // reordered by the caller).
 void ReferenzenTauschen(TObjektliste& elemente, std::int32_t a, std::int32_t b);

@@ -510,6 +510,20 @@ void AusgabefensterAnbinden(THauptfenster& form) {
     return ElementErzeugen(typ, p1, p2, lf, ff, true, f);
   };
   GeditMausErweiterungen.Ausdehnung = Ziehausdehnung;
+  GeditMausErweiterungen.ReihenvektorAusdehnung = [](const TAnimationselement& e) {
+    const auto* r = dynamic_cast<const TReihenvektor*>(&e);
+    if (!r) return TRechteck{10, 10, 10, 10};
+    const std::int32_t a = r->UrsprungX, b = r->UrsprungY;
+    return TRechteck{std::max(10, -a), std::max(10, -b), std::max(10, a + r->SpitzenbildBreite),
+                     std::max(10, b + r->SpitzenbildHoehe)};
+  };
+  GeditMausErweiterungen.ReihenvektorVerschieben = [](TAnimationselement& e, std::int32_t dx,
+                                                      std::int32_t dy) {
+    if (auto* r = dynamic_cast<TReihenvektor*>(&e)) r->MitVerschieben(dx, dy);
+  };
+  GeditMausErweiterungen.PunktlagenUebernehmen = [](TAnimationselement& e) {
+    if (auto* r = dynamic_cast<TReihenvektor*>(&e)) r->PunktlagenUebernehmen();
+  };
   GeditErweiterungen.SkalaBezugAktualisieren = [](TAnimationselement& e) {
     if (auto* skala = dynamic_cast<TSkala*>(&e)) skala->BezugAktualisieren();
   };

@@ -31,7 +31,7 @@ struct TErzeugungsbefehl {
 
 // Only kinds that the window can create are here; the items of the other kinds follow the menu
 // state and join this table with their kinds.
-constexpr std::array<TErzeugungsbefehl, 21> Erzeugungsbefehle{{
+constexpr std::array<TErzeugungsbefehl, 22> Erzeugungsbefehle{{
     {"mLinie", TBefehlsart::Werkzeug, etLinie, TZielfenster::Aktiv},
     {"mRechteck", TBefehlsart::Werkzeug, etRechteck, TZielfenster::Aktiv},
     {"mDreieck", TBefehlsart::Werkzeug, etDreieck, TZielfenster::Aktuell},
@@ -46,6 +46,7 @@ constexpr std::array<TErzeugungsbefehl, 21> Erzeugungsbefehle{{
     {"mUhr", TBefehlsart::Werkzeug, etUhr, TZielfenster::Aktuell},
     {"mText", TBefehlsart::Werkzeug, etText, TZielfenster::Aktuell},
     {"mSkala", TBefehlsart::Werkzeug, etSkala, TZielfenster::Aktuell},
+    {"mReihenvektor", TBefehlsart::Werkzeug, etReihenvektor, TZielfenster::Aktuell},
     {"mSchieber", TBefehlsart::Schieber, utSchieber, TZielfenster::Aktiv},
     {"mSchalter", TBefehlsart::Schieber, utSchalter, TZielfenster::Aktiv},
     {"mTaster", TBefehlsart::Schieber, utTaster, TZielfenster::Aktiv},

@@ -362,8 +362,8 @@ void SchwanzSchreiben(const TAnimationselement& e, std::uint8_t code, TSatz& s, 
         TSatz p(Postengroesse);
         p.U8(0, item.Kennung);
         p.U8(1, item.Art);
-        p.I32(47, PunktPacken(item.Fuss));
-        p.I32(197, PunktPacken(item.Spitze));
+        p.I32(47, PunktPacken(item.Fuss.Position));
+        p.I32(197, PunktPacken(item.Spitze.Position));
         es.Posten.push_back(std::move(p));
       }
       if (bild) es.Bild = *bild;
@@ -718,18 +718,24 @@ void SchwanzLesen(const TSatz& s, const TElementsatz& es, const TSatzversion& v,
         r.UrsprungY = s.I16(1288);
       }
       r.Linienart = v.Mindestens(29, 4.4) ? s.U8(1291) : r.Linienart;
-      r.Items.clear();
-      for (const TSatz& p : es.Posten)
+      // A row vector holds 1 to 250 items: surplus stored items are dropped, and without any
+      // the constructor's first one stays.
+      if (!es.Posten.empty()) r.Items.clear();
+      for (const TSatz& p : es.Posten) {
+        if (r.Items.size() == GroessteVektorzahl) break;
         r.Items.push_back(
             {p.U8(0), p.U8(1), PunktEntpacken(p.I32(47)), PunktEntpacken(p.I32(197))});
-      r.Anzahl = static_cast<std::uint8_t>(r.Items.size());
+      }
+      if (es.Posten.empty()) r.Items.resize(1);
+      r.Anzahl = r.AnzahlAlt = r.StartAnzahl = static_cast<std::uint8_t>(r.Items.size());
       if (!es.Bild) r.Spitzenbilddatei.clear();
       if (es.Bild && !r.Spitzenbilddatei.empty()) {
         platform::files::writeFileAtomic(r.Spitzenbilddateiname(), *es.Bild);
         r.SpitzenbildLaden();
-        r.GespiegeltH = r.SpiegelnH;
-        r.GespiegeltV = r.SpiegelnV;
+        r.SpitzenbildSpiegeln(false, false);
       }
+      r.GespiegeltH = r.SpiegelnH;
+      r.GespiegeltV = r.SpiegelnV;
       break;
     }
     case tcZeiger: {

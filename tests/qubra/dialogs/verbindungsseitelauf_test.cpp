@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QTimer>
+
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "qubra/dialogs/eigenschaftenform.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/elementarten.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/output/balkendarstellung.h"
@@ -159,6 +163,89 @@ TEST_F(VerbindungsseiteLauf, LinieImBalkenFolgtSeinerSkala) {
     EXPECT_EQ(s.p2.y, 200);
   }
   EXPECT_EQ(f->schritte.back().p2.x, x0 + 140);
+}
+
+// An output window that notes, after each step, where its first element's P2 and its second
+// element's P1 are.
+class Folgemitschrift : public Tgedit {
+ public:
+  using Tgedit::Tgedit;
+  void Animationsschritt() override {
+    Tgedit::Animationsschritt();
+    schritte.push_back({Elemente().ElementAls<TAnimationselement>(0)->P2,
+                        Elemente().ElementAls<TAnimationselement>(1)->P1});
+  }
+  struct TSchritt {
+    TPunkt ziel, folger;
+  };
+  std::vector<TSchritt> schritte;
+};
+
+// The user's road to a follower: line M's P2 bound to x, line L's P1 made a follower with
+// "Punkt wählen" and two clicks on M in the window; a core program moves M and L follows.
+TEST_F(VerbindungsseiteLauf, NachlaeuferFolgtGewaehltemPunkt) {
+  const qubtest::Zeilen programm = {"for i = 0 to 10 do", "begin", "  x = i", "  Ausgabe(x)",
+                                    "end"};
+  ASSERT_TRUE(qubtest::LaufdateienSchreiben(
+      programm, {qubtest::datZeile("x", "", "0", "20", "", "0", "20", "0")}));
+  auto* f = Ausgabefenster<Folgemitschrift>();
+  const auto linie = [f](TPunkt p1, TPunkt p2, const char* name) {
+    auto e = ElementErzeugen(etLinie, p1, p2, FarbeSchwarz, FarbeWeiss, false, f);
+    e->Name = name;
+    TAnimationselement* roh = e.release();
+    f->Elemente().Hinzufuegen(roh);
+    return roh;
+  };
+  TAnimationselement* m = linie({100, 100}, {200, 160}, "M");
+  TAnimationselement* l = linie({40, 220}, {90, 250}, "L");
+
+  qubtest::EigenschaftenBedienen(*f, *m, 2, [](Teigenschaftenform& d) {
+    d.frP2->babsolut->click();
+    qubtest::Waehlen(d.frP2->cAbsolutX, QStringLiteral("x"));
+    d.bok->click();
+  });
+  m = f->Elemente().ElementAls<TAnimationselement>(0);
+  ASSERT_EQ(m->VerbindungP2->XVariable, "x");
+
+  bool geklickt = false;
+  QTimer fensterwahl;
+  fensterwahl.setInterval(0);
+  QObject::connect(&fensterwahl, &QTimer::timeout, &fensterwahl, [&] {
+    const auto* d = dynamic_cast<const Teigenschaftenform*>(eigenschaftenform);
+    if (form_->Auswahlmodus != amNachlaeuferziel || (d && d->isVisible())) return;
+    fensterwahl.stop();
+    // The first click selects M, the second picks its P2 handle.
+    QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(150, 130));
+    QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(200, 160));
+    geklickt = true;
+  });
+  std::unique_ptr<qubtest::Dialogbedienung> wieder;
+  qubtest::EigenschaftenBedienen(*f, *l, 1, [&](Teigenschaftenform& d) {
+    d.frP1->bnachlaeufer->click();
+    wieder = std::make_unique<qubtest::Dialogbedienung>([](Teigenschaftenform& d2) {
+      EXPECT_EQ(d2.frP1->cNachlaeuferElement->currentText(), QStringLiteral("M"));
+      EXPECT_EQ(d2.frP1->cNachlaeuferPunkt->currentText(), QStringLiteral("P2"));
+      d2.bok->click();
+    });
+    fensterwahl.start();
+    d.frP1->bNachlaeuferWaehlen->click();
+  });
+  ASSERT_TRUE(geklickt);
+  ASSERT_TRUE(wieder && wieder->gelaufen());
+  l = f->Elemente().ElementAls<TAnimationselement>(1);
+  ASSERT_EQ(l->VerbindungP1->Art, vaNachlaeufer);
+  ASSERT_EQ(l->VerbindungP1->BezugIndex, 0);
+  ASSERT_EQ(l->VerbindungP1->BezugPunkt, 1);
+
+  qubtest::LaufAbwarten(*form_);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(f->schritte.size(), 11u);
+  // L's start keeps the offset it had from M's end when the run started.
+  for (const Folgemitschrift::TSchritt& s : f->schritte)
+    EXPECT_EQ(s.folger, (TPunkt{s.ziel.x - 160, s.ziel.y + 60}));
+  // M's end moved with x.
+  EXPECT_EQ(f->schritte.back().ziel.x, 46 + 186);
+  EXPECT_NE(f->schritte.front().ziel.x, f->schritte.back().ziel.x);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "qubra/main/statusfeld.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/main/neuesausgabefenster.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;
@@ -58,8 +59,7 @@ class QubrainFenster : public ::testing::Test {
 
   // Windows up to `n` in all (a fresh start has one).
   std::vector<Tgedit*> fenster(int n) {
-    while (form_->AusgabefensterListe.Anzahl() < n)
-      form_->Menueleiste->Aktion("mNeuesAusgabefenster2")->trigger();
+    while (form_->AusgabefensterListe.Anzahl() < n) qubtest::NeuesAusgabefensterMitOk(*form_);
     std::vector<Tgedit*> f;
     for (int i = 0; i < form_->AusgabefensterListe.Anzahl(); ++i)
       f.push_back(dynamic_cast<Tgedit*>(form_->AusgabefensterListe.Element(i)));

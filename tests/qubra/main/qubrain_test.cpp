@@ -25,6 +25,7 @@
 #include "qubra/main/statusfeld.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/main/neuesausgabefenster.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
 
@@ -155,7 +156,10 @@ TEST_F(Qubraform, FreshStartShowsOneEmptyOutputWindow) {
     EXPECT_TRUE(form.Menueleiste->Modell().InLeiste("mAnimation_Ausgaben"));
     EXPECT_EQ(form.AktivesAusgabefenster, 0);
 
-    form.Menueleiste->Aktion("mNeuesAusgabefenster2")->trigger();
+    // The new window's options dialog opens; OK keeps the window as it is.
+    Tgedit* optionen = qubtest::NeuesAusgabefensterMitOk(form);
+    EXPECT_NE(optionen, nullptr);
+    EXPECT_EQ(optionen, form.AusgabefensterListe.Element(1));
     ASSERT_EQ(form.AusgabefensterListe.Anzahl(), 2);
     auto* zweites = dynamic_cast<Tgedit*>(form.AusgabefensterListe.Element(1));
     ASSERT_NE(zweites, nullptr);

@@ -12,6 +12,7 @@
 
 #include "platform/video/aviplayer.h"
 #include "qubra/elements/bildelemente.h"
+#include "qubra/elements/reihenvektor.h"
 #include "qubra/elements/uhrtextskala.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/ebenenliste.h"
@@ -396,6 +397,130 @@ TEST_F(Elementablage, SkalaVerliertIhrenBezug) {
       EXPECT_NE(s->Bezugsverbindung(), nullptr);
       EXPECT_GT(oben(*g, silber), 0);
     }
+    Schliessen(g);
+  }
+}
+
+// A row vector cut down to one vector, whose P3 follows a rectangle and whose P3 ("P2") a second
+// rectangle follows: deleted, cut, pasted back, pasted into another window, and its window
+// closed. Afterwards the window draws, every reference binds anew and the remaining followers
+// follow; the sanitized build checks that nothing reads a freed element or item.
+TEST_F(Elementablage, ReihenvektorBezuegeUeberstehenAblageUndSchliessen) {
+  struct Fall {
+    const char* name;
+    std::function<Tgedit*(Tgedit*, TAnimationselement&, TReihenvektor&, TAnimationselement&)> tun;
+    int ziel, reihe, folger;  // indexes in the resulting window, -1 gone
+    bool p3Folgt, folgerFolgt;
+  };
+  auto loeschen = [](Tgedit* f, TAnimationselement& e) {
+    e.Ausgewaehlt = 1;
+    f->ElementeLoeschen();
+    return f;
+  };
+  // Copies what `waehlen` selects, closes the window and pastes into a new one.
+  auto umziehen = [this](Tgedit* f, std::vector<TAnimationselement*> waehlen) {
+    for (TAnimationselement* e : waehlen) e->Ausgewaehlt = 1;
+    f->ElementeKopieren();
+    Schliessen(f);
+    Tgedit* neu = Fenster();
+    neu->ElementeEinfuegen();
+    return neu;
+  };
+  const std::vector<Fall> faelle = {
+      {"Ziel geloescht",
+       [&](Tgedit* f, TAnimationselement& z, TReihenvektor&, TAnimationselement&) {
+         return loeschen(f, z);
+       },
+       -1, 0, 1, false, true},
+      {"Reihe geloescht",
+       [&](Tgedit* f, TAnimationselement&, TReihenvektor& r, TAnimationselement&) {
+         return loeschen(f, r);
+       },
+       0, -1, 1, false, false},
+      {"Reihe ausgeschnitten",
+       [](Tgedit* f, TAnimationselement&, TReihenvektor& r, TAnimationselement&) {
+         r.Ausgewaehlt = 1;
+         f->ElementeAusschneiden();
+         return f;
+       },
+       0, -1, 1, false, false},
+      {"Reihe ausgeschnitten und eingefuegt",
+       [](Tgedit* f, TAnimationselement&, TReihenvektor& r, TAnimationselement&) {
+         r.Ausgewaehlt = 1;
+         f->ElementeAusschneiden();
+         f->ElementeEinfuegen();
+         return f;
+       },
+       0, 1, 2, true, true},
+      {"Ziel ausgeschnitten und eingefuegt",
+       [](Tgedit* f, TAnimationselement& z, TReihenvektor&, TAnimationselement&) {
+         z.Ausgewaehlt = 1;
+         f->ElementeAusschneiden();
+         f->ElementeEinfuegen();
+         return f;
+       },
+       0, 1, 2, true, true},
+      {"alle in ein neues Fenster",
+       [&](Tgedit* f, TAnimationselement& z, TReihenvektor& r, TAnimationselement& fo) {
+         return umziehen(f, {&z, &r, &fo});
+       },
+       0, 1, 2, true, true},
+      {"Reihe und Folger ohne Ziel",
+       [&](Tgedit* f, TAnimationselement&, TReihenvektor& r, TAnimationselement& fo) {
+         return umziehen(f, {&r, &fo});
+       },
+       -1, 0, 1, false, true},
+      {"Folger ohne Reihe",
+       [&](Tgedit* f, TAnimationselement&, TReihenvektor&, TAnimationselement& fo) {
+         return umziehen(f, {&fo});
+       },
+       -1, -1, 0, false, false},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    Tgedit* f = Fenster();
+    TAnimationselement* ziel = Neu(*f, {20, 20}, {60, 60}, "Ziel");
+    auto* reihe = Neu<TReihenvektor>(*f, {100, 100}, {100, 60}, "Reihe");
+    TAnimationselement* folger = Neu(*f, {200, 150}, {240, 190}, "Folger");
+    reihe->AnzahlAendern(-3);
+    ASSERT_EQ(reihe->ElementAnzahl(), 1u);
+    reihe->VerbindungP3->Art = vaNachlaeufer;
+    reihe->VerbindungP3->BezugIndex = 0;
+    reihe->VerbindungP3->BezugPunkt = 1;
+    Folgt(*folger, 1);
+    folger->VerbindungP1->BezugPunkt = 2;
+    f->Ablauf().NeuZeichnen();
+
+    Tgedit* g = fall.tun(f, *ziel, *reihe, *folger);
+    g->Ablauf().NeuZeichnen();
+    const int anzahl = (fall.ziel >= 0) + (fall.reihe >= 0) + (fall.folger >= 0);
+    ASSERT_EQ(g->Elemente().Anzahl(), anzahl);
+    for (int i = 0; i < anzahl; ++i) An(*g, i)->BezugsversatzMerken(g->Elemente());
+    TReihenvektor* r = fall.reihe < 0 ? nullptr : dynamic_cast<TReihenvektor*>(An(*g, fall.reihe));
+    TAnimationselement* fo = An(*g, fall.folger);
+    ASSERT_TRUE(fall.reihe < 0 || r);
+    // The target's P2 moves by (10, 5): a P3 that follows it moves along, and so does the
+    // follower of P3.
+    TPunkt d{0, 0};
+    if (r) {
+      EXPECT_EQ(r->ElementAnzahl(), 1u);
+      EXPECT_EQ(r->VerbindungP3->Art, fall.p3Folgt ? vaNachlaeufer : vaFixiert);
+      EXPECT_EQ(r->VerbindungP3->BezugIndex, fall.p3Folgt ? fall.ziel : -1);
+      const TPunkt p3 = r->P3;
+      if (fall.ziel >= 0) {
+        An(*g, fall.ziel)->P2.x += 10;
+        An(*g, fall.ziel)->P2.y += 5;
+      }
+      r->NachlaeuferBerechnen();
+      d = {r->P3.x - p3.x, r->P3.y - p3.y};
+      EXPECT_EQ(d, (fall.p3Folgt ? TPunkt{10, 5} : TPunkt{0, 0}));
+    }
+    EXPECT_EQ(fo->VerbindungP1->Art, fall.folgerFolgt ? vaNachlaeufer : vaFixiert);
+    EXPECT_EQ(fo->VerbindungP1->BezugIndex, fall.folgerFolgt ? fall.reihe : -1);
+    const TPunkt p1 = fo->P1;
+    fo->NachlaeuferBerechnen();
+    EXPECT_EQ(fo->P1, (TPunkt{p1.x + d.x, p1.y + d.y}));
+    g->Ablauf().NeuZeichnen();
     Schliessen(g);
   }
 }

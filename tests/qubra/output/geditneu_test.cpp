@@ -10,6 +10,7 @@
 #include <string>
 
 #include "qubra/elements/grossanzeige.h"
+#include "qubra/elements/reihenvektor.h"
 #include "qubra/elements/schieber.h"
 #include "qubra/output/balkendarstellung.h"
 #include "qubra/output/instrumentdialoge.h"
@@ -68,7 +69,8 @@ constexpr const char* AllePunkte[] = {"mLinie",
                                       "mGrossanzeige",
                                       "mGraphendarstellung",
                                       "mBalkendarstellung",
-                                      "mZeigerinstrument"};
+                                      "mZeigerinstrument",
+                                      "mReihenvektor"};
 
 TEST_F(Geditneu, OhneAusgabefensterGeschiehtNichts) {
   for (const char* p : AllePunkte) EXPECT_TRUE(ErzeugungsbefehlAusfuehren(*form, p)) << p;
@@ -189,6 +191,22 @@ TEST_F(Geditneu, BildUndVideoImAktuellenFenster) {
     Ausloesen(fall.punkt);
     EXPECT_EQ(f->Werkzeug(), fall.typ) << fall.punkt;
   }
+}
+
+TEST_F(Geditneu, ReihenvektorMitDerMaus) {
+  Tgedit* f = Fenster();
+  Ausloesen("mReihenvektor");
+  EXPECT_EQ(f->Werkzeug(), etReihenvektor);
+  Ziehen(f, {40, 100}, {50, 60});
+  ASSERT_EQ(f->Elemente().Anzahl(), 1);
+  auto* r = dynamic_cast<TReihenvektor*>(f->Elemente().ElementAls<TAnimationselement>(0));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Name, "Reihenvektor 1");
+  ASSERT_EQ(r->ElementAnzahl(), 4u);
+  // Four vectors like the one drawn, from P1 to P3 = P1 + (90, 0).
+  EXPECT_EQ(r->Items[0].Spitze.Position, (TPunkt{50, 60}));
+  EXPECT_EQ(r->Items[3].Fuss.Position, (TPunkt{130, 100}));
+  EXPECT_EQ(r->Items[3].Spitze.Position, (TPunkt{140, 60}));
 }
 
 TEST_F(Geditneu, AktivGegenAktuell) {

@@ -68,6 +68,7 @@ main_window_tests=(
   tests/qubra/output/gedit_test.cpp
   tests/qubra/output/geditfixture.h
   tests/qubra/output/geditlauf_test.cpp
+  tests/qubra/output/geditvideoslauf_test.cpp
   tests/qubra/output/pfeilformenlauf_test.cpp
   tests/qubra/output/reihenvektorlauf_test.cpp
   tests/qubra/output/schieberlauf_test.cpp

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/bitmapbilder.h"
 #include "qubra/elements/elementfenster.h"
 
 namespace qubra {
@@ -19,8 +20,15 @@ namespace gdi = platform::gdi;
 TBildmass Bitmapbildmasse[31];
 
 void FormzeichnerZuruecksetzen() {
-  for (TBildmass& m : Bitmapbildmasse) m = TBildmass{};
+  Bitmapbildmasse[0] = TBildmass{};
+  for (std::size_t i = 0; i < Bitmapgroessen.size(); ++i)
+    Bitmapbildmasse[i + 1] = TBildmass{Bitmapgroessen[i].breite, Bitmapgroessen[i].hoehe};
 }
+
+namespace {
+// The sizes hold from the start, before any reset.
+const bool kBildmasseGefuellt = (FormzeichnerZuruecksetzen(), true);
+}  // namespace
 
 namespace {
 

@@ -69,8 +69,8 @@ void ZahlZeichnen(DC& dc, TPunkt p, const TAnzeigeeinstellungen& einstellungen,
 // colour with a black outline.
 void InstrumentrahmenZeichnen(DC& dc, const TRechteck& r, TFarbe farbe, std::uint8_t modus);
 
-// Sizes of the built-in pictures 1 to 30 (index 0 unused): the picture element's unit sets them
-// from its tables.
+// Sizes of the built-in pictures 1 to 30 (index 0 unused), the table's (bitmapbilder.h) from the
+// start.
 struct TBildmass {
   std::int32_t Breite = 0;
   std::int32_t Hoehe = 0;

@@ -317,6 +317,12 @@ std::optional<std::string> VollstaendigEntpackt(std::string_view gepackt) {
   return std::move(e.daten);
 }
 
+std::optional<std::string> DateiVollstaendigEntpackt(std::string_view datei) {
+  const auto pfad = files::resolveExisting(datei);
+  const auto inhalt = pfad ? files::readFile(*pfad) : std::nullopt;
+  return inhalt ? VollstaendigEntpackt(*inhalt) : std::nullopt;
+}
+
 int AltesPackformatEntpacken(std::string_view quelle, std::string_view ziel) {
   const auto pfad = files::resolveExisting(quelle);
   const auto eingabe = pfad ? files::readFile(*pfad) : std::nullopt;

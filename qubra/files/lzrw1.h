@@ -105,6 +105,10 @@ bool DateiVollstaendigEntpacken(std::string_view quelle, std::string_view ziel);
 // The same in memory: the unpacked bytes of a packed file's contents (the older format first,
 // then Good or Fast), or nullopt unless all of it was decoded.
 std::optional<std::string> VollstaendigEntpackt(std::string_view gepackt);
+// The unpacked bytes of a packed file (its name found without case), or nullopt when it is
+// missing or does not unpack whole. Unpacked in memory: a large picture is held once, not also
+// as a file that is read back.
+std::optional<std::string> DateiVollstaendigEntpackt(std::string_view datei);
 
 // The older packed format: 0 done; 1 source cannot be opened; 2 target cannot be created;
 // 3 identifier incomplete; 4 wrong identifier; 5 block length incomplete; 6 block incomplete or

@@ -36,14 +36,6 @@ std::int32_t Zustandscode(const QWidget* rahmen) {
   return rahmen->isMaximized() ? 3 : 9;
 }
 
-// The unpacked picture of a packed file; nullopt when it cannot be unpacked whole. Unpacked in
-// memory: a large picture is held once, not also as a file that is read back.
-std::optional<std::string> EntpacktesBild(const std::string& gepackt) {
-  const auto pfad = files::resolveExisting(gepackt);
-  const auto inhalt = pfad ? files::readFile(*pfad) : std::nullopt;
-  return inhalt ? VollstaendigEntpackt(*inhalt) : std::nullopt;
-}
-
 }  // namespace
 
 QWidget* Tgedit::Rahmen() { return parentWidget() ? parentWidget() : this; }
@@ -53,7 +45,7 @@ void Tgedit::HintergrundbildFreigeben() { ablauf_.Hintergrundbild = QImage(); }
 bool Tgedit::HintergrundbildLaden() {
   QImage bild;
   {
-    const auto bmp = EntpacktesBild(Bilddateiname(Fensternummer, ".tmp"));
+    const auto bmp = DateiVollstaendigEntpackt(Bilddateiname(Fensternummer, ".tmp"));
     if (bmp)
       bild.loadFromData(reinterpret_cast<const uchar*>(bmp->data()), static_cast<int>(bmp->size()));
   }
@@ -171,7 +163,7 @@ void Tgedit::HintergrundbildExportieren() {
     // Asks before an existing file is replaced; the file itself stays as it is until then.
     if (ZieldateiPruefen(ziel, false) == ergebnisOk) break;
   }
-  const auto inhalt = EntpacktesBild(Bilddateiname(Fensternummer, ".tmp"));
+  const auto inhalt = DateiVollstaendigEntpackt(Bilddateiname(Fensternummer, ".tmp"));
   if (!inhalt || !files::writeFileAtomic(ziel, *inhalt))
     ui::errorBox(this, qs(Programmtitel),
                  qs("Das Hintergrundbild konnte nicht nach " + ziel +

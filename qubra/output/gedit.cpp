@@ -35,6 +35,7 @@
 #include "qubra/output/geditaktivierung.h"
 #include "qubra/output/geditbefehle.h"
 #include "qubra/output/geditneu.h"
+#include "qubra/output/geditvideos.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/schieberleiste.h"
 #include "qubra/runcontrol/laufsteuerung.h"
@@ -534,6 +535,7 @@ void AusgabefensterAnbinden(THauptfenster& form) {
     if (auto* b = dynamic_cast<TBalkendarstellung*>(&e)) b->Balkenfarbe = farbe;
   };
   GraphenfensterAnbinden();
+  GeditVideosAnbinden();
   SchieberleistenAnbinden();
   AusgabefensterBereinigen = AusgabefensterVariablenBereinigen;
   ErzeugungsbefehleAnbinden(form);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/gdi/transparentcopy.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementberechnung.h"
@@ -92,6 +93,11 @@ void TGeditAblauf::GitterZeichnen(DC& dc) {
 void TGeditAblauf::DCKopieren(DC& ziel, const DC& quelle) {
   if (ZeichnenGesperrt) return;
   ziel.bitBlt(0, 0, flaeche_.Breite(), flaeche_.Hoehe(), quelle, 0, 0, gdi::Rop3::SrcCopy);
+}
+
+void TGeditAblauf::TransparentKopieren(DC& ziel, const DC& quelle, const gdi::Rect& r) {
+  if (ZeichnenGesperrt) return;
+  gdi::transparentStretchCopy(quelle, ziel, r, FarbeWeiss, r);
 }
 
 void TGeditAblauf::FormPaint(DC& fenster) {
@@ -264,7 +270,7 @@ void TGeditAblauf::ElementeFuerAblaufVorbereiten() {
 }
 
 void TGeditAblauf::AblaufhintergrundAufbauen() {
-  if (GeditErweiterungen.VideosZuruecksetzen) GeditErweiterungen.VideosZuruecksetzen(*this);
+  if (GeditErweiterungen.VideosFuerAblauf) GeditErweiterungen.VideosFuerAblauf(*this);
   if (!Bildzwischenspeicher) return;
   HintergrundAnpassen();
   if (!Laeuft) HintergrundZeichnen(*hintergrundDC_, true);

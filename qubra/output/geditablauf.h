@@ -111,6 +111,8 @@ class TGeditAblauf {
   void NullpunktmarkeZeichnen(DC& dc);
   void SofortZeichnen(bool aufFenster);
   void DCKopieren(DC& ziel, const DC& quelle);
+  // The source's pixels in r over the target's, pure white left out.
+  void TransparentKopieren(DC& ziel, const DC& quelle, const platform::gdi::Rect& r);
   void NeuZeichnen();
   // The client size changed: the work bitmap follows it (buffered painting).
   void FormResize();
@@ -153,9 +155,11 @@ class TGeditAblauf {
 // paint and step passes; their own units fill these in. Empty entries do nothing.
 struct TGeditErweiterungen {
   // Videos draw their frame into the work DC (advanced first when asked) with the background's
-  // non-white pixels over it; and their run-start frame.
+  // non-white pixels over it; and go back to their start frame.
   void (*VideosZeichnen)(TGeditAblauf&, bool weiterschalten) = nullptr;
   void (*VideosZuruecksetzen)(TGeditAblauf&) = nullptr;
+  // At a run start: the start frame, and one frame a step until the core program sets the step.
+  void (*VideosFuerAblauf)(TGeditAblauf&) = nullptr;
   // A graph's stored data after it drew itself; its reset and definitions at run start.
   void (*GraphDatenZeichnen)(TAnimationselement&, platform::gdi::DeviceContext&) = nullptr;
   void (*GraphenFuerAblauf)(TGeditAblauf&) = nullptr;

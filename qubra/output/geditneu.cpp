@@ -31,7 +31,7 @@ struct TErzeugungsbefehl {
 
 // Only kinds that the window can create are here; the items of the other kinds follow the menu
 // state and join this table with their kinds.
-constexpr std::array<TErzeugungsbefehl, 19> Erzeugungsbefehle{{
+constexpr std::array<TErzeugungsbefehl, 22> Erzeugungsbefehle{{
     {"mLinie", TBefehlsart::Werkzeug, etLinie, TZielfenster::Aktiv},
     {"mRechteck", TBefehlsart::Werkzeug, etRechteck, TZielfenster::Aktiv},
     {"mDreieck", TBefehlsart::Werkzeug, etDreieck, TZielfenster::Aktuell},
@@ -40,6 +40,9 @@ constexpr std::array<TErzeugungsbefehl, 19> Erzeugungsbefehle{{
     {"mBreitpfeil", TBefehlsart::Werkzeug, etBreitpfeilNeu, TZielfenster::Aktuell},
     {"mFeder", TBefehlsart::Werkzeug, etFeder, TZielfenster::Aktuell},
     {"mRechteckkette", TBefehlsart::Werkzeug, etRechteckkette, TZielfenster::Aktuell},
+    {"mBitmap", TBefehlsart::Werkzeug, etBitmap, TZielfenster::Aktuell},
+    {"mBenutzerdefiniertesBitmap", TBefehlsart::Werkzeug, etBenutzerBitmap, TZielfenster::Aktuell},
+    {"mVideo", TBefehlsart::Werkzeug, etVideo, TZielfenster::Aktuell},
     {"mUhr", TBefehlsart::Werkzeug, etUhr, TZielfenster::Aktuell},
     {"mText", TBefehlsart::Werkzeug, etText, TZielfenster::Aktuell},
     {"mSkala", TBefehlsart::Werkzeug, etSkala, TZielfenster::Aktuell},

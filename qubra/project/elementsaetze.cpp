@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <span>
 
 #include "platform/files/atomicfile.h"
@@ -27,6 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace o = satz;
+
+// A video's current frame as its record keeps it: rounded and held within int32.
+std::int32_t Framenummer(long double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<std::int32_t>(std::llround(std::clamp<long double>(
+      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
+}
 
 // ---- Connections ----
 
@@ -416,7 +424,7 @@ void SchwanzSchreiben(const TAnimationselement& e, std::uint8_t code, TSatz& s, 
       s.I32(745, v.Breite);
       s.I32(749, v.Hoehe);
       s.U8(753, v.Originalgroesse);
-      s.I32(1011, static_cast<std::int32_t>(std::llround(v.Vorschauposition)));
+      s.I32(1011, Framenummer(v.Vorschauposition));
       s.I32(1015, v.Startframe);
       break;
     }
@@ -764,7 +772,9 @@ void SchwanzLesen(const TSatz& s, const TElementsatz& es, const TSatzversion& v,
       b.SpiegelnV = s.U8(746);
       if (es.Bild) platform::files::writeFileAtomic(b.Bilddatei(), *es.Bild);
       b.BildLaden();
-      b.BildSpiegeln(b.SpiegelnH, b.SpiegelnV);
+      b.BildSpiegeln(0, 0);
+      b.GespiegeltH = b.SpiegelnH;
+      b.GespiegeltV = b.SpiegelnV;
       break;
     }
     case tcDreieck:
@@ -1035,7 +1045,7 @@ std::unique_ptr<TAnimationselement> ElementAusSatz(const TElementsatz& es, const
     auto& t = static_cast<TVideo&>(*e);
     VideoSuchen(t, dateiordner);
     if (v.Mindestens(1, 4.91)) {
-      if (t.Bildanzahl() > 0) t.Vorschauposition = s.I32(1011);
+      if (t.Bildanzahl() > 0) t.PositionSetzen(s.I32(1011));
       t.Startframe = s.I32(1015);
     }
   }

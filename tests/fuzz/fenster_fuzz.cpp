@@ -2,9 +2,9 @@
 // header: parsed with every count check, built into elements (kinds, conversions and the rules
 // of older versions, references rebound), then written again. A run the reader accepts gives at
 // most 1000 elements, and what the writer makes of it reads back. The arrow and stretched kinds,
-// clocks, texts, scales and row vectors are then drawn, hit, stepped and erased: damaged fields
-// give no fault but the renderers' range error, a chain at most 250 links and a row vector 1 to
-// 250 items.
+// clocks, texts, scales, pictures, videos and row vectors are then drawn, hit, stepped and
+// erased: damaged fields give no fault but the renderers' range error, a chain at most 250 links
+// and a row vector 1 to 250 items.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* e = fenster.liste.ElementAls<TAnimationselement>(i);
     if (e->Typ != etBreitpfeilNeu && e->Typ != etVektor && e->Typ != etFeder &&
         e->Typ != etRechteckkette && e->Typ != etBreitpfeil && e->Typ != etUhr &&
-        e->Typ != etText && e->Typ != etSkala && e->Typ != etReihenvektor)
+        e->Typ != etText && e->Typ != etSkala && e->Typ != etBitmap && e->Typ != etBenutzerBitmap &&
+        e->Typ != etVideo && e->Typ != etReihenvektor)
       continue;
     auto* reihe = dynamic_cast<TReihenvektor*>(e);
     try {

@@ -517,8 +517,32 @@ qubra::TFensterdaten Beschriftungen() {
   return d;
 }
 
-// Output-window runs: every kind at the current version and at older ones, an unknown kind and
-// records skipped by the count at offset 0.
+// A user picture whose record carries its packed bitmap, mirrored left to right: the picture
+// reader unpacks and decodes it when the window is built.
+qubra::TFensterdaten Benutzerbild() {
+  using namespace qubra;
+  TFensterattrappe f;
+  TFensterdaten d;
+  d.Kopf.Titel = "Ausgaben 1";
+  d.Ebenen = {{"Standardebene", {}}};
+  d.Ebenen[0].Sichtbar[0] = 1;
+  d.Gruppen = {{"Standardgruppe", 1}};
+  auto e = ElementartErzeugen(etBenutzerBitmap, {10, 20}, {11, 21}, 0, 0xFFFFFF, false, &f);
+  auto& b = dynamic_cast<TBenutzerBitmap&>(*e);
+  b.Name = "B";
+  b.Dateiname = "bild.bmp";
+  b.SpiegelnH = 1;
+  QImage bild(7, 5, QImage::Format_RGB32);
+  bild.fill(Qt::white);
+  for (int x = 0; x < 5; ++x) bild.setPixel(x, x, qRgb(200, 40 * x, 0));
+  TElementsatz satz = ElementsatzBilden(b);
+  satz.Bild = StromPacken(kodiert(bild, "BMP"), TCompressMode::Good);
+  d.Elemente.push_back(std::move(satz));
+  return d;
+}
+
+// Output-window runs: every kind at the current version and at older ones, an unknown kind,
+// records skipped by the count at offset 0, labels and a user picture with its bitmap.
 void fenster() {
   using namespace qubra;
   const TFensterdaten d = AlleArten();
@@ -546,6 +570,9 @@ void fenster() {
   qubra::ContainerSchreiber b(qubra::typname::Ausgabefenster, 0);
   FensterdatenSchreiben(b, Beschriftungen());
   schreiben("fenster", "beschriftungen", b.Inhalt());
+  qubra::ContainerSchreiber u(qubra::typname::Ausgabefenster, 0);
+  FensterdatenSchreiben(u, Benutzerbild());
+  schreiben("fenster", "benutzerbild", u.Inhalt());
 }
 
 // Project files as versions from 3.0 to this one wrote them: settings, sections, two windows

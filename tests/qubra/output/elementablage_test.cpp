@@ -1,6 +1,6 @@
 // The element clipboard, deletion and z-order on real output windows: references resolved again
 // by name, the list restored after a cut, the exchange of two positions, the master element, and
-// copies that outlive their window.
+// copies that outlive their window; videos among them.
 #include "qubra/output/elementablage.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +10,15 @@
 #include <functional>
 #include <vector>
 
+#include "platform/video/aviplayer.h"
+#include "qubra/elements/bildelemente.h"
 #include "qubra/elements/reihenvektor.h"
 #include "qubra/elements/uhrtextskala.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/ebenenliste.h"
+#include "tests/platform/video/aviclips.h"
 #include "tests/qubra/output/editierfixture.h"
+#include "tests/support/testenv.h"
 
 namespace qubra {
 namespace {
@@ -536,6 +540,47 @@ TEST_F(Elementablage, StrgKlickNachLoeschen) {
   EXPECT_EQ(f->AktuellesElement(), An(*f, 0));
   Klicken(f, {40, 40}, Qt::ControlModifier, Qt::RightButton);
   EXPECT_EQ(f->AktuellesElement(), An(*f, 0));
+}
+
+// Videos, one with a clip and one without, are copied, cut, pasted, deleted and closed with
+// their window: every copy has a player of its own, standing at its start frame.
+TEST_F(Elementablage, VideosKopiertAusgeschnittenUndGeschlossen) {
+  const std::string clip = qubtest::scratchDir() + "/film.avi";
+  ASSERT_TRUE(
+      aviclips::make(qubtest::binDir(), clip, {"riff", "size=32x16", "frames=8", "rate=10"}));
+  Tgedit* quelle = Fenster();
+  auto* film = Neu<TVideo>(*quelle, {20, 20}, {20, 20}, "Film");
+  film->Dateiname = clip;
+  film->Startframe = 3;
+  ASSERT_TRUE(film->VideoOeffnen());
+  auto* leer = Neu<TVideo>(*quelle, {100, 20}, {100, 20}, "Leer");
+  leer->Breite = leer->Hoehe = 30;
+  film->Ausgewaehlt = leer->Ausgewaehlt = 1;
+  quelle->ElementeKopieren();
+  quelle->ElementeAusschneiden();
+  EXPECT_EQ(quelle->Elemente().Anzahl(), 0);
+  quelle->ElementeEinfuegen();
+  ASSERT_EQ(quelle->Elemente().Anzahl(), 2);
+  Tgedit* f = Fenster();
+  f->ElementeEinfuegen();
+  f->ElementeEinfuegen();
+  ASSERT_EQ(f->Elemente().Anzahl(), 4);
+  auto* kopie = dynamic_cast<TVideo*>(An(*f, 0));
+  ASSERT_NE(kopie, nullptr);
+  EXPECT_EQ(kopie->Bildanzahl(), 8);
+  EXPECT_EQ(kopie->Player().Position(), 3);
+  auto* original = dynamic_cast<TVideo*>(An(*quelle, 0));
+  ASSERT_NE(original, nullptr);
+  EXPECT_NE(&kopie->Player(), &original->Player());
+  f->Ablauf().SofortZeichnen(true);
+  Schliessen(quelle);
+  for (int i = 0; i < f->Elemente().Anzahl(); ++i) An(*f, i)->Ausgewaehlt = i % 2;
+  f->ElementeLoeschen();
+  ASSERT_EQ(f->Elemente().Anzahl(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(dynamic_cast<TVideo&>(*An(*f, i)).Bildanzahl(), 8);
+  f->Ablauf().SofortZeichnen(true);
+  Schliessen(f);
+  EXPECT_EQ(form->AusgabefensterListe.Anzahl(), 0);
 }
 
 }  // namespace

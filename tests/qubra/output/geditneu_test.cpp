@@ -57,6 +57,9 @@ constexpr const char* AllePunkte[] = {"mLinie",
                                       "mBreitpfeil",
                                       "mFeder",
                                       "mRechteckkette",
+                                      "mBitmap",
+                                      "mBenutzerdefiniertesBitmap",
+                                      "mVideo",
                                       "mUhr",
                                       "mText",
                                       "mSkala",
@@ -171,6 +174,23 @@ TEST_F(Geditneu, RechteckMitDerMaus) {
   Ziehen(f, {100, 100}, {150, 120});
   ASSERT_EQ(f->Elemente().Anzahl(), 3);
   EXPECT_EQ(f->Elemente().ElementAls<TAnimationselement>(2)->Name, "Linie 2");
+}
+
+// The picture and video items arm their tool in the current window, also while an input window
+// is active.
+TEST_F(Geditneu, BildUndVideoImAktuellenFenster) {
+  Tgedit* f = Fenster();
+  form->AktivesAusgabefenster = -1;
+  form->AktuellesAusgabefenster = 0;
+  const struct {
+    const char* punkt;
+    std::uint8_t typ;
+  } faelle[] = {
+      {"mBitmap", etBitmap}, {"mBenutzerdefiniertesBitmap", etBenutzerBitmap}, {"mVideo", etVideo}};
+  for (const auto& fall : faelle) {
+    Ausloesen(fall.punkt);
+    EXPECT_EQ(f->Werkzeug(), fall.typ) << fall.punkt;
+  }
 }
 
 TEST_F(Geditneu, ReihenvektorMitDerMaus) {

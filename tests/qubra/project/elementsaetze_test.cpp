@@ -8,19 +8,27 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <QImage>
 
 #include "platform/files/atomicfile.h"
+#include "platform/gdi/devicecontext.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/elements/bildelemente.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/schieber.h"
+#include "qubra/files/lzrw1.h"
 #include "qubra/files/qubsave.h"
 #include "qubra/output/balkendarstellung.h"
 #include "qubra/output/graphenfenster.h"
+#include "tests/platform/video/aviclips.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
+#include "tests/support/testenv.h"
 
 namespace qubra {
 namespace {
@@ -357,6 +365,68 @@ TEST_F(Elementsaetze, EveryKindKeepsEveryStoredField) {
     EXPECT_EQ(z->P2, e->P2);
     EXPECT_EQ(z->Name, "Element Ä");
     EXPECT_EQ(z->Gruppe, 2);
+  }
+  EXPECT_TRUE(protokoll.meldungen().empty());
+}
+
+// The picture kinds draw the same after their records were written and read back: the built-in
+// picture mirrored, the user's picture mirrored from its unmirrored file, the video at its
+// current frame.
+TEST_F(Elementsaetze, PictureKindsDrawTheSameAfterReading) {
+  const std::string clip = Tempverzeichnis + "/film.avi";
+  ASSERT_TRUE(
+      aviclips::make(qubtest::binDir(), clip, {"riff", "size=32x24", "frames=20", "rate=10"}));
+  QImage roh(9, 7, QImage::Format_RGB32);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) roh.setPixel(x, y, qRgb(20 * x, 30 * y, 90));
+  roh.save(QString::fromStdString(Tempverzeichnis + "/roh.bmp"), "BMP");
+  const std::vector<Artfall> faelle = {
+      {etBitmap,
+       [](auto& e) {
+         auto& b = Als<TBitmapElement>(e);
+         b.Bildnummer = 17;
+         b.HorizontalGespiegelt = 1;
+         b.BildLaden();
+       }},
+      {etBenutzerBitmap,
+       [](auto& e) {
+         auto& b = Als<TBenutzerBitmap>(e);
+         DateiPacken(Tempverzeichnis + "/roh.bmp", b.Bilddatei());
+         b.SpiegelnH = b.SpiegelnV = 1;
+         b.BildLaden();
+         b.BildSpiegeln(0, 0);
+         b.GespiegeltH = b.GespiegeltV = 1;
+       }},
+      {etVideo,
+       [&clip](auto& e) {
+         auto& v = Als<TVideo>(e);
+         v.Dateiname = clip;
+         v.Startframe = 4;
+         ASSERT_TRUE(v.VideoOeffnen());
+         v.PositionSetzen(9);
+       }},
+  };
+  const auto gezeichnet = [](TAnimationselement& e) {
+    QImage bild(300, 200, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    platform::gdi::DeviceContext dc(bild);
+    e.Zeichnen(dc);
+    if (auto* v = dynamic_cast<TVideo*>(&e)) v->FrameZeichnen(dc);
+    return bild;
+  };
+  for (const Artfall& f : faelle) {
+    SCOPED_TRACE(static_cast<int>(f.typ));
+    Element e = Neu(f.typ);
+    f.belegen(*e);
+    const QImage vorher = gezeichnet(*e);
+    Element z = Zurueck(*e);
+    ASSERT_TRUE(z);
+    const QImage nachher = gezeichnet(*z);
+    EXPECT_EQ(nachher, vorher);
+    int tinte = 0;
+    for (int y = 0; y < vorher.height(); ++y)
+      for (int x = 0; x < vorher.width(); ++x) tinte += (vorher.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(tinte, 0);
   }
   EXPECT_TRUE(protokoll.meldungen().empty());
 }

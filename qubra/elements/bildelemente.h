@@ -1,0 +1,118 @@
+// The picture kinds: a built-in picture (20), the user's own picture (27), carried compressed in
+// the temp folder, and a video (15), whose frames the output window draws from the element's
+// player. A picture's size fixes P2; only P1 is a handle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/gdi/gdiobjects.h"
+#include "qubra/elements/animationselement.h"
+
+namespace platform::video {
+class TDCAVIPlayer;
+}
+
+namespace qubra {
+
+// ---- Kind 15 ----
+struct TVideoFelder {
+  std::string Dateiname;
+  std::int32_t Breite = 0, Hoehe = 0;
+  std::uint8_t Originalgroesse = 1;
+  long double Vorschauposition = 0;  // the current frame
+  long double Bildschritt = 0;
+  std::int32_t Startframe = 0;
+};
+class TVideo : public TAnimationselement, public TVideoFelder {
+ public:
+  TVideo(TPunkt p1, TPunkt p2, TFarbe linienfarbe, TFarbe fuellfarbe, bool ausgewaehlt,
+         TElementfenster* fenster);
+  ~TVideo() override;
+  // Without frames the red hatched rectangle of the stored size; with frames only P2 follows
+  // the player's size (the window draws the frame).
+  void Zeichnen(DC& dc) override;
+  void Ausradieren(DC& dc) override;
+  std::unique_ptr<TAnimationselement> Klonen() const override;
+
+  // Opens `Dateiname` in the player, in its own size or stretched to `Breite` x `Hoehe`; true
+  // when it has frames.
+  bool VideoOeffnen();
+  std::int32_t Bildanzahl() const;
+  // The frame to show now, in the element and its player alike.
+  void PositionSetzen(std::int32_t frame);
+  // One step on: `Vorschauposition` += `Bildschritt` (held within int32), the player follows.
+  void Weiterschalten();
+  // Draws the player's current frame at P1; its rectangle on the window.
+  void FrameZeichnen(DC& dc);
+  platform::gdi::Rect Framerechteck() const;
+  platform::video::TDCAVIPlayer& Player() { return *player_; }
+
+ private:
+  std::unique_ptr<platform::video::TDCAVIPlayer> player_;
+};
+
+// ---- Kind 20 ----
+struct TBitmapFelder {
+  std::int32_t Bildnummer = 1;
+  std::uint8_t HorizontalGespiegelt = 0, VertikalGespiegelt = 0;
+  std::uint8_t Bildbreite = 0, Bildhoehe = 0;
+};
+class TBitmapElement : public TAnimationselement, public TBitmapFelder {
+ public:
+  TBitmapElement(TPunkt p1, TPunkt p2, TFarbe linienfarbe, TFarbe fuellfarbe, bool ausgewaehlt,
+                 TElementfenster* fenster);
+  void Zeichnen(DC& dc) override;
+  void Ausradieren(DC& dc) override;
+  bool GriffTreffer(TPunkt p, TPunkt*& punkt, std::int32_t& werkzeug) override;
+  std::unique_ptr<TAnimationselement> Klonen() const override;
+
+  // Size of built-in picture 1..30 (0 x 0 outside).
+  static std::pair<std::uint8_t, std::uint8_t> Bildgroesse(std::int32_t nummer);
+  // Loads built-in picture `Bildnummer` (its low byte) and mirrors it as flagged; a number
+  // without a picture loads an empty one.
+  void BildLaden();
+  const platform::gdi::Bitmap& Bild() const { return bild_; }
+
+ private:
+  platform::gdi::Bitmap bild_;
+};
+
+// ---- Kind 27 ----
+struct TBenutzerBitmapFelder {
+  std::string Dateiname;
+  std::int16_t Bildbreite = 0, Bildhoehe = 0;
+  std::uint8_t SpiegelnH = 0, SpiegelnV = 0;      // requested mirroring (stored)
+  std::uint8_t GespiegeltH = 0, GespiegeltV = 0;  // mirroring of the loaded picture
+};
+class TBenutzerBitmap : public TAnimationselement, public TBenutzerBitmapFelder {
+ public:
+  TBenutzerBitmap(TPunkt p1, TPunkt p2, TFarbe linienfarbe, TFarbe fuellfarbe, bool ausgewaehlt,
+                  TElementfenster* fenster);
+  ~TBenutzerBitmap() override;
+  void Zeichnen(DC& dc) override;
+  void Ausradieren(DC& dc) override;
+  bool GriffTreffer(TPunkt p, TPunkt*& punkt, std::int32_t& werkzeug) override;
+  // A clone has its own picture file and loads it unmirrored, then mirrors it to the flags.
+  std::unique_ptr<TAnimationselement> Klonen() const override;
+
+  // The element's own picture file in the temp folder ("bmp" + number + ".tmp").
+  std::string Bilddatei() const;
+  // Loads the picture file unmirrored (32 bits per pixel). A file that does not unpack whole,
+  // holds no picture or one wider or higher than 32767 loads nothing, as a missing file does.
+  void BildLaden();
+  // Mirrors the loaded picture from the state (h, v) to `SpiegelnH`/`SpiegelnV`; the caller
+  // sets `GespiegeltH`/`GespiegeltV` afterwards. Nothing without a picture.
+  void BildSpiegeln(std::uint8_t h, std::uint8_t v);
+  bool BildGeladen() const { return !bild_.isNull(); }
+  const platform::gdi::Bitmap& Bild() const { return bild_; }
+
+  std::uint16_t Bildnummer;  // the temp file's number, unique per element
+
+ private:
+  platform::gdi::Bitmap bild_;
+};
+
+}  // namespace qubra

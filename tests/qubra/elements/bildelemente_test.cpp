@@ -1,0 +1,422 @@
+#include "qubra/elements/bildelemente.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <cctype>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/devicecontext.h"
+#include "platform/video/aviplayer.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/elements/bitmapbilder.h"
+#include "qubra/elements/elementarten.h"
+#include "qubra/elements/formzeichner.h"
+#include "qubra/files/lzrw1.h"
+#include "tests/platform/video/aviclips.h"
+#include "tests/qubra/elements/bildpruefung.h"
+#include "tests/qubra/elements/fensterattrappe.h"
+#include "tests/support/testenv.h"
+
+namespace qubra {
+namespace {
+
+namespace gdi = platform::gdi;
+using namespace bildpruefung;
+
+// A window whose own canvas is the test's picture: erasing in direct painting lands there.
+class Leinwandfenster : public TFensterattrappe {
+ public:
+  explicit Leinwandfenster(QImage& bild) : bild_(bild) {}
+  std::unique_ptr<gdi::DeviceContext> Leinwand() override {
+    return std::make_unique<gdi::DeviceContext>(bild_);
+  }
+
+ private:
+  QImage& bild_;
+};
+
+// The rectangle of the ink (non-white pixels); empty when there is none.
+QRect Tintenrechteck(const QImage& img) {
+  QRect r;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (Pixel(img, x, y) != FarbeWeiss) r |= QRect(x, y, 1, 1);
+  return r;
+}
+
+std::string BmpBytes(const QImage& img) {
+  QByteArray bytes;
+  QBuffer puffer(&bytes);
+  puffer.open(QIODevice::WriteOnly);
+  img.save(&puffer, "BMP");
+  return bytes.toStdString();
+}
+
+class Bildelemente : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetProgramState();
+    AnimationselementGlobaleZuruecksetzen();
+    FormzeichnerZuruecksetzen();
+    Tempverzeichnis = qubtest::makeTempDir("temp");
+    Elementhauptfenster.Bildzwischenspeicher = &gepuffert;
+  }
+  void TearDown() override { AnimationselementGlobaleZuruecksetzen(); }
+
+  template <class T>
+  std::unique_ptr<T> Neu(TPunkt p1 = {10, 10}) {
+    auto e = std::make_unique<T>(p1, p1, FarbeSchwarz, FarbeWeiss, false, &fenster);
+    e->Name.clear();
+    return e;
+  }
+
+  // The picture packed as the element's temp file.
+  void BildAblegen(const TBenutzerBitmap& e, const QImage& img) {
+    const std::string roh = Tempverzeichnis + "/roh.bmp";
+    qubtest::writeFile(roh, BmpBytes(img));
+    DateiPacken(roh, e.Bilddatei());
+  }
+
+  bool gepuffert = false;
+  QImage bild = LeeresBild(220, 120);
+  Leinwandfenster fenster{bild};
+  gdi::DeviceContext dc{bild};
+};
+
+// ---- Built-in pictures ----
+
+// Every picture is found by its name in any case, has the table's size, and its ink ends at
+// that size; an unknown name finds none.
+TEST_F(Bildelemente, EingebauteBilderHabenIhreTabellengroesse) {
+  for (std::int32_t n = 1; n <= 30; ++n) {
+    const std::string name(Bitmapname(n));
+    ASSERT_FALSE(name.empty()) << n;
+    std::string klein = name, gross = name;
+    for (char& c : klein) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : gross) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const gdi::Bitmap* b = Bitmapressource(klein);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_EQ(Bitmapressource(gross), b) << name;
+    const auto [w, h] = TBitmapElement::Bildgroesse(n);
+    EXPECT_EQ(b->width(), w) << name;
+    EXPECT_EQ(b->height(), h) << name;
+    const QRect tinte = Tintenrechteck(b->image());
+    EXPECT_EQ(tinte.right() + 1, w) << name;
+    EXPECT_EQ(tinte.bottom() + 1, h) << name;
+    EXPECT_EQ(Bitmapbildmasse[n].Breite, w) << name;
+    EXPECT_EQ(Bitmapbildmasse[n].Hoehe, h) << name;
+  }
+  EXPECT_EQ(Bitmapressource("AUTO3"), nullptr);
+  EXPECT_TRUE(Bitmapname(0).empty());
+  EXPECT_TRUE(Bitmapname(31).empty());
+}
+
+// Drawing a built-in picture: P2 follows its size, its ink stays inside it, and erasing in
+// direct painting leaves white.
+TEST_F(Bildelemente, BitmapZeichnetInSeinerGroesseUndRadiertWeiss) {
+  struct Fall {
+    std::int32_t nummer;
+    TPunkt p1, p2;
+  };
+  for (const Fall& f : {Fall{17, {10, 10}, {150, 74}}, Fall{30, {5, 7}, {6, 8}},
+                        Fall{1, {0, 0}, {53, 27}}, Fall{22, {100, 20}, {132, 92}}}) {
+    bild.fill(Qt::white);
+    auto e = Neu<TBitmapElement>(f.p1);
+    e->Bildnummer = f.nummer;
+    e->BildLaden();
+    e->Zeichnen(dc);
+    EXPECT_EQ(e->P2, f.p2) << f.nummer;
+    const QRect tinte = Tintenrechteck(bild);
+    EXPECT_FALSE(tinte.isEmpty()) << f.nummer;
+    EXPECT_TRUE(QRect(QPoint(f.p1.x, f.p1.y), QPoint(f.p2.x - 1, f.p2.y - 1)).contains(tinte))
+        << f.nummer;
+    e->Ausradieren(dc);
+    EXPECT_EQ(NichtWeiss(bild), 0) << f.nummer;
+  }
+}
+
+// Mirroring a built-in picture: each flag mirrors its axis, both turn it by 180 degrees; a
+// clone shows the same.
+TEST_F(Bildelemente, BitmapSpiegelnDrehtMitBeidenFlaggen) {
+  const QImage original = Bitmapressource("STIFT")->image();
+  struct Fall {
+    std::uint8_t h, v;
+    QImage erwartet;
+  };
+  for (const Fall& f :
+       {Fall{1, 0, original.mirrored(true, false)}, Fall{0, 1, original.mirrored(false, true)},
+        Fall{1, 1, original.transformed(QTransform().rotate(180))}}) {
+    auto e = Neu<TBitmapElement>();
+    e->Bildnummer = 17;
+    e->HorizontalGespiegelt = f.h;
+    e->VertikalGespiegelt = f.v;
+    e->BildLaden();
+    EXPECT_EQ(e->Bild().image(), f.erwartet) << int(f.h) << int(f.v);
+    auto k = e->Klonen();
+    EXPECT_EQ(static_cast<TBitmapElement&>(*k).Bild().image(), f.erwartet);
+  }
+}
+
+// A number without a picture loads none; drawing it is the range error.
+TEST_F(Bildelemente, BitmapOhneBildnummerLaedtNichts) {
+  for (std::int32_t n : {0, 31, -5}) {
+    auto e = Neu<TBitmapElement>();
+    e->Bildnummer = n;
+    e->BildLaden();
+    EXPECT_TRUE(e->Bild().isNull()) << n;
+    EXPECT_EQ(e->Bildbreite, 0) << n;
+    EXPECT_THROW(e->Zeichnen(dc), ERangeError) << n;
+  }
+  // The low byte names the picture.
+  auto e = Neu<TBitmapElement>();
+  e->Bildnummer = 256 + 17;
+  e->BildLaden();
+  EXPECT_EQ(e->Bildbreite, 140);
+}
+
+// Only P1 is a handle, and only while selected.
+TEST_F(Bildelemente, NurP1IstGriff) {
+  std::vector<std::unique_ptr<TAnimationselement>> elemente;
+  elemente.push_back(Neu<TBitmapElement>());
+  elemente.push_back(Neu<TBenutzerBitmap>());
+  for (auto& e : elemente) {
+    e->Zeichnen(dc);
+    TPunkt* punkt = nullptr;
+    std::int32_t werkzeug = 0;
+    EXPECT_FALSE(e->GriffTreffer(e->P1, punkt, werkzeug));
+    e->Ausgewaehlt = 1;
+    EXPECT_FALSE(e->GriffTreffer({e->P1.x + 6, e->P1.y}, punkt, werkzeug));
+    EXPECT_FALSE(e->GriffTreffer(e->P2, punkt, werkzeug) && punkt == &e->P2);
+    e->P1Gewaehlt = 0;
+    e->P2Gewaehlt = 1;
+    ASSERT_TRUE(e->GriffTreffer({e->P1.x + 3, e->P1.y - 3}, punkt, werkzeug));
+    EXPECT_EQ(punkt, &e->P1);
+    EXPECT_EQ(werkzeug, 2);
+    EXPECT_EQ(e->P1Gewaehlt, 1);
+    EXPECT_EQ(e->P2Gewaehlt, 0);
+  }
+}
+
+// ---- User picture ----
+
+QImage Farbstreifen(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(10 * x + 1, 20 * y + 2, 100));
+  return img;
+}
+
+// The picture file is loaded unmirrored and mirrored to the flags: width 5 swaps 0 and 4, 1 and
+// 3 and keeps 2; both flags turn it by 180 degrees.
+TEST_F(Bildelemente, BenutzerBitmapSpiegeltBisZuDenFlaggen) {
+  const QImage roh = Farbstreifen(5, 3);
+  struct Fall {
+    std::uint8_t h, v;
+    QImage erwartet;
+  };
+  for (const Fall& f : {Fall{0, 0, roh}, Fall{1, 0, roh.mirrored(true, false)},
+                        Fall{0, 1, roh.mirrored(false, true)},
+                        Fall{1, 1, roh.transformed(QTransform().rotate(180))}}) {
+    auto e = Neu<TBenutzerBitmap>();
+    BildAblegen(*e, roh);
+    e->SpiegelnH = f.h;
+    e->SpiegelnV = f.v;
+    e->BildLaden();
+    ASSERT_TRUE(e->BildGeladen());
+    EXPECT_EQ(e->Bild().image(), roh);
+    e->BildSpiegeln(0, 0);
+    EXPECT_EQ(e->Bild().image(), f.erwartet);
+    // From that state back to none.
+    e->SpiegelnH = e->SpiegelnV = 0;
+    e->BildSpiegeln(f.h, f.v);
+    EXPECT_EQ(e->Bild().image(), roh);
+  }
+  auto e = Neu<TBenutzerBitmap>();
+  BildAblegen(*e, roh);
+  e->SpiegelnH = 1;
+  e->BildLaden();
+  e->BildSpiegeln(0, 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(e->Bild().image().pixel(x, y), roh.pixel(4 - x, y));
+}
+
+// Drawn at P1 with white left out, P2 from its size; erased white on the window's canvas in
+// direct painting.
+TEST_F(Bildelemente, BenutzerBitmapZeichnetTransparent) {
+  QImage roh = Farbstreifen(30, 20);
+  roh.setPixel(3, 4, qRgb(255, 255, 255));
+  auto e = Neu<TBenutzerBitmap>({40, 50});
+  BildAblegen(*e, roh);
+  e->BildLaden();
+  bild.fill(qRgb(0, 0, 0));
+  e->Zeichnen(dc);
+  EXPECT_EQ(e->P2, (TPunkt{70, 70}));
+  EXPECT_EQ(bild.pixel(40, 50), roh.pixel(0, 0));
+  EXPECT_EQ(bild.pixel(69, 69), roh.pixel(29, 19));
+  EXPECT_EQ(bild.pixel(43, 54), qRgb(0, 0, 0));
+  EXPECT_EQ(bild.pixel(70, 70), qRgb(0, 0, 0));
+  bild.fill(Qt::white);
+  e->Zeichnen(dc);
+  e->Ausradieren(dc);
+  EXPECT_EQ(NichtWeiss(bild), 0);
+}
+
+// What loads no picture: a missing file, one that does not unpack whole, one that holds no
+// picture, one wider or higher than 32767. Loading goes on; only the marks are drawn.
+TEST_F(Bildelemente, BenutzerBitmapOhneLesbaresBild) {
+  struct Fall {
+    const char* name;
+    std::function<void(const TBenutzerBitmap&)> ablegen;
+  };
+  const auto gepackt = [this](const std::string& roh) {
+    return [this, roh](const TBenutzerBitmap& e) {
+      qubtest::writeFile(Tempverzeichnis + "/roh.bin", roh);
+      DateiPacken(Tempverzeichnis + "/roh.bin", e.Bilddatei());
+    };
+  };
+  const std::vector<Fall> faelle = {
+      {"fehlt", [](const TBenutzerBitmap&) {}},
+      {"kein Bild", gepackt("das ist kein Bild")},
+      {"abgeschnitten",
+       [this](const TBenutzerBitmap& e) {
+         BildAblegen(e, Farbstreifen(40, 40));
+         std::filesystem::resize_file(e.Bilddatei(), std::filesystem::file_size(e.Bilddatei()) / 2);
+       }},
+      {"zu breit", gepackt(BmpBytes(QImage(32768, 1, QImage::Format_Mono)))},
+      {"zu hoch", gepackt(BmpBytes(QImage(1, 32768, QImage::Format_Mono)))},
+  };
+  for (const Fall& f : faelle) {
+    bild.fill(Qt::white);
+    auto e = Neu<TBenutzerBitmap>({20, 30});
+    f.ablegen(*e);
+    e->BildLaden();
+    EXPECT_FALSE(e->BildGeladen()) << f.name;
+    e->BildSpiegeln(1, 1);
+    e->Zeichnen(dc);
+    EXPECT_EQ(e->P2, (TPunkt{20, 30})) << f.name;
+    EXPECT_EQ(NichtWeiss(bild), 0) << f.name;
+  }
+}
+
+// A clone has its own file and keeps the mirroring, although its file holds the unmirrored
+// picture; it does so after the source and its file are gone.
+TEST_F(Bildelemente, GeklontesBenutzerBitmapBehaeltSpiegelungUndDatei) {
+  const QImage roh = Farbstreifen(7, 4);
+  auto e = Neu<TBenutzerBitmap>();
+  BildAblegen(*e, roh);
+  e->SpiegelnH = 1;
+  e->BildLaden();
+  e->BildSpiegeln(0, 0);
+  e->GespiegeltH = 1;
+  auto k = e->Klonen();
+  auto& kopie = static_cast<TBenutzerBitmap&>(*k);
+  EXPECT_NE(kopie.Bilddatei(), e->Bilddatei());
+  const std::string quelldatei = e->Bilddatei();
+  e.reset();
+  EXPECT_FALSE(std::filesystem::exists(quelldatei));
+  ASSERT_TRUE(std::filesystem::exists(kopie.Bilddatei()));
+  EXPECT_EQ(kopie.Bild().image(), roh.mirrored(true, false));
+  EXPECT_EQ(kopie.GespiegeltH, 1);
+  // Loaded again from its own file, it is the unmirrored picture.
+  kopie.BildLaden();
+  EXPECT_EQ(kopie.Bild().image(), roh);
+  // The clone of a clone mirrors once, not twice.
+  auto k2 = kopie.Klonen();
+  EXPECT_EQ(static_cast<TBenutzerBitmap&>(*k2).Bild().image(), roh.mirrored(true, false));
+}
+
+// ---- Video ----
+
+// Without a file: the red hatched rectangle of the stored size, 0 at first; erasing leaves
+// white.
+TEST_F(Bildelemente, VideoOhneDateiZeigtRotesRechteck) {
+  auto v = Neu<TVideo>({20, 20});
+  EXPECT_FALSE(v->VideoOeffnen());
+  v->Zeichnen(dc);
+  EXPECT_EQ(v->P2, (TPunkt{20, 20}));
+  v->Breite = 60;
+  v->Hoehe = 30;
+  v->Zeichnen(dc);
+  EXPECT_EQ(v->P2, (TPunkt{80, 50}));
+  const QRect tinte = Tintenrechteck(bild);
+  EXPECT_EQ(tinte, QRect(20, 20, 60, 30));
+  EXPECT_EQ(Anzahl(bild, FarbeRot), NichtWeiss(bild));
+  // Hatched: the inside is partly white.
+  EXPECT_GT(Anzahl(bild, FarbeWeiss, 22, 22, 77, 47), 0);
+  EXPECT_GT(Anzahl(bild, FarbeRot, 22, 22, 77, 47), 0);
+  v->Ausradieren(dc);
+  EXPECT_EQ(NichtWeiss(bild), 0);
+  v->Sichtbar = 0;
+  v->Zeichnen(dc);
+  EXPECT_EQ(NichtWeiss(bild), 0);
+}
+
+class Videoclip : public Bildelemente {
+ protected:
+  std::string Clip(const std::vector<std::string>& args) {
+    const std::string pfad = qubtest::scratchDir() + "/clip.avi";
+    EXPECT_TRUE(aviclips::make(qubtest::binDir(), pfad, args));
+    return pfad;
+  }
+};
+
+// Opened in its own size or stretched; P2 follows the player, nothing is drawn by the element;
+// the clone opens the file at the start frame.
+TEST_F(Videoclip, OeffnetInEigenerOderGesetzterGroesse) {
+  auto v = Neu<TVideo>({10, 10});
+  v->Dateiname = Clip({"riff", "size=32x16", "frames=40", "rate=10"});
+  ASSERT_TRUE(v->VideoOeffnen());
+  EXPECT_EQ(v->Bildanzahl(), 40);
+  v->Zeichnen(dc);
+  EXPECT_EQ(v->P2, (TPunkt{42, 26}));
+  EXPECT_EQ(NichtWeiss(bild), 0);
+  v->Originalgroesse = 0;
+  v->Breite = 64;
+  v->Hoehe = 48;
+  ASSERT_TRUE(v->VideoOeffnen());
+  v->Zeichnen(dc);
+  EXPECT_EQ(v->P2, (TPunkt{74, 58}));
+  v->Startframe = 12;
+  v->PositionSetzen(30);
+  auto k = v->Klonen();
+  auto& kopie = static_cast<TVideo&>(*k);
+  EXPECT_EQ(kopie.Player().Position(), 12);
+  EXPECT_EQ(kopie.Bildanzahl(), 40);
+  EXPECT_EQ(kopie.Framerechteck(), (gdi::Rect{10, 10, 74, 58}));
+  kopie.FrameZeichnen(dc);
+  EXPECT_EQ(aviclips::frameNumber(bild, 10, 10, 64, 48), 12);
+}
+
+// The frame advances by the step and rounds to the nearest frame; far beyond int32 it stays
+// within it, and the player clamps to the stream.
+TEST_F(Videoclip, WeiterschaltenBleibtImBereich) {
+  auto v = Neu<TVideo>();
+  v->Dateiname = Clip({"riff", "size=16x16", "frames=20", "rate=10"});
+  ASSERT_TRUE(v->VideoOeffnen());
+  v->PositionSetzen(3);
+  v->Bildschritt = 0.6L;
+  v->Weiterschalten();
+  EXPECT_EQ(v->Player().Position(), 4);
+  v->Weiterschalten();
+  EXPECT_EQ(v->Player().Position(), 4);
+  v->Bildschritt = 1e30L;
+  v->Weiterschalten();
+  EXPECT_EQ(v->Vorschauposition, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(v->Player().Position(), 19);
+  v->Weiterschalten();
+  EXPECT_EQ(v->Vorschauposition, std::numeric_limits<std::int32_t>::max());
+  v->Bildschritt = -1e30L;
+  v->Weiterschalten();
+  EXPECT_EQ(v->Vorschauposition, std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(v->Player().Position(), 0);
+}
+
+}  // namespace
+}  // namespace qubra

@@ -11,12 +11,12 @@
 #include "platform/text/shortstring.h"
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/elements/bildelemente.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/elementmarken.h"
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/formzeichner.h"
 #include "qubra/elements/grundformen.h"
-#include "qubra/files/lzrw1.h"
 
 namespace qubra {
 
@@ -1111,24 +1111,11 @@ void TReihenvektor::Bewegen(DC& dc) {
 void TReihenvektor::SpitzenbildLaden() {
   Spitzenbild = gdi::Bitmap();
   if (Tempverzeichnis.empty()) return;
-  const std::string quelle = Spitzenbilddateiname();
-  std::error_code fehler;
-  if (!std::filesystem::exists(quelle, fehler)) return;
-  const std::string entpackt = reihe::Tempdatei("rv____.bmp");
-  bool ganz = false;
-  try {
-    ganz = DateiVollstaendigEntpacken(quelle, entpackt);
-  } catch (const std::exception&) {
-    ganz = false;
-  }
-  QImage bild;
-  if (ganz) bild.load(QString::fromStdString(entpackt), "BMP");
-  std::filesystem::remove(entpackt, fehler);
   // A damaged or oversized picture counts as none.
-  if (bild.isNull() || bild.width() > 32767 || bild.height() > 32767) return;
-  Spitzenbild = gdi::Bitmap(bild.convertToFormat(QImage::Format_RGB32));
-  SpitzenbildBreite = static_cast<std::int16_t>(bild.width());
-  SpitzenbildHoehe = static_cast<std::int16_t>(bild.height());
+  Spitzenbild = GepacktesBildLaden(Spitzenbilddateiname());
+  if (Spitzenbild.isNull()) return;
+  SpitzenbildBreite = static_cast<std::int16_t>(Spitzenbild.width());
+  SpitzenbildHoehe = static_cast<std::int16_t>(Spitzenbild.height());
 }
 
 void TReihenvektor::SpitzenbildSpiegeln(bool aktuellH, bool aktuellV) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/process/winexec.h"
 #include "qubra/coreprogram/textzeilen.h"
 
 namespace qubra::coreprogram {
@@ -47,7 +48,10 @@ bool BefehlsdateienSchreiben(const std::string& tempverzeichnis,
 
 // Runs tpcstart.bat hidden from the temp folder. False when it could not be started (or the
 // driver is missing from the temp folder, which would leave run control waiting for ever).
-bool CompilerStarten(const std::string& tempverzeichnis);
+// `lauf` receives the started command file's process, whose end tells a driver that ended
+// without its report.
+bool CompilerStarten(const std::string& tempverzeichnis,
+                     platform::process::Process* lauf = nullptr);
 
 // The first of the compiler driver (with `mitTreiber`) and the runtime libraries that is missing
 // from the temp folder; empty when all are there. Another instance may have emptied the folder.

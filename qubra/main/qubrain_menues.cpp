@@ -93,6 +93,7 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
     QObject::connect(m->Aktion(name), &QAction::triggered, &form,
                      [&form, befehl] { befehl(form); });
   };
+  ModusbefehleVerbinden(form);
   verbinden("mbeenden", [](Tqubraform& f) { f.mbeendenClick(); });
   verbinden("mBeenden_runtime", [](Tqubraform& f) { f.mbeendenClick(); });
   verbinden("mueberlappend", mueberlappendClick);

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/devices/cassyeinstellungen.h"
 #include "qubra/devices/qubraeingebegeraet.h"
@@ -12,6 +13,8 @@
 #include "qubra/output/ausgabebefehle.h"
 
 namespace qubra {
+
+namespace ui = platform::ui;
 
 void Tqubraform::MenueleisteAufbauen(std::uint8_t art) {
   if (MenueaufbauGesperrt || !Menueleiste) return;
@@ -103,6 +106,13 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
     verbinden(("mWirkonladen" + n).c_str(), [](Tqubraform& f) { f.WirkonStarten(); });
     verbinden(("mexterneskernprg" + n).c_str(), [](Tqubraform& f) { f.WirkonUebernehmen(); });
   }
+  for (const char* hilfe : {"mindex", "mHilfeverwenden"})
+    verbinden(hilfe, [](Tqubraform& f) {
+      ui::informationBox(&f, QString::fromStdString(Programmtitel),
+                         QStringLiteral("Leider ist momentan für %1 noch keine aktuelle Hilfe "
+                                        "verfügbar.")
+                             .arg(QString::fromStdString(Programmtitel)));
+    });
   verbinden("mBildzwischenspeicher", mBildzwischenspeicherClick);
   verbinden("mBildzwischenspeicher2", mBildzwischenspeicherClick);
   // The grid's flag is the main window's; its tool button runs this item.

@@ -10,6 +10,7 @@
 #include "qubra/devices/qubraeingebegeraet.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/main/screenshot.h"
 #include "qubra/output/ausgabebefehle.h"
 
 namespace qubra {
@@ -106,6 +107,8 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
     verbinden(("mWirkonladen" + n).c_str(), [](Tqubraform& f) { f.WirkonStarten(); });
     verbinden(("mexterneskernprg" + n).c_str(), [](Tqubraform& f) { f.WirkonUebernehmen(); });
   }
+  verbinden("mScreenshotspeichern", mScreenshotspeichernClick);
+  verbinden("mScreenshotspeichern_runtime", mScreenshotspeichernClick);
   for (const char* hilfe : {"mindex", "mHilfeverwenden"})
     verbinden(hilfe, [](Tqubraform& f) {
       ui::informationBox(&f, QString::fromStdString(Programmtitel),

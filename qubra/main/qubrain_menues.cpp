@@ -9,6 +9,7 @@
 #include "qubra/devices/cassyeinstellungen.h"
 #include "qubra/devices/qubraeingebegeraet.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/main/drucken.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/main/screenshot.h"
 #include "qubra/output/ausgabebefehle.h"
@@ -107,6 +108,8 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
     verbinden(("mWirkonladen" + n).c_str(), [](Tqubraform& f) { f.WirkonStarten(); });
     verbinden(("mexterneskernprg" + n).c_str(), [](Tqubraform& f) { f.WirkonUebernehmen(); });
   }
+  verbinden("mdrucken", mdruckenClick);
+  verbinden("mDrucken_runtime", mdruckenClick);
   verbinden("mScreenshotspeichern", mScreenshotspeichernClick);
   verbinden("mScreenshotspeichern_runtime", mScreenshotspeichernClick);
   for (const char* hilfe : {"mindex", "mHilfeverwenden"})

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrinter>
+#include <QTableWidget>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/gdi/fontmap.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/editors/editorfenster.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
 
@@ -81,21 +83,78 @@ bool BildDrucken(QPrinter& drucker, const QImage& bild) {
   return maler.end();
 }
 
+namespace {
+
+std::vector<std::string> Gitterzeilen(QWidget* fenster) {
+  std::vector<std::string> zeilen;
+  const auto* gitter = fenster->findChild<QTableWidget*>();
+  if (!gitter) return zeilen;
+  auto zelle = [](const QTableWidgetItem* i) {
+    return i ? i->text().toStdString() : std::string();
+  };
+  std::vector<std::string> kopf;
+  for (int s = 0; s < gitter->columnCount(); ++s)
+    kopf.push_back(zelle(gitter->horizontalHeaderItem(s)));
+  zeilen.push_back(Gitterzeile(kopf));
+  for (int z = 0; z < gitter->rowCount(); ++z) {
+    std::vector<std::string> reihe;
+    for (int s = 0; s < gitter->columnCount(); ++s) reihe.push_back(zelle(gitter->item(z, s)));
+    zeilen.push_back(Gitterzeile(reihe));
+  }
+  return zeilen;
+}
+
+std::vector<std::string> Seitenzeilen(const TEditorfenster& editor, int seite) {
+  std::vector<std::string> zeilen;
+  if (seite >= editor.SeitenAnzahl()) return zeilen;
+  for (const QString& z : editor.Text(seite)->toPlainText().split(QLatin1Char('\n')))
+    zeilen.push_back(z.toStdString());
+  return zeilen;
+}
+
+}  // namespace
+
+std::optional<TDruckauftrag> Druckauftrag(const Tqubraform& form, QWidget* fenster) {
+  if (!fenster) return std::nullopt;
+  if (fenster == form.Startwertefenster)
+    return TDruckauftrag{"Sollen die Startwerte gedruckt werden?", "Startwerte",
+                         Gitterzeilen(fenster)};
+  if (fenster == form.Bereichsgrenzenfenster)
+    return TDruckauftrag{"Sollen die Bereichsgrenzen gedruckt werden?", "Bereichsgrenzen",
+                         Gitterzeilen(fenster)};
+  const auto* editor = dynamic_cast<const TEditorfenster*>(fenster);
+  if (!editor) return std::nullopt;
+  if (fenster == form.Editorfenster)
+    return TDruckauftrag{"Soll das Kernprogramm gedruckt werden?", "Kernprogramm",
+                         Seitenzeilen(*editor, 0)};
+  if (fenster != form.Erweiterungsfenster) return std::nullopt;
+  std::vector<std::string> inhalt = {"--- Initialisierung ---"};
+  for (std::string& z : Seitenzeilen(*editor, 0)) inhalt.push_back(std::move(z));
+  inhalt.push_back("");
+  inhalt.push_back("--- Ausgabe ---");
+  for (std::string& z : Seitenzeilen(*editor, 1)) inhalt.push_back(std::move(z));
+  return TDruckauftrag{"Sollen die Kernprogramm-Erweiterungen gedruckt werden?",
+                       "Kernprogramm-Erweiterungen", std::move(inhalt)};
+}
+
 void mdruckenClick(Tqubraform& form) {
   namespace ui = platform::ui;
   QMdiSubWindow* sub = form.mdiArea()->currentSubWindow();
-  auto* fenster = sub ? dynamic_cast<Tgedit*>(sub->widget()) : nullptr;
-  // The input windows' text prints come with their own entry.
-  if (!fenster) return;
+  QWidget* aktiv = sub ? sub->widget() : nullptr;
+  auto* fenster = dynamic_cast<Tgedit*>(aktiv);
   const QString titel = QString::fromStdString(Programmtitel);
-  if (ui::confirmBox(&form, titel,
-                     QStringLiteral("Soll das aktive Ausgabefenster \"%1\" gedruckt werden?")
-                         .arg(sub->windowTitle()),
-                     ui::Buttons::YesNo) != ui::IDYES)
-    return;
+  const std::optional<TDruckauftrag> auftrag = fenster ? std::nullopt : Druckauftrag(form, aktiv);
+  if (!fenster && !auftrag) return;
+  const QString frage =
+      auftrag ? QString::fromStdString(auftrag->frage)
+              : QStringLiteral("Soll das aktive Ausgabefenster \"%1\" gedruckt werden?")
+                    .arg(sub->windowTitle());
+  if (ui::confirmBox(&form, titel, frage, ui::Buttons::YesNo) != ui::IDYES) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  // The retained client image is what the window shows, however it paints.
-  const bool ok = BildDrucken(Drucker(), fenster->image().copy());
+  // The retained client image is what the window shows, however it paints. A text print that
+  // cannot begin (no printer) is reported as the picture's is.
+  const bool ok = auftrag ? TextDrucken(Drucker(), Drucktext(*auftrag, form.Projektdateiname))
+                          : BildDrucken(Drucker(), fenster->image().copy());
   QGuiApplication::restoreOverrideCursor();
   if (!ok)
     ui::errorBox(&form, titel,

@@ -5,10 +5,14 @@
 
 #include <QImage>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "qubra/runcontrol/drucktext.h"
+
 class QPrinter;
+class QWidget;
 
 namespace qubra {
 
@@ -27,8 +31,12 @@ bool TextDrucken(QPrinter& drucker, const std::vector<std::string>& zeilen);
 // that did not begin.
 bool BildDrucken(QPrinter& drucker, const QImage& bild);
 
-// "Aktives Fenster &drucken" for an output window: asked first, its client area across the
-// page, the hourglass meanwhile, and a box when the print failed.
+// What the input window `fenster` prints: start values and range limits their grid (the header
+// as its first row), the editors their text; nullopt for another window.
+std::optional<TDruckauftrag> Druckauftrag(const Tqubraform& form, QWidget* fenster);
+
+// "Aktives Fenster &drucken": an input window's text or an output window's client area, asked
+// first, with the hourglass meanwhile and a box when the print failed.
 void mdruckenClick(Tqubraform& form);
 
 }  // namespace qubra

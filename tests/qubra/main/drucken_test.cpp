@@ -17,6 +17,8 @@
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/editors/editorfenster.h"
+#include "qubra/editors/varwindow.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
@@ -39,7 +41,7 @@ class Drucken : public ::testing::Test {
   void TearDown() override { ::unsetenv("QUBRA_DRUCKDATEI"); }
   std::string text() {
     const std::string txt = pdf_ + ".txt";
-    EXPECT_EQ(std::system(("pdftotext '" + pdf_ + "' '" + txt + "'").c_str()), 0);
+    EXPECT_EQ(std::system(("pdftotext -layout '" + pdf_ + "' '" + txt + "'").c_str()), 0);
     return platform::files::readFile(txt).value_or("");
   }
   std::string pdf_;
@@ -158,6 +160,72 @@ TEST_F(Drucken, AusgabefensterDruckenFragtUndMeldet) {
       EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
     form.AusgabefensterListe.AlleEntfernen();
+  }
+  platform::messages::detachFromQtEventLoop();
+}
+
+// The text prints of the editors and the start values, each framed by title and markers: the
+// program's lines unchanged, the extension's two pages, the start values' rows as fields.
+TEST_F(Drucken, EingabefensterDruckenIhrenText) {
+  namespace ui = platform::ui;
+  ui::Script::activate();
+  ui::Script::clear();
+  Programmverzeichnis = qubtest::makeTempDir("prog");
+  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
+  PfadeSetzen();
+  platform::messages::attachToQtEventLoop();
+  {
+    Tqubraform form;
+    EditorenAnbinden(form);
+    StartwerteAnbinden(form);
+    form.Projektdateiname = "Versuch.prj";
+    form.Menueleiste->Aktion("mProgrammeditor")->trigger();
+    auto* editor = dynamic_cast<TEditorfenster*>(form.Editorfenster.data());
+    ASSERT_NE(editor, nullptr);
+    editor->Text(0)->setPlainText(QStringLiteral("x = 1\n  Ausgabe(x)"));
+    form.mdiArea()->setActiveSubWindow(editor->Unterfenster());
+    ui::Script::queueAnswer(ui::IDYES);
+    form.Menueleiste->Aktion("mdrucken")->trigger();
+    ASSERT_EQ(ui::Script::boxes().size(), 1u);
+    EXPECT_EQ(ui::Script::boxes()[0].text, "Soll das Kernprogramm gedruckt werden?");
+    std::string t = text();
+    const char* reihe[] = {"QUBRA-Kernprogramm von \"Versuch.prj\":", "--- Kernprogramm-Anfang ---",
+                           "x = 1", "Ausgabe(x)", "--- Kernprogramm-Ende ---"};
+    std::size_t ab = 0;
+    for (const char* z : reihe) {
+      const auto p = t.find(z, ab);
+      EXPECT_NE(p, std::string::npos) << z << "\n" << t;
+      if (p != std::string::npos) ab = p;
+    }
+    // No prints nothing.
+    std::filesystem::remove(pdf_);
+    ui::Script::queueAnswer(ui::IDNO);
+    form.Menueleiste->Aktion("mdrucken")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
+
+    form.Menueleiste->Aktion("mKernprogrammErweiterung")->trigger();
+    auto* erweiterung = dynamic_cast<TEditorfenster*>(form.Erweiterungsfenster.data());
+    ASSERT_NE(erweiterung, nullptr);
+    erweiterung->Text(0)->setPlainText(QStringLiteral("a = 2"));
+    erweiterung->Text(1)->setPlainText(QStringLiteral("Ausgabe(a)"));
+    form.mdiArea()->setActiveSubWindow(erweiterung->Unterfenster());
+    ui::Script::queueAnswer(ui::IDYES);
+    form.Menueleiste->Aktion("mdrucken")->trigger();
+    t = text();
+    const char* reihe2[] = {"QUBRA-Kernprogramm-Erweiterungen von",
+                            "--- Kernprogramm-Erweiterungen-Anfang ---",
+                            "--- Initialisierung ---",
+                            "a = 2",
+                            "--- Ausgabe ---",
+                            "Ausgabe(a)",
+                            "--- Kernprogramm-Erweiterungen-Ende ---"};
+    ab = 0;
+    for (const char* z : reihe2) {
+      const auto p = t.find(z, ab);
+      EXPECT_NE(p, std::string::npos) << z << "\n" << t;
+      if (p != std::string::npos) ab = p;
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
   platform::messages::detachFromQtEventLoop();
 }

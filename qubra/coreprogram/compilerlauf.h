@@ -12,8 +12,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/process/winexec.h"
 #include "qubra/coreprogram/textzeilen.h"
+
+namespace platform::process {
+class Process;
+}
 
 namespace qubra::coreprogram {
 

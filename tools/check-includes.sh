@@ -48,12 +48,15 @@ wirkon_order=(
 main_window_tests=(
   tests/qubra/dialogs/autofunktionenform_test.cpp
   tests/qubra/dialogs/fqubeig_test.cpp
+  tests/qubra/dialogs/skalaseitelauf_test.cpp
+  tests/qubra/dialogs/startdialog_test.cpp
   tests/qubra/editors/editorbefehle_test.cpp
   tests/qubra/editors/editorfenster_test.cpp
   tests/qubra/editors/editorfixture.h
   tests/qubra/editors/varwindow_test.cpp
   tests/qubra/editors/varwindowlauf_test.cpp
   tests/qubra/frame/menueleiste_test.cpp
+  tests/qubra/output/anzeigeinstrumentlauf_test.cpp
   tests/qubra/output/ausgabebefehllauf_test.cpp
   tests/qubra/output/ausgabelauffixture.h
   tests/qubra/output/bereichsgrenzen_test.cpp
@@ -66,8 +69,10 @@ main_window_tests=(
   tests/qubra/output/geditfixture.h
   tests/qubra/output/geditlauf_test.cpp
   tests/qubra/output/pfeilformenlauf_test.cpp
+  tests/qubra/output/reihenvektorlauf_test.cpp
   tests/qubra/output/schieberlauf_test.cpp
   tests/qubra/output/schieberleiste_test.cpp
+  tests/qubra/output/uhrtextskalalauf_test.cpp
   tests/qubra/output/variablenbefehle_test.cpp
   tests/qubra/output/variablenbereinigunglauf_test.cpp
 )

@@ -48,6 +48,12 @@ void prepare(QFileDialog& d, const QString& filter, const QString& initialFile) 
   }
 }
 
+// Only the file name decides: folders often hold a dot.
+QString withSuffix(const QString& path, const QString& suffix) {
+  if (suffix.isEmpty() || QFileInfo(path).fileName().contains(QLatin1Char('.'))) return path;
+  return path + QLatin1Char('.') + suffix;
+}
+
 std::optional<QString> run(QFileDialog& d) {
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
   return d.selectedFiles().first();
@@ -59,11 +65,15 @@ std::optional<QString> openFileDialog(QWidget* parent, const OpenFileCall& call)
   if (Script::active()) {
     FileScriptState& s = fileScript();
     s.calls.push_back(call);
-    return nextAnswer(s.answers);
+    const std::optional<QString> answer = nextAnswer(s.answers);
+    if (!answer) return std::nullopt;
+    return withSuffix(*answer, call.defaultSuffix);
   }
   QFileDialog d(parent, call.caption);
   d.setAcceptMode(QFileDialog::AcceptOpen);
   d.setFileMode(QFileDialog::ExistingFile);
+  // Qt adds it to a typed name without a dot in its file name before the existence check.
+  d.setDefaultSuffix(call.defaultSuffix);
   prepare(d, call.filter, call.initialFile);
   return run(d);
 }
@@ -85,10 +95,7 @@ std::optional<QString> saveFileDialog(QWidget* parent, const SaveFileCall& call)
       chosen = run(d);
     }
     if (!chosen) return std::nullopt;
-    QString path = *chosen;
-    // Only the file name decides: folders often hold a dot.
-    if (!call.defaultSuffix.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
-      path += QLatin1Char('.') + call.defaultSuffix;
+    const QString path = withSuffix(*chosen, call.defaultSuffix);
     if (call.confirmOverwrite && QFileInfo::exists(path) &&
         messageBox(parent, call.caption,
                    QStringLiteral("%1 ist bereits vorhanden.\nMöchten Sie sie ersetzen?")

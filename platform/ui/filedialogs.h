@@ -15,12 +15,13 @@ namespace platform::ui {
 
 struct OpenFileCall {
   QString caption;
-  QString filter;       // Qt's form: "Text (*.txt);;Alle (*)"
-  QString initialFile;  // the name the dialog started with (may hold a folder)
+  QString filter;         // Qt's form: "Text (*.txt);;Alle (*)"
+  QString initialFile;    // the name the dialog started with (may hold a folder)
+  QString defaultSuffix;  // appended (after a dot) to a file name without one, before it must exist
 };
 
 // Shows the dialog; the chosen existing file, or nullopt when cancelled. Filters match names
-// without regard to case.
+// without regard to case. Under the script the default suffix is added to the queued answer.
 std::optional<QString> openFileDialog(QWidget* parent, const OpenFileCall& call);
 
 struct SaveFileCall {

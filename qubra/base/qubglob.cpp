@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +49,7 @@ bool AblageRollierend = true;
 bool GraphenZeichnen[5] = {true, true, true, true, true};
 std::int32_t Ablagenummer = 0;
 bool AblagedialogZeigen = false;
+bool AblageZeichnenVorgabe[5] = {};
 bool VorErstemStart = true;
 std::uint16_t LetzteBitmapNr = 0;
 std::uint16_t LetzteReihenvektorNr = 0;
@@ -104,6 +106,7 @@ void resetQubglob() {
   AblageRollierend = true;
   Ablagenummer = 0;
   AblagedialogZeigen = false;
+  for (bool& v : AblageZeichnenVorgabe) v = false;
   VorErstemStart = true;
   LetzteBitmapNr = 0;
   LetzteReihenvektorNr = 0;
@@ -322,6 +325,16 @@ void TempverzeichnisLeeren() {
 
 bool DateiVorhandenOderGesperrt(const std::string& name) {
   return files::resolveExisting(name).has_value();
+}
+
+bool AblageBelegt(int ablage) {
+  if (ablage < 1 || ablage > 4) return false;
+  for (const std::string* pfad : {&PfadVal[ablage], &PfadDat[ablage], &PfadLst[ablage]}) {
+    const auto r = files::resolveExisting(*pfad);
+    std::error_code ec;
+    if (!r || !std::filesystem::is_regular_file(*r, ec)) return false;
+  }
+  return true;
 }
 
 bool KernprogrammdateienVorhanden() {

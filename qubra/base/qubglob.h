@@ -46,6 +46,8 @@ extern bool AblageRollierend;
 extern bool GraphenZeichnen[5];
 extern std::int32_t Ablagenummer;
 extern bool AblagedialogZeigen;
+// The start dialog's last drawing choice per storage slot (1..4), shown again next time.
+extern bool AblageZeichnenVorgabe[5];
 extern bool VorErstemStart;
 extern std::uint16_t LetzteBitmapNr;
 extern std::uint16_t LetzteReihenvektorNr;
@@ -125,6 +127,9 @@ void DateiLoeschen(const std::string& name);
 // Deletes every visible file (not folders) of the temp folder.
 void TempverzeichnisLeeren();
 bool DateiVorhandenOderGesperrt(const std::string& name);
+// Storage slot `ablage` (1..4) is in use: val_i, dat_i and lst_i all exist as files (names
+// resolved without case); a folder in a file's place does not count.
+bool AblageBelegt(int ablage);
 bool KernprogrammdateienVorhanden();
 // Lines of tempXI.pkp, tempXA.pkp and temp.pkp (those that exist), in that order.
 std::vector<std::string> KernprogrammText();

@@ -20,9 +20,13 @@
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/autofunktionenform.h"
 #include "qubra/dialogs/farbdialog.h"
+#include "qubra/dialogs/fausgopt.h"
 #include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/dialogs/skalaseite.h"
+#include "qubra/dialogs/startdialog.h"
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
+#include "qubra/dialogs/verbindungsueberlagerung.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/elementnamen.h"
@@ -177,6 +181,7 @@ Teigenschaftenform::~Teigenschaftenform() {
 int Teigenschaftenform::ShowModal() { return exec(); }
 
 void Teigenschaftenform::UeberlagerungZeichnen(platform::gdi::DeviceContext& dc) {
+  VerbindungsueberlagerungZeichnen(*this, dc);
   for (const auto& t : teile_)
     if (t) t->UeberlagerungZeichnen(dc);
 }
@@ -578,15 +583,19 @@ Teigenschaftenform& EigenschaftenformAnlegen(THauptfenster& form,
                                              const TEigenschaftenteile& teile) {
   auto* d = new Teigenschaftenform(&form, teile);
   eigenschaftenform = d;
+  UeberlagerungAnbinden();
   return *d;
 }
 
 void DialogeAnbinden(THauptfenster& form) {
   TEigenschaftenteile teile;
   VerbindungsseitenEintragen(teile);
+  SkalaseiteEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
+  StartdialogAnbinden(form);
   AutofunktionenAnbinden(form);
+  AusgabefensterdialogAnbinden(form);
 }
 
 }  // namespace qubra

@@ -189,8 +189,8 @@ class Teigenschaftenform : public QDialog, public TEigenschaftendialog {
 };
 
 // The dialogs module's binding: makes the element properties dialog with the parts of its pages
-// and installs it as `eigenschaftenform`, and makes the colour dialog and the automatic-functions
-// dialog; all go with the main window.
+// and installs it as `eigenschaftenform`, and makes the colour dialog, the automatic-functions
+// dialog and the output-window options dialog; all go with the main window.
 void DialogeAnbinden(THauptfenster& form);
 // Makes the dialog with these parts and installs it (DialogeAnbinden, tests).
 Teigenschaftenform& EigenschaftenformAnlegen(THauptfenster& form, const TEigenschaftenteile& teile);

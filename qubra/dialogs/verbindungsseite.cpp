@@ -24,6 +24,7 @@
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/frame/dialogknoepfe.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/geditablauf.h"
 
@@ -35,19 +36,6 @@ using platform::ui::setCheckedWithClick;
 
 std::string Text(const QComboBox* c) { return c->currentText().toStdString(); }
 std::string NamensTeil(std::string_view s) { return InGrossbuchstaben(VariablennameAbtrennen(s)); }
-
-// Holds Aktualisierung for the time of a filling and gives the previous value back.
-class TAktualisierung {
- public:
-  explicit TAktualisierung(std::uint8_t& flag) : flag_(flag), vorher_(flag) { flag_ = 1; }
-  ~TAktualisierung() { flag_ = vorher_; }
-  TAktualisierung(const TAktualisierung&) = delete;
-  TAktualisierung& operator=(const TAktualisierung&) = delete;
-
- private:
-  std::uint8_t& flag_;
-  std::uint8_t vorher_;
-};
 
 // The element of an in-window list entry; nullptr when the entry names no graph or bar display.
 TAnimationselement* InFensterElement(const TObjektliste& l, int eintrag) {
@@ -130,6 +118,7 @@ TVerbindungsseite::TVerbindungsseite(Teigenschaftenform& dialog, bool seiteP1)
                    [this] { bAbsolutNullpunktLoeschenClick(); });
   BeiAenderung(f.cAbsolutRelNullpunkt, &f, [this] { cAbsolutRelNullpunktChange(); });
   BeiAenderung(f.cAbsolutRelNullpunktPunkt, &f, [this] { cAbsolutRelNullpunktPunktChange(); });
+  ArtenAnbinden();
 }
 
 TVerbindungsseite::TAchse TVerbindungsseite::Achse(bool y) const {
@@ -208,29 +197,33 @@ void TVerbindungsseite::babsolutClick() {
   f.xabsolut->setTitle(QStringLiteral(" Verbindung: absolut "));
 
   TPunktverbindung& v = Verbindung();
-  if (!dialog_.Aktualisierung && v.Art != vaAbsolut) {
-    v.XVariable = v.YVariable = std::string(Konstant);
-    v.XFaktor = v.YFaktor = platform::Real48::fromDouble(1.0);
-    v.XSkalierung = v.YSkalierung = saBereichsgrenzen;
-    v.XSkalierungsvariable = v.YSkalierungsvariable = std::string(KeineVariable);
-    v.XGraphX = v.YGraphX = std::string(KeineVariable);
-    // The window's graph references are list indexes of up to 16 bits.
-    const auto bezug = [](std::int32_t i) {
-      return static_cast<std::int16_t>(std::clamp<std::int32_t>(i, -32768, 32767));
-    };
-    v.XFensterIndex = e->Fenster ? bezug(e->Fenster->GraphbezugX()) : -1;
-    v.YFensterIndex = e->Fenster ? bezug(e->Fenster->GraphbezugY()) : -1;
-    v.BezugIndex = -1;
-    v.BezugPunkt = 0;
-    v.XWertZeiger = v.YWertZeiger = nullptr;
-    v.AutoNullpunkt = 1;
-    v.Polar = 0;
-  }
+  if (!dialog_.Aktualisierung && v.Art != vaAbsolut) AbsolutVorgaben(true);
   v.Art = vaAbsolut;
   Uebernehmen();
   Neuzeichnen();
   f.bAbsolutNullpunktLoeschen->setVisible(f.bAbsolutAbsNullpunktSetzen->isChecked() ||
                                           f.bAbsolutRelNullpunkt->isChecked());
+}
+
+void TVerbindungsseite::AbsolutVorgaben(bool mitFaktoren) {
+  TAnimationselement* e = dialog_.Element;
+  TPunktverbindung& v = Verbindung();
+  v.XVariable = v.YVariable = std::string(Konstant);
+  if (mitFaktoren) v.XFaktor = v.YFaktor = platform::Real48::fromDouble(1.0);
+  v.XSkalierung = v.YSkalierung = saBereichsgrenzen;
+  v.XSkalierungsvariable = v.YSkalierungsvariable = std::string(KeineVariable);
+  v.XGraphX = v.YGraphX = std::string(KeineVariable);
+  // The window's graph references are list indexes of up to 16 bits.
+  const auto bezug = [](std::int32_t i) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(i, -32768, 32767));
+  };
+  v.XFensterIndex = e->Fenster ? bezug(e->Fenster->GraphbezugX()) : -1;
+  v.YFensterIndex = e->Fenster ? bezug(e->Fenster->GraphbezugY()) : -1;
+  v.BezugIndex = -1;
+  v.BezugPunkt = 0;
+  v.XWertZeiger = v.YWertZeiger = nullptr;
+  v.AutoNullpunkt = 1;
+  v.Polar = 0;
 }
 
 // The controls from the binding, with Aktualisierung held.
@@ -714,6 +707,9 @@ void TVerbindungsseite::AuswahlAnwenden(std::uint8_t auswahlmodus) {
     v.BezugPunkt = punkt;
     MitSeitenpunkt([&] { e->RelNullpunktSetzen(element, punkt); }, false);
     SeitenGewaehlt() = gemerkt;
+  } else if (auswahlmodus == amNachlaeuferziel) {
+    NachlaeuferAuswahlAnwenden();
+    return;
   } else {
     return;
   }

@@ -22,6 +22,20 @@ namespace qubra {
 class TfrPunktverbindung;
 class TPunktverbindung;
 
+// Holds a flag at 1 for the time of a filling and gives the previous value back.
+class TAktualisierung {
+ public:
+  explicit TAktualisierung(std::uint8_t& flag) : flag_(flag), vorher_(flag) { flag_ = 1; }
+  ~TAktualisierung() { flag_ = vorher_; }
+  TAktualisierung(const TAktualisierung&) = delete;
+  TAktualisierung& operator=(const TAktualisierung&) = delete;
+  std::uint8_t Vorher() const { return vorher_; }
+
+ private:
+  std::uint8_t& flag_;
+  std::uint8_t vorher_;
+};
+
 class TVerbindungsseite : public TEigenschaftenteil {
  public:
   TVerbindungsseite(Teigenschaftenform& dialog, bool seiteP1);
@@ -47,8 +61,22 @@ class TVerbindungsseite : public TEigenschaftenteil {
   void cAbsolutRelNullpunktPunktChange();
   void bAbsolutWaehlenClick();
   void bAbsolutNullpunktLoeschenClick();
-  // The reopened dialog applies a pick of the absolute or the relative zero point.
+  // The reopened dialog applies a pick of the absolute or the relative zero point, or of the
+  // follower's target.
   void AuswahlAnwenden(std::uint8_t auswahlmodus) override;
+
+  // ---- The other kinds (verbindungsarten.cpp) ----
+  void bfixiertClick();
+  void cFixiertBildhintergrundClick();
+  void bkonstanteformClick();
+  void brelativClick();
+  void cdxChange();
+  void bnachlaeuferClick();
+  void cNachlaeuferElementChange();
+  void cNachlaeuferPunktChange();
+  void bNachlaeuferWaehlenClick();
+  // "Relati&v zu": an absolute binding measured from the element's own other point.
+  void bRelativZuClick();
 
   TfrPunktverbindung& Rahmen() const { return rahmen_; }
   TPunktverbindung& Verbindung() const;
@@ -96,6 +124,21 @@ class TVerbindungsseite : public TEigenschaftenteil {
   // Rescales the element and its dependent scales, and redraws.
   void NeuBerechnen();
   std::uint8_t& SeitenGewaehlt() const;
+
+  // The absolute defaults of a binding that was of another kind; `mitFaktoren`: the factors too.
+  void AbsolutVorgaben(bool mitFaktoren);
+  // The other kinds' controls taken over from the frame (verbindungsarten.cpp).
+  void ArtenAnbinden();
+  // No axis is placed in a window: both validity flags 1, and OK is checked again.
+  void OhneAchsenpruefung();
+  // Whether the fixed group offers drawing into the background, and what its box shows.
+  void HintergrundZeigen();
+  // The follower's point list for the target's kind and its entry for `code`.
+  void NachlaeuferpunktZeigen(std::uint8_t code);
+  // The follower's pick applied: the picked target and point bound and shown.
+  void NachlaeuferAuswahlAnwenden();
+  // The element's other point: P2 (a row vector's P3) on page P1, P1 on page P2.
+  TPunktverbindung& AndereVerbindung() const;
 
   Teigenschaftenform& dialog_;
   TfrPunktverbindung& rahmen_;

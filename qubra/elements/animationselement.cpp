@@ -228,15 +228,16 @@ void TAnimationselement::GrunddatenKopieren(TAnimationselement* kopie) const {
   if (Fenster) kopie->Gruppe = Fenster->AktuelleGruppe();
 }
 
-void TAnimationselement::ReferenzenErsetzen(std::int32_t a, std::int32_t b) {
+void VerbindungsreferenzenErsetzen(TPunktverbindung& c, std::int32_t a, std::int32_t b) {
   const auto neu = static_cast<std::int16_t>(b);
-  TPunktverbindung* const v[2] = {VerbindungP1, VerbindungP2};
-  for (TPunktverbindung* c : v)
-    if (c->BezugIstReferenz() && c->BezugIndex == a) c->BezugIndex = neu;
-  for (TPunktverbindung* c : v)
-    if (c->XFensterIstReferenz() && c->XFensterIndex == a) c->XFensterIndex = neu;
-  for (TPunktverbindung* c : v)
-    if (c->YFensterIstReferenz() && c->YFensterIndex == a) c->YFensterIndex = neu;
+  if (c.BezugIstReferenz() && c.BezugIndex == a) c.BezugIndex = neu;
+  if (c.XFensterIstReferenz() && c.XFensterIndex == a) c.XFensterIndex = neu;
+  if (c.YFensterIstReferenz() && c.YFensterIndex == a) c.YFensterIndex = neu;
+}
+
+void TAnimationselement::ReferenzenErsetzen(std::int32_t a, std::int32_t b) {
+  VerbindungsreferenzenErsetzen(*VerbindungP1, a, b);
+  VerbindungsreferenzenErsetzen(*VerbindungP2, a, b);
 }
 
 void TAnimationselement::ReferenzErsetzen(std::int32_t a, std::int32_t b) {
@@ -256,40 +257,44 @@ void ReferenzenTauschen(TObjektliste& elemente, std::int32_t a, std::int32_t b) 
   }
 }
 
-void TAnimationselement::ElementEntfernt(std::int32_t a) {
-  for (TPunktverbindung* c : {VerbindungP1, VerbindungP2}) {
-    // Both scaling references are judged by the connection as it was, so that they stay right
-    // even when the point has just lost its reference point.
-    const bool xSkaliert = c->XFensterIstReferenz();
-    const bool ySkaliert = c->YFensterIstReferenz();
-    if (c->BezugIstReferenz()) {
-      if (c->BezugIndex == a) {
-        c->Art = vaFixiert;
-        c->AutoNullpunkt = 1;
-        c->BezugIndex = -1;
-      } else if (c->BezugIndex > a) {
-        --c->BezugIndex;
-      }
-    }
-    if (xSkaliert) {
-      if (c->XFensterIndex == a) {
-        c->Art = vaFixiert;
-        c->XSkalierung = saFest;
-        c->YSkalierung = saFest;
-      } else if (c->XFensterIndex > a) {
-        --c->XFensterIndex;
-      }
-    }
-    if (ySkaliert) {
-      if (c->YFensterIndex == a) {
-        c->Art = vaFixiert;
-        c->XSkalierung = saFest;
-        c->YSkalierung = saFest;
-      } else if (c->YFensterIndex > a) {
-        --c->YFensterIndex;
-      }
+void VerbindungElementEntfernt(TPunktverbindung& verbindung, std::int32_t a) {
+  TPunktverbindung* const c = &verbindung;
+  // Both scaling references are judged by the connection as it was, so that they stay right
+  // even when the point has just lost its reference point.
+  const bool xSkaliert = c->XFensterIstReferenz();
+  const bool ySkaliert = c->YFensterIstReferenz();
+  if (c->BezugIstReferenz()) {
+    if (c->BezugIndex == a) {
+      c->Art = vaFixiert;
+      c->AutoNullpunkt = 1;
+      c->BezugIndex = -1;
+    } else if (c->BezugIndex > a) {
+      --c->BezugIndex;
     }
   }
+  if (xSkaliert) {
+    if (c->XFensterIndex == a) {
+      c->Art = vaFixiert;
+      c->XSkalierung = saFest;
+      c->YSkalierung = saFest;
+    } else if (c->XFensterIndex > a) {
+      --c->XFensterIndex;
+    }
+  }
+  if (ySkaliert) {
+    if (c->YFensterIndex == a) {
+      c->Art = vaFixiert;
+      c->XSkalierung = saFest;
+      c->YSkalierung = saFest;
+    } else if (c->YFensterIndex > a) {
+      --c->YFensterIndex;
+    }
+  }
+}
+
+void TAnimationselement::ElementEntfernt(std::int32_t a) {
+  VerbindungElementEntfernt(*VerbindungP1, a);
+  VerbindungElementEntfernt(*VerbindungP2, a);
 }
 
 void TAnimationselement::PunktHolen(TPunkt& p, std::uint8_t code) const {

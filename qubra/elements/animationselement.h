@@ -226,6 +226,11 @@ inline TAnimationselement* ElementAn(const TObjektliste& l, int i) {
 // the references of one position there.
 constexpr std::int32_t Parkwert = 32767;
 
+// One connection's part of `ReferenzErsetzen` and `ElementEntfernt`, for the kinds with a third
+// connection.
+void VerbindungsreferenzenErsetzen(TPunktverbindung& c, std::int32_t a, std::int32_t b);
+void VerbindungElementEntfernt(TPunktverbindung& c, std::int32_t a);
+
 // Exchanges positions a and b in every reference of the list's elements (the list itself is
 // reordered by the caller).
 void ReferenzenTauschen(TObjektliste& elemente, std::int32_t a, std::int32_t b);
@@ -244,6 +249,8 @@ struct TElementhauptfenster {
   // Text colours of element names and point labels; nullptr: the settings' defaults.
   const TFarbe* Elementnamenfarbe = nullptr;
   const TFarbe* Markenfarbe = nullptr;
+  // A core program runs; nullptr: none runs.
+  const bool* KernLaeuft = nullptr;
 };
 extern TElementhauptfenster Elementhauptfenster;
 

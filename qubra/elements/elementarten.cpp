@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <numbers>
 
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/elementfenster.h"
@@ -32,10 +31,6 @@ void TempdateiLoeschen(const std::string& name) {
   if (Tempverzeichnis.empty()) return;
   std::error_code fehler;
   std::filesystem::remove(TempdateiName(name), fehler);
-}
-
-std::int16_t Geklemmt16(std::int32_t v) {
-  return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
 }
 
 }  // namespace
@@ -94,118 +89,6 @@ std::unique_ptr<TAnimationselement> TBenutzerBitmap::Klonen() const {
   return k;
 }
 
-// ---- Clock, text, scale ----
-
-QUB_KONSTRUKTOR(TUhr) {
-  Typ = etUhr;
-  const double dx = double(p2.x) - p1.x, dy = double(p2.y) - p1.y;
-  Zeigerlaenge = static_cast<std::int32_t>(std::lround(std::sqrt(dx * dx + dy * dy)));
-  VerbindungP2->XVariable = "*";
-  ImBildhintergrund = 0;
-}
-std::unique_ptr<TAnimationselement> TUhr::Klonen() const {
-  auto k = std::make_unique<TUhr>(P1, P2, Linienfarbe, Fuellfarbe, true, Fenster);
-  GrunddatenKopieren(k.get());
-  return k;
-}
-
-QUB_KONSTRUKTOR(TTextElement) { Typ = etText; }
-std::unique_ptr<TAnimationselement> TTextElement::Klonen() const {
-  return ArtKlonen<TTextElement, TTextFelder>(*this);
-}
-
-QUB_KONSTRUKTOR(TSkala) {
-  Typ = etSkala;
-  ImBildhintergrund = 0;
-}
-std::unique_ptr<TAnimationselement> TSkala::Klonen() const {
-  return ArtKlonen<TSkala, TSkalaFelder>(*this);
-}
-
-// ---- Row vector ----
-
-QUB_KONSTRUKTOR(TReihenvektor), VerbindungP3(new TPunktverbindung),
-    Spitzenbildnummer(++LetzteReihenvektorNr) {
-  Typ = etReihenvektor;
-  Linienbreite = 1;
-  ImBildhintergrund = 0;
-  VerbindungP3->BezugIndex = -1;
-  P3 = TPunkt{P1.x + 90, P1.y};
-  SSFarbe = FFFarbe = ResFarbe = PalettenFarbe(0);
-  // Four vectors at equal steps from P1 to P3, each with the first vector's components.
-  for (int k = 0; k < Anzahl; ++k) {
-    TElt_Item item;
-    item.Fuss =
-        TPunkt{P1.x + k * (P3.x - P1.x) / (Anzahl - 1), P1.y + k * (P3.y - P1.y) / (Anzahl - 1)};
-    item.Spitze = TPunkt{item.Fuss.x + P2.x - P1.x, item.Fuss.y + P2.y - P1.y};
-    Items.push_back(item);
-  }
-}
-TReihenvektor::~TReihenvektor() { delete VerbindungP3; }
-
-std::string TReihenvektor::Spitzenbilddateiname() const {
-  return TempdateiName("rv" + std::to_string(Spitzenbildnummer) + ".tmp");
-}
-
-void TReihenvektor::PunktHolen(TPunkt& p, std::uint8_t code) const {
-  if (code == 2)
-    p = P3;
-  else
-    TAnimationselement::PunktHolen(p, code);
-}
-
-TPunkt* TReihenvektor::PunktAdresse(std::uint8_t code) {
-  return code == 2 ? &P3 : TAnimationselement::PunktAdresse(code);
-}
-
-TPunktverbindung* TReihenvektor::Verbindung(std::uint8_t code) {
-  return code == 3 ? VerbindungP3 : TAnimationselement::Verbindung(code);
-}
-
-std::unique_ptr<TAnimationselement> TReihenvektor::Klonen() const {
-  auto k = ArtKlonen<TReihenvektor, TReihenvektorFelder>(*this);
-  auto& r = static_cast<TReihenvektor&>(*k);
-  r.VerbindungP3->FelderUebernehmen(*VerbindungP3);
-  std::error_code fehler;
-  std::filesystem::copy_file(Spitzenbilddateiname(), r.Spitzenbilddateiname(),
-                             std::filesystem::copy_options::overwrite_existing, fehler);
-  return k;
-}
-
-// ---- Instruments ----
-
-QUB_KONSTRUKTOR(TZeigerinstrument) {
-  Typ = etZeiger;
-  ImBildhintergrund = 0;
-  TabellenBerechnen();
-}
-std::unique_ptr<TAnimationselement> TZeigerinstrument::Klonen() const {
-  auto k = ArtKlonen<TZeigerinstrument, TZeigerFelder>(*this);
-  static_cast<TZeigerinstrument&>(*k).TabellenBerechnen();
-  return k;
-}
-
-void TZeigerinstrument::TabellenBerechnen() {
-  MitteX = Geklemmt16(P1.x + (P2.x - P1.x) / 2);
-  BasisY = Geklemmt16(P2.y);
-  const double rx = std::trunc((double(P2.x) - P1.x) / 3);
-  const double ry = std::trunc((double(P2.y) - P1.y - 20) / 1.1);
-  for (int a = 30; a <= 150; ++a) {
-    const double w = a * std::numbers::pi / 180;
-    SinTabelle[a - 30] = Geklemmt16(static_cast<std::int32_t>(std::trunc(std::sin(w) * ry)));
-    CosTabelle[a - 30] = Geklemmt16(static_cast<std::int32_t>(std::trunc(std::cos(w) * rx)));
-  }
-}
-
-QUB_KONSTRUKTOR(TBalkendarstellung) {
-  Typ = etBalken;
-  Balkenfarbe = Achsenfarbe = PalettenFarbe(0);
-  ImBildhintergrund = 0;
-}
-std::unique_ptr<TAnimationselement> TBalkendarstellung::Klonen() const {
-  return ArtKlonen<TBalkendarstellung, TBalkenFelder>(*this);
-}
-
 #undef QUB_KONSTRUKTOR
 
 std::unique_ptr<TAnimationselement> ElementErzeugen(std::uint8_t typ, TPunkt p1, TPunkt p2,
@@ -244,10 +127,6 @@ std::unique_ptr<TAnimationselement> ElementErzeugen(std::uint8_t typ, TPunkt p1,
       return std::make_unique<TReihenvektor>(p1, p2, lf, ff, ausgewaehlt, f);
     case etBenutzerBitmap:
       return std::make_unique<TBenutzerBitmap>(p1, p2, lf, ff, ausgewaehlt, f);
-    case etZeiger:
-      return std::make_unique<TZeigerinstrument>(p1, p2, lf, ff, ausgewaehlt, f);
-    case etBalken:
-      return std::make_unique<TBalkendarstellung>(p1, p2, lf, ff, ausgewaehlt, f);
     case etGrossanzeige:
       return std::make_unique<TGrossanzeige>(p1, p2, lf, ff, ausgewaehlt, f);
     case etSchieber:

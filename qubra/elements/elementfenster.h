@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/gdi/devicecontext.h"
+#include "qubra/base/lvutils.h"
 
 namespace qubra {
 
@@ -40,6 +41,8 @@ class TElementfenster {
   // List positions of the elements whose graph axes the properties dialog shows, -1 none.
   virtual std::int32_t GraphbezugX() const { return -1; }
   virtual std::int32_t GraphbezugY() const { return -1; }
+  // Where the mouse button went down for the drag under way.
+  virtual TPunkt Druckpunkt() const { return {}; }
   // Invalidates the rectangle with erasing: the next paint fills it white and redraws it.
   virtual void RechteckInvalidieren(const platform::gdi::Rect&) {}
 };

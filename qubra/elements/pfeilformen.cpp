@@ -33,12 +33,6 @@ std::string Kurztext20(const std::string& s) {
   return platform::ShortString<20>::fromUtf8(s).toUtf8();
 }
 
-// Another element that P1 refers to is brought to this step first.
-void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v) {
-  TAnimationselement* ziel = v.Bezugselement();
-  if (ziel && ziel != &e) ElementVorausberechnen(*ziel);
-}
-
 // A small rectangle around the click: a hit region needs no pixel beyond it.
 gdi::Rect Klickumgebung(TPunkt p) {
   return {Int32(std::int64_t{p.x} - 1), Int32(std::int64_t{p.y} - 1), Int32(std::int64_t{p.x} + 2),
@@ -48,6 +42,23 @@ gdi::Rect Klickumgebung(TPunkt p) {
 gdi::Point AlsGdiPunkt(TPunkt p) { return {p.x, p.y}; }
 
 }  // namespace
+
+void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v) {
+  TAnimationselement* ziel = v.Bezugselement();
+  if (ziel && ziel != &e) ElementVorausberechnen(*ziel);
+}
+
+void P1AbsolutRelativBerechnen(TAnimationselement& e) {
+  const TBerechnungswache b(e);
+  if (!b.frei()) return;
+  const TPunktverbindung& v = *e.VerbindungP1;
+  if (v.Art == vaRelativ) {
+    PunktNeuBerechnen(e, 0);
+  } else if (v.Art == vaAbsolut) {
+    if (v.HatRelativenNullpunkt()) BezugZuerstBerechnen(e, v);
+    PunktNeuBerechnen(e, 0);
+  }
+}
 
 // ---- Wide arrows (16 and 22) ----
 
@@ -162,17 +173,7 @@ gdi::Region TBreitpfeil::Pfeilregion(double breite, const gdi::Rect& grenze) con
   return BreitpfeilRegion(P1, P2, Drehpunkt != 0, Laenge.toDouble(), breite, grenze);
 }
 
-void TBreitpfeil::AbsolutRelativBerechnen() {
-  const TBerechnungswache b(*this);
-  if (!b.frei()) return;
-  const TPunktverbindung& v = *VerbindungP1;
-  if (v.Art == vaRelativ) {
-    PunktNeuBerechnen(*this, 0);
-  } else if (v.Art == vaAbsolut) {
-    if (v.HatRelativenNullpunkt()) BezugZuerstBerechnen(*this, v);
-    PunktNeuBerechnen(*this, 0);
-  }
-}
+void TBreitpfeil::AbsolutRelativBerechnen() { P1AbsolutRelativBerechnen(*this); }
 
 void TBreitpfeil::NachlaeuferBerechnen() {
   const TBerechnungswache b(*this);

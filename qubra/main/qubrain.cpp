@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -27,11 +28,13 @@
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/main/statusfeld.h"
 #include "qubra/main/wirkonverbindung.h"
 #include "qubra/project/moduldateien.h"
 
@@ -99,21 +102,19 @@ Tqubraform::Tqubraform() : lauf_(*this) {
   auto* werkzeuge = addToolBar(QStringLiteral("Werkzeuge"));
   werkzeuge->setObjectName(QStringLiteral("Werkzeugleiste"));
   werkzeuge->setMovable(false);
-  // Panel 0 takes the hints of the controls and the rest of the width; panels 1 to 3 hold the
-  // 16-pixel-high pictures of the project's kind, 20, 20 and 50 pixels wide.
-  for (const int breite : {0, 20, 20, 50}) {
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("StatusBar%1").arg(panels_.size()));
-    if (breite > 0) {
-      label->setFixedWidth(breite);
-      label->setMinimumHeight(16);
-    } else {
-      label->setMinimumHeight(label->fontMetrics().height());
-    }
-    statusBar()->addWidget(label, breite > 0 ? 0 : 1);
-    panels_.push_back(label);
-  }
+  // The text field takes the hints of the controls; the picture cells show the project's kind.
+  statusfeld_ = new TStatusfeld(this);
+  statusfeld_->Projektart = [this] {
+    return TProjektart{Sofortstartmodus, MitWirkungsgefuege, WasZuerstLaden};
+  };
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->addWidget(statusfeld_, 1);
   Menueleiste = new TMenueleiste(this, mdi_);
+  Menueleiste->UeberschriftSetzen = [this] { UeberschriftSetzen(); };
+  pmAndereFenster = new QMenu(this);
+  pmAndereFenster->setObjectName(QStringLiteral("pmAndereFenster"));
+  pmEbenenGruppen = new QMenu(this);
+  pmEbenenGruppen->setObjectName(QStringLiteral("pmEbenenGruppen"));
   HauptfensterbefehleVerbinden(*this);
   WerkzeugleisteAufbauen();
   FormCreate();
@@ -122,7 +123,7 @@ Tqubraform::Tqubraform() : lauf_(*this) {
 Tqubraform::~Tqubraform() { FormDestroy(); }
 
 QLabel* Tqubraform::Statuszeile(int panel) const {
-  return panel >= 0 && panel < static_cast<int>(panels_.size()) ? panels_[panel] : nullptr;
+  return panel == 0 ? statusfeld_->Text() : nullptr;
 }
 
 // Reads the settings; the start-up writes those it keeps back (StartEinstellungenSchreiben), so
@@ -225,6 +226,7 @@ void Tqubraform::FormCreate() {
   ZeigeVariablen = true;
   CursorProgramm = CursorInitialisierung = CursorAusgabe = 0;
   ProjektFrischGeladen = false;
+  GitterZuruecksetzen();
   Ausschneidefenster = nullptr;
   Ausschneideliste.reset();
 
@@ -232,11 +234,13 @@ void Tqubraform::FormCreate() {
   // stored places in it; menu bar, tool bar and status line come on top.
   int rand = statusBar()->sizeHint().height() + menuBar()->sizeHint().height();
   for (const QToolBar* leiste : findChildren<QToolBar*>()) rand += leiste->sizeHint().height();
+  setMinimumWidth(KnopfLinks("bscreenshot") + 53);
   resize(630, 356 + rand);
 }
 
 void Tqubraform::Andocken() {
-  if (!ObenRechts || windowState() != Qt::WindowNoState) return;
+  // The splash screen's wait keeps the window off-screen.
+  if (!ObenRechts || SplashLaeuft || windowState() != Qt::WindowNoState) return;
   if (const QScreen* s = screen()) {
     const QRect frei = s->availableGeometry();
     move(frei.right() + 1 - frameGeometry().width(), frei.top());
@@ -255,7 +259,7 @@ void Tqubraform::showEvent(QShowEvent* event) {
 bool Tqubraform::event(QEvent* event) {
   // Hints of the controls go to panel 0 of the status line.
   if (event->type() == QEvent::StatusTip) {
-    panels_[0]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+    statusfeld_->Text()->setText(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
   return QMainWindow::event(event);

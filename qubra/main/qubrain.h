@@ -30,6 +30,7 @@ class QLabel;
 class QSlider;
 class QToolButton;
 class QKeyEvent;
+class QMenu;
 
 namespace platform::messages {
 class NamedEvent;
@@ -39,6 +40,8 @@ namespace qubra {
 
 namespace msg = platform::messages;
 class TMenueleiste;
+class Tgedit;
+class TStatusfeld;
 struct TWerkzeugknopf;
 
 // Arguments of the command line as the program block and the main window read them.
@@ -194,6 +197,33 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   void MenueleisteAufbauen(std::uint8_t art) override;
   void UpdateMenuItems(QObject* sender = nullptr) override;
 
+  // Window management (qubrain_fenster.cpp): the output windows' stacking order and its
+  // restoring, the tool bar's window and layer buttons with their popups, the caption.
+  void mAusgabefensterReihenfolgeaendernClick();
+  void mAusgabefensterReihenfolgewiederherstellenClick();
+  void bAndereFensterClick();
+  void bAusgabefensterVorherClick();
+  void bAusgabefensterNachherClick();
+  void bEbenenGruppenClick();
+  void bEbenenGruppeHochClick();
+  void bEbenenGruppeRunterClick();
+  // Shows the output window at this list position, restored when minimised.
+  void AusgabefensterGewaehlt(int tag);
+  std::string Ueberschrift() const;
+  void UeberschriftSetzen();
+  QMenu* pmAndereFenster = nullptr;
+  QMenu* pmEbenenGruppen = nullptr;
+  // Every resize and move docks the window when it is set to stay top right.
+  void FormResize();
+  // Where a tool button's left edge stands in the main window when the whole bar is shown.
+  int KnopfLinks(const char* knopf) const;
+  // At the first activation: the main window waits off-screen and disabled until the splash
+  // screen clears `SplashLaeuft`.
+  void SplashZeigen();
+  bool SplashLaeuft = false;
+  // Filled by the dialogs' binding: shows the splash screen without waiting.
+  std::function<void()> SplashscreenZeigen;
+
   // Fields of the form (those the windows share lie in THauptfenster, those of the settings block
   // in TProjektfenster).
   std::uint16_t Zwischenablageformat = 0;
@@ -246,7 +276,9 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
 
   QMdiArea* mdiArea() const override { return mdi_; }
   QTimer* Timer() { return lauf_.Timer(); }
+  // The status line's text field (panel 0); the picture cells have no label of their own.
   QLabel* Statuszeile(int panel) const;
+  TStatusfeld* Statusfeld() const { return statusfeld_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -256,6 +288,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   void keyReleaseEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   msg::LRESULT Fensterprozedur(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
@@ -264,6 +298,9 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   void AblaufsteuerungAufbauen();
   // A tool button runs the menu item it stands for; its own state follows the menu model.
   void WerkzeugknopfClick(const TWerkzeugknopf& knopf);
+  // Pops a menu up below a tool button, one pixel above its bottom edge.
+  void KnopfmenueZeigen(const char* knopf, QMenu* menue);
+  std::vector<Tgedit*> Ausgabefenster() const;
   // A user command of a control, through the run logic's guard.
   bool Befehl(std::string_view steuerelement, std::function<void()> aktion) {
     return lauf_.Befehl(steuerelement, std::move(aktion));
@@ -300,7 +337,7 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
 
   msg::HWND handle_ = 0;
   QMdiArea* mdi_ = nullptr;
-  std::vector<QLabel*> panels_;
+  TStatusfeld* statusfeld_ = nullptr;
   bool zerstoert_ = false;
   bool schliessenErlaubt_ = false;
 };

@@ -48,6 +48,21 @@ bool NachTrenner(std::string_view knopf) {
   return false;
 }
 
+// The window and layer buttons, which have no menu twin.
+void (Tqubraform::*Fensterknopf(std::string_view knopf))() {
+  constexpr std::pair<std::string_view, void (Tqubraform::*)()> kKnoepfe[] = {
+      {"bAndereFenster", &Tqubraform::bAndereFensterClick},
+      {"bAusgabefensterVorher", &Tqubraform::bAusgabefensterVorherClick},
+      {"bAusgabefensterNachher", &Tqubraform::bAusgabefensterNachherClick},
+      {"bEbenenGruppen", &Tqubraform::bEbenenGruppenClick},
+      {"bEbenenGruppeHoch", &Tqubraform::bEbenenGruppeHochClick},
+      {"bEbenenGruppeRunter", &Tqubraform::bEbenenGruppeRunterClick},
+  };
+  for (const auto& [name, klick] : kKnoepfe)
+    if (name == knopf) return klick;
+  return nullptr;
+}
+
 }  // namespace
 
 void Tqubraform::WerkzeugleisteAufbauen() {
@@ -63,9 +78,10 @@ void Tqubraform::WerkzeugleisteAufbauen() {
       b->setIcon(Werkzeugsymbol(k.name));  // the text stays as the tooltip
       hinweisSetzen(b, hinweis);
       leiste->addWidget(b);
-      // The window and layer buttons get their clicks with their own commands.
       if (!k.zwilling.empty())
         connect(b, &QToolButton::clicked, this, [this, &k] { WerkzeugknopfClick(k); });
+      else if (void(Tqubraform::*klick)() = Fensterknopf(k.name))
+        connect(b, &QToolButton::clicked, this, [this, klick] { (this->*klick)(); });
     }
   };
   knoepfe(WerkzeugknoepfeVorne());
@@ -112,6 +128,9 @@ void Tqubraform::AblaufsteuerungAufbauen() {
   sgeschwindigkeit->setObjectName(QStringLiteral("sgeschwindigkeit"));
   sgeschwindigkeit->setRange(10, 30);
   sgeschwindigkeit->setValue(20);
+  // At its own width the bar keeps its buttons in place at every window width.
+  sgeschwindigkeit->setSizePolicy(QSizePolicy::Fixed,
+                                  sgeschwindigkeit->sizePolicy().verticalPolicy());
   hinweisSetzen(sgeschwindigkeit, QStringLiteral("Reproduktions-Geschwindigkeit|"));
   lfaktor = new QLabel(QStringLiteral("Faktor:"), leiste);
   lfaktor->setObjectName(QStringLiteral("lfaktor"));
@@ -238,6 +257,20 @@ bool Tqubraform::eventFilter(QObject* watched, QEvent* event) {
       IstEditierkuerzel(static_cast<QKeyEvent*>(event))) {
     event->accept();
     return true;
+  }
+  // Outside edit mode the arrows step the speed bar: Left and Up one line step down, Right and
+  // Down one up.
+  if (watched == sgeschwindigkeit && event->type() == QEvent::KeyPress && !Editiermodus &&
+      Auswahlmodus == 0) {
+    const int taste = static_cast<QKeyEvent*>(event)->key();
+    const int schritt = taste == Qt::Key_Left || taste == Qt::Key_Up      ? -1
+                        : taste == Qt::Key_Right || taste == Qt::Key_Down ? 1
+                                                                          : 0;
+    if (schritt != 0) {
+      sgeschwindigkeit->setValue(sgeschwindigkeit->value() +
+                                 schritt * sgeschwindigkeit->singleStep());
+      return true;
+    }
   }
   // sgeschwindigkeitKeyDown: in edit mode the keys belong to the active output window.
   if (watched == sgeschwindigkeit && event->type() == QEvent::KeyPress && Editiermodus &&

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "platform/ui/messagebox.h"
+#include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/devices/cassyeinstellungen.h"
 #include "qubra/devices/qubraeingebegeraet.h"
@@ -65,7 +66,7 @@ void Tqubraform::UpdateMenuItems(QObject* sender) {
   }
   l.zeichnenGesperrt = ZeichnenGesperrt;
   l.bildzwischenspeicher = Bildzwischenspeicher;
-  l.gitterAnzeigen = GitterAnzeigen;
+  l.gitterAnzeigen = Gitter.Anzeigen;
   l.editiermodus = Editiermodus;
   if (auto* erstes = AusgabefensterMenueVon(dynamic_cast<QObject*>(AusgabefensterListe.Element(0))))
     l.erstesImEditiermodus = erstes->ImEditiermodus();
@@ -85,8 +86,7 @@ void Tqubraform::UpdateMenuItems(QObject* sender) {
   Menueleiste->Modell().UpdateMenuItems(l, ausgabeMenue);
   Menueleiste->Abgleichen();
   if (Menueleiste->PaletteAktualisieren) Menueleiste->PaletteAktualisieren();
-  if (!ProjektwechselLaeuft)
-    if (QLabel* panel = Statuszeile(0)) panel->update();
+  if (!ProjektwechselLaeuft) Statusfeld()->Aktualisieren();
   if (Menueleiste->UeberschriftSetzen) Menueleiste->UeberschriftSetzen();
 }
 
@@ -120,10 +120,13 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
                              .arg(QString::fromStdString(Programmtitel)));
     });
   verbinden("mBildzwischenspeicher", mBildzwischenspeicherClick);
+  verbinden("mAusgabefensterReihenfolgeaendern",
+            [](Tqubraform& f) { f.mAusgabefensterReihenfolgeaendernClick(); });
+  verbinden("mAusgabefensterReihenfolgewiederherstellen",
+            [](Tqubraform& f) { f.mAusgabefensterReihenfolgewiederherstellenClick(); });
   verbinden("mBildzwischenspeicher2", mBildzwischenspeicherClick);
   // The grid's flag is the main window's; its tool button runs this item.
-  verbinden("mGitteranzeigen",
-            [](Tqubraform& f) { GitterAnzeigenSetzen(f, f.GitterAnzeigen, !f.GitterAnzeigen); });
+  verbinden("mGitteranzeigen", [](Tqubraform& f) { GitterAnzeigenSetzen(f, !Gitter.Anzeigen); });
   verbinden("mSerielleGeraetedefinieren", [](Tqubraform& f) {
     TQubraEingebegeraetForm liste(&f);
     liste.exec();

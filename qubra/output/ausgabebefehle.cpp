@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "qubra/base/gitter.h"
 #include "qubra/base/menuezustand.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/frame/hauptfenster.h"
@@ -98,9 +99,8 @@ void mEditierenClick(THauptfenster& form) {
   form.UpdateMenuItems();
 }
 
-void GitterAnzeigenSetzen(THauptfenster& form, bool& anzeigen, bool an) {
+void GitterAnzeigenSetzen(THauptfenster& form, bool an) {
   if (BefehlGesperrt(form, false)) return;
-  anzeigen = an;
   Gitter.Anzeigen = an;
   form.UpdateMenuItems();
   AlleNeuZeichnen(form);

@@ -55,7 +55,7 @@ void mEditierenClick(THauptfenster& form);
 
 // The grid switch and its tool button: the main window's flag `anzeigen` and the painting's grid
 // take `an`, the menus follow and every output window redraws. Nothing during a pick or a run.
-void GitterAnzeigenSetzen(THauptfenster& form, bool& anzeigen, bool an);
+void GitterAnzeigenSetzen(THauptfenster& form, bool an);
 
 // The check marks of the graph-data options. "Graphen&daten immer zeichnen" toggles both of its
 // items; "&Dialog für Graphik-Datenablage" toggles `ablagedialog`, shows it and, turning on,

@@ -1,4 +1,5 @@
 #include "qubra/output/elementvariablen.h"
+#include "qubra/output/balkendarstellung.h"
 
 #include <string>
 #include <string_view>

@@ -81,7 +81,7 @@ void Tgedit::AusgabefensterOptionen() {
   anzeige.BildX = a.HintergrundbildX;
   anzeige.BildY = a.HintergrundbildY;
   anzeige.BildFrei = a.HintergrundbildZustand != 0;
-  dialog->Fuellen(anzeige);
+  dialog->Fuellen(*this, anzeige);
 
   const std::string bild = Bilddateiname(Fensternummer, ".tmp");
   const std::string sicherung = Bilddateiname(Fensternummer, ".tm_");
@@ -110,46 +110,48 @@ void Tgedit::AusgabefensterOptionen() {
   const std::int32_t datum = Hintergrundbilddatum;
   const std::uint8_t art = Hintergrundbildart;
 
-  if (dialog->ShowModal() == 1) {
+  const int ergebnis = dialog->ShowModal();
+  const TAusgabefensterdialog::TGesichert gesichert = dialog->Gesichert();
+  if (ergebnis == 1) {
     ProjektGeaendert = true;
     UebersichtAktualisieren();
     // The next dialog starts from the picture the window has then.
     fs::remove(sicherung, fehler);
-    return;
-  }
-
-  a.Titel = titel;
-  TitelAktualisieren();
-  if (zustand == 9) {
-    if (Zustandscode(rahmen) != 9) rahmen->showNormal();
-    rahmen->resize(groesse);
-  } else if (zustand == 2) {
-    if (!rahmen->isMinimized()) rahmen->showMinimized();
-  } else if (!rahmen->isMaximized()) {
-    rahmen->showMaximized();
-  }
-  Fensterzustand = zustand;
-  a.HintergrundbildX = bildX;
-  a.HintergrundbildY = bildY;
-  a.HintergrundbildZustand = bildzustand;
-  Hintergrundbilddatei = datei;
-  Hintergrundbilddatum = datum;
-  Hintergrundbildart = art;
-  if (fs::exists(sicherung, fehler)) {
-    fs::rename(sicherung, bild, fehler);
-    if (fehler || !HintergrundbildLaden()) {
-      HintergrundbildFreigeben();
-      ui::errorBox(this, qs(Programmtitel), QStringLiteral("Fehler beim Laden des Bildes"));
-    }
   } else {
-    fs::remove(bild, fehler);
-    HintergrundbildFreigeben();
+    a.Titel = titel;
+    TitelAktualisieren();
+    if (zustand == 9) {
+      if (Zustandscode(rahmen) != 9) rahmen->showNormal();
+      rahmen->resize(groesse);
+    } else if (zustand == 2) {
+      if (!rahmen->isMinimized()) rahmen->showMinimized();
+    } else if (!rahmen->isMaximized()) {
+      rahmen->showMaximized();
+    }
+    Fensterzustand = zustand;
+    a.HintergrundbildX = bildX;
+    a.HintergrundbildY = bildY;
+    a.HintergrundbildZustand = bildzustand;
+    Hintergrundbilddatei = datei;
+    Hintergrundbilddatum = datum;
+    Hintergrundbildart = art;
+    if (fs::exists(sicherung, fehler)) {
+      fs::rename(sicherung, bild, fehler);
+      if (fehler || !HintergrundbildLaden()) {
+        HintergrundbildFreigeben();
+        ui::errorBox(this, qs(Programmtitel), QStringLiteral("Fehler beim Laden des Bildes"));
+      }
+    } else {
+      fs::remove(bild, fehler);
+      HintergrundbildFreigeben();
+    }
+    Editiermodus = true;
+    a.FormResize();
+    a.NeuZeichnen();
   }
-  const bool editiermodus = Editiermodus;
-  Editiermodus = true;
-  a.FormResize();
-  a.NeuZeichnen();
-  Editiermodus = editiermodus;
+  // What the dialog set for its duration, on every result.
+  Editiermodus = gesichert.Editiermodus;
+  a.Laeuft = gesichert.Laeuft;
 }
 
 void Tgedit::HintergrundbildExportieren() {

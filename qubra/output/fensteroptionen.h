@@ -9,9 +9,12 @@
 
 namespace qubra {
 
+class Tgedit;
+
 // What `AusgabefensterOptionen` uses of the options dialog `Td_ausgabefenster`. While it shows,
-// the dialog edits the main window's active output window live (title, size and state, the
-// background picture and its offset); filling it changes nothing.
+// the dialog edits the window it was filled for live (title, size and state, the background
+// picture and its offset); filling it changes nothing. At its show it saves the edit mode and
+// the window's run flag and sets them (true, 0); the opener puts them back afterwards.
 class TAusgabefensterdialog {
  public:
   // The values of the dialog's controls.
@@ -26,11 +29,20 @@ class TAusgabefensterdialog {
     bool BildFrei = false;
   };
 
+  // What the dialog saved at its show.
+  struct TGesichert {
+    bool Editiermodus = false;
+    std::uint8_t Laeuft = 0;
+  };
+
   virtual ~TAusgabefensterdialog() = default;
-  // Sets the controls with the dialog's live changes suppressed.
-  virtual void Fuellen(const TAnzeige& anzeige) = 0;
+  // Sets the window to edit and the controls, with the dialog's live changes suppressed. A new
+  // window may not be the active one yet, so the window is given.
+  virtual void Fuellen(Tgedit& fenster, const TAnzeige& anzeige) = 0;
   // Modal; 1 OK, anything else cancel.
   virtual int ShowModal() = 0;
+  // The edit mode and run flag as they were when the dialog showed last.
+  virtual TGesichert Gesichert() const = 0;
 };
 
 // The dialog, created once by its unit; nullptr while there is none (the command does nothing).

@@ -23,8 +23,10 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/pfeilformen.h"
+#include "qubra/elements/uhrtextskala.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/ebenenform.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
@@ -35,6 +37,7 @@
 #include "qubra/output/geditneu.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/schieberleiste.h"
+#include "qubra/runcontrol/laufsteuerung.h"
 
 namespace qubra {
 
@@ -488,6 +491,7 @@ void AusgabefensterAnbinden(THauptfenster& form) {
   Elementhauptfenster.Bildzwischenspeicher = &form.Bildzwischenspeicher;
   Elementhauptfenster.Elementnamenfarbe = &form.Elementnamenfarbe;
   Elementhauptfenster.Markenfarbe = &form.Markenfarbe;
+  Elementhauptfenster.KernLaeuft = &form.Lauf().KernLaeuft;
   Elementhauptfenster.AusschneidenVerwerfen = [&form] {
     form.Ausschneidefenster = nullptr;
     form.Ausschneideliste.reset();
@@ -505,6 +509,30 @@ void AusgabefensterAnbinden(THauptfenster& form) {
     return ElementErzeugen(typ, p1, p2, lf, ff, true, f);
   };
   GeditMausErweiterungen.Ausdehnung = Ziehausdehnung;
+  GeditMausErweiterungen.ReihenvektorAusdehnung = [](const TAnimationselement& e) {
+    const auto* r = dynamic_cast<const TReihenvektor*>(&e);
+    if (!r) return TRechteck{10, 10, 10, 10};
+    const std::int32_t a = r->UrsprungX, b = r->UrsprungY;
+    return TRechteck{std::max(10, -a), std::max(10, -b), std::max(10, a + r->SpitzenbildBreite),
+                     std::max(10, b + r->SpitzenbildHoehe)};
+  };
+  GeditMausErweiterungen.ReihenvektorVerschieben = [](TAnimationselement& e, std::int32_t dx,
+                                                      std::int32_t dy) {
+    if (auto* r = dynamic_cast<TReihenvektor*>(&e)) r->MitVerschieben(dx, dy);
+  };
+  GeditMausErweiterungen.PunktlagenUebernehmen = [](TAnimationselement& e) {
+    if (auto* r = dynamic_cast<TReihenvektor*>(&e)) r->PunktlagenUebernehmen();
+  };
+  GeditErweiterungen.SkalaBezugAktualisieren = [](TAnimationselement& e) {
+    if (auto* skala = dynamic_cast<TSkala*>(&e)) skala->BezugAktualisieren();
+  };
+  ElementablageErweiterungen.SkalaBezugsname = [](TAnimationselement& e) -> std::string* {
+    auto* skala = dynamic_cast<TSkala*>(&e);
+    return skala ? &skala->Bezugsname : nullptr;
+  };
+  GeditErweiterungen.BalkenfarbeSetzen = [](TAnimationselement& e, TFarbe farbe) {
+    if (auto* b = dynamic_cast<TBalkendarstellung*>(&e)) b->Balkenfarbe = farbe;
+  };
   GraphenfensterAnbinden();
   SchieberleistenAnbinden();
   AusgabefensterBereinigen = AusgabefensterVariablenBereinigen;

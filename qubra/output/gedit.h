@@ -78,6 +78,8 @@ class Tgedit : public platform::gdi::WindowSurface,
   // Loads the picture from bild<n>.tmp; false (and no picture) when it cannot be unpacked.
   bool HintergrundbildLaden();
   void HintergrundbildFreigeben();
+  // The MDI frame around the window (the window itself without one): what the options size.
+  QWidget* Rahmen();
 
   // ---- Activation (geditaktivierung.cpp) ----
   void FormActivate();
@@ -135,6 +137,7 @@ class Tgedit : public platform::gdi::WindowSurface,
   std::int32_t Masterelement() const override { return ablauf_.Masterelement; }
   std::uint8_t Masterpunkt() const override { return ablauf_.Masterpunkt; }
   platform::gdi::DeviceContext* Arbeitscanvas() override { return &ablauf_.ArbeitsDC(); }
+  TPunkt Druckpunkt() const override { return maus_.Druckpunkt; }
   void RechteckInvalidieren(const platform::gdi::Rect& r) override { invalidateRect(r, true); }
   std::int32_t GraphbezugX() const override { return ablauf_.BezugsGraphX; }
   std::int32_t GraphbezugY() const override { return ablauf_.BezugsGraphY; }
@@ -230,9 +233,6 @@ class Tgedit : public platform::gdi::WindowSurface,
   bool PlatzFuerNeuesElement();
   // Drops what the main window's clipboard keeps of this window.
   void AblageLoesen();
-  // The MDI frame around the window (the window itself without one).
-  QWidget* Rahmen();
-
   THauptfenster& haupt_;
   TGeditAblauf ablauf_;
   TGeditMaus maus_;

@@ -18,7 +18,6 @@ namespace qubra {
 namespace gdi = platform::gdi;
 
 TBereichstabelle Bereichstabelle;
-TGitter Gitter;
 TGeditErweiterungen GeditErweiterungen;
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/devicecontext.h"
+#include "qubra/base/gitter.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/output/fqubrang.h"
 
@@ -35,15 +36,6 @@ class TEbene : public TListenobjekt {
   std::array<std::uint8_t, 256> Sichtbar{};
 };
 
-// The grid settings of the main window.
-struct TGitter {
-  bool Anzeigen = false;
-  bool VorElementen = false;
-  std::int32_t Weite = 10;
-  std::int32_t UrsprungX = 0, UrsprungY = 0;
-  TFarbe Farbe = RGBFarbe(192, 192, 192);
-};
-
 // The client area of the window as the painting sees it.
 class TAusgabeflaeche {
  public:
@@ -65,8 +57,6 @@ class TAusgabeflaeche {
 
 // The range table the output windows fill from temp.dwk, shared by all of them.
 extern TBereichstabelle Bereichstabelle;
-// The grid settings; the main window's settings fill them.
-extern TGitter Gitter;
 
 class TGeditAblauf {
  public:

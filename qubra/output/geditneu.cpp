@@ -9,6 +9,7 @@
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/schieber.h"
 #include "qubra/frame/hauptfenster.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/graphenfenster.h"
 
@@ -30,7 +31,7 @@ struct TErzeugungsbefehl {
 
 // Only kinds that the window can create are here; the items of the other kinds follow the menu
 // state and join this table with their kinds.
-constexpr std::array<TErzeugungsbefehl, 13> Erzeugungsbefehle{{
+constexpr std::array<TErzeugungsbefehl, 19> Erzeugungsbefehle{{
     {"mLinie", TBefehlsart::Werkzeug, etLinie, TZielfenster::Aktiv},
     {"mRechteck", TBefehlsart::Werkzeug, etRechteck, TZielfenster::Aktiv},
     {"mDreieck", TBefehlsart::Werkzeug, etDreieck, TZielfenster::Aktuell},
@@ -39,11 +40,17 @@ constexpr std::array<TErzeugungsbefehl, 13> Erzeugungsbefehle{{
     {"mBreitpfeil", TBefehlsart::Werkzeug, etBreitpfeilNeu, TZielfenster::Aktuell},
     {"mFeder", TBefehlsart::Werkzeug, etFeder, TZielfenster::Aktuell},
     {"mRechteckkette", TBefehlsart::Werkzeug, etRechteckkette, TZielfenster::Aktuell},
+    {"mUhr", TBefehlsart::Werkzeug, etUhr, TZielfenster::Aktuell},
+    {"mText", TBefehlsart::Werkzeug, etText, TZielfenster::Aktuell},
+    {"mSkala", TBefehlsart::Werkzeug, etSkala, TZielfenster::Aktuell},
+    {"mReihenvektor", TBefehlsart::Werkzeug, etReihenvektor, TZielfenster::Aktuell},
     {"mSchieber", TBefehlsart::Schieber, utSchieber, TZielfenster::Aktiv},
     {"mSchalter", TBefehlsart::Schieber, utSchalter, TZielfenster::Aktiv},
     {"mTaster", TBefehlsart::Schieber, utTaster, TZielfenster::Aktiv},
     {"mGrossanzeige", TBefehlsart::Instrument, etGrossanzeige, TZielfenster::Aktiv},
     {"mGraphendarstellung", TBefehlsart::Instrument, etGraphenfenster, TZielfenster::Aktiv},
+    {"mBalkendarstellung", TBefehlsart::Instrument, etBalken, TZielfenster::Aktiv},
+    {"mZeigerinstrument", TBefehlsart::Instrument, etZeiger, TZielfenster::Aktiv},
 }};
 
 }  // namespace
@@ -133,6 +140,10 @@ void Tgedit::NeuesInstrument(std::uint8_t typ) {
     e = std::make_unique<TGrossanzeige>(TPunkt{150, 50}, TPunkt{300, 90}, lf, ff, true, this);
   else if (typ == etGraphenfenster)
     e = std::make_unique<TGraphenfenster>(TPunkt{100, 50}, TPunkt{399, 249}, lf, ff, true, this);
+  else if (typ == etBalken)
+    e = std::make_unique<TBalkendarstellung>(TPunkt{50, 150}, TPunkt{279, 219}, lf, ff, true, this);
+  else if (typ == etZeiger)
+    e = std::make_unique<TZeigerinstrument>(TPunkt{150, 50}, TPunkt{450, 175}, lf, ff, true, this);
   else
     return;
   e->Name = ElementnameVergeben(*e);

@@ -135,64 +135,23 @@ std::vector<Lang> Teilwerte(const TTeilung& t, Lang toleranz) {
   return werte;
 }
 
-std::string Faktorzusatz(Lang f) {
-  if (!(f > 0) || f == 1) return {};
-  const long n = std::lround(static_cast<double>(std::log10(f)));
-  if (n > 0) return "*10e" + std::to_string(n);
-  if (n < 0) return "*10e-" + std::to_string(-n);
-  return {};
-}
-
 // Ticks and numbers of curve k; the factors of its horizontal and vertical numbers come back.
 void AchseBeschriften(TGraphenfenster& g, TAchsenleinwand& l, int k, bool letzte, int seitencode,
                       Lang& fx, Lang& fy) {
   const TGraphenzuweisung& z = g.Zuweisungen[k];
-  const std::int32_t w = g.Breite(), h = g.Hoehe();
-  double xa = z.XMin, xb = z.XMax, ya = z.YMin, yb = z.YMax;
-  SkalenteilungBerechnen(xa, xb);
-  SkalenteilungBerechnen(ya, yb);
-
-  if (letzte) {
-    const TTeilungsregel regel{Ganz((w - 20) / 25.0L), 0.1L, 100, w, 150, 0.009L};
-    const TTeilung t = TeilungBerechnen(xa, xb, regel);
-    fx = t.spanne.faktor;
-    const std::int32_t achse = Plus(g.P1.y, z.XAchseY);
-    for (Lang v : Teilwerte(t, regel.endtoleranz)) {
-      const std::int32_t px = Plus(g.P1.x, g.XPixel(k, static_cast<double>(v * fx)));
-      l.Linie({px, Plus(achse, -5)}, {px, Plus(achse, 5)}, z.Farbe);
-      const std::string text = Zahltext(v);
-      const std::int32_t halb = l.Textbreite(false, text) / 2;
-      if (px - halb < g.P1.x - 5 || px + halb > g.P2.x + 5) continue;
-      if (h / 2.0 > z.XAchseY)
-        l.Text(px, Plus(g.P1.y, Ganz(z.XAchseY + 7.5L)), gdi::ta::Center | gdi::ta::Top, z.Farbe,
-               false, text);
-      else
-        l.Text(px, Plus(achse, 25), gdi::ta::Center | gdi::ta::Bottom, z.Farbe, false, text);
-    }
-  }
-
-  const TTeilungsregel regel{Ganz((h - 20) / 20.0L), 0.025L, 50, h, 100, 0.001L};
-  const TTeilung t = TeilungBerechnen(ya, yb, regel);
-  fy = t.spanne.faktor;
-  const std::int32_t ax = Plus(g.P1.x, z.YAchseX);
-  const bool linkeHaelfte = z.YAchseX < w / 2.0;
-  const bool rechts = linkeHaelfte ? seitencode == 2 : seitencode != 0;
-  for (Lang v : Teilwerte(t, regel.endtoleranz)) {
-    const std::int32_t yp = g.YPixel(k, static_cast<double>(v * fy));
-    const std::int32_t y = Plus(g.P1.y, yp);
-    if (rechts)
-      l.Linie({ax, y}, {Plus(ax, 5), y}, z.Farbe);
-    else
-      l.Linie({Plus(ax, -5), y}, {ax, y}, z.Farbe);
-    if (static_cast<std::int64_t>(yp) - 5 > h - 10) continue;
-    const std::string text = Zahltext(v);
-    if (rechts)
-      l.Text(Plus(ax, linkeHaelfte ? 10 : 8), Plus(y, -5), gdi::ta::Left | gdi::ta::Top, z.Farbe,
-             false, text);
-    else
-      l.Text(Plus(ax, linkeHaelfte ? -8 : -10), Plus(y, -5), gdi::ta::Right | gdi::ta::Top, z.Farbe,
-             false, text);
-  }
+  TAchsenlage lage{g.P1,
+                   g.P2,
+                   z.YAchseX,
+                   z.XAchseY,
+                   z.XMin,
+                   z.XMax,
+                   [&g, k](double v) { return g.XPixel(k, v); },
+                   z.Farbe};
+  if (letzte) fx = RechtswertachseBeschriften(l, lage);
+  lage.min = z.YMin;
+  lage.max = z.YMax;
+  lage.pixel = [&g, k](double v) { return g.YPixel(k, v); };
+  fy = HochwertachseBeschriften(l, lage, seitencode);
 }
 
 std::string Anzeigename(const std::string& bezug) {
@@ -208,7 +167,11 @@ std::string Farbtext(TFarbe farbe, const std::string& name, Lang faktor) {
 // ---- Device context ----
 
 TDcAchsenleinwand::TDcAchsenleinwand(gdi::DeviceContext& dc, const TGraphenfenster& graph)
-    : dc_(dc), graph_(graph) {}
+    : TDcAchsenleinwand(dc, graph.Schrift.get(), graph.SchriftFett.get()) {}
+
+TDcAchsenleinwand::TDcAchsenleinwand(gdi::DeviceContext& dc, const gdi::Font* schrift,
+                                     const gdi::Font* schriftFett)
+    : dc_(dc), schrift_(schrift), schriftFett_(schriftFett) {}
 
 void TDcAchsenleinwand::Linie(TPunkt von, TPunkt bis, TFarbe farbe) {
   auto stift = dc_.use(gdi::Pen(gdi::PenStyle::Solid, 1, farbe));
@@ -218,7 +181,7 @@ void TDcAchsenleinwand::Linie(TPunkt von, TPunkt bis, TFarbe farbe) {
 
 void TDcAchsenleinwand::Text(std::int32_t x, std::int32_t y, unsigned ausrichtung, TFarbe farbe,
                              bool fett, const std::string& text) {
-  const auto& schrift = fett ? graph_.SchriftFett : graph_.Schrift;
+  const gdi::Font* schrift = fett ? schriftFett_ : schrift_;
   if (!schrift) return;
   auto gewaehlt = dc_.use(*schrift);
   const TFarbe vorher = dc_.setTextColor(farbe);
@@ -231,7 +194,7 @@ void TDcAchsenleinwand::Text(std::int32_t x, std::int32_t y, unsigned ausrichtun
 }
 
 std::int32_t TDcAchsenleinwand::Textbreite(bool fett, const std::string& text) {
-  const auto& schrift = fett ? graph_.SchriftFett : graph_.Schrift;
+  const gdi::Font* schrift = fett ? schriftFett_ : schrift_;
   if (!schrift) return 0;
   auto gewaehlt = dc_.use(*schrift);
   return dc_.getTextExtent(QString::fromStdString(text)).cx;
@@ -357,6 +320,68 @@ void FarbtextAusgeben(TAchsenleinwand& l, std::int32_t x, std::int32_t y, unsign
     i = ende;
   }
   ausgeben();
+}
+
+// ---- Ticks and numbers ----
+
+std::string Faktorzusatz(Lang f) {
+  if (!(f > 0) || f == 1) return {};
+  const long n = std::lround(static_cast<double>(std::log10(f)));
+  if (n > 0) return "*10e" + std::to_string(n);
+  if (n < 0) return "*10e-" + std::to_string(-n);
+  return {};
+}
+
+Lang RechtswertachseBeschriften(TAchsenleinwand& l, const TAchsenlage& lage) {
+  const std::int32_t w = lage.p2.x - lage.p1.x, h = lage.p2.y - lage.p1.y;
+  double a = lage.min, b = lage.max;
+  SkalenteilungBerechnen(a, b);
+  const TTeilungsregel regel{Ganz((w - 20) / 25.0L), 0.1L, 100, w, 150, 0.009L};
+  const TTeilung t = TeilungBerechnen(a, b, regel);
+  const Lang f = t.spanne.faktor;
+  const std::int32_t achse = Plus(lage.p1.y, lage.xAchseY);
+  for (Lang v : Teilwerte(t, regel.endtoleranz)) {
+    const std::int32_t px = Plus(lage.p1.x, lage.pixel(static_cast<double>(v * f)));
+    l.Linie({px, Plus(achse, -5)}, {px, Plus(achse, 5)}, lage.farbe);
+    const std::string text = Zahltext(v);
+    const std::int32_t halb = l.Textbreite(false, text) / 2;
+    if (px - halb < lage.p1.x - 5 || px + halb > lage.p2.x + 5) continue;
+    if (h / 2.0 > lage.xAchseY)
+      l.Text(px, Plus(lage.p1.y, Ganz(lage.xAchseY + 7.5L)), gdi::ta::Center | gdi::ta::Top,
+             lage.farbe, false, text);
+    else
+      l.Text(px, Plus(achse, 25), gdi::ta::Center | gdi::ta::Bottom, lage.farbe, false, text);
+  }
+  return f;
+}
+
+Lang HochwertachseBeschriften(TAchsenleinwand& l, const TAchsenlage& lage, int seitencode) {
+  const std::int32_t w = lage.p2.x - lage.p1.x, h = lage.p2.y - lage.p1.y;
+  double a = lage.min, b = lage.max;
+  SkalenteilungBerechnen(a, b);
+  const TTeilungsregel regel{Ganz((h - 20) / 20.0L), 0.025L, 50, h, 100, 0.001L};
+  const TTeilung t = TeilungBerechnen(a, b, regel);
+  const Lang f = t.spanne.faktor;
+  const std::int32_t ax = Plus(lage.p1.x, lage.yAchseX);
+  const bool linkeHaelfte = lage.yAchseX < w / 2.0;
+  const bool rechts = linkeHaelfte ? seitencode == 2 : seitencode != 0;
+  for (Lang v : Teilwerte(t, regel.endtoleranz)) {
+    const std::int32_t yp = lage.pixel(static_cast<double>(v * f));
+    const std::int32_t y = Plus(lage.p1.y, yp);
+    if (rechts)
+      l.Linie({ax, y}, {Plus(ax, 5), y}, lage.farbe);
+    else
+      l.Linie({Plus(ax, -5), y}, {ax, y}, lage.farbe);
+    if (static_cast<std::int64_t>(yp) - 5 > h - 10) continue;
+    const std::string text = Zahltext(v);
+    if (rechts)
+      l.Text(Plus(ax, linkeHaelfte ? 10 : 8), Plus(y, -5), gdi::ta::Left | gdi::ta::Top, lage.farbe,
+             false, text);
+    else
+      l.Text(Plus(ax, linkeHaelfte ? -8 : -10), Plus(y, -5), gdi::ta::Right | gdi::ta::Top,
+             lage.farbe, false, text);
+  }
+  return f;
 }
 
 // ---- Tick ranges ----

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/gdi/devicecontext.h"
+#include "platform/gdi/gdiobjects.h"
 #include "qubra/base/lvutils.h"
 
 namespace qubra {
@@ -25,10 +27,12 @@ class TAchsenleinwand {
   virtual std::int32_t Textbreite(bool fett, const std::string& text) = 0;
 };
 
-// A device context with the graph's two fonts.
+// A device context with an element's two fonts (texts in a missing font are left out).
 class TDcAchsenleinwand : public TAchsenleinwand {
  public:
   TDcAchsenleinwand(platform::gdi::DeviceContext& dc, const TGraphenfenster& graph);
+  TDcAchsenleinwand(platform::gdi::DeviceContext& dc, const platform::gdi::Font* schrift,
+                    const platform::gdi::Font* schriftFett);
   void Linie(TPunkt von, TPunkt bis, TFarbe farbe) override;
   void Text(std::int32_t x, std::int32_t y, unsigned ausrichtung, TFarbe farbe, bool fett,
             const std::string& text) override;
@@ -36,8 +40,28 @@ class TDcAchsenleinwand : public TAchsenleinwand {
 
  private:
   platform::gdi::DeviceContext& dc_;
-  const TGraphenfenster& graph_;
+  const platform::gdi::Font* schrift_;
+  const platform::gdi::Font* schriftFett_;
 };
+
+// Where one axis of an element lies: the element's rectangle, the axes' pixel offsets from P1,
+// the limits its numbers run between and the offset from P1 of a value along it.
+struct TAchsenlage {
+  TPunkt p1, p2;
+  std::int32_t yAchseX = 0, xAchseY = 0;
+  double min = 0, max = 1;
+  std::function<std::int32_t(double)> pixel;
+  TFarbe farbe = 0;
+};
+
+// Ticks and numbers along a horizontal axis; the power of ten the numbers are divided by.
+long double RechtswertachseBeschriften(TAchsenleinwand& leinwand, const TAchsenlage& lage);
+// The same along a vertical axis; `seitencode` picks the side of the ticks (2 right of an axis
+// in the left half, 0 left of one in the right half).
+long double HochwertachseBeschriften(TAchsenleinwand& leinwand, const TAchsenlage& lage,
+                                     int seitencode);
+// "*10e2", "*10e-3" for a factor 10^n, empty for 1.
+std::string Faktorzusatz(long double faktor);
 
 // All axes of the active curves with ticks, numbers and names. Fills empty display names from
 // the variable names; never moves the element.

@@ -30,6 +30,7 @@
 #include "qubra/elements/schieber.h"
 #include "qubra/frame/dialogknoepfe.h"
 #include "qubra/frame/hauptfenster.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/fqubrang.h"
 
 namespace qubra {
@@ -87,6 +88,30 @@ QWidget* Knopfreihe(std::initializer_list<QWidget*> felder) {
 
 // The text in at most n characters: the dialogs limit their edits, this guards the rest.
 std::string Hoechstens(const QString& s, int n) { return S(s.left(n)); }
+
+// The variables of temp.dwk; the box shows the element's text when its variable is listed,
+// else the constant.
+void VariablenlisteFuellen(QComboBox* box, const std::string& variablenText) {
+  box->clear();
+  bool bekannt = false;
+  const std::string gesucht = InKleinbuchstaben(VariablennameAbtrennen(variablenText));
+  for (const std::string& v : DwkVariablen()) {
+    box->addItem(Q(v));
+    if (InKleinbuchstaben(v) == gesucht) bekannt = true;
+  }
+  box->setEditText(bekannt ? Q(TextVorGleich(variablenText)) : KonstantEintrag);
+}
+
+// The variable box's text for the element: empty for the constant.
+std::string VariablenboxText(const QComboBox* box) {
+  const QString variable = box->currentText();
+  return variable == KonstantEintrag ? std::string() : Hoechstens(variable, 20);
+}
+
+// The bar colour box: the palette names and "unsichtbar". Palette white stands for an invisible
+// bar; "weiß" is the near-white that still draws.
+constexpr int UnsichtbarIndex = 8;
+constexpr TFarbe Balkenweiss = RGBFarbe(254, 254, 254);
 
 // Parented by the main window, which frees them with itself.
 QPointer<Tdlg_zeigerinstrument> zeigerDialog;
@@ -335,17 +360,7 @@ std::int16_t Zahl16(const QString& text, bool abNull) {
 }
 
 void GrossanzeigeFuellen(Tdlg_grossanzeige& d, const TGrossanzeige& e) {
-  d.cid_ge_varliste->clear();
-  const std::vector<std::string> variablen = DwkVariablen();
-  bool bekannt = false;
-  const std::string gesucht =
-      InKleinbuchstaben(VariablennameAbtrennen(e.Einstellungen.VariablenText));
-  for (const std::string& v : variablen) {
-    d.cid_ge_varliste->addItem(Q(v));
-    if (InKleinbuchstaben(v) == gesucht) bekannt = true;
-  }
-  d.cid_ge_varliste->setEditText(bekannt ? Q(TextVorGleich(e.Einstellungen.VariablenText))
-                                         : KonstantEintrag);
+  VariablenlisteFuellen(d.cid_ge_varliste, e.Einstellungen.VariablenText);
   d.eid_gr_feldgr->setText(Q(GanzzahlAlsText(e.Einstellungen.Feldgroesse)));
   d.eid_gr_nachk->setText(Q(GanzzahlAlsText(e.Einstellungen.Nachkommastellen)));
   d.eid_gr_einheit->setText(Q(e.Einstellungen.Einheit));
@@ -357,9 +372,7 @@ void GrossanzeigeFuellen(Tdlg_grossanzeige& d, const TGrossanzeige& e) {
 
 void GrossanzeigeLesen(const Tdlg_grossanzeige& d, TGrossanzeige& e) {
   e.Name = Hoechstens(d.ename->text(), 255);
-  const QString variable = d.cid_ge_varliste->currentText();
-  e.Einstellungen.VariablenText =
-      variable == KonstantEintrag ? std::string() : Hoechstens(variable, 20);
+  e.Einstellungen.VariablenText = VariablenboxText(d.cid_ge_varliste);
   e.Einstellungen.Feldgroesse = Zahl16(d.eid_gr_feldgr->text(), true);
   e.Einstellungen.Nachkommastellen = Zahl16(d.eid_gr_nachk->text(), true);
   e.Einstellungen.Einheit = Hoechstens(d.eid_gr_einheit->text(), 10);
@@ -369,6 +382,69 @@ void GrossanzeigeLesen(const Tdlg_grossanzeige& d, TGrossanzeige& e) {
   e.Linienfarbe = farbe < 0 ? FarbeSchwarz : PalettenFarbe(farbe);
   e.Variable = LeerzeichenEntfernen(Hoechstens(Q(e.Einstellungen.VariablenText), 20));
   e.VariablenIndex = VariablenNummer(e.Variable);
+}
+
+void ZeigerinstrumentFuellen(Tdlg_zeigerinstrument& d, const TZeigerinstrument& e) {
+  VariablenlisteFuellen(d.cid_gr_varliste, e.VariablenText);
+  d.ename->setText(Q(e.Name));
+}
+
+void ZeigerinstrumentLesen(const Tdlg_zeigerinstrument& d, TZeigerinstrument& e) {
+  e.Name = Hoechstens(d.ename->text(), 255);
+  e.VariablenText = VariablenboxText(d.cid_gr_varliste);
+  e.Variable = LeerzeichenEntfernen(Hoechstens(Q(e.VariablenText), 20));
+  e.VariablenIndex = VariablenNummer(e.Variable);
+}
+
+void BalkendarstellungFuellen(Tdlg_balkendarstellung& d, const TBalkendarstellung& e) {
+  VariablenlisteFuellen(d.cid_gr_varliste, e.VariablenText);
+  FarbenlisteFuellen(d.cid_farbe, e.Balkenfarbe);
+  d.cid_farbe->addItem(QStringLiteral("unsichtbar"));
+  const int balken = PalettenIndex(e.Balkenfarbe);
+  d.cid_farbe->setCurrentIndex(balken == 1 ? UnsichtbarIndex : balken >= 8 ? 1 : balken);
+  d.cid_afarbe->clear();
+  for (int i = 0; i < 4; ++i) d.cid_afarbe->addItem(QString::fromUtf8(Palettennamen[i]));
+  const int achse = PalettenIndex(e.Achsenfarbe);
+  d.cid_afarbe->setCurrentIndex(achse < 4 ? achse : -1);
+  (e.Ausrichtung == Vertikalbalken ? d.rid_vert : d.rid_hor)->setChecked(true);
+  d.cid_overflow_visible->setChecked(e.Ueberlauf != 0);
+  d.cid_changecolor->setChecked(e.Farbwechsel != 0);
+  d.ename->setText(Q(e.Name));
+  d.ebreite->setValue(static_cast<int>(std::clamp<std::int64_t>(
+      std::int64_t(e.P2.x) - e.P1.x + 1, d.ebreite->minimum(), d.ebreite->maximum())));
+  d.ehoehe->setValue(static_cast<int>(std::clamp<std::int64_t>(
+      std::int64_t(e.P2.y) - e.P1.y + 1, d.ehoehe->minimum(), d.ehoehe->maximum())));
+  (e.Beschriftung == 1 ? d.rObenRechts : d.rUntenLinks)->setChecked(true);
+}
+
+void BalkendarstellungLesen(const Tdlg_balkendarstellung& d, TBalkendarstellung& e) {
+  e.Name = Hoechstens(d.ename->text(), 255);
+  e.VariablenText = VariablenboxText(d.cid_gr_varliste);
+  e.Balkenfarbname = Hoechstens(d.cid_farbe->currentText(), 15);
+  const int balken = d.cid_farbe->currentIndex();
+  e.Balkenfarbe = balken == UnsichtbarIndex ? FarbeWeiss
+                  : balken == 1             ? Balkenweiss
+                  : balken < 0              ? FarbeSchwarz
+                                            : PalettenFarbe(balken);
+  e.Achsenfarbname = Hoechstens(d.cid_afarbe->currentText(), 15);
+  const int achse = d.cid_afarbe->currentIndex();
+  e.Achsenfarbe = achse < 0 ? FarbeSchwarz : PalettenFarbe(achse);
+  e.Ausrichtung = d.rid_vert->isChecked() ? Vertikalbalken : Horizontalbalken;
+  e.Ueberlauf = d.cid_overflow_visible->isChecked() ? 1 : 0;
+  e.Farbwechsel = d.cid_changecolor->isChecked() ? 1 : 0;
+  e.Variable = Hoechstens(Q(e.VariablenText), 20);
+  e.VariablenIndex = VariablenNummer(e.Variable);
+  const std::int32_t breite = d.ebreite->value(), hoehe = d.ehoehe->value();
+  e.P2 = TPunkt{e.P1.x + breite - 1, e.P1.y + hoehe - 1};
+  e.Beschriftung = d.rObenRechts->isChecked() ? 1 : 0;
+  // A bar lies along its longer side: the sides are exchanged about the centre.
+  const bool horizontal = e.Ausrichtung == Horizontalbalken;
+  if ((horizontal && breite < hoehe) || (!horizontal && breite >= hoehe)) {
+    const auto x1 = static_cast<std::int32_t>((std::int64_t(e.P1.x) + e.P2.x - hoehe) / 2);
+    const auto y1 = static_cast<std::int32_t>((std::int64_t(e.P1.y) + e.P2.y - breite) / 2);
+    e.P1 = TPunkt{x1, y1};
+    e.P2 = TPunkt{x1 + hoehe, y1 + breite};
+  }
 }
 
 void SchieberFuellen(Tdlg_schieberart& d, const TSchieber& e) {
@@ -420,6 +496,24 @@ void InstrumentdialogeAnbinden() {
     d.Element = &e;
     const bool ok = d.ShowModal() == 1;
     if (ok) GrossanzeigeLesen(d, e);
+    d.Element = nullptr;
+    return ok;
+  };
+  ZeigerinstrumentDialogZeigen = [](TZeigerinstrument& e) {
+    Tdlg_zeigerinstrument& d = dlg_zeigerinstrument();
+    ZeigerinstrumentFuellen(d, e);
+    d.Element = &e;
+    const bool ok = d.ShowModal() == 1;
+    if (ok) ZeigerinstrumentLesen(d, e);
+    d.Element = nullptr;
+    return ok;
+  };
+  BalkendarstellungDialogZeigen = [](TBalkendarstellung& e) {
+    Tdlg_balkendarstellung& d = dlg_balkendarstellung();
+    BalkendarstellungFuellen(d, e);
+    d.Element = &e;
+    const bool ok = d.ShowModal() == 1;
+    if (ok) BalkendarstellungLesen(d, e);
     d.Element = nullptr;
     return ok;
   };

@@ -1,7 +1,8 @@
 // The six property dialogs of the instruments, each created once and reused: they centre
 // themselves on the main window the first time they show, and check the element name (empty
 // or another element's name: the label turns red and OK is disabled). Filling and reading back
-// for the big display and the three forms of the slider element live here too.
+// for the big display, the pointer, the bar and the three forms of the slider element live here
+// too.
 #pragma once
 
 #include <QDialog>
@@ -21,8 +22,10 @@ class QSpinBox;
 namespace qubra {
 
 class TAnimationselement;
+class TBalkendarstellung;
 class TGrossanzeige;
 class TSchieber;
+class TZeigerinstrument;
 
 class TInstrumentdialog : public QDialog {
  public:
@@ -107,6 +110,12 @@ void InstrumentdialogeFreigeben();
 // The big display's dialog from and back into the element (reading back: OK was pressed).
 void GrossanzeigeFuellen(Tdlg_grossanzeige& d, const TGrossanzeige& e);
 void GrossanzeigeLesen(const Tdlg_grossanzeige& d, TGrossanzeige& e);
+// The pointer's and the bar's dialogs the same way. A bar that does not lie along its longer
+// side has width and height exchanged about its centre.
+void ZeigerinstrumentFuellen(Tdlg_zeigerinstrument& d, const TZeigerinstrument& e);
+void ZeigerinstrumentLesen(const Tdlg_zeigerinstrument& d, TZeigerinstrument& e);
+void BalkendarstellungFuellen(Tdlg_balkendarstellung& d, const TBalkendarstellung& e);
+void BalkendarstellungLesen(const Tdlg_balkendarstellung& d, TBalkendarstellung& e);
 // The kind-30 dialog of the element's subtype.
 void SchieberFuellen(Tdlg_schieberart& d, const TSchieber& e);
 void SchieberLesen(const Tdlg_schieberart& d, TSchieber& e);

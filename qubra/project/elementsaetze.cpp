@@ -18,6 +18,7 @@
 #include "qubra/elements/schieber.h"
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/dateimeldung.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/graphenfenster.h"
 
 namespace qubra {
@@ -353,8 +354,8 @@ void SchwanzSchreiben(const TAnimationselement& e, std::uint8_t code, TSatz& s, 
         TSatz p(Postengroesse);
         p.U8(0, item.Kennung);
         p.U8(1, item.Art);
-        p.I32(47, PunktPacken(item.Fuss));
-        p.I32(197, PunktPacken(item.Spitze));
+        p.I32(47, PunktPacken(item.Fuss.Position));
+        p.I32(197, PunktPacken(item.Spitze.Position));
         es.Posten.push_back(std::move(p));
       }
       if (bild) es.Bild = *bild;
@@ -381,7 +382,7 @@ void SchwanzSchreiben(const TAnimationselement& e, std::uint8_t code, TSatz& s, 
       s.Kurz(545, 15, b.Balkenfarbname);
       s.I32(561, static_cast<std::int32_t>(b.Achsenfarbe));
       s.Kurz(565, 15, b.Achsenfarbname);
-      s.Roh(581, b.Achse.substr(0, Balkenachsengroesse));
+      s.Roh(581, b.Achse.Bytes());
       s.I16(1666, b.Position1);
       s.I16(1668, b.Position2);
       s.U8(1926, b.Beschriftung);
@@ -500,6 +501,8 @@ std::unique_ptr<TAnimationselement> ElementartErzeugen(std::uint8_t typ, TPunkt 
                                                        TElementfenster* f) {
   if (typ == etGraphenfenster)
     return std::make_unique<TGraphenfenster>(p1, p2, lf, ff, ausgewaehlt, f);
+  if (typ == etZeiger || typ == etBalken)
+    return AnzeigeinstrumentErzeugen(typ, p1, p2, lf, ff, ausgewaehlt, f);
   return ElementErzeugen(typ, p1, p2, lf, ff, ausgewaehlt, f);
 }
 
@@ -707,18 +710,24 @@ void SchwanzLesen(const TSatz& s, const TElementsatz& es, const TSatzversion& v,
         r.UrsprungY = s.I16(1288);
       }
       r.Linienart = v.Mindestens(29, 4.4) ? s.U8(1291) : r.Linienart;
-      r.Items.clear();
-      for (const TSatz& p : es.Posten)
+      // A row vector holds 1 to 250 items: surplus stored items are dropped, and without any
+      // the constructor's first one stays.
+      if (!es.Posten.empty()) r.Items.clear();
+      for (const TSatz& p : es.Posten) {
+        if (r.Items.size() == GroessteVektorzahl) break;
         r.Items.push_back(
             {p.U8(0), p.U8(1), PunktEntpacken(p.I32(47)), PunktEntpacken(p.I32(197))});
-      r.Anzahl = static_cast<std::uint8_t>(r.Items.size());
+      }
+      if (es.Posten.empty()) r.Items.resize(1);
+      r.Anzahl = r.AnzahlAlt = r.StartAnzahl = static_cast<std::uint8_t>(r.Items.size());
       if (!es.Bild) r.Spitzenbilddatei.clear();
       if (es.Bild && !r.Spitzenbilddatei.empty()) {
         platform::files::writeFileAtomic(r.Spitzenbilddateiname(), *es.Bild);
         r.SpitzenbildLaden();
-        r.GespiegeltH = r.SpiegelnH;
-        r.GespiegeltV = r.SpiegelnV;
+        r.SpitzenbildSpiegeln(false, false);
       }
+      r.GespiegeltH = r.SpiegelnH;
+      r.GespiegeltV = r.SpiegelnV;
       break;
     }
     case tcZeiger: {
@@ -742,7 +751,7 @@ void SchwanzLesen(const TSatz& s, const TElementsatz& es, const TSatzversion& v,
       b.Balkenfarbname = s.Kurz(545, 15);
       b.Achsenfarbe = static_cast<TFarbe>(s.I32(561));
       b.Achsenfarbname = s.Kurz(565, 15);
-      b.Achse = s.Roh(581, Balkenachsengroesse);
+      b.Achse.BytesLesen(s.Roh(581, Balkenachsengroesse));
       b.Position1 = s.I16(1666);
       b.Position2 = s.I16(1668);
       b.Beschriftung = v.Mindestens(6, 4.7) ? s.U8(1926) : 1;

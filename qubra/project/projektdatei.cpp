@@ -17,6 +17,7 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
+#include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
@@ -393,10 +394,8 @@ void EinstellungenAnwenden(TProjektfenster& form, const TSatz& s, const TSatzver
     Gitter.UrsprungY = s.I32(e::GitterUrsprungY);
     Gitter.Weite = s.I32(e::Gitterweite);
   } else {
-    // The grid defaults: hidden, origin 0/0, width 10, in front of the elements, silver.
-    Gitter = TGitter{false, true, 10, 0, 0, 12632256};
+    GitterZuruecksetzen();
   }
-  form.GitterAnzeigen = Gitter.Anzeigen;
   LageErweiterung = v.Mindestens(2, 4.9) ? LageLesen(s, e::LageErweiterung)
                                          : TFensterlage{20, 30, 378, 290, LageErweiterung.flag};
   ErweiterungSeite = v.Mindestens(28, 4.9) ? s.I32(e::ErweiterungSeite) : 0;
@@ -562,6 +561,8 @@ int ProjektdateiLesen(TProjektfenster& form, const std::string& pfad, bool frage
   if (c == ergebnisOk) c = ProjektdatenLesen(r, d);
   if (c == ergebnisOk) {
     Editiermodus = false;
+    // A reordering begun on the windows of the project before ends unfinished.
+    ReihenfolgeZaehler = -1;
     Anwenden(form, pfad, frage, d);
   }
   Nacharbeiten(form, c == ergebnisOk ? static_cast<int>(d.Fenster.size()) : 0);

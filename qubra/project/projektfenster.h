@@ -20,7 +20,6 @@ class TProjektfenster : public THauptfenster {
   // Starts the model editor with the project's diagram.
   virtual void WirkonStarten() = 0;
 
-  bool GitterAnzeigen = false;
   std::uint8_t Sofortstartmodus = 255;
   bool MitWirkungsgefuege = false;
   std::uint8_t WasZuerstLaden = 0;

@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/files/atomicfile.h"
@@ -41,6 +45,44 @@ void kopieren(const std::string& von, const std::string& nach) {
   std::error_code ec;
   std::filesystem::copy_file(*quelle, files::resolveExisting(nach).value_or(nach),
                              std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+// Copies the previous run's three files into a storage slot, whole or not at all: each copy
+// goes to a temporary name beside its target, and the three are renamed only once all of them
+// were written. Gives the reason of a failure, empty on success.
+std::string copyRunIntoSlot(const std::string (&quellen)[3], const std::string (&ziele)[3]) {
+  std::string ziel[3];
+  for (int i = 0; i < 3; ++i) {
+    const auto quelle = files::resolveExisting(quellen[i]);
+    std::error_code ec;
+    if (!quelle || !std::filesystem::is_regular_file(*quelle, ec))
+      return "\"" + files::nameOf(quellen[i]) + "\" fehlt";
+    ziel[i] = files::resolveExisting(ziele[i]).value_or(ziele[i]);
+    // A folder in a target's place would fail only at the rename, after others were replaced.
+    if (std::filesystem::exists(ziel[i], ec) && !std::filesystem::is_regular_file(ziel[i], ec))
+      return "\"" + files::nameOf(ziel[i]) + "\" ist keine Datei";
+  }
+  std::unique_ptr<files::AtomicFile> kopien[3];
+  for (int i = 0; i < 3; ++i) {
+    kopien[i] = std::make_unique<files::AtomicFile>(ziel[i]);
+    std::ifstream ein(*files::resolveExisting(quellen[i]), std::ios::binary);
+    char puffer[65536];
+    while (ein && kopien[i]->ok()) {
+      ein.read(puffer, sizeof puffer);
+      if (ein.gcount() > 0) kopien[i]->write(std::string_view(puffer, ein.gcount()));
+    }
+    if (!ein.eof() || !kopien[i]->ok()) {
+      const std::string grund = kopien[i]->error();
+      return "\"" + files::nameOf(ziel[i]) + "\": " + (grund.empty() ? "Lesefehler" : grund);
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (kopien[i]->commit()) continue;
+    // Renamed ones would make a slot of two runs: the slot is dropped instead.
+    for (int j = 0; j < i; ++j) ::unlink(ziel[j].c_str());
+    return "\"" + files::nameOf(ziel[i]) + "\": " + kopien[i]->error();
+  }
+  return {};
 }
 
 // Bytes as the file holds them (the messages are CP1252 already).
@@ -590,6 +632,7 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
     fenster_.MenuesAktualisieren();
     fenster_.Freigeben(true);
   };
+  const std::int32_t ablageVorher = Ablagenummer;
   bool weitergezaehlt = false;
   if (AblageRollierend && Ablagenummer >= 1) {
     weitergezaehlt = true;
@@ -607,9 +650,17 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
     }
     GraphenZeichnen[0] = true;
     if (Ablagenummer >= 1 && Ablagenummer <= 4) {
-      kopieren(PfadValues, PfadVal[Ablagenummer]);
-      kopieren(PfadTempDw2, PfadDat[Ablagenummer]);
-      kopieren(PfadGrafDat, PfadLst[Ablagenummer]);
+      const int k = Ablagenummer;
+      const std::string grund = copyRunIntoSlot({PfadValues, PfadTempDw2, PfadGrafDat},
+                                                {PfadVal[k], PfadDat[k], PfadLst[k]});
+      if (!grund.empty()) {
+        // Nothing of the previous run is lost: "values" stays, the start is refused.
+        Meldung("Der letzte Durchlauf konnte nicht in Ablage " + std::to_string(k) +
+                " gerettet werden (" + grund + "). Das Kernprogramm wird nicht gestartet.");
+        Ablagenummer = ablageVorher;
+        ablehnen();
+        return;
+      }
     }
   } else {
     for (int i = 1; i <= 4; ++i) GraphenZeichnen[i] = false;

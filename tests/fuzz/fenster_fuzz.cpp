@@ -1,9 +1,10 @@
 // An output window's records from outside, as the output-window file holds them after its
 // header: parsed with every count check, built into elements (kinds, conversions and the rules
 // of older versions, references rebound), then written again. A run the reader accepts gives at
-// most 1000 elements, and what the writer makes of it reads back. The arrow and stretched kinds
-// are then drawn, hit, stepped and erased: damaged fields give no fault but the renderers' range
-// error, and a chain at most 250 links.
+// most 1000 elements, and what the writer makes of it reads back. The arrow and stretched kinds,
+// clocks, texts, scales and row vectors are then drawn, hit, stepped and erased: damaged fields
+// give no fault but the renderers' range error, a chain at most 250 links and a row vector 1 to
+// 250 items.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/pfeilformen.h"
+#include "qubra/elements/reihenvektor.h"
 #include "qubra/files/dateimeldung.h"
 #include "qubra/files/fenstersaetze.h"
 #include "qubra/files/qubsave.h"
@@ -75,23 +77,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < fenster.liste.Anzahl(); ++i) {
     auto* e = fenster.liste.ElementAls<TAnimationselement>(i);
     if (e->Typ != etBreitpfeilNeu && e->Typ != etVektor && e->Typ != etFeder &&
-        e->Typ != etRechteckkette && e->Typ != etBreitpfeil)
+        e->Typ != etRechteckkette && e->Typ != etBreitpfeil && e->Typ != etUhr &&
+        e->Typ != etText && e->Typ != etSkala && e->Typ != etReihenvektor)
       continue;
+    auto* reihe = dynamic_cast<TReihenvektor*>(e);
     try {
       e->Zeichnen(dc);
       e->Treffer(dc, {10, 10});
       TRechteck r;
       e->Begrenzung(r);
       e->StartzustandMerken();
-      e->PositionMerken();
+      if (reihe)
+        reihe->AltePositionenMerken();
+      else
+        e->PositionMerken();
       e->AbsolutRelativBerechnen();
       e->NachlaeuferBerechnen();
+      e->KonstanteFormAnwenden();
+      e->SchrittNachbereiten();
       e->Bewegen(dc);
+      e->Ausgewaehlt = 1;
+      e->Ziehen(dc, 3, -2);
       e->Ausradieren(dc);
       e->StartzustandWiederherstellen();
     } catch (const ERangeError&) {
       // A point beyond the coordinates ends the drawing, as in a run step.
     }
+    if (reihe)
+      QUBFUZZ_CHECK(reihe->Anzahl >= 1 && reihe->Anzahl <= reihe->ElementAnzahl() &&
+                    reihe->ElementAnzahl() <= GroessteVektorzahl);
     if (const auto* k = dynamic_cast<const TRechteckkette*>(e))
       QUBFUZZ_CHECK(k->Gliederzahl() >= 0 && k->Gliederzahl() <= GroessteGliederzahl);
   }

@@ -472,6 +472,51 @@ qubra::TFensterdaten AlleArten() {
   return d;
 }
 
+// Labelling kinds that draw from other elements: an x and a y scale bound to a line whose zero
+// point is another element's point, a bold text of 255 characters and a clock whose full turn is
+// 0.
+qubra::TFensterdaten Beschriftungen() {
+  using namespace qubra;
+  TFensterattrappe f;
+  TFensterdaten d;
+  d.Kopf.Titel = "Ausgaben 1";
+  d.Ebenen = {{"Standardebene", {}}};
+  d.Ebenen[0].Sichtbar[0] = 1;
+  d.Gruppen = {{"Standardgruppe", 1}};
+  auto linie = ElementartErzeugen(etLinie, {10, 10}, {40, 10}, 0, 0, false, &f);
+  linie->Name = "L";
+  TPunktverbindung& v = *linie->VerbindungP1;
+  v.Art = vaAbsolut;
+  v.AutoNullpunkt = 0;
+  v.BezugIndex = 3;
+  v.XSkala = platform::Real48::fromDouble(2);
+  v.YSkala = platform::Real48::fromDouble(-3);
+  v.XSkalierungsvariable = "x";
+  d.Elemente.push_back(ElementsatzBilden(*linie));
+  for (const std::uint8_t achse : {1, 0}) {
+    auto e = ElementartErzeugen(etSkala, {4, 30}, {60, 50}, 0, 0xFFFFFF, false, &f);
+    auto& skala = dynamic_cast<TSkala&>(*e);
+    skala.Name = achse ? "X" : "Y";
+    skala.Bezugsname = "L";
+    skala.KoordinateX = achse;
+    skala.NullEnthalten = 1;
+    skala.UnterteilungMehr = 1;
+    d.Elemente.push_back(ElementsatzBilden(skala));
+  }
+  auto t = ElementartErzeugen(etText, {2, 2}, {3, 3}, 0, 0xFFFFFF, false, &f);
+  auto& text = dynamic_cast<TTextElement&>(*t);
+  text.Text = std::string(255, 'W');
+  text.Schriftgroesse = 40;
+  text.Fett = 1;
+  d.Elemente.push_back(ElementsatzBilden(text));
+  auto uhr = ElementartErzeugen(etUhr, {30, 30}, {30, 10}, 0, 0xFFFFFF, false, &f);
+  uhr->VerbindungP2->Art = vaAbsolut;
+  uhr->VerbindungP2->XVariable = "t";
+  uhr->VerbindungP2->XFaktor = platform::Real48::fromDouble(0);
+  d.Elemente.push_back(ElementsatzBilden(*uhr));
+  return d;
+}
+
 // Output-window runs: every kind at the current version and at older ones, an unknown kind and
 // records skipped by the count at offset 0.
 void fenster() {
@@ -498,6 +543,9 @@ void fenster() {
   w.BlockSchreiben(d.Elemente[0].Satz.Bytes());
   w.BlockSchreiben(d.Elemente[0].Zusatz->Bytes());
   schreiben("fenster", "uebersprungen", w.Inhalt());
+  qubra::ContainerSchreiber b(qubra::typname::Ausgabefenster, 0);
+  FensterdatenSchreiben(b, Beschriftungen());
+  schreiben("fenster", "beschriftungen", b.Inhalt());
 }
 
 // Project files as versions from 3.0 to this one wrote them: settings, sections, two windows

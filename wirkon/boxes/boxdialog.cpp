@@ -177,7 +177,7 @@ void TBoxDiag::DateiSuchen() {
       this, {QStringLiteral("Öffnen"),
              QStringLiteral("Alle (*.jpg *.jpeg *.bmp *.ico);;JPEG-Grafikdatei (*.jpg *.jpeg);;"
                             "Bitmaps (*.bmp);;Symbole (*.ico)"),
-             FilenameEdit->text()});
+             FilenameEdit->text(), QString()});
   if (name) FilenameEdit->setText(*name);
 }
 

@@ -31,7 +31,7 @@ class FileDialogs : public ::testing::Test {
 TEST_F(FileDialogs, ScriptedAnswersInOrderThenCancelAndEveryCallLogged) {
   FileDialogScript::queueOpen(QStringLiteral("/tmp/a.bmp"));
   const OpenFileCall erster{QStringLiteral("Öffnen"), QStringLiteral("Bitmaps (*.bmp)"),
-                            QStringLiteral("/x/y.bmp")};
+                            QStringLiteral("/x/y.bmp"), QString()};
   EXPECT_EQ(openFileDialog(nullptr, erster), QStringLiteral("/tmp/a.bmp"));
   EXPECT_EQ(openFileDialog(nullptr, {}), std::nullopt);
   ASSERT_EQ(FileDialogScript::openCalls().size(), 2u);
@@ -57,14 +57,48 @@ TEST_F(FileDialogs, RealDialogStartsAtTheInitialFile) {
     static_cast<QDialog*>(d)->accept();
   });
   const auto gewaehlt = openFileDialog(
-      nullptr, {QStringLiteral("Öffnen"), QStringLiteral("Bitmaps (*.bmp)"), f.fileName()});
+      nullptr,
+      {QStringLiteral("Öffnen"), QStringLiteral("Bitmaps (*.bmp)"), f.fileName(), QString()});
   EXPECT_EQ(gesehenerOrdner, QDir(ordner).absolutePath());
   EXPECT_EQ(gewaehlt, QFileInfo(f.fileName()).absoluteFilePath());
 
   QTimer::singleShot(0, [] {
     if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
   });
-  EXPECT_EQ(openFileDialog(nullptr, {QString(), QString(), f.fileName()}), std::nullopt);
+  EXPECT_EQ(openFileDialog(nullptr, {QString(), QString(), f.fileName(), QString()}), std::nullopt);
+}
+
+// The open dialog adds the default suffix to a bare file name (a dot in a folder does not count)
+// before the file must exist, in the real dialog as under the script.
+TEST_F(FileDialogs, OpenAddsTheDefaultSuffixToABareName) {
+  const QString ordner = QString::fromStdString(qubtest::makeTempDir("bilder.d"));
+  QFile f(ordner + QStringLiteral("/bild.bmp"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  OpenFileCall aufruf{QStringLiteral("Öffnen"), QStringLiteral("Bitmaps (*.bmp)"), ordner,
+                      QStringLiteral("bmp")};
+  const struct {
+    std::optional<QString> antwort, ergebnis;
+  } faelle[] = {
+      {ordner + QStringLiteral("/bild"), ordner + QStringLiteral("/bild.bmp")},
+      {ordner + QStringLiteral("/bild.BMP"), ordner + QStringLiteral("/bild.BMP")},
+      {ordner + QStringLiteral("/bild.png"), ordner + QStringLiteral("/bild.png")},
+      {std::nullopt, std::nullopt},
+  };
+  for (const auto& fall : faelle) {
+    FileDialogScript::queueOpen(fall.antwort);
+    EXPECT_EQ(openFileDialog(nullptr, aufruf), fall.ergebnis);
+  }
+  EXPECT_EQ(FileDialogScript::openCalls()[0].defaultSuffix, QStringLiteral("bmp"));
+
+  Script::deactivate();
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    d->selectFile(QStringLiteral("bild"));
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_EQ(openFileDialog(nullptr, aufruf), QFileInfo(f.fileName()).absoluteFilePath());
 }
 
 // The save dialog adds the default extension to a bare file name (a dot in a folder does not

@@ -27,6 +27,7 @@
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/balkendarstellung.h"
 #include "tests/qubra/output/editierfixture.h"
 
 namespace qubra {
@@ -91,7 +92,8 @@ class Eigenschaftenform : public ::qubtest::Editierfixture {
 
   TAnimationselement* Element(Tgedit& f, std::uint8_t typ, TPunkt p1, TPunkt p2,
                               const std::string& name) {
-    auto e = ElementErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, &f);
+    auto e = AnzeigeinstrumentErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, &f);
+    if (!e) e = ElementErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, &f);
     e->Name = name;
     TAnimationselement* roh = e.release();
     f.Elemente().Hinzufuegen(roh);
@@ -183,6 +185,44 @@ TEST_F(Eigenschaftenform, PfeilformenMitDerMausGezeichnet) {
       EXPECT_EQ(v.NullpunktY, 40);
       EXPECT_EQ(v.XFaktor.toDouble(), 0);
       EXPECT_EQ(v.YFaktor.toDouble(), 0);
+    }
+  }
+}
+
+// Clock, text and scale drawn with the mouse and confirmed with OK get their kind's names; the
+// clock keeps the dragged P2, the text's P2 follows its (empty) text.
+TEST_F(Eigenschaftenform, UhrTextSkalaMitDerMausGezeichnet) {
+  struct Fall {
+    const char* aktion;
+    std::uint8_t typ;
+    const char* name;
+  };
+  const Fall faelle[] = {
+      {"mUhr", etUhr, "Uhr 1"}, {"mText", etText, "Text 1"}, {"mSkala", etSkala, "Skala 1"}};
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.aktion);
+    Tgedit* f = Fenster();
+    form->Menueleiste->Aktion(fall.aktion)->trigger();
+    int gezeigt = 0;
+    Spaeter([&](Teigenschaftenform& dlg) {
+      ++gezeigt;
+      dlg.bok->click();
+    });
+    Druecken(f, {40, 40});
+    Bewegen(f, {80, 60});
+    Bewegen(f, {120, 90});
+    Loslassen(f, {120, 90});
+    EXPECT_EQ(gezeigt, 1);
+    ASSERT_EQ(f->Elemente().Anzahl(), 1);
+    TAnimationselement* e = An(*f, 0);
+    EXPECT_EQ(e->Typ, fall.typ);
+    EXPECT_EQ(e->Name, fall.name);
+    EXPECT_EQ(e->P1, (TPunkt{40, 40}));
+    if (fall.typ == etUhr) {
+      EXPECT_EQ(e->P2, (TPunkt{120, 90}));
+    }
+    if (fall.typ == etText) {
+      EXPECT_EQ(e->P2, (TPunkt{40, 62}));
     }
   }
 }

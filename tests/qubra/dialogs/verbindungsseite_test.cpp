@@ -23,6 +23,7 @@
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/punktverbindung.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
@@ -61,7 +62,8 @@ class Verbindungsseite : public ::qubtest::Editierfixture {
   }
 
   TAnimationselement* Element(std::uint8_t typ, TPunkt p1, TPunkt p2, const std::string& name) {
-    auto e = ElementErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, f);
+    auto e = AnzeigeinstrumentErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, f);
+    if (!e) e = ElementErzeugen(typ, p1, p2, FarbeSchwarz, FarbeWeiss, false, f);
     e->Name = name;
     TAnimationselement* roh = e.release();
     f->Elemente().Hinzufuegen(roh);
@@ -651,6 +653,10 @@ TEST_F(Verbindungsseite, ReihenvektorNullpunktAufSeiteP2) {
     EXPECT_EQ(rv->VerbindungP3->AutoNullpunkt, 0);
     EXPECT_EQ(rv->VerbindungP3->BezugIndex, 0);
     EXPECT_EQ(rv->VerbindungP3->BezugPunkt, 1);
+    // The zero point lies on the master point.
+    const TPunkt master = ElementAn(f->Elemente(), 0)->P2;
+    EXPECT_EQ(rv->VerbindungP3->NullpunktX, master.x);
+    EXPECT_EQ(rv->VerbindungP3->NullpunktY, master.y);
     EXPECT_EQ(rv->VerbindungP2->AutoNullpunkt, 1);
     // The offset is P3's.
     r.eAbsolutFaktorY->setText(QStringLiteral("-7"));
@@ -658,7 +664,7 @@ TEST_F(Verbindungsseite, ReihenvektorNullpunktAufSeiteP2) {
     EXPECT_EQ(rv->VerbindungP3->YFaktor.toDouble(), -7.0);
     r.bAbsolutNullpunktLoeschen->click();
     EXPECT_EQ(rv->VerbindungP3->AutoNullpunkt, 1);
-    EXPECT_EQ(rv->VerbindungP3->NullpunktX, 100);
+    EXPECT_EQ(rv->VerbindungP3->NullpunktX, rv->P3.x);
     EXPECT_EQ(rv->VerbindungP3->NullpunktY, rv->P3.y);
   });
 }

@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QTimer>
+
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -21,7 +24,10 @@
 #include "qubra/dialogs/eigenschaftenform.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/elementarten.h"
+#include "qubra/elements/grundformen.h"
 #include "qubra/elements/punktverbindung.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
 #include "tests/qubra/output/ausgabelauffixture.h"
@@ -112,6 +118,134 @@ TEST_F(VerbindungsseiteLauf, GezeichneteLinieFolgtX) {
   EXPECT_EQ(f->schritte.back().p2.x, 418);
   EXPECT_EQ(f->pixel(400, 200), linie->Linienfarbe);
   EXPECT_NE(f->pixel(400, 210), linie->Linienfarbe);
+}
+
+// A line's end bound "in" a bar display through the dialog moves on the bar's scale: 280 pixels
+// for the range 0 to 20.
+TEST_F(VerbindungsseiteLauf, LinieImBalkenFolgtSeinerSkala) {
+  const qubtest::Zeilen programm = {"for i = 0 to 10 do", "begin", "  x = i", "  Ausgabe(x)",
+                                    "end"};
+  ASSERT_TRUE(qubtest::LaufdateienSchreiben(
+      programm, {qubtest::datZeile("x", "", "0", "20", "", "0", "20", "0")}));
+  AusgabeverzeichnisLaden();
+  auto* f = Ausgabefenster<Mitschrift>();
+  TAnimationselement* linie =
+      new TLinie({100, 200}, {200, 200}, FarbeSchwarz, FarbeWeiss, false, f);
+  f->Elemente().Hinzufuegen(linie);
+  auto* balken = new TBalkendarstellung({50, 250}, {350, 320}, FarbeSchwarz, FarbeWeiss, false, f);
+  balken->Name = "B";
+  balken->Variable = balken->VariablenText = "x";
+  f->Elemente().Hinzufuegen(balken);
+  qubtest::EigenschaftenBedienen(*f, *linie, 2, [](Teigenschaftenform& d) {
+    d.pceigenschaften->setCurrentWidget(d.Seite(sP2));
+    TfrPunktverbindung& r = *d.frP2;
+    r.babsolut->click();
+    qubtest::Waehlen(r.cAbsolutX, QStringLiteral("x"));
+    qubtest::Waehlen(r.cAbsolutXIn, QStringLiteral("B"));
+    ASSERT_TRUE(d.bok->isEnabled());
+    d.bok->click();
+  });
+  linie = f->Elemente().ElementAls<TAnimationselement>(0);
+  ASSERT_EQ(linie->Typ, etLinie);
+  const TPunktverbindung& v = *linie->VerbindungP2;
+  EXPECT_EQ(v.Art, vaAbsolut);
+  EXPECT_EQ(v.XSkalierung, saInBalken);
+  EXPECT_TRUE(platform::ui::Script::boxes().empty());
+
+  qubtest::LaufAbwarten(*form_);
+  if (HasFatalFailure()) return;
+
+  ASSERT_EQ(f->schritte.size(), 11u);
+  const std::int32_t x0 = f->schritte.front().p2.x;
+  for (const Mitschrift::TSchritt& s : f->schritte) {
+    SCOPED_TRACE(s.x);
+    EXPECT_EQ(s.p2.x, x0 + std::lround(14 * s.x));
+    EXPECT_EQ(s.p2.y, 200);
+  }
+  EXPECT_EQ(f->schritte.back().p2.x, x0 + 140);
+}
+
+// An output window that notes, after each step, where its first element's P2 and its second
+// element's P1 are.
+class Folgemitschrift : public Tgedit {
+ public:
+  using Tgedit::Tgedit;
+  void Animationsschritt() override {
+    Tgedit::Animationsschritt();
+    schritte.push_back({Elemente().ElementAls<TAnimationselement>(0)->P2,
+                        Elemente().ElementAls<TAnimationselement>(1)->P1});
+  }
+  struct TSchritt {
+    TPunkt ziel, folger;
+  };
+  std::vector<TSchritt> schritte;
+};
+
+// The user's road to a follower: line M's P2 bound to x, line L's P1 made a follower with
+// "Punkt wählen" and two clicks on M in the window; a core program moves M and L follows.
+TEST_F(VerbindungsseiteLauf, NachlaeuferFolgtGewaehltemPunkt) {
+  const qubtest::Zeilen programm = {"for i = 0 to 10 do", "begin", "  x = i", "  Ausgabe(x)",
+                                    "end"};
+  ASSERT_TRUE(qubtest::LaufdateienSchreiben(
+      programm, {qubtest::datZeile("x", "", "0", "20", "", "0", "20", "0")}));
+  auto* f = Ausgabefenster<Folgemitschrift>();
+  const auto linie = [f](TPunkt p1, TPunkt p2, const char* name) {
+    auto e = ElementErzeugen(etLinie, p1, p2, FarbeSchwarz, FarbeWeiss, false, f);
+    e->Name = name;
+    TAnimationselement* roh = e.release();
+    f->Elemente().Hinzufuegen(roh);
+    return roh;
+  };
+  TAnimationselement* m = linie({100, 100}, {200, 160}, "M");
+  TAnimationselement* l = linie({40, 220}, {90, 250}, "L");
+
+  qubtest::EigenschaftenBedienen(*f, *m, 2, [](Teigenschaftenform& d) {
+    d.frP2->babsolut->click();
+    qubtest::Waehlen(d.frP2->cAbsolutX, QStringLiteral("x"));
+    d.bok->click();
+  });
+  m = f->Elemente().ElementAls<TAnimationselement>(0);
+  ASSERT_EQ(m->VerbindungP2->XVariable, "x");
+
+  bool geklickt = false;
+  QTimer fensterwahl;
+  fensterwahl.setInterval(0);
+  QObject::connect(&fensterwahl, &QTimer::timeout, &fensterwahl, [&] {
+    const auto* d = dynamic_cast<const Teigenschaftenform*>(eigenschaftenform);
+    if (form_->Auswahlmodus != amNachlaeuferziel || (d && d->isVisible())) return;
+    fensterwahl.stop();
+    // The first click selects M, the second picks its P2 handle.
+    QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(150, 130));
+    QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(200, 160));
+    geklickt = true;
+  });
+  std::unique_ptr<qubtest::Dialogbedienung> wieder;
+  qubtest::EigenschaftenBedienen(*f, *l, 1, [&](Teigenschaftenform& d) {
+    d.frP1->bnachlaeufer->click();
+    wieder = std::make_unique<qubtest::Dialogbedienung>([](Teigenschaftenform& d2) {
+      EXPECT_EQ(d2.frP1->cNachlaeuferElement->currentText(), QStringLiteral("M"));
+      EXPECT_EQ(d2.frP1->cNachlaeuferPunkt->currentText(), QStringLiteral("P2"));
+      d2.bok->click();
+    });
+    fensterwahl.start();
+    d.frP1->bNachlaeuferWaehlen->click();
+  });
+  ASSERT_TRUE(geklickt);
+  ASSERT_TRUE(wieder && wieder->gelaufen());
+  l = f->Elemente().ElementAls<TAnimationselement>(1);
+  ASSERT_EQ(l->VerbindungP1->Art, vaNachlaeufer);
+  ASSERT_EQ(l->VerbindungP1->BezugIndex, 0);
+  ASSERT_EQ(l->VerbindungP1->BezugPunkt, 1);
+
+  qubtest::LaufAbwarten(*form_);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(f->schritte.size(), 11u);
+  // L's start keeps the offset it had from M's end when the run started.
+  for (const Folgemitschrift::TSchritt& s : f->schritte)
+    EXPECT_EQ(s.folger, (TPunkt{s.ziel.x - 160, s.ziel.y + 60}));
+  // M's end moved with x.
+  EXPECT_EQ(f->schritte.back().ziel.x, 46 + 186);
+  EXPECT_NE(f->schritte.front().ziel.x, f->schritte.back().ziel.x);
 }
 
 }  // namespace

@@ -16,13 +16,16 @@
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/programmblock.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/main/statusfeld.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/main/neuesausgabefenster.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
 
@@ -113,8 +116,8 @@ TEST_F(Qubraform, CreationPreparesStateAndSettings) {
 }
 
 // The status line at the window's first size: panel 0 shows a hint whole in the width left
-// by the picture panels of 20, 20 and 50 pixels, each as high as its 16-pixel pictures. Every
-// window of the program shows its icon.
+// by the picture cells, which are as high as their 16-pixel pictures. Every window of the
+// program shows its icon.
 TEST_F(Qubraform, StatusLineAndIconAtTheFirstSize) {
   Tqubraform form;
   form.show();
@@ -124,16 +127,9 @@ TEST_F(Qubraform, StatusLineAndIconAtTheFirstSize) {
   text->setText(QStringLiteral("Kernprogramm erzeugen und an QUBRA übergeben"));
   QApplication::processEvents();
   EXPECT_EQ(qubtest::clippedTexts(*form.statusBar()), std::vector<std::string>{});
-  int rechts = text->geometry().right();
-  for (const int i : {1, 2, 3}) {
-    QLabel* bild = form.Statuszeile(i);
-    ASSERT_NE(bild, nullptr) << i;
-    EXPECT_EQ(bild->width(), i == 3 ? 50 : 20) << i;
-    EXPECT_GE(bild->height(), 16) << i;
-    EXPECT_GT(bild->geometry().left(), rechts) << i;
-    rechts = bild->geometry().right();
-  }
-  EXPECT_EQ(form.Statuszeile(4), nullptr);
+  EXPECT_EQ(text->width(), form.Statusfeld()->width() - 40);
+  EXPECT_GE(form.Statusfeld()->height(), 3 + 16 + 3);
+  EXPECT_EQ(form.Statuszeile(1), nullptr);
 
   const QIcon symbol = QApplication::windowIcon();
   ASSERT_FALSE(symbol.pixmap(32).isNull());
@@ -160,7 +156,10 @@ TEST_F(Qubraform, FreshStartShowsOneEmptyOutputWindow) {
     EXPECT_TRUE(form.Menueleiste->Modell().InLeiste("mAnimation_Ausgaben"));
     EXPECT_EQ(form.AktivesAusgabefenster, 0);
 
-    form.Menueleiste->Aktion("mNeuesAusgabefenster2")->trigger();
+    // The new window's options dialog opens; OK keeps the window as it is.
+    Tgedit* optionen = qubtest::NeuesAusgabefensterMitOk(form);
+    EXPECT_NE(optionen, nullptr);
+    EXPECT_EQ(optionen, form.AusgabefensterListe.Element(1));
     ASSERT_EQ(form.AusgabefensterListe.Anzahl(), 2);
     auto* zweites = dynamic_cast<Tgedit*>(form.AusgabefensterListe.Element(1));
     ASSERT_NE(zweites, nullptr);
@@ -302,4 +301,16 @@ TEST(QubraProgram, MissingRuntimeLibraryEndsWithItsMessage) {
       "1|QUBRA 2002|Die für QUBRA 2002 notwendige Datei \"qubmess.dll\" konnte nicht gefunden "
       "werden. Bitte installieren Sie QUBRA 2002 neu.|1\n");
   EXPECT_EQ(platform::messages::findWindow("Tqubraform"), 0);
+}
+
+// A new main window starts with the grid defaults, whatever the grid held before.
+TEST_F(Qubraform, GridDefaultsAtStart) {
+  Gitter = TGitter{true, false, 3, 1, 2, 0};
+  Tqubraform form;
+  EXPECT_FALSE(Gitter.Anzeigen);
+  EXPECT_TRUE(Gitter.VorElementen);
+  EXPECT_EQ(Gitter.Weite, 10);
+  EXPECT_EQ(Gitter.UrsprungX, 0);
+  EXPECT_EQ(Gitter.UrsprungY, 0);
+  EXPECT_EQ(Gitter.Farbe, RGBFarbe(192, 192, 192));
 }

@@ -265,23 +265,21 @@ TEST_F(Ausgabebefehle, GitterZweimalGibtDenAltenZustand) {
   const std::vector<Zaehlfenster*> f = ZweiFenster();
   for (const bool vorher : {false, true}) {
     SCOPED_TRACE(vorher);
-    form->GitterAnzeigen = Gitter.Anzeigen = vorher;
+    Gitter.Anzeigen = vorher;
     form->UpdateMenuItems();
     for (Zaehlfenster* x : f) x->weitergaben.clear();
     ASSERT_TRUE(Aktion("mGitteranzeigen")->isEnabled());
     Aktion("mGitteranzeigen")->trigger();
-    EXPECT_EQ(form->GitterAnzeigen, !vorher);
     EXPECT_EQ(Gitter.Anzeigen, !vorher);
     EXPECT_EQ(Aktion("mGitteranzeigen")->isChecked(), !vorher);
     auto* knopf = form->findChild<QToolButton*>(QStringLiteral("bgitteranzeigen"));
     EXPECT_EQ(knopf->isChecked(), !vorher);
     Aktion("mGitteranzeigen")->trigger();
-    EXPECT_EQ(form->GitterAnzeigen, vorher);
     EXPECT_EQ(Gitter.Anzeigen, vorher);
     for (Zaehlfenster* x : f) EXPECT_EQ(x->weitergaben["Neuzeichnen"], 2);
 
     knopf->click();
-    EXPECT_EQ(form->GitterAnzeigen, !vorher);
+    EXPECT_EQ(Gitter.Anzeigen, !vorher);
     EXPECT_EQ(knopf->isChecked(), !vorher);
     for (Zaehlfenster* x : f) EXPECT_EQ(x->weitergaben["Neuzeichnen"], 3);
   }
@@ -289,9 +287,9 @@ TEST_F(Ausgabebefehle, GitterZweimalGibtDenAltenZustand) {
   for (const std::uint32_t kern : {0u, 0x4711u}) {
     form->Auswahlmodus = kern ? 0 : 1;
     KernFenster = kern;
-    const bool vorher = form->GitterAnzeigen;
+    const bool vorher = Gitter.Anzeigen;
     Direkt("mGitteranzeigen");
-    EXPECT_EQ(form->GitterAnzeigen, vorher);
+    EXPECT_EQ(Gitter.Anzeigen, vorher);
   }
   form->Auswahlmodus = 0;
   KernFenster = 0;

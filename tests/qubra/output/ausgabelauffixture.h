@@ -5,9 +5,11 @@
 
 #include <QApplication>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/elements/animationselement.h"
@@ -59,8 +61,16 @@ class Ausgabelauffixture : public Lauffixture {
   void TearDown() override {
     if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
     if (form_) form_->AusgabefensterListe.AlleEntfernen();
+    if (qubra::Ausgabeverzeichnis == verzeichnis_.get()) qubra::Ausgabeverzeichnis = nullptr;
     Lauffixture::TearDown();
     qubra::AnimationselementGlobaleZuruecksetzen();
+  }
+
+  // The program's table of output-variable names, read from the written run files as the program
+  // reads it at its start: elements look their variables' numbers up in it.
+  void AusgabeverzeichnisLaden() {
+    verzeichnis_ = std::make_unique<qubra::TAusgabeWerte>(false);
+    qubra::Ausgabeverzeichnis = verzeichnis_.get();
   }
 
   // A new output window, shown, painting through its picture buffer or not.
@@ -72,6 +82,8 @@ class Ausgabelauffixture : public Lauffixture {
     QApplication::processEvents();
     return f;
   }
+
+  std::unique_ptr<qubra::TAusgabeWerte> verzeichnis_;
 };
 
 }  // namespace qubtest

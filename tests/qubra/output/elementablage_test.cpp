@@ -7,12 +7,19 @@
 
 #include <QAction>
 
+#include <functional>
+#include <vector>
+
+#include "qubra/elements/reihenvektor.h"
+#include "qubra/elements/uhrtextskala.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/ebenenliste.h"
 #include "tests/qubra/output/editierfixture.h"
 
 namespace qubra {
 namespace {
 
+namespace gdi = platform::gdi;
 namespace ui = platform::ui;
 using qubtest::Editierfixture;
 
@@ -280,6 +287,238 @@ TEST_F(Elementablage, KopienUeberlebenIhrFenster) {
   Tgedit* g = Fenster();
   g->ElementeEinfuegen();
   EXPECT_EQ(g->Elemente().Anzahl(), 1);
+}
+
+// A scale whose reference goes away while it shows: deleted, its zero point's element deleted,
+// cut, deleted with its group, or copied alone out of a window that closed. Drawn again, the scale
+// shows its red frame and reads nothing of the freed element (the sanitized build checks that); a
+// paste that brings the reference back binds it again.
+TEST_F(Elementablage, SkalaVerliertIhrenBezug) {
+  const TFarbe silber = RGBFarbe(192, 192, 192);
+  struct Fall {
+    const char* name;
+    std::function<Tgedit*(Tgedit*, TAnimationselement&, TSkala&)> entfernen;
+    bool zurueck;  // a paste then brings the reference back
+  };
+  const std::vector<Fall> faelle = {
+      {"geloescht",
+       [](Tgedit* f, TAnimationselement& bezug, TSkala&) {
+         bezug.Ausgewaehlt = 1;
+         f->ElementeLoeschen();
+         return f;
+       },
+       false},
+      {"Nullpunktelement geloescht",
+       [](Tgedit* f, TAnimationselement& bezug, TSkala&) {
+         // The reference takes its zero point from another element, which goes.
+         auto* null = new TRechteckelement({80, 20}, {100, 40}, FarbeSchwarz, FarbeBlau, true, f);
+         f->Elemente().Hinzufuegen(null);
+         TPunktverbindung& v = *bezug.VerbindungP1;
+         v.BezugIndex = static_cast<std::int16_t>(f->Elemente().Anzahl() - 1);
+         v.BezugPunkt = 0;
+         f->ElementeLoeschen();
+         return f;
+       },
+       false},
+      {"ausgeschnitten",
+       [](Tgedit* f, TAnimationselement& bezug, TSkala&) {
+         bezug.Ausgewaehlt = 1;
+         f->ElementeAusschneiden();
+         return f;
+       },
+       true},
+      {"mit der Gruppe",
+       [](Tgedit* f, TAnimationselement& bezug, TSkala&) {
+         f->Ablauf().Gruppen.Hinzufuegen(new TElementgruppe("Weg"));
+         bezug.Gruppe = 1;
+         GruppeLoeschen(f->Maus(), 1);
+         return f;
+       },
+       false},
+      {"Fenster geschlossen",
+       [this](Tgedit* f, TAnimationselement&, TSkala& skala) {
+         skala.Ausgewaehlt = 1;
+         f->ElementeKopieren();
+         Schliessen(f);
+         Tgedit* neu = Fenster();
+         neu->ElementeEinfuegen();
+         return neu;
+       },
+       false},
+  };
+  // Pixels of the colour on the frame's top edge.
+  auto oben = [](Tgedit& f, TFarbe farbe) {
+    int n = 0;
+    for (int x = 40; x <= 360; ++x)
+      n += gdi::fromQRgb(f.Ablauf().Arbeitsbitmap.pixel(x, 200)) == farbe;
+    return n;
+  };
+  // The window's scale, found anew: a paste gives the window new elements.
+  auto skalaIn = [](Tgedit& f) -> TSkala* {
+    for (int i = 0; i < f.Elemente().Anzahl(); ++i)
+      if (An(f, i)->Typ == etSkala) return dynamic_cast<TSkala*>(An(f, i));
+    return nullptr;
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    Tgedit* f = Fenster();
+    TAnimationselement* bezug = Neu(*f, {20, 20}, {60, 60}, "L");
+    TPunktverbindung& v = *bezug->VerbindungP1;
+    v.Art = vaAbsolut;
+    v.AutoNullpunkt = 0;
+    v.XSkala = platform::Real48::fromDouble(2);
+    v.NullpunktX = 200;
+    auto* skala = Neu<TSkala>(*f, {40, 200}, {360, 240}, "S");
+    skala->Bezugsname = "L";
+    skala->BezugAktualisieren();
+    skala->Ausgewaehlt = 1;
+    f->Ablauf().NeuZeichnen();
+    ASSERT_GT(oben(*f, silber), 0);
+
+    skala->Ausgewaehlt = 0;
+    Tgedit* g = fall.entfernen(f, *bezug, *skala);
+    TSkala* s = skalaIn(*g);
+    ASSERT_NE(s, nullptr);
+    s->Ausgewaehlt = 1;
+    g->Ablauf().NeuZeichnen();
+    EXPECT_EQ(s->Bezugsverbindung(), nullptr);
+    EXPECT_GT(oben(*g, FarbeRot), 0);
+    EXPECT_EQ(oben(*g, silber), 0);
+    if (fall.zurueck) {
+      g->ElementeEinfuegen();
+      s = skalaIn(*g);
+      ASSERT_NE(s, nullptr);
+      s->Ausgewaehlt = 1;
+      g->Ablauf().NeuZeichnen();
+      EXPECT_NE(s->Bezugsverbindung(), nullptr);
+      EXPECT_GT(oben(*g, silber), 0);
+    }
+    Schliessen(g);
+  }
+}
+
+// A row vector cut down to one vector, whose P3 follows a rectangle and whose P3 ("P2") a second
+// rectangle follows: deleted, cut, pasted back, pasted into another window, and its window
+// closed. Afterwards the window draws, every reference binds anew and the remaining followers
+// follow; the sanitized build checks that nothing reads a freed element or item.
+TEST_F(Elementablage, ReihenvektorBezuegeUeberstehenAblageUndSchliessen) {
+  struct Fall {
+    const char* name;
+    std::function<Tgedit*(Tgedit*, TAnimationselement&, TReihenvektor&, TAnimationselement&)> tun;
+    int ziel, reihe, folger;  // indexes in the resulting window, -1 gone
+    bool p3Folgt, folgerFolgt;
+  };
+  auto loeschen = [](Tgedit* f, TAnimationselement& e) {
+    e.Ausgewaehlt = 1;
+    f->ElementeLoeschen();
+    return f;
+  };
+  // Copies what `waehlen` selects, closes the window and pastes into a new one.
+  auto umziehen = [this](Tgedit* f, std::vector<TAnimationselement*> waehlen) {
+    for (TAnimationselement* e : waehlen) e->Ausgewaehlt = 1;
+    f->ElementeKopieren();
+    Schliessen(f);
+    Tgedit* neu = Fenster();
+    neu->ElementeEinfuegen();
+    return neu;
+  };
+  const std::vector<Fall> faelle = {
+      {"Ziel geloescht",
+       [&](Tgedit* f, TAnimationselement& z, TReihenvektor&, TAnimationselement&) {
+         return loeschen(f, z);
+       },
+       -1, 0, 1, false, true},
+      {"Reihe geloescht",
+       [&](Tgedit* f, TAnimationselement&, TReihenvektor& r, TAnimationselement&) {
+         return loeschen(f, r);
+       },
+       0, -1, 1, false, false},
+      {"Reihe ausgeschnitten",
+       [](Tgedit* f, TAnimationselement&, TReihenvektor& r, TAnimationselement&) {
+         r.Ausgewaehlt = 1;
+         f->ElementeAusschneiden();
+         return f;
+       },
+       0, -1, 1, false, false},
+      {"Reihe ausgeschnitten und eingefuegt",
+       [](Tgedit* f, TAnimationselement&, TReihenvektor& r, TAnimationselement&) {
+         r.Ausgewaehlt = 1;
+         f->ElementeAusschneiden();
+         f->ElementeEinfuegen();
+         return f;
+       },
+       0, 1, 2, true, true},
+      {"Ziel ausgeschnitten und eingefuegt",
+       [](Tgedit* f, TAnimationselement& z, TReihenvektor&, TAnimationselement&) {
+         z.Ausgewaehlt = 1;
+         f->ElementeAusschneiden();
+         f->ElementeEinfuegen();
+         return f;
+       },
+       0, 1, 2, true, true},
+      {"alle in ein neues Fenster",
+       [&](Tgedit* f, TAnimationselement& z, TReihenvektor& r, TAnimationselement& fo) {
+         return umziehen(f, {&z, &r, &fo});
+       },
+       0, 1, 2, true, true},
+      {"Reihe und Folger ohne Ziel",
+       [&](Tgedit* f, TAnimationselement&, TReihenvektor& r, TAnimationselement& fo) {
+         return umziehen(f, {&r, &fo});
+       },
+       -1, 0, 1, false, true},
+      {"Folger ohne Reihe",
+       [&](Tgedit* f, TAnimationselement&, TReihenvektor&, TAnimationselement& fo) {
+         return umziehen(f, {&fo});
+       },
+       -1, -1, 0, false, false},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    Tgedit* f = Fenster();
+    TAnimationselement* ziel = Neu(*f, {20, 20}, {60, 60}, "Ziel");
+    auto* reihe = Neu<TReihenvektor>(*f, {100, 100}, {100, 60}, "Reihe");
+    TAnimationselement* folger = Neu(*f, {200, 150}, {240, 190}, "Folger");
+    reihe->AnzahlAendern(-3);
+    ASSERT_EQ(reihe->ElementAnzahl(), 1u);
+    reihe->VerbindungP3->Art = vaNachlaeufer;
+    reihe->VerbindungP3->BezugIndex = 0;
+    reihe->VerbindungP3->BezugPunkt = 1;
+    Folgt(*folger, 1);
+    folger->VerbindungP1->BezugPunkt = 2;
+    f->Ablauf().NeuZeichnen();
+
+    Tgedit* g = fall.tun(f, *ziel, *reihe, *folger);
+    g->Ablauf().NeuZeichnen();
+    const int anzahl = (fall.ziel >= 0) + (fall.reihe >= 0) + (fall.folger >= 0);
+    ASSERT_EQ(g->Elemente().Anzahl(), anzahl);
+    for (int i = 0; i < anzahl; ++i) An(*g, i)->BezugsversatzMerken(g->Elemente());
+    TReihenvektor* r = fall.reihe < 0 ? nullptr : dynamic_cast<TReihenvektor*>(An(*g, fall.reihe));
+    TAnimationselement* fo = An(*g, fall.folger);
+    ASSERT_TRUE(fall.reihe < 0 || r);
+    // The target's P2 moves by (10, 5): a P3 that follows it moves along, and so does the
+    // follower of P3.
+    TPunkt d{0, 0};
+    if (r) {
+      EXPECT_EQ(r->ElementAnzahl(), 1u);
+      EXPECT_EQ(r->VerbindungP3->Art, fall.p3Folgt ? vaNachlaeufer : vaFixiert);
+      EXPECT_EQ(r->VerbindungP3->BezugIndex, fall.p3Folgt ? fall.ziel : -1);
+      const TPunkt p3 = r->P3;
+      if (fall.ziel >= 0) {
+        An(*g, fall.ziel)->P2.x += 10;
+        An(*g, fall.ziel)->P2.y += 5;
+      }
+      r->NachlaeuferBerechnen();
+      d = {r->P3.x - p3.x, r->P3.y - p3.y};
+      EXPECT_EQ(d, (fall.p3Folgt ? TPunkt{10, 5} : TPunkt{0, 0}));
+    }
+    EXPECT_EQ(fo->VerbindungP1->Art, fall.folgerFolgt ? vaNachlaeufer : vaFixiert);
+    EXPECT_EQ(fo->VerbindungP1->BezugIndex, fall.folgerFolgt ? fall.reihe : -1);
+    const TPunkt p1 = fo->P1;
+    fo->NachlaeuferBerechnen();
+    EXPECT_EQ(fo->P1, (TPunkt{p1.x + d.x, p1.y + d.y}));
+    g->Ablauf().NeuZeichnen();
+    Schliessen(g);
+  }
 }
 
 // A deleted element leaves no current element behind for the next Ctrl+click to ask.

@@ -11,6 +11,7 @@
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/schieber.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/elementvariablen.h"
 #include "qubra/output/fqubrang_variablen.h"
 #include "qubra/output/graphenfenster.h"
@@ -153,7 +154,10 @@ TEST(Elementvariablen, VerschwundeneBindungenJeArt) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
-    auto e = ElementErzeugen(f.typ, {10, 10}, {90, 60}, FarbeSchwarz, FarbeWeiss, false, nullptr);
+    auto e = AnzeigeinstrumentErzeugen(f.typ, {10, 10}, {90, 60}, FarbeSchwarz, FarbeWeiss, false,
+                                       nullptr);
+    if (!e)
+      e = ElementErzeugen(f.typ, {10, 10}, {90, 60}, FarbeSchwarz, FarbeWeiss, false, nullptr);
     ASSERT_TRUE(e);
     f.binden(*e);
     ElementvariablenBereinigen(*e, Bekannt());

@@ -30,19 +30,31 @@ namespace {
 namespace fs = std::filesystem;
 namespace ui = platform::ui;
 
-// The options dialog: records what it was filled with and runs the test's edits while shown.
+// The options dialog: records what it was filled with and runs the test's edits while shown; at
+// its show it saves and sets the edit mode and the window's run flag as the real one does.
 class Skriptdialog : public TAusgabefensterdialog {
  public:
-  void Fuellen(const TAnzeige& anzeige) override { Anzeigen.push_back(anzeige); }
+  void Fuellen(Tgedit& fenster, const TAnzeige& anzeige) override {
+    Fenster = &fenster;
+    Anzeigen.push_back(anzeige);
+  }
   int ShowModal() override {
     ++Gezeigt;
+    gesichert_ = {Editiermodus, Fenster->Ablauf().Laeuft};
+    Editiermodus = true;
+    Fenster->Ablauf().Laeuft = 0;
     if (Bearbeiten) Bearbeiten();
     return Antwort;
   }
+  TGesichert Gesichert() const override { return gesichert_; }
+  Tgedit* Fenster = nullptr;
   std::vector<TAnzeige> Anzeigen;
   int Gezeigt = 0;
   int Antwort = 2;
   std::function<void()> Bearbeiten;
+
+ private:
+  TGesichert gesichert_;
 };
 
 std::string Lesen(const std::string& pfad) {
@@ -144,6 +156,30 @@ TEST_F(Fensteroptionen, DerDialogZeigtDenZustandDesFensters) {
   EXPECT_TRUE(mit.BildFrei);
   EXPECT_EQ(mit.BildX, 12);
   EXPECT_EQ(mit.BildY, -3);
+}
+
+// The edit mode and the run flag that the dialog set for its duration come back on every result.
+TEST_F(Fensteroptionen, EditiermodusUndLaufKommenZurueck) {
+  struct Fall {
+    int antwort;
+    bool editiermodus;
+    std::uint8_t laeuft;
+  };
+  for (const Fall fall :
+       {Fall{1, false, 1}, Fall{2, false, 1}, Fall{1, true, 0}, Fall{2, true, 0}}) {
+    SCOPED_TRACE(testing::Message() << fall.antwort << fall.editiermodus);
+    Tgedit* f = Fenster();
+    Editiermodus = fall.editiermodus;
+    f->Ablauf().Laeuft = fall.laeuft;
+    bool waehrenddessen = false;
+    dialog.Antwort = fall.antwort;
+    dialog.Bearbeiten = [&] { waehrenddessen = Editiermodus && f->Ablauf().Laeuft == 0; };
+    f->AusgabefensterOptionen();
+    EXPECT_EQ(dialog.Fenster, f);
+    EXPECT_TRUE(waehrenddessen);
+    EXPECT_EQ(Editiermodus, fall.editiermodus);
+    EXPECT_EQ(f->Ablauf().Laeuft, fall.laeuft);
+  }
 }
 
 // Whatever the dialog did to the picture, a cancel brings back the one of the opening.

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "qubra/elements/grossanzeige.h"
+#include "qubra/elements/reihenvektor.h"
 #include "qubra/elements/schieber.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/instrumentdialoge.h"
 #include "tests/qubra/output/editierfixture.h"
 
@@ -47,10 +49,25 @@ class Geditneu : public ::qubtest::Editierfixture {
   }
 };
 
-constexpr const char* AllePunkte[] = {
-    "mLinie",      "mRechteck",     "mDreieck",           "mKreis",    "mVektor",
-    "mBreitpfeil", "mFeder",        "mRechteckkette",     "mSchieber", "mSchalter",
-    "mTaster",     "mGrossanzeige", "mGraphendarstellung"};
+constexpr const char* AllePunkte[] = {"mLinie",
+                                      "mRechteck",
+                                      "mDreieck",
+                                      "mKreis",
+                                      "mVektor",
+                                      "mBreitpfeil",
+                                      "mFeder",
+                                      "mRechteckkette",
+                                      "mUhr",
+                                      "mText",
+                                      "mSkala",
+                                      "mSchieber",
+                                      "mSchalter",
+                                      "mTaster",
+                                      "mGrossanzeige",
+                                      "mGraphendarstellung",
+                                      "mBalkendarstellung",
+                                      "mZeigerinstrument",
+                                      "mReihenvektor"};
 
 TEST_F(Geditneu, OhneAusgabefensterGeschiehtNichts) {
   for (const char* p : AllePunkte) EXPECT_TRUE(ErzeugungsbefehlAusfuehren(*form, p)) << p;
@@ -60,7 +77,7 @@ TEST_F(Geditneu, OhneAusgabefensterGeschiehtNichts) {
   for (const char* p : AllePunkte) ErzeugungsbefehlAusfuehren(*form, p);
   EXPECT_EQ(f->Elemente().Anzahl(), 0);
   EXPECT_EQ(f->Werkzeug(), 0);
-  EXPECT_FALSE(ErzeugungsbefehlAusfuehren(*form, "mUhr"));
+  EXPECT_FALSE(ErzeugungsbefehlAusfuehren(*form, "mUnbekannt"));
 }
 
 TEST_F(Geditneu, GrossanzeigeAbbruchUndOk) {
@@ -80,6 +97,50 @@ TEST_F(Geditneu, GrossanzeigeAbbruchUndOk) {
   EXPECT_EQ(g->P1, (TPunkt{150, 50}));
   EXPECT_EQ(g->P2.y, 90);
   EXPECT_EQ(f->AktuellesElement(), g);
+}
+
+TEST_F(Geditneu, ZeigerUndBalkenAusDemMenue) {
+  struct Fall {
+    const char* punkt;
+    std::uint8_t typ;
+    const char* name;
+    TPunkt p1, p2;
+    std::function<void(bool)> beenden;
+  };
+  const Fall faelle[] = {
+      {"mZeigerinstrument",
+       etZeiger,
+       "Zeiger 1",
+       {150, 50},
+       {450, 175},
+       [](bool ok) {
+         auto& d = dlg_zeigerinstrument();
+         (ok ? d.bok : d.babbruch)->click();
+       }},
+      {"mBalkendarstellung",
+       etBalken,
+       "Balken 1",
+       {50, 150},
+       {279, 219},
+       [](bool ok) {
+         auto& d = dlg_balkendarstellung();
+         (ok ? d.bok : d.babbruch)->click();
+       }},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.punkt);
+    Tgedit* f = Fenster();
+    form->AktivesAusgabefenster = form->AusgabefensterListe.Anzahl() - 1;
+    Ausloesen(fall.punkt, [&] { fall.beenden(false); });
+    EXPECT_EQ(f->Elemente().Anzahl(), 0);
+    Ausloesen(fall.punkt, [&] { fall.beenden(true); });
+    ASSERT_EQ(f->Elemente().Anzahl(), 1);
+    auto* e = f->Elemente().ElementAls<TAnimationselement>(0);
+    EXPECT_EQ(e->Typ, fall.typ);
+    EXPECT_EQ(e->Name, fall.name);
+    EXPECT_EQ(e->P1, fall.p1);
+    EXPECT_EQ(e->P2, fall.p2);
+  }
 }
 
 TEST_F(Geditneu, NamenUeberAlleFenster) {
@@ -110,6 +171,22 @@ TEST_F(Geditneu, RechteckMitDerMaus) {
   Ziehen(f, {100, 100}, {150, 120});
   ASSERT_EQ(f->Elemente().Anzahl(), 3);
   EXPECT_EQ(f->Elemente().ElementAls<TAnimationselement>(2)->Name, "Linie 2");
+}
+
+TEST_F(Geditneu, ReihenvektorMitDerMaus) {
+  Tgedit* f = Fenster();
+  Ausloesen("mReihenvektor");
+  EXPECT_EQ(f->Werkzeug(), etReihenvektor);
+  Ziehen(f, {40, 100}, {50, 60});
+  ASSERT_EQ(f->Elemente().Anzahl(), 1);
+  auto* r = dynamic_cast<TReihenvektor*>(f->Elemente().ElementAls<TAnimationselement>(0));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Name, "Reihenvektor 1");
+  ASSERT_EQ(r->ElementAnzahl(), 4u);
+  // Four vectors like the one drawn, from P1 to P3 = P1 + (90, 0).
+  EXPECT_EQ(r->Items[0].Spitze.Position, (TPunkt{50, 60}));
+  EXPECT_EQ(r->Items[3].Fuss.Position, (TPunkt{130, 100}));
+  EXPECT_EQ(r->Items[3].Spitze.Position, (TPunkt{140, 60}));
 }
 
 TEST_F(Geditneu, AktivGegenAktuell) {

@@ -16,6 +16,7 @@
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/elements/fensterattrappe.h"
+#include "tests/qubra/output/achsenaufzeichnung.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
 
@@ -31,42 +32,7 @@ std::string Lesen(const std::string& pfad) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// Records what the axes draw; a text is 6 pixels per character wide.
-struct Aufzeichnung : TAchsenleinwand {
-  struct Linie_ {
-    TPunkt von, bis;
-    TFarbe farbe;
-  };
-  struct Text_ {
-    std::int32_t x, y;
-    unsigned ausrichtung;
-    TFarbe farbe;
-    bool fett;
-    std::string text;
-  };
-  void Linie(TPunkt von, TPunkt bis, TFarbe farbe) override { linien.push_back({von, bis, farbe}); }
-  void Text(std::int32_t x, std::int32_t y, unsigned ausrichtung, TFarbe farbe, bool fett,
-            const std::string& text) override {
-    texte.push_back({x, y, ausrichtung, farbe, fett, text});
-  }
-  std::int32_t Textbreite(bool, const std::string& text) override {
-    return 6 * static_cast<std::int32_t>(text.size());
-  }
-  std::vector<std::string> Zahlen() const {
-    std::vector<std::string> z;
-    for (const auto& t : texte)
-      if (!t.fett) z.push_back(t.text);
-    return z;
-  }
-  std::vector<Text_> Namen() const {
-    std::vector<Text_> n;
-    for (const auto& t : texte)
-      if (t.fett) n.push_back(t);
-    return n;
-  }
-  std::vector<Linie_> linien;
-  std::vector<Text_> texte;
-};
+using Aufzeichnung = qubtest::Achsenaufzeichnung;
 
 class Graphenachsen : public ::testing::Test {
  protected:

@@ -1,11 +1,13 @@
 // The instrument dialogs on a real main window: name check, placement and read-back.
 #include "qubra/output/instrumentdialoge.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/schieber.h"
+#include "qubra/output/balkendarstellung.h"
 #include "tests/qubra/output/geditfixture.h"
 
 namespace qubra {
@@ -130,6 +133,140 @@ TEST_F(Instrumentdialoge, GrossanzeigeOkUndAbbruch) {
   });
   EXPECT_FALSE(ok);
   EXPECT_EQ(anzeige->Name, "Tacho");
+}
+
+TEST_F(Instrumentdialoge, ZeigerOkUndAbbruch) {
+  qubtest::writeFile(PfadTempDwk, "Standard\r\nx                   \r\nyy                  \r\n");
+  TZeigerinstrument zeiger({150, 50}, {450, 175}, FarbeSchwarz, FarbeWeiss, false, f0);
+  zeiger.Name = "Zeiger 1";
+  zeiger.VariablenText = "zz";
+  bool ok = Bedienen(zeiger, [] {
+    Tdlg_zeigerinstrument& d = dlg_zeigerinstrument();
+    EXPECT_EQ(d.cid_gr_varliste->count(), 2);
+    EXPECT_EQ(d.cid_gr_varliste->currentText(), QStringLiteral("[ konstant ]=1"));
+    EXPECT_EQ(d.ename->text(), QStringLiteral("Zeiger 1"));
+    d.cid_gr_varliste->setEditText(QStringLiteral("yy"));
+    d.ename->setText(QStringLiteral("Tacho"));
+    d.bok->click();
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(zeiger.Name, "Tacho");
+  EXPECT_EQ(zeiger.VariablenText, "yy");
+  EXPECT_EQ(zeiger.Variable, "yy");
+  // Reopened: the known variable shows; the constant reads back as no variable; cancel keeps
+  // everything.
+  ok = Bedienen(zeiger, [] {
+    Tdlg_zeigerinstrument& d = dlg_zeigerinstrument();
+    EXPECT_EQ(d.cid_gr_varliste->currentText(), QStringLiteral("yy"));
+    d.cid_gr_varliste->setEditText(QStringLiteral("[ konstant ]=1"));
+    d.ename->setText(QStringLiteral("Anders"));
+    d.babbruch->click();
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(zeiger.Name, "Tacho");
+  EXPECT_EQ(zeiger.Variable, "yy");
+  ok = Bedienen(zeiger, [] {
+    dlg_zeigerinstrument().cid_gr_varliste->setEditText(QStringLiteral("[ konstant ]=1"));
+    dlg_zeigerinstrument().bok->click();
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(zeiger.VariablenText, "");
+  EXPECT_EQ(zeiger.Variable, "");
+}
+
+TEST_F(Instrumentdialoge, BalkenFarbenUndAusrichtung) {
+  struct Fall {
+    const char* was;
+    TFarbe farbe;
+    QString angezeigt;
+  };
+  const Fall faelle[] = {{"palette white is invisible", FarbeWeiss, QStringLiteral("unsichtbar")},
+                         {"near-white is white", RGBFarbe(254, 254, 254), QStringLiteral("weiß")},
+                         {"another colour is white", RGBFarbe(1, 2, 3), QStringLiteral("weiß")},
+                         {"red", FarbeRot, QStringLiteral("rot")}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    TBalkendarstellung b({50, 150}, {279, 219}, FarbeSchwarz, FarbeWeiss, false, f0);
+    b.Balkenfarbe = f.farbe;
+    Tdlg_balkendarstellung& d = dlg_balkendarstellung();
+    BalkendarstellungFuellen(d, b);
+    EXPECT_EQ(d.cid_farbe->count(), 9);
+    EXPECT_EQ(d.cid_farbe->currentText(), f.angezeigt);
+    // Read back, the shown name gives the stored colour.
+    BalkendarstellungLesen(d, b);
+    EXPECT_EQ(b.Balkenfarbname, f.angezeigt.toStdString());
+    EXPECT_EQ(b.Balkenfarbe, f.farbe == RGBFarbe(1, 2, 3) ? RGBFarbe(254, 254, 254) : f.farbe);
+  }
+
+  struct Groesse {
+    const char* was;
+    std::int16_t ausrichtung;
+    int breite, hoehe;
+    TPunkt p1, p2;
+  };
+  // From P1 (100, 100): a bar that does not lie along its longer side turns about its centre.
+  const Groesse groessen[] = {
+      {"horizontal 40 x 200 turns", Horizontalbalken, 40, 200, {19, 179}, {219, 219}},
+      {"horizontal 200 x 40 stays", Horizontalbalken, 200, 40, {100, 100}, {299, 139}},
+      {"vertical 40 x 200 stays", Vertikalbalken, 40, 200, {100, 100}, {139, 299}},
+      {"vertical square turns", Vertikalbalken, 60, 60, {99, 99}, {159, 159}},
+  };
+  for (const Groesse& g : groessen) {
+    SCOPED_TRACE(g.was);
+    TBalkendarstellung b({100, 100}, {150, 150}, FarbeSchwarz, FarbeWeiss, false, f0);
+    Tdlg_balkendarstellung& d = dlg_balkendarstellung();
+    BalkendarstellungFuellen(d, b);
+    EXPECT_EQ(d.ebreite->value(), 51);
+    (g.ausrichtung == Vertikalbalken ? d.rid_vert : d.rid_hor)->setChecked(true);
+    d.ebreite->setValue(g.breite);
+    d.ehoehe->setValue(g.hoehe);
+    BalkendarstellungLesen(d, b);
+    EXPECT_EQ(b.Ausrichtung, g.ausrichtung);
+    EXPECT_EQ(b.P1, g.p1);
+    EXPECT_EQ(b.P2, g.p2);
+  }
+}
+
+TEST_F(Instrumentdialoge, BalkenOkUndAbbruch) {
+  qubtest::writeFile(PfadTempDwk, "Standard\r\nx                   \r\nyy                  \r\n");
+  TBalkendarstellung b({50, 150}, {279, 219}, FarbeSchwarz, FarbeWeiss, false, f0);
+  b.Name = "Balken 1";
+  b.Variable = "yy";
+  b.Achsenfarbe = FarbeBlau;
+  b.Beschriftung = 0;
+  bool ok = Bedienen(b, [] {
+    Tdlg_balkendarstellung& d = dlg_balkendarstellung();
+    EXPECT_EQ(d.cid_gr_varliste->currentText(), QStringLiteral("yy"));
+    EXPECT_EQ(d.cid_afarbe->count(), 4);
+    EXPECT_EQ(d.cid_afarbe->currentText(), QStringLiteral("blau"));
+    EXPECT_TRUE(d.rid_hor->isChecked());
+    EXPECT_TRUE(d.rUntenLinks->isChecked());
+    EXPECT_EQ(d.ehoehe->value(), 70);
+    d.cid_afarbe->setCurrentIndex(3);
+    d.cid_overflow_visible->setChecked(true);
+    d.cid_changecolor->setChecked(true);
+    d.rObenRechts->setChecked(true);
+    d.cid_gr_varliste->setEditText(QStringLiteral("x"));
+    d.bok->click();
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(b.Variable, "x");
+  EXPECT_EQ(b.Achsenfarbe, FarbeRot);
+  EXPECT_EQ(b.Achsenfarbname, "rot");
+  EXPECT_EQ(b.Ueberlauf, 1);
+  EXPECT_EQ(b.Farbwechsel, 1);
+  EXPECT_EQ(b.Beschriftung, 1);
+  EXPECT_EQ(b.P2, (TPunkt{279, 219}));
+  ok = Bedienen(b, [] {
+    Tdlg_balkendarstellung& d = dlg_balkendarstellung();
+    d.rid_vert->setChecked(true);
+    d.cid_farbe->setCurrentIndex(8);
+    d.babbruch->click();
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(b.Ausrichtung, Horizontalbalken);
+  EXPECT_EQ(b.Balkenfarbe, FarbeSchwarz);
+  EXPECT_EQ(b.P2, (TPunkt{279, 219}));
 }
 
 TEST_F(Instrumentdialoge, DreiFormenDesSchiebers) {

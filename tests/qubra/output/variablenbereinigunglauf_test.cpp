@@ -15,6 +15,7 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
@@ -44,7 +45,9 @@ class VariablenbereinigungLauf : public qubtest::Ausgabelauffixture {
   }
   template <class E>
   E* Element(Tgedit* f, std::uint8_t typ) {
-    auto e = ElementErzeugen(typ, {20, 20}, {120, 90}, FarbeSchwarz, FarbeWeiss, false, f);
+    auto e =
+        AnzeigeinstrumentErzeugen(typ, {20, 20}, {120, 90}, FarbeSchwarz, FarbeWeiss, false, f);
+    if (!e) e = ElementErzeugen(typ, {20, 20}, {120, 90}, FarbeSchwarz, FarbeWeiss, false, f);
     auto* roh = dynamic_cast<E*>(e.release());
     f->Elemente().Hinzufuegen(roh);
     return roh;

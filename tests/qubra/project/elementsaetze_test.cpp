@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/schieber.h"
 #include "qubra/files/qubsave.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/elements/fensterattrappe.h"
@@ -251,7 +253,7 @@ TEST_F(Elementsaetze, EveryKindKeepsEveryStoredField) {
          b.Balkenfarbname = "rot";
          b.Achsenfarbe = 22;
          b.Achsenfarbname = "blau";
-         b.Achse = std::string(Balkenachsengroesse, 'a');
+         b.Achse.BytesLesen(std::string(Balkenachsengroesse, 'a'));
          b.Position1 = 5;
          b.Position2 = -6;
          b.Beschriftung = 0;
@@ -573,6 +575,28 @@ TEST_F(Elementsaetze, EdgeCases) {
          EXPECT_EQ(s.Satz.Kurz(satz::RvBildname, 255), "");
          EXPECT_FALSE(s.Bild);
          EXPECT_EQ(s.Posten.size(), 4u);
+       }},
+      {"a row vector built from a record is held to 1 to 250 items, its counts with them",
+       [](Elementsaetze& t) {
+         Element e = t.Neu(etReihenvektor);
+         TElementsatz es = ElementsatzBilden(*e);
+         const TSatz posten = es.Posten[1];
+         for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{300}}) {
+           SCOPED_TRACE(n);
+           es.Posten.assign(n, posten);
+           Element z = ElementAusSatz(es, kAktuell, &t.fenster, 0, Tempverzeichnis);
+           auto& r = Als<TReihenvektor>(*z);
+           const std::size_t soll = std::clamp<std::size_t>(n, 1, 250);
+           EXPECT_EQ(r.Items.size(), soll);
+           EXPECT_EQ(r.Anzahl, soll);
+           EXPECT_EQ(r.StartAnzahl, soll);
+           // A step walks the items the count names, and nothing beyond.
+           r.StartzustandMerken();
+           r.AbsolutRelativBerechnen();
+           r.SchrittNachbereiten();
+           EXPECT_EQ(r.Items.size(), soll);
+           EXPECT_EQ(r.Items.back().Fuss.Position, soll == 1 ? r.P1 : r.P3);
+         }
        }},
       {"a video found below the file's folder, never through a link; a missing one: message",
        [](Elementsaetze& t) {

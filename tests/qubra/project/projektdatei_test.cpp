@@ -10,7 +10,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,12 +26,14 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/devices/messablagen.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
+#include "qubra/dialogs/fausgopt.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
@@ -137,7 +141,8 @@ class Projektdatei : public ::testing::Test {
     NeuesHauptfenster();
     MessgeraeteZuruecksetzen();
     TempverzeichnisLeeren();
-    Gitter = TGitter{};
+    // Unlike the defaults, so that an old file's reset shows.
+    Gitter = TGitter{true, false, 5, 1, 1, 0};
   }
 
   Tgedit* Fenster(const std::string& titel) {
@@ -572,8 +577,9 @@ TEST_F(Projektdatei, EverySettingsGateJustBelowAndAtIt) {
       {"grid", 4.6, 13,
        [&](bool g) {
          EXPECT_EQ(Gitter.Anzeigen, g);
-         EXPECT_EQ(form->GitterAnzeigen, g);
          EXPECT_EQ(Gitter.Weite, g ? 33 : 10);
+         EXPECT_EQ(Gitter.VorElementen, !g);
+         EXPECT_EQ(Gitter.Farbe, g ? 0u : RGBFarbe(192, 192, 192));
        }},
       {"end of the size rule", 4.8, 4,
        [&](bool g) { EXPECT_EQ(LageStartwerte.width, g ? 7 : 578); }},
@@ -613,6 +619,14 @@ TEST_F(Projektdatei, EverySettingsGateJustBelowAndAtIt) {
       gate.pruefen(genommen);
     }
   }
+}
+
+// Opening a project ends a reordering left running on the windows before it.
+TEST_F(Projektdatei, OpeningEndsAnUnfinishedReordering) {
+  files::writeFileAtomic(ziel, AltesProjekt(4.92, 12));
+  ReihenfolgeZaehler = 2;
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  EXPECT_EQ(ReihenfolgeZaehler, -1);
 }
 
 TEST_F(Projektdatei, NewerFileReadsWhatItKnowsAndSkipsTheRest) {
@@ -808,6 +822,52 @@ TEST_F(Projektdatei, ASharedPictureIsUnpackedOnce) {
                                                       Bildfarbe(5) == qRgb(0, 90, 200);
                                              }),
               ::testing::ExitedWithCode(0), "");
+}
+
+// Two windows given one picture file in the options dialog: the project embeds it once, and
+// both windows show it again after the reopening, with their titles.
+TEST_F(Projektdatei, OnePictureFileAssignedToTwoWindowsIsEmbeddedOnce) {
+  QImage b(9, 6, QImage::Format_RGB32);
+  b.fill(qRgb(0, 160, 60));
+  const std::string bmp = ordner + "/gruen.bmp";
+  ASSERT_TRUE(b.save(QString::fromStdString(bmp), "BMP"));
+  Td_ausgabefenster& d = AusgabefensterdialogAnbinden(*form);
+  ui::FileDialogScript::clear();
+  Tgedit* fenster[] = {Fenster("Links"), Fenster("Rechts")};
+  for (Tgedit* f : fenster) {
+    QTimer warten;
+    warten.setInterval(0);
+    QObject::connect(&warten, &QTimer::timeout, &warten, [&] {
+      if (!d.isVisible()) return;
+      warten.stop();
+      ui::FileDialogScript::queueOpen(QString::fromStdString(bmp));
+      d.bzuweisen->click();
+      d.bok->click();
+    });
+    warten.start();
+    f->AusgabefensterOptionen();
+    ASSERT_EQ(f->Ablauf().HintergrundbildZustand, 1);
+  }
+  EXPECT_EQ(fenster[0]->Hintergrundbilddatum, fenster[1]->Hintergrundbilddatum);
+  ASSERT_EQ(Speichern(ziel), 1);
+  EXPECT_EQ(fenster[0]->Hintergrundbildnummer, 1);
+  EXPECT_EQ(fenster[1]->Hintergrundbildnummer, 1);
+  EXPECT_TRUE(ui::Script::boxes().empty());
+
+  Zuruecksetzen();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 2);
+  const std::string titel[] = {"Links", "Rechts"};
+  for (int i = 0; i < 2; ++i) {
+    Tgedit* f = form->AusgabefensterListe.ElementAls<Tgedit>(i);
+    EXPECT_EQ(f->Ablauf().Titel, titel[i]);
+    EXPECT_EQ(f->Ablauf().HintergrundbildZustand, 1);
+    EXPECT_EQ(Bildfarbe(i), qRgb(0, 160, 60)) << i;
+    EXPECT_EQ(f->Hintergrundbilddatei, bmp);
+  }
+  // One embedded picture: the windows share its one unpacked bitmap.
+  EXPECT_EQ(form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Hintergrundbild.constBits(),
+            form->AusgabefensterListe.ElementAls<Tgedit>(1)->Ablauf().Hintergrundbild.constBits());
 }
 
 TEST_F(Projektdatei, MainWindowLargerThanTheDesktopIsKeptToIt) {

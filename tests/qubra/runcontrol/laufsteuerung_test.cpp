@@ -242,6 +242,116 @@ TEST_F(Laufsteuerung, StartmeldungBindetSchieberUndStartetDenKern) {
   EXPECT_EQ(kern_.anzahl(wm_KernStarten), 1);
 }
 
+// The start dialog (a stand-in here: the answer and the slot it leaves) decides about the slot
+// that keeps the previous run; the slot is filled whole or not at all.
+TEST_F(Laufsteuerung, StartdialogLegtDenLetztenDurchlaufAb) {
+  namespace fs = std::filesystem;
+  auto lies = [](const std::string& p) { return platform::files::readFile(p).value_or("<fehlt>"); };
+  struct Fall {
+    const char* name;
+    std::int32_t ablageVorher;
+    bool rollierend;
+    bool ok;
+    std::int32_t gewaehlt;  // the slot the dialog leaves on OK
+    std::function<void()> vorbereiten;
+    bool laeuft;
+    std::int32_t ablageNachher;
+    std::function<void()> pruefen;
+  };
+  const std::string alt = "alter Durchlauf";
+  const Fall faelle[] = {
+      {"OK mit Ablage 1: die drei Dateien des letzten Laufs", 0, false, true, 1, [] {}, true, 1,
+       [&] {
+         EXPECT_EQ(lies(PfadVal[1]), "werte");
+         EXPECT_EQ(lies(PfadDat[1]), "grenzen");
+         EXPECT_EQ(lies(PfadLst[1]), "graf");
+         EXPECT_EQ(lies(PfadValues), "");
+       }},
+      {"OK ersetzt eine Ablage mit Namen anderer Schreibung", 2, true, true, 3,
+       [&] {
+         for (const char* n : {"VAL_3", "Dat_3", "lst_3"})
+           qubtest::writeFile(Tempverzeichnis + "/" + n, alt);
+       },
+       true, 3,
+       [&] {
+         EXPECT_EQ(lies(Tempverzeichnis + "/VAL_3"), "werte");
+         EXPECT_EQ(lies(Tempverzeichnis + "/Dat_3"), "grenzen");
+         EXPECT_EQ(lies(PfadLst[3]), "graf");
+         EXPECT_FALSE(fs::exists(PfadVal[3]));
+       }},
+      {"OK mit nicht ablegen: keine Ablage", 0, true, true, 0, [] {}, true, 0,
+       [&] {
+         for (int i = 1; i <= 4; ++i) EXPECT_FALSE(AblageBelegt(i)) << i;
+       }},
+      {"Abbruch nach dem Rollen von 4 auf 1: 4 bleibt, values unberuehrt", 4, true, false, 0, [] {},
+       false, 4,
+       [&] {
+         EXPECT_EQ(lies(PfadValues), "werte");
+         EXPECT_FALSE(AblageBelegt(1));
+       }},
+      {"Ordner an Stelle von dat_2: Meldung, Ablage 2 und values wie vorher", 1, true, true, 2,
+       [&] {
+         qubtest::writeFile(PfadVal[2], alt);
+         qubtest::writeFile(PfadLst[2], alt);
+         fs::create_directory(PfadDat[2]);
+       },
+       false, 1,
+       [&] {
+         ASSERT_EQ(ui::Script::boxes().size(), 1u);
+         EXPECT_EQ(ui::Script::boxes()[0].text,
+                   "Der letzte Durchlauf konnte nicht in Ablage 2 gerettet werden (\"dat_2\" ist "
+                   "keine Datei). Das Kernprogramm wird nicht gestartet.");
+         EXPECT_EQ(lies(PfadVal[2]), alt);
+         EXPECT_EQ(lies(PfadLst[2]), alt);
+         EXPECT_TRUE(fs::is_directory(PfadDat[2]));
+         EXPECT_EQ(lies(PfadValues), "werte");
+         // No temporary copy is left behind.
+         for (const auto& e : fs::directory_iterator(Tempverzeichnis))
+           EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+       }},
+      {"temp.dw2 fehlt: Meldung, nichts abgelegt", 0, false, true, 4,
+       [&] { fs::remove(PfadTempDw2); }, false, 0,
+       [&] {
+         ASSERT_EQ(ui::Script::boxes().size(), 1u);
+         EXPECT_TRUE(ui::Script::boxes()[0].text.contains(QStringLiteral("\"temp.dw2\" fehlt")));
+         for (const std::string* p : {&PfadVal[4], &PfadDat[4], &PfadLst[4]})
+           EXPECT_FALSE(fs::exists(*p)) << *p;
+         EXPECT_EQ(lies(PfadValues), "werte");
+       }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    qubtest::ordnerEinrichten();
+    fs::remove_all(Tempverzeichnis);
+    fs::create_directories(Tempverzeichnis);
+    ui::Script::clear();
+    programm();
+    qubtest::writeFile(PfadValues, "werte");
+    qubtest::writeFile(PfadTempDw2, "grenzen");
+    qubtest::writeFile(PfadGrafDat, "graf");
+    f.vorbereiten();
+    Ablaufmodus = 1;
+    AblagedialogZeigen = true;
+    AblageRollierend = f.rollierend;
+    Ablagenummer = f.ablageVorher;
+    int gezeigt = 0;
+    lauf_->Ablaufdienste.StartdialogZeigen = [&] {
+      ++gezeigt;
+      if (f.ok) Ablagenummer = f.gewaehlt;
+      return f.ok;
+    };
+    const int beendet = kern_.anzahl(wm_terminateKern);
+    lauf_->WMStartmess(kern_.handle);
+    EXPECT_EQ(gezeigt, 1);
+    EXPECT_EQ(lauf_->KernLaeuft, f.laeuft);
+    EXPECT_EQ(kern_.anzahl(wm_terminateKern) - beendet, f.laeuft ? 0 : 1);
+    EXPECT_EQ(Ablagenummer, f.ablageNachher);
+    f.pruefen();
+    if (lauf_->KernLaeuft) lauf_->WMEndmess();
+    EXPECT_EQ(KernFenster, 0u);
+  }
+}
+
 TEST_F(Laufsteuerung, ProgrammMitAblaufbefehlenWartetAufDenStartknopf) {
   coreprogram::zeilenSchreiben(PfadTempPwk,
                                {"{P   1}repeat until ablauf_start", "{P   2}ausgabe(x)"});

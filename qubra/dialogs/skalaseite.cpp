@@ -1,0 +1,317 @@
+#include "qubra/dialogs/skalaseite.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/textedits.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/dialogs/verbindungslisten.h"
+#include "qubra/dialogs/verbindungsueberlagerung.h"
+#include "qubra/elements/animationselement.h"
+#include "qubra/elements/elementfenster.h"
+#include "qubra/elements/punktverbindung.h"
+#include "qubra/elements/uhrtextskala.h"
+#include "qubra/frame/dialogknoepfe.h"
+
+namespace qubra {
+
+namespace {
+
+QLabel* Skalabeschriftung(const QString& text, QWidget* partner, QWidget* seite) {
+  auto* l = new QLabel(text, seite);
+  l->setBuddy(partner);
+  l->adjustSize();
+  return l;
+}
+
+void Skalenliste(QComboBox* c, const std::vector<std::string>& eintraege) {
+  const QSignalBlocker still(c);
+  c->clear();
+  for (const std::string& e : eintraege) c->addItem(QString::fromStdString(e));
+}
+
+}  // namespace
+
+TSkalaseite::TSkalaseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(dialog) {
+  cSkalaReferenzName = dialog.cSkalaReferenzName;
+  cSkalaReferenzName->setParent(&seite);
+  cSkalaReferenzName->setGeometry(8, 26, 170, 24);
+  lSkalaReferenzName =
+      Skalabeschriftung(QStringLiteral("Re&ferenz-Element:"), cSkalaReferenzName, &seite);
+  lSkalaReferenzName->move(8, 8);
+  bSkalaWaehlen = new QToolButton(&seite);
+  bSkalaWaehlen->setObjectName(QStringLiteral("bSkalaWaehlen"));
+  bSkalaWaehlen->setText(QStringLiteral("&Wählen"));
+  bSkalaWaehlen->setIcon(QIcon::fromTheme(QStringLiteral("edit-select")));
+  bSkalaWaehlen->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  bSkalaWaehlen->setGeometry(184, 26, 72, 24);
+
+  cSkalaReferenzPunkt = new QComboBox(&seite);
+  cSkalaReferenzPunkt->setObjectName(QStringLiteral("cSkalaReferenzPunkt"));
+  cSkalaReferenzPunkt->setGeometry(8, 74, 80, 24);
+  lSkalaReferenzPunkt = Skalabeschriftung(QStringLiteral("&Punkt:"), cSkalaReferenzPunkt, &seite);
+  lSkalaReferenzPunkt->move(8, 56);
+  bSkalaElementnamenZeigen = new QToolButton(&seite);
+  bSkalaElementnamenZeigen->setText(QStringLiteral("Elementnamen &zeigen"));
+  bSkalaElementnamenZeigen->setCheckable(true);
+  bSkalaElementnamenZeigen->setGeometry(96, 74, 160, 24);
+
+  cSkalaAutomatischeUnterteilung =
+      new QCheckBox(QStringLiteral("Au&tomatische Skala-Unterteilung"), &seite);
+  cSkalaAutomatischeUnterteilung->setChecked(true);
+  cSkalaAutomatischeUnterteilung->setGeometry(8, 106, 248, 22);
+  eSkalaStrichAbstand = new QLineEdit(QStringLiteral("0.000"), &seite);
+  platform::ui::restrictToNumberKeys(eSkalaStrichAbstand);
+  eSkalaStrichAbstand->setGeometry(156, 132, 100, 24);
+  lSkalaStrichAbstand =
+      Skalabeschriftung(QStringLiteral("&Unterteilungs-Abstand:"), eSkalaStrichAbstand, &seite);
+  lSkalaStrichAbstand->move(8, 136);
+
+  const auto gruppe = [&seite](const QString& titel, QRect ort) {
+    auto* g = new QGroupBox(titel, &seite);
+    g->setGeometry(ort);
+    return g;
+  };
+  const auto knopf = [](QWidget* g, const QString& text, QRect ort) {
+    auto* r = new QRadioButton(text, g);
+    r->setGeometry(ort);
+    return r;
+  };
+  xSkalaRichtung = gruppe(QStringLiteral(" Koordinate (kartesisch) "), {268, 4, 192, 48});
+  rSkalaXR = knopf(xSkalaRichtung, QStringLiteral("&x"), {12, 20, 70, 22});
+  rSkalaYP = knopf(xSkalaRichtung, QStringLiteral("&y"), {96, 20, 70, 22});
+  rSkalaXR->setChecked(true);
+  xSkalaEinheitPosition = gruppe(QStringLiteral(" Position der Einheit "), {268, 56, 192, 48});
+  rSkalaObenLinks = knopf(xSkalaEinheitPosition, QStringLiteral("oben / links"), {8, 20, 88, 22});
+  rSkalaUntenRechts =
+      knopf(xSkalaEinheitPosition, QStringLiteral("unten / rechts"), {96, 20, 92, 22});
+  rSkalaUntenRechts->setChecked(true);
+  xSkalaOptionen = gruppe(QStringLiteral(" Während des Projektlaufs "), {268, 108, 192, 64});
+  cSkalaNullZeichnen = new QCheckBox(QStringLiteral("0 stets in Skala enthalten"), xSkalaOptionen);
+  cSkalaNullZeichnen->setGeometry(8, 18, 180, 20);
+  cSkalaUnterteilungMehrZeichnen =
+      new QCheckBox(QStringLiteral("immer eine Unterteilung mehr zeichnen"), xSkalaOptionen);
+  cSkalaUnterteilungMehrZeichnen->setGeometry(8, 40, 180, 20);
+
+  QObject* ziel = &seite;
+  BeiAenderung(cSkalaReferenzName, ziel, [this] { cSkalaReferenzNameChange(); });
+  BeiAenderung(cSkalaReferenzPunkt, ziel, [this] { cSkalaReferenzPunktChange(); });
+  QObject::connect(eSkalaStrichAbstand, &QLineEdit::textChanged, ziel,
+                   [this] { eSkalaStrichAbstandChange(); });
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+           rSkalaXR, rSkalaYP, rSkalaObenLinks, rSkalaUntenRechts, cSkalaNullZeichnen,
+           cSkalaUnterteilungMehrZeichnen})
+    QObject::connect(b, &QAbstractButton::clicked, ziel, [this] { eSkalaStrichAbstandChange(); });
+  QObject::connect(cSkalaAutomatischeUnterteilung, &QCheckBox::clicked, ziel,
+                   [this] { cSkalaAutomatischeUnterteilungClick(); });
+  QObject::connect(bSkalaWaehlen, &QToolButton::clicked, ziel, [this] { bSkalaWaehlenClick(); });
+  QObject::connect(bSkalaElementnamenZeigen, &QToolButton::clicked, ziel,
+                   [this] { dialog_.Neuzeichnen(); });
+}
+
+TSkala* TSkalaseite::Skala() const { return dynamic_cast<TSkala*>(dialog_.Element); }
+
+TAnimationselement* TSkalaseite::Bezugselement() const {
+  const TAnimationselement* e = dialog_.Element;
+  if (!e || !e->Fenster || dialog_.SkalaBezugselement < 0) return nullptr;
+  const TObjektliste& l = e->Fenster->Elemente();
+  return dialog_.SkalaBezugselement < l.Anzahl() ? ElementAn(l, dialog_.SkalaBezugselement)
+                                                 : nullptr;
+}
+
+int TSkalaseite::Punkteintrag(std::uint8_t code) const {
+  const TAnimationselement* bezug = Bezugselement();
+  if (!bezug || code > 2) return -1;
+  const int eintrag = qubra::Punkteintrag(bezug->Typ, code);
+  return eintrag < cSkalaReferenzPunkt->count() ? eintrag : -1;
+}
+
+// ---- Set-up ----
+
+void TSkalaseite::Einrichten() {
+  TSkala* s = Skala();
+  if (!s) return;
+  BezugWaehlen(s->Bezugsname, s->Bezugspunkt);
+  // The two are exclusive: checking one clears the other.
+  const bool y = s->KoordinateX == 0 && !rSkalaXR->isHidden() && !rSkalaYP->isHidden();
+  (y ? rSkalaYP : rSkalaXR)->setChecked(true);
+  (s->EinheitObenLinks ? rSkalaObenLinks : rSkalaUntenRechts)->setChecked(true);
+  {
+    const QSignalBlocker still(eSkalaStrichAbstand);
+    eSkalaStrichAbstand->setText(
+        QString::fromStdString(ZahlAlsText(s->Unterteilung.toDouble(), 3)));
+  }
+  cSkalaAutomatischeUnterteilung->setChecked(s->Unterteilung.toDouble() == 0);
+  AbstandZeigen();
+  cSkalaNullZeichnen->setChecked(s->NullEnthalten != 0);
+  cSkalaUnterteilungMehrZeichnen->setChecked(s->UnterteilungMehr != 0);
+  bSkalaElementnamenZeigen->setChecked(false);
+}
+
+void TSkalaseite::BezugWaehlen(const std::string& name, std::uint8_t code) {
+  const int eintrag =
+      name.empty() ? -1 : cSkalaReferenzName->findText(QString::fromStdString(name));
+  cSkalaReferenzName->setCurrentIndex(eintrag > 0 ? eintrag : 0);
+  cSkalaReferenzNameChange();
+  cSkalaReferenzPunkt->setCurrentIndex(Punkteintrag(code));
+  cSkalaReferenzPunktChange();
+}
+
+// ---- Reference ----
+
+void TSkalaseite::cSkalaReferenzNameChange() {
+  const std::uint8_t gehalten = dialog_.Aktualisierung;
+  dialog_.Aktualisierung = 1;
+  const int eintrag = cSkalaReferenzName->currentIndex();
+  const TAnimationselement* e = dialog_.Element;
+  dialog_.SkalaBezugselement = -1;
+  std::vector<std::string> punkte;
+  if (eintrag > 0 && e && e->Fenster) {
+    const TObjektliste& l = e->Fenster->Elemente();
+    dialog_.SkalaBezugselement =
+        static_cast<std::int16_t>(NachlaeuferlistenElement(l, eintrag - 1));
+    if (const TAnimationselement* bezug = Bezugselement())
+      punkte = Punktliste(TPunktliste::Nachlaeufer, bezug->Typ);
+  }
+  Skalenliste(cSkalaReferenzPunkt, punkte);
+  cSkalaReferenzPunkt->setCurrentIndex(punkte.empty() ? -1 : 0);
+  const bool gewaehlt = eintrag > 0;
+  cSkalaReferenzPunkt->setVisible(gewaehlt && !punkte.empty());
+  RichtungZeigen(gewaehlt);
+  OptionenZeigen(gewaehlt);
+  dialog_.Aktualisierung = gehalten;
+  cSkalaReferenzPunktChange();
+}
+
+void TSkalaseite::cSkalaReferenzPunktChange() {
+  const int eintrag = cSkalaReferenzPunkt->currentIndex();
+  TAnimationselement* bezug = Bezugselement();
+  if (bezug && eintrag >= 0 && eintrag <= 2) {
+    const std::uint8_t code = Punktcode(bezug->Typ, eintrag);
+    if (const TPunktverbindung* v = bezug->Verbindung(static_cast<std::uint8_t>(code + 1)))
+      SkalaBezugPruefen(*v);
+  }
+  eSkalaStrichAbstandChange();
+}
+
+void TSkalaseite::SkalaBezugPruefen(const TPunktverbindung& v) {
+  const bool polar = v.Polar != 0;
+  xSkalaRichtung->setTitle(polar ? QStringLiteral(" &Koordinate (polar): ")
+                                 : QStringLiteral(" &Koordinate (kartesisch): "));
+  rSkalaXR->setText(polar ? QStringLiteral("r") : QStringLiteral("x"));
+  rSkalaYP->setText(polar ? QStringLiteral("p") : QStringLiteral("y"));
+  if (polar) rSkalaXR->setChecked(true);
+  RichtungZeigen(!polar);
+  const bool absolut = v.Art == vaAbsolut;
+  BeschriftungRot(lSkalaReferenzPunkt, !absolut);
+  dialog_.SkalaBezugGueltig = absolut ? 1 : 0;
+  if (absolut) {
+    OptionenZeigen(true);
+  } else {
+    RichtungZeigen(false);
+    OptionenZeigen(false);
+  }
+  dialog_.enameChange();
+}
+
+void TSkalaseite::RichtungZeigen(bool sichtbar) {
+  for (QWidget* w : {static_cast<QWidget*>(xSkalaRichtung), static_cast<QWidget*>(rSkalaXR),
+                     static_cast<QWidget*>(rSkalaYP)})
+    w->setVisible(sichtbar);
+}
+
+void TSkalaseite::OptionenZeigen(bool sichtbar) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(cSkalaAutomatischeUnterteilung),
+        static_cast<QWidget*>(xSkalaOptionen), static_cast<QWidget*>(xSkalaEinheitPosition),
+        static_cast<QWidget*>(rSkalaObenLinks), static_cast<QWidget*>(rSkalaUntenRechts)})
+    w->setVisible(sichtbar);
+  AbstandZeigen();
+}
+
+void TSkalaseite::AbstandZeigen() {
+  const bool sichtbar =
+      !cSkalaAutomatischeUnterteilung->isHidden() && !cSkalaAutomatischeUnterteilung->isChecked();
+  lSkalaStrichAbstand->setVisible(sichtbar);
+  eSkalaStrichAbstand->setVisible(sichtbar);
+}
+
+// ---- Writing ----
+
+void TSkalaseite::eSkalaStrichAbstandChange() {
+  TSkala* s = Skala();
+  if (dialog_.Aktualisierung || !s) return;
+  const int eintrag = cSkalaReferenzName->currentIndex();
+  s->Bezugsname = eintrag > 0 ? cSkalaReferenzName->currentText().toStdString() : std::string();
+  const int punkt = cSkalaReferenzPunkt->currentIndex();
+  if (const TAnimationselement* bezug = Bezugselement(); bezug && punkt >= 0)
+    s->Bezugspunkt = Punktcode(bezug->Typ, punkt);
+  s->KoordinateX = rSkalaXR->isChecked() ? 1 : 0;
+  s->Unterteilung =
+      platform::Real48::fromDouble(cSkalaAutomatischeUnterteilung->isChecked()
+                                       ? 0.0
+                                       : TextAlsZahl(eSkalaStrichAbstand->text().toStdString()));
+  s->EinheitObenLinks = rSkalaObenLinks->isChecked() ? 1 : 0;
+  s->NullEnthalten = cSkalaNullZeichnen->isChecked() ? 1 : 0;
+  s->UnterteilungMehr = cSkalaUnterteilungMehrZeichnen->isChecked() ? 1 : 0;
+  s->BezugAktualisieren();
+  dialog_.Neuzeichnen();
+}
+
+void TSkalaseite::cSkalaAutomatischeUnterteilungClick() {
+  AbstandZeigen();
+  eSkalaStrichAbstandChange();
+}
+
+// ---- Picking ----
+
+void TSkalaseite::bSkalaWaehlenClick() {
+  TAnimationselement* e = dialog_.Element;
+  if (!e) return;
+  e->P1Gewaehlt = 0;
+  if (dialog_.Seite2Gewaehlt) *dialog_.Seite2Gewaehlt = 0;
+  e->Ausgewaehlt = 0;
+  if (Elementhauptfenster.Auswahlmodus) *Elementhauptfenster.Auswahlmodus = amSkalabezug;
+  dialog_.done(TEigenschaftendialog::ErgebnisWaehlen);
+}
+
+void TSkalaseite::AuswahlAnwenden(std::uint8_t auswahlmodus) {
+  TSkala* s = Skala();
+  const TAnimationselement* e = dialog_.Element;
+  if (auswahlmodus != amSkalabezug || !s || !e->Fenster) return;
+  const TObjektliste& l = e->Fenster->Elemente();
+  const int index = dialog_.Auswahlelement;
+  if (index < 0 || index >= l.Anzahl()) return;
+  s->Bezugsname = ElementAn(l, index)->Name;
+  BezugWaehlen(s->Bezugsname, dialog_.Auswahlpunkt);
+}
+
+void TSkalaseite::UeberlagerungZeichnen(platform::gdi::DeviceContext& dc) {
+  if (dialog_.pceigenschaften->currentWidget() == dialog_.Seite(sSkala) &&
+      bSkalaElementnamenZeigen->isChecked())
+    ElementnamenZeichnen(dialog_, dc);
+}
+
+// ---- Binding ----
+
+void SkalaseiteEintragen(TEigenschaftenteile& teile) {
+  teile["tsSkala"] = [](Teigenschaftenform& d, QWidget& seite) {
+    return std::make_unique<TSkalaseite>(d, seite);
+  };
+}
+
+}  // namespace qubra

@@ -1,6 +1,15 @@
 #include "qubra/main/projektdokument.h"
 
+#include <QAction>
+#include <QStringList>
+
+#include "platform/desktop/shellopen.h"
 #include "platform/files/paths.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/frame/menueleiste.h"
+#include "qubra/main/qubrain.h"
 
 namespace qubra {
 
@@ -54,6 +63,55 @@ void ProjektdokumentStarten(const TDokumentart& art, const std::string& projektp
     r = wahl ? DokumentdateiStarten(*wahl, d, r) : 32;
   }
   if (r < 32 && d.Fehler) d.Fehler(art.fehler);
+}
+
+namespace {
+
+// "Text (*.txt)|*.txt|..." as Qt writes it: the descriptions, which carry their patterns.
+QString Dialogfilter(const char* filter) {
+  const QStringList teile = QString::fromUtf8(filter).split(QLatin1Char('|'));
+  QStringList beschreibungen;
+  for (qsizetype i = 0; i < teile.size(); i += 2) beschreibungen << teile[i];
+  return beschreibungen.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+TDokumentdienste Dokumentdienste(Tqubraform& form) {
+  TDokumentdienste d;
+  d.Programm = [](const std::string& datei) { return platform::desktop::findExecutable(datei); };
+  d.Ausfuehren = [](const std::string&, const std::string& datei) {
+    return platform::desktop::openWithDefault(datei);
+  };
+  d.Oeffnen = [&form](const TDokumentart& art) -> std::optional<std::string> {
+    platform::ui::OpenFileCall aufruf;
+    aufruf.caption = QString::fromUtf8(art.titel);
+    aufruf.filter = Dialogfilter(art.filter);
+    aufruf.initialFile = QString::fromStdString(files::join(form.Projektverzeichnis, art.muster));
+    const std::optional<QString> wahl = platform::ui::openFileDialog(&form, aufruf);
+    if (!wahl) return std::nullopt;
+    return wahl->toStdString();
+  };
+  d.Fehler = [&form](const std::string& text) {
+    platform::ui::errorBox(&form, QString::fromStdString(Programmtitel),
+                           QString::fromStdString(text));
+  };
+  return d;
+}
+
+void DokumentbefehleVerbinden(Tqubraform& form) {
+  if (!form.Menueleiste) return;
+  const std::pair<const char*, const TDokumentart*> punkte[] = {
+      {"mProjektInfostarten", &Projektinfo},
+      {"mProjektInfostarten_runtime", &Projektinfo},
+      {"mVideoclipstarten", &Videoclip},
+      {"mVideoclipstarten_runtime", &Videoclip},
+  };
+  for (const auto& [name, art] : punkte)
+    if (QAction* a = form.Menueleiste->Aktion(name))
+      QObject::connect(a, &QAction::triggered, &form, [&form, art] {
+        ProjektdokumentStarten(*art, form.Projektpfad, Dokumentdienste(form));
+      });
 }
 
 }  // namespace qubra

@@ -10,6 +10,8 @@
 
 namespace qubra {
 
+class Tqubraform;
+
 // The texts and extensions of one kind of project file.
 struct TDokumentart {
   const char* titel;   // the open dialog's title
@@ -38,5 +40,12 @@ std::string Dokumentbasis(const std::string& projektpfad);
 // Starts the project's document of the kind; nothing without a project path.
 void ProjektdokumentStarten(const TDokumentart& art, const std::string& projektpfad,
                             const TDokumentdienste& dienste);
+
+// The desktop's services: the default application of the file's type, its start through
+// xdg-open, the open dialog in the project folder and the error box, all over the main window.
+TDokumentdienste Dokumentdienste(Tqubraform& form);
+
+// "Projekt-&Info starten..." and "&Videoclip starten..." with their runtime twins.
+void DokumentbefehleVerbinden(Tqubraform& form);
 
 }  // namespace qubra

@@ -11,6 +11,7 @@
 #include "qubra/devices/qubraeingebegeraet.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/drucken.h"
+#include "qubra/main/projektdokument.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/main/screenshot.h"
 #include "qubra/output/ausgabebefehle.h"
@@ -99,6 +100,7 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
                      [&form, befehl] { befehl(form); });
   };
   ModusbefehleVerbinden(form);
+  DokumentbefehleVerbinden(form);
   verbinden("mbeenden", [](Tqubraform& f) { f.mbeendenClick(); });
   verbinden("mBeenden_runtime", [](Tqubraform& f) { f.mbeendenClick(); });
   verbinden("mueberlappend", mueberlappendClick);

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTableWidget>
 
@@ -135,6 +136,17 @@ std::optional<TDruckauftrag> Druckauftrag(const Tqubraform& form, QWidget* fenst
   for (std::string& z : Seitenzeilen(*editor, 1)) inhalt.push_back(std::move(z));
   return TDruckauftrag{"Sollen die Kernprogramm-Erweiterungen gedruckt werden?",
                        "Kernprogramm-Erweiterungen", std::move(inhalt)};
+}
+
+void mdruckereinrichtenClick(Tqubraform& form) {
+  QPrintDialog dialog(&Drucker(), &form);
+  dialog.setObjectName(QStringLiteral("Druckereinrichtung"));
+  dialog.setWindowTitle(QStringLiteral("Drucker einrichten"));
+  // The page range belongs to a print, not to the printer.
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  dialog.exec();
 }
 
 void mdruckenClick(Tqubraform& form) {

@@ -35,6 +35,10 @@ bool BildDrucken(QPrinter& drucker, const QImage& bild);
 // as its first row), the editors their text; nullopt for another window.
 std::optional<TDruckauftrag> Druckauftrag(const Tqubraform& form, QWidget* fenster);
 
+// "Drucker &einrichten...": the print dialog over the program's printer, for its settings only;
+// nothing is printed.
+void mdruckereinrichtenClick(Tqubraform& form);
+
 // "Aktives Fenster &drucken": an input window's text or an output window's client area, asked
 // first, with the hourglass meanwhile and a box when the print failed.
 void mdruckenClick(Tqubraform& form);

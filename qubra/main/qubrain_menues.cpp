@@ -112,6 +112,8 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
   }
   verbinden("mdrucken", mdruckenClick);
   verbinden("mDrucken_runtime", mdruckenClick);
+  verbinden("mdruckereinrichten", mdruckereinrichtenClick);
+  verbinden("mDruckereinrichten_runtime", mdruckereinrichtenClick);
   verbinden("mScreenshotspeichern", mScreenshotspeichernClick);
   verbinden("mScreenshotspeichern_runtime", mScreenshotspeichernClick);
   for (const char* hilfe : {"mindex", "mHilfeverwenden"})

@@ -7,11 +7,17 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QTimer>
 
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
@@ -226,6 +232,103 @@ TEST_F(Drucken, EingabefensterDruckenIhrenText) {
       if (p != std::string::npos) ab = p;
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+  platform::messages::detachFromQtEventLoop();
+}
+
+// The start values' own window prints its grid: the header and each row as fields joined by
+// " | ", between title and markers, in the monospaced font.
+TEST_F(Drucken, StartwertefensterDrucktSeinGitter) {
+  namespace ui = platform::ui;
+  ui::Script::activate();
+  ui::Script::clear();
+  Programmverzeichnis = qubtest::makeTempDir("prog");
+  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
+  PfadeSetzen();
+  platform::messages::attachToQtEventLoop();
+  {
+    Tqubraform form;
+    auto feld = [](const std::string& s) { return s + std::string(40 - s.size(), ' '); };
+    qubtest::writeFile(PfadVarDat, feld("x") + feld("") + feld("") + feld("") + feld("5") + "\r\n" +
+                                       feld("weg") + feld("Strecke") + feld("1") + feld("") +
+                                       feld("") + "\r\n");
+    StartwerteAnbinden(form);
+    form.Projektdateiname = "Versuch.prj";
+    form.Menueleiste->Aktion("mstartwerte")->trigger();
+    Tvarwindow* fenster = StartwertefensterVon(form);
+    ASSERT_NE(fenster, nullptr);
+    form.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(fenster->parentWidget()));
+    ui::Script::queueAnswer(ui::IDYES);
+    form.Menueleiste->Aktion("mdrucken")->trigger();
+    ASSERT_EQ(ui::Script::boxes().size(), 1u);
+    EXPECT_EQ(ui::Script::boxes()[0].text, "Sollen die Startwerte gedruckt werden?");
+    // Read back at the fixed pitch of the 10-point monospaced font, so that columns stay.
+    const std::string txt = pdf_ + ".txt";
+    ASSERT_EQ(std::system(("pdftotext -fixed 6 '" + pdf_ + "' '" + txt + "'").c_str()), 0);
+    const std::string t = platform::files::readFile(txt).value_or("");
+    // All of it in order (the wide rows are continued on the next line).
+    std::string ohneLeer = t;
+    std::erase_if(ohneLeer, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    EXPECT_EQ(ohneLeer,
+              "QUBRA-Startwertevon\"Versuch.prj\":---Startwerte-Anfang---"
+              "Variable|Bezeichnung|Vorgabe|LetzterW.|NeuerW.x||||5weg|Strecke|1||1"
+              "---Startwerte-Ende---");
+    // The fields: every row's separators under the header's, each cell at its field's end (the
+    // reading may be a column off far along the line).
+    auto zeileMit = [&](const std::string& teil) {
+      const auto p = t.find(teil);
+      if (p == std::string::npos) return std::string();
+      const auto a = t.rfind('\n', p) + 1;
+      return t.substr(a, t.find('\n', p) - a);
+    };
+    auto trenner = [](const std::string& z) {
+      std::vector<std::size_t> stellen;
+      for (std::size_t i = z.find('|'); i != std::string::npos; i = z.find('|', i + 1))
+        stellen.push_back(i);
+      return stellen;
+    };
+    const std::string kopf = zeileMit("Variable |");
+    ASSERT_EQ(trenner(kopf).size(), 4u) << t;
+    for (const char* zelle : {"x |", "weg |"}) {
+      const std::string z = zeileMit(zelle);
+      const auto stellen = trenner(z);
+      ASSERT_EQ(stellen.size(), 4u) << z;
+      for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(double(stellen[i]), double(trenner(kopf)[i]), 1.0) << z << "\n" << kopf;
+      EXPECT_EQ(z.find(zelle) + std::strlen(zelle) - 1, trenner(kopf)[0]) << z;
+    }
+    EXPECT_EQ(zeileMit("Strecke |").find("Strecke |") + 8, trenner(kopf)[1]);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+  platform::messages::detachFromQtEventLoop();
+}
+
+// "Drucker &einrichten..." shows the print dialog over the program's one printer and prints
+// nothing, whichever way it is left.
+TEST_F(Drucken, DruckereinrichtenZeigtDenDialogDesDruckers) {
+  Programmverzeichnis = qubtest::makeTempDir("prog");
+  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
+  PfadeSetzen();
+  platform::messages::attachToQtEventLoop();
+  {
+    Tqubraform form;
+    for (const bool ok : {false, true}) {
+      SCOPED_TRACE(ok);
+      QPrintDialog* gesehen = nullptr;
+      QTimer blick;
+      QObject::connect(&blick, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!d || gesehen) return;
+        gesehen = d;
+        EXPECT_EQ(d->printer(), &Drucker());
+        EXPECT_EQ(d->parentWidget(), &form);
+        ok ? d->accept() : d->reject();
+      });
+      blick.start(5);
+      form.Menueleiste->Aktion(ok ? "mdruckereinrichten" : "mDruckereinrichten_runtime")->trigger();
+      EXPECT_NE(gesehen, nullptr);
+      EXPECT_FALSE(std::filesystem::exists(pdf_));
+    }
   }
   platform::messages::detachFromQtEventLoop();
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/files/dateihilfen.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 
@@ -31,10 +32,7 @@ const TDokumentart Videoclip = {
     "Es ist ein Fehler beim Laden des Videos aufgetreten!"};
 
 std::string Dokumentbasis(const std::string& projektpfad) {
-  const std::string name = files::nameOf(projektpfad);
-  const auto punkt = name.find('.');
-  if (punkt == std::string::npos) return projektpfad;
-  return projektpfad.substr(0, projektpfad.size() - name.size() + punkt);
+  return projektpfad.empty() ? projektpfad : DateinameVorschlag(projektpfad, "");
 }
 
 namespace {

@@ -401,12 +401,7 @@ void Tqubraform::ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWir
 
 void Tqubraform::AlleFensterSchliessen() {
   // The input windows are committed, not cancelled.
-  for (TEingabe e :
-       {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
-    if (TEingabefenster* f = Eingabefenster(e)) {
-      f->OkDruecken();
-      if (Eingabefenster(e)) lauf_.Warten([this, e] { return Eingabefenster(e) == nullptr; }, 5000);
-    }
+  lauf_.EingabenUebernehmen();
   for (int i = AusgabefensterListe.Anzahl() - 1; i >= 0; --i) {
     auto* w = dynamic_cast<QWidget*>(AusgabefensterListe.Element(i));
     if (!w) continue;

@@ -138,6 +138,11 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
     Befehl("mstart_reproduktion", [this] { lauf_.Starten(2); });
   }
   void Starten(int modus) { lauf_.Starten(modus); }
+  // The mode switch and its two directions (qubrain_modus.cpp); the project commands call the
+  // directions inside their own command.
+  void mmodusClick();
+  void ZumSofortstartModus() { lauf_.ZumSofortstartModus(); }
+  void ZumEntwicklungsModus() { lauf_.ZumEntwicklungsModus(); }
   void mErneutstartenClick() override {
     Befehl("mErneutstarten", [this] { lauf_.mErneutstartenClick(); });
   }
@@ -168,7 +173,7 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
     return lauf_.Schnellstart(modus, dateienBereit);
   }
   bool CompilerergebnisAuswerten() { return lauf_.CompilerergebnisAuswerten(); }
-  void EingabenUebernehmen() { lauf_.EingabenUebernehmen(); }
+  bool EingabenUebernehmen() { return lauf_.EingabenUebernehmen(); }
   bool KernEndenFragen() { return lauf_.KernEndenFragen(); }
   void ElementlisteSchreiben() { lauf_.ElementlisteSchreiben(); }
   void SchieberNamenLesen() { lauf_.SchieberNamenLesen(); }
@@ -321,6 +326,9 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   void Warnung() override;
   TAusgabefensterAblauf* AktivesAblauffenster() const override;
   TEingabefenster* Eingabefenster(TEingabe welches) const override;
+  void EntwicklungsmodusSetzen(bool entwicklung) override { Entwicklungsmodus = entwicklung; }
+  void ModusZeigen() override;
+  void StartwerteBearbeiten() override;
 
   // The measurement services: the run's preparation and end, the device messages and the error
   // paths through this window.
@@ -336,6 +344,9 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
 
 // Connects the main window's commands that exist to their items (qubrain_menues.cpp).
 void HauptfensterbefehleVerbinden(Tqubraform& form);
+// The mode switch's items and the run logic's way back to the development mode
+// (qubrain_modus.cpp).
+void ModusbefehleVerbinden(Tqubraform& form);
 
 // The globals of the main window's unit back to their start values (the start event and the
 // main window are not owned here).

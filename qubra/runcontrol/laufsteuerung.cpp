@@ -95,7 +95,9 @@ class TLaufsteuerung::Aktion {
 
 TLaufsteuerung::TLaufsteuerung(TLauffenster& fenster) : fenster_(fenster) {
   CompilerStarten = [this] {
-    return TempdateienPruefen(true) && coreprogram::CompilerStarten(Tempverzeichnis);
+    CompilerProzess.emplace();
+    return TempdateienPruefen(true) &&
+           coreprogram::CompilerStarten(Tempverzeichnis, &*CompilerProzess);
   };
   timer_.setInterval(Timerintervall);
   QObject::connect(&timer_, &QTimer::timeout, [this] { TimerTimer(); });
@@ -204,12 +206,7 @@ void TLaufsteuerung::Starten(int m) {
   if (Ablaufdienste.ElementuebersichtVerbergen) Ablaufdienste.ElementuebersichtVerbergen();
   if (m == 0 || m == 1) fenster_.Freigeben(false);
 
-  for (TEingabe e :
-       {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
-    if (TEingabefenster* f = fenster_.Eingabefenster(e)) {
-      f->OkDruecken();
-      Warten([this, e] { return fenster_.Eingabefenster(e) == nullptr; }, 5000);
-    }
+  EingabenUebernehmen();
 
   if (KernFenster != 0 || KernLaeuft) {
     LaufendenKernBeenden();
@@ -495,19 +492,38 @@ bool TLaufsteuerung::CompilerergebnisAuswerten() {
   return false;
 }
 
-void TLaufsteuerung::EingabenUebernehmen() {
-  auto ok = [this](TEingabe e, bool warten) {
-    TEingabefenster* f = fenster_.Eingabefenster(e);
-    if (!f) return;
-    f->OkDruecken();
-    if (warten) Warten([this, e] { return fenster_.Eingabefenster(e) == nullptr; }, 5000);
+bool TLaufsteuerung::KompilierungAbwarten() {
+  if (Ablaufmodus == 255) return false;
+  // A start that reuses kern.exe compiles nothing.
+  if (!kompilierungGestartet_) return true;
+  auto berichtDa = [] { return files::resolveExisting(PfadTErr).has_value(); };
+  auto treiberAus = [this] {
+    return CompilerProzess && CompilerProzess->pid() > 0 && !CompilerProzess->running();
   };
-  ok(TEingabe::Startwerte, false);
-  ok(TEingabe::Bereichsgrenzen, false);
-  ok(TEingabe::Editor, true);
-  ok(TEingabe::Erweiterung, true);
+  // Short rounds, so that the driver's end is seen without any event to wake the wait.
+  while (!Warten([&] { return berichtDa() || treiberAus(); }, Timerintervall)) {
+  }
+  // The report is renamed into place before the driver ends.
+  if (berichtDa()) return CompilerergebnisAuswerten();
+  Aktion aktion(*this);
+  timer_.stop();
+  Ablaufmodus = 255;
+  StartBeenden();
+  return false;
+}
+
+bool TLaufsteuerung::EingabenUebernehmen() {
+  bool alleZu = true;
+  for (TEingabe e :
+       {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
+    if (TEingabefenster* f = fenster_.Eingabefenster(e)) {
+      f->OkDruecken();
+      alleZu = Warten([this, e] { return fenster_.Eingabefenster(e) == nullptr; }, Eingabefrist) &&
+               alleZu;
+    }
   std::error_code ec;
   std::filesystem::current_path(Programmverzeichnis, ec);
+  return alleZu;
 }
 
 bool TLaufsteuerung::KernEndenFragen() {

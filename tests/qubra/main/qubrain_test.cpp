@@ -216,6 +216,20 @@ TEST_F(Qubraform, CancelOnAModifiedProjectKeepsItOpen) {
   EXPECT_FALSE(ProjektGeaendert);
 }
 
+// Both help items answer with the same note: no help is installed.
+TEST_F(Qubraform, HilfepunkteZeigenDenHinweis) {
+  Tqubraform form;
+  for (const char* punkt : {"mindex", "mHilfeverwenden"}) {
+    ui::Script::clear();
+    form.Menueleiste->Aktion(punkt)->trigger();
+    ASSERT_EQ(ui::Script::boxes().size(), 1u) << punkt;
+    EXPECT_EQ(ui::Script::boxes()[0].text,
+              QString::fromStdString("Leider ist momentan für " + Programmtitel +
+                                     " noch keine aktuelle Hilfe verfügbar."));
+    EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Information);
+  }
+}
+
 TEST_F(Qubraform, PickModeRefusesClosing) {
   Tqubraform form;
   form.Auswahlmodus = 1;

@@ -48,6 +48,7 @@ wirkon_order=(
 main_window_tests=(
   tests/qubra/dialogs/autofunktionenform_test.cpp
   tests/qubra/dialogs/fqubeig_test.cpp
+  tests/qubra/dialogs/gitterform_test.cpp
   tests/qubra/dialogs/skalaseitelauf_test.cpp
   tests/qubra/dialogs/startdialog_test.cpp
   tests/qubra/editors/editorbefehle_test.cpp

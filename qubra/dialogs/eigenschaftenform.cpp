@@ -22,6 +22,7 @@
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/fausgopt.h"
 #include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/dialogs/gitterform.h"
 #include "qubra/dialogs/skalaseite.h"
 #include "qubra/dialogs/startdialog.h"
 #include "qubra/dialogs/verbindungslisten.h"
@@ -596,6 +597,7 @@ void DialogeAnbinden(THauptfenster& form) {
   StartdialogAnbinden(form);
   AutofunktionenAnbinden(form);
   AusgabefensterdialogAnbinden(form);
+  GitterformAnbinden(form);
 }
 
 }  // namespace qubra

@@ -47,6 +47,7 @@ wirkon_order=(
 # programs, the menus, the activation of windows) or with a window of a higher folder.
 main_window_tests=(
   tests/qubra/dialogs/autofunktionenform_test.cpp
+  tests/qubra/dialogs/bemerkungenform_test.cpp
   tests/qubra/dialogs/fqubeig_test.cpp
   tests/qubra/dialogs/gitterform_test.cpp
   tests/qubra/dialogs/skalaseitelauf_test.cpp

@@ -19,6 +19,7 @@
 #include "platform/ui/textedits.h"
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/autofunktionenform.h"
+#include "qubra/dialogs/bemerkungenform.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/fausgopt.h"
 #include "qubra/dialogs/frpunktverbindung.h"
@@ -598,6 +599,7 @@ void DialogeAnbinden(THauptfenster& form) {
   AutofunktionenAnbinden(form);
   AusgabefensterdialogAnbinden(form);
   GitterformAnbinden(form);
+  BemerkungenAnbinden(form);
 }
 
 }  // namespace qubra

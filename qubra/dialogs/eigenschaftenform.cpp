@@ -29,6 +29,7 @@
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/dialogs/verbindungsueberlagerung.h"
+#include "qubra/dialogs/waszuerstladen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/elementnamen.h"
@@ -600,6 +601,7 @@ void DialogeAnbinden(THauptfenster& form) {
   AusgabefensterdialogAnbinden(form);
   GitterformAnbinden(form);
   BemerkungenAnbinden(form);
+  WasZuerstLadenAnbinden(form);
 }
 
 }  // namespace qubra

@@ -19,6 +19,7 @@
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/dialogs/eigenschaftenform.h"
 #include "qubra/dialogs/fqubeig.h"
+#include "qubra/dialogs/waszuerstladen.h"
 #include "qubra/editors/editorfenster.h"
 #include "qubra/editors/varwindow.h"
 #include "qubra/files/dateimeldung.h"
@@ -26,6 +27,7 @@
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/moduldateien.h"
+#include "qubra/project/projektdatei.h"
 #include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
@@ -77,6 +79,7 @@ void ProgrammteileAnbinden(Tqubraform& form) {
   DialogeAnbinden(form);
   EinstellungenAnbinden(form, form);
   ModuldateienAnbinden();
+  Projektdateidienste.LadereihenfolgeFragen = &WasZuerstLadenFragen;
   form.ErstesAusgabefenster = [&form] { NeuesAusgabefenster(form); };
 }
 

@@ -48,6 +48,7 @@ wirkon_order=(
 main_window_tests=(
   tests/qubra/dialogs/autofunktionenform_test.cpp
   tests/qubra/dialogs/bemerkungenform_test.cpp
+  tests/qubra/dialogs/bmpdialog_test.cpp
   tests/qubra/dialogs/fqubeig_test.cpp
   tests/qubra/dialogs/gitterform_test.cpp
   tests/qubra/dialogs/skalaseitelauf_test.cpp

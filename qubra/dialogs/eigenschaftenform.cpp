@@ -20,6 +20,7 @@
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/autofunktionenform.h"
 #include "qubra/dialogs/bemerkungenform.h"
+#include "qubra/dialogs/bmpdialog.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/fausgopt.h"
 #include "qubra/dialogs/frpunktverbindung.h"
@@ -602,6 +603,7 @@ void DialogeAnbinden(THauptfenster& form) {
   GitterformAnbinden(form);
   BemerkungenAnbinden(form);
   WasZuerstLadenAnbinden(form);
+  BmpdialogAnbinden(form);
 }
 
 }  // namespace qubra

@@ -17,6 +17,7 @@
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
+#include "qubra/dialogs/bmpdialog.h"
 #include "qubra/dialogs/eigenschaftenform.h"
 #include "qubra/dialogs/fqubeig.h"
 #include "qubra/dialogs/waszuerstladen.h"
@@ -80,6 +81,7 @@ void ProgrammteileAnbinden(Tqubraform& form) {
   EinstellungenAnbinden(form, form);
   ModuldateienAnbinden();
   Projektdateidienste.LadereihenfolgeFragen = &WasZuerstLadenFragen;
+  form.SplashscreenZeigen = [&form] { SplashscreenZeigen([&form] { form.SplashLaeuft = false; }); };
   form.ErstesAusgabefenster = [&form] { NeuesAusgabefenster(form); };
 }
 

@@ -47,6 +47,7 @@ class WasZuerstLadenForm : public ::testing::Test {
     qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
     AnimationselementGlobaleZuruecksetzen();
     platform::messages::attachToQtEventLoop();
+    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
     form_ = std::make_unique<Tqubraform>();
     ProgrammteileAnbinden(*form_);
     form_->resize(600, 400);

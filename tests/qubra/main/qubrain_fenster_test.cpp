@@ -45,6 +45,7 @@ class QubrainFenster : public ::testing::Test {
     ui::Script::clear();
     qubtest::ordnerEinrichten();
     platform::messages::attachToQtEventLoop();
+    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
     form_ = std::make_unique<Tqubraform>();
     ProgrammteileAnbinden(*form_);
     form_->resize(900, 700);

@@ -130,7 +130,10 @@ void Tbmpdialog::hideEvent(QHideEvent* ereignis) {
 Tbmpdialog* Bmpdialog() { return BmpdialogZeiger(); }
 
 Tbmpdialog& BmpdialogAnbinden(THauptfenster& form) {
-  auto* d = new Tbmpdialog(&form);
+  // A window of its own: the main window is disabled while the splash shows, and a child would be
+  // disabled with it and could not be clicked. It goes with the main window.
+  auto* d = new Tbmpdialog(nullptr);
+  QObject::connect(&form, &QObject::destroyed, d, [d] { delete d; });
   BmpdialogZeiger() = d;
   return *d;
 }

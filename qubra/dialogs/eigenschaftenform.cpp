@@ -25,6 +25,7 @@
 #include "qubra/dialogs/fausgopt.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/gitterform.h"
+#include "qubra/dialogs/hauptinfo.h"
 #include "qubra/dialogs/skalaseite.h"
 #include "qubra/dialogs/startdialog.h"
 #include "qubra/dialogs/verbindungslisten.h"
@@ -604,6 +605,7 @@ void DialogeAnbinden(THauptfenster& form) {
   BemerkungenAnbinden(form);
   WasZuerstLadenAnbinden(form);
   BmpdialogAnbinden(form);
+  HauptInfoAnbinden(form);
 }
 
 }  // namespace qubra

@@ -156,6 +156,8 @@ TEST_F(Bmpdialog, KlickSchliesstSofortUndDasHauptfensterKommtZurueck) {
   form_.reset();
   Aufrufparameter.argumente.clear();
   const Beobachtung b = Starten("", {}, false, [](Tbmpdialog& d) {
+    // The main window is disabled, the splash is not.
+    EXPECT_TRUE(d.Bild->isEnabled());
     QTest::mouseClick(d.Bild, Qt::LeftButton);
     // At once, without the timer.
     EXPECT_FALSE(d.isVisible());

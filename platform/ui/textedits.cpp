@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QValidator>
 
 #include "platform/text/cp1252.h"
+#include "platform/ui/messagebox.h"
 
 namespace platform::ui {
 
@@ -105,6 +107,22 @@ bool isCp1252Text(const QString& text) {
 void restrictToCp1252(QLineEdit* edit, int maxLength) {
   edit->setMaxLength(maxLength);
   edit->setValidator(new Cp1252Validator(edit));
+}
+
+void Cp1252PlainTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (!isReadOnly() && !event->text().isEmpty() && !isCp1252Text(event->text())) {
+    messageBeep();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void Cp1252PlainTextEdit::insertFromMimeData(const QMimeData* source) {
+  if (source && source->hasText() && !isCp1252Text(source->text())) {
+    messageBeep();
+    return;
+  }
+  QPlainTextEdit::insertFromMimeData(source);
 }
 
 void restrictToNumberKeys(QLineEdit* edit) {

@@ -3,6 +3,7 @@
 // Number edits take only the keys of a number.
 #pragma once
 
+#include <QPlainTextEdit>
 #include <QString>
 
 class QLineEdit;
@@ -15,6 +16,17 @@ bool isCp1252Text(const QString& text);
 // Refuses input with characters outside CP1252 and caps the edit at `maxLength` characters.
 // Text set in code is taken as it is.
 void restrictToCp1252(QLineEdit* edit, int maxLength = 255);
+
+// The multi-line form: typed or pasted text with a character outside CP1252 is refused with a
+// beep while the edit is editable. Text set in code is taken as it is.
+class Cp1252PlainTextEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+};
 
 // The key filter of number edits: digits, "+" and "-" pass, "," and "." both insert ".",
 // Backspace passes; every other character key is dropped, the keys for copying, cutting and

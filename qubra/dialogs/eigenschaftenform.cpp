@@ -19,14 +19,19 @@
 #include "platform/ui/textedits.h"
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/autofunktionenform.h"
+#include "qubra/dialogs/bemerkungenform.h"
+#include "qubra/dialogs/bmpdialog.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/fausgopt.h"
 #include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/dialogs/gitterform.h"
+#include "qubra/dialogs/hauptinfo.h"
 #include "qubra/dialogs/skalaseite.h"
 #include "qubra/dialogs/startdialog.h"
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/dialogs/verbindungsueberlagerung.h"
+#include "qubra/dialogs/waszuerstladen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/elementnamen.h"
@@ -596,6 +601,11 @@ void DialogeAnbinden(THauptfenster& form) {
   StartdialogAnbinden(form);
   AutofunktionenAnbinden(form);
   AusgabefensterdialogAnbinden(form);
+  GitterformAnbinden(form);
+  BemerkungenAnbinden(form);
+  WasZuerstLadenAnbinden(form);
+  BmpdialogAnbinden(form);
+  HauptInfoAnbinden(form);
 }
 
 }  // namespace qubra

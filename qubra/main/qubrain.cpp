@@ -277,12 +277,26 @@ void Tqubraform::changeEvent(QEvent* event) {
   }
 }
 
+bool SplashFaellig(bool netz, bool erlaubt, const std::string& letzterAufruf, const QDate& heute) {
+  if (!erlaubt) return false;
+  if (netz) return true;
+  // A text without a "." or no valid date is day 0: every day is later.
+  QDate letzter;
+  if (letzterAufruf.find('.') != std::string::npos)
+    letzter = QDate::fromString(QString::fromStdString(letzterAufruf), QStringLiteral("d.M.yyyy"));
+  return !letzter.isValid() || heute > letzter;
+}
+
 void Tqubraform::FormActivate() {
   if (!ErsteAktivierungErledigt) {
     // The display is true colour; there is no colour depth to switch.
     msg::postMessage(msg::HWND_BROADCAST, wm_wirkon_qubra_fenster, handle_, 0);
     ErsteAktivierungErledigt = true;
     if (Aufrufparameter.hat("/HTML")) ObenRechts = true;
+    if (SplashFaellig(Netzversion, !Aufrufparameter.hat("/S"),
+                      Netzversion ? std::string() : Einstellung("Letzter_Aufruf", "0"),
+                      QDate::currentDate()))
+      SplashZeigen();
 
     if (const QScreen* screen = this->screen()) {
       const QRect s = screen->availableGeometry();

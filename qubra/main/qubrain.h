@@ -29,6 +29,7 @@ class QTimer;
 class QLabel;
 class QSlider;
 class QToolButton;
+class QDate;
 class QKeyEvent;
 class QMenu;
 
@@ -53,6 +54,10 @@ struct Aufruf {
   std::string projekt() const;
 };
 extern Aufruf Aufrufparameter;
+
+// Whether the first activation shows the splash screen: when allowed ("/S" not given), in network
+// mode always, else when today is later than the last start ("Letzter_Aufruf", "dd.MM.yyyy").
+bool SplashFaellig(bool netz, bool erlaubt, const std::string& letzterAufruf, const QDate& heute);
 
 // The run-start event of the program block, signalled at every activation of the main window.
 extern platform::messages::NamedEvent* StartEreignis;

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "platform/ui/messagebox.h"
+
 namespace platform::ui {
 namespace {
 
@@ -39,6 +41,49 @@ TEST(TextEdits, RefusesCharactersOutsideCp1252AndCapsTheLength) {
   // Text set in code stays as it is.
   e.setText(QString::fromUtf8("→"));
   EXPECT_EQ(e.text(), QString::fromUtf8("→"));
+}
+
+// The multi-line edit: what it does with typed and pasted text, and how often it beeps.
+TEST(TextEdits, MultiLineEditRefusesCharactersOutsideCp1252) {
+  struct Fall {
+    const char* name;
+    bool einfuegen;  // pasted, else typed character by character
+    bool nurLesen;
+    QString eingabe;
+    QString danach;
+    std::size_t toene;
+  };
+  const Fall faelle[] = {
+      {"typed umlauts", false, false, QString::fromUtf8("Grüße €"), QString::fromUtf8("Grüße €"),
+       0},
+      {"typed alpha", false, false, QString::fromUtf8("aαb"), "ab", 1},
+      {"pasted umlauts", true, false, QString::fromUtf8("Ä\nö"), QString::fromUtf8("Ä\nö"), 0},
+      {"pasted arrow", true, false, QString::fromUtf8("ab→c"), "", 1},
+      {"read-only", false, true, QString::fromUtf8("xα"), "", 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Script::activate();
+    Script::clear();
+    Cp1252PlainTextEdit e;
+    e.setReadOnly(f.nurLesen);
+    if (f.einfuegen) {
+      QApplication::clipboard()->setText(f.eingabe);
+      e.paste();
+    } else {
+      for (QChar c : f.eingabe) {
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&e, &druck);
+      }
+    }
+    EXPECT_EQ(e.toPlainText(), f.danach);
+    EXPECT_EQ(Script::beeps().size(), f.toene);
+    // Text set in code stays as it is.
+    e.setPlainText(QString::fromUtf8("→"));
+    EXPECT_EQ(e.toPlainText(), QString::fromUtf8("→"));
+    Script::clear();
+    Script::deactivate();
+  }
 }
 
 TEST(TextEdits, Cp1252Check) {

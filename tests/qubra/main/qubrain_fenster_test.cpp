@@ -42,6 +42,7 @@ class QubrainFenster : public qubtest::Hauptfensterfixture {
  protected:
   void SetUp() override {
     Hauptfensterfixture::SetUp();
+    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
     ProgrammteileAnbinden(*form_);
     form_->resize(900, 700);
     form_->show();

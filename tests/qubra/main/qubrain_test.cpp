@@ -142,6 +142,7 @@ TEST_F(Qubraform, StatusLineAndIconAtTheFirstSize) {
 // "&Neues Ausgabefenster" adds another. Both are in the window menu and take elements.
 TEST_F(Qubraform, FreshStartShowsOneEmptyOutputWindow) {
   {
+    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
     Tqubraform form;
     ProgrammteileAnbinden(form);
     form.resize(900, 700);
@@ -262,7 +263,7 @@ TEST_F(Qubraform, RealSecondInstanceHandsItsProjectOver) {
 TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
   const std::string prog = programmOrdner("prog");
   const std::string temp = qubtest::scratchDir() + "/windows/QUBTemp";
-  auto first = process::start(prog + "/qubra", {});
+  auto first = process::start(prog + "/qubra", {"/S"});
   ASSERT_TRUE(first);
   platform::messages::HWND h1 = 0;
   ASSERT_TRUE(
@@ -274,7 +275,7 @@ TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
   std::sort(inhalt.begin(), inhalt.end());
   EXPECT_EQ(inhalt, (std::vector<std::string>{"qubmath.dll", "qubmess.dll", "var.dat"}));
 
-  auto second = process::start(prog + "/qubra", {"/MEHRERE"});
+  auto second = process::start(prog + "/qubra", {"/MEHRERE", "/S"});
   ASSERT_TRUE(second);
   platform::messages::postMessage(h1, platform::messages::WM_CLOSE, 0, 0);
   ASSERT_TRUE(qubtest::waitFor([&] { return !first->running(); }));

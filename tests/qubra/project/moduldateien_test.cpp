@@ -19,7 +19,7 @@
 #include "qubra/project/abschnitte.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
-#include "tests/qubra/project/dateigrenze.h"
+#include "tests/support/dateigrenze.h"
 
 namespace qubra {
 namespace {

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QPlainTextEdit>
 
 #include <filesystem>
 #include <memory>
@@ -21,13 +23,16 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/devices/messcom.h"
+#include "qubra/editors/editorfenster.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/files/dateimeldung.h"
+#include "qubra/files/lzrw1.h"
 #include "qubra/files/qubsave.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/programmblock.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
+#include "qubra/project/elementsaetze.h"
 #include "qubra/project/moduldateien.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/support/testenv.h"
@@ -349,6 +354,60 @@ TEST_F(Modulbefehle, LoadedWindowsRenameTakenElementNames) {
   Speichern("msAktivesAusgabefenster", wieder);
   EXPECT_EQ(Lesen(wieder), Lesen(datei));
   EXPECT_TRUE(Boxen().empty());
+}
+
+// A window with a background picture and a graph, saved, gone with its files, loaded: it saves
+// to the same bytes, picture and graph data included.
+TEST_F(Modulbefehle, WindowWithPictureAndGraphRoundTrips) {
+  Tgedit* f = Fenster(0);
+  f->Ablauf().Titel = "Graph";
+  f->Ablauf().Elemente.Hinzufuegen(
+      ElementartErzeugen(etGraphenfenster, {10, 10}, {200, 150}, 0, 0, false, f).release());
+  const std::string bmp = Tempverzeichnis + "/quelle.bmp";
+  QImage bild(20, 10, QImage::Format_RGB32);
+  bild.fill(Qt::red);
+  bild.save(QString::fromStdString(bmp), "BMP");
+  DateiPacken(bmp, Bilddateiname(f->Fensternummer, ".tmp"));
+  ASSERT_TRUE(f->HintergrundbildLaden());
+  f->Ablauf().HintergrundbildZustand = 1;
+  qubtest::writeFile(PfadGrafDat, "GRAF");
+  // Drawn, as the loaded window will be (a drawn graph starts a new section).
+  f->Ablauf().NeuZeichnen();
+  form_->AktivesAusgabefenster = 0;
+  const std::string datei = ordner_ + "/graph.out";
+  Speichern("msAktivesAusgabefenster", datei);
+  const std::string gespeichert = Lesen(datei);
+  // A fresh project: the window and the temp folder's files gone.
+  fs::remove(Bilddateiname(f->Fensternummer, ".tmp"));
+  fs::remove(PfadGrafDat);
+  form_->AusgabefensterListe.AlleEntfernen();
+  delete f->parentWidget();
+  Laden("mlAusgabefenster", datei);
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  Tgedit* z = Fenster(0);
+  EXPECT_EQ(z->Ablauf().HintergrundbildZustand, 1);
+  EXPECT_EQ(z->Ablauf().Hintergrundbild.size(), QSize(20, 10));
+  EXPECT_EQ(Lesen(PfadGrafDat), "GRAF");
+  form_->AktivesAusgabefenster = 0;
+  Speichern("msAktivesAusgabefenster", ordner_ + "/wieder.out");
+  EXPECT_EQ(Lesen(ordner_ + "/wieder.out"), gespeichert);
+  EXPECT_TRUE(Boxen().empty());
+}
+
+// The active program editor shows the program just loaded; left with its old text, it would
+// write that back when it loses the focus.
+TEST_F(Modulbefehle, ActiveEditorShowsTheLoadedProgram) {
+  qubtest::writeFile(PfadTempPkp, "neu := 1;\r\n");
+  Speichern("mskernprogramm", ordner_ + "/neu.pkp");
+  qubtest::writeFile(PfadTempPkp, "alt := 2;\r\n");
+  TEditorfenster* e = ProgrammeditorOeffnen(*form_);
+  ASSERT_TRUE(e);
+  ASSERT_EQ(AktiverEditor(*form_), e);
+  EXPECT_EQ(e->Text(0)->toPlainText().toStdString(), "alt := 2;");
+  Laden("mlKernprogramm", ordner_ + "/neu.pkp");
+  EXPECT_EQ(e->Text(0)->toPlainText().toStdString(), "neu := 1;");
+  ASSERT_TRUE(e->Fokusverlust());
+  EXPECT_EQ(Lesen(PfadTempPkp), "neu := 1;\r\n");
 }
 
 // The copy from the temp folder fails (the target's name leaves no room for a temporary name

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 #include <filesystem>
 #include <memory>
@@ -31,10 +32,12 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/programmblock.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/moduldateien.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -408,6 +411,25 @@ TEST_F(Modulbefehle, ActiveEditorShowsTheLoadedProgram) {
   EXPECT_EQ(e->Text(0)->toPlainText().toStdString(), "neu := 1;");
   ASSERT_TRUE(e->Fokusverlust());
   EXPECT_EQ(Lesen(PfadTempPkp), "neu := 1;\r\n");
+}
+
+// An open range-limits window shows the limits just loaded.
+TEST_F(Modulbefehle, OpenRangeLimitsWindowShowsTheLoadedLimits) {
+  qubtest::writeFile(PfadTempDat, qubtest::datMit({qubtest::datZeile("x", "", "0", "10")}));
+  Speichern("msBereichsgrenzen", ordner_ + "/grenzen.dat");
+  qubtest::writeFile(PfadTempDat, qubtest::datMit({qubtest::datZeile("y", "", "1", "2")}));
+  Ausloesen("mbereichsgrenzen");
+  QApplication::processEvents();
+  Tbereichsgrenzen* g = BereichsgrenzenfensterVon(*form_);
+  ASSERT_TRUE(g);
+  const auto name = [g] {
+    const QTableWidgetItem* i = g->sggrenzen->item(0, 0);
+    return i ? i->text().trimmed().toStdString() : std::string();
+  };
+  ASSERT_EQ(name(), "y");
+  Laden("mlBereichsgrenzen", ordner_ + "/grenzen.dat");
+  EXPECT_EQ(name(), "x");
+  EXPECT_TRUE(Boxen().empty());
 }
 
 // The copy from the temp folder fails (the target's name leaves no room for a temporary name

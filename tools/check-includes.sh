@@ -81,6 +81,7 @@ main_window_tests=(
   tests/qubra/output/uhrtextskalalauf_test.cpp
   tests/qubra/output/variablenbefehle_test.cpp
   tests/qubra/output/variablenbereinigunglauf_test.cpp
+  tests/qubra/project/modulbefehle_test.cpp
 )
 
 # The layer of path $2 into variable $1: its first folder, tests/ and bench/ taken off; the tests'

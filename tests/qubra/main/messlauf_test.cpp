@@ -22,6 +22,7 @@
 #include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/main/multimeter.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -61,21 +62,7 @@ class Messlauf : public qubtest::Lauffixture {
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 };
 
-// The multimeter simulator on a terminal of its own; `pfad` gets the terminal's path, which it
-// prints first.
-std::optional<platform::process::Process> Multimeter(std::string& pfad) {
-  platform::process::StartOptions o;
-  o.outputFile = qubtest::scratchDir() + "/comsim.txt";
-  auto sim = platform::process::start(qubtest::binDir() + "/comsim", {"multimeter"}, o);
-  if (!sim) return sim;
-  EXPECT_TRUE(qubtest::waitFor([&] {
-    const auto t = platform::files::readFile(o.outputFile);
-    if (!t || t->find('\n') == std::string::npos) return false;
-    pfad = t->substr(0, t->find('\n'));
-    return true;
-  }));
-  return sim;
-}
+using qubtest::Multimeter;
 
 // Waits for the first reading, then outputs twenty.
 const Zeilen kMultimeter = {"Seriell(2, 'DMM')",

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -454,6 +456,27 @@ TEST_F(Oeffnenform, TheSearchFindsProjectsByTheirRemarks) {
   EXPECT_TRUE(form->cdatei->isVisible());
   EXPECT_EQ(form->Dateiauswahl->DateinameBeschriftung->text(), QStringLiteral("Datei&name:"));
   EXPECT_TRUE(form->boeffnen->isDefault());
+}
+
+// The window keeps taking events while a search runs; keys in the lists wait for its end.
+TEST_F(Oeffnenform, KeysInTheListsAreIgnoredWhileASearchRuns) {
+  for (const char* name : {"a.prj", "b.prj", "c.prj"}) Datei(name, Projekt());
+  Zeigen();
+  Waehlen("a.prj");
+  ASSERT_EQ(form->cdatei->currentRow(), 0);
+  auto runter = [this] {
+    QCoreApplication::postEvent(form->cdatei,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+  };
+  runter();
+  form->eSucheBemerkungen->setText(QStringLiteral("pendel"));
+  form->SucheStarten();
+  EXPECT_EQ(form->cdatei->currentRow(), 0);
+  EXPECT_EQ(form->cSucheDatei->count(), 3);
+  // Without a search the same key moves on.
+  runter();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->cdatei->currentRow(), 1);
 }
 
 }  // namespace

@@ -460,7 +460,7 @@ TEST_F(Oeffnenform, TheSearchFindsProjectsByTheirRemarks) {
 
 // The window keeps taking events while a search runs; keys in the lists wait for its end.
 TEST_F(Oeffnenform, KeysInTheListsAreIgnoredWhileASearchRuns) {
-  for (const char* name : {"a.prj", "b.prj", "c.prj"}) Datei(name, Projekt());
+  for (const char* name : {"a.prj", "b.prj", "c.prj"}) Datei(name, Projekt(Art()));
   Zeigen();
   Waehlen("a.prj");
   ASSERT_EQ(form->cdatei->currentRow(), 0);

@@ -36,7 +36,9 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/statusfeld.h"
 #include "qubra/main/wirkonverbindung.h"
+#include "qubra/project/foeffnen.h"
 #include "qubra/project/moduldateien.h"
+#include "qubra/project/projektdatei.h"
 
 namespace qubra {
 
@@ -118,6 +120,13 @@ Tqubraform::Tqubraform() : lauf_(*this) {
   HauptfensterbefehleVerbinden(*this);
   WerkzeugleisteAufbauen();
   FormCreate();
+  // The open dialog lives as long as the main window; the project reader takes from it the load
+  // order a project leaves to the user.
+  Oeffnenform = new Toeffnenform(this);
+  Oeffnenform->Startordner = [this] { return Projektverzeichnis; };
+  Projektdateidienste.LadereihenfolgeGewaehlt = [] {
+    return Oeffnenform ? Oeffnenform->Ladereihenfolge() : 1;
+  };
 }
 
 Tqubraform::~Tqubraform() { FormDestroy(); }
@@ -468,6 +477,8 @@ void Tqubraform::FormClose() {
 void Tqubraform::FormDestroy() {
   if (zerstoert_) return;
   zerstoert_ = true;
+  Oeffnenform = nullptr;
+  Projektdateidienste.LadereihenfolgeGewaehlt = nullptr;
   disconnect(mdi_, nullptr, this, nullptr);
   if (handle_) msg::destroyWindow(handle_);
   handle_ = 0;

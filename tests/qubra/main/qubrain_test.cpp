@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -24,6 +25,8 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/main/statusfeld.h"
 #include "qubra/output/gedit.h"
+#include "qubra/project/foeffnen.h"
+#include "qubra/project/projektdatei.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/main/neuesausgabefenster.h"
 #include "tests/support/testenv.h"
@@ -113,6 +116,30 @@ TEST_F(Qubraform, CreationPreparesStateAndSettings) {
   EXPECT_TRUE(form.ErsteAktivierungErledigt);
   EXPECT_TRUE(files::existsIgnoreCase(PfadVarDat));
   EXPECT_FALSE(Einstellung("Letzter_Aufruf", "0").empty());
+}
+
+// The open dialog is made once with the main window; the project reader takes from it the load
+// order the user chose there.
+TEST_F(Qubraform, TheOpenDialogComesWithTheWindowAndAnswersTheReader) {
+  {
+    Tqubraform form;
+    ASSERT_NE(Oeffnenform, nullptr);
+    EXPECT_EQ(Oeffnenform->parentWidget(), &form);
+    form.Projektverzeichnis = qubtest::makeTempDir("projekte");
+    EXPECT_EQ(Oeffnenform->Startordner(), form.Projektverzeichnis);
+    ASSERT_TRUE(Projektdateidienste.LadereihenfolgeGewaehlt);
+    struct Fall {
+      bool qubraZuerst, wirkonZuerst;
+      int reihenfolge;
+    };
+    for (const Fall f : {Fall{false, false, 1}, Fall{true, false, 1}, Fall{false, true, 2}}) {
+      Oeffnenform->rqubra_zuerst_laden->setChecked(f.qubraZuerst);
+      Oeffnenform->rwirkon_zuerst_laden->setChecked(f.wirkonZuerst);
+      EXPECT_EQ(Projektdateidienste.LadereihenfolgeGewaehlt(), f.reihenfolge);
+    }
+  }
+  EXPECT_EQ(Oeffnenform, nullptr);
+  EXPECT_FALSE(Projektdateidienste.LadereihenfolgeGewaehlt);
 }
 
 // The status line at the window's first size: panel 0 shows a hint whole in the width left

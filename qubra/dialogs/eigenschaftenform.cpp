@@ -19,6 +19,7 @@
 #include "platform/ui/textedits.h"
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/autofunktionenform.h"
+#include "qubra/dialogs/darstellungsseite.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/fausgopt.h"
 #include "qubra/dialogs/frpunktverbindung.h"
@@ -589,6 +590,7 @@ Teigenschaftenform& EigenschaftenformAnlegen(THauptfenster& form,
 
 void DialogeAnbinden(THauptfenster& form) {
   TEigenschaftenteile teile;
+  DarstellungsseiteEintragen(teile);
   VerbindungsseitenEintragen(teile);
   SkalaseiteEintragen(teile);
   EigenschaftenformAnlegen(form, teile);

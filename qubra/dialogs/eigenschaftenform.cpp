@@ -22,7 +22,9 @@
 #include "qubra/dialogs/darstellungsseite.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/fausgopt.h"
+#include "qubra/dialogs/formseiten.h"
 #include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/dialogs/pfeilseiten.h"
 #include "qubra/dialogs/skalaseite.h"
 #include "qubra/dialogs/startdialog.h"
 #include "qubra/dialogs/verbindungslisten.h"
@@ -591,6 +593,8 @@ Teigenschaftenform& EigenschaftenformAnlegen(THauptfenster& form,
 void DialogeAnbinden(THauptfenster& form) {
   TEigenschaftenteile teile;
   DarstellungsseiteEintragen(teile);
+  FormseitenEintragen(teile);
+  PfeilseitenEintragen(teile);
   VerbindungsseitenEintragen(teile);
   SkalaseiteEintragen(teile);
   EigenschaftenformAnlegen(form, teile);

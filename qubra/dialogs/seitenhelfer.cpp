@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -78,6 +79,68 @@ void BreitenlisteFuellen(QComboBox* liste, std::int32_t wert, bool mitAuto) {
 
 void GanzzahlfilterSetzen(QComboBox* liste) {
   if (QLineEdit* edit = liste->lineEdit()) platform::ui::restrictToIntegerKeys(edit);
+}
+
+QLabel* Seitenbeschriftung(const QString& text, QWidget* partner, QWidget* seite, QPoint ort) {
+  auto* l = new QLabel(text, seite);
+  l->setBuddy(partner);
+  l->adjustSize();
+  l->move(ort);
+  return l;
+}
+
+void NamenlisteEinrichten(QComboBox* liste) {
+  liste->setEditable(true);
+  liste->setInsertPolicy(QComboBox::NoInsert);
+  platform::ui::restrictToCp1252(liste->lineEdit(), 20);
+}
+
+void VariablenlisteFuellen(QComboBox* liste, const std::vector<std::string>& namen,
+                           bool mitKonstant) {
+  const QSignalBlocker still(liste);
+  liste->clear();
+  if (mitKonstant) liste->addItem(QString::fromLatin1(KonstantEintrag));
+  for (const std::string& n : namen) liste->addItem(QString::fromStdString(n));
+  liste->setVisible(liste->count() > 0);
+}
+
+bool ListenEintrag(const QComboBox* liste, std::string_view text) {
+  const std::string gesucht = InGrossbuchstaben(LeerzeichenEntfernen(VariablennameAbtrennen(text)));
+  if (gesucht.empty()) return false;
+  for (int i = 0; i < liste->count(); ++i)
+    if (InGrossbuchstaben(LeerzeichenEntfernen(liste->itemText(i).toStdString())) == gesucht)
+      return true;
+  return false;
+}
+
+void VariableZeigen(QComboBox* liste, const std::string& variable) {
+  const QSignalBlocker still(liste);
+  if (EintragSuchen(liste, VariablennameAbtrennen(variable)) > 0) {
+    const QString text = QString::fromStdString(TextVorGleich(variable));
+    const int eintrag = liste->findText(text);
+    if (eintrag >= 0) liste->setCurrentIndex(eintrag);
+    if (liste->isEditable()) liste->setEditText(text);
+  } else {
+    liste->setCurrentIndex(liste->count() > 0 ? 0 : -1);
+  }
+}
+
+std::string Listentext(const QComboBox* liste) {
+  return liste->currentText().trimmed().left(20).toStdString();
+}
+
+std::optional<std::int32_t> GanzzahlLesen(std::string_view text) {
+  if (const std::int32_t wert = TextAlsGanzzahl(text); wert != 0) return wert;
+  // 0 is also what any text that is no integer reads as: a zero must be written as one.
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return std::nullopt;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) ++i;
+  else if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") i += 2;
+  if (i >= text.size()) return std::nullopt;
+  for (; i < text.size(); ++i)
+    if (text[i] != '0') return std::nullopt;
+  return 0;
 }
 
 }  // namespace qubra

@@ -4,10 +4,19 @@
 
 #include <QImage>
 
+#include <QPoint>
+#include <QString>
+
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class QAbstractButton;
 class QComboBox;
+class QLabel;
+class QWidget;
 
 namespace qubra {
 
@@ -26,5 +35,29 @@ void GanzzahlfilterSetzen(QComboBox* liste);
 
 // The button's only glyph: the picture with the colour of its bottom-left pixel left out.
 void GlyphSetzen(QAbstractButton* knopf, const QImage& bild);
+
+// A caption at `ort` whose mnemonic goes to `partner`.
+QLabel* Seitenbeschriftung(const QString& text, QWidget* partner, QWidget* seite, QPoint ort);
+
+// ---- Variable lists ----
+
+// The first entry of the lists that may take a constant instead of a variable.
+inline constexpr const char* KonstantEintrag = "[ konstant ]=1";
+// Makes the list editable for a name of at most 20 CP1252 characters.
+void NamenlisteEinrichten(QComboBox* liste);
+// The list becomes the names, after "[ konstant ]=1" when asked; it shows whether it has any.
+void VariablenlisteFuellen(QComboBox* liste, const std::vector<std::string>& namen,
+                           bool mitKonstant);
+// Whether the name part of `text` is one of the list's entries (blanks and case aside).
+bool ListenEintrag(const QComboBox* liste, std::string_view text);
+// A binding's variable on its list: the text before "=" when its name part is an entry after
+// the first, otherwise the first entry.
+void VariableZeigen(QComboBox* liste, const std::string& variable);
+// The list's text without blanks at the ends, at most 20 characters.
+std::string Listentext(const QComboBox* liste);
+
+// The integer a text holds (blanks before it, a sign, decimal or hexadecimal digits); nothing
+// for a text that is no integer.
+std::optional<std::int32_t> GanzzahlLesen(std::string_view text);
 
 }  // namespace qubra

@@ -17,6 +17,8 @@
 #include "qubra/dialogs/darstellungsseite.h"
 #include "qubra/dialogs/eigenschaftenform.h"
 #include "qubra/dialogs/farbdialog.h"
+#include "qubra/dialogs/formseiten.h"
+#include "qubra/dialogs/pfeilseiten.h"
 #include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/elements/elementarten.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
@@ -30,6 +32,8 @@ class Seitenfixture : public Editierfixture {
     Editierfixture::SetUp();
     qubra::TEigenschaftenteile teile;
     qubra::DarstellungsseiteEintragen(teile);
+    qubra::FormseitenEintragen(teile);
+    qubra::PfeilseitenEintragen(teile);
     qubra::VerbindungsseitenEintragen(teile);
     qubra::EigenschaftenformAnlegen(*form, teile);
     qubra::FarbdialogAnlegen(*form);

@@ -118,8 +118,8 @@ void TDreieckseite::bDreieckWinkelClick() {
 TVektorseite::TVektorseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(dialog) {
   auto* l = new QLabel(QStringLiteral("Darstellung:"), &seite);
   l->move(8, 6);
-  bVektorNormal = Formknopf(&seite, "bVektorNormal", QStringLiteral("&Normal ohne Fuß"),
-                            {8, 24, 240, 26});
+  bVektorNormal =
+      Formknopf(&seite, "bVektorNormal", QStringLiteral("&Normal ohne Fuß"), {8, 24, 240, 26});
   bVektorNormalMitFuss = Formknopf(&seite, "bVektorNormalMitFuss",
                                    QStringLiteral("Normal mit &Fuß"), {8, 52, 240, 26});
   bVektorDoppelt = Formknopf(&seite, "bVektorDoppelt",
@@ -135,8 +135,7 @@ TVektorseite::TVektorseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_
   for (int art = 0; art <= 2; ++art)
     VektorglyphSetzen(static_cast<QToolButton*>(Pfeilarten->button(art)),
                       static_cast<std::uint8_t>(art));
-  QObject::connect(Pfeilarten, &QButtonGroup::idClicked, &seite,
-                   [this] { bVektorNormalClick(); });
+  QObject::connect(Pfeilarten, &QButtonGroup::idClicked, &seite, [this] { bVektorNormalClick(); });
 }
 
 void TVektorseite::Einrichten() {

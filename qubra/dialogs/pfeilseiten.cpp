@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -209,9 +209,9 @@ TBreitpfeilseite::TBreitpfeilseite(Teigenschaftenform& dialog, QWidget& seite, b
     if (e) Binden(e, ziel, handler);
   Binden(eEditierbreite, ziel, handler);
   Binden(eLaenge, ziel, handler);
-  for (QAbstractButton* b : {static_cast<QAbstractButton*>(rDrehungFuss),
-                             static_cast<QAbstractButton*>(rDrehungMitte),
-                             static_cast<QAbstractButton*>(cBreitpfeilNeuLaenge)})
+  for (QAbstractButton* b :
+       {static_cast<QAbstractButton*>(rDrehungFuss), static_cast<QAbstractButton*>(rDrehungMitte),
+        static_cast<QAbstractButton*>(cBreitpfeilNeuLaenge)})
     if (b) QObject::connect(b, &QAbstractButton::clicked, ziel, handler);
 }
 
@@ -281,15 +281,14 @@ TRechteckketteseite::TRechteckketteseite(Teigenschaftenform& dialog, QWidget& se
                      {8, 12});
   eRechteckketteFaktorLaenge =
       Faktorfeld(&seite, "eRechteckketteFaktorLaenge", "1", {Links, 36, 44, 24});
-  Seitenbeschriftung(QStringLiteral("&Faktor f Rechtecklänge:"), eRechteckketteFaktorLaenge,
-                     &seite, {8, 40});
+  Seitenbeschriftung(QStringLiteral("&Faktor f Rechtecklänge:"), eRechteckketteFaktorLaenge, &seite,
+                     {8, 40});
   auto* hinweis = new QLabel(QStringLiteral("(0<=f<=1.5)"), &seite);
   hinweis->move(Links + 50, 40);
   cRechteckketteLiniendicke = new QComboBox(&seite);
   cRechteckketteLiniendicke->setObjectName(QStringLiteral("cRechteckketteLiniendicke"));
   cRechteckketteLiniendicke->setGeometry(Links, 68, 100, 24);
-  Seitenbeschriftung(QStringLiteral("&Liniendicke:"), cRechteckketteLiniendicke, &seite,
-                     {8, 72});
+  Seitenbeschriftung(QStringLiteral("&Liniendicke:"), cRechteckketteLiniendicke, &seite, {8, 72});
   cRechteckketteRechteckBreite = new QComboBox(&seite);
   cRechteckketteRechteckBreite->setObjectName(QStringLiteral("cRechteckketteRechteckBreite"));
   cRechteckketteRechteckBreite->setEditable(true);
@@ -333,10 +332,10 @@ void TRechteckketteseite::eRechteckketteAnzahlChange() {
   k->AnzahlText = anzahl.toStdString();
   const double faktor = TextAlsZahl(eRechteckketteFaktorLaenge->text().trimmed().toStdString());
   k->Laengenfaktor = Real48::fromDouble(std::clamp(faktor, 0.0, 1.5));
-  const std::int32_t dicke = TextAlsGanzzahl(cRechteckketteLiniendicke->currentText().toStdString());
-  k->KettenLiniendicke = static_cast<std::int16_t>(
-      std::clamp<std::int32_t>(dicke, std::numeric_limits<std::int16_t>::min(),
-                               std::numeric_limits<std::int16_t>::max()));
+  const std::int32_t dicke =
+      TextAlsGanzzahl(cRechteckketteLiniendicke->currentText().toStdString());
+  k->KettenLiniendicke = static_cast<std::int16_t>(std::clamp<std::int32_t>(
+      dicke, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
   k->LiniendickeAuto = dicke == 0 ? 1 : 0;
   k->Rechteckbreite = TextAlsGanzzahl(cRechteckketteRechteckBreite->currentText().toStdString());
   k->RechteckbreiteAuto = k->Rechteckbreite == 0 ? 1 : 0;

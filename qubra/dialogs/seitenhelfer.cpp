@@ -135,8 +135,10 @@ std::optional<std::int32_t> GanzzahlLesen(std::string_view text) {
   std::size_t i = text.find_first_not_of(' ');
   if (i == std::string_view::npos) return std::nullopt;
   if (text[i] == '+' || text[i] == '-') ++i;
-  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) ++i;
-  else if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") i += 2;
+  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X'))
+    ++i;
+  else if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X")
+    i += 2;
   if (i >= text.size()) return std::nullopt;
   for (; i < text.size(); ++i)
     if (text[i] != '0') return std::nullopt;

@@ -415,7 +415,10 @@ void Teigenschaftenform::FormActivate() {
 
   GewaehltMerken();
   if (e->VerbindungP1->Art == vaAbsolut && teile_[sP1]) teile_[sP1]->AchsenPruefen();
-  if (VerbindungSeite2->Art == vaAbsolut && teile_[sP2]) teile_[sP2]->AchsenPruefen();
+  // A kind without page P2 (the clock, the older wide arrow) binds P2 on a page of its own: the
+  // frame there shows nothing of it and must not write it.
+  if (VerbindungSeite2->Art == vaAbsolut && teile_[sP2] && SeiteSichtbar(sP2))
+    teile_[sP2]->AchsenPruefen();
   Zentrieren();
   Neuzeichnen();
   const bool mitP2 = SeiteSichtbar(sP2);

@@ -15,6 +15,7 @@
 #include "platform/gdi/gdiobjects.h"
 #include "platform/ui/textedits.h"
 #include "qubra/base/lvutils.h"
+#include "qubra/elements/punktverbindung.h"
 
 namespace qubra {
 
@@ -99,7 +100,8 @@ void VariablenlisteFuellen(QComboBox* liste, const std::vector<std::string>& nam
                            bool mitKonstant) {
   const QSignalBlocker still(liste);
   liste->clear();
-  if (mitKonstant) liste->addItem(QString::fromLatin1(KonstantEintrag));
+  if (mitKonstant)
+    liste->addItem(QString::fromLatin1(KonstantEins.data(), static_cast<int>(KonstantEins.size())));
   for (const std::string& n : namen) liste->addItem(QString::fromStdString(n));
   liste->setVisible(liste->count() > 0);
 }

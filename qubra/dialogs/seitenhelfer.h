@@ -41,11 +41,10 @@ QLabel* Seitenbeschriftung(const QString& text, QWidget* partner, QWidget* seite
 
 // ---- Variable lists ----
 
-// The first entry of the lists that may take a constant instead of a variable.
-inline constexpr const char* KonstantEintrag = "[ konstant ]=1";
 // Makes the list editable for a name of at most 20 CP1252 characters.
 void NamenlisteEinrichten(QComboBox* liste);
-// The list becomes the names, after "[ konstant ]=1" when asked; it shows whether it has any.
+// The list becomes the names, after the constant "[ konstant ]=1" when asked; it shows whether it
+// has any.
 void VariablenlisteFuellen(QComboBox* liste, const std::vector<std::string>& namen,
                            bool mitKonstant);
 // Whether the name part of `text` is one of the list's entries (blanks and case aside).

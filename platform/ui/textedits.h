@@ -1,6 +1,6 @@
 // Edits whose text ends up in the system's short strings, which hold CP1252 bytes: characters
 // the code page cannot hold are refused as they are typed or pasted, and the length is capped.
-// Number edits take only the keys of a number.
+// Number and integer edits take only the keys of a number.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -35,5 +35,8 @@ class Cp1252PlainTextEdit : public QPlainTextEdit {
 // selection's middle click, dropping text) are refused likewise. Text set in code is taken as
 // it is.
 void restrictToNumberKeys(QLineEdit* edit);
+
+// The key filter of integer edits: the same without the decimal point ("," and "." are dropped).
+void restrictToIntegerKeys(QLineEdit* edit);
 
 }  // namespace platform::ui

@@ -151,10 +151,46 @@ TEST(TextEdits, NumberKeysPassOnlyTheKeysOfANumber) {
   EXPECT_EQ(e.text(), QStringLiteral("a,b"));
 }
 
-TEST(TextEdits, NumberKeysRefuseTheOtherWaysOfPasting) {
+TEST(TextEdits, IntegerKeysPassDigitsSignsAndBackspaceOnly) {
+  struct Fall {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mod;
+    QString text;
+    QString danach;  // typed into "12" with the cursor at the end
+  };
+  const Fall faelle[] = {
+      {"digit", Qt::Key_7, Qt::NoModifier, "7", "127"},
+      {"plus", Qt::Key_Plus, Qt::NoModifier, "+", "12+"},
+      {"minus", Qt::Key_Minus, Qt::NoModifier, "-", "12-"},
+      {"backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", "1"},
+      {"point", Qt::Key_Period, Qt::NoModifier, ".", "12"},
+      {"comma", Qt::Key_Comma, Qt::NoModifier, ",", "12"},
+      {"letter", Qt::Key_A, Qt::NoModifier, "a", "12"},
+      {"bracket of (auto)", Qt::Key_ParenLeft, Qt::ShiftModifier, "(", "12"},
+      {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "\x16", "12"},
+      {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, "", "12"},
+  };
+  QApplication::clipboard()->setText(QStringLiteral("99"));
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    QLineEdit e;
+    restrictToIntegerKeys(&e);
+    e.setText(QStringLiteral("12"));
+    taste(e, f.key, f.mod, f.text);
+    EXPECT_EQ(e.text(), f.danach);
+  }
+  QLineEdit e;
+  restrictToIntegerKeys(&e);
+  tippen(e, QStringLiteral("-1,5e3x"));
+  EXPECT_EQ(e.text(), QStringLiteral("-153"));
+}
+
+// Pasting by menu, middle click or drop is refused with the filter `beschraenken`.
+void PastingRefused(void (*beschraenken)(QLineEdit*)) {
   QApplication::clipboard()->setText(QStringLiteral("99"));
   QLineEdit e;
-  restrictToNumberKeys(&e);
+  beschraenken(&e);
   e.setText(QStringLiteral("12"));
   e.show();
 
@@ -177,6 +213,14 @@ TEST(TextEdits, NumberKeysRefuseTheOtherWaysOfPasting) {
 
   // Text dropped on the edit is not taken.
   EXPECT_FALSE(e.acceptDrops());
+}
+
+TEST(TextEdits, NumberAndIntegerKeysRefuseTheOtherWaysOfPasting) {
+  for (auto* beschraenken : {&restrictToNumberKeys, &restrictToIntegerKeys}) {
+    SCOPED_TRACE(beschraenken == &restrictToNumberKeys ? "number" : "integer");
+    PastingRefused(beschraenken);
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The desktop's default application of a MIME type, found the way the XDG specifications find
+// The desktop's default application of a MIME type, found the way freedesktop.org desktops find
 // it: the first mimeapps.list (the user's configuration, the system's, then the data folders')
 // that names an existing desktop entry for the type, else the first desktop entry (by folder,
 // then by name) whose MimeType lists it.

@@ -80,15 +80,8 @@ Tgitterform::Tgitterform(THauptfenster& form) : QDialog(&form), form_(form) {
   }
   aussen->addWidget(Gittergruppe(" Gitterposition ", position));
 
-  auto* farbe = new QVBoxLayout;
-  cgfarbe = new ColorGrid;
-  cgfarbe->setObjectName(QStringLiteral("cgfarbe"));
-  cgfarbe->onChange = [this] { cgfarbeChange(); };
-  banderefarbe = new QPushButton(QStringLiteral("Andere Fa&rbe"));
-  banderefarbe->setObjectName(QStringLiteral("banderefarbe"));
-  connect(banderefarbe, &QPushButton::clicked, this, [this] { banderefarbeClick(); });
-  farbe->addWidget(cgfarbe);
-  farbe->addWidget(banderefarbe);
+  QVBoxLayout* farbe = FarbwahlSpalte(
+      this, cgfarbe, banderefarbe, [this] { cgfarbeChange(); }, [this] { banderefarbeClick(); });
   aussen->addWidget(Gittergruppe(" Gitterfarbe ", farbe));
 
   OkAbbruchZeile(this, aussen, bok, babbruch);

@@ -24,6 +24,7 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/main/programmblock.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -48,19 +49,14 @@ struct Beobachtung {
 class Bmpdialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
+    umgebung_ = std::make_unique<qubtest::Hauptfensterumgebung>();
     AnimationselementGlobaleZuruecksetzen();
-    platform::messages::attachToQtEventLoop();
   }
   void TearDown() override {
     if (form_) form_->AusgabefensterListe.AlleEntfernen();
     form_.reset();
     AnimationselementGlobaleZuruecksetzen();
-    platform::messages::detachFromQtEventLoop();
+    umgebung_.reset();
     ui::Script::clear();
     ui::Script::deactivate();
   }
@@ -97,6 +93,7 @@ class Bmpdialog : public ::testing::Test {
     return b;
   }
 
+  std::unique_ptr<qubtest::Hauptfensterumgebung> umgebung_;
   std::unique_ptr<Tqubraform> form_;
 };
 

@@ -77,14 +77,7 @@ TEST_F(SkalaseiteLauf, SkalaAmAbsolutenP2NachDemSpeichern) {
     d.bok->click();
   });
 
-  const std::string projekt = qubtest::makeTempDir("projekte") + "/skala.prj";
-  ASSERT_EQ(ProjektdateiSchreiben(*form_, projekt, true), 1);
-  form_->AusgabefensterListe.AlleEntfernen();
-  form_->TempdateienLoeschen();
-  ASSERT_EQ(ProjektdateiLesen(*form_, projekt, false), 1);
-  EXPECT_TRUE(platform::ui::Script::boxes().empty());
-  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
-  auto* g = dynamic_cast<Tgedit*>(form_->AusgabefensterListe.Element(0));
+  auto* g = UeberProjektdateiNeuGelesen("skala.prj");
   ASSERT_NE(g, nullptr);
   auto* gelesen = dynamic_cast<TSkala*>(Benannt(*g, "S"));
   ASSERT_NE(gelesen, nullptr);

@@ -72,14 +72,7 @@ TEST_F(UhrseiteLauf, ZeigerFolgtTNachDemSpeichern) {
   });
   EXPECT_EQ(uhr->VerbindungP2->XVariable, "t");
 
-  const std::string projekt = qubtest::makeTempDir("projekte") + "/uhr.prj";
-  ASSERT_EQ(ProjektdateiSchreiben(*form_, projekt, true), 1);
-  form_->AusgabefensterListe.AlleEntfernen();
-  form_->TempdateienLoeschen();
-  ASSERT_EQ(ProjektdateiLesen(*form_, projekt, false), 1);
-  EXPECT_TRUE(platform::ui::Script::boxes().empty());
-  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
-  auto* g = dynamic_cast<Tgedit*>(form_->AusgabefensterListe.Element(0));
+  auto* g = UeberProjektdateiNeuGelesen("uhr.prj");
   ASSERT_NE(g, nullptr);
   auto* gelesen = g->Elemente().ElementAls<TUhr>(0);
   ASSERT_NE(gelesen, nullptr);

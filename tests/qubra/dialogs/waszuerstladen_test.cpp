@@ -27,6 +27,7 @@
 #include "qubra/main/programmblock.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/project/projektdatei.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -39,14 +40,8 @@ const bool kWasZuerstZurueckgesetzt = qubtest::beforeEachCase(&resetProgramState
 class WasZuerstLadenForm : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    Programmverzeichnis = qubtest::makeTempDir("prog");
-    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-    PfadeSetzen();
-    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
+    umgebung_ = std::make_unique<qubtest::Hauptfensterumgebung>();
     AnimationselementGlobaleZuruecksetzen();
-    platform::messages::attachToQtEventLoop();
     Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
     form_ = std::make_unique<Tqubraform>();
     ProgrammteileAnbinden(*form_);
@@ -59,7 +54,7 @@ class WasZuerstLadenForm : public ::testing::Test {
     form_->AusgabefensterListe.AlleEntfernen();
     form_.reset();
     AnimationselementGlobaleZuruecksetzen();
-    platform::messages::detachFromQtEventLoop();
+    umgebung_.reset();
     ui::Script::clear();
     ui::Script::deactivate();
   }
@@ -93,6 +88,7 @@ class WasZuerstLadenForm : public ::testing::Test {
     return gezeigt;
   }
 
+  std::unique_ptr<qubtest::Hauptfensterumgebung> umgebung_;
   std::unique_ptr<Tqubraform> form_;
   int wirkonStarts_ = 0;
   int projekte_ = 0;

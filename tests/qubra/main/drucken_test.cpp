@@ -28,6 +28,7 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -57,6 +58,17 @@ std::size_t anzahl(const std::string& text, const std::string& teil) {
   std::size_t n = 0;
   for (auto p = text.find(teil); p != std::string::npos; p = text.find(teil, p + 1)) ++n;
   return n;
+}
+
+// Every part found in the text, each after the one before.
+template <std::size_t N>
+void inReihenfolge(const std::string& text, const char* (&teile)[N]) {
+  std::size_t ab = 0;
+  for (const char* z : teile) {
+    const auto p = text.find(z, ab);
+    EXPECT_NE(p, std::string::npos) << z << "\n" << text;
+    if (p != std::string::npos) ab = p;
+  }
 }
 
 TEST_F(Drucken, ZweihundertZeilenUeberSeitenJedeEinmal) {
@@ -124,11 +136,7 @@ TEST_F(Drucken, AuftraegeDieNichtBeginnen) {
 // begin gets the box; the hourglass is gone afterwards in every case.
 TEST_F(Drucken, AusgabefensterDruckenFragtUndMeldet) {
   namespace ui = platform::ui;
-  ui::Script::activate();
-  Programmverzeichnis = qubtest::makeTempDir("prog");
-  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-  PfadeSetzen();
-  platform::messages::attachToQtEventLoop();
+  qubtest::Hauptfensterumgebung umgebung;
   {
     Tqubraform form;
     Tgedit* fenster = NeuesAusgabefenster(form);
@@ -167,19 +175,13 @@ TEST_F(Drucken, AusgabefensterDruckenFragtUndMeldet) {
     }
     form.AusgabefensterListe.AlleEntfernen();
   }
-  platform::messages::detachFromQtEventLoop();
 }
 
 // The text prints of the editors and the start values, each framed by title and markers: the
 // program's lines unchanged, the extension's two pages, the start values' rows as fields.
 TEST_F(Drucken, EingabefensterDruckenIhrenText) {
   namespace ui = platform::ui;
-  ui::Script::activate();
-  ui::Script::clear();
-  Programmverzeichnis = qubtest::makeTempDir("prog");
-  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-  PfadeSetzen();
-  platform::messages::attachToQtEventLoop();
+  qubtest::Hauptfensterumgebung umgebung;
   {
     Tqubraform form;
     EditorenAnbinden(form);
@@ -197,12 +199,7 @@ TEST_F(Drucken, EingabefensterDruckenIhrenText) {
     std::string t = text();
     const char* reihe[] = {"QUBRA-Kernprogramm von \"Versuch.prj\":", "--- Kernprogramm-Anfang ---",
                            "x = 1", "Ausgabe(x)", "--- Kernprogramm-Ende ---"};
-    std::size_t ab = 0;
-    for (const char* z : reihe) {
-      const auto p = t.find(z, ab);
-      EXPECT_NE(p, std::string::npos) << z << "\n" << t;
-      if (p != std::string::npos) ab = p;
-    }
+    inReihenfolge(t, reihe);
     // No prints nothing.
     std::filesystem::remove(pdf_);
     ui::Script::queueAnswer(ui::IDNO);
@@ -225,27 +222,16 @@ TEST_F(Drucken, EingabefensterDruckenIhrenText) {
                             "--- Ausgabe ---",
                             "Ausgabe(a)",
                             "--- Kernprogramm-Erweiterungen-Ende ---"};
-    ab = 0;
-    for (const char* z : reihe2) {
-      const auto p = t.find(z, ab);
-      EXPECT_NE(p, std::string::npos) << z << "\n" << t;
-      if (p != std::string::npos) ab = p;
-    }
+    inReihenfolge(t, reihe2);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
-  platform::messages::detachFromQtEventLoop();
 }
 
 // The start values' own window prints its grid: the header and each row as fields joined by
 // " | ", between title and markers, in the monospaced font.
 TEST_F(Drucken, StartwertefensterDrucktSeinGitter) {
   namespace ui = platform::ui;
-  ui::Script::activate();
-  ui::Script::clear();
-  Programmverzeichnis = qubtest::makeTempDir("prog");
-  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-  PfadeSetzen();
-  platform::messages::attachToQtEventLoop();
+  qubtest::Hauptfensterumgebung umgebung;
   {
     Tqubraform form;
     auto feld = [](const std::string& s) { return s + std::string(40 - s.size(), ' '); };
@@ -300,7 +286,6 @@ TEST_F(Drucken, StartwertefensterDrucktSeinGitter) {
     EXPECT_EQ(zeileMit("Strecke |").find("Strecke |") + 8, trenner(kopf)[1]);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
-  platform::messages::detachFromQtEventLoop();
 }
 
 // "Drucker &einrichten..." shows the print dialog over the program's one printer and prints

@@ -20,6 +20,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -197,13 +198,7 @@ struct Schreibtisch {
 // The items on the main window with the desktop's application and a recording xdg-open.
 TEST(Projektdokument, BefehleStartenMitDemSchreibtisch) {
   Schreibtisch s;
-  ui::Script::activate();
-  ui::Script::clear();
-  ui::FileDialogScript::clear();
-  Programmverzeichnis = qubtest::makeTempDir("prog");
-  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-  PfadeSetzen();
-  platform::messages::attachToQtEventLoop();
+  qubtest::Hauptfensterumgebung umgebung;
   const std::string fehler = "Es ist ein Fehler beim Laden der Informationsdatei aufgetreten!";
   const struct {
     const char* name;
@@ -298,19 +293,12 @@ TEST(Projektdokument, BefehleStartenMitDemSchreibtisch) {
     EXPECT_FALSE(form.Menueleiste->Aktion("mProjektInfostarten")->isEnabled());
     EXPECT_FALSE(form.Menueleiste->Aktion("mVideoclipstarten_runtime")->isEnabled());
   }
-  platform::messages::detachFromQtEventLoop();
 }
 
 // A chosen file is started; without xdg-open the start fails with the clip's box.
 TEST(Projektdokument, GewaehlteDateiUndKeinXdgOpen) {
   Schreibtisch s;
-  ui::Script::activate();
-  ui::Script::clear();
-  ui::FileDialogScript::clear();
-  Programmverzeichnis = qubtest::makeTempDir("prog");
-  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-  PfadeSetzen();
-  platform::messages::attachToQtEventLoop();
+  qubtest::Hauptfensterumgebung umgebung;
   {
     Tqubraform form;
     const std::string ordner = qubtest::makeTempDir("kurs");
@@ -333,7 +321,6 @@ TEST(Projektdokument, GewaehlteDateiUndKeinXdgOpen) {
     EXPECT_EQ(Schreibtisch::Fehlerboxen(),
               std::vector<std::string>{"Es ist ein Fehler beim Laden des Videos aufgetreten!"});
   }
-  platform::messages::detachFromQtEventLoop();
 }
 
 }  // namespace

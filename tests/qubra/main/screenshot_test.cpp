@@ -17,6 +17,7 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -76,13 +77,7 @@ TEST(Screenshot, BitmapMitKindernUnterJedemNamen) {
 // the dialog, ".bmp" for a bare file name (a dot in a folder does not count), a BMP under any
 // name, and nothing without an output window.
 TEST(Screenshot, BefehlSpeichertDasAktiveAusgabefenster) {
-  ui::Script::activate();
-  ui::Script::clear();
-  ui::FileDialogScript::clear();
-  Programmverzeichnis = qubtest::makeTempDir("prog");
-  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
-  PfadeSetzen();
-  platform::messages::attachToQtEventLoop();
+  qubtest::Hauptfensterumgebung umgebung;
   {
     Tqubraform form;
     const std::string ordner = qubtest::makeTempDir("kurs.neu");
@@ -119,7 +114,6 @@ TEST(Screenshot, BefehlSpeichertDasAktiveAusgabefenster) {
     EXPECT_TRUE(ui::Script::boxes().empty());
     form.AusgabefensterListe.AlleEntfernen();
   }
-  platform::messages::detachFromQtEventLoop();
 }
 
 }  // namespace

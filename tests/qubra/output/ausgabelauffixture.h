@@ -16,6 +16,7 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
+#include "qubra/project/projektdatei.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
@@ -81,6 +82,22 @@ class Ausgabelauffixture : public Lauffixture {
     f->parentWidget()->show();
     QApplication::processEvents();
     return f;
+  }
+
+  // Saves the project as `name` in a fresh folder, forgets the windows and temp files and reads
+  // it back: the one output window as read, or null.
+  qubra::Tgedit* UeberProjektdateiNeuGelesen(const std::string& name) {
+    const std::string projekt = makeTempDir("projekte") + "/" + name;
+    EXPECT_EQ(qubra::ProjektdateiSchreiben(*form_, projekt, true), 1);
+    form_->AusgabefensterListe.AlleEntfernen();
+    form_->TempdateienLoeschen();
+    EXPECT_EQ(qubra::ProjektdateiLesen(*form_, projekt, false), 1);
+    EXPECT_TRUE(platform::ui::Script::boxes().empty());
+    if (form_->AusgabefensterListe.Anzahl() != 1) {
+      ADD_FAILURE() << form_->AusgabefensterListe.Anzahl() << " windows read";
+      return nullptr;
+    }
+    return dynamic_cast<qubra::Tgedit*>(form_->AusgabefensterListe.Element(0));
   }
 
   std::unique_ptr<qubra::TAusgabeWerte> verzeichnis_;

@@ -120,7 +120,30 @@ class Reihenvektorseiten : public qubtest::Editierfixture {
     return *dynamic_cast<TDarstellungsseite*>(d.Teil(sDarstellung));
   }
 
+  // A picture of 3 x 2 pixels of six colours in the program folder.
+  void SpitzenbildAnlegen() {
+    original = QImage(3, 2, QImage::Format_RGB32);
+    const QRgb farben[] = {qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(0, 0, 255),
+                           qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(255, 0, 255)};
+    for (int i = 0; i < 6; ++i) original.setPixel(i % 3, i / 3, farben[i]);
+    quelle = Programmverzeichnis + "/spitze.bmp";
+    ASSERT_TRUE(original.save(QString::fromStdString(quelle), "BMP"));
+  }
+  static QRgb Pixel(const TReihenvektor& r, int x, int y) {
+    return r.Spitzenbild.image().pixel(x, y) & 0xFFFFFF;
+  }
+  QRgb Original(int x, int y) const { return original.pixel(x, y) & 0xFFFFFF; }
+  static bool Bildsteuerung(const TReihenvektorseite& s) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             s.bRVBitmapLoeschen, s.bRVBitmapExportieren, s.bRVHorizontalGespiegelt,
+             s.bRVVertikalGespiegelt, s.lRVBitmapXUrsprung, s.eRVBitmapYUrsprung})
+      if (w->isHidden()) return false;
+    return true;
+  }
+
   Tgedit* f = nullptr;
+  QImage original;
+  std::string quelle;
 };
 
 // ---- Count and chain ----
@@ -422,34 +445,8 @@ TEST_F(Reihenvektorseiten, P3SchreibtDieBindung) {
 
 // ---- Tip picture ----
 
-class Spitzenbild : public Reihenvektorseiten {
- protected:
-  void SetUp() override {
-    Reihenvektorseiten::SetUp();
-    original = QImage(3, 2, QImage::Format_RGB32);
-    const QRgb farben[] = {qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(0, 0, 255),
-                           qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(255, 0, 255)};
-    for (int i = 0; i < 6; ++i) original.setPixel(i % 3, i / 3, farben[i]);
-    quelle = Programmverzeichnis + "/spitze.bmp";
-    ASSERT_TRUE(original.save(QString::fromStdString(quelle), "BMP"));
-  }
-  static QRgb Pixel(const TReihenvektor& r, int x, int y) {
-    return r.Spitzenbild.image().pixel(x, y) & 0xFFFFFF;
-  }
-  QRgb Original(int x, int y) const { return original.pixel(x, y) & 0xFFFFFF; }
-  static bool Bildsteuerung(const TReihenvektorseite& s) {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             s.bRVBitmapLoeschen, s.bRVBitmapExportieren, s.bRVHorizontalGespiegelt,
-             s.bRVVertikalGespiegelt, s.lRVBitmapXUrsprung, s.eRVBitmapYUrsprung})
-      if (w->isHidden()) return false;
-    return true;
-  }
-
-  QImage original;
-  std::string quelle;
-};
-
-TEST_F(Spitzenbild, ZuweisenSpiegelnExportierenLoeschen) {
+TEST_F(Reihenvektorseiten, SpitzenbildZuweisenSpiegelnExportierenLoeschen) {
+  ASSERT_NO_FATAL_FAILURE(SpitzenbildAnlegen());
   TReihenvektor* r = Reihe();
   Oeffnen(*r, [&](Teigenschaftenform& d) {
     TReihenvektorseite& s = RV(d);
@@ -530,7 +527,8 @@ TEST_F(Spitzenbild, ZuweisenSpiegelnExportierenLoeschen) {
   EXPECT_TRUE(r->Spitzenbilddatei.empty());
 }
 
-TEST_F(Spitzenbild, NeuesBildStehtUngespiegelt) {
+TEST_F(Reihenvektorseiten, NeuesSpitzenbildStehtUngespiegelt) {
+  ASSERT_NO_FATAL_FAILURE(SpitzenbildAnlegen());
   TReihenvektor* r = Reihe();
   Oeffnen(*r, [&](Teigenschaftenform& d) {
     TReihenvektorseite& s = RV(d);

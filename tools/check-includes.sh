@@ -52,6 +52,7 @@ main_window_tests=(
   tests/qubra/dialogs/fqubeig_test.cpp
   tests/qubra/dialogs/gitterform_test.cpp
   tests/qubra/dialogs/hauptinfo_test.cpp
+  tests/qubra/dialogs/reihenvektorseitenlauf_test.cpp
   tests/qubra/dialogs/skalaseitelauf_test.cpp
   tests/qubra/dialogs/startdialog_test.cpp
   tests/qubra/dialogs/waszuerstladen_test.cpp

@@ -334,6 +334,22 @@ void TDarstellungsseite::StilClick(int stil) {
   LinienglyphSetzen(blinienart, 1, stil);
 }
 
+void TDarstellungsseite::LinieFolgen() {
+  TAnimationselement* e = dialog_.Element;
+  if (!e) return;
+  GitterZeigen(e->Linienfarbe);
+  Farbglyph(blinienfarbe, e->Linienfarbe);
+  BreitenzeileZeigen(e->Linienbreite <= 4);
+  StilzeileZeigen(e->Linienbreite == 1);
+  if (const QAbstractButton* gedrueckt = Zeilenknoepfe->checkedButton();
+      gedrueckt && gedrueckt->isHidden())
+    blinienfarbeClick();
+  if (QAbstractButton* b = Breitenknoepfe->button(e->Linienbreite)) {
+    b->setChecked(true);
+    b->click();
+  }
+}
+
 // ---- Binding ----
 
 void DarstellungsseiteEintragen(TEigenschaftenteile& teile) {

@@ -40,6 +40,9 @@ class TDarstellungsseite : public TEigenschaftenteil {
   void BreiteClick(int breite);
   // The style buttons: 0 solid to 4.
   void StilClick(int stil);
+  // The row vector's page changed the line: the grid, the colour button, the width and style
+  // rows and the width button follow the element's width and colour.
+  void LinieFolgen();
 
   // ---- Controls ----
   QLabel* lrveinzelvektor;

@@ -29,6 +29,7 @@
 #include "qubra/dialogs/gitterform.h"
 #include "qubra/dialogs/hauptinfo.h"
 #include "qubra/dialogs/pfeilseiten.h"
+#include "qubra/dialogs/reihenvektorseiten.h"
 #include "qubra/dialogs/skalaseite.h"
 #include "qubra/dialogs/startdialog.h"
 #include "qubra/dialogs/verbindungslisten.h"
@@ -605,6 +606,7 @@ void DialogeAnbinden(THauptfenster& form) {
   PfeilseitenEintragen(teile);
   VerbindungsseitenEintragen(teile);
   SkalaseiteEintragen(teile);
+  ReihenvektorseitenEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
   StartdialogAnbinden(form);

@@ -63,22 +63,6 @@ void FeldSetzen(QLineEdit* e, double wert) {
   e->setText(QString::fromStdString(ZahlAlsText(wert, 3)));
 }
 
-// A width or count list shows the element's text when it names a listed variable or is an
-// integer other than 0, otherwise `sonst` (nullptr: the first entry).
-void ListentextZeigen(QComboBox* c, const std::string& text, const std::string* sonst) {
-  const QSignalBlocker still(c);
-  const std::string getrimmt = LeerzeichenEntfernen(text);
-  const auto zahl = GanzzahlLesen(getrimmt);
-  if (ListenEintrag(c, getrimmt) || (zahl && *zahl != 0)) {
-    c->setEditText(QString::fromStdString(getrimmt));
-  } else if (sonst) {
-    c->setEditText(QString::fromStdString(*sonst));
-  } else {
-    c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-    if (c->count() == 0) c->setEditText(QString());
-  }
-}
-
 void Binden(QComboBox* c, QObject* ziel, const std::function<void()>& handler) {
   QObject::connect(c, &QComboBox::currentTextChanged, ziel, handler);
 }

@@ -127,6 +127,20 @@ void VariableZeigen(QComboBox* liste, const std::string& variable) {
   }
 }
 
+void ListentextZeigen(QComboBox* liste, const std::string& text, const std::string* sonst) {
+  const QSignalBlocker still(liste);
+  const std::string getrimmt = LeerzeichenEntfernen(text);
+  const auto zahl = GanzzahlLesen(getrimmt);
+  if (ListenEintrag(liste, getrimmt) || (zahl && *zahl != 0)) {
+    liste->setEditText(QString::fromStdString(getrimmt));
+  } else if (sonst) {
+    liste->setEditText(QString::fromStdString(*sonst));
+  } else {
+    liste->setCurrentIndex(liste->count() > 0 ? 0 : -1);
+    if (liste->count() == 0) liste->setEditText(QString());
+  }
+}
+
 std::string Listentext(const QComboBox* liste) {
   return liste->currentText().trimmed().left(20).toStdString();
 }

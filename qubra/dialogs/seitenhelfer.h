@@ -52,6 +52,9 @@ bool ListenEintrag(const QComboBox* liste, std::string_view text);
 // A binding's variable on its list: the text before "=" when its name part is an entry after
 // the first, otherwise the first entry.
 void VariableZeigen(QComboBox* liste, const std::string& variable);
+// A width, count or variable list shows `text` trimmed when it names a listed variable or is an
+// integer other than 0, otherwise `sonst` (nullptr: the first entry).
+void ListentextZeigen(QComboBox* liste, const std::string& text, const std::string* sonst);
 // The list's text without blanks at the ends, at most 20 characters.
 std::string Listentext(const QComboBox* liste);
 

@@ -20,7 +20,10 @@ Region fromQRegion(const QRegion& q) {
 
 WindowDC::WindowDC(WindowSurface& surface)
     : DeviceContext((surface.ensureImage(), surface.image_)), surface_(&surface) {
-  intersectClipRect(0, 0, surface.width(), surface.height());
+  // The image has the client area's size unless that is empty; a clip region where it is not
+  // needed would cost every drawing call a region operation.
+  if (surface.width() < width() || surface.height() < height())
+    intersectClipRect(0, 0, surface.width(), surface.height());
 }
 
 WindowDC::~WindowDC() {

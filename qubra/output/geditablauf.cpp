@@ -348,10 +348,11 @@ void TGeditAblauf::Animationsschritt() {
       if (Gezeigt(*an(i))) an(i)->Bewegen(*fenster);
     return;
   }
+  // A window larger than the screen-sized background would keep old images outside it. Growing
+  // it gives it a new DC: taken only after.
+  HintergrundAnpassen();
   DC& arbeit = *arbeitsDC_;
   DC& hinter = *hintergrundDC_;
-  // A window larger than the screen-sized background would keep old images outside it.
-  HintergrundAnpassen();
   for (int i = 0; i < n; ++i) {
     TAnimationselement* e = an(i);
     if (!Gezeigt(*e)) continue;

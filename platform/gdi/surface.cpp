@@ -20,14 +20,35 @@ Region fromQRegion(const QRegion& q) {
 
 WindowDC::WindowDC(WindowSurface& surface)
     : DeviceContext((surface.ensureImage(), surface.image_)), surface_(&surface) {
-  intersectClipRect(0, 0, surface.width(), surface.height());
+  // The image has the client area's size unless that is empty; a clip region where it is not
+  // needed would cost every drawing call a region operation.
+  if (surface.width() < width() || surface.height() < height())
+    intersectClipRect(0, 0, surface.width(), surface.height());
 }
 
 WindowDC::~WindowDC() {
   if (!dirty_.isEmpty()) surface_->update(dirty_);
 }
 
-void WindowDC::changed(const Rect& r) { dirty_ |= QRect(r.left, r.top, r.width(), r.height()); }
+void WindowDC::changed(const Rect& r) {
+  dirty_ |= QRect(r.left, r.top, r.width(), r.height());
+  ++surface_->changes_;
+}
+
+void copyImageRects(QImage& dst, const QImage& src, const std::vector<QRect>& rects) {
+  if (rects.empty()) return;
+  uchar* d = dst.bits();
+  const uchar* s = src.constBits();
+  const qsizetype dpl = dst.bytesPerLine(), spl = src.bytesPerLine();
+  for (const QRect& r : rects) {
+    const int left = r.left(), w = r.width(), bottom = r.bottom();
+    for (int y = r.top(); y <= bottom; ++y) {
+      QRgb* __restrict to = reinterpret_cast<QRgb*>(d + y * dpl) + left;
+      const QRgb* __restrict from = reinterpret_cast<const QRgb*>(s + y * spl) + left;
+      for (int x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
+    }
+  }
+}
 
 WindowSurface::WindowSurface(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -38,6 +59,7 @@ void WindowSurface::ensureImage() {
   const int w = std::max(width(), 1);
   const int h = std::max(height(), 1);
   if (w == image_.width() && h == image_.height() && !image_.isNull()) return;
+  ++changes_;
   QImage grown(w, h, QImage::Format_RGB32);
   grown.fill(toQRgb(background_));
   if (!image_.isNull()) {
@@ -74,6 +96,7 @@ void WindowSurface::runPaintHandler() {
   const bool erase = erase_;
   validate();
   if (area.isEmpty()) return;
+  ++changes_;
   painting_ = true;
   // A handler that throws has ended its paint: what it drew is shown and later paints run.
   struct Done {
@@ -93,6 +116,29 @@ void WindowSurface::runPaintHandler() {
   }
 }
 
+void WindowSurface::copyRects(const QImage& src, const std::vector<QRect>& rects) {
+  ensureImage();
+  const QRect client = image_.rect() & src.rect();
+  std::vector<QRect> inside;
+  inside.reserve(rects.size());
+  for (const QRect& r : rects)
+    if (const QRect c = r & client; !c.isEmpty()) inside.push_back(c);
+  if (inside.empty()) return;
+  ++changes_;
+  copyImageRects(image_, src, inside);
+  // Shown as a few bands: a region of many small rectangles costs more to build than to paint.
+  constexpr int kBand = 64;
+  QRect band;
+  for (const QRect& r : inside) {
+    if (!band.isEmpty() && r.top() / kBand != band.top() / kBand) {
+      update(band);
+      band = QRect();
+    }
+    band |= r;
+  }
+  update(band);
+}
+
 void WindowSurface::updateWindow() {
   if (invalid_.isEmpty()) return;
   const QRegion area = invalid_;
@@ -107,7 +153,7 @@ void WindowSurface::paintEvent(QPaintEvent* event) {
   } catch (const std::exception&) {
   }
   QPainter p(this);
-  p.drawImage(event->rect(), image_, event->rect());
+  for (const QRect& r : event->region()) p.drawImage(r, image_, r);
 }
 
 void WindowSurface::resizeEvent(QResizeEvent* event) {

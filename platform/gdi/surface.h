@@ -9,7 +9,9 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace platform::gdi {
 
@@ -54,6 +56,11 @@ class WindowSurface : public QWidget {
   // UpdateWindow: runs the handler now when something is invalid, and shows the result.
   void updateWindow();
 
+  // Counts the changes of the retained image (drawing on it, paints, resizes); starts at 1.
+  std::uint64_t changeCount() const { return changes_; }
+  // Copies these rectangles of `src` (the client area's size) into the image and shows them.
+  void copyRects(const QImage& src, const std::vector<QRect>& rects);
+
   // The retained client image, the size of the client area; resizing keeps what still fits.
   const QImage& image() const { return image_; }
   QImage& image() { return image_; }
@@ -71,6 +78,7 @@ class WindowSurface : public QWidget {
   void ensureImage();
 
   QImage image_;
+  std::uint64_t changes_ = 1;
   QRegion invalid_;
   bool erase_ = false;
   bool painting_ = false;
@@ -78,6 +86,10 @@ class WindowSurface : public QWidget {
   ColorRef background_ = color::white;
   PaintHandler handler_;
 };
+
+// Copies the rectangles of src into dst, opaque as a block transfer leaves them (both images
+// 32-bit, the rectangles inside both).
+void copyImageRects(QImage& dst, const QImage& src, const std::vector<QRect>& rects);
 
 // Region <-> QRegion for clipping window paints.
 Region fromQRegion(const QRegion& q);

@@ -191,6 +191,11 @@ std::unique_ptr<gdi::DeviceContext> Tgedit::FensterDC() {
   return std::make_unique<gdi::WindowDC>(*this);
 }
 
+void Tgedit::RechteckeKopieren(const QImage& bild, const std::vector<QRect>& rechtecke) {
+  if (width() <= 0 || height() <= 0) return;
+  copyRects(bild, rechtecke);
+}
+
 void Tgedit::JetztZeichnen() {
   if (ZeichnenGesperrt) return;
   {

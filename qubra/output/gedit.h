@@ -199,6 +199,8 @@ class Tgedit : public platform::gdi::WindowSurface,
   int Hoehe() const override { return height(); }
   bool Verborgen() const override;
   std::unique_ptr<platform::gdi::DeviceContext> FensterDC() override;
+  std::uint64_t Bildstand() const override { return changeCount(); }
+  void RechteckeKopieren(const QImage& bild, const std::vector<QRect>& rechtecke) override;
   void Invalidieren() override { invalidate(true); }
   void Aktualisieren() override { updateWindow(); }
   void JetztZeichnen() override;

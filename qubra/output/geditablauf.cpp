@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/gdi/surface.h"
 #include "platform/gdi/transparentcopy.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
@@ -34,18 +35,43 @@ QImage NeuesBild(int w, int h) {
   return bild;
 }
 
+// A bitmap's DC that marks what is drawn on it.
+class MarkierenderDC : public gdi::DeviceContext {
+ public:
+  MarkierenderDC(QImage& bild, DirtyTiles& a, DirtyTiles* b) : DeviceContext(bild), a_(a), b_(b) {
+    setBkMode(gdi::BkMode::Transparent);
+  }
+
+ protected:
+  void changed(const gdi::Rect& r) override {
+    a_.mark(r);
+    if (b_) b_->mark(r);
+  }
+
+ private:
+  DirtyTiles& a_;
+  DirtyTiles* b_;
+};
+
 }  // namespace
+
+void TAusgabeflaeche::RechteckeKopieren(const QImage& bild, const std::vector<QRect>& rechtecke) {
+  auto fenster = FensterDC();
+  if (!fenster) return;
+  for (const QRect& r : rechtecke)
+    fenster->bitBlt(r.x(), r.y(), r.width(), r.height(), bild, r.x(), r.y(), gdi::Rop3::SrcCopy);
+}
 
 TGeditAblauf::TGeditAblauf(TAusgabeflaeche& flaeche) : flaeche_(flaeche) {
   GruppenUndEbenenZuruecksetzen();
   Arbeitsbitmap = NeuesBild(flaeche_.Breite(), flaeche_.Hoehe());
-  arbeitsDC_ = std::make_unique<DC>(Arbeitsbitmap);
-  arbeitsDC_->setBkMode(gdi::BkMode::Transparent);
+  abweichung_.resize(Arbeitsbitmap.width(), Arbeitsbitmap.height());
+  fensterAbweichung_.resize(Arbeitsbitmap.width(), Arbeitsbitmap.height());
+  arbeitsDC_ = std::make_unique<MarkierenderDC>(Arbeitsbitmap, abweichung_, &fensterAbweichung_);
   HintergrundZeichnen(*arbeitsDC_, false);
   const QSize schirm = Bildschirmgroesse();
   Hintergrundbitmap = NeuesBild(schirm.width(), schirm.height());
-  hintergrundDC_ = std::make_unique<DC>(Hintergrundbitmap);
-  hintergrundDC_->setBkMode(gdi::BkMode::Transparent);
+  hintergrundDC_ = std::make_unique<MarkierenderDC>(Hintergrundbitmap, abweichung_, nullptr);
   HintergrundAnpassen();
 }
 
@@ -194,15 +220,18 @@ void TGeditAblauf::HintergrundAnpassen() {
   }
   hintergrundDC_.reset();
   Hintergrundbitmap = std::move(groesser);
-  hintergrundDC_ = std::make_unique<DC>(Hintergrundbitmap);
-  hintergrundDC_->setBkMode(gdi::BkMode::Transparent);
+  hintergrundDC_ = std::make_unique<MarkierenderDC>(Hintergrundbitmap, abweichung_, nullptr);
+  ganzWiederherstellen_ = true;
 }
 
 void TGeditAblauf::ArbeitsbitmapNeu() {
   arbeitsDC_.reset();
   Arbeitsbitmap = NeuesBild(flaeche_.Breite(), flaeche_.Hoehe());
-  arbeitsDC_ = std::make_unique<DC>(Arbeitsbitmap);
-  arbeitsDC_->setBkMode(gdi::BkMode::Transparent);
+  abweichung_.resize(Arbeitsbitmap.width(), Arbeitsbitmap.height());
+  fensterAbweichung_.resize(Arbeitsbitmap.width(), Arbeitsbitmap.height());
+  arbeitsDC_ = std::make_unique<MarkierenderDC>(Arbeitsbitmap, abweichung_, &fensterAbweichung_);
+  ganzWiederherstellen_ = true;
+  fensterStand_ = 0;
   HintergrundAnpassen();
   HintergrundZeichnen(*arbeitsDC_, true);
 }
@@ -319,10 +348,11 @@ void TGeditAblauf::Animationsschritt() {
       if (Gezeigt(*an(i))) an(i)->Bewegen(*fenster);
     return;
   }
+  // A window larger than the screen-sized background would keep old images outside it. Growing
+  // it gives it a new DC: taken only after.
+  HintergrundAnpassen();
   DC& arbeit = *arbeitsDC_;
   DC& hinter = *hintergrundDC_;
-  // A window larger than the screen-sized background would keep old images outside it.
-  HintergrundAnpassen();
   for (int i = 0; i < n; ++i) {
     TAnimationselement* e = an(i);
     if (!Gezeigt(*e)) continue;
@@ -339,7 +369,7 @@ void TGeditAblauf::Animationsschritt() {
     e->P2 = e->P2Zwischenposition;
     if (e->Stempel && Stempelmaske) e->Zeichnen(hinter);
   }
-  DCKopieren(arbeit, hinter);
+  SchrittbildWiederherstellen();
   if (GeditErweiterungen.VideosZeichnen) GeditErweiterungen.VideosZeichnen(*this, true);
   for (int i = 0; i < n; ++i) {
     TAnimationselement* e = an(i);
@@ -358,7 +388,47 @@ void TGeditAblauf::Animationsschritt() {
       e->Zeichnen(arbeit);
     }
   }
-  if (auto fenster = flaeche_.FensterDC()) DCKopieren(*fenster, arbeit);
+  SchrittbildZeigen();
+}
+
+bool TGeditAblauf::SchrittbildPasst() const {
+  return Arbeitsbitmap.width() == flaeche_.Breite() && Arbeitsbitmap.height() == flaeche_.Hoehe() &&
+         abweichung_.width() == Arbeitsbitmap.width() &&
+         abweichung_.height() == Arbeitsbitmap.height();
+}
+
+// Outside the marked tiles the work bitmap equals the background: after this it equals it
+// everywhere, as after a whole copy.
+void TGeditAblauf::SchrittbildWiederherstellen() {
+  if (ZeichnenGesperrt) return;
+  if (ganzWiederherstellen_ || !SchrittbildPasst()) {
+    DCKopieren(*arbeitsDC_, *hintergrundDC_);
+    if (!SchrittbildPasst()) return;
+    ganzWiederherstellen_ = false;
+    abweichung_.clear();
+    return;
+  }
+  const std::vector<QRect> r = abweichung_.rects();
+  gdi::copyImageRects(Arbeitsbitmap, Hintergrundbitmap, r);
+  for (const QRect& q : r)
+    fensterAbweichung_.mark({q.left(), q.top(), q.right() + 1, q.bottom() + 1});
+  abweichung_.clear();
+}
+
+// The window shows the last step's picture unless something else drew on it since (its count
+// of changes moved): then it gets the whole picture.
+void TGeditAblauf::SchrittbildZeigen() {
+  if (ZeichnenGesperrt) return;
+  const std::uint64_t stand = flaeche_.Bildstand();
+  if (stand == 0 || stand != fensterStand_ || !SchrittbildPasst()) {
+    auto fenster = flaeche_.FensterDC();
+    if (!fenster) return;
+    DCKopieren(*fenster, *arbeitsDC_);
+  } else {
+    flaeche_.RechteckeKopieren(Arbeitsbitmap, fensterAbweichung_.rects());
+  }
+  fensterAbweichung_.clear();
+  fensterStand_ = flaeche_.Bildstand();
 }
 
 void TGeditAblauf::BereicheUebernehmen() {

@@ -14,6 +14,7 @@
 #include "platform/gdi/devicecontext.h"
 #include "qubra/base/gitter.h"
 #include "qubra/base/lvutils.h"
+#include "qubra/output/dirtytiles.h"
 #include "qubra/output/fqubrang.h"
 
 namespace qubra {
@@ -53,6 +54,11 @@ class TAusgabeflaeche {
   virtual void JetztZeichnen() = 0;
   // The selection was cleared; the window's menu state follows it.
   virtual void AuswahlAufgehoben() {}
+  // Counts the changes of the window's pixels, whoever made them; 0 when the window does not
+  // count them (then every step copies its whole picture).
+  virtual std::uint64_t Bildstand() const { return 0; }
+  // Copies these rectangles of `bild` onto the window.
+  virtual void RechteckeKopieren(const QImage& bild, const std::vector<QRect>& rechtecke);
 };
 
 // The range table the output windows fill from temp.dwk, shared by all of them.
@@ -147,8 +153,20 @@ class TGeditAblauf {
   // Grows the background bitmap when the window outgrows it (its area would stay uncleared).
   void HintergrundAnpassen();
 
+  // The buffered step's copies: the background over the work bitmap where they may differ,
+  // the work bitmap onto the window where it changed since the step before.
+  void SchrittbildWiederherstellen();
+  void SchrittbildZeigen();
+  bool SchrittbildPasst() const;
+
   TAusgabeflaeche& flaeche_;
   std::unique_ptr<DC> arbeitsDC_, hintergrundDC_;
+  // Where the work bitmap may differ from the background bitmap, and where the window may differ
+  // from the work bitmap; every drawing on the two bitmaps marks them.
+  DirtyTiles abweichung_, fensterAbweichung_;
+  bool ganzWiederherstellen_ = true;
+  // The window's count of changes right after the last step's copy; 0: copy it whole.
+  std::uint64_t fensterStand_ = 0;
 };
 
 // What the video elements, graphs, Skala, sliders and the properties dialog's overlay do in the

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/gdi/devicecontext.h"
+#include "platform/gdi/surface.h"
 #include "platform/text/real48.h"
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
@@ -41,10 +42,19 @@ class Flaeche : public TAusgabeflaeche {
   std::unique_ptr<platform::gdi::DeviceContext> FensterDC() override {
     return std::make_unique<platform::gdi::DeviceContext>(bild);
   }
-  void Invalidieren() override { bild.fill(Qt::white); }
+  void Invalidieren() override {
+    bild.fill(Qt::white);
+    ++stand;
+  }
   void Aktualisieren() override {}
   void JetztZeichnen() override {}
+  // Only the steps draw on it.
+  std::uint64_t Bildstand() const override { return stand; }
+  void RechteckeKopieren(const QImage& quelle, const std::vector<QRect>& r) override {
+    platform::gdi::copyImageRects(bild, quelle, r);
+  }
   QImage bild;
+  std::uint64_t stand = 1;
 };
 
 struct Szene {

@@ -147,3 +147,49 @@ TEST(WindowSurface, AnExceptionInThePaintHandlerEndsOnlyThatPaint) {
   EXPECT_THROW(s.updateWindow(), std::out_of_range);
   EXPECT_FALSE(s.hasPendingPaint());
 }
+
+// The copy of a few rectangles changes exactly them, opaque, and shows them; the count of changes
+// moves with every drawing, paint of the handler, resize and copy, not with a plain expose.
+TEST(WindowSurface, CopiedRectanglesAndTheCountOfChanges) {
+  WindowSurface s;
+  Counting c;
+  c.install(s);
+  s.resize(60, 40);
+  s.show();
+  ASSERT_TRUE(waitFor([&] { return c.runs > 0 && !s.hasPendingPaint(); }));
+  QImage src(60, 40, QImage::Format_RGB32);
+  src.fill(toQRgb(color::blue));
+  // A pixel without its alpha, as an xor drawing may leave one.
+  reinterpret_cast<QRgb*>(src.scanLine(12))[33] = 0x00FF0000;
+
+  std::uint64_t n = s.changeCount();
+  s.repaint();
+  EXPECT_EQ(s.changeCount(), n);
+  s.copyRects(src, {QRect(30, 10, 8, 8), QRect(0, 30, 4, 4), QRect(58, 38, 10, 10)});
+  EXPECT_GT(s.changeCount(), n);
+  EXPECT_EQ(s.pixel(30, 10), color::blue);
+  EXPECT_EQ(s.pixel(37, 17), color::blue);
+  EXPECT_EQ(s.pixel(38, 17), color::white);
+  EXPECT_EQ(s.pixel(29, 10), color::white);
+  EXPECT_EQ(s.pixel(3, 33), color::blue);
+  EXPECT_EQ(s.pixel(59, 39), color::blue);  // cut to the client area
+  EXPECT_EQ(s.image().pixel(33, 12), 0xFFFF0000u);
+  EXPECT_EQ(shown(s, 34, 14), color::blue);
+  EXPECT_EQ(shown(s, 5, 5), color::yellow);
+
+  n = s.changeCount();
+  { WindowDC dc = s.getDC(); }
+  EXPECT_EQ(s.changeCount(), n);
+  {
+    WindowDC dc = s.getDC();
+    dc.setPixel(1, 1, color::red);
+  }
+  EXPECT_GT(s.changeCount(), n);
+  n = s.changeCount();
+  s.invalidate(false);
+  s.updateWindow();
+  EXPECT_GT(s.changeCount(), n);
+  n = s.changeCount();
+  s.resize(70, 40);
+  EXPECT_GT(s.changeCount(), n);
+}

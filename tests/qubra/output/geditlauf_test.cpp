@@ -188,6 +188,136 @@ TEST_F(GeditLauf, GraphZweierAusgabesaetzeNachDemLaufGleich) {
   GraphNachDemLaufGleich(*form_, true, true);
 }
 
+// The 100-element window of the step benchmark: circles, rectangles and lines, ten kept in the
+// picture background, the others bound to x and v, whole rows in step (so that they never
+// overlap, and the direct painting's erasing damages no neighbour), a few stamping, and a graph
+// of two curves below them. After every step the window shows what a full repaint of the same
+// state shows. Between steps something else now and then draws on the window, the background or
+// the work bitmap (buffered): the next step must not keep what it left.
+class Schrittvergleich : public Tgedit {
+ public:
+  using Tgedit::Tgedit;
+  void Animationsschritt() override {
+    Tgedit::Animationsschritt();
+    const QImage soll = VollesNeuzeichnen();
+    abweichend.push_back(Abweichend(image(), soll));
+    if (Ablauf().Bildzwischenspeicher) arbeitAbweichend += Abweichend(Ablauf().Arbeitsbitmap, soll);
+    if (Ablauf().Bildzwischenspeicher) Stoeren(static_cast<int>(abweichend.size()));
+  }
+  std::vector<int> abweichend;
+  int arbeitAbweichend = 0;
+
+ private:
+  // Buffered: the background bitmap with the elements that are not part of it; direct: the
+  // form's paint on white, and the graph's rectangle as the window shows it (the paint replots
+  // only the rows already written to "values"; the buffered case compares the curves).
+  QImage VollesNeuzeichnen() {
+    namespace gdi = platform::gdi;
+    TGeditAblauf& a = Ablauf();
+    QImage soll(image().size(), QImage::Format_RGB32);
+    soll.fill(gdi::toQRgb(FarbeWeiss));
+    gdi::DeviceContext dc(soll);
+    if (!a.Bildzwischenspeicher) {
+      a.FormPaint(dc);
+      dc.bitBlt(100, 470, 401, 121, image(), 100, 470, gdi::Rop3::SrcCopy);
+      return soll;
+    }
+    dc.bitBlt(0, 0, soll.width(), soll.height(), a.Hintergrundbitmap, 0, 0, gdi::Rop3::SrcCopy);
+    for (int i = 0; i < a.Elemente.Anzahl(); ++i) {
+      auto* e = a.Elemente.ElementAls<TAnimationselement>(i);
+      if (a.Gezeigt(*e) && e->Typ != etGraphenfenster && !e->ImBildhintergrund) e->Zeichnen(dc);
+    }
+    return soll;
+  }
+  static int Abweichend(const QImage& ist, const QImage& soll) {
+    int n = 0;
+    for (int y = 0; y < soll.height(); ++y)
+      for (int x = 0; x < soll.width(); ++x)
+        n += (ist.pixel(x, y) & 0xFFFFFF) != (soll.pixel(x, y) & 0xFFFFFF);
+    return n;
+  }
+  void Stoeren(int schritt) {
+    namespace gdi = platform::gdi;
+    const gdi::Brush gruen(gdi::rgb(0, 160, 0));
+    if (schritt % 10 == 3) {
+      if (auto dc = FensterDC()) dc->fillRect({300, 100, 420, 180}, gruen);
+    } else if (schritt % 10 == 6) {
+      Ablauf().HintergrundDC().fillRect({600, 10 + schritt, 640, 30 + schritt}, gruen);
+    } else if (schritt % 10 == 9) {
+      Ablauf().ArbeitsDC().fillRect({20, 200, 200, 260}, gruen);
+    }
+  }
+};
+
+void SchrittbildGleichVollemNeuzeichnen(Tqubraform& form, bool gepuffert) {
+  ASSERT_TRUE(qubtest::LaufdateienSchreiben(
+      kSchwinger, {datZeile("t", "", "0", "10", "", "0", "10", "0"),
+                   datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0"),
+                   datZeile("v", "", "-1.5", "1.5", "", "-1.5", "1.5", "0")}));
+  qubtest::writeFile(
+      PfadGrafDat,
+      crlf(
+          {qubtest::f20("t") + qubtest::f20("x") + qubtest::f20("Punkte") + qubtest::f20("rot"),
+           qubtest::f20("x") + qubtest::f20("v") + qubtest::f20("Linien") + qubtest::f20("blau")}));
+  form.Bildzwischenspeicher = gepuffert;
+  auto* f = new Schrittvergleich(form);
+  f->parentWidget()->resize(820, 640);
+  f->parentWidget()->show();
+  QApplication::processEvents();
+  for (int i = 0; i < 100; ++i) {
+    const TPunkt p{40 + (i % 10) * 70, 40 + (i / 10) * 42};
+    const TPunkt q{p.x + 20, p.y + 20};
+    TAnimationselement* e;
+    if (i % 3 == 0)
+      e = new TKreis(p, {p.x + 10, p.y}, FarbeRot, FarbeBlau, false, f);
+    else if (i % 3 == 1)
+      e = new TRechteckelement(p, q, FarbeSchwarz, FarbeRot, false, f);
+    else
+      e = new TLinie(p, q, FarbeSchwarz, FarbeWeiss, false, f);
+    e->ImBildhintergrund = i < 10 ? 1 : 0;
+    if (i >= 10) {
+      auto& v = *e->VerbindungP1;
+      v.Art = vaAbsolut;
+      v.XVariable = i % 2 ? "x" : "v";
+      v.YVariable = i % 2 ? "v" : "x";
+      v.XSkala = v.YSkala = platform::Real48::fromDouble(8);
+      v.NullpunktX = p.x;
+      v.NullpunktY = p.y;
+      e->VerbindungP2->Art = vaKonstForm;
+      // Stamps stay where the element was: the direct painting does not erase them.
+      e->Stempel = gepuffert && i % 31 == 0 ? 1 : 0;
+    }
+    f->Elemente().Hinzufuegen(e);
+  }
+  f->Ablauf().Stempeln = gepuffert ? 1 : 0;
+  auto* graph = new TGraphenfenster({100, 470}, {500, 590}, FarbeSchwarz, FarbeWeiss, false, f);
+  f->Elemente().Hinzufuegen(graph);
+  graph->GraphendateiLesen();
+  graph->Zuweisungen[1].Aktiv = graph->Zuweisungen[2].Aktiv = 1;
+
+  LaufAbwarten(form);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_EQ(f->abweichend.size(), 200u);
+  EXPECT_EQ(f->abweichend, std::vector<int>(200, 0));
+  EXPECT_EQ(f->arbeitAbweichend, 0);
+  // The elements moved, and the graph drew its curves.
+  auto* e = f->Elemente().ElementAls<TAnimationselement>(11);
+  EXPECT_NE(e->P1, e->P1Start);
+  int kurve = 0;
+  const QImage& bild = f->image();
+  for (int y = 470; y < 590; ++y)
+    for (int x = 100; x < 500; ++x) kurve += platform::gdi::fromQRgb(bild.pixel(x, y)) == FarbeBlau;
+  EXPECT_GT(kurve, 100);
+}
+
+TEST_F(GeditLauf, SchrittbildGepuffertGleichVollemNeuzeichnen) {
+  SchrittbildGleichVollemNeuzeichnen(*form_, true);
+}
+
+TEST_F(GeditLauf, SchrittbildDirektGleichVollemNeuzeichnen) {
+  SchrittbildGleichVollemNeuzeichnen(*form_, false);
+}
+
 // A falling body outgrows its range limits; autoscaling both axes as the graph dialog's OK does,
 // then reading the definition again and redrawing, brings every point inside the graph.
 TEST_F(GeditLauf, AutoskalierterGraphUmfasstDieKurve) {

@@ -19,6 +19,7 @@
 #include "platform/ui/textedits.h"
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/autofunktionenform.h"
+#include "qubra/dialogs/bitmapseite.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/fausgopt.h"
 #include "qubra/dialogs/frpunktverbindung.h"
@@ -591,6 +592,7 @@ void DialogeAnbinden(THauptfenster& form) {
   TEigenschaftenteile teile;
   VerbindungsseitenEintragen(teile);
   SkalaseiteEintragen(teile);
+  BitmapseiteEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
   StartdialogAnbinden(form);

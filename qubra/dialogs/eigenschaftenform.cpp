@@ -19,6 +19,7 @@
 #include "platform/ui/textedits.h"
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/autofunktionenform.h"
+#include "qubra/dialogs/benutzerbitmapseite.h"
 #include "qubra/dialogs/bitmapseite.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/fausgopt.h"
@@ -593,6 +594,7 @@ void DialogeAnbinden(THauptfenster& form) {
   VerbindungsseitenEintragen(teile);
   SkalaseiteEintragen(teile);
   BitmapseiteEintragen(teile);
+  BenutzerBitmapseiteEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
   StartdialogAnbinden(form);

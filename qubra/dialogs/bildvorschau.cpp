@@ -55,8 +55,8 @@ void TBildraster::Setzen(std::int32_t bildnummer) {
 
 bool TBildraster::Druecken(int x, int y) {
   // A press on the first pixel row or column, or past the grid, lies in no cell.
-  const int spalte = x > 0 ? (x + Zellenabstand - 1) / Zellenabstand : 0;
-  const int zeile = y > 0 ? (y + Zellenabstand - 1) / Zellenabstand : 0;
+  const int spalte = x > 0 ? (x - 1) / Zellenabstand + 1 : 0;
+  const int zeile = y > 0 ? (y - 1) / Zellenabstand + 1 : 0;
   if (spalte < 1 || spalte > Spalten || zeile < 1 || zeile > Zeilen) return false;
   const auto bild = static_cast<std::uint8_t>((zeile - 1) * Spalten + spalte);
   const bool neu = bild != GewaehltesBild;

@@ -46,6 +46,10 @@ TEST(Werkzeugcursor, BildschirmcursorNachNummer) {
   EXPECT_EQ(Bildschirmcursor(), crKreuz);
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  BildschirmcursorSetzen(crSanduhr);
+  EXPECT_EQ(Bildschirmcursor(), crSanduhr);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
   // An unknown number is the default: the one override comes off.
   BildschirmcursorSetzen(3010);
   EXPECT_EQ(Bildschirmcursor(), crStandard);

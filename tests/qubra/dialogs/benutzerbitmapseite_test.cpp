@@ -210,5 +210,34 @@ TEST_F(BenutzerBitmapseite, ZuweisenNachSpiegeln) {
   EXPECT_EQ(static_cast<TBenutzerBitmap&>(*klon).Bild().image(), bild);
 }
 
+// The open dialog starts at the assigned file while its folder exists, else in the program's
+// folder; cancelled, it changes nothing of an element that has its picture.
+TEST_F(BenutzerBitmapseite, Startordner) {
+  struct Fall {
+    const char* fall;
+    std::string dateiname, start;
+  };
+  const Fall faelle[] = {
+      {"Ordner da", Bilddatei, Bilddatei},
+      {"Ordner fort", Programmverzeichnis + "/fort/bild.bmp", Programmverzeichnis},
+      {"leer", "", Programmverzeichnis},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.fall);
+    TBenutzerBitmap* b = MitBild();
+    b->Dateiname = fall.dateiname;
+    ui::FileDialogScript::clear();
+    b = Oeffnen(b, [&](Teigenschaftenform& dlg, TBenutzerBitmapseite& s) {
+      s.bBenutzerBitmapZuweisen->click();
+      EXPECT_TRUE(dlg.isVisible());
+    });
+    ASSERT_EQ(ui::FileDialogScript::openCalls().size(), 1U);
+    EXPECT_EQ(ui::FileDialogScript::openCalls()[0].initialFile, QString::fromStdString(fall.start));
+    EXPECT_TRUE(b->BildGeladen());
+    EXPECT_EQ(b->Dateiname, fall.dateiname);
+    f->Elemente().Loeschen(b);
+  }
+}
+
 }  // namespace
 }  // namespace qubra

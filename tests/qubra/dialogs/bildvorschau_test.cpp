@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ TEST(Bildvorschau, Druecken) {
       {"links ausserhalb", 9, -5, 100, false, 9, 3, 2},
       {"rechts ausserhalb", 9, 463, 100, false, 9, 3, 2},
       {"unten ausserhalb", 9, 200, 386, false, 9, 3, 2},
+      {"weit ausserhalb", 9, INT_MAX, INT_MAX, false, 9, 3, 2},
+      {"weit davor", 9, INT_MIN, INT_MIN, false, 9, 3, 2},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.fall);

@@ -23,4 +23,13 @@ void BildschirmcursorSetzen(int nummer);
 // The number the screen cursor shows (`crStandard` when none is set).
 int Bildschirmcursor();
 
+// The hourglass for the time of a scope, the default cursor again on every way out of it.
+class Sanduhr {
+ public:
+  Sanduhr() { BildschirmcursorSetzen(crSanduhr); }
+  ~Sanduhr() { BildschirmcursorSetzen(crStandard); }
+  Sanduhr(const Sanduhr&) = delete;
+  Sanduhr& operator=(const Sanduhr&) = delete;
+};
+
 }  // namespace qubra

@@ -1,6 +1,5 @@
 #include "qubra/dialogs/benutzerbitmapseite.h"
 
-#include <QIcon>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -17,6 +16,7 @@
 #include "platform/ui/utf8.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/base/werkzeugcursor.h"
+#include "qubra/dialogs/seitenhelfer.h"
 #include "qubra/elements/bildelemente.h"
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
@@ -30,24 +30,6 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 
 const QString kBilderfilter = QStringLiteral("Bitmaps (*.bmp);;Alle Dateien (*)");
-
-QToolButton* Bildknopf(const QString& text, const char* symbol, bool schalter, QWidget& seite) {
-  auto* k = new QToolButton(&seite);
-  k->setText(text);
-  k->setIcon(QIcon::fromTheme(QString::fromLatin1(symbol)));
-  k->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  k->setCheckable(schalter);
-  return k;
-}
-
-// The hourglass for the time of a handler, gone on every path.
-class Sanduhr {
- public:
-  Sanduhr() { BildschirmcursorSetzen(crSanduhr); }
-  ~Sanduhr() { BildschirmcursorSetzen(crStandard); }
-  Sanduhr(const Sanduhr&) = delete;
-  Sanduhr& operator=(const Sanduhr&) = delete;
-};
 
 // A name whose file part has no "." is read with ".bmp".
 std::string MitBmp(std::string name) {
@@ -64,23 +46,18 @@ bool Vorhanden(const std::string& datei) {
 
 TBenutzerBitmapseite::TBenutzerBitmapseite(Teigenschaftenform& dialog, QWidget& seite)
     : dialog_(dialog) {
-  bBenutzerBitmapZuweisen = Bildknopf(QStringLiteral("&Zuweisen"), "document-open", false, seite);
-  bBenutzerBitmapZuweisen->setObjectName(QStringLiteral("bBenutzerBitmapZuweisen"));
-  bBenutzerBitmapZuweisen->setGeometry(8, 8, 116, 25);
+  bBenutzerBitmapZuweisen =
+      Glyphknopf(&seite, "bBenutzerBitmapZuweisen", QStringLiteral("&Zuweisen"), "document-open",
+                 false, QRect(8, 8, 116, 25));
   bBenutzerBitmapExportieren =
-      Bildknopf(QStringLiteral("&Exportieren"), "document-save-as", false, seite);
-  bBenutzerBitmapExportieren->setObjectName(QStringLiteral("bBenutzerBitmapExportieren"));
-  bBenutzerBitmapExportieren->setGeometry(132, 8, 116, 25);
-  bBenutzerBitmapHorizontalGespiegelt =
-      Bildknopf(QStringLiteral("&Horizontal gespiegelt"), "object-flip-horizontal", true, seite);
-  bBenutzerBitmapHorizontalGespiegelt->setObjectName(
-      QStringLiteral("bBenutzerBitmapHorizontalGespiegelt"));
-  bBenutzerBitmapHorizontalGespiegelt->setGeometry(8, 40, 116, 25);
-  bBenutzerBitmapVertikalGespiegelt =
-      Bildknopf(QStringLiteral("&Vertikal gespiegelt"), "object-flip-vertical", true, seite);
-  bBenutzerBitmapVertikalGespiegelt->setObjectName(
-      QStringLiteral("bBenutzerBitmapVertikalGespiegelt"));
-  bBenutzerBitmapVertikalGespiegelt->setGeometry(132, 40, 116, 25);
+      Glyphknopf(&seite, "bBenutzerBitmapExportieren", QStringLiteral("&Exportieren"),
+                 "document-save-as", false, QRect(132, 8, 116, 25));
+  bBenutzerBitmapHorizontalGespiegelt = Glyphknopf(
+      &seite, "bBenutzerBitmapHorizontalGespiegelt", QStringLiteral("&Horizontal gespiegelt"),
+      "object-flip-horizontal", true, QRect(8, 40, 116, 25));
+  bBenutzerBitmapVertikalGespiegelt = Glyphknopf(
+      &seite, "bBenutzerBitmapVertikalGespiegelt", QStringLiteral("&Vertikal gespiegelt"),
+      "object-flip-vertical", true, QRect(132, 40, 116, 25));
 
   QObject::connect(bBenutzerBitmapZuweisen, &QToolButton::clicked, &seite,
                    [this] { bBenutzerBitmapZuweisenClick(); });

@@ -1,7 +1,6 @@
 #include "qubra/dialogs/bitmapseite.h"
 
 #include <QFrame>
-#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -10,22 +9,10 @@
 #include <memory>
 
 #include "platform/gdi/devicecontext.h"
+#include "qubra/dialogs/seitenhelfer.h"
 #include "qubra/elements/bildelemente.h"
 
 namespace qubra {
-
-namespace {
-
-QToolButton* Spiegelknopf(const QString& text, const char* symbol, QWidget& seite) {
-  auto* k = new QToolButton(&seite);
-  k->setText(text);
-  k->setIcon(QIcon::fromTheme(QString::fromLatin1(symbol)));
-  k->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  k->setCheckable(true);
-  return k;
-}
-
-}  // namespace
 
 // ---- Paint box ----
 
@@ -67,13 +54,11 @@ TBitmapseite::TBitmapseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_
   pBitmapBilder->setObjectName(QStringLiteral("pBitmapBilder"));
   pBitmapBilder->move(1, 1);
   bBitmapHorizontalGespiegelt =
-      Spiegelknopf(QStringLiteral("&Horizontal gespiegelt"), "object-flip-horizontal", seite);
-  bBitmapHorizontalGespiegelt->setObjectName(QStringLiteral("bBitmapHorizontalGespiegelt"));
-  bBitmapHorizontalGespiegelt->setGeometry(8, TBildraster::Hoehe + 18, 180, 25);
+      Glyphknopf(&seite, "bBitmapHorizontalGespiegelt", QStringLiteral("&Horizontal gespiegelt"),
+                 "object-flip-horizontal", true, QRect(8, TBildraster::Hoehe + 18, 180, 25));
   bBitmapVertikalGespiegelt =
-      Spiegelknopf(QStringLiteral("&Vertikal gespiegelt"), "object-flip-vertical", seite);
-  bBitmapVertikalGespiegelt->setObjectName(QStringLiteral("bBitmapVertikalGespiegelt"));
-  bBitmapVertikalGespiegelt->setGeometry(196, TBildraster::Hoehe + 18, 180, 25);
+      Glyphknopf(&seite, "bBitmapVertikalGespiegelt", QStringLiteral("&Vertikal gespiegelt"),
+                 "object-flip-vertical", true, QRect(196, TBildraster::Hoehe + 18, 180, 25));
 
   pBitmapBilder->Gedrueckt = [this](int x, int y) { pBitmapBilderMouseDown(x, y); };
   pBitmapBilder->Doppelklick = [this] { dialog_.done(TEigenschaftendialog::ErgebnisOK); };

@@ -164,6 +164,11 @@ void BildschirmcursorSetzen(int nummer) {
     aktuell = crKreuz;
     return;
   }
+  if (nummer == crSanduhr) {
+    platform::ui::setScreenCursor(QCursor(Qt::WaitCursor));
+    aktuell = crSanduhr;
+    return;
+  }
   if (const std::optional<QCursor> c = Werkzeugcursor(nummer)) {
     platform::ui::setScreenCursor(*c);
     aktuell = nummer;

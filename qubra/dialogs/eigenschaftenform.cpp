@@ -20,6 +20,8 @@
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/autofunktionenform.h"
 #include "qubra/dialogs/bemerkungenform.h"
+#include "qubra/dialogs/benutzerbitmapseite.h"
+#include "qubra/dialogs/bitmapseite.h"
 #include "qubra/dialogs/bmpdialog.h"
 #include "qubra/dialogs/darstellungsseite.h"
 #include "qubra/dialogs/farbdialog.h"
@@ -607,6 +609,8 @@ void DialogeAnbinden(THauptfenster& form) {
   VerbindungsseitenEintragen(teile);
   SkalaseiteEintragen(teile);
   ReihenvektorseitenEintragen(teile);
+  BitmapseiteEintragen(teile);
+  BenutzerBitmapseiteEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
   StartdialogAnbinden(form);

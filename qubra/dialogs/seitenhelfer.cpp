@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 #include <array>
 #include <utility>
@@ -33,6 +34,18 @@ void GlyphSetzen(QAbstractButton* knopf, const QImage& bild) {
       if (glyph.pixel(x, y) == grund) glyph.setPixel(x, y, 0);
   knopf->setIconSize(glyph.size());
   knopf->setIcon(QIcon(QPixmap::fromImage(glyph)));
+}
+
+QToolButton* Glyphknopf(QWidget* seite, const char* name, const QString& text, const char* symbol,
+                        bool schalter, QRect ort) {
+  auto* k = new QToolButton(seite);
+  k->setObjectName(QString::fromLatin1(name));
+  k->setText(text);
+  k->setIcon(QIcon::fromTheme(QString::fromLatin1(symbol)));
+  k->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  k->setCheckable(schalter);
+  k->setGeometry(ort);
+  return k;
 }
 
 void LinienglyphSetzen(QAbstractButton* knopf, int breite, int stil) {

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 class QAbstractButton;
 class QComboBox;
 class QLabel;
+class QToolButton;
 class QWidget;
 
 namespace qubra {
@@ -35,6 +37,11 @@ void GanzzahlfilterSetzen(QComboBox* liste);
 
 // The button's only glyph: the picture with the colour of its bottom-left pixel left out.
 void GlyphSetzen(QAbstractButton* knopf, const QImage& bild);
+
+// A tool button named `name` at `ort`: the caption beside the theme glyph `symbol`, a toggle
+// when `schalter`.
+QToolButton* Glyphknopf(QWidget* seite, const char* name, const QString& text, const char* symbol,
+                        bool schalter, QRect ort);
 
 // A caption at `ort` whose mnemonic goes to `partner`.
 QLabel* Seitenbeschriftung(const QString& text, QWidget* partner, QWidget* seite, QPoint ort);

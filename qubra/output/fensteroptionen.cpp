@@ -16,6 +16,7 @@
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/frame/hauptfenster.h"
+#include "qubra/output/bildexport.h"
 #include "qubra/output/fqubrang_datensaetze.h"
 #include "qubra/output/gedit.h"
 
@@ -155,19 +156,8 @@ void Tgedit::HintergrundbildExportieren() {
                      DateinameVorschlag(files::nameOf(haupt_.Projektdateiname), ".bmp")));
   // The dialog looks at the file name only: folders often hold a dot.
   aufruf.defaultSuffix = QStringLiteral("bmp");
-  std::string ziel;
-  for (;;) {
-    const auto wahl = ui::saveFileDialog(this, aufruf);
-    if (!wahl) return;
-    ziel = wahl->toStdString();
-    // Asks before an existing file is replaced; the file itself stays as it is until then.
-    if (ZieldateiPruefen(ziel, false) == ergebnisOk) break;
-  }
-  const auto inhalt = DateiVollstaendigEntpackt(Bilddateiname(Fensternummer, ".tmp"));
-  if (!inhalt || !files::writeFileAtomic(ziel, *inhalt))
-    ui::errorBox(this, qs(Programmtitel),
-                 qs("Das Hintergrundbild konnte nicht nach " + ziel +
-                    " exportiert werden. Eine vorhandene Datei ist unverändert."));
+  GepacktesBildExportieren(this, aufruf, Bilddateiname(Fensternummer, ".tmp"),
+                           "Das Hintergrundbild");
 }
 
 }  // namespace qubra

@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include <set>
+#include <stdexcept>
 
 namespace qubra {
 namespace {
@@ -46,8 +47,25 @@ TEST(Werkzeugcursor, BildschirmcursorNachNummer) {
   EXPECT_EQ(Bildschirmcursor(), crKreuz);
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  BildschirmcursorSetzen(crSanduhr);
+  EXPECT_EQ(Bildschirmcursor(), crSanduhr);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
   // An unknown number is the default: the one override comes off.
   BildschirmcursorSetzen(3010);
+  EXPECT_EQ(Bildschirmcursor(), crStandard);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The hourglass lasts as long as its scope, also when the scope is left by an exception.
+TEST(Werkzeugcursor, SanduhrFuerEinenBereich) {
+  const Cursorbereich bereich;
+  try {
+    const Sanduhr sanduhr;
+    EXPECT_EQ(Bildschirmcursor(), crSanduhr);
+    throw std::runtime_error("abgebrochen");
+  } catch (const std::runtime_error&) {
+  }
   EXPECT_EQ(Bildschirmcursor(), crStandard);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -1,0 +1,191 @@
+#include "qubra/dialogs/benutzerbitmapseite.h"
+
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "platform/files/paths.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/utf8.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/base/werkzeugcursor.h"
+#include "qubra/dialogs/seitenhelfer.h"
+#include "qubra/elements/bildelemente.h"
+#include "qubra/files/dateihilfen.h"
+#include "qubra/files/lzrw1.h"
+#include "qubra/output/bildexport.h"
+
+namespace qubra {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+
+const QString kBilderfilter = QStringLiteral("Bitmaps (*.bmp);;Alle Dateien (*)");
+
+// A name whose file part has no "." is read with ".bmp".
+std::string MitBmp(std::string name) {
+  if (DateinameErmitteln(name).find('.') == std::string::npos) name += ".bmp";
+  return name;
+}
+
+bool Vorhanden(const std::string& datei) {
+  std::error_code fehler;
+  return fs::exists(datei, fehler);
+}
+
+}  // namespace
+
+TBenutzerBitmapseite::TBenutzerBitmapseite(Teigenschaftenform& dialog, QWidget& seite)
+    : dialog_(dialog) {
+  bBenutzerBitmapZuweisen =
+      Glyphknopf(&seite, "bBenutzerBitmapZuweisen", QStringLiteral("&Zuweisen"), "document-open",
+                 false, QRect(8, 8, 116, 25));
+  bBenutzerBitmapExportieren =
+      Glyphknopf(&seite, "bBenutzerBitmapExportieren", QStringLiteral("&Exportieren"),
+                 "document-save-as", false, QRect(132, 8, 116, 25));
+  bBenutzerBitmapHorizontalGespiegelt = Glyphknopf(
+      &seite, "bBenutzerBitmapHorizontalGespiegelt", QStringLiteral("&Horizontal gespiegelt"),
+      "object-flip-horizontal", true, QRect(8, 40, 116, 25));
+  bBenutzerBitmapVertikalGespiegelt = Glyphknopf(
+      &seite, "bBenutzerBitmapVertikalGespiegelt", QStringLiteral("&Vertikal gespiegelt"),
+      "object-flip-vertical", true, QRect(132, 40, 116, 25));
+
+  QObject::connect(bBenutzerBitmapZuweisen, &QToolButton::clicked, &seite,
+                   [this] { bBenutzerBitmapZuweisenClick(); });
+  QObject::connect(bBenutzerBitmapExportieren, &QToolButton::clicked, &seite,
+                   [this] { bBenutzerBitmapExportierenClick(); });
+  for (QToolButton* k : {bBenutzerBitmapHorizontalGespiegelt, bBenutzerBitmapVertikalGespiegelt})
+    QObject::connect(k, &QToolButton::clicked, &seite,
+                     [this] { bBenutzerBitmapHorizontalGespiegeltClick(); });
+}
+
+TBenutzerBitmap* TBenutzerBitmapseite::Benutzerbitmap() const {
+  return dynamic_cast<TBenutzerBitmap*>(dialog_.Element);
+}
+
+void TBenutzerBitmapseite::Einrichten() {
+  TBenutzerBitmap* b = Benutzerbitmap();
+  if (!b) return;
+  if (b->BildGeladen()) {
+    const QSignalBlocker h(bBenutzerBitmapHorizontalGespiegelt),
+        v(bBenutzerBitmapVertikalGespiegelt);
+    bBenutzerBitmapHorizontalGespiegelt->setChecked(b->SpiegelnH != 0);
+    bBenutzerBitmapVertikalGespiegelt->setChecked(b->SpiegelnV != 0);
+    return;
+  }
+  dialog_.Zentrieren();
+  bBenutzerBitmapZuweisenClick();
+  if (!Vorhanden(b->Bilddatei())) dialog_.SelbstBeenden();
+}
+
+void TBenutzerBitmapseite::bBenutzerBitmapZuweisenClick() {
+  TBenutzerBitmap* b = Benutzerbitmap();
+  if (!b) return;
+  std::optional<QString> wahl;
+  bool fehlgeschlagen = false;
+  {
+    const Sanduhr sanduhr;
+    ui::OpenFileCall aufruf;
+    aufruf.caption = QStringLiteral("Bitmap zuweisen");
+    aufruf.filter = kBilderfilter;
+    aufruf.defaultSuffix = QStringLiteral("bmp");
+    // The folder of the assigned file while it still exists, else the program's folder.
+    const std::string ordner = VerzeichnisErmitteln(b->Dateiname);
+    std::error_code fehler;
+    if (!b->Dateiname.empty() && !ordner.empty() && fs::is_directory(ordner, fehler))
+      aufruf.initialFile = ui::qs(platform::files::join(ordner, DateinameErmitteln(b->Dateiname)));
+    else
+      aufruf.initialFile = ui::qs(Programmverzeichnis);
+    wahl = ui::openFileDialog(&dialog_, aufruf);
+    if (wahl) {
+      const std::string datei = MitBmp(wahl->toStdString());
+      fehlgeschlagen = !Zuweisen(*b, datei);
+      if (!fehlgeschlagen) {
+        b->Dateiname = datei.substr(0, 255);
+        b->GespiegeltH = b->GespiegeltV = 0;
+        // The picture shows unmirrored: the stored request follows it.
+        b->SpiegelnH = b->SpiegelnV = 0;
+        const QSignalBlocker h(bBenutzerBitmapHorizontalGespiegelt),
+            v(bBenutzerBitmapVertikalGespiegelt);
+        bBenutzerBitmapHorizontalGespiegelt->setChecked(false);
+        bBenutzerBitmapVertikalGespiegelt->setChecked(false);
+      }
+    }
+  }
+  if (fehlgeschlagen)
+    ui::errorBox(&dialog_, ui::qs(Programmtitel), QStringLiteral("Fehler beim Laden des Bildes"));
+  dialog_.Neuzeichnen();
+  if (!wahl && !Vorhanden(b->Bilddatei())) dialog_.setResult(TEigenschaftendialog::ErgebnisAbbruch);
+}
+
+bool TBenutzerBitmapseite::Zuweisen(TBenutzerBitmap& b, const std::string& datei) {
+  // Packed and tried under a name of its own: only a file that holds a picture replaces the
+  // element's file.
+  const std::string neu = b.Bilddatei() + ".neu";
+  std::error_code fehler;
+  try {
+    DateiPacken(datei, neu);
+  } catch (const std::exception&) {
+    fs::remove(neu, fehler);
+    return false;
+  }
+  // The element's own decoding tries the file, on a probe that removes its file when it goes;
+  // the probe's number is free again afterwards.
+  const std::uint16_t letzte = LetzteBitmapNr;
+  TBenutzerBitmap probe(b.P1, b.P1, b.Linienfarbe, b.Fuellfarbe, false, nullptr);
+  LetzteBitmapNr = letzte;
+  fs::rename(neu, probe.Bilddatei(), fehler);
+  if (fehler) {
+    fs::remove(neu, fehler);
+    return false;
+  }
+  probe.BildLaden();
+  if (!probe.BildGeladen()) return false;
+  fs::rename(probe.Bilddatei(), b.Bilddatei(), fehler);
+  if (fehler) return false;
+  b.BildLaden();
+  return b.BildGeladen();
+}
+
+void TBenutzerBitmapseite::bBenutzerBitmapExportierenClick() {
+  TBenutzerBitmap* b = Benutzerbitmap();
+  if (!b || !b->BildGeladen()) return;
+  ui::SaveFileCall aufruf;
+  aufruf.caption = QStringLiteral("Bitmap exportieren");
+  aufruf.filter = kBilderfilter;
+  aufruf.initialFile = ui::qs(Programmverzeichnis);
+  aufruf.defaultSuffix = QStringLiteral("bmp");
+  // The assigned file as it was, never the mirrored picture.
+  GepacktesBildExportieren(&dialog_, aufruf, b->Bilddatei(), "Das Bitmap");
+}
+
+void TBenutzerBitmapseite::bBenutzerBitmapHorizontalGespiegeltClick() {
+  TBenutzerBitmap* b = Benutzerbitmap();
+  if (dialog_.Aktualisierung || !b) return;
+  {
+    const Sanduhr sanduhr;
+    b->SpiegelnH = bBenutzerBitmapHorizontalGespiegelt->isChecked() ? 1 : 0;
+    b->SpiegelnV = bBenutzerBitmapVertikalGespiegelt->isChecked() ? 1 : 0;
+    b->BildSpiegeln(b->GespiegeltH, b->GespiegeltV);
+    b->GespiegeltH = b->SpiegelnH;
+    b->GespiegeltV = b->SpiegelnV;
+    dialog_.Neuzeichnen();
+  }
+}
+
+void BenutzerBitmapseiteEintragen(TEigenschaftenteile& teile) {
+  teile["tsBenutzerBitmap"] = [](Teigenschaftenform& d, QWidget& seite) {
+    return std::make_unique<TBenutzerBitmapseite>(d, seite);
+  };
+}
+
+}  // namespace qubra

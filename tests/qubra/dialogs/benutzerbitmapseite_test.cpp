@@ -1,0 +1,243 @@
+// The page "Benutzerdefiniertes Bitmap" on the real dialog (offscreen) over a real output window:
+// a new element drawn with the mouse asks for its picture, a failing assignment keeps the former
+// picture and file, mirroring, and the export of the assigned file.
+#include "qubra/dialogs/benutzerbitmapseite.h"
+
+#include <QImage>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/base/werkzeugcursor.h"
+#include "qubra/elements/bildelemente.h"
+#include "qubra/elements/elementarten.h"
+#include "qubra/files/lzrw1.h"
+#include "tests/qubra/dialogs/dialogbedienung.h"
+#include "tests/qubra/output/editierfixture.h"
+
+namespace qubra {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+
+std::string Lesen(const std::string& datei) {
+  std::ifstream ein(datei, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(ein), {});
+}
+
+class BenutzerBitmapseite : public ::qubtest::Editierfixture {
+ protected:
+  void SetUp() override {
+    Editierfixture::SetUp();
+    ui::FileDialogScript::clear();
+    TEigenschaftenteile teile;
+    BenutzerBitmapseiteEintragen(teile);
+    EigenschaftenformAnlegen(*form, teile);
+    f = Fenster();
+    Bilddatei = Programmverzeichnis + "/bild.bmp";
+    // A picture that shows a mirroring: a black pixel at the top left.
+    QImage bild(7, 5, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    bild.setPixel(0, 0, qRgb(0, 0, 0));
+    bild.setPixel(6, 4, qRgb(255, 0, 0));
+    ASSERT_TRUE(bild.save(QString::fromStdString(Bilddatei), "BMP"));
+    original = Lesen(Bilddatei);
+  }
+  void TearDown() override {
+    ui::FileDialogScript::clear();
+    Editierfixture::TearDown();
+    EXPECT_EQ(eigenschaftenform, nullptr);
+    EXPECT_EQ(Bildschirmcursor(), crStandard);
+  }
+
+  // An element in the window that already has the picture of `Bilddatei`.
+  TBenutzerBitmap* MitBild() {
+    auto* b = new TBenutzerBitmap({40, 40}, {41, 41}, FarbeSchwarz, FarbeWeiss, false, f);
+    b->Name = "U";
+    DateiPacken(Bilddatei, b->Bilddatei());
+    b->BildLaden();
+    b->Dateiname = Bilddatei;
+    f->Elemente().Hinzufuegen(b);
+    return b;
+  }
+
+  // Opens the dialog of `b`, runs `bedienen` on its page and ends with OK unless it ended itself;
+  // gives the element in b's place afterwards.
+  TBenutzerBitmap* Oeffnen(
+      TBenutzerBitmap* b,
+      const std::function<void(Teigenschaftenform&, TBenutzerBitmapseite&)>& bedienen) {
+    const int index = f->Elemente().IndexVon(b);
+    qubtest::EigenschaftenBedienen(*f, *b, 0, [&](Teigenschaftenform& dlg) {
+      auto* seite = dynamic_cast<TBenutzerBitmapseite*>(dlg.Teil(sBenutzerBitmap));
+      ASSERT_NE(seite, nullptr);
+      bedienen(dlg, *seite);
+      if (dlg.isVisible()) dlg.bok->click();
+    });
+    return static_cast<TBenutzerBitmap*>(An(*f, index));
+  }
+
+  Tgedit* f = nullptr;
+  std::string Bilddatei;
+  std::string original;
+};
+
+// Drawn with the mouse, the new element asks for its picture as the dialog becomes active.
+TEST_F(BenutzerBitmapseite, NeuMitDerMaus) {
+  struct Fall {
+    const char* fall;
+    std::optional<QString> antwort;  // the open dialog's answer; nullopt cancels
+    bool bleibt;
+  };
+  const Fall faelle[] = {
+      {"abgebrochen", std::nullopt, false},
+      // Typed without extension: read with ".bmp".
+      {"ohne Erweiterung", QString::fromStdString(Programmverzeichnis + "/bild"), true},
+      {"mit Erweiterung", QString::fromStdString(Bilddatei), true},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.fall);
+    ui::FileDialogScript::clear();
+    ui::FileDialogScript::queueOpen(fall.antwort);
+    std::optional<qubtest::Dialogbedienung> ok;
+    if (fall.bleibt)
+      ok.emplace([](Teigenschaftenform& dlg) {
+        EXPECT_EQ(dlg.pceigenschaften->currentWidget(), dlg.Seite(sBenutzerBitmap));
+        auto* s = dynamic_cast<TBenutzerBitmapseite*>(dlg.Teil(sBenutzerBitmap));
+        EXPECT_FALSE(s->bBenutzerBitmapHorizontalGespiegelt->isChecked());
+        EXPECT_FALSE(s->bBenutzerBitmapVertikalGespiegelt->isChecked());
+        dlg.bok->click();
+      });
+    const int vorher = f->Elemente().Anzahl();
+    f->Maus().Werkzeug = etBenutzerBitmap;
+    Klicken(f, {60, 60});
+    ASSERT_EQ(ui::FileDialogScript::openCalls().size(), 1U);
+    const ui::OpenFileCall& aufruf = ui::FileDialogScript::openCalls()[0];
+    EXPECT_EQ(aufruf.caption, QStringLiteral("Bitmap zuweisen"));
+    EXPECT_EQ(aufruf.initialFile, QString::fromStdString(Programmverzeichnis));
+    if (!fall.bleibt) {
+      EXPECT_EQ(f->Elemente().Anzahl(), vorher);
+      continue;
+    }
+    ASSERT_EQ(f->Elemente().Anzahl(), vorher + 1);
+    auto* b = dynamic_cast<TBenutzerBitmap*>(An(*f, vorher));
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->BildGeladen());
+    EXPECT_EQ(b->Dateiname, Bilddatei);
+    EXPECT_EQ(b->Bildbreite, 7);
+    EXPECT_EQ(b->Bildhoehe, 5);
+    ASSERT_TRUE(DateiVollstaendigEntpackt(b->Bilddatei()));
+    EXPECT_EQ(*DateiVollstaendigEntpackt(b->Bilddatei()), original);
+  }
+}
+
+// A second assignment that fails keeps the former picture, its packed file byte for byte and its
+// name, and says so.
+TEST_F(BenutzerBitmapseite, ZuweisenMisslingt) {
+  const std::string text = Programmverzeichnis + "/text.txt";
+  qubtest::writeFile(text, "kein Bild\r\n");
+  const std::string ordner = Programmverzeichnis + "/ordner";
+  fs::create_directories(ordner);
+  const std::string leer = Programmverzeichnis + "/leer.bmp";
+  qubtest::writeFile(leer, "");
+  for (const std::string& datei : {text, ordner, leer, Programmverzeichnis + "/fehlt.bmp"}) {
+    SCOPED_TRACE(datei);
+    TBenutzerBitmap* b = MitBild();
+    const std::string gepackt = Lesen(b->Bilddatei());
+    const QImage bild = b->Bild().image();
+    ui::Script::clear();
+    ui::FileDialogScript::queueOpen(QString::fromStdString(datei));
+    b = Oeffnen(b, [&](Teigenschaftenform&, TBenutzerBitmapseite& s) {
+      s.bBenutzerBitmapZuweisen->click();
+      ASSERT_EQ(ui::Script::boxes().size(), 1U);
+      EXPECT_EQ(ui::Script::boxes()[0].text, QStringLiteral("Fehler beim Laden des Bildes"));
+      EXPECT_EQ(b->Bild().image(), bild);
+      EXPECT_EQ(b->Dateiname, Bilddatei);
+    });
+    EXPECT_EQ(Lesen(b->Bilddatei()), gepackt);
+    EXPECT_FALSE(fs::exists(b->Bilddatei() + ".neu"));
+    EXPECT_EQ(b->Bild().image(), bild);
+    f->Elemente().Loeschen(b);
+  }
+}
+
+// Mirroring changes the loaded picture; the export gives the assigned file as it was.
+TEST_F(BenutzerBitmapseite, SpiegelnUndExportieren) {
+  TBenutzerBitmap* b = MitBild();
+  const QImage bild = b->Bild().image();
+  const std::string ziel = Programmverzeichnis + "/aus";
+  ui::FileDialogScript::queueSave(QString::fromStdString(ziel));
+  b = Oeffnen(b, [&](Teigenschaftenform&, TBenutzerBitmapseite& s) {
+    s.bBenutzerBitmapHorizontalGespiegelt->click();
+    s.bBenutzerBitmapVertikalGespiegelt->click();
+    s.bBenutzerBitmapVertikalGespiegelt->click();
+    EXPECT_EQ(b->Bild().image(), bild.mirrored(true, false));
+    s.bBenutzerBitmapExportieren->click();
+  });
+  EXPECT_EQ(b->SpiegelnH, 1);
+  EXPECT_EQ(b->SpiegelnV, 0);
+  EXPECT_EQ(b->GespiegeltH, 1);
+  EXPECT_EQ(b->GespiegeltV, 0);
+  ASSERT_EQ(ui::FileDialogScript::saveCalls().size(), 1U);
+  EXPECT_EQ(ui::FileDialogScript::saveCalls()[0].caption, QStringLiteral("Bitmap exportieren"));
+  EXPECT_EQ(Lesen(ziel + ".bmp"), original);
+}
+
+// A new assignment shows the picture unmirrored, and the stored mirroring follows, so that the
+// saved element reads back as it showed.
+TEST_F(BenutzerBitmapseite, ZuweisenNachSpiegeln) {
+  TBenutzerBitmap* b = MitBild();
+  const QImage bild = b->Bild().image();
+  ui::FileDialogScript::queueOpen(QString::fromStdString(Bilddatei));
+  b = Oeffnen(b, [&](Teigenschaftenform&, TBenutzerBitmapseite& s) {
+    s.bBenutzerBitmapVertikalGespiegelt->click();
+    s.bBenutzerBitmapZuweisen->click();
+    EXPECT_FALSE(s.bBenutzerBitmapVertikalGespiegelt->isChecked());
+  });
+  EXPECT_EQ(b->Bild().image(), bild);
+  EXPECT_EQ(b->SpiegelnV, 0);
+  EXPECT_EQ(b->GespiegeltV, 0);
+  const auto klon = b->Klonen();
+  EXPECT_EQ(static_cast<TBenutzerBitmap&>(*klon).Bild().image(), bild);
+}
+
+// The open dialog starts at the assigned file while its folder exists, else in the program's
+// folder; cancelled, it changes nothing of an element that has its picture.
+TEST_F(BenutzerBitmapseite, Startordner) {
+  struct Fall {
+    const char* fall;
+    std::string dateiname, start;
+  };
+  const Fall faelle[] = {
+      {"Ordner da", Bilddatei, Bilddatei},
+      {"Ordner fort", Programmverzeichnis + "/fort/bild.bmp", Programmverzeichnis},
+      {"leer", "", Programmverzeichnis},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.fall);
+    TBenutzerBitmap* b = MitBild();
+    b->Dateiname = fall.dateiname;
+    ui::FileDialogScript::clear();
+    b = Oeffnen(b, [&](Teigenschaftenform& dlg, TBenutzerBitmapseite& s) {
+      s.bBenutzerBitmapZuweisen->click();
+      EXPECT_TRUE(dlg.isVisible());
+    });
+    ASSERT_EQ(ui::FileDialogScript::openCalls().size(), 1U);
+    EXPECT_EQ(ui::FileDialogScript::openCalls()[0].initialFile, QString::fromStdString(fall.start));
+    EXPECT_TRUE(b->BildGeladen());
+    EXPECT_EQ(b->Dateiname, fall.dateiname);
+    f->Elemente().Loeschen(b);
+  }
+}
+
+}  // namespace
+}  // namespace qubra

@@ -467,8 +467,8 @@ TEST_F(Speichernform, PreviewIsThePictureTheProjectCarries) {
   EXPECT_TRUE(Boxen().empty());
 }
 
-// An existing target: No keeps the dialog open; Yes leaves the old file in place for the caller,
-// whose write replaces it without asking again.
+// An existing target: No keeps the dialog open; Yes (here after a double click on the file) leaves
+// the old file in place for the caller, whose write replaces it without asking again.
 TEST_F(Speichernform, OverwriteIsAskedOnceAndTheOldFileStays) {
   const std::string ziel = ordner_ + "/fall.prj";
   qubtest::writeFile(ziel, "altes Projekt");
@@ -483,11 +483,18 @@ TEST_F(Speichernform, OverwriteIsAskedOnceAndTheOldFileStays) {
                                               "/FALL.prj\" existiert bereits. Überschreiben?"});
   EXPECT_EQ(Lesen(ziel), "altes Projekt");
 
+  // A double click on the file acts as OK.
   ui::Script::clear();
-  Name("fall");
+  QListWidget& liste = *dialog_->cdatei;
+  const auto treffer = liste.findItems(QStringLiteral("fall.prj"), Qt::MatchExactly);
+  ASSERT_EQ(treffer.size(), 1);
+  const QPoint mitte = liste.visualItemRect(treffer[0]).center();
+  QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, mitte);
+  EXPECT_EQ(dialog_->edatei->text(), "fall.prj");
   ui::Script::queueAnswer(ui::IDYES);
-  Ok();
+  QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, mitte);
   ASSERT_TRUE(Angenommen());
+  EXPECT_EQ(dialog_->edatei->text(), "fall.prj");
   EXPECT_TRUE(dialog_->Ueberschreiben());
   EXPECT_EQ(Lesen(ziel), "altes Projekt");
   ASSERT_EQ(ProjektdateiSchreiben(*form_, dialog_->Datei(), dialog_->Ueberschreiben()), 1);
@@ -577,8 +584,8 @@ class SpeichernformKompilieren : public Speichernform {
   }
 };
 
-// Without a compiled program the immediate start compiles first: the project is stored as an
-// immediate-start project in run mode 2.
+// Without a compiled program the immediate start compiles first, without running it: the project
+// is stored as an immediate-start project in run mode 2.
 TEST_F(SpeichernformKompilieren, ImmediateStartCompilesFirst) {
   Programm();
   Ablaufmodus = 255;
@@ -590,6 +597,10 @@ TEST_F(SpeichernformKompilieren, ImmediateStartCompilesFirst) {
   EXPECT_EQ(Ablaufmodus, 2);
   EXPECT_EQ(form_->Sofortstartmodus, 2);
   EXPECT_TRUE(fs::exists(PfadKernExe));
+  // Compiled, not run.
+  QApplication::processEvents();
+  EXPECT_FALSE(form_->Timer()->isActive());
+  EXPECT_FALSE(form_->KernProzess.has_value());
   ASSERT_EQ(ProjektdateiSchreiben(*form_, dialog_->Datei(), dialog_->Ueberschreiben()), 1);
   const TProjektinfo info = ProjektInfoLesen(dialog_->Datei(), false);
   EXPECT_TRUE(info.Sofortstart());

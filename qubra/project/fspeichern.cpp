@@ -241,6 +241,7 @@ Tspeichernform::Tspeichernform(TProjektfenster& form) : QDialog(&form), form_(fo
     reihenfolge->addWidget(symbol, zeile, 0);
     reihenfolge->addWidget(radio, zeile++, 1);
   }
+  reihenfolge->setColumnStretch(1, 1);
   gruppe->addWidget(laden, 4, 0, 1, 3);
   haupt->addWidget(gwirkon);
 

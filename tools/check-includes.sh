@@ -83,6 +83,7 @@ main_window_tests=(
   tests/qubra/output/uhrtextskalalauf_test.cpp
   tests/qubra/output/variablenbefehle_test.cpp
   tests/qubra/output/variablenbereinigunglauf_test.cpp
+  tests/qubra/project/fspeichern_test.cpp
   tests/qubra/project/modulbefehle_test.cpp
 )
 

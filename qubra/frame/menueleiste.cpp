@@ -124,6 +124,8 @@ void TMenueleiste::knoepfeSetzen() {
   for (const auto& [name, z] : modell_.Knoepfe()) {
     const QString n = qs(name);
     for (QObject* o : fenster_->findChildren<QObject*>(n)) {
+      // A dialog of the main window may name a control of its own alike ("bspeichern").
+      if (auto* w = qobject_cast<QWidget*>(o); w && w->window() != fenster_) continue;
       if (auto* a = qobject_cast<QAction*>(o)) {
         if (menues_.count(name) || aktionen_.count(name)) continue;
         a->setEnabled(z.enabled);

@@ -37,6 +37,7 @@
 #include "qubra/main/statusfeld.h"
 #include "qubra/main/wirkonverbindung.h"
 #include "qubra/project/foeffnen.h"
+#include "qubra/project/fspeichern.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektdatei.h"
 
@@ -127,6 +128,8 @@ Tqubraform::Tqubraform() : lauf_(*this) {
   Projektdateidienste.LadereihenfolgeGewaehlt = [] {
     return Oeffnenform ? Oeffnenform->Ladereihenfolge() : 1;
   };
+  // The save-as dialog likewise, shown by the save-as commands.
+  Speichernform = new Tspeichernform(*this);
 }
 
 Tqubraform::~Tqubraform() { FormDestroy(); }
@@ -478,6 +481,7 @@ void Tqubraform::FormDestroy() {
   if (zerstoert_) return;
   zerstoert_ = true;
   Oeffnenform = nullptr;
+  Speichernform = nullptr;
   Projektdateidienste.LadereihenfolgeGewaehlt = nullptr;
   disconnect(mdi_, nullptr, this, nullptr);
   if (handle_) msg::destroyWindow(handle_);

@@ -230,11 +230,10 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   std::function<void()> SplashscreenZeigen;
 
   // Fields of the form (those the windows share lie in THauptfenster, those of the settings block
-  // in TProjektfenster).
+  // and the project's path in TProjektfenster).
   std::uint16_t Zwischenablageformat = 0;
   msg::HWND WirkonFenster = 0;
   std::string& Modusname = lauf_.Modusname;
-  std::string Projektpfad;
   std::array<std::string, 6> LetzteDateien;  // 1..5 recent projects, 0 the project to open next
   int LetzteDateienAnzahl = 0;
   bool ObenRechts = false;

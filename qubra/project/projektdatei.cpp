@@ -59,11 +59,6 @@ const char* const kModusknopf[3] = {"boriginal", "bmodell", "breproduktion"};
 
 std::string TempDatei(const std::string& name) { return files::join(Tempverzeichnis, name); }
 
-// The model document travels under the project's own name.
-std::string Wirkungsgefuegedatei(const std::string& projektpfad) {
-  return TempDatei(DateinameOhneErweiterung(projektpfad) + ".wkn");
-}
-
 std::vector<Tgedit*> Ausgabefenster(const TProjektfenster& form) {
   std::vector<Tgedit*> f;
   for (int i = 0; i < form.AusgabefensterListe.Anzahl(); ++i)
@@ -236,14 +231,20 @@ QImage LeereVorschau() {
   return bild;
 }
 
-// The preview: the current output window's work bitmap scaled to 200 pixels wide; the white
-// picture when there is none or it has no client width (minimised).
+}  // namespace
+
+std::string Wirkungsgefuegedatei(const std::string& projektpfad) {
+  return TempDatei(DateinameOhneErweiterung(projektpfad) + ".wkn");
+}
+
 QImage Vorschau(TProjektfenster& form) {
   const int aktuell = form.AktuellesAusgabefenster;
   if (aktuell < 0 || aktuell >= form.AusgabefensterListe.Anzahl()) return LeereVorschau();
   Tgedit* f = form.AusgabefensterListe.ElementAls<Tgedit>(aktuell);
   const int breite = f->width();
-  if (breite <= 0) return LeereVorschau();
+  // A minimised sub-window keeps the width it had: it has no client area all the same.
+  const auto* sub = qobject_cast<const QMdiSubWindow*>(f->parentWidget());
+  if (breite <= 0 || f->isMinimized() || (sub && sub->isMinimized())) return LeereVorschau();
   // A sliver of a window gives no picture of absurd height.
   const int hoehe =
       std::clamp(static_cast<int>(std::lround(f->height() * 200.0 / breite)), 1, 4000);
@@ -260,6 +261,8 @@ QImage Vorschau(TProjektfenster& form) {
   if (direkt) f->BildzwischenspeicherUebernehmen(false);
   return bild;
 }
+
+namespace {
 
 void VorschauEinbetten(TProjektfenster& form, ContainerSchreiber& w) {
   const std::string bmp = TempDatei("Vorschau_.bmp"), tmp = TempDatei("Vorschau_.tmp");

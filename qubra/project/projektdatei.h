@@ -3,6 +3,8 @@
 // save-as dialogs call these two.
 #pragma once
 
+#include <QImage>
+
 #include <functional>
 #include <string>
 
@@ -20,6 +22,16 @@ int ProjektdateiSchreiben(TProjektfenster& form, const std::string& pfad, bool o
 // missing working files are created and the editor's texts prepared again. `frage`: the open
 // command did not come from the open dialog (the load-order question is asked then).
 int ProjektdateiLesen(TProjektfenster& form, const std::string& pfad, bool frage);
+
+// The preview the file carries, as the save-as dialog shows it: the current output window's work
+// picture scaled to 200 pixels wide (a window that paints directly is switched to buffered
+// painting for the copy and back); without a current window, or for one without client width or
+// minimised, the white 200 x 148 picture "Kein Ausgabefenster!".
+QImage Vorschau(TProjektfenster& form);
+
+// The model document in the temp folder that goes with the project of this path:
+// <temp>/<name without extension>.wkn (<temp>/.wkn without a project).
+std::string Wirkungsgefuegedatei(const std::string& projektpfad);
 
 // What the reader asks of dialogs and the model editor. Empty entries: the main program loads
 // first, and the main window's own start of the model editor is used.

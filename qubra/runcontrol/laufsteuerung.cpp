@@ -280,16 +280,7 @@ void TLaufsteuerung::Uebersetzen(int m, bool dateienBereit) {
           "gestartet werden.");
       return;
     }
-    static const coreprogram::Kernvorlage vorlage;
-    coreprogram::Generatorumgebung u;
-    u.tempverzeichnis = Tempverzeichnis;
-    u.vorlage = &vorlage;
-    u.genaueFehlerbehandlung = GenaueFehlerbehandlung;
-    u.meldungZeigen = [this](const coreprogram::Meldung& meldung) {
-      GeneratormeldungZeigen(meldung);
-    };
-    u.compilerStarten = CompilerStarten;
-    kompilierungGestartet_ = coreprogram::KernprogrammUmsetzen(u, true);
+    kompilierungGestartet_ = KompilierungStarten();
     // Without a compile under way nothing would ever finish the start.
     if (!kompilierungGestartet_) {
       fenster_.Freigeben(true);
@@ -302,6 +293,38 @@ void TLaufsteuerung::Uebersetzen(int m, bool dateienBereit) {
   NachrichtenVerarbeiten();
   PollAktiv = false;
   timer_.start();
+}
+
+bool TLaufsteuerung::KompilierungStarten() {
+  static const coreprogram::Kernvorlage vorlage;
+  coreprogram::Generatorumgebung u;
+  u.tempverzeichnis = Tempverzeichnis;
+  u.vorlage = &vorlage;
+  u.genaueFehlerbehandlung = GenaueFehlerbehandlung;
+  u.meldungZeigen = [this](const coreprogram::Meldung& meldung) {
+    GeneratormeldungZeigen(meldung);
+  };
+  u.compilerStarten = CompilerStarten;
+  return coreprogram::KernprogrammUmsetzen(u, true);
+}
+
+bool TLaufsteuerung::Kompilieren() {
+  Aktion aktion(*this);
+  kompilierungGestartet_ = false;
+  if (!CompilerVorhanden || !KernprogrammdateienVorhanden()) {
+    Ablaufmodus = 255;
+    return false;
+  }
+  kompilierungGestartet_ = KompilierungStarten();
+  if (!kompilierungGestartet_) {
+    Ablaufmodus = 255;
+    return false;
+  }
+  // What KompilierungAbwarten waits for: a compile for the run mode that a saved project keeps.
+  Ablaufmodus = 2;
+  if (KompilierungAbwarten()) return true;
+  Ablaufmodus = 255;
+  return false;
 }
 
 void TLaufsteuerung::GeneratormeldungZeigen(const coreprogram::Meldung& meldung) {

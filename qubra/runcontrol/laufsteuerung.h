@@ -183,6 +183,11 @@ class TLaufsteuerung {
   // compiled nothing, the compile failed (reported as the report's evaluation does) or the
   // driver ended without a report.
   bool KompilierungAbwarten();
+  // Generates and compiles the core program without running it and waits for the report as
+  // KompilierungAbwarten does. True with Ablaufmodus 2 when kern.exe is ready; false with
+  // Ablaufmodus 255 when nothing could be compiled (the generator's or the report's evaluation
+  // has told the user why) or the compiler is missing.
+  bool Kompilieren();
   // Presses OK on the open input windows (range limits, start values, program editor,
   // extension), each followed by a wait until it has closed, and makes the program folder the
   // current directory. False when a window is still open: its OK was refused (a failed save).
@@ -230,6 +235,8 @@ class TLaufsteuerung {
   class Aktion;
   // The compile path of a start: generate, compile, and let the poll finish the start.
   void Uebersetzen(int modus, bool dateienBereit);
+  // Writes kern.pas and starts the compiler on it; true when the compiler was started.
+  bool KompilierungStarten();
   void StartAusstehendSetzen(bool ausstehend);
   // Sends the stop and waits until the run has ended (at most the fallback time).
   void LaufendenKernBeenden();

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -446,6 +447,11 @@ TEST_F(Menueleiste, ToolButtonsFoundByNameFollowTheState) {
   form->addAction(knopf);
   auto* label = new QLabel(form.get());
   label->setObjectName(QStringLiteral("lgeschwindigkeit"));
+  // A dialog's control of the same name is the dialog's own.
+  auto* dialog = new QDialog(form.get());
+  auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+  ok->setObjectName(QStringLiteral("bspeichern"));
+  ok->setEnabled(false);
   std::string reihenfolge;
   form->Menueleiste->PaletteAktualisieren = [&] { reihenfolge += "P"; };
   form->Menueleiste->UeberschriftSetzen = [&] { reihenfolge += "U"; };
@@ -453,11 +459,15 @@ TEST_F(Menueleiste, ToolButtonsFoundByNameFollowTheState) {
   EXPECT_EQ(reihenfolge, "PU");
   EXPECT_TRUE(knopf->isEnabled());
   EXPECT_TRUE(label->isEnabled());
+  EXPECT_FALSE(ok->isEnabled());
   form->Auswahlmodus = 2;
   form->UpdateMenuItems();
   EXPECT_FALSE(knopf->isEnabled());
   EXPECT_FALSE(label->isEnabled());
   EXPECT_TRUE(form->Statuszeile(0)->text().isEmpty());
+  ok->setEnabled(true);
+  form->UpdateMenuItems();
+  EXPECT_TRUE(ok->isEnabled());
 }
 
 TEST_F(Menueleiste, AnotherTopLevelWindowKeepsTheChildsBar) {

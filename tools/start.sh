@@ -9,14 +9,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 bash tools/install-deps.sh
-# A new build folder compiles at -O2, which costs the first build far less CPU time than -O3.
-# An existing folder keeps its flags (tools/build.sh, CI and the benchmarks use -O3), so a start
-# never recompiles everything.
-opt=()
-if [ ! -f build/CMakeCache.txt ]; then
-  opt=(-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG")
-fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${opt[@]}" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(qubra qubmess qubmath qubbox tpcw)
 available=$(cmake --build build --target help)
 for t in wirkon qub_pascal_units; do

@@ -51,8 +51,11 @@ QImage newBitmap(int w, int h, QImage::Format format, unsigned fill) {
     if (Mapping* m = mapAligned(bytes)) {
       QImage image(static_cast<uchar*>(m->start), w, h, static_cast<qsizetype>(bytesPerLine),
                    format, unmapBitmap, m);
-      image.fill(fill);
-      return image;
+      if (!image.isNull()) {
+        image.fill(fill);
+        return image;
+      }
+      unmapBitmap(m);  // a size QImage refuses: the plain image below says so as well
     }
   }
   QImage image(w, h, format);

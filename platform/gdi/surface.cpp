@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/gdi/bitmapmemory.h"
+
 namespace platform::gdi {
 
 Region fromQRegion(const QRegion& q) {
@@ -60,8 +62,7 @@ void WindowSurface::ensureImage() {
   const int h = std::max(height(), 1);
   if (w == image_.width() && h == image_.height() && !image_.isNull()) return;
   ++changes_;
-  QImage grown(w, h, QImage::Format_RGB32);
-  grown.fill(toQRgb(background_));
+  QImage grown = newBitmap(w, h, QImage::Format_RGB32, toQRgb(background_));
   if (!image_.isNull()) {
     QPainter p(&grown);
     p.drawImage(0, 0, image_);

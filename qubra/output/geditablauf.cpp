@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/gdi/bitmapmemory.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/transparentcopy.h"
 #include "qubra/base/qubglob.h"
@@ -29,11 +30,7 @@ QSize Bildschirmgroesse() {
   return {1024, 768};
 }
 
-QImage NeuesBild(int w, int h) {
-  QImage bild(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
-  bild.fill(Qt::white);
-  return bild;
-}
+QImage NeuesBild(int w, int h) { return gdi::newBitmap(w, h, QImage::Format_RGB32, 0xFFFFFFFF); }
 
 // A bitmap's DC that marks what is drawn on it.
 class MarkierenderDC : public gdi::DeviceContext {
@@ -226,7 +223,12 @@ void TGeditAblauf::HintergrundAnpassen() {
 
 void TGeditAblauf::ArbeitsbitmapNeu() {
   arbeitsDC_.reset();
-  Arbeitsbitmap = NeuesBild(flaeche_.Breite(), flaeche_.Hoehe());
+  // A bitmap of the same size is cleared in place: a load switches every window's painting mode
+  // right after sizing it.
+  if (Arbeitsbitmap.size() == QSize(std::max(flaeche_.Breite(), 1), std::max(flaeche_.Hoehe(), 1)))
+    Arbeitsbitmap.fill(0xFFFFFFFF);
+  else
+    Arbeitsbitmap = NeuesBild(flaeche_.Breite(), flaeche_.Hoehe());
   abweichung_.resize(Arbeitsbitmap.width(), Arbeitsbitmap.height());
   fensterAbweichung_.resize(Arbeitsbitmap.width(), Arbeitsbitmap.height());
   arbeitsDC_ = std::make_unique<MarkierenderDC>(Arbeitsbitmap, abweichung_, &fensterAbweichung_);

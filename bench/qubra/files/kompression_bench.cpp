@@ -1,12 +1,16 @@
 // Packing and unpacking five kinds of input (a drawn bitmap, a photo, a screenshot, binary
 // code and text; 512 KiB each, made in code) in both stream formats, with zlib level 6 on the
-// same input in the same run as the reference. Throughput is counted in uncompressed bytes.
+// same input in the same run as the reference. Good streams are also unpacked by liblhasa's
+// decoder of the same format, the reference for our decoder. Throughput is counted in
+// uncompressed bytes.
 #include <benchmark/benchmark.h>
+#include <lhasa.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
@@ -133,6 +137,34 @@ std::string zlibPacken(const std::string& d) {
   return aus;
 }
 
+// liblhasa's decoder over a Good stream without its 8-byte header.
+std::string lhasaEntpacken(const std::string& strom, std::size_t groesse) {
+  struct Quelle {
+    const std::string* s;
+    std::size_t pos;
+  } quelle{&strom, 8};
+  auto lesen = [](void* buf, std::size_t len, void* data) -> std::size_t {
+    auto* q = static_cast<Quelle*>(data);
+    const std::size_t n = std::min(len, q->s->size() - q->pos);
+    std::memcpy(buf, q->s->data() + q->pos, n);
+    q->pos += n;
+    return n;
+  };
+  char name[] = "-lh1-";
+  LHADecoder* d = lha_decoder_new(lha_decoder_for_name(name), lesen, &quelle, groesse);
+  std::string aus(groesse, '\0');
+  std::size_t gelesen = 0;
+  while (gelesen < groesse) {
+    const std::size_t n = lha_decoder_read(d, reinterpret_cast<std::uint8_t*>(aus.data()) + gelesen,
+                                           groesse - gelesen);
+    if (n == 0) break;
+    gelesen += n;
+  }
+  lha_decoder_free(d);
+  aus.resize(gelesen);
+  return aus;
+}
+
 void packen(benchmark::State& state, const std::string* eingabe, qubra::TCompressMode mode) {
   std::size_t groesse = 0;
   for (auto _ : state) {
@@ -150,6 +182,16 @@ void entpacken(benchmark::State& state, const std::string* eingabe, qubra::TComp
     auto e = qubra::StromEntpacken(strom, "bench");
     if (e.daten != *eingabe) state.SkipWithError("Rundlauf misslungen");
     benchmark::DoNotOptimize(e);
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(eingabe->size()));
+}
+
+void lhasaEntpackenBench(benchmark::State& state, const std::string* eingabe) {
+  const std::string strom = qubra::StromPacken(*eingabe, qubra::TCompressMode::Good);
+  for (auto _ : state) {
+    std::string aus = lhasaEntpacken(strom, eingabe->size());
+    if (aus != *eingabe) state.SkipWithError("liblhasa dekodiert anders");
+    benchmark::DoNotOptimize(aus);
   }
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(eingabe->size()));
 }
@@ -197,6 +239,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Zlib6/packen/" + n).c_str(), zlibPackenBench, d)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Good/entpacken/" + n).c_str(), entpacken, d, TCompressMode::Good)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Liblhasa/entpacken/" + n).c_str(), lhasaEntpackenBench, d)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Zlib6/entpacken/" + n).c_str(), zlibEntpackenBench, d)
         ->Unit(benchmark::kMillisecond);

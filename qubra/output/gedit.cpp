@@ -37,6 +37,7 @@
 #include "qubra/output/geditneu.h"
 #include "qubra/output/geditvideos.h"
 #include "qubra/output/graphenfenster.h"
+#include "qubra/output/neueelementeform.h"
 #include "qubra/output/schieberleiste.h"
 #include "qubra/runcontrol/laufsteuerung.h"
 
@@ -543,6 +544,7 @@ void AusgabefensterAnbinden(THauptfenster& form) {
   GeditbefehleAnbinden(form);
   AusgabebefehleAnbinden(form);
   EbenenfensterAnbinden(form);
+  NeueElementeAnbinden(form);
   if (form.Menueleiste)
     for (const char* punkt : {"mNeuesAusgabefenster1", "mNeuesAusgabefenster2"})
       QObject::connect(form.Menueleiste->Aktion(punkt), &QAction::triggered, &form,

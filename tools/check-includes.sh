@@ -47,9 +47,15 @@ wirkon_order=(
 # programs, the menus, the activation of windows) or with a window of a higher folder.
 main_window_tests=(
   tests/qubra/dialogs/autofunktionenform_test.cpp
+  tests/qubra/dialogs/bemerkungenform_test.cpp
+  tests/qubra/dialogs/bmpdialog_test.cpp
   tests/qubra/dialogs/fqubeig_test.cpp
+  tests/qubra/dialogs/gitterform_test.cpp
+  tests/qubra/dialogs/hauptinfo_test.cpp
   tests/qubra/dialogs/skalaseitelauf_test.cpp
   tests/qubra/dialogs/startdialog_test.cpp
+  tests/qubra/dialogs/waszuerstladen_test.cpp
+  tests/qubra/dialogs/uhrseitelauf_test.cpp
   tests/qubra/editors/editorbefehle_test.cpp
   tests/qubra/editors/editorfenster_test.cpp
   tests/qubra/editors/editorfixture.h
@@ -76,6 +82,7 @@ main_window_tests=(
   tests/qubra/output/uhrtextskalalauf_test.cpp
   tests/qubra/output/variablenbefehle_test.cpp
   tests/qubra/output/variablenbereinigunglauf_test.cpp
+  tests/qubra/project/modulbefehle_test.cpp
 )
 
 # The layer of path $2 into variable $1: its first folder, tests/ and bench/ taken off; the tests'

@@ -10,7 +10,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libasound2-dev
   libhidapi-hidraw0
   fonts-dejavu-core fonts-liberation2
-  shared-mime-info desktop-file-utils
+  shared-mime-info desktop-file-utils xdg-utils poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -623,7 +623,7 @@ bool Session::closeIdle() {
   std::vector<std::uint64_t> idle;
   for (const auto& [id, c] : conns_) {
     if (t - c.since < kIdleLimit) continue;
-    const bool waited = std::any_of(pending_.begin(), pending_.end(), [id](const auto& p) {
+    const bool waited = std::any_of(pending_.begin(), pending_.end(), [id = id](const auto& p) {
       return p.second.conn == id && !p.second.done && !p.second.abandoned;
     });
     if (!waited) idle.push_back(id);

@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QValidator>
 
 #include "platform/text/cp1252.h"
+#include "platform/ui/messagebox.h"
 
 namespace platform::ui {
 
@@ -24,7 +26,8 @@ class Cp1252Validator : public QValidator {
 
 class NumberKeyFilter : public QObject {
  public:
-  using QObject::QObject;
+  NumberKeyFilter(QObject* parent, bool decimalPoint)
+      : QObject(parent), decimalPoint_(decimalPoint) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -46,7 +49,7 @@ class NumberKeyFilter : public QObject {
 
  private:
   // True when the key must not reach the edit.
-  static bool dropKey(QLineEdit& edit, const QKeyEvent& key) {
+  bool dropKey(QLineEdit& edit, const QKeyEvent& key) {
     if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Copy) ||
         key.matches(QKeySequence::Cut))
       return true;
@@ -65,7 +68,7 @@ class NumberKeyFilter : public QObject {
     if (text.isEmpty()) return (key.modifiers() & Qt::ControlModifier) && key.key() <= 0xFF;
     if (text.size() != 1) return true;
     const QChar c = text.front();
-    if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+    if (decimalPoint_ && (c == QLatin1Char(',') || c == QLatin1Char('.'))) {
       if (!edit.isReadOnly()) edit.insert(QStringLiteral("."));
       return true;
     }
@@ -90,7 +93,14 @@ class NumberKeyFilter : public QObject {
     }
     menu->popup(event.globalPos());
   }
+
+  bool decimalPoint_;
 };
+
+void restrictKeys(QLineEdit* edit, bool decimalPoint) {
+  edit->setAcceptDrops(false);
+  edit->installEventFilter(new NumberKeyFilter(edit, decimalPoint));
+}
 
 }  // namespace
 
@@ -107,9 +117,24 @@ void restrictToCp1252(QLineEdit* edit, int maxLength) {
   edit->setValidator(new Cp1252Validator(edit));
 }
 
-void restrictToNumberKeys(QLineEdit* edit) {
-  edit->setAcceptDrops(false);
-  edit->installEventFilter(new NumberKeyFilter(edit));
+void Cp1252PlainTextEdit::keyPressEvent(QKeyEvent* event) {
+  if (!isReadOnly() && !event->text().isEmpty() && !isCp1252Text(event->text())) {
+    messageBeep();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
 }
+
+void Cp1252PlainTextEdit::insertFromMimeData(const QMimeData* source) {
+  if (source && source->hasText() && !isCp1252Text(source->text())) {
+    messageBeep();
+    return;
+  }
+  QPlainTextEdit::insertFromMimeData(source);
+}
+
+void restrictToNumberKeys(QLineEdit* edit) { restrictKeys(edit, true); }
+
+void restrictToIntegerKeys(QLineEdit* edit) { restrictKeys(edit, false); }
 
 }  // namespace platform::ui

@@ -1,8 +1,9 @@
 // Edits whose text ends up in the system's short strings, which hold CP1252 bytes: characters
 // the code page cannot hold are refused as they are typed or pasted, and the length is capped.
-// Number edits take only the keys of a number.
+// Number and integer edits take only the keys of a number.
 #pragma once
 
+#include <QPlainTextEdit>
 #include <QString>
 
 class QLineEdit;
@@ -16,6 +17,17 @@ bool isCp1252Text(const QString& text);
 // Text set in code is taken as it is.
 void restrictToCp1252(QLineEdit* edit, int maxLength = 255);
 
+// The multi-line form: typed or pasted text with a character outside CP1252 is refused with a
+// beep while the edit is editable. Text set in code is taken as it is.
+class Cp1252PlainTextEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+};
+
 // The key filter of number edits: digits, "+" and "-" pass, "," and "." both insert ".",
 // Backspace passes; every other character key is dropped, the keys for copying, cutting and
 // pasting included. Keys without a character (cursor keys, Delete) and the dialog keys (Tab,
@@ -23,5 +35,8 @@ void restrictToCp1252(QLineEdit* edit, int maxLength = 255);
 // selection's middle click, dropping text) are refused likewise. Text set in code is taken as
 // it is.
 void restrictToNumberKeys(QLineEdit* edit);
+
+// The key filter of integer edits: the same without the decimal point ("," and "." are dropped).
+void restrictToIntegerKeys(QLineEdit* edit);
 
 }  // namespace platform::ui

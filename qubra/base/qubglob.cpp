@@ -29,7 +29,7 @@ std::string PfadEditorMsg, PfadRangeMsg, PfadVarMsg, PfadKernExe, PfadTpcstartBa
     PfadTempPkp, PfadTempXIPkp, PfadTempXAPkp, PfadTempPwk, PfadTempDat, PfadRangeTmp, PfadRange2tp,
     PfadTempDwk, PfadTempDw2, PfadVarDat, PfadVarTmp, PfadKernarryInc, PfadKerninitInc,
     PfadKernvarsInc, PfadValues, PfadGrafDat, PfadGrafTmp, PfadHilfedatei, PfadMestmp, PfadDatLst,
-    PfadLstLst;
+    PfadLstLst, PfadBemerkungen;
 std::string PfadVal[5];
 std::string PfadDat[5];
 std::string PfadLst[5];
@@ -84,7 +84,7 @@ void resetQubglob() {
         &PfadTempDat,   &PfadRangeTmp, &PfadRange2tp,    &PfadTempDwk,     &PfadTempDw2,
         &PfadVarDat,    &PfadVarTmp,   &PfadKernarryInc, &PfadKerninitInc, &PfadKernvarsInc,
         &PfadValues,    &PfadGrafDat,  &PfadGrafTmp,     &PfadHilfedatei,  &PfadMestmp,
-        &PfadDatLst,    &PfadLstLst})
+        &PfadDatLst,    &PfadLstLst,   &PfadBemerkungen})
     p->clear();
   for (int i = 0; i < 5; ++i) {
     PfadVal[i].clear();
@@ -177,6 +177,7 @@ void PfadeSetzen() {
   PfadMestmp = t("MESTMP");
   PfadDatLst = t("dat_lst");
   PfadLstLst = t("lst_lst");
+  PfadBemerkungen = t("Bemerkungen.txt");
   for (int i = 1; i <= 4; ++i) {
     const std::string n = std::to_string(i);
     PfadVal[i] = t(("val_" + n).c_str());

@@ -22,7 +22,7 @@ extern std::string PfadEditorMsg, PfadRangeMsg, PfadVarMsg, PfadKernExe, PfadTpc
     PfadTempPkp, PfadTempXIPkp, PfadTempXAPkp, PfadTempPwk, PfadTempDat, PfadRangeTmp, PfadRange2tp,
     PfadTempDwk, PfadTempDw2, PfadVarDat, PfadVarTmp, PfadKernarryInc, PfadKerninitInc,
     PfadKernvarsInc, PfadValues, PfadGrafDat, PfadGrafTmp, PfadHilfedatei, PfadMestmp, PfadDatLst,
-    PfadLstLst;
+    PfadLstLst, PfadBemerkungen;
 extern std::string PfadVal[5];  // 1..4
 extern std::string PfadDat[5];  // 1..4
 extern std::string PfadLst[5];  // 1..4

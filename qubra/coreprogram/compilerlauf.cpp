@@ -141,7 +141,7 @@ bool BefehlsdateienSchreiben(const std::string& tempverzeichnis,
   return ok;
 }
 
-bool CompilerStarten(const std::string& tempverzeichnis) {
+bool CompilerStarten(const std::string& tempverzeichnis, process::Process* lauf) {
   const std::string temp = ohneTrenner(tempverzeichnis);
   const auto bat = files::resolveExisting(files::join(temp, "tpcstart.bat"));
   const auto treiber = files::resolveExisting(files::join(temp, "tpcw.exe"));
@@ -150,8 +150,10 @@ bool CompilerStarten(const std::string& tempverzeichnis) {
   process::StartOptions optionen;
   optionen.workDir = temp;
   unsigned code = 0;
-  auto lauf = process::winExecProcess(process::quoteArgument(*bat), &code, optionen);
-  return lauf.has_value() && code > 32;
+  auto gestartet = process::winExecProcess(process::quoteArgument(*bat), &code, optionen);
+  if (!gestartet || code <= 32) return false;
+  if (lauf) *lauf = std::move(*gestartet);
+  return true;
 }
 
 std::string FehlendeTempdatei(const std::string& tempverzeichnis, bool mitTreiber) {

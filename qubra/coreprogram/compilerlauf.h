@@ -14,6 +14,10 @@
 
 #include "qubra/coreprogram/textzeilen.h"
 
+namespace platform::process {
+class Process;
+}
+
 namespace qubra::coreprogram {
 
 struct Compilerumgebung {
@@ -47,7 +51,10 @@ bool BefehlsdateienSchreiben(const std::string& tempverzeichnis,
 
 // Runs tpcstart.bat hidden from the temp folder. False when it could not be started (or the
 // driver is missing from the temp folder, which would leave run control waiting for ever).
-bool CompilerStarten(const std::string& tempverzeichnis);
+// `lauf` receives the started command file's process, whose end tells a driver that ended
+// without its report.
+bool CompilerStarten(const std::string& tempverzeichnis,
+                     platform::process::Process* lauf = nullptr);
 
 // The first of the compiler driver (with `mitTreiber`) and the runtime libraries that is missing
 // from the temp folder; empty when all are there. Another instance may have emptied the folder.

@@ -2,6 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
 
 #include "platform/gdi/gdiobjects.h"
 
@@ -66,6 +70,20 @@ void ColorGrid::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const int zelle = cellAt(event->pos());
   if (zelle >= 0) setSelectedIndex(zelle);
+}
+
+QVBoxLayout* FarbwahlSpalte(QWidget* eigner, ColorGrid*& gitter, QPushButton*& andereFarbe,
+                            std::function<void()> geaendert, std::function<void()> andere) {
+  auto* spalte = new QVBoxLayout;
+  gitter = new ColorGrid;
+  gitter->setObjectName(QStringLiteral("cgfarbe"));
+  gitter->onChange = std::move(geaendert);
+  andereFarbe = new QPushButton(QStringLiteral("Andere Fa&rbe"));
+  andereFarbe->setObjectName(QStringLiteral("banderefarbe"));
+  QObject::connect(andereFarbe, &QPushButton::clicked, eigner, std::move(andere));
+  spalte->addWidget(gitter);
+  spalte->addWidget(andereFarbe);
+  return spalte;
 }
 
 }  // namespace qubra

@@ -11,6 +11,9 @@
 
 #include "qubra/base/lvutils.h"
 
+class QPushButton;
+class QVBoxLayout;
+
 namespace qubra {
 
 class ColorGrid : public QWidget {
@@ -41,5 +44,10 @@ class ColorGrid : public QWidget {
  private:
   int selected_ = -1;
 };
+
+// The grid with "Andere Fa&rbe" below it, named `cgfarbe` and `banderefarbe`, calling `geaendert`
+// on a change of the selection and `andere` on the button.
+QVBoxLayout* FarbwahlSpalte(QWidget* eigner, ColorGrid*& gitter, QPushButton*& andereFarbe,
+                            std::function<void()> geaendert, std::function<void()> andere);
 
 }  // namespace qubra

@@ -19,14 +19,22 @@
 #include "platform/ui/textedits.h"
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/autofunktionenform.h"
+#include "qubra/dialogs/bemerkungenform.h"
+#include "qubra/dialogs/bmpdialog.h"
+#include "qubra/dialogs/darstellungsseite.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/fausgopt.h"
+#include "qubra/dialogs/formseiten.h"
 #include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/dialogs/gitterform.h"
+#include "qubra/dialogs/hauptinfo.h"
+#include "qubra/dialogs/pfeilseiten.h"
 #include "qubra/dialogs/skalaseite.h"
 #include "qubra/dialogs/startdialog.h"
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/dialogs/verbindungsueberlagerung.h"
+#include "qubra/dialogs/waszuerstladen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/elementnamen.h"
@@ -412,7 +420,10 @@ void Teigenschaftenform::FormActivate() {
 
   GewaehltMerken();
   if (e->VerbindungP1->Art == vaAbsolut && teile_[sP1]) teile_[sP1]->AchsenPruefen();
-  if (VerbindungSeite2->Art == vaAbsolut && teile_[sP2]) teile_[sP2]->AchsenPruefen();
+  // A kind without page P2 (the clock, the older wide arrow) binds P2 on a page of its own: the
+  // frame there shows nothing of it and must not write it.
+  if (VerbindungSeite2->Art == vaAbsolut && teile_[sP2] && SeiteSichtbar(sP2))
+    teile_[sP2]->AchsenPruefen();
   Zentrieren();
   Neuzeichnen();
   const bool mitP2 = SeiteSichtbar(sP2);
@@ -589,6 +600,9 @@ Teigenschaftenform& EigenschaftenformAnlegen(THauptfenster& form,
 
 void DialogeAnbinden(THauptfenster& form) {
   TEigenschaftenteile teile;
+  DarstellungsseiteEintragen(teile);
+  FormseitenEintragen(teile);
+  PfeilseitenEintragen(teile);
   VerbindungsseitenEintragen(teile);
   SkalaseiteEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
@@ -596,6 +610,11 @@ void DialogeAnbinden(THauptfenster& form) {
   StartdialogAnbinden(form);
   AutofunktionenAnbinden(form);
   AusgabefensterdialogAnbinden(form);
+  GitterformAnbinden(form);
+  BemerkungenAnbinden(form);
+  WasZuerstLadenAnbinden(form);
+  BmpdialogAnbinden(form);
+  HauptInfoAnbinden(form);
 }
 
 }  // namespace qubra

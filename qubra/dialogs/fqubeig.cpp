@@ -104,15 +104,8 @@ TQUBRAEinstellungenForm::TQUBRAEinstellungenForm(THauptfenster& form, TEinstellu
   connect(belementnamen, &QToolButton::clicked, this, [this] { FarbknopfDruecken(true); });
   connect(bmarken, &QToolButton::clicked, this, [this] { FarbknopfDruecken(false); });
   farben->addLayout(knoepfe);
-  auto* gitter = new QVBoxLayout;
-  cgfarbe = new ColorGrid;
-  cgfarbe->setObjectName(QStringLiteral("cgfarbe"));
-  cgfarbe->onChange = [this] { cgfarbeChange(); };
-  banderefarbe = new QPushButton(QStringLiteral("Andere Fa&rbe"));
-  banderefarbe->setObjectName(QStringLiteral("banderefarbe"));
-  connect(banderefarbe, &QPushButton::clicked, this, [this] { banderefarbeClick(); });
-  gitter->addWidget(cgfarbe);
-  gitter->addWidget(banderefarbe);
+  QVBoxLayout* gitter = FarbwahlSpalte(
+      this, cgfarbe, banderefarbe, [this] { cgfarbeChange(); }, [this] { banderefarbeClick(); });
   xfarbe = Gruppe(" Elementnamen ", gitter);
   xfarbe->setObjectName(QStringLiteral("xfarbe"));
   farben->addWidget(xfarbe);

@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -68,16 +67,10 @@ const std::vector<std::string>& listeneintraege(int liste) {
 
 }  // namespace
 
-bool InCp1252Darstellbar(const QString& text) {
-  for (char32_t c : text.toUcs4())
-    if (c != 0 && platform::cp1252::fromCodePoint(c, 0) == 0) return false;
-  return true;
-}
-
 // ---- The text control ----
 
 TEditortext::TEditortext(TEditorfenster* fenster, int seite, QWidget* parent)
-    : QPlainTextEdit(parent), fenster_(fenster), seite_(seite) {
+    : Cp1252PlainTextEdit(parent), fenster_(fenster), seite_(seite) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -87,24 +80,12 @@ TEditortext::TEditortext(TEditorfenster* fenster, int seite, QWidget* parent)
 
 void TEditortext::keyPressEvent(QKeyEvent* e) {
   if (fenster_->TasteGedrueckt(seite_, e)) return;
-  if (!isReadOnly() && !e->text().isEmpty() && !InCp1252Darstellbar(e->text())) {
-    ui::messageBeep();
-    return;
-  }
-  QPlainTextEdit::keyPressEvent(e);
+  Cp1252PlainTextEdit::keyPressEvent(e);
 }
 
 void TEditortext::keyReleaseEvent(QKeyEvent* e) {
   QPlainTextEdit::keyReleaseEvent(e);
   fenster_->BearbeitenMenueAktualisieren();
-}
-
-void TEditortext::insertFromMimeData(const QMimeData* quelle) {
-  if (quelle && quelle->hasText() && !InCp1252Darstellbar(quelle->text())) {
-    ui::messageBeep();
-    return;
-  }
-  QPlainTextEdit::insertFromMimeData(quelle);
 }
 
 // ---- Creation ----

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/textedits.h"
 #include "qubra/coreprogram/editorhilfen.h"
 #include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/coreprogram/zeilenpruefung.h"
@@ -35,22 +36,18 @@ class TSuchdialog;
 
 // The text control of a page: refuses characters that CP1252 cannot hold and hands the keys
 // with a meaning of their own to its window.
-class TEditortext : public QPlainTextEdit {
+class TEditortext : public platform::ui::Cp1252PlainTextEdit {
  public:
   TEditortext(TEditorfenster* fenster, int seite, QWidget* parent);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
-  void insertFromMimeData(const QMimeData* quelle) override;
 
  private:
   TEditorfenster* fenster_;
   int seite_;
 };
-
-// Whether every character of the text has a CP1252 code.
-bool InCp1252Darstellbar(const QString& text);
 
 class TEditorfenster : public QWidget, public TEingabefenster {
  public:

@@ -193,16 +193,22 @@ std::string TBenutzerBitmap::Bilddatei() const {
       .string();
 }
 
-void TBenutzerBitmap::BildLaden() {
-  if (Tempverzeichnis.empty()) return;
-  const auto inhalt = DateiVollstaendigEntpackt(Bilddatei());
+gdi::Bitmap GepacktesBildLaden(std::string_view datei) {
+  const auto inhalt = DateiVollstaendigEntpackt(datei);
   QImage bild;
   if (inhalt)
     bild.loadFromData(reinterpret_cast<const uchar*>(inhalt->data()),
                       static_cast<int>(std::min<std::size_t>(inhalt->size(), INT32_MAX)));
   if (bild.isNull() || bild.width() > kGroessteBildseite || bild.height() > kGroessteBildseite)
-    return;
-  bild_ = gdi::Bitmap(bild.convertToFormat(QImage::Format_RGB32));
+    return gdi::Bitmap();
+  return gdi::Bitmap(bild.convertToFormat(QImage::Format_RGB32));
+}
+
+void TBenutzerBitmap::BildLaden() {
+  if (Tempverzeichnis.empty()) return;
+  gdi::Bitmap bild = GepacktesBildLaden(Bilddatei());
+  if (bild.isNull()) return;
+  bild_ = std::move(bild);
   Bildbreite = static_cast<std::int16_t>(bild_.width());
   Bildhoehe = static_cast<std::int16_t>(bild_.height());
 }

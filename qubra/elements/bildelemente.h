@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/gdi/gdiobjects.h"
@@ -87,6 +88,10 @@ struct TBenutzerBitmapFelder {
   std::uint8_t SpiegelnH = 0, SpiegelnV = 0;      // requested mirroring (stored)
   std::uint8_t GespiegeltH = 0, GespiegeltV = 0;  // mirroring of the loaded picture
 };
+// The picture packed in a user's picture file (its name found without case); empty when the file
+// is missing, does not unpack whole, holds no picture or has a side longer than 32767.
+platform::gdi::Bitmap GepacktesBildLaden(std::string_view datei);
+
 class TBenutzerBitmap : public TAnimationselement, public TBenutzerBitmapFelder {
  public:
   TBenutzerBitmap(TPunkt p1, TPunkt p2, TFarbe linienfarbe, TFarbe fuellfarbe, bool ausgewaehlt,

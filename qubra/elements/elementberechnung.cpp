@@ -41,6 +41,23 @@ void ElementVorausberechnen(TAnimationselement& e) {
   e.EigenbezugBerechnen();
 }
 
+void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v) {
+  TAnimationselement* ziel = v.Bezugselement();
+  if (ziel && ziel != &e) ElementVorausberechnen(*ziel);
+}
+
+void P1AbsolutRelativBerechnen(TAnimationselement& e) {
+  const TBerechnungswache b(e);
+  if (!b.frei()) return;
+  const TPunktverbindung& v = *e.VerbindungP1;
+  if (v.Art == vaRelativ) {
+    PunktNeuBerechnen(e, 0);
+  } else if (v.Art == vaAbsolut) {
+    if (v.HatRelativenNullpunkt()) BezugZuerstBerechnen(e, v);
+    PunktNeuBerechnen(e, 0);
+  }
+}
+
 TBerechnungswache::TBerechnungswache(TAnimationselement& e) : e_(e), frei_(e.InBerechnung == 0) {
   if (frei_) e_.InBerechnung = 1;
 }

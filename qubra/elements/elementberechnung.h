@@ -9,6 +9,7 @@ namespace qubra {
 
 class TObjektliste;
 class TAnimationselement;
+class TPunktverbindung;
 
 // The element at a list position; nullptr outside the list (where the list would clamp to
 // another element).
@@ -20,6 +21,15 @@ void PunktNeuBerechnen(TAnimationselement& e, int i);
 // Brings an element reached through a reference to this step first: absolut/relativ, followers,
 // constant shape, own references.
 void ElementVorausberechnen(TAnimationselement& e);
+// Another element that the connection refers to is brought to this step first.
+void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v);
+// P1 alone from an absolut or relativ connection, an element it takes its zero point from
+// computed first: for kinds whose P2 is computed with the followers.
+void P1AbsolutRelativBerechnen(TAnimationselement& e);
+// Ties the connection's zero point to point `code` of the element at `index` in e's window (where
+// that element lacks the point, the zero point stays) and notes e's reference offsets.
+void NullpunktAnElementSetzen(TAnimationselement& e, TPunktverbindung& v, std::int32_t index,
+                              std::uint8_t code);
 
 // Keeps an element's cycle guard set for the time of one computation; `frei()` is false when the
 // element is already being computed, and then the computation is skipped.

@@ -43,23 +43,6 @@ gdi::Point AlsGdiPunkt(TPunkt p) { return {p.x, p.y}; }
 
 }  // namespace
 
-void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v) {
-  TAnimationselement* ziel = v.Bezugselement();
-  if (ziel && ziel != &e) ElementVorausberechnen(*ziel);
-}
-
-void P1AbsolutRelativBerechnen(TAnimationselement& e) {
-  const TBerechnungswache b(e);
-  if (!b.frei()) return;
-  const TPunktverbindung& v = *e.VerbindungP1;
-  if (v.Art == vaRelativ) {
-    PunktNeuBerechnen(e, 0);
-  } else if (v.Art == vaAbsolut) {
-    if (v.HatRelativenNullpunkt()) BezugZuerstBerechnen(e, v);
-    PunktNeuBerechnen(e, 0);
-  }
-}
-
 // ---- Wide arrows (16 and 22) ----
 
 std::int32_t TBreitpfeilBasis::BreiteBerechnen() const {

@@ -13,14 +13,6 @@
 
 namespace qubra {
 
-// ---- Shared with the clock ----
-
-// Another element that the connection refers to is brought to this step first.
-void BezugZuerstBerechnen(TAnimationselement& e, const TPunktverbindung& v);
-// P1 alone from an absolut or relativ connection, an element it takes its zero point from
-// computed first.
-void P1AbsolutRelativBerechnen(TAnimationselement& e);
-
 // ---- Kinds 22 and 16 ----
 struct TBreitpfeilFelder {
   std::string BreiteVariable = "*";

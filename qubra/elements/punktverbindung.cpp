@@ -561,21 +561,25 @@ void TAnimationselement::AbsNullpunktSetzen(TPunkt a, TPunkt b) {
 
 void TAnimationselement::RelNullpunktSetzen(std::int32_t index, std::uint8_t code) {
   if (!Gewaehlt(*this)) return;
-  TPunktverbindung& v = GewaehlteOderP2(*this);
+  NullpunktAnElementSetzen(*this, GewaehlteOderP2(*this), index, code);
+}
+
+void NullpunktAnElementSetzen(TAnimationselement& e, TPunktverbindung& v, std::int32_t index,
+                              std::uint8_t code) {
   v.AutoNullpunkt = 0;
   v.BezugIndex = static_cast<std::int16_t>(std::clamp<std::int32_t>(index, -32768, 32767));
   v.BezugPunkt = code;
-  if (!Fenster) return;
-  if (TAnimationselement* e = ElementAnPosition(Fenster->Elemente(), index)) {
+  if (!e.Fenster) return;
+  if (TAnimationselement* z = ElementAnPosition(e.Fenster->Elemente(), index)) {
     const std::uint8_t punkt =
-        e->Typ == etGraphenfenster ? std::clamp<std::uint8_t>(code, 1, 20) : code;
+        z->Typ == etGraphenfenster ? std::clamp<std::uint8_t>(code, 1, 20) : code;
     // A point the element lacks leaves the zero point where it is.
-    if (const TPunkt* p = e->PunktAdresse(punkt)) {
+    if (const TPunkt* p = z->PunktAdresse(punkt)) {
       v.NullpunktX = Auf16Bit(p->x);
       v.NullpunktY = Auf16Bit(p->y);
     }
   }
-  BezugsversatzMerken(Fenster->Elemente());
+  e.BezugsversatzMerken(e.Fenster->Elemente());
 }
 
 }  // namespace qubra

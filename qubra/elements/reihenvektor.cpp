@@ -11,12 +11,12 @@
 #include "platform/text/shortstring.h"
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/elements/bildelemente.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/elements/elementmarken.h"
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/formzeichner.h"
 #include "qubra/elements/grundformen.h"
-#include "qubra/files/lzrw1.h"
 
 namespace qubra {
 
@@ -383,20 +383,7 @@ void TReihenvektor::RelNullpunktSetzen(std::int32_t index, std::uint8_t code) {
     return;
   }
   // P3 directly: a zero point on this element's own P2 must see P2 where it is.
-  TPunktverbindung& v = *VerbindungP3;
-  v.AutoNullpunkt = 0;
-  v.BezugIndex = static_cast<std::int16_t>(std::clamp<std::int32_t>(index, -32768, 32767));
-  v.BezugPunkt = code;
-  if (!Fenster) return;
-  if (TAnimationselement* e = ElementAnPosition(Fenster->Elemente(), index)) {
-    const std::uint8_t punkt =
-        e->Typ == etGraphenfenster ? std::clamp<std::uint8_t>(code, 1, 20) : code;
-    if (const TPunkt* p = e->PunktAdresse(punkt)) {
-      v.NullpunktX = Auf16Bit(p->x);
-      v.NullpunktY = Auf16Bit(p->y);
-    }
-  }
-  BezugsversatzMerken(Fenster->Elemente());
+  NullpunktAnElementSetzen(*this, *VerbindungP3, index, code);
 }
 
 #undef QUB_AUF_GEWAEHLTER
@@ -566,18 +553,10 @@ void TReihenvektor::AbsolutRelativBerechnen() {
   }
   SpitzenBerechnen();
   if (!Vektorkette && v1.Art < vaNachlaeufer && v3.Art < vaNachlaeufer) {
-    // A tip computed absolutely stands on its foot; any other keeps its place.
-    if (VerbindungP2->Art == vaAbsolut)
-      for (std::size_t k = 0; k < Anzahl; ++k) {
-        Items[k].Spitze.RealPosition.x += Items[k].Fuss.RealPosition.x;
-        Items[k].Spitze.RealPosition.y += Items[k].Fuss.RealPosition.y;
-      }
+    SpitzenAufFuesse();
     SpitzenRelativ = 1;
   }
-  P2AusElement();
-  if (SpitzenRelativ == 0 && !Vektorkette)
-    P2 = reihe::Versetzt(P1, KoordinateRunden(Items[0].Spitze.RealPosition.x),
-                         KoordinateRunden(Items[0].Spitze.RealPosition.y));
+  P2Nachfuehren();
 }
 
 void TReihenvektor::NachlaeuferBerechnen() {
@@ -599,18 +578,11 @@ void TReihenvektor::NachlaeuferBerechnen() {
     if (!Vektorkette) FuesseVerteilen();
     SpitzenBerechnen();
     if (!Vektorkette) {
-      if (VerbindungP2->Art == vaAbsolut)
-        for (std::size_t k = 0; k < Anzahl; ++k) {
-          Items[k].Spitze.RealPosition.x += Items[k].Fuss.RealPosition.x;
-          Items[k].Spitze.RealPosition.y += Items[k].Fuss.RealPosition.y;
-        }
+      SpitzenAufFuesse();
       SpitzenRelativ = 1;
     }
   }
-  P2AusElement();
-  if (SpitzenRelativ == 0 && !Vektorkette)
-    P2 = reihe::Versetzt(P1, KoordinateRunden(Items[0].Spitze.RealPosition.x),
-                         KoordinateRunden(Items[0].Spitze.RealPosition.y));
+  P2Nachfuehren();
 }
 
 void TReihenvektor::KonstanteFormAnwenden() {
@@ -625,11 +597,7 @@ void TReihenvektor::KonstanteFormAnwenden() {
   if (form && !Vektorkette) {
     FuesseVerteilen();
     SpitzenBerechnen();
-    if (VerbindungP2->Art == vaAbsolut)
-      for (std::size_t k = 0; k < Anzahl; ++k) {
-        Items[k].Spitze.RealPosition.x += Items[k].Fuss.RealPosition.x;
-        Items[k].Spitze.RealPosition.y += Items[k].Fuss.RealPosition.y;
-      }
+    SpitzenAufFuesse();
   }
   P2AusElement();
 }
@@ -660,6 +628,22 @@ void TReihenvektor::AltePositionenMerken() {
   P3Alt = P3;
   for (TElt_Item& item : Items) item.AltePositionMerken();
   AnzahlAlt = Anzahl;
+}
+
+void TReihenvektor::SpitzenAufFuesse() {
+  // A tip computed absolutely stands on its foot; any other keeps its place.
+  if (VerbindungP2->Art != vaAbsolut) return;
+  for (std::size_t k = 0; k < Anzahl; ++k) {
+    Items[k].Spitze.RealPosition.x += Items[k].Fuss.RealPosition.x;
+    Items[k].Spitze.RealPosition.y += Items[k].Fuss.RealPosition.y;
+  }
+}
+
+void TReihenvektor::P2Nachfuehren() {
+  P2AusElement();
+  if (SpitzenRelativ == 0 && !Vektorkette)
+    P2 = reihe::Versetzt(P1, KoordinateRunden(Items[0].Spitze.RealPosition.x),
+                         KoordinateRunden(Items[0].Spitze.RealPosition.y));
 }
 
 void TReihenvektor::P2AusElement() {
@@ -1127,24 +1111,11 @@ void TReihenvektor::Bewegen(DC& dc) {
 void TReihenvektor::SpitzenbildLaden() {
   Spitzenbild = gdi::Bitmap();
   if (Tempverzeichnis.empty()) return;
-  const std::string quelle = Spitzenbilddateiname();
-  std::error_code fehler;
-  if (!std::filesystem::exists(quelle, fehler)) return;
-  const std::string entpackt = reihe::Tempdatei("rv____.bmp");
-  bool ganz = false;
-  try {
-    ganz = DateiVollstaendigEntpacken(quelle, entpackt);
-  } catch (const std::exception&) {
-    ganz = false;
-  }
-  QImage bild;
-  if (ganz) bild.load(QString::fromStdString(entpackt), "BMP");
-  std::filesystem::remove(entpackt, fehler);
   // A damaged or oversized picture counts as none.
-  if (bild.isNull() || bild.width() > 32767 || bild.height() > 32767) return;
-  Spitzenbild = gdi::Bitmap(bild.convertToFormat(QImage::Format_RGB32));
-  SpitzenbildBreite = static_cast<std::int16_t>(bild.width());
-  SpitzenbildHoehe = static_cast<std::int16_t>(bild.height());
+  Spitzenbild = GepacktesBildLaden(Spitzenbilddateiname());
+  if (Spitzenbild.isNull()) return;
+  SpitzenbildBreite = static_cast<std::int16_t>(Spitzenbild.width());
+  SpitzenbildHoehe = static_cast<std::int16_t>(Spitzenbild.height());
 }
 
 void TReihenvektor::SpitzenbildSpiegeln(bool aktuellH, bool aktuellV) {

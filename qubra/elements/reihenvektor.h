@@ -193,6 +193,10 @@ class TReihenvektor : public TAnimationselement,
   void Zeilenlage(std::size_t bis);
   void Kettenteilung();
   void SpitzenBerechnen();
+  // Row layout: tips computed absolutely are moved onto their feet.
+  void SpitzenAufFuesse();
+  // P2 from the items; while the row's tips are not yet on their feet, P1 plus the first tip.
+  void P2Nachfuehren();
   void P3Berechnen();
   void P3Zuerst(const TPunktverbindung& v);
   void P1Zuerst(const TPunktverbindung& v);

@@ -13,7 +13,6 @@
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/formzeichner.h"
 #include "qubra/elements/grundformen.h"
-#include "qubra/elements/pfeilformen.h"
 
 namespace qubra {
 

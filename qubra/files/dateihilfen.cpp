@@ -163,6 +163,14 @@ std::string DateinameOhneErweiterung(std::string_view pfad) {
   return name;
 }
 
+std::string DateinameVorschlag(std::string_view pfad, std::string_view endung) {
+  if (pfad.empty()) return "*" + std::string(endung);
+  const std::string name = DateinameErmitteln(pfad);
+  const std::string ordner(pfad.substr(0, pfad.size() - name.size()));
+  const auto punkt = name.find('.');
+  return ordner + (punkt == std::string::npos ? name : name.substr(0, punkt)) + std::string(endung);
+}
+
 std::string ErweiterungErmitteln(std::string_view pfad) {
   const auto punkt = pfad.rfind('.');
   if (punkt == std::string_view::npos || punkt == 0) return std::string(pfad);

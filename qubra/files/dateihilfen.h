@@ -45,6 +45,10 @@ std::string VerzeichnisErmitteln(std::string_view pfad);
 std::string DateinameErmitteln(std::string_view pfad);
 // The file name without folder and without the extension that begins at its last ".".
 std::string DateinameOhneErweiterung(std::string_view pfad);
+// A save dialog's proposal: the path with everything from the first "." of its file name (dots
+// in folder names do not count) replaced by the extension `endung` (".dat", appended without a
+// "."), or "*" + `endung` when the path is empty.
+std::string DateinameVorschlag(std::string_view pfad, std::string_view endung);
 // From the last "." to the end, the "." included; the whole text when it has no "." (a "." in
 // the first position does not count).
 std::string ErweiterungErmitteln(std::string_view pfad);

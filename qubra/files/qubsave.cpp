@@ -205,6 +205,12 @@ int ContainerLeser::Abschliessen() {
   return ergebnisOk;
 }
 
+bool ContainerLeser::PositionSetzen(std::size_t pos) {
+  if (pos > daten_.size()) return false;
+  pos_ = pos;
+  return true;
+}
+
 int ContainerLeser::BeschaedigtMelden() {
   beschaedigtMelden();
   return ergebnisBeschaedigt;

@@ -128,6 +128,9 @@ class ContainerLeser {
   std::uint16_t GespeicherteBuildnummer() const { return buildnummer_; }
 
   std::size_t Position() const { return pos_; }
+  // Goes to a byte offset (the next item starts at its next multiple of 4); false, with the
+  // position unchanged, when it lies past the end of the file.
+  bool PositionSetzen(std::size_t pos);
 
  private:
   std::optional<std::uint32_t> laengeLesen();

@@ -8,18 +8,14 @@
 
 namespace qubra {
 
-namespace {
-constexpr int kSpinEditLaenge = 3;
-}  // namespace
-
-SpinEdit::SpinEdit(QWidget* parent, int minimum, int maximum, Typing typing)
-    : QSpinBox(parent), typing_(typing) {
+SpinEdit::SpinEdit(QWidget* parent, int minimum, int maximum, Typing typing, int maxLength)
+    : QSpinBox(parent), typing_(typing), maxLength_(maxLength) {
   setRange(minimum, maximum);
-  lineEdit()->setMaxLength(kSpinEditLaenge);
+  lineEdit()->setMaxLength(maxLength_);
 }
 
 QValidator::State SpinEdit::validate(QString& text, int&) const {
-  if (text.size() > kSpinEditLaenge) return QValidator::Invalid;
+  if (text.size() > maxLength_) return QValidator::Invalid;
   if (typing_ == Typing::DigitsOnly &&
       !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
     return QValidator::Invalid;

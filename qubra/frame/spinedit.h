@@ -1,6 +1,7 @@
 // The spin edit of the program's dialogs, read as the class library read its edit: up to three
-// characters typed, the value read clamped to the range (text that is no number reads as its
-// leading number, empty text as 0), so a caller never sees a value outside the range.
+// characters typed (or as many as the dialog allows), the value read clamped to the range (text
+// that is no number reads as its leading number, empty text as 0), so a caller never sees a value
+// outside the range.
 #pragma once
 
 #include <QSpinBox>
@@ -15,7 +16,7 @@ class SpinEdit : public QSpinBox {
   // digits only.
   enum class Typing { AnyText, DigitsOnly };
 
-  SpinEdit(QWidget* parent, int minimum, int maximum, Typing typing);
+  SpinEdit(QWidget* parent, int minimum, int maximum, Typing typing, int maxLength = 3);
   QLineEdit* edit() const { return lineEdit(); }
 
  protected:
@@ -24,6 +25,7 @@ class SpinEdit : public QSpinBox {
 
  private:
   Typing typing_;
+  int maxLength_;
 };
 
 }  // namespace qubra

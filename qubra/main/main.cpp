@@ -1,5 +1,14 @@
 #include "qubra/main/programmblock.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/project/modulbefehle.h"
 
-int main(int argc, char** argv) {
-  return qubra::QubraProgramm(argc, argv, qubra::ProgrammteileAnbinden);
+namespace {
+
+void Anbinden(qubra::Tqubraform& form) {
+  qubra::ProgrammteileAnbinden(form);
+  qubra::ModulbefehleAnbinden(form, [&form] { return form.Projektpfad; });
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return qubra::QubraProgramm(argc, argv, Anbinden); }

@@ -17,8 +17,10 @@
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
+#include "qubra/dialogs/bmpdialog.h"
 #include "qubra/dialogs/eigenschaftenform.h"
 #include "qubra/dialogs/fqubeig.h"
+#include "qubra/dialogs/waszuerstladen.h"
 #include "qubra/editors/editorfenster.h"
 #include "qubra/editors/varwindow.h"
 #include "qubra/files/dateimeldung.h"
@@ -26,6 +28,7 @@
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/moduldateien.h"
+#include "qubra/project/projektdatei.h"
 #include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
@@ -77,6 +80,8 @@ void ProgrammteileAnbinden(Tqubraform& form) {
   DialogeAnbinden(form);
   EinstellungenAnbinden(form, form);
   ModuldateienAnbinden();
+  Projektdateidienste.LadereihenfolgeFragen = &WasZuerstLadenFragen;
+  form.SplashscreenZeigen = [&form] { SplashscreenZeigen([&form] { form.SplashLaeuft = false; }); };
   form.ErstesAusgabefenster = [&form] { NeuesAusgabefenster(form); };
 }
 

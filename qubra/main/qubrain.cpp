@@ -36,7 +36,9 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/statusfeld.h"
 #include "qubra/main/wirkonverbindung.h"
+#include "qubra/project/foeffnen.h"
 #include "qubra/project/moduldateien.h"
+#include "qubra/project/projektdatei.h"
 
 namespace qubra {
 
@@ -118,6 +120,13 @@ Tqubraform::Tqubraform() : lauf_(*this) {
   HauptfensterbefehleVerbinden(*this);
   WerkzeugleisteAufbauen();
   FormCreate();
+  // The open dialog lives as long as the main window; the project reader takes from it the load
+  // order a project leaves to the user.
+  Oeffnenform = new Toeffnenform(this);
+  Oeffnenform->Startordner = [this] { return Projektverzeichnis; };
+  Projektdateidienste.LadereihenfolgeGewaehlt = [] {
+    return Oeffnenform ? Oeffnenform->Ladereihenfolge() : 1;
+  };
 }
 
 Tqubraform::~Tqubraform() { FormDestroy(); }
@@ -277,12 +286,26 @@ void Tqubraform::changeEvent(QEvent* event) {
   }
 }
 
+bool SplashFaellig(bool netz, bool erlaubt, const std::string& letzterAufruf, const QDate& heute) {
+  if (!erlaubt) return false;
+  if (netz) return true;
+  // A text without a "." or no valid date is day 0: every day is later.
+  QDate letzter;
+  if (letzterAufruf.find('.') != std::string::npos)
+    letzter = QDate::fromString(QString::fromStdString(letzterAufruf), QStringLiteral("d.M.yyyy"));
+  return !letzter.isValid() || heute > letzter;
+}
+
 void Tqubraform::FormActivate() {
   if (!ErsteAktivierungErledigt) {
     // The display is true colour; there is no colour depth to switch.
     msg::postMessage(msg::HWND_BROADCAST, wm_wirkon_qubra_fenster, handle_, 0);
     ErsteAktivierungErledigt = true;
     if (Aufrufparameter.hat("/HTML")) ObenRechts = true;
+    if (SplashFaellig(Netzversion, !Aufrufparameter.hat("/S"),
+                      Netzversion ? std::string() : Einstellung("Letzter_Aufruf", "0"),
+                      QDate::currentDate()))
+      SplashZeigen();
 
     if (const QScreen* screen = this->screen()) {
       const QRect s = screen->availableGeometry();
@@ -401,12 +424,7 @@ void Tqubraform::ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWir
 
 void Tqubraform::AlleFensterSchliessen() {
   // The input windows are committed, not cancelled.
-  for (TEingabe e :
-       {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
-    if (TEingabefenster* f = Eingabefenster(e)) {
-      f->OkDruecken();
-      if (Eingabefenster(e)) lauf_.Warten([this, e] { return Eingabefenster(e) == nullptr; }, 5000);
-    }
+  lauf_.EingabenUebernehmen();
   for (int i = AusgabefensterListe.Anzahl() - 1; i >= 0; --i) {
     auto* w = dynamic_cast<QWidget*>(AusgabefensterListe.Element(i));
     if (!w) continue;
@@ -459,6 +477,8 @@ void Tqubraform::FormClose() {
 void Tqubraform::FormDestroy() {
   if (zerstoert_) return;
   zerstoert_ = true;
+  Oeffnenform = nullptr;
+  Projektdateidienste.LadereihenfolgeGewaehlt = nullptr;
   disconnect(mdi_, nullptr, this, nullptr);
   if (handle_) msg::destroyWindow(handle_);
   handle_ = 0;

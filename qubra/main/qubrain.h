@@ -29,6 +29,7 @@ class QTimer;
 class QLabel;
 class QSlider;
 class QToolButton;
+class QDate;
 class QKeyEvent;
 class QMenu;
 
@@ -53,6 +54,10 @@ struct Aufruf {
   std::string projekt() const;
 };
 extern Aufruf Aufrufparameter;
+
+// Whether the first activation shows the splash screen: when allowed ("/S" not given), in network
+// mode always, else when today is later than the last start ("Letzter_Aufruf", "dd.MM.yyyy").
+bool SplashFaellig(bool netz, bool erlaubt, const std::string& letzterAufruf, const QDate& heute);
 
 // The run-start event of the program block, signalled at every activation of the main window.
 extern platform::messages::NamedEvent* StartEreignis;
@@ -138,6 +143,11 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
     Befehl("mstart_reproduktion", [this] { lauf_.Starten(2); });
   }
   void Starten(int modus) { lauf_.Starten(modus); }
+  // The mode switch and its two directions (qubrain_modus.cpp); the project commands call the
+  // directions inside their own command.
+  void mmodusClick();
+  void ZumSofortstartModus() { lauf_.ZumSofortstartModus(); }
+  void ZumEntwicklungsModus() { lauf_.ZumEntwicklungsModus(); }
   void mErneutstartenClick() override {
     Befehl("mErneutstarten", [this] { lauf_.mErneutstartenClick(); });
   }
@@ -168,7 +178,7 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
     return lauf_.Schnellstart(modus, dateienBereit);
   }
   bool CompilerergebnisAuswerten() { return lauf_.CompilerergebnisAuswerten(); }
-  void EingabenUebernehmen() { lauf_.EingabenUebernehmen(); }
+  bool EingabenUebernehmen() { return lauf_.EingabenUebernehmen(); }
   bool KernEndenFragen() { return lauf_.KernEndenFragen(); }
   void ElementlisteSchreiben() { lauf_.ElementlisteSchreiben(); }
   void SchieberNamenLesen() { lauf_.SchieberNamenLesen(); }
@@ -321,6 +331,9 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   void Warnung() override;
   TAusgabefensterAblauf* AktivesAblauffenster() const override;
   TEingabefenster* Eingabefenster(TEingabe welches) const override;
+  void EntwicklungsmodusSetzen(bool entwicklung) override { Entwicklungsmodus = entwicklung; }
+  void ModusZeigen() override;
+  void StartwerteBearbeiten() override;
 
   // The measurement services: the run's preparation and end, the device messages and the error
   // paths through this window.
@@ -336,6 +349,9 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
 
 // Connects the main window's commands that exist to their items (qubrain_menues.cpp).
 void HauptfensterbefehleVerbinden(Tqubraform& form);
+// The mode switch's items and the run logic's way back to the development mode
+// (qubrain_modus.cpp).
+void ModusbefehleVerbinden(Tqubraform& form);
 
 // The globals of the main window's unit back to their start values (the start event and the
 // main window are not owned here).

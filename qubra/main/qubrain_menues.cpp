@@ -4,15 +4,21 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "platform/ui/messagebox.h"
 #include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/devices/cassyeinstellungen.h"
 #include "qubra/devices/qubraeingebegeraet.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/main/drucken.h"
+#include "qubra/main/projektdokument.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/main/screenshot.h"
 #include "qubra/output/ausgabebefehle.h"
 
 namespace qubra {
+
+namespace ui = platform::ui;
 
 void Tqubraform::MenueleisteAufbauen(std::uint8_t art) {
   if (MenueaufbauGesperrt || !Menueleiste) return;
@@ -93,6 +99,8 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
     QObject::connect(m->Aktion(name), &QAction::triggered, &form,
                      [&form, befehl] { befehl(form); });
   };
+  ModusbefehleVerbinden(form);
+  DokumentbefehleVerbinden(form);
   verbinden("mbeenden", [](Tqubraform& f) { f.mbeendenClick(); });
   verbinden("mBeenden_runtime", [](Tqubraform& f) { f.mbeendenClick(); });
   verbinden("mueberlappend", mueberlappendClick);
@@ -102,6 +110,19 @@ void HauptfensterbefehleVerbinden(Tqubraform& form) {
     verbinden(("mWirkonladen" + n).c_str(), [](Tqubraform& f) { f.WirkonStarten(); });
     verbinden(("mexterneskernprg" + n).c_str(), [](Tqubraform& f) { f.WirkonUebernehmen(); });
   }
+  verbinden("mdrucken", mdruckenClick);
+  verbinden("mDrucken_runtime", mdruckenClick);
+  verbinden("mdruckereinrichten", mdruckereinrichtenClick);
+  verbinden("mDruckereinrichten_runtime", mdruckereinrichtenClick);
+  verbinden("mScreenshotspeichern", mScreenshotspeichernClick);
+  verbinden("mScreenshotspeichern_runtime", mScreenshotspeichernClick);
+  for (const char* hilfe : {"mindex", "mHilfeverwenden"})
+    verbinden(hilfe, [](Tqubraform& f) {
+      ui::informationBox(&f, QString::fromStdString(Programmtitel),
+                         QStringLiteral("Leider ist momentan für %1 noch keine aktuelle Hilfe "
+                                        "verfügbar.")
+                             .arg(QString::fromStdString(Programmtitel)));
+    });
   verbinden("mBildzwischenspeicher", mBildzwischenspeicherClick);
   verbinden("mAusgabefensterReihenfolgeaendern",
             [](Tqubraform& f) { f.mAusgabefensterReihenfolgeaendernClick(); });

@@ -79,8 +79,9 @@ void Tqubraform::WirkonUebernehmen() {
                        "im Sofortstart-Modus. Soll in den Entwicklungsmodus gewechselt werden?"),
         ui::Buttons::YesNo);
     if (antwort != ui::IDYES) return;
-    // Call point of the mode switch; without it the take-over stays in this mode.
     if (Ablaufdienste.ZumEntwicklungsModus) Ablaufdienste.ZumEntwicklungsModus();
+    // An input window that refused its OK keeps this mode: its edits come first.
+    if (!Entwicklungsmodus) return;
   }
   const auto wirkonTxt = files::resolveExisting(files::join(Tempverzeichnis, "wirkon.txt"));
   if (!wirkonTxt) {

@@ -71,6 +71,13 @@ QIcon Werkzeugsymbol(std::string_view knopf) {
   return QIcon::fromTheme(name, QIcon(QStringLiteral(":/symbole/%1.svg").arg(name)));
 }
 
+QIcon Modussymbol(bool entwicklungsmodus) {
+  if (entwicklungsmodus) return Werkzeugsymbol("bmodus");
+  (void)Werkzeugsymbol("bmodus");  // sets the theme up
+  return QIcon::fromTheme(QStringLiteral("accessories-text-editor"),
+                          QIcon(QStringLiteral(":/symbole/accessories-text-editor.svg")));
+}
+
 QIcon Ablaufsymbol(std::string_view bild) {
   if (bild == "ABLAUF_WARTEN") return QIcon(QStringLiteral(":/symbole/ablauf-warten.svg"));
   return Werkzeugsymbol("bstart");

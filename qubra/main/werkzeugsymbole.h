@@ -18,4 +18,8 @@ QIcon Werkzeugsymbol(std::string_view knopf);
 // any other name the button's normal icon.
 QIcon Ablaufsymbol(std::string_view bild);
 
+// The mode button's glyph: in development mode the way to the immediate-start mode, else the
+// way back to editing.
+QIcon Modussymbol(bool entwicklungsmodus);
+
 }  // namespace qubra

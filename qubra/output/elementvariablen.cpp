@@ -1,5 +1,4 @@
 #include "qubra/output/elementvariablen.h"
-#include "qubra/output/balkendarstellung.h"
 
 #include <string>
 #include <string_view>
@@ -8,8 +7,10 @@
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/frame/hauptfenster.h"
+#include "qubra/output/balkendarstellung.h"
 #include "qubra/output/fqubrang_variablen.h"
 #include "qubra/output/gedit.h"
+#include "qubra/output/zeigerinstrument.h"
 
 namespace qubra {
 

@@ -11,6 +11,7 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
+#include "qubra/files/dateihilfen.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/output/fqubrang.h"
 
@@ -124,12 +125,8 @@ bool DatensatzdateiSchreiben(const std::string& pfad, std::string_view infoUtf8)
   return false;
 }
 
-std::string DateinameVorschlag(std::string_view projektdateiname, std::string_view endung) {
-  if (projektdateiname.empty()) return "*" + std::string(endung);
-  const std::string name = files::nameOf(projektdateiname);
-  const std::string ordner(projektdateiname.substr(0, projektdateiname.size() - name.size()));
-  const auto punkt = name.find('.');
-  return ordner + (punkt == std::string::npos ? name : name.substr(0, punkt)) + std::string(endung);
+std::string DatensatzdateiVorschlag(std::string_view projektdateiname) {
+  return DateinameVorschlag(projektdateiname, ".dat");
 }
 
 std::string DatensatzdateiNameErgaenzen(std::string_view pfad) {

@@ -38,13 +38,8 @@ bool DatensatzdateiEinlesen(const std::string& pfad);
 // temp.dat. False (after an error box) when the file could not be written.
 bool DatensatzdateiSchreiben(const std::string& pfad, std::string_view infoUtf8);
 
-// A save dialog's proposal: the project's file name with everything from its first "."
-// replaced by the extension `endung` (".dat", appended without a "."), or "*" + `endung` when
-// no project file is named.
-std::string DateinameVorschlag(std::string_view projektdateiname, std::string_view endung);
-inline std::string DatensatzdateiVorschlag(std::string_view projektdateiname) {
-  return DateinameVorschlag(projektdateiname, ".dat");
-}
+// The save dialog's proposal: the project's file name ending in ".dat" (DateinameVorschlag).
+std::string DatensatzdateiVorschlag(std::string_view projektdateiname);
 // A chosen name whose file name has no "." gets ".dat" (dots in folder names do not count).
 std::string DatensatzdateiNameErgaenzen(std::string_view pfad);
 // An information text as one line: line breaks become blanks, cut at 255 characters.

@@ -489,42 +489,37 @@ void SchieberLesen(const Tdlg_schieberart& d, TSchieber& e) {
   e.NurVorAblauf = d.rstart->isChecked() ? 1 : 0;
 }
 
+namespace {
+
+// Fills the dialog from the element, shows it and reads it back when OK was pressed; the dialog
+// knows the element while it shows (its name check).
+template <class Dialog, class Elementart>
+bool DialogBearbeiten(Dialog& d, Elementart& e, void (*fuellen)(Dialog&, const Elementart&),
+                      void (*lesen)(const Dialog&, Elementart&)) {
+  fuellen(d, e);
+  d.Element = &e;
+  const bool ok = d.ShowModal() == 1;
+  if (ok) lesen(d, e);
+  d.Element = nullptr;
+  return ok;
+}
+
+}  // namespace
+
 void InstrumentdialogeAnbinden() {
   GrossanzeigeDialogZeigen = [](TGrossanzeige& e) {
-    Tdlg_grossanzeige& d = dlg_grossanzeige();
-    GrossanzeigeFuellen(d, e);
-    d.Element = &e;
-    const bool ok = d.ShowModal() == 1;
-    if (ok) GrossanzeigeLesen(d, e);
-    d.Element = nullptr;
-    return ok;
+    return DialogBearbeiten(dlg_grossanzeige(), e, GrossanzeigeFuellen, GrossanzeigeLesen);
   };
   ZeigerinstrumentDialogZeigen = [](TZeigerinstrument& e) {
-    Tdlg_zeigerinstrument& d = dlg_zeigerinstrument();
-    ZeigerinstrumentFuellen(d, e);
-    d.Element = &e;
-    const bool ok = d.ShowModal() == 1;
-    if (ok) ZeigerinstrumentLesen(d, e);
-    d.Element = nullptr;
-    return ok;
+    return DialogBearbeiten(dlg_zeigerinstrument(), e, ZeigerinstrumentFuellen,
+                            ZeigerinstrumentLesen);
   };
   BalkendarstellungDialogZeigen = [](TBalkendarstellung& e) {
-    Tdlg_balkendarstellung& d = dlg_balkendarstellung();
-    BalkendarstellungFuellen(d, e);
-    d.Element = &e;
-    const bool ok = d.ShowModal() == 1;
-    if (ok) BalkendarstellungLesen(d, e);
-    d.Element = nullptr;
-    return ok;
+    return DialogBearbeiten(dlg_balkendarstellung(), e, BalkendarstellungFuellen,
+                            BalkendarstellungLesen);
   };
   SchieberDialogZeigen = [](TSchieber& e) {
-    Tdlg_schieberart& d = dlg_schieberart(e.UntertypNr);
-    SchieberFuellen(d, e);
-    d.Element = &e;
-    const bool ok = d.ShowModal() == 1;
-    if (ok) SchieberLesen(d, e);
-    d.Element = nullptr;
-    return ok;
+    return DialogBearbeiten(dlg_schieberart(e.UntertypNr), e, SchieberFuellen, SchieberLesen);
   };
 }
 

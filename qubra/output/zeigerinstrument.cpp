@@ -111,10 +111,9 @@ void TZeigerinstrument::SkalaZeichnen(DC& dc) {
   LetzterWert = Datenzeile[static_cast<std::size_t>(InstrumentIndex(*this))];
 }
 
-void TZeigerinstrument::ZeigerZeichnen(DC& dc) {
+void TZeigerinstrument::ZeigerZeichnen(DC& dc, double v) {
   const std::int16_t i = InstrumentIndex(*this);
   if (i < 1) return;
-  const double v = Datenzeile[static_cast<std::size_t>(i)].toDouble();
   const double min = Bereichstabelle.Minimum[static_cast<std::size_t>(i)].toDouble();
   const double max = Bereichstabelle.Maximum[static_cast<std::size_t>(i)].toDouble();
   const std::optional<double> a = Zeigerwinkel(v, min, max);
@@ -130,7 +129,7 @@ void TZeigerinstrument::Zeichnen(DC& dc) {
   dc.setTextColor(PalettenFarbe(0));
   TabellenBerechnen();
   SkalaZeichnen(dc);
-  ZeigerZeichnen(dc);
+  ZeigerZeichnen(dc, LetzterWert.toDouble());
   MarkenNachDerForm(*this, dc);
 }
 
@@ -145,17 +144,11 @@ void TZeigerinstrument::Bewegen(DC& dc) {
   dc.select(gdi::Brush(FarbeSchwarz));
   dc.select(gdi::Pen());
   dc.setTextColor(PalettenFarbe(0));
-  const std::int16_t i = InstrumentIndex(*this);
-  if (i < 1) return;
-  const double v = Ausgabewerte ? Ausgabewerte->WertVon(Variable) : 0;
-  auto& eintrag = Datenzeile[static_cast<std::size_t>(i)];
-  const platform::Real48 behalten = eintrag;
-  eintrag = LetzterWert;
-  ZeigerZeichnen(dc);
-  eintrag = platform::Real48::fromDouble(v);
-  ZeigerZeichnen(dc);
-  LetzterWert = eintrag;
-  eintrag = behalten;
+  if (InstrumentIndex(*this) < 1) return;
+  const auto neu = platform::Real48::fromDouble(Ausgabewerte ? Ausgabewerte->WertVon(Variable) : 0);
+  ZeigerZeichnen(dc, LetzterWert.toDouble());
+  ZeigerZeichnen(dc, neu.toDouble());
+  LetzterWert = neu;
 }
 
 bool TZeigerinstrument::EigenschaftenZeigen() {

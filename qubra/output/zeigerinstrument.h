@@ -58,8 +58,8 @@ class TZeigerinstrument : public TInstrument, public TZeigerFelder {
   // Dots, the variable's name and the labels "0", max and min; `LetzterWert` follows the data
   // row.
   void SkalaZeichnen(DC& dc);
-  // The needle for the data row's value, inverting; nothing outside the range limits.
-  void ZeigerZeichnen(DC& dc);
+  // The needle at the value `v`, inverting; nothing outside the range limits.
+  void ZeigerZeichnen(DC& dc, double v);
 };
 
 // The pointer instrument's properties dialog: fills from the element, shows modally and reads

@@ -45,7 +45,8 @@ int AusgabefensterdateiSchreiben(Tgedit& fenster, const std::string& pfad, bool 
   });
 }
 
-int AusgabefensterdateiLesen(const std::string& pfad, THauptfenster& haupt, Tgedit*& fenster) {
+int AusgabefensterdateiLesen(const std::string& pfad, THauptfenster& haupt, Tgedit*& fenster,
+                             const std::optional<std::string>& dateiordner) {
   fenster = nullptr;
   ContainerLeser r;
   if (const int c = Oeffnen(r, pfad, typname::Ausgabefenster); c != ergebnisOk) return c;
@@ -57,7 +58,7 @@ int AusgabefensterdateiLesen(const std::string& pfad, THauptfenster& haupt, Tged
                        GraphendatenAbschnittLesen(r, graf);
   if (const int c = Beenden(r, gelesen); c != ergebnisOk) return c;
 
-  Tgedit* f = FensterErzeugen(d, v, haupt, VerzeichnisErmitteln(pfad));
+  Tgedit* f = FensterErzeugen(d, v, haupt, dateiordner.value_or(VerzeichnisErmitteln(pfad)));
   TGeditAblauf& a = f->Ablauf();
   if (a.HintergrundbildZustand != 0) {
     platform::files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"),

@@ -70,6 +70,11 @@ int SerielleMessdatenLesen(const std::string& pfad) {
     --r.Blockzaehler;
   }
   if (const int c = Beenden(r, gelesen); c != ergebnisOk) return c;
+  // Only a file read whole replaces the stores; a file without mouse stores leaves none.
+  for (auto& s : ComAblagen)
+    for (auto& a : s.Ablagen) a.Leeren();
+  for (auto& s : MausAblagen)
+    for (auto& a : s.Ablagen) a.Leeren();
   ComAblagenAnwenden(com);
   if (mitMaus) MausAblagenAnwenden(maus);
   return ergebnisOk;

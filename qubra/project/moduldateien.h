@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace qubra {
@@ -21,13 +22,17 @@ int BereichsgrenzendateiSchreiben(const std::string& pfad, bool ohneFrage);
 int BereichsgrenzendateiLesen(const std::string& pfad);
 
 int AusgabefensterdateiSchreiben(Tgedit& fenster, const std::string& pfad, bool ohneFrage);
-// The new window through `fenster` (nullptr unless the result is 1).
-int AusgabefensterdateiLesen(const std::string& pfad, THauptfenster& haupt, Tgedit*& fenster);
+// The new window through `fenster` (nullptr unless the result is 1). Videos are looked up in
+// `dateiordner`, by default the file's folder (a copy being read names the original's).
+int AusgabefensterdateiLesen(const std::string& pfad, THauptfenster& haupt, Tgedit*& fenster,
+                             const std::optional<std::string>& dateiordner = std::nullopt);
 
 int MessdatendateiSchreiben(const std::string& pfad, bool ohneFrage);
 int MessdatendateiLesen(const std::string& pfad);
 
 int SerielleMessdatenSchreiben(const std::string& pfad, bool ohneFrage);
+// A file read whole empties every COM and mouse store first (a file older than 4.92 brings no
+// mouse stores: they stay empty).
 int SerielleMessdatenLesen(const std::string& pfad);
 
 // 0 when the window has no graph element, 2 when graf.dat does not exist, else the answer to

@@ -319,7 +319,7 @@ int ProjektdateiSchreiben(TProjektfenster& form, const std::string& pfad, bool o
   ImportAblagenSchreiben(&w);
   w.DateiEinbetten(TempDatei("kern.pas"));
   einstellungen.I32(e::Bemerkungsposition, static_cast<std::int32_t>(w.Position()));
-  w.DateiEinbetten(TempDatei("Bemerkungen.txt"));
+  w.DateiEinbetten(PfadBemerkungen);
   VorschauEinbetten(form, w);
   MausUndCassyAblagenSchreiben(&w);
   w.Ueberschreiben(einstellungsort, einstellungen.Bytes());
@@ -508,7 +508,7 @@ void Anwenden(TProjektfenster& form, const std::string& pfad, bool frage, const 
   const bool bemerkungen = v.Mindestens(11, 4.9);
   Menuepunkt(form, "mGraphendatenimmeraktualisieren").checked =
       !bemerkungen || s.U8(e::GraphendatenImmerAktualisieren) != 0;
-  if (bemerkungen) Herausschreiben(d.Bemerkungen, TempDatei("Bemerkungen.txt"));
+  if (bemerkungen) Herausschreiben(d.Bemerkungen, PfadBemerkungen);
   form.Lauf().GenaueFehlerbehandlung = !v.Mindestens(2, 4.92) || s.U8(e::Fliesskommaemulation) != 0;
   CassyAutostart = v.Mindestens(12, 4.92) ? s.U8(e::CassyAutostart) : 0;
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -22,6 +21,7 @@
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/kernvorlage.h"
 #include "qubra/devices/messgeraete.h"
+#include "qubra/files/dateihilfen.h"
 #include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
@@ -39,23 +39,15 @@ const char* const kModusknopf[3] = {"boriginal", "bmodell", "breproduktion"};
 const char* const kStartpunkt[3] = {"mstart_original", "mstart_modell", "mstart_reproduktion"};
 const char* const kModusname[3] = {"Original", "Modell", "Reproduktion"};
 
-void kopieren(const std::string& von, const std::string& nach) {
-  const auto quelle = files::resolveExisting(von);
-  if (!quelle) return;
-  std::error_code ec;
-  std::filesystem::copy_file(*quelle, files::resolveExisting(nach).value_or(nach),
-                             std::filesystem::copy_options::overwrite_existing, ec);
-}
-
 // Copies the previous run's three files into a storage slot, whole or not at all: each copy
 // goes to a temporary name beside its target, and the three are renamed only once all of them
 // were written. Gives the reason of a failure, empty on success.
 std::string copyRunIntoSlot(const std::string (&quellen)[3], const std::string (&ziele)[3]) {
-  std::string ziel[3];
+  std::string quelle[3], ziel[3];
   for (int i = 0; i < 3; ++i) {
-    const auto quelle = files::resolveExisting(quellen[i]);
+    quelle[i] = files::resolveExisting(quellen[i]).value_or(std::string());
     std::error_code ec;
-    if (!quelle || !std::filesystem::is_regular_file(*quelle, ec))
+    if (quelle[i].empty() || !std::filesystem::is_regular_file(quelle[i], ec))
       return "\"" + files::nameOf(quellen[i]) + "\" fehlt";
     ziel[i] = files::resolveExisting(ziele[i]).value_or(ziele[i]);
     // A folder in a target's place would fail only at the rename, after others were replaced.
@@ -65,16 +57,10 @@ std::string copyRunIntoSlot(const std::string (&quellen)[3], const std::string (
   std::unique_ptr<files::AtomicFile> kopien[3];
   for (int i = 0; i < 3; ++i) {
     kopien[i] = std::make_unique<files::AtomicFile>(ziel[i]);
-    std::ifstream ein(*files::resolveExisting(quellen[i]), std::ios::binary);
-    char puffer[65536];
-    while (ein && kopien[i]->ok()) {
-      ein.read(puffer, sizeof puffer);
-      if (ein.gcount() > 0) kopien[i]->write(std::string_view(puffer, ein.gcount()));
-    }
-    if (!ein.eof() || !kopien[i]->ok()) {
-      const std::string grund = kopien[i]->error();
-      return "\"" + files::nameOf(ziel[i]) + "\": " + (grund.empty() ? "Lesefehler" : grund);
-    }
+    const auto inhalt = files::readFile(quelle[i]);
+    if (!inhalt) return "\"" + files::nameOf(ziel[i]) + "\": Lesefehler";
+    if (!kopien[i]->write(*inhalt))
+      return "\"" + files::nameOf(ziel[i]) + "\": " + kopien[i]->error();
   }
   for (int i = 0; i < 3; ++i) {
     if (kopien[i]->commit()) continue;
@@ -109,7 +95,9 @@ class TLaufsteuerung::Aktion {
 
 TLaufsteuerung::TLaufsteuerung(TLauffenster& fenster) : fenster_(fenster) {
   CompilerStarten = [this] {
-    return TempdateienPruefen(true) && coreprogram::CompilerStarten(Tempverzeichnis);
+    CompilerProzess.emplace();
+    return TempdateienPruefen(true) &&
+           coreprogram::CompilerStarten(Tempverzeichnis, &*CompilerProzess);
   };
   timer_.setInterval(Timerintervall);
   QObject::connect(&timer_, &QTimer::timeout, [this] { TimerTimer(); });
@@ -218,12 +206,7 @@ void TLaufsteuerung::Starten(int m) {
   if (Ablaufdienste.ElementuebersichtVerbergen) Ablaufdienste.ElementuebersichtVerbergen();
   if (m == 0 || m == 1) fenster_.Freigeben(false);
 
-  for (TEingabe e :
-       {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
-    if (TEingabefenster* f = fenster_.Eingabefenster(e)) {
-      f->OkDruecken();
-      Warten([this, e] { return fenster_.Eingabefenster(e) == nullptr; }, 5000);
-    }
+  EingabenUebernehmen();
 
   if (KernFenster != 0 || KernLaeuft) {
     LaufendenKernBeenden();
@@ -509,19 +492,38 @@ bool TLaufsteuerung::CompilerergebnisAuswerten() {
   return false;
 }
 
-void TLaufsteuerung::EingabenUebernehmen() {
-  auto ok = [this](TEingabe e, bool warten) {
-    TEingabefenster* f = fenster_.Eingabefenster(e);
-    if (!f) return;
-    f->OkDruecken();
-    if (warten) Warten([this, e] { return fenster_.Eingabefenster(e) == nullptr; }, 5000);
+bool TLaufsteuerung::KompilierungAbwarten() {
+  if (Ablaufmodus == 255) return false;
+  // A start that reuses kern.exe compiles nothing.
+  if (!kompilierungGestartet_) return true;
+  auto berichtDa = [] { return files::resolveExisting(PfadTErr).has_value(); };
+  auto treiberAus = [this] {
+    return CompilerProzess && CompilerProzess->pid() > 0 && !CompilerProzess->running();
   };
-  ok(TEingabe::Startwerte, false);
-  ok(TEingabe::Bereichsgrenzen, false);
-  ok(TEingabe::Editor, true);
-  ok(TEingabe::Erweiterung, true);
+  // Short rounds, so that the driver's end is seen without any event to wake the wait.
+  while (!Warten([&] { return berichtDa() || treiberAus(); }, Timerintervall)) {
+  }
+  // The report is renamed into place before the driver ends.
+  if (berichtDa()) return CompilerergebnisAuswerten();
+  Aktion aktion(*this);
+  timer_.stop();
+  Ablaufmodus = 255;
+  StartBeenden();
+  return false;
+}
+
+bool TLaufsteuerung::EingabenUebernehmen() {
+  bool alleZu = true;
+  for (TEingabe e :
+       {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
+    if (TEingabefenster* f = fenster_.Eingabefenster(e)) {
+      f->OkDruecken();
+      alleZu = Warten([this, e] { return fenster_.Eingabefenster(e) == nullptr; }, Eingabefrist) &&
+               alleZu;
+    }
   std::error_code ec;
   std::filesystem::current_path(Programmverzeichnis, ec);
+  return alleZu;
 }
 
 bool TLaufsteuerung::KernEndenFragen() {
@@ -670,7 +672,7 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
   msg::postMessage(kern, wm_KernStarten, 0, 0);
 
   fenster_.Freigeben(true);
-  kopieren(PfadTempDwk, PfadTempDw2);
+  DateiKopieren(PfadTempDwk, PfadTempDw2);
   // Windows still in edit mode are prepared, their direct painting held back meanwhile.
   if (Editiermodus) {
     ElementzeichnenAussetzen = true;

@@ -103,6 +103,12 @@ class TLauffenster {
   virtual TAusgabefensterAblauf* AktivesAblauffenster() const = 0;
   // An open input window; nullptr when it is closed.
   virtual TEingabefenster* Eingabefenster(TEingabe /*welches*/) const { return nullptr; }
+  // The mode changes; the start values open for editing.
+  virtual void EntwicklungsmodusSetzen(bool /*entwicklung*/) {}
+  // The menu bar of the mode for the active child window, the mode button's glyph and hint, and
+  // the item states.
+  virtual void ModusZeigen() {}
+  virtual void StartwerteBearbeiten() {}
 };
 
 class TLaufsteuerung {
@@ -130,8 +136,12 @@ class TLaufsteuerung {
   bool WerteDateiFehlerGemeldet = false;
   // How long the main window waits for a core program to take a message or the stop.
   int Stopfrist = 2000;
+  // How long a commit waits for each input window to close after its OK.
+  int Eingabefrist = 5000;
   // Starts the compile of kern.pas in the temp folder; false when it could not start.
   std::function<bool()> CompilerStarten;
+  // The process of the last compile that CompilerStarten began, when it is known.
+  std::optional<platform::process::Process> CompilerProzess;
 
   QTimer* Timer() { return &timer_; }
   QTimer* StopTimer() { return &stopTimer_; }
@@ -168,7 +178,15 @@ class TLaufsteuerung {
   void Minimiert(bool minimiert);
   bool Schnellstart(int modus, bool& dateienBereit);
   bool CompilerergebnisAuswerten();
-  void EingabenUebernehmen();
+  // Waits for the compile that a start began and evaluates its report (no poll runs inside the
+  // wait). True when a core program is ready to run; false with Ablaufmodus 255 when the start
+  // compiled nothing, the compile failed (reported as the report's evaluation does) or the
+  // driver ended without a report.
+  bool KompilierungAbwarten();
+  // Presses OK on the open input windows (range limits, start values, program editor,
+  // extension), each followed by a wait until it has closed, and makes the program folder the
+  // current directory. False when a window is still open: its OK was refused (a failed save).
+  bool EingabenUebernehmen();
   bool KernEndenFragen();
   void ElementlisteSchreiben();
   void SchieberNamenLesen();
@@ -192,6 +210,16 @@ class TLaufsteuerung {
   void SofortBeendenSenden();
   // Sends to the core program, waiting at most the fallback time; false when it did not answer.
   bool KernSenden(platform::messages::UINT nachricht, platform::messages::WPARAM w = 0);
+
+  // ---- Mode switch (moduswechsel.cpp) ----
+  // The mode command: from the development mode to the immediate-start mode (asking first when
+  // the start values are not plain numbers), or back.
+  void ModusWechseln();
+  // Compiles unless a compiled core program exists, then runs the project; a program that does
+  // not compile keeps the development mode.
+  void ZumSofortstartModus();
+  // Ends a running core program and returns to the development mode.
+  void ZumEntwicklungsModus();
 
   // State of a run-control button as the menu state holds it.
   bool KnopfUnten(std::string_view name) const;

@@ -634,6 +634,39 @@ void projektdateien() {
   }
 }
 
+// Projects as the open dialog examines them: remarks and preview at the settings block's offset,
+// an older one without them, a newer one, and copies with the offset or the size changed.
+void projektinfos() {
+  using namespace qubra;
+  namespace e = einstellung;
+  struct Stand {
+    const char* name;
+    double version;
+    std::uint16_t build;
+  };
+  std::string neuester;
+  for (const Stand st : {Stand{"aktuell", 4.93, 8}, Stand{"bemerkungen", 4.9, 11},
+                         Stand{"ohne_bemerkungen", 4.9, 10}, Stand{"neuer", 5.5, 1}}) {
+    qubtest::Projektbau p;
+    p.version = st.version;
+    p.build = st.build;
+    p.einstellungen.U8(e::Sofortstartmodus, 255);
+    p.einstellungen.U8(e::MitWirkungsgefuege, 1);
+    p.einstellungen.U8(e::WasZuerstLaden, 2);
+    p.bemerkungen = "Schiefer Wurf\r\nmit Reibung";
+    p.vorschau = StromPacken(bild(200), TCompressMode::Good);
+    p.zusatz = 200;
+    const std::string datei = p.bauen();
+    schreiben("projektinfo", st.name, datei);
+    if (neuester.empty()) neuester = datei;
+  }
+  std::string ort = neuester;
+  for (int i = 0; i < 4; ++i) ort[44 + e::Bemerkungsposition + i] = static_cast<char>(0x7F);
+  schreiben("projektinfo", "ort_ausserhalb", ort);
+  schreiben("projektinfo", "groesse_falsch", neuester + "x");
+  schreiben("projektinfo", "geschnitten_1000", neuester.substr(0, 1000));
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   gZiel = argv[1];
@@ -652,5 +685,6 @@ int main(int argc, char** argv) {
   fenster();
   moduldateien();
   projektdateien();
+  projektinfos();
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "wirkon/dokumentdialoge/filepanel.h"
+#include "wirkon/dokumentdialoge/dateidialog.h"
 
 namespace wirkon::dokumentdialoge {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "wirkon/dokumentdialoge/filepanel.h"
+#include "wirkon/dokumentdialoge/dateidialog.h"
 #include "wirkon/files/files.h"
 
 class QLabel;

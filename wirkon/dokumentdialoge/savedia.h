@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "wirkon/dokumentdialoge/filepanel.h"
+#include "wirkon/dokumentdialoge/dateidialog.h"
 #include "wirkon/files/files.h"
 
 class QComboBox;

@@ -5,11 +5,10 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <vector>
 
+#include "platform/desktop/defaultapps.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
@@ -62,112 +61,8 @@ std::string ExecArgument(const std::string& pfad) {
   return out + "\"";
 }
 
-std::vector<std::string> Ordnerliste(const char* variable, const char* standard) {
-  const char* wert = std::getenv(variable);
-  std::string liste = wert && *wert ? wert : standard;
-  std::vector<std::string> ordner;
-  std::size_t start = 0;
-  while (start <= liste.size()) {
-    const auto ende = liste.find(':', start);
-    const std::string teil = liste.substr(start, ende == std::string::npos ? ende : ende - start);
-    if (!teil.empty() && teil[0] == '/') ordner.push_back(teil);
-    if (ende == std::string::npos) break;
-    start = ende + 1;
-  }
-  return ordner;
-}
-
 std::string DatenHome() { return dateien::userXdgFolder("XDG_DATA_HOME", ".local/share"); }
 std::string KonfigHome() { return dateien::userXdgFolder("XDG_CONFIG_HOME", ".config"); }
-
-// The folders of desktop entries, the user's first.
-std::vector<std::string> Anwendungsordner() {
-  std::vector<std::string> ordner;
-  if (const std::string home = DatenHome(); !home.empty())
-    ordner.push_back(dateien::join(home, "applications"));
-  for (const std::string& d : Ordnerliste("XDG_DATA_DIRS", "/usr/local/share:/usr/share"))
-    ordner.push_back(dateien::join(d, "applications"));
-  return ordner;
-}
-
-// mimeapps.list files in the XDG order of precedence.
-std::vector<std::string> Zuordnungslisten() {
-  std::vector<std::string> listen;
-  if (const std::string home = KonfigHome(); !home.empty())
-    listen.push_back(dateien::join(home, "mimeapps.list"));
-  for (const std::string& d : Ordnerliste("XDG_CONFIG_DIRS", "/etc/xdg"))
-    listen.push_back(dateien::join(d, "mimeapps.list"));
-  for (const std::string& d : Anwendungsordner())
-    listen.push_back(dateien::join(d, "mimeapps.list"));
-  return listen;
-}
-
-std::optional<dateien::IniText> Lesen(const std::string& pfad) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(pfad, ec)) return std::nullopt;
-  auto bytes = dateien::readFile(pfad);
-  if (!bytes) return std::nullopt;
-  return dateien::IniText(std::move(*bytes));
-}
-
-std::string Getrimmt(std::string s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && blank(s.front())) s.erase(s.begin());
-  while (!s.empty() && blank(s.back())) s.pop_back();
-  return s;
-}
-
-std::vector<std::string> Teile(const std::string& liste) {
-  std::vector<std::string> teile;
-  std::size_t start = 0;
-  while (start < liste.size()) {
-    auto ende = liste.find(';', start);
-    if (ende == std::string::npos) ende = liste.size();
-    const std::string teil = Getrimmt(liste.substr(start, ende - start));
-    if (!teil.empty()) teile.push_back(teil);
-    start = ende + 1;
-  }
-  return teile;
-}
-
-std::optional<std::string> Desktopdatei(const std::string& id) {
-  if (id.find('/') != std::string::npos) return std::nullopt;
-  for (const std::string& ordner : Anwendungsordner()) {
-    const std::string pfad = dateien::join(ordner, id);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(pfad, ec)) return pfad;
-  }
-  return std::nullopt;
-}
-
-// The desktop entry that opens the type: the default of the first mimeapps.list naming one that
-// exists, else the first entry (by folder, then name) that lists the type.
-std::optional<std::string> Standardanwendung() {
-  for (const std::string& liste : Zuordnungslisten()) {
-    const auto ini = Lesen(liste);
-    if (!ini) continue;
-    const auto wert = ini->readValue(kDefaultApplications, kMimeTyp);
-    if (!wert) continue;
-    for (const std::string& id : Teile(*wert))
-      if (auto pfad = Desktopdatei(id)) return pfad;
-  }
-  for (const std::string& ordner : Anwendungsordner()) {
-    std::error_code ec;
-    std::vector<std::string> namen;
-    for (const auto& e : std::filesystem::directory_iterator(ordner, ec))
-      if (e.path().extension() == ".desktop") namen.push_back(e.path().string());
-    std::sort(namen.begin(), namen.end());
-    for (const std::string& pfad : namen) {
-      const auto ini = Lesen(pfad);
-      if (!ini) continue;
-      const auto typen = ini->readValue("Desktop Entry", "MimeType");
-      if (!typen) continue;
-      const auto t = Teile(*typen);
-      if (std::find(t.begin(), t.end(), kMimeTyp) != t.end()) return pfad;
-    }
-  }
-  return std::nullopt;
-}
 
 bool Ablegen(const std::string& ordner, const std::string& name, const std::string& inhalt) {
   if (!dateien::makeFolder(ordner)) return false;
@@ -202,13 +97,7 @@ TDateitypEintraege DateitypEintraege(const std::string& programmdatei,
 }
 
 std::optional<std::string> DateitypStandardbefehl() {
-  const auto pfad = Standardanwendung();
-  if (!pfad) return std::nullopt;
-  const auto ini = Lesen(*pfad);
-  if (!ini) return std::nullopt;
-  const auto exec = ini->readValue("Desktop Entry", "Exec");
-  if (!exec) return std::nullopt;
-  return Getrimmt(*exec);
+  return platform::desktop::defaultApplicationCommand(kMimeTyp);
 }
 
 bool DateitypKorrektRegistriert(const std::string& befehl) {

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "platform/ui/messagebox.h"
+
 namespace platform::ui {
 namespace {
 
@@ -39,6 +41,49 @@ TEST(TextEdits, RefusesCharactersOutsideCp1252AndCapsTheLength) {
   // Text set in code stays as it is.
   e.setText(QString::fromUtf8("→"));
   EXPECT_EQ(e.text(), QString::fromUtf8("→"));
+}
+
+// The multi-line edit: what it does with typed and pasted text, and how often it beeps.
+TEST(TextEdits, MultiLineEditRefusesCharactersOutsideCp1252) {
+  struct Fall {
+    const char* name;
+    bool einfuegen;  // pasted, else typed character by character
+    bool nurLesen;
+    QString eingabe;
+    QString danach;
+    std::size_t toene;
+  };
+  const Fall faelle[] = {
+      {"typed umlauts", false, false, QString::fromUtf8("Grüße €"), QString::fromUtf8("Grüße €"),
+       0},
+      {"typed alpha", false, false, QString::fromUtf8("aαb"), "ab", 1},
+      {"pasted umlauts", true, false, QString::fromUtf8("Ä\nö"), QString::fromUtf8("Ä\nö"), 0},
+      {"pasted arrow", true, false, QString::fromUtf8("ab→c"), "", 1},
+      {"read-only", false, true, QString::fromUtf8("xα"), "", 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Script::activate();
+    Script::clear();
+    Cp1252PlainTextEdit e;
+    e.setReadOnly(f.nurLesen);
+    if (f.einfuegen) {
+      QApplication::clipboard()->setText(f.eingabe);
+      e.paste();
+    } else {
+      for (QChar c : f.eingabe) {
+        QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&e, &druck);
+      }
+    }
+    EXPECT_EQ(e.toPlainText(), f.danach);
+    EXPECT_EQ(Script::beeps().size(), f.toene);
+    // Text set in code stays as it is.
+    e.setPlainText(QString::fromUtf8("→"));
+    EXPECT_EQ(e.toPlainText(), QString::fromUtf8("→"));
+    Script::clear();
+    Script::deactivate();
+  }
 }
 
 TEST(TextEdits, Cp1252Check) {
@@ -106,10 +151,46 @@ TEST(TextEdits, NumberKeysPassOnlyTheKeysOfANumber) {
   EXPECT_EQ(e.text(), QStringLiteral("a,b"));
 }
 
-TEST(TextEdits, NumberKeysRefuseTheOtherWaysOfPasting) {
+TEST(TextEdits, IntegerKeysPassDigitsSignsAndBackspaceOnly) {
+  struct Fall {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mod;
+    QString text;
+    QString danach;  // typed into "12" with the cursor at the end
+  };
+  const Fall faelle[] = {
+      {"digit", Qt::Key_7, Qt::NoModifier, "7", "127"},
+      {"plus", Qt::Key_Plus, Qt::NoModifier, "+", "12+"},
+      {"minus", Qt::Key_Minus, Qt::NoModifier, "-", "12-"},
+      {"backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", "1"},
+      {"point", Qt::Key_Period, Qt::NoModifier, ".", "12"},
+      {"comma", Qt::Key_Comma, Qt::NoModifier, ",", "12"},
+      {"letter", Qt::Key_A, Qt::NoModifier, "a", "12"},
+      {"bracket of (auto)", Qt::Key_ParenLeft, Qt::ShiftModifier, "(", "12"},
+      {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "\x16", "12"},
+      {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, "", "12"},
+  };
+  QApplication::clipboard()->setText(QStringLiteral("99"));
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    QLineEdit e;
+    restrictToIntegerKeys(&e);
+    e.setText(QStringLiteral("12"));
+    taste(e, f.key, f.mod, f.text);
+    EXPECT_EQ(e.text(), f.danach);
+  }
+  QLineEdit e;
+  restrictToIntegerKeys(&e);
+  tippen(e, QStringLiteral("-1,5e3x"));
+  EXPECT_EQ(e.text(), QStringLiteral("-153"));
+}
+
+// Pasting by menu, middle click or drop is refused with the filter `beschraenken`.
+void PastingRefused(void (*beschraenken)(QLineEdit*)) {
   QApplication::clipboard()->setText(QStringLiteral("99"));
   QLineEdit e;
-  restrictToNumberKeys(&e);
+  beschraenken(&e);
   e.setText(QStringLiteral("12"));
   e.show();
 
@@ -132,6 +213,14 @@ TEST(TextEdits, NumberKeysRefuseTheOtherWaysOfPasting) {
 
   // Text dropped on the edit is not taken.
   EXPECT_FALSE(e.acceptDrops());
+}
+
+TEST(TextEdits, NumberAndIntegerKeysRefuseTheOtherWaysOfPasting) {
+  for (auto* beschraenken : {&restrictToNumberKeys, &restrictToIntegerKeys}) {
+    SCOPED_TRACE(beschraenken == &restrictToNumberKeys ? "number" : "integer");
+    PastingRefused(beschraenken);
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace

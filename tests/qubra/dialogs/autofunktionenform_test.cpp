@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -48,7 +49,8 @@ class Autofunktionen : public qubtest::Editorfixture {
     QTimer warten;
     warten.setInterval(0);
     QObject::connect(&warten, &QTimer::timeout, [&] {
-      auto* d = form_->findChild<Tautofunktionenform*>();
+      // The dialog class has no meta object of its own: find it by its C++ type.
+      auto* d = dynamic_cast<Tautofunktionenform*>(QApplication::activeModalWidget());
       if (!d || !d->isVisible()) return;
       ++gezeigt;
       bedienen(*d);

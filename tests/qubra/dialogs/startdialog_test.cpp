@@ -20,7 +20,6 @@
 #include <string>
 
 #include "platform/files/paths.h"
-#include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
@@ -29,6 +28,7 @@
 #include "qubra/output/graphenfenster.h"
 #include "qubra/runcontrol/laufsteuerung.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/testenv.h"
 
@@ -38,26 +38,21 @@ namespace {
 namespace fs = std::filesystem;
 namespace ui = platform::ui;
 
-class Startdialog : public ::testing::Test {
+class Startdialog : public qubtest::Hauptfensterfixture {
  public:  // the case tables drive the fixture
   void SetUp() override {
     resetProgramState();
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::ordnerEinrichten();
-    platform::messages::attachToQtEventLoop();
-    form = std::make_unique<Tqubraform>();
-    form->resize(500, 400);
-    form->show();
-    AusgabefensterAnbinden(*form);
-    d = &StartdialogAnbinden(*form);
+    Hauptfensterfixture::SetUp();
+    form_->resize(500, 400);
+    form_->show();
+    AusgabefensterAnbinden(*form_);
+    d = &StartdialogAnbinden(*form_);
     QApplication::processEvents();
   }
   void TearDown() override {
-    form->AusgabefensterListe.AlleEntfernen();
-    form.reset();
+    form_->AusgabefensterListe.AlleEntfernen();
+    Hauptfensterfixture::TearDown();
     EXPECT_EQ(qubra::Startdialog(), nullptr);  // the dialog went with the main window
-    platform::messages::detachFromQtEventLoop();
     ui::Script::clear();
     ui::Script::deactivate();
     resetProgramState();
@@ -68,7 +63,7 @@ class Startdialog : public ::testing::Test {
       qubtest::writeFile(*p, "alt");
   }
   void GraphHinzufuegen() {
-    auto* f = new Tgedit(*form);
+    auto* f = new Tgedit(*form_);
     f->parentWidget()->show();
     f->Elemente().Hinzufuegen(
         new TGraphenfenster({20, 20}, {240, 180}, FarbeSchwarz, FarbeWeiss, false, f));
@@ -89,7 +84,7 @@ class Startdialog : public ::testing::Test {
   // The dialog as run control's start shows it; its answer.
   bool Zeigen(const std::function<void()>& tun, bool ok) {
     bool antwort = false;
-    Bedienen([&] { antwort = form->Lauf().Ablaufdienste.StartdialogZeigen(); }, tun, ok);
+    Bedienen([&] { antwort = form_->Lauf().Ablaufdienste.StartdialogZeigen(); }, tun, ok);
     return antwort;
   }
   // The start of a run with a previous run's files, the option on.
@@ -98,7 +93,7 @@ class Startdialog : public ::testing::Test {
     qubtest::writeFile(PfadTempDwk, "Standard\r\n");
     qubtest::writeFile(PfadGrafDat, "graf");
     AblagedialogZeigen = true;
-    Bedienen([&] { form->Lauf().WMStartmess(kern.handle); }, tun, ok);
+    Bedienen([&] { form_->Lauf().WMStartmess(kern.handle); }, tun, ok);
   }
   // The four drawing boxes: 'X' enabled and checked, 'o' enabled, '-' disabled and unchecked
   // ('!' a disabled box that is checked).
@@ -124,7 +119,6 @@ class Startdialog : public ::testing::Test {
     return s;
   }
 
-  std::unique_ptr<Tqubraform> form;
   Tstartdialog* d = nullptr;
   qubtest::Kernfenster kern;
 };
@@ -312,7 +306,7 @@ TEST_F(Startdialog, ZeichenboxenNachBelegungWahlUndVorgabe) {
       },
       false));
   // Shown again it starts from the globals, and centred on the main window.
-  form->move(60, 40);
+  form_->move(60, 40);
   Ablagenummer = 0;
   AblageRollierend = true;
   Zeigen(
@@ -320,7 +314,7 @@ TEST_F(Startdialog, ZeichenboxenNachBelegungWahlUndVorgabe) {
         EXPECT_EQ(Gewaehlt(), 0);
         EXPECT_TRUE(d->cid_roll->isChecked());
         EXPECT_EQ(Zeichenboxen(), "Xo--");
-        const QPoint abstand = d->frameGeometry().center() - form->frameGeometry().center();
+        const QPoint abstand = d->frameGeometry().center() - form_->frameGeometry().center();
         EXPECT_LE(abstand.manhattanLength(), 2) << abstand.x() << "," << abstand.y();
       },
       false);

@@ -18,6 +18,7 @@
 #include "qubra/elements/formzeichner.h"
 #include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
+#include "tests/qubra/elements/wertzelle.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -31,11 +32,7 @@ using namespace bildpruefung;
 QImage Weiss(int w = 200, int h = 160) { return LeeresBild(w, h); }
 
 // Six bytes of a Real48 that a count or width variable points at.
-struct Wertzelle {
-  explicit Wertzelle(double v) { Setzen(v); }
-  void Setzen(double v) { Real48::fromDouble(v).write(bytes); }
-  std::uint8_t bytes[6] = {};
-};
+using qubtest::Wertzelle;
 
 class Pfeilformen : public ::testing::Test {
  protected:

@@ -19,6 +19,7 @@
 #include "qubra/files/lzrw1.h"
 #include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
+#include "tests/qubra/elements/wertzelle.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -28,10 +29,7 @@ namespace gdi = platform::gdi;
 using platform::Real48;
 using namespace bildpruefung;
 
-struct Wertzelle {
-  explicit Wertzelle(double v) { Real48::fromDouble(v).write(bytes); }
-  std::uint8_t bytes[6] = {};
-};
+using qubtest::Wertzelle;
 
 // A window that tells where the mouse went down.
 class Druckfenster : public TFensterattrappe {

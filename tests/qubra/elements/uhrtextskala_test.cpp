@@ -15,7 +15,9 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/formzeichner.h"
 #include "qubra/elements/grundformen.h"
+#include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
+#include "tests/qubra/elements/wertzelle.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -24,26 +26,11 @@ namespace {
 namespace gdi = platform::gdi;
 using platform::Real48;
 
-QImage Weiss(int w = 300, int h = 160) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(gdi::toQRgb(FarbeWeiss));
-  return img;
-}
+using namespace bildpruefung;
 
-TFarbe Farbe(const QImage& img, int x, int y) { return gdi::fromQRgb(img.pixel(x, y)); }
+QImage Weiss(int w = 300, int h = 160) { return LeeresBild(w, h); }
 
-int Zaehlen(const QImage& img, TFarbe f) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += Farbe(img, x, y) == f;
-  return n;
-}
-
-struct Wertzelle {
-  explicit Wertzelle(double v) { Setzen(v); }
-  void Setzen(double v) { Real48::fromDouble(v).write(bytes); }
-  std::uint8_t bytes[6] = {};
-};
+using qubtest::Wertzelle;
 
 // Whether `bild` shows the text exactly as TextZeichnen writes it alone, compared inside the
 // text's own box.
@@ -55,7 +42,7 @@ bool TextBei(const QImage& bild, TPunkt p, const std::string& text, unsigned aus
   int links = soll.width(), rechts = -1, oben = soll.height(), unten = -1;
   for (int y = 0; y < soll.height(); ++y)
     for (int x = 0; x < soll.width(); ++x)
-      if (Farbe(soll, x, y) != FarbeWeiss) {
+      if (Pixel(soll, x, y) != FarbeWeiss) {
         links = std::min(links, x);
         rechts = std::max(rechts, x);
         oben = std::min(oben, y);
@@ -64,7 +51,7 @@ bool TextBei(const QImage& bild, TPunkt p, const std::string& text, unsigned aus
   if (rechts < 0) return false;
   for (int y = oben; y <= unten; ++y)
     for (int x = links; x <= rechts; ++x)
-      if (Farbe(soll, x, y) != Farbe(bild, x, y)) return false;
+      if (Pixel(soll, x, y) != Pixel(bild, x, y)) return false;
   return true;
 }
 
@@ -110,7 +97,7 @@ class UhrTextSkala : public ::testing::Test {
   std::vector<int> Striche(int ym = 70) const {
     std::vector<int> x;
     for (int i = 0; i < bild.width(); ++i)
-      if (Farbe(bild, i, ym - 3) == FarbeRot) x.push_back(i);
+      if (Pixel(bild, i, ym - 3) == FarbeRot) x.push_back(i);
     return x;
   }
 
@@ -214,9 +201,9 @@ TEST_F(UhrTextSkala, YSkalaZahlenWachsenNachOben) {
   EXPECT_EQ(k.Teilung, 20);
   std::vector<int> striche;
   for (int y = 0; y < bild.height(); ++y)
-    if (Farbe(bild, 107, y) == FarbeRot) striche.push_back(y);
+    if (Pixel(bild, 107, y) == FarbeRot) striche.push_back(y);
   EXPECT_EQ(striche, (std::vector<int>{0, 40, 80, 120}));
-  EXPECT_EQ(Farbe(bild, 110, 20), FarbeRot);  // the axis
+  EXPECT_EQ(Pixel(bild, 110, 20), FarbeRot);  // the axis
   EXPECT_TRUE(TextBei(bild, {120, 32}, "20", gdi::ta::Left, 16, FarbeRot));
   EXPECT_TRUE(TextBei(bild, {120, 112}, "-20", gdi::ta::Left, 16, FarbeRot));
 }
@@ -259,8 +246,8 @@ TEST_F(UhrTextSkala, NullEnthaltenNurImLauf) {
     TSkala& k = Skala({40, 60}, {240, 80});
     k.NullEnthalten = 1;
     k.Zeichnen(dc);
-    EXPECT_EQ(Farbe(bild, 20, 70), lauf ? FarbeRot : FarbeWeiss);
-    EXPECT_EQ(Farbe(bild, 40, 70), FarbeRot);
+    EXPECT_EQ(Pixel(bild, 20, 70), lauf ? FarbeRot : FarbeWeiss);
+    EXPECT_EQ(Pixel(bild, 40, 70), FarbeRot);
   }
 }
 
@@ -281,7 +268,7 @@ TEST_F(UhrTextSkala, TeilungImLaufFestBisZumEditiermodus) {
     k.Zeichnen(dc);
     EXPECT_EQ(k.Teilung, 20);
     EXPECT_TRUE(Striche().empty());
-    EXPECT_EQ(Farbe(bild, 100, 70), FarbeRot);  // the axis
+    EXPECT_EQ(Pixel(bild, 100, 70), FarbeRot);  // the axis
   }
   l.VerbindungP1->XSkala = Real48::fromDouble(1);
   bild = Weiss();
@@ -332,10 +319,10 @@ TEST_F(UhrTextSkala, RahmenRotOhneBezug) {
     k.Ausgewaehlt = 1;
     k.Zeichnen(dc);
     EXPECT_EQ(k.Bezugsverbindung() != nullptr, f.bezug);
-    EXPECT_EQ(Zaehlen(bild, silber) > 0, f.bezug);
-    EXPECT_GT(Zaehlen(bild, FarbeRot), 0);  // the ticks or the frame
+    EXPECT_EQ(Anzahl(bild, silber) > 0, f.bezug);
+    EXPECT_GT(Anzahl(bild, FarbeRot), 0);  // the ticks or the frame
     k.Ausradieren(dc);
-    EXPECT_EQ(Zaehlen(bild, FarbeWeiss), bild.width() * bild.height());
+    EXPECT_EQ(NichtWeiss(bild), 0);
   }
 }
 
@@ -534,10 +521,10 @@ TEST_F(UhrTextSkala, UhrZeichnenUndAusradierenLassenWeiss) {
   // A quarter turn: the sector from twelve to three is filled.
   TUhr u({100, 80}, {140, 80}, FarbeRot, FarbeBlau, false, &fenster);
   u.Zeichnen(dc);
-  EXPECT_GT(Zaehlen(bild, FarbeBlau), 0);
-  EXPECT_GT(Zaehlen(bild, FarbeRot), 0);
+  EXPECT_GT(Anzahl(bild, FarbeBlau), 0);
+  EXPECT_GT(Anzahl(bild, FarbeRot), 0);
   u.Ausradieren(dc);
-  EXPECT_EQ(Zaehlen(bild, FarbeWeiss), bild.width() * bild.height());
+  EXPECT_EQ(NichtWeiss(bild), 0);
 }
 
 }  // namespace

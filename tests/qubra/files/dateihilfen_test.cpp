@@ -146,6 +146,19 @@ TEST(Pfadteile, Tabelle) {
   }
 }
 
+// The proposal ends at the first "." of the file name; a folder's dot does not count.
+TEST(Pfadteile, DateinameVorschlag) {
+  const std::pair<const char*, const char*> faelle[] = {
+      {"/k/kurs.neu/Versuch.prj", "/k/kurs.neu/Versuch.bmp"},
+      {"c:\\kurs.neu\\a.b.prj", "c:\\kurs.neu\\a.bmp"},
+      {"Versuch", "Versuch.bmp"},
+      {"/k/kurs.neu/Versuch", "/k/kurs.neu/Versuch.bmp"},
+      {"", "*.bmp"},
+  };
+  for (const auto& [pfad, vorschlag] : faelle)
+    EXPECT_EQ(DateinameVorschlag(pfad, ".bmp"), vorschlag);
+}
+
 TEST_F(Dateihilfen, DateiSuchenFindetInUnterordnern) {
   std::filesystem::create_directories(dir + "/a/leer");
   std::filesystem::create_directories(dir + "/b/tief");

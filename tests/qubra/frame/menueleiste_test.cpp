@@ -287,11 +287,13 @@ TEST_F(Menueleiste, ShortcutsFireOnlyWhileTheirMenuIsInTheBar) {
   EXPECT_FALSE(feuert("mProgrammeditor", QKeySequence("F5")));
   EXPECT_TRUE(feuert("mNeuzeichnen_runtime", QKeySequence("F3")));
   EXPECT_TRUE(feuert("mEbenenFenster", QKeySequence("F4")));
-  EXPECT_TRUE(feuert("mmodus_runtime", QKeySequence("F2")));
   // The animation menu is not in this bar, so its edit command stays out of reach.
   EXPECT_FALSE(feuert("mEditieren", QKeySequence("Ctrl+Shift+E")));
   kind(FensterartStartwerte);
   EXPECT_FALSE(feuert("mNeuzeichnen_runtime", QKeySequence("F3")));
+  // F2 switches back to the development mode.
+  EXPECT_TRUE(feuert("mmodus_runtime", QKeySequence("F2")));
+  EXPECT_TRUE(form->Entwicklungsmodus);
 }
 
 TEST_F(Menueleiste, OutputWindowStateReachesItemsAndButtons) {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/files/paths.h"
-#include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
@@ -31,6 +30,7 @@
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/devices/cassysim.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/support/testenv.h"
@@ -290,18 +290,10 @@ TEST_F(Cassylauf, PreparationWithoutASensorModuleRefusesTheStart) {
 }
 
 // The settings dialog, opened by its menu item in the main window.
-class CassyEinstellungslauf : public ::testing::Test {
+class CassyEinstellungslauf : public qubtest::Hauptfensterfixture {
  protected:
-  void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::ordnerEinrichten();
-    platform::messages::attachToQtEventLoop();
-    form_ = std::make_unique<Tqubraform>();
-  }
   void TearDown() override {
-    form_.reset();
-    platform::messages::detachFromQtEventLoop();
+    Hauptfensterfixture::TearDown();
     unsetenv("QUBRA_COM2");
     resetCassymessung();
   }
@@ -318,7 +310,6 @@ class CassyEinstellungslauf : public ::testing::Test {
     form_->Menueleiste->Aktion("mCASSYSEinstellungen")->trigger();
     EXPECT_TRUE(gelaufen);
   }
-  std::unique_ptr<Tqubraform> form_;
 };
 
 TEST_F(CassyEinstellungslauf, TestCountsModulesCancelKeepsTheFileOkWritesIt) {

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "platform/files/paths.h"
-#include "platform/messages/qtpump.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/ausgabewerte.h"
@@ -20,14 +19,15 @@
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/qubra/main/lauffixture.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/main/multimeter.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
 namespace {
 
-namespace msg = platform::messages;
 namespace ui = platform::ui;
 using coreprogram::Zeilen;
 using qubtest::lesen;
@@ -62,21 +62,7 @@ class Messlauf : public qubtest::Lauffixture {
   std::string kernlog() const { return lesen(Tempverzeichnis + "/kern.log"); }
 };
 
-// The multimeter simulator on a terminal of its own; `pfad` gets the terminal's path, which it
-// prints first.
-std::optional<platform::process::Process> Multimeter(std::string& pfad) {
-  platform::process::StartOptions o;
-  o.outputFile = qubtest::scratchDir() + "/comsim.txt";
-  auto sim = platform::process::start(qubtest::binDir() + "/comsim", {"multimeter"}, o);
-  if (!sim) return sim;
-  EXPECT_TRUE(qubtest::waitFor([&] {
-    const auto t = platform::files::readFile(o.outputFile);
-    if (!t || t->find('\n') == std::string::npos) return false;
-    pfad = t->substr(0, t->find('\n'));
-    return true;
-  }));
-  return sim;
-}
+using qubtest::Multimeter;
 
 // Waits for the first reading, then outputs twenty.
 const Zeilen kMultimeter = {"Seriell(2, 'DMM')",
@@ -166,19 +152,14 @@ TEST_F(Messlauf, DeviceErrorsRefuseTheStartOrEndTheRun) {
 
 // The serial mouse through a program that plays the core program over qubmess.dll: the pairs
 // it got in mode Original come back in the same order in mode Modell.
-class Mauslauf : public ::testing::Test {
+class Mauslauf : public qubtest::Hauptfensterfixture {
  protected:
   void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::ordnerEinrichten();
-    msg::attachToQtEventLoop();
-    form_ = std::make_unique<Tqubraform>();
+    Hauptfensterfixture::SetUp();
     qubtest::writeFile(PfadTempPkp, "Maus_Seriell(3)\r\n");
   }
   void TearDown() override {
-    form_.reset();
-    msg::detachFromQtEventLoop();
+    Hauptfensterfixture::TearDown();
     unsetenv("QUBRA_COM3");
   }
 
@@ -246,7 +227,6 @@ class Mauslauf : public ::testing::Test {
     EXPECT_TRUE(ui::Script::boxes().empty());
   }
 
-  std::unique_ptr<Tqubraform> form_;
   int laeufe_ = 0;
 };
 

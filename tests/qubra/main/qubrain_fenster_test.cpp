@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/base/statusbilder.h"
@@ -29,6 +28,7 @@
 #include "qubra/main/statusfeld.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/qubra/main/neuesausgabefenster.h"
 #include "tests/support/testenv.h"
 
@@ -38,14 +38,11 @@ namespace ui = platform::ui;
 namespace {
 
 // The main window as the program block binds it, shown, with `n` output windows.
-class QubrainFenster : public ::testing::Test {
+class QubrainFenster : public qubtest::Hauptfensterfixture {
  protected:
   void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::ordnerEinrichten();
-    platform::messages::attachToQtEventLoop();
-    form_ = std::make_unique<Tqubraform>();
+    Hauptfensterfixture::SetUp();
+    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
     ProgrammteileAnbinden(*form_);
     form_->resize(900, 700);
     form_->show();
@@ -53,8 +50,7 @@ class QubrainFenster : public ::testing::Test {
   }
   void TearDown() override {
     form_->AusgabefensterListe.AlleEntfernen();
-    form_.reset();
-    platform::messages::detachFromQtEventLoop();
+    Hauptfensterfixture::TearDown();
   }
 
   // Windows up to `n` in all (a fresh start has one).
@@ -89,8 +85,6 @@ class QubrainFenster : public ::testing::Test {
       t.push_back(a->text().toStdString() + (a->isChecked() ? " *" : ""));
     return t;
   }
-
-  std::unique_ptr<Tqubraform> form_;
 };
 
 const QString kVertauscht =

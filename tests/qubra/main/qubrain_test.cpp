@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -24,6 +25,8 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/main/statusfeld.h"
 #include "qubra/output/gedit.h"
+#include "qubra/project/foeffnen.h"
+#include "qubra/project/projektdatei.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/main/neuesausgabefenster.h"
 #include "tests/support/testenv.h"
@@ -115,6 +118,30 @@ TEST_F(Qubraform, CreationPreparesStateAndSettings) {
   EXPECT_FALSE(Einstellung("Letzter_Aufruf", "0").empty());
 }
 
+// The open dialog is made once with the main window; the project reader takes from it the load
+// order the user chose there.
+TEST_F(Qubraform, TheOpenDialogComesWithTheWindowAndAnswersTheReader) {
+  {
+    Tqubraform form;
+    ASSERT_NE(Oeffnenform, nullptr);
+    EXPECT_EQ(Oeffnenform->parentWidget(), &form);
+    form.Projektverzeichnis = qubtest::makeTempDir("projekte");
+    EXPECT_EQ(Oeffnenform->Startordner(), form.Projektverzeichnis);
+    ASSERT_TRUE(Projektdateidienste.LadereihenfolgeGewaehlt);
+    struct Fall {
+      bool qubraZuerst, wirkonZuerst;
+      int reihenfolge;
+    };
+    for (const Fall f : {Fall{false, false, 1}, Fall{true, false, 1}, Fall{false, true, 2}}) {
+      Oeffnenform->rqubra_zuerst_laden->setChecked(f.qubraZuerst);
+      Oeffnenform->rwirkon_zuerst_laden->setChecked(f.wirkonZuerst);
+      EXPECT_EQ(Projektdateidienste.LadereihenfolgeGewaehlt(), f.reihenfolge);
+    }
+  }
+  EXPECT_EQ(Oeffnenform, nullptr);
+  EXPECT_FALSE(Projektdateidienste.LadereihenfolgeGewaehlt);
+}
+
 // The status line at the window's first size: panel 0 shows a hint whole in the width left
 // by the picture cells, which are as high as their 16-pixel pictures. Every window of the
 // program shows its icon.
@@ -142,6 +169,7 @@ TEST_F(Qubraform, StatusLineAndIconAtTheFirstSize) {
 // "&Neues Ausgabefenster" adds another. Both are in the window menu and take elements.
 TEST_F(Qubraform, FreshStartShowsOneEmptyOutputWindow) {
   {
+    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
     Tqubraform form;
     ProgrammteileAnbinden(form);
     form.resize(900, 700);
@@ -216,6 +244,20 @@ TEST_F(Qubraform, CancelOnAModifiedProjectKeepsItOpen) {
   EXPECT_FALSE(ProjektGeaendert);
 }
 
+// Both help items answer with the same note: no help is installed.
+TEST_F(Qubraform, HilfepunkteZeigenDenHinweis) {
+  Tqubraform form;
+  for (const char* punkt : {"mindex", "mHilfeverwenden"}) {
+    ui::Script::clear();
+    form.Menueleiste->Aktion(punkt)->trigger();
+    ASSERT_EQ(ui::Script::boxes().size(), 1u) << punkt;
+    EXPECT_EQ(ui::Script::boxes()[0].text,
+              QString::fromStdString("Leider ist momentan für " + Programmtitel +
+                                     " noch keine aktuelle Hilfe verfügbar."));
+    EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Information);
+  }
+}
+
 TEST_F(Qubraform, PickModeRefusesClosing) {
   Tqubraform form;
   form.Auswahlmodus = 1;
@@ -248,7 +290,7 @@ TEST_F(Qubraform, RealSecondInstanceHandsItsProjectOver) {
 TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
   const std::string prog = programmOrdner("prog");
   const std::string temp = qubtest::scratchDir() + "/windows/QUBTemp";
-  auto first = process::start(prog + "/qubra", {});
+  auto first = process::start(prog + "/qubra", {"/S"});
   ASSERT_TRUE(first);
   platform::messages::HWND h1 = 0;
   ASSERT_TRUE(
@@ -260,7 +302,7 @@ TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
   std::sort(inhalt.begin(), inhalt.end());
   EXPECT_EQ(inhalt, (std::vector<std::string>{"qubmath.dll", "qubmess.dll", "var.dat"}));
 
-  auto second = process::start(prog + "/qubra", {"/MEHRERE"});
+  auto second = process::start(prog + "/qubra", {"/MEHRERE", "/S"});
   ASSERT_TRUE(second);
   platform::messages::postMessage(h1, platform::messages::WM_CLOSE, 0, 0);
   ASSERT_TRUE(qubtest::waitFor([&] { return !first->running(); }));

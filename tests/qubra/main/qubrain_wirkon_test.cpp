@@ -126,10 +126,12 @@ TEST_F(Wirkonverbindung, ClosingSignsTheMainWindowOff) {
 }
 
 TEST_F(Wirkonverbindung, ImmediateStartAsksForTheDevelopmentMode) {
+  // A switch that an input window refuses (its OK kept it open) keeps the program.
   struct {
     int antwort;
+    bool schaltet;
     bool uebernommen;
-  } faelle[] = {{ui::IDNO, false}, {ui::IDYES, true}};
+  } faelle[] = {{ui::IDNO, true, false}, {ui::IDYES, true, true}, {ui::IDYES, false, false}};
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.antwort);
     ui::Script::clear();
@@ -138,7 +140,7 @@ TEST_F(Wirkonverbindung, ImmediateStartAsksForTheDevelopmentMode) {
     int umgeschaltet = 0;
     form.Ablaufdienste.ZumEntwicklungsModus = [&] {
       ++umgeschaltet;
-      form.Entwicklungsmodus = true;
+      form.Entwicklungsmodus = f.schaltet;
     };
     qubtest::writeFile(Tempverzeichnis + "/Wirkon.txt", "neu\r\n");
     qubtest::writeFile(PfadTempPkp, "alt\r\n");
@@ -151,7 +153,7 @@ TEST_F(Wirkonverbindung, ImmediateStartAsksForTheDevelopmentMode) {
     msg::sendMessage(form.Handle(), wm_qubra_wirkon_kernprogramm, 0, 0);
     ASSERT_EQ(ui::Script::boxes().size(), 1u);
     EXPECT_TRUE(ui::Script::boxes()[0].text.contains(QStringLiteral("Sofortstart-Modus")));
-    EXPECT_EQ(umgeschaltet, f.uebernommen ? 1 : 0);
+    EXPECT_EQ(umgeschaltet, f.antwort == ui::IDYES ? 1 : 0);
     EXPECT_EQ(files::readFile(PfadTempPkp), f.uebernommen ? "neu\r\n" : "alt\r\n");
     // The start values follow the switch to the development mode.
     EXPECT_EQ(files::readFile(PfadVarDat), f.uebernommen

@@ -68,7 +68,7 @@ TEST(Signalende, BeendetDenLaufUndLeertDenTempordner) {
   for (const int signal : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-    auto qubra = process::start(Programmverzeichnis + "/qubra", {});
+    auto qubra = process::start(Programmverzeichnis + "/qubra", {"/S"});
     ASSERT_TRUE(qubra);
     msg::HWND h = 0;
     ASSERT_TRUE(qubtest::waitFor([&] { return (h = msg::findWindow("Tqubraform")) != 0; }));

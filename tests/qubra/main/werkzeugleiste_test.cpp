@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -29,18 +29,10 @@ namespace {
 
 using platform::ui::qs;
 
-class Werkzeugleiste : public ::testing::Test {
+class Werkzeugleiste : public qubtest::Hauptfensterfixture {
  protected:
-  void SetUp() override {
-    platform::ui::Script::activate();
-    platform::ui::Script::clear();
-    qubtest::ordnerEinrichten();
-    platform::messages::attachToQtEventLoop();
-    form = std::make_unique<Tqubraform>();
-  }
   void TearDown() override {
-    form.reset();
-    platform::messages::detachFromQtEventLoop();
+    Hauptfensterfixture::TearDown();
     platform::ui::Script::deactivate();
   }
 
@@ -54,21 +46,19 @@ class Werkzeugleiste : public ::testing::Test {
   void Kind(std::uint8_t art) {
     auto* w = new QWidget;
     FensterartSetzen(w, art);
-    QMdiSubWindow* sub = form->mdiArea()->addSubWindow(w);
+    QMdiSubWindow* sub = form_->mdiArea()->addSubWindow(w);
     sub->show();
-    form->mdiArea()->setActiveSubWindow(sub);
+    form_->mdiArea()->setActiveSubWindow(sub);
   }
-
-  std::unique_ptr<Tqubraform> form;
 };
 
 // Every button of the menu state is a widget that shows the state the model gives it; the tool
 // buttons carry a hint and an icon.
 TEST_F(Werkzeugleiste, JederKnopfZeigtSeinenZustand) {
-  TMenuemodell& m = form->Menueleiste->Modell();
+  TMenuemodell& m = form_->Menueleiste->Modell();
   for (const auto& [name, zustand] : m.Knoepfe()) {
     SCOPED_TRACE(name);
-    auto* w = form->findChild<QWidget*>(qs(name));
+    auto* w = form_->findChild<QWidget*>(qs(name));
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->toolTip().isEmpty());
     auto* b = qobject_cast<QAbstractButton*>(w);
@@ -80,7 +70,7 @@ TEST_F(Werkzeugleiste, JederKnopfZeigtSeinenZustand) {
     for (const bool frei : {false, true}) {
       m.Knopf(name).enabled = frei;
       m.Knopf(name).down = frei;
-      form->Menueleiste->Abgleichen();
+      form_->Menueleiste->Abgleichen();
       EXPECT_EQ(w->isEnabled(), frei);
       if (b) {
         EXPECT_EQ(b->isCheckable() ? b->isChecked() : b->isDown(), frei);
@@ -88,9 +78,9 @@ TEST_F(Werkzeugleiste, JederKnopfZeigtSeinenZustand) {
     }
   }
   // The hints as the buttons' texts say them.
-  EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("bEbenenGruppeHoch"))->toolTip(),
+  EXPECT_EQ(form_->findChild<QWidget*>(QStringLiteral("bEbenenGruppeHoch"))->toolTip(),
             QStringLiteral("eine Ebene hoch"));
-  EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("bdrucken"))->toolTip(),
+  EXPECT_EQ(form_->findChild<QWidget*>(QStringLiteral("bdrucken"))->toolTip(),
             QStringLiteral("Aktives Fenster drucken"));
 }
 
@@ -134,26 +124,26 @@ TEST_F(Werkzeugleiste, KlickLoestDenMenuezwillingAus) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(std::string(f.knopf) + (f.entwicklung ? " D " : " S ") + std::to_string(f.kind));
-    form = std::make_unique<Tqubraform>();
-    form->Entwicklungsmodus = f.entwicklung;
+    form_ = std::make_unique<Tqubraform>();
+    form_->Entwicklungsmodus = f.entwicklung;
     if (f.kind) Kind(f.kind);
     ASSERT_NE(Knopf(f.knopf), nullptr);
     EXPECT_EQ(Zwilling(*Knopf(f.knopf), f.entwicklung, f.kind), std::string(f.punkt));
 
     // Only the items' triggering is watched here, not their commands.
-    TMenuemodell& m = form->Menueleiste->Modell();
+    TMenuemodell& m = form_->Menueleiste->Modell();
     std::vector<std::string> ausgeloest;
     for (const TMenuepunkt& p : m.Punkte()) {
       if (p.istMenue || p.istTrenner) continue;
       m.Punkt(p.name).enabled = true;
-      QAction* a = form->Menueleiste->Aktion(p.name);
+      QAction* a = form_->Menueleiste->Aktion(p.name);
       QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
       QObject::connect(a, &QAction::triggered,
                        [&ausgeloest, name = p.name] { ausgeloest.push_back(name); });
     }
     m.Knopf(f.knopf).enabled = true;
-    form->Menueleiste->Abgleichen();
-    auto* b = form->findChild<QToolButton*>(QString::fromLatin1(f.knopf));
+    form_->Menueleiste->Abgleichen();
+    auto* b = form_->findChild<QToolButton*>(QString::fromLatin1(f.knopf));
     ASSERT_NE(b, nullptr);
     b->click();
     const std::vector<std::string> erwartet =
@@ -169,7 +159,7 @@ TEST_F(Werkzeugleiste, KlickLoestDenMenuezwillingAus) {
 // The run-control buttons, the mode buttons and the speed bar lie amid the tool bar: the file
 // buttons before them, the editing buttons last.
 TEST_F(Werkzeugleiste, Reihenfolge) {
-  auto* leiste = form->findChild<QToolBar*>(QStringLiteral("Werkzeugleiste"));
+  auto* leiste = form_->findChild<QToolBar*>(QStringLiteral("Werkzeugleiste"));
   ASSERT_NE(leiste, nullptr);
   auto links = [&](const char* name) {
     const QList<QAction*> aktionen = leiste->actions();

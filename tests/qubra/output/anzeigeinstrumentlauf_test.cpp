@@ -21,6 +21,7 @@
 #include "qubra/output/zeigerinstrument.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/output/ausgabelauffixture.h"
+#include "tests/qubra/output/vergleichsfenster.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -30,38 +31,26 @@ namespace gdi = platform::gdi;
 
 // An output window that compares what it shows after each step with a fresh drawing and notes
 // the value both instruments were drawn at.
-class Instrumentfenster : public Tgedit {
+class Instrumentfenster : public qubtest::Vergleichsfenster {
  public:
-  using Tgedit::Tgedit;
-  void Animationsschritt() override {
-    Tgedit::Animationsschritt();
-    QImage soll(image().size(), QImage::Format_RGB32);
-    soll.fill(gdi::toQRgb(FarbeWeiss));
-    gdi::DeviceContext dc(soll);
-    for (int i = 0; i < Elemente().Anzahl(); ++i)
-      Elemente().ElementAls<TAnimationselement>(i)->Zeichnen(dc);
-    int abweichend = 0;
-    const QImage ist = image().convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < soll.height(); ++y)
-      for (int x = 0; x < soll.width(); ++x)
-        abweichend +=
-            !Strichband(y) && (ist.pixel(x, y) & 0xFFFFFF) != (soll.pixel(x, y) & 0xFFFFFF);
-    abweichungen.push_back(abweichend);
+  using Vergleichsfenster::Vergleichsfenster;
+  bool gepuffert = true;
+  TZeigerinstrument* zeiger = nullptr;
+  TBalkendarstellung* balken = nullptr;
+  std::vector<double> zeigerwerte, balkenwerte;
+  std::vector<TFarbe> balkenfarben;
+
+ protected:
+  // Painted directly, the erase of a shrinking bar takes the upper tick ends within the bar's
+  // band with it; only a full drawing brings them back.
+  bool Ausgenommen(int y) const override {
+    return !gepuffert && y >= balken->P1.y + balken->Achse.XAchseY - 5 && y < balken->P2.y - 40;
+  }
+  void Notieren() override {
     zeigerwerte.push_back(zeiger->LetzterWert.toDouble());
     balkenwerte.push_back(balken->LetzterWert.toDouble());
     balkenfarben.push_back(balken->Balkenfarbe);
   }
-  // Painted directly, the erase of a shrinking bar takes the upper tick ends within the bar's
-  // band with it; only a full drawing brings them back.
-  bool Strichband(int y) const {
-    return !gepuffert && y >= balken->P1.y + balken->Achse.XAchseY - 5 && y < balken->P2.y - 40;
-  }
-  bool gepuffert = true;
-  TZeigerinstrument* zeiger = nullptr;
-  TBalkendarstellung* balken = nullptr;
-  std::vector<int> abweichungen;
-  std::vector<double> zeigerwerte, balkenwerte;
-  std::vector<TFarbe> balkenfarben;
 };
 
 class AnzeigeinstrumentLauf : public qubtest::Ausgabelauffixture {

@@ -21,6 +21,7 @@
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/qubra/output/achsenaufzeichnung.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
+#include "tests/qubra/output/instrumentfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -30,42 +31,21 @@ namespace gdi = platform::gdi;
 namespace ta = platform::gdi::ta;
 using platform::Real48;
 
-class Balkendarstellung : public ::testing::Test {
+class Balkendarstellung : public qubtest::Instrumentfixture {
  protected:
   void SetUp() override {
-    qubtest::bereichsumgebungEinrichten();
-    resetLvutils();
-    resetAusgabewerte();
-    AnimationselementGlobaleZuruecksetzen();
-    Bereichstabelle = {};
-    bild.fill(gdi::toQRgb(FarbeWeiss));
+    Instrumentfixture::SetUp();
     balken = std::make_unique<TBalkendarstellung>(TPunkt{100, 50}, TPunkt{400, 150}, FarbeSchwarz,
                                                   FarbeWeiss, false, &fenster);
-  }
-  void TearDown() override {
-    Ausgabewerte = Ausgabeverzeichnis = nullptr;
-    resetAusgabewerte();
-    Bereichstabelle = {};
-    AnimationselementGlobaleZuruecksetzen();
   }
 
   // temp.dwk with the variable x in these limits, the range table and a value table for x.
   void Variable(const std::string& unten, const std::string& oben) {
-    qubtest::writeFile(PfadTempDwk,
-                       qubtest::crlf({"Standard", qubtest::dwkZeile("x", "", unten, oben)}));
-    qubtest::writeFile(PfadKernarryInc, "  ausgabe1: array[1..1     ] of real;\r\n");
-    qubtest::writeFile(PfadKernvarsInc, "{PV001}var x: real;\r\n");
-    BereichstabelleFuellen(Bereichstabelle);
-    tabelle = std::make_unique<TAusgabeWerte>(true);
-    Ausgabewerte = Ausgabeverzeichnis = tabelle.get();
+    VariableXEinrichten(unten, oben);
     balken->Variable = balken->VariablenText = "x";
     balken->StartzustandMerken();
   }
-  void Wert(double x) {
-    std::uint8_t b[6];
-    Real48::fromDouble(x).write(b);
-    tabelle->WerteUebernehmen(std::string_view(reinterpret_cast<const char*>(b), 6));
-  }
+  void Wert(double x) { XWert(x); }
   // Pixels of colour f in the middle row of the horizontal bar, from x = a to x = b - 1.
   int Anzahl(TFarbe f, int a = 0, int b = 640) const {
     int n = 0;
@@ -73,11 +53,7 @@ class Balkendarstellung : public ::testing::Test {
     return n;
   }
 
-  TFensterattrappe fenster;
   std::unique_ptr<TBalkendarstellung> balken;
-  std::unique_ptr<TAusgabeWerte> tabelle;
-  QImage bild{640, 400, QImage::Format_RGB32};
-  gdi::DeviceContext dc{bild};
 };
 
 TEST_F(Balkendarstellung, AchseAusDenGrenzen) {

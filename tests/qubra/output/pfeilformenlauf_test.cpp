@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
 
 #include <string>
 #include <vector>
 
-#include "platform/gdi/devicecontext.h"
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
@@ -19,44 +17,33 @@
 #include "qubra/output/gedit.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/output/ausgabelauffixture.h"
+#include "tests/qubra/output/vergleichsfenster.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
 namespace {
 
-namespace gdi = platform::gdi;
 using platform::Real48;
 
-// An output window that compares what it shows after each step with a fresh drawing.
-class Vergleichsfenster : public Tgedit {
+// An output window that compares what it shows after each step with a fresh drawing and notes
+// the arrow's width and the chain's link count.
+class Pfeilfenster : public qubtest::Vergleichsfenster {
  public:
-  using Tgedit::Tgedit;
-  void Animationsschritt() override {
-    Tgedit::Animationsschritt();
-    QImage soll(image().size(), QImage::Format_RGB32);
-    soll.fill(gdi::toQRgb(FarbeWeiss));
-    gdi::DeviceContext dc(soll);
-    for (int i = 0; i < Elemente().Anzahl(); ++i)
-      Elemente().ElementAls<TAnimationselement>(i)->Zeichnen(dc);
-    int abweichend = 0;
-    const QImage ist = image().convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < soll.height(); ++y)
-      for (int x = 0; x < soll.width(); ++x)
-        abweichend += (ist.pixel(x, y) & 0xFFFFFF) != (soll.pixel(x, y) & 0xFFFFFF);
-    abweichungen.push_back(abweichend);
+  using Vergleichsfenster::Vergleichsfenster;
+  TBreitpfeilNeu* pfeil = nullptr;
+  TRechteckkette* kette = nullptr;
+  std::vector<int> breiten, anzahlen;
+
+ protected:
+  void Notieren() override {
     breiten.push_back(static_cast<int>(pfeil->Breite.toDouble()));
     anzahlen.push_back(kette->Anzahl);
   }
-  TBreitpfeilNeu* pfeil = nullptr;
-  TRechteckkette* kette = nullptr;
-  std::vector<int> abweichungen, breiten, anzahlen;
 };
 
 class PfeilformenLauf : public qubtest::Ausgabelauffixture {
  public:
-  Vergleichsfenster* Fenster(bool gepuffert) {
-    return Ausgabefenster<Vergleichsfenster>(gepuffert);
-  }
+  Pfeilfenster* Fenster(bool gepuffert) { return Ausgabefenster<Pfeilfenster>(gepuffert); }
   // P1 moves with x from (x0 + x, y), P2 keeps its offset from P1.
   static void MitXVerbinden(TAnimationselement& e, std::int16_t x0, std::int16_t y) {
     TPunktverbindung& v = *e.VerbindungP1;

@@ -31,7 +31,7 @@
 #include "qubra/output/gedit.h"
 #include "qubra/output/variablenbefehle.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
-#include "tests/qubra/project/dateigrenze.h"
+#include "tests/support/dateigrenze.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {

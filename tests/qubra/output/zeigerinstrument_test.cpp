@@ -19,6 +19,7 @@
 #include "qubra/output/geditablauf.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
+#include "tests/qubra/output/instrumentfixture.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -27,40 +28,23 @@ namespace {
 namespace gdi = platform::gdi;
 using platform::Real48;
 
-class Zeigerinstrument : public ::testing::Test {
+class Zeigerinstrument : public qubtest::Instrumentfixture {
  protected:
   void SetUp() override {
-    qubtest::bereichsumgebungEinrichten();
-    resetLvutils();
-    resetAusgabewerte();
-    AnimationselementGlobaleZuruecksetzen();
-    bild.fill(gdi::toQRgb(FarbeWeiss));
+    Instrumentfixture::SetUp();
     zeiger = std::make_unique<TZeigerinstrument>(TPunkt{100, 50}, TPunkt{400, 250}, FarbeSchwarz,
                                                  FarbeWeiss, false, &fenster);
-  }
-  void TearDown() override {
-    Ausgabewerte = Ausgabeverzeichnis = nullptr;
-    resetAusgabewerte();
-    AnimationselementGlobaleZuruecksetzen();
   }
 
   // temp.dwk with the variable x in these limits, the range table and a value table for x.
   void Variable(const std::string& unten, const std::string& oben) {
-    qubtest::writeFile(PfadTempDwk,
-                       qubtest::crlf({"Standard", qubtest::dwkZeile("x", "", unten, oben)}));
-    qubtest::writeFile(PfadKernarryInc, "  ausgabe1: array[1..1     ] of real;\r\n");
-    qubtest::writeFile(PfadKernvarsInc, "{PV001}var x: real;\r\n");
-    BereichstabelleFuellen(Bereichstabelle);
-    tabelle = std::make_unique<TAusgabeWerte>(true);
-    Ausgabewerte = Ausgabeverzeichnis = tabelle.get();
+    VariableXEinrichten(unten, oben);
     zeiger->Variable = "x";
     zeiger->StartzustandMerken();
   }
   // One step: x takes the value and the needle follows.
   void Schritt(double x) {
-    std::uint8_t b[6];
-    Real48::fromDouble(x).write(b);
-    tabelle->WerteUebernehmen(std::string_view(reinterpret_cast<const char*>(b), 6));
+    XWert(x);
     Datenzeile[1] = Real48::fromDouble(x);
     zeiger->Bewegen(dc);
   }
@@ -77,11 +61,7 @@ class Zeigerinstrument : public ::testing::Test {
     return gdi::fromQRgb(bild.pixel(x, y)) == FarbeSchwarz;
   }
 
-  TFensterattrappe fenster;
   std::unique_ptr<TZeigerinstrument> zeiger;
-  std::unique_ptr<TAusgabeWerte> tabelle;
-  QImage bild{640, 400, QImage::Format_RGB32};
-  gdi::DeviceContext dc{bild};
 };
 
 TEST_F(Zeigerinstrument, TabellenAusDerGroesse) {

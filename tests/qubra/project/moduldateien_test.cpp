@@ -19,7 +19,7 @@
 #include "qubra/project/abschnitte.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
-#include "tests/qubra/project/dateigrenze.h"
+#include "tests/support/dateigrenze.h"
 
 namespace qubra {
 namespace {
@@ -237,6 +237,32 @@ TEST_F(Moduldateien, SerialFileOf491ReadsNoMouseStores) {
   ASSERT_EQ(SerielleMessdatenLesen(ziel), 1);
   EXPECT_EQ(ComAblagen[1].Ablagen[1].Anzahl, 3);
   EXPECT_EQ(MausAblagen[1].Ablagen[1].Anzahl, 0);
+}
+
+TEST_F(Moduldateien, ReadingReplacesEveryStoreOfTheRecording) {
+  struct Fall {
+    double version;
+    int mausImFile;  // mouse values the file brings to port 1, store 1
+  };
+  for (const Fall f : {Fall{4.93, 2}, Fall{4.91, 0}}) {
+    SCOPED_TRACE(f.version);
+    resetMesscom();
+    Ablage(1, 1, 3, false);
+    Ablage(1, 1, 2, true);
+    ASSERT_EQ(SerielleMessdatenSchreiben(ziel, true), 1);
+    Schreiben(ziel, MitVersion(Lesen(ziel), f.version));
+    // What was recorded since: other stores, a replay under way.
+    Ablage(3, 2, 4, false);
+    ComAblagen[1].Ablagen[1].Leseposition = 2;
+    Ablage(2, 5, 6, true);
+    ASSERT_EQ(SerielleMessdatenLesen(ziel), 1);
+    EXPECT_EQ(ComAblagen[1].Ablagen[1].Anzahl, 3);
+    EXPECT_EQ(ComAblagen[1].Ablagen[1].Leseposition, 0);
+    EXPECT_EQ(ComAblagen[3].Ablagen[2].Anzahl, 0);
+    EXPECT_EQ(MausAblagen[1].Ablagen[1].Anzahl, f.mausImFile);
+    EXPECT_EQ(MausAblagen[2].Ablagen[5].Anzahl, 0);
+    EXPECT_FALSE(MausAblagen[2].Ablagen[5].Werte);
+  }
 }
 
 TEST_F(Moduldateien, DamagedStoreDirectoriesGive201AndChangeNoStore) {

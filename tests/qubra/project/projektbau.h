@@ -26,6 +26,7 @@ struct Projektbau {
                             "ELF\x02\x01\x01",
                             7) +
                         std::string(40, 'k');
+  std::string bemerkungen = "Bemerkung";
   std::string vorschau;
   int zusatz = 0;  // further counted blocks of a newer version
 
@@ -69,7 +70,10 @@ struct Projektbau {
       }
     if (v.Mindestens(7, 4.9)) block("program kern;");
     if (v.Mindestens(11, 4.9)) {
-      block("Bemerkung");
+      // The remarks' offset goes into the settings block, as the writer does it.
+      s.I32(e::Bemerkungsposition, static_cast<std::int32_t>(w.Position()));
+      w.Ueberschreiben(TDateikopf::kGroesse + 2 + 4, s.Bytes());
+      block(bemerkungen);
       block(vorschau);
     }
     if (v.Mindestens(3, 4.91)) ablagen(e::MausAnzahl, 32, MausWertgroesse);

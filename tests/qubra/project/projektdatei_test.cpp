@@ -47,9 +47,9 @@
 #include "qubra/project/projektsatz.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
-#include "tests/qubra/project/dateigrenze.h"
 #include "tests/qubra/project/projektbau.h"
 #include "tests/qubra/project/projektfensterattrappe.h"
+#include "tests/support/dateigrenze.h"
 
 namespace qubra {
 namespace {

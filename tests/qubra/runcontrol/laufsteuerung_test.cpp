@@ -14,6 +14,7 @@
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
+#include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/lvutils.h"
@@ -73,6 +74,24 @@ struct Hauptform : TLauffenster {
                    : std::vector<TAusgabefensterAblauf*>{};
   }
   TAusgabefensterAblauf* AktivesAblauffenster() const override { return fenster; }
+  std::map<TEingabe, TEingabefenster*> eingaben;
+  TEingabefenster* Eingabefenster(TEingabe e) const override {
+    const auto i = eingaben.find(e);
+    return i == eingaben.end() ? nullptr : i->second;
+  }
+};
+
+// An input window whose OK records itself and closes on the next turn of the event loop, or,
+// refusing, stays open (a failed save).
+struct Eingabe : TEingabefenster {
+  Hauptform* form = nullptr;
+  TEingabe art{};
+  bool weigert = false;
+  std::vector<TEingabe>* reihe = nullptr;
+  void OkDruecken() override {
+    reihe->push_back(art);
+    if (!weigert) QTimer::singleShot(0, [f = form, a = art] { f->eingaben.erase(a); });
+  }
 };
 
 class Laufsteuerung : public ::testing::Test {
@@ -513,10 +532,98 @@ TEST_F(Laufsteuerung, UebersetzungsfehlerEndetMitMeldungImLeerlauf) {
             std::optional<std::string>("{   1}Error: Illegal expression: \rx:=x+<<-?->>;\r\n"));
 }
 
+// The wait for a start's compile ends with the driver's report, or with the driver's end when
+// it wrote none; only a clean report leaves the mode set.
+TEST_F(Laufsteuerung, KompilierungAbwartenEndetMitBerichtOderTreiber) {
+  struct Fall {
+    std::string bericht;  // empty: the driver ends without one
+    bool fertig;
+    int boxen;
+  };
+  const Fall faelle[] = {
+      {"tpcw\r\n", true, 0},
+      {"tpcw\r\nkern.pas(31,9) Error: Illegal expression\r\n{P   1}x:=x+;\r\n      ^\r\n", false,
+       1},
+      {"", false, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.bericht);
+    ui::Script::clear();
+    Ablaufmodus = 255;
+    std::filesystem::remove(PfadTErr);
+    programm();
+    // Each case from a run control of its own: a finished start would go on to kern.exe.
+    lauf_ = std::make_unique<TLaufsteuerung>(fenster_);
+    fenster_.lauf = lauf_.get();
+    lauf_->CompilerStarten = [&] {
+      const std::string neu = PfadTErr + ".neu";
+      qubtest::writeFile(neu, f.bericht);
+      const std::string skript = f.bericht.empty() ? "exit 0" : "mv \"$0\" \"$1\"";
+      lauf_->CompilerProzess = platform::process::start("/bin/sh", {"-c", skript, neu, PfadTErr});
+      return lauf_->CompilerProzess.has_value();
+    };
+    start(1);
+    ASSERT_TRUE(lauf_->Timer()->isActive());
+    EXPECT_EQ(lauf_->KompilierungAbwarten(), f.fertig);
+    EXPECT_EQ(Ablaufmodus, f.fertig ? 1 : 255);
+    EXPECT_EQ(lauf_->Timer()->isActive(), f.fertig);
+    EXPECT_EQ(static_cast<int>(ui::Script::boxes().size()), f.boxen);
+    if (!f.fertig) {
+      EXPECT_TRUE(fenster_.frei);
+      leerlaufPruefen();
+    }
+  }
+  // Nothing compiled: nothing to wait for.
+  Ablaufmodus = 255;
+  EXPECT_FALSE(lauf_->KompilierungAbwarten());
+}
+
 // ---- Commands during waits ----
 
 // Stop, a start and pause during the fallback wait of a stop that the core program does not
 // take: the stop ends the run once; the start runs after it; pause, disabled by then, not at all.
+// Committing presses OK in one order and waits for each window to close; a window that stays
+// open is reported, the others are still committed.
+TEST_F(Laufsteuerung, EingabenUebernehmenMeldetOffeneFenster) {
+  using E = TEingabe;
+  struct Fall {
+    std::vector<E> offen;
+    std::vector<E> weigern;
+    bool alleZu;
+  };
+  const std::vector<Fall> faelle = {
+      {{}, {}, true},
+      {{E::Erweiterung, E::Editor, E::Startwerte, E::Bereichsgrenzen}, {}, true},
+      {{E::Startwerte, E::Editor}, {}, true},
+      {{E::Bereichsgrenzen, E::Startwerte, E::Editor}, {E::Startwerte}, false},
+      {{E::Editor, E::Erweiterung}, {E::Erweiterung}, false},
+  };
+  lauf_->Eingabefrist = 50;
+  const std::vector<E> ordnung = {E::Bereichsgrenzen, E::Startwerte, E::Editor, E::Erweiterung};
+  for (const Fall& f : faelle) {
+    std::vector<E> reihe;
+    std::map<E, Eingabe> fenster;
+    for (E e : f.offen) {
+      Eingabe& w = fenster[e];
+      w.form = &fenster_;
+      w.art = e;
+      w.reihe = &reihe;
+      w.weigert = std::find(f.weigern.begin(), f.weigern.end(), e) != f.weigern.end();
+      fenster_.eingaben[e] = &w;
+    }
+    std::filesystem::current_path(Tempverzeichnis);
+    EXPECT_EQ(lauf_->EingabenUebernehmen(), f.alleZu) << f.offen.size();
+    std::vector<E> erwartet;
+    for (E e : ordnung)
+      if (fenster.count(e)) erwartet.push_back(e);
+    EXPECT_EQ(reihe, erwartet);
+    EXPECT_EQ(fenster_.eingaben.size(), f.weigern.size());
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(),
+                                            platform::files::toNative(Programmverzeichnis)));
+    fenster_.eingaben.clear();
+  }
+}
+
 TEST_F(Laufsteuerung, BefehleWaehrendDerStopfrist) {
   lauf_->Stopfrist = 300;
   Ablaufmodus = 1;

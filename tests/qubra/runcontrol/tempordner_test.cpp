@@ -100,7 +100,7 @@ TEST(Tempordner, ProgrammNenntDenOrdner) {
   const std::string lauf = std::getenv("XDG_RUNTIME_DIR");
   {
     ::unlink(log.c_str());
-    auto p = process::start(prog + "/qubra", {"/MEHRERE"});
+    auto p = process::start(prog + "/qubra", {"/MEHRERE", "/S"});
     ASSERT_TRUE(p);
     msg::HWND h = 0;
     ASSERT_TRUE(qubtest::waitFor([&] { return (h = msg::findWindow("Tqubraform")) != 0; }));
@@ -126,7 +126,7 @@ TEST(Tempordner, ProgrammNenntDenOrdner) {
     ::unlink(log.c_str());
     const qubtest::EnvSetting runtime("XDG_RUNTIME_DIR", unmoeglich("tp/r"));
     const qubtest::EnvSetting cache("XDG_CACHE_HOME", unmoeglich("tp/c"));
-    auto p = process::start(prog + "/qubra", {"/MEHRERE"});
+    auto p = process::start(prog + "/qubra", {"/MEHRERE", "/S"});
     ASSERT_TRUE(p);
     EXPECT_EQ(p->wait(10000), 1);
     EXPECT_EQ(
@@ -195,7 +195,7 @@ TEST(Tempordner, OrdnerEinesAnderenBenutzersWerdenNichtBenutzt) {
     const qubtest::EnvSetting windir("QUBRA_WINDIR", f.windows);
     const qubtest::EnvSetting runtime("XDG_RUNTIME_DIR", f.laufzeit);
     const qubtest::EnvSetting cache("XDG_CACHE_HOME", std::nullopt);
-    auto p = process::start(prog + "/qubra", {"/MEHRERE"});
+    auto p = process::start(prog + "/qubra", {"/MEHRERE", "/S"});
     ASSERT_TRUE(p);
     // Prepared for compiling at creation, var.dat made at the first activation.
     EXPECT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(f.temp + "/var.dat"); }));

@@ -134,7 +134,7 @@ struct Echtesqubra {
   explicit Echtesqubra(const std::string& ordner) {
     platform::process::StartOptions o;
     o.outputFile = qubtest::scratchDir() + "/qubra.txt";
-    prozess = platform::process::start(ordner + "/qubra", {}, o);
+    prozess = platform::process::start(ordner + "/qubra", {"/S"}, o);
     EXPECT_TRUE(prozess);
     EXPECT_TRUE(qubtest::waitFor([&] {
       hauptfenster = msg::findWindow("Tqubraform");

@@ -1,31 +1,26 @@
-// The file choice that the open and save dialogs of documents share: the name field, the file
-// list of the current folder under a mask, the folder list, the drive list and the filter list.
-// Names are listed without regard to case; the drive list shows the roots the platform reports.
+// The file choice that open and save dialogs share: the name field, the file list of the current
+// folder under a mask, the folder list, the drive list and the filter list. Names are listed
+// without regard to case; the drive list shows the roots the platform reports.
 #pragma once
 
-#include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
-
-#include <cstdint>
 
 #include <functional>
 #include <string>
 
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
-class QPushButton;
-class QVBoxLayout;
 
-namespace wirkon::dokumentdialoge {
+namespace platform::ui {
 
 class FilePanel : public QWidget {
  public:
+  // `maske`: one or more masks separated by ";" ("*.prj; *.prv").
   FilePanel(const QString& maske, const QString& filter, QWidget* parent);
 
   // The current folder, without trailing separator ("/" for the root).
@@ -37,14 +32,20 @@ class FilePanel : public QWidget {
   // Where the name field leads from the current folder (EingabePfad).
   std::string Pfad() const;
 
+  // The file list's mask as given (a filter choice sets it); lists the folder again.
+  void MaskeSetzen(const QString& maske);
+  const QString& Maske() const { return maske_; }
+
   // The name field changed (typed or set); a file was double-clicked.
   std::function<void()> NameGeaendert;
   std::function<void()> DateiGewaehlt;
   // The folder changed (by the folder or drive list, or OrdnerSetzen).
   std::function<void()> OrdnerGeaendert;
 
+  QLabel* DateinameBeschriftung;
   QLineEdit* DateinameFeld;
   QListWidget* Dateiliste;
+  // The current folder with a trailing "/".
   QLabel* Ordneranzeige;
   QListWidget* Ordnerliste;
   QComboBox* Laufwerksliste;
@@ -54,42 +55,16 @@ class FilePanel : public QWidget {
   void OrdnerEintragGewaehlt(QListWidgetItem* eintrag);
 
   QString maske_;
+  QStringList masken_;
   std::string ordner_;
 };
 
-// What the open and save dialogs share: the file choice with the column of OK, cancel, help and
-// "Zeige Info" beside it, and below them the group "Informationen", which "Zeige Info" shows or
-// hides.
-class TDateidialog : public QDialog {
- public:
-  TDateidialog(const QString& name, const QString& titel, QWidget* parent);
-
-  // The dialogs show the document information.
-  std::uint8_t InfoZeigen = 1;
-
-  FilePanel* Dateiauswahl;
-  QPushButton* OKButton;
-  QPushButton* AbbrechenButton;
-  QPushButton* HilfeButton;
-  QCheckBox* ZeigeInfo;
-  QGroupBox* Informationen;
-
- protected:
-  // Check box and group after InfoZeigen.
-  void InfoAnzeigen();
-  // The column beside the file choice, for further controls.
-  QVBoxLayout* Knoepfe;
-
- private:
-  void GruppeZeigen(bool zeigen);
-};
+// The pieces of a mask list: split at ";", blanks around each piece dropped, empty pieces left
+// out.
+QStringList MaskenTeilen(const QString& maske);
 
 // Where a text typed into a name field leads from `ordner`: an absolute path as it stands, any
 // other below the folder; "\" counts as "/", and "." and ".." are resolved.
 std::string EingabePfad(const std::string& ordner, const std::string& eingabe);
 
-// A date value (days since 30 December 1899, fraction = time of day) as German text: the short
-// date, with the time when `mitZeit`.
-QString Datumstext(double datum, bool mitZeit);
-
-}  // namespace wirkon::dokumentdialoge
+}  // namespace platform::ui

@@ -1,28 +1,18 @@
-#include "wirkon/dokumentdialoge/filepanel.h"
+#include "platform/ui/filepanel.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
-#include <QDateTime>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-#include <cmath>
 #include <filesystem>
 
 #include "platform/files/paths.h"
-#include "wirkon/core/hilfe.h"
 
-namespace wirkon::dokumentdialoge {
+namespace platform::ui {
 
 namespace {
 
@@ -31,7 +21,7 @@ constexpr char kHoeher[] = "[..]";
 }  // namespace
 
 FilePanel::FilePanel(const QString& maske, const QString& filter, QWidget* parent)
-    : QWidget(parent), maske_(maske) {
+    : QWidget(parent), maske_(maske), masken_(MaskenTeilen(maske)) {
   auto* raster = new QGridLayout(this);
   raster->setContentsMargins(0, 0, 0, 0);
 
@@ -57,7 +47,8 @@ FilePanel::FilePanel(const QString& maske, const QString& filter, QWidget* paren
     l->setBuddy(feld);
     return l;
   };
-  raster->addWidget(beschriftung("Datei&name:", DateinameFeld), 0, 0);
+  DateinameBeschriftung = beschriftung("Datei&name:", DateinameFeld);
+  raster->addWidget(DateinameBeschriftung, 0, 0);
   raster->addWidget(DateinameFeld, 1, 0);
   raster->addWidget(Dateiliste, 2, 0);
   raster->addWidget(beschriftung("Dateityp:", Filterliste), 3, 0);
@@ -96,15 +87,23 @@ bool FilePanel::OrdnerSetzen(const std::string& ordner) {
 
 void FilePanel::Aktualisieren() {
   const QDir ordner(QString::fromStdString(ordner_));
-  Ordneranzeige->setText(QString::fromStdString(ordner_));
+  QString anzeige = QString::fromStdString(ordner_);
+  if (!anzeige.endsWith(QLatin1Char('/'))) anzeige += QLatin1Char('/');
+  Ordneranzeige->setText(anzeige);
   Dateiliste->clear();
   // Without QDir::CaseSensitive the mask matches "modell.wkn" as well as "MODELL.WKN".
   Dateiliste->addItems(
-      ordner.entryList({maske_}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+      ordner.entryList(masken_, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
   Ordnerliste->clear();
   if (!ordner.isRoot()) Ordnerliste->addItem(QString::fromLatin1(kHoeher));
   Ordnerliste->addItems(
       ordner.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+}
+
+void FilePanel::MaskeSetzen(const QString& maske) {
+  maske_ = maske;
+  masken_ = MaskenTeilen(maske);
+  Aktualisieren();
 }
 
 std::string FilePanel::Pfad() const {
@@ -121,52 +120,13 @@ void FilePanel::OrdnerEintragGewaehlt(QListWidgetItem* eintrag) {
   OrdnerSetzen(ordner.absolutePath().toStdString());
 }
 
-TDateidialog::TDateidialog(const QString& name, const QString& titel, QWidget* parent)
-    : QDialog(parent) {
-  setObjectName(name);
-  setWindowTitle(titel);
-  auto* layout = new QVBoxLayout(this);
-  auto* oben = new QHBoxLayout;
-  Dateiauswahl =
-      new FilePanel(QStringLiteral("*.WKN"), QStringLiteral("Wirkon Dateien (*.WKN)"), this);
-  oben->addWidget(Dateiauswahl, 1);
-  Knoepfe = new QVBoxLayout;
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  AbbrechenButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-  AbbrechenButton->setObjectName(QStringLiteral("AbbrechenButton"));
-  HilfeButton = new QPushButton(QStringLiteral("&Hilfe"), this);
-  HilfeButton->setObjectName(QStringLiteral("HilfeButton"));
-  ZeigeInfo = new QCheckBox(QStringLiteral("Zeige Info"), this);
-  ZeigeInfo->setObjectName(QStringLiteral("ZeigeInfo"));
-  for (QWidget* w : {static_cast<QWidget*>(OKButton), static_cast<QWidget*>(AbbrechenButton),
-                     static_cast<QWidget*>(HilfeButton), static_cast<QWidget*>(ZeigeInfo)})
-    Knoepfe->addWidget(w);
-  oben->addLayout(Knoepfe);
-  layout->addLayout(oben);
-  Informationen = new QGroupBox(QStringLiteral("Informationen"), this);
-  Informationen->setObjectName(QStringLiteral("Informationen"));
-  layout->addWidget(Informationen);
-
-  connect(AbbrechenButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HilfeButton, &QPushButton::clicked, this, [this] { core::HilfeInhalt(this); });
-  connect(ZeigeInfo, &QCheckBox::clicked, this, [this](bool an) {
-    InfoZeigen = an ? 1 : 0;
-    GruppeZeigen(an);
-  });
-}
-
-void TDateidialog::InfoAnzeigen() {
-  ZeigeInfo->setChecked(InfoZeigen != 0);
-  GruppeZeigen(InfoZeigen != 0);
-}
-
-void TDateidialog::GruppeZeigen(bool zeigen) {
-  Informationen->setVisible(zeigen);
-  // The dialog ends just below the group, or just above it while the group is hidden.
-  layout()->invalidate();
-  adjustSize();
+QStringList MaskenTeilen(const QString& maske) {
+  QStringList teile;
+  for (const QString& teil : maske.split(QLatin1Char(';'))) {
+    const QString t = teil.trimmed();
+    if (!t.isEmpty()) teile << t;
+  }
+  return teile;
 }
 
 std::string EingabePfad(const std::string& ordner, const std::string& eingabe) {
@@ -178,12 +138,4 @@ std::string EingabePfad(const std::string& ordner, const std::string& eingabe) {
   return normal;
 }
 
-QString Datumstext(double datum, bool mitZeit) {
-  const double tage = std::floor(datum);
-  const QDate tag = QDate(1899, 12, 30).addDays(static_cast<qint64>(tage));
-  if (!mitZeit) return tag.toString(QStringLiteral("dd.MM.yyyy"));
-  const auto ms = static_cast<int>(std::lround((datum - tage) * 86400000.0)) % 86400000;
-  return QDateTime(tag, QTime(0, 0).addMSecs(ms)).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-}
-
-}  // namespace wirkon::dokumentdialoge
+}  // namespace platform::ui

@@ -1,0 +1,148 @@
+#include "qubra/dialogs/bmpdialog.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <QRadialGradient>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "qubra/base/qubglob.h"
+#include "qubra/frame/hauptfenster.h"
+
+namespace qubra {
+
+namespace {
+
+QPointer<Tbmpdialog>& BmpdialogZeiger() {
+  static QPointer<Tbmpdialog> dialog;
+  return dialog;
+}
+
+constexpr int kRahmen = 3;
+constexpr int kNetzMs = 2000;
+constexpr int kSonstMs = 6000;
+
+}  // namespace
+
+QImage Splashbild() {
+  QImage bild(kSplashBreite, kSplashHoehe, QImage::Format_RGB32);
+  QPainter p(&bild);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient himmel(0, 0, 0, kSplashHoehe);
+  himmel.setColorAt(0, QColor(10, 30, 90));
+  himmel.setColorAt(1, QColor(0, 110, 160));
+  p.fillRect(bild.rect(), himmel);
+  // A pendulum and its path: what the program animates.
+  const QPointF aufhaengung(360, 30);
+  const QPointF koerper(410, 175);
+  p.setPen(QPen(QColor(255, 255, 255, 90), 2, Qt::DashLine));
+  p.drawArc(QRectF(aufhaengung.x() - 150, aufhaengung.y() - 150, 300, 300), -30 * 16, -120 * 16);
+  p.setPen(QPen(QColor(230, 230, 230), 3));
+  p.drawLine(aufhaengung, koerper);
+  QRadialGradient kugel(koerper - QPointF(6, 6), 26);
+  kugel.setColorAt(0, QColor(255, 220, 120));
+  kugel.setColorAt(1, QColor(200, 90, 0));
+  p.setBrush(kugel);
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(koerper, 22, 22);
+  p.setPen(Qt::white);
+  QFont titel(QStringLiteral("Sans Serif"), 36, QFont::Bold);
+  p.setFont(titel);
+  p.drawText(QRect(30, 150, 300, 60), Qt::AlignLeft | Qt::AlignVCenter,
+             QString::fromStdString(Programmtitel.empty() ? "QUBRA" : Programmtitel));
+  QFont zeile(QStringLiteral("Sans Serif"), 12);
+  p.setFont(zeile);
+  p.drawText(QRect(32, 210, 420, 30), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("Modellbildung und Animation für den Physikunterricht"));
+  return bild;
+}
+
+Tbmpdialog::Tbmpdialog(QWidget* eltern)
+    : QDialog(eltern, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("bmpdialog"));
+  auto* aussen = new QVBoxLayout(this);
+  aussen->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new QFrame;
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(kRahmen);
+  panel->setFixedSize(kSplashBreite + 2 * (kRahmen + 1), kSplashHoehe + 2 * (kRahmen + 1));
+  auto* innen = new QVBoxLayout(panel);
+  innen->setContentsMargins(kRahmen + 1, kRahmen + 1, kRahmen + 1, kRahmen + 1);
+  Bild = new QLabel;
+  Bild->setObjectName(QStringLiteral("Bild"));
+  Bild->setPixmap(QPixmap::fromImage(Splashbild()));
+  Bild->setFixedSize(kSplashBreite, kSplashHoehe);
+  Bild->installEventFilter(this);
+  innen->addWidget(Bild);
+  aussen->addWidget(panel);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  Timer1 = new QTimer(this);
+  Timer1->setSingleShot(true);
+  connect(Timer1, &QTimer::timeout, this, [this] { Schliessen(); });
+}
+
+void Tbmpdialog::Zeigen(std::function<void()> geschlossen) {
+  geschlossen_ = std::move(geschlossen);
+  show();
+  raise();
+}
+
+void Tbmpdialog::showEvent(QShowEvent* ereignis) {
+  QDialog::showEvent(ereignis);
+  if (const QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect r = s->geometry();
+    move(r.left() + (r.width() - frameGeometry().width()) / 2,
+         r.top() + (r.height() - frameGeometry().height()) / 2);
+  }
+  Timer1->start(Netzversion ? kNetzMs : kSonstMs);
+}
+
+bool Tbmpdialog::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if (objekt == Bild && ereignis->type() == QEvent::MouseButtonPress) {
+    Schliessen();
+    return true;
+  }
+  return QDialog::eventFilter(objekt, ereignis);
+}
+
+void Tbmpdialog::Schliessen() {
+  Timer1->stop();
+  done(1);
+  close();
+}
+
+void Tbmpdialog::hideEvent(QHideEvent* ereignis) {
+  QDialog::hideEvent(ereignis);
+  // However it ends (Esc included), the main window must not wait any longer.
+  Timer1->stop();
+  std::function<void()> geschlossen = std::exchange(geschlossen_, nullptr);
+  if (geschlossen) geschlossen();
+}
+
+Tbmpdialog* Bmpdialog() { return BmpdialogZeiger(); }
+
+Tbmpdialog& BmpdialogAnbinden(THauptfenster& form) {
+  // A window of its own: the main window is disabled while the splash shows, and a child would be
+  // disabled with it and could not be clicked. It goes with the main window.
+  auto* d = new Tbmpdialog(nullptr);
+  QObject::connect(&form, &QObject::destroyed, d, [d] { delete d; });
+  BmpdialogZeiger() = d;
+  return *d;
+}
+
+void SplashscreenZeigen(std::function<void()> geschlossen) {
+  if (Tbmpdialog* d = Bmpdialog())
+    d->Zeigen(std::move(geschlossen));
+  else if (geschlossen)
+    geschlossen();
+}
+
+}  // namespace qubra

@@ -1,0 +1,126 @@
+// The screenshot's names and file: the proposal from project and title, the ".bmp" a bare name
+// gets, and the Windows bitmap written whatever the name, children and all.
+#include "qubra/main/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <QSlider>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "platform/files/paths.h"
+#include "platform/messages/qtpump.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/frame/menueleiste.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/output/gedit.h"
+#include "tests/support/testenv.h"
+
+namespace qubra {
+namespace {
+
+namespace ui = platform::ui;
+
+TEST(Screenshot, VorschlagAusProjektUndTitel) {
+  const struct {
+    std::string projekt, titel, vorschlag;
+  } faelle[] = {
+      {"/k/Versuch.prj", "Fenster 1", "/k/Versuch_Fenster 1.bmp"},
+      // The path's first "." counts, even in a folder's name.
+      {"/k/kurs.neu/Versuch.prj", "Fenster 1", "/k/kurs_Fenster 1.bmp"},
+      {"/k/Versuch", "F", "/k/Versuch_F.bmp"},
+      {"", "Fenster 1", "Fenster 1.bmp"},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(ScreenshotVorschlag(f.projekt, f.titel), f.vorschlag);
+}
+
+// A client with a slider bar: the grab shows the child, and the file is a bitmap under any name.
+TEST(Screenshot, BitmapMitKindernUnterJedemNamen) {
+  QWidget client;
+  client.resize(120, 80);
+  client.setAutoFillBackground(true);
+  QPalette p = client.palette();
+  p.setColor(QPalette::Window, Qt::white);
+  client.setPalette(p);
+  auto* schieber = new QSlider(Qt::Horizontal, &client);
+  schieber->setGeometry(0, 50, 120, 30);
+  schieber->setAutoFillBackground(true);
+  QPalette ps = schieber->palette();
+  ps.setColor(QPalette::Window, Qt::blue);
+  schieber->setPalette(ps);
+  const QImage bild = ScreenshotAufnehmen(&client);
+  ASSERT_EQ(bild.size(), QSize(120, 80));
+  EXPECT_EQ(bild.pixelColor(2, 2), QColor(Qt::white));
+  EXPECT_EQ(bild.pixelColor(2, 52), QColor(Qt::blue));
+
+  const std::string ordner = qubtest::makeTempDir("bilder.neu");
+  for (const std::string name : {"bild.bmp", "bild.png"}) {
+    const std::string pfad = ordner + "/" + name;
+    ASSERT_TRUE(ScreenshotSpeichern(bild, pfad)) << name;
+    QImage gelesen;
+    ASSERT_TRUE(gelesen.load(QString::fromStdString(pfad), "BMP")) << name;
+    EXPECT_EQ(gelesen.size(), bild.size());
+    EXPECT_EQ(gelesen.pixelColor(2, 52), QColor(Qt::blue));
+    EXPECT_EQ(platform::files::readFile(pfad).value_or("").substr(0, 2), "BM");
+  }
+  // A missing folder or an empty picture: nothing written.
+  EXPECT_FALSE(ScreenshotSpeichern(bild, ordner + "/fehlt/bild.bmp"));
+  EXPECT_FALSE(ScreenshotSpeichern(QImage(), ordner + "/leer.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(ordner + "/leer.bmp"));
+}
+
+// The command on the main window: the proposal from project and title, the picture taken before
+// the dialog, ".bmp" for a bare file name (a dot in a folder does not count), a BMP under any
+// name, and nothing without an output window.
+TEST(Screenshot, BefehlSpeichertDasAktiveAusgabefenster) {
+  ui::Script::activate();
+  ui::Script::clear();
+  ui::FileDialogScript::clear();
+  Programmverzeichnis = qubtest::makeTempDir("prog");
+  Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
+  PfadeSetzen();
+  platform::messages::attachToQtEventLoop();
+  {
+    Tqubraform form;
+    const std::string ordner = qubtest::makeTempDir("kurs.neu");
+    form.Projektpfad = ordner + "/Versuch.prj";
+    form.Projektverzeichnis = ordner;
+    // No output window: nothing is asked.
+    form.Menueleiste->Aktion("mScreenshotspeichern_runtime")->trigger();
+    EXPECT_TRUE(ui::FileDialogScript::saveCalls().empty());
+
+    Tgedit* fenster = NeuesAusgabefenster(form);
+    ASSERT_NE(fenster, nullptr);
+    form.mdiArea()->setActiveSubWindow(form.mdiArea()->subWindowList().value(0));
+    const std::string bilder = qubtest::makeTempDir("bilder.neu");
+    const std::pair<std::string, std::string> faelle[] = {
+        {bilder + "/bild", bilder + "/bild.bmp"},
+        {bilder + "/bild.png", bilder + "/bild.png"},
+    };
+    for (const auto& [gewaehlt, datei] : faelle) {
+      ui::FileDialogScript::queueSave(QString::fromStdString(gewaehlt));
+      form.Menueleiste->Aktion("mScreenshotspeichern")->trigger();
+      QImage gelesen;
+      EXPECT_TRUE(gelesen.load(QString::fromStdString(datei), "BMP")) << datei;
+      EXPECT_EQ(gelesen.size(), fenster->size());
+    }
+    ASSERT_EQ(ui::FileDialogScript::saveCalls().size(), 2u);
+    const auto& aufruf = ui::FileDialogScript::saveCalls()[0];
+    // The proposal ends at the path's first ".", here in the folder's name.
+    EXPECT_EQ(aufruf.initialFile.toStdString(),
+              qubtest::scratchDir() + "/kurs_" + fenster->Titel() + ".bmp");
+    EXPECT_EQ(aufruf.caption, "Screenshot speichern unter");
+    // Cancel saves nothing.
+    ui::FileDialogScript::queueSave(std::nullopt);
+    form.Menueleiste->Aktion("mScreenshotspeichern")->trigger();
+    EXPECT_TRUE(ui::Script::boxes().empty());
+    form.AusgabefensterListe.AlleEntfernen();
+  }
+  platform::messages::detachFromQtEventLoop();
+}
+
+}  // namespace
+}  // namespace qubra

@@ -24,6 +24,7 @@
 #include "qubra/dialogs/darstellungsseite.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/fausgopt.h"
+#include "qubra/dialogs/feigengraph.h"
 #include "qubra/dialogs/formseiten.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/gitterform.h"
@@ -615,6 +616,7 @@ void DialogeAnbinden(THauptfenster& form) {
   WasZuerstLadenAnbinden(form);
   BmpdialogAnbinden(form);
   HauptInfoAnbinden(form);
+  GrapheneigenschaftenAnbinden(form);
 }
 
 }  // namespace qubra

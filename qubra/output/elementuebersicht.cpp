@@ -22,6 +22,7 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/geditneu.h"
+#include "qubra/output/graphenfenster.h"
 #include "qubra/output/neueelementeform.h"
 #include "qubra/output/uebersichtszeilen.h"
 #include "qubra/runcontrol/laufsteuerung.h"
@@ -156,8 +157,9 @@ void Tanimationselementeuebersichtform::Aktualisieren() {
     AuswahlAnzeigen();
     FormResize();
   }
-  // The graph properties dialog disables the form too while it shows.
-  setEnabled(haupt_.Auswahlmodus == 0);
+  const bool grafdialog = Graphenhauptfenster.EigenschaftsdialogSichtbar &&
+                          Graphenhauptfenster.EigenschaftsdialogSichtbar();
+  setEnabled(haupt_.Auswahlmodus == 0 && !grafdialog);
 }
 
 void Tanimationselementeuebersichtform::KnoepfeFuer(const TAnimationselement* e) {
@@ -310,6 +312,7 @@ void Tanimationselementeuebersichtform::hideEvent(QHideEvent* event) {
 // ---- The window's part ----
 
 void Tgedit::UebersichtAktualisieren() {
+  if (Graphenhauptfenster.ElementlisteGeaendert) Graphenhauptfenster.ElementlisteGeaendert();
   auto* u = Elementuebersicht(haupt_);
   if (u && u->isVisible()) u->Aktualisieren();
 }

@@ -438,7 +438,25 @@ void Tgrapheneigenschaftenform::GitterZeigen(int auswahl) {
       sggraphen->setCurrentCell(-1, -1);
   }
   KnoepfeSetzen();
+  Spaltenbreiten();
   EditorenSetzen();
+}
+
+void Tgrapheneigenschaftenform::Spaltenbreiten() {
+  sggraphen->setColumnWidth(SpalteVerwenden, 21);
+  sggraphen->setColumnWidth(SpaltePfeil, 21);
+  sggraphen->setColumnWidth(SpalteTyp, 62);
+  sggraphen->setColumnWidth(SpalteFarbe, 62);
+  const int rand = sggraphen->verticalScrollBar()->isVisible() ? 26 : 10;
+  const int rest = std::max(0, sggraphen->width() - 2 * 21 - 2 * 62 - rand);
+  sggraphen->setColumnWidth(SpalteX, rest / 2);
+  sggraphen->setColumnWidth(SpalteY, rest - rest / 2);
+  EditorenPlatzieren();
+}
+
+void Tgrapheneigenschaftenform::resizeEvent(QResizeEvent* ereignis) {
+  QDialog::resizeEvent(ereignis);
+  Spaltenbreiten();
 }
 
 void Tgrapheneigenschaftenform::KnoepfeSetzen() {

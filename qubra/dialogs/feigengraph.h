@@ -66,6 +66,7 @@ class Tgrapheneigenschaftenform : public QDialog {
 
  protected:
   void showEvent(QShowEvent* ereignis) override;
+  void resizeEvent(QResizeEvent* ereignis) override;
   void reject() override;
 
  private:
@@ -77,6 +78,8 @@ class Tgrapheneigenschaftenform : public QDialog {
   void FarbeGewaehlt(int index);
   void enameChange();
   void KnoepfeSetzen();
+  // Columns 0 and 2 21 pixels, 4 and 5 62; 1 and 3 share the rest less the scroll bar's room.
+  void Spaltenbreiten();
   // Disables or enables the other windows of the main window.
   void AndereFreigeben(bool frei);
   // The closing paths: the question about a graph without assignments, the redraw, the other

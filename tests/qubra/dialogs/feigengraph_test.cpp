@@ -19,10 +19,12 @@
 #include <QToolBar>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files/paths.h"
+#include "platform/ui/commondialogs.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/output/elementuebersicht.h"
@@ -189,6 +191,29 @@ TEST_F(Grapheneigenschaften, KopfNeuLoeschenUndGrenzen) {
   while (!D().Zeilen.empty()) D().bloeschen->click();
   EXPECT_EQ(D().sggraphen->rowCount(), 1);
   EXPECT_FALSE(D().bloeschen->isEnabled());
+  ui::Script::queueAnswer(ui::IDNO);
+  D().babbruch->click();
+}
+
+TEST_F(Grapheneigenschaften, AndereFarbe) {
+  Tgedit* f = Fenster();
+  NeuerGraph(f);
+  D().bneu->click();
+  const struct {
+    std::optional<platform::gdi::ColorRef> antwort;
+    TFarbe farbe;
+    int index;
+  } faelle[] = {
+      {8421504, 8421504, 8}, {std::nullopt, 8421504, 8}, {PalettenFarbe(2), PalettenFarbe(2), 2}};
+  for (const auto& fall : faelle) {
+    platform::ui::CommonDialogScript::queueColor(fall.antwort);
+    D().cfarbe->setCurrentIndex(8);
+    emit D().cfarbe->activated(8);
+    EXPECT_EQ(D().Zeilen[0].farbe, fall.farbe);
+    EXPECT_EQ(D().cfarbe->currentIndex(), fall.index);
+    EXPECT_EQ(Zelle(0, 5), std::to_string(fall.farbe));
+  }
+  platform::ui::CommonDialogScript::clear();
   ui::Script::queueAnswer(ui::IDNO);
   D().babbruch->click();
 }

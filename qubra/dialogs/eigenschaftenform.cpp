@@ -26,6 +26,7 @@
 #include "qubra/dialogs/darstellungsseite.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/fausgopt.h"
+#include "qubra/dialogs/feigengraph.h"
 #include "qubra/dialogs/formseiten.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/dialogs/gitterform.h"
@@ -621,6 +622,7 @@ void DialogeAnbinden(THauptfenster& form) {
   WasZuerstLadenAnbinden(form);
   BmpdialogAnbinden(form);
   HauptInfoAnbinden(form);
+  GrapheneigenschaftenAnbinden(form);
 }
 
 }  // namespace qubra

@@ -30,6 +30,7 @@
 #include "qubra/output/ebenenform.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/elementbefehle.h"
+#include "qubra/output/elementuebersicht.h"
 #include "qubra/output/elementvariablen.h"
 #include "qubra/output/fqubrang_variablen.h"
 #include "qubra/output/geditaktivierung.h"
@@ -37,6 +38,7 @@
 #include "qubra/output/geditneu.h"
 #include "qubra/output/geditvideos.h"
 #include "qubra/output/graphenfenster.h"
+#include "qubra/output/neueelementeform.h"
 #include "qubra/output/schieberleiste.h"
 #include "qubra/runcontrol/laufsteuerung.h"
 
@@ -92,9 +94,9 @@ Tgedit::Tgedit(THauptfenster& haupt)
   sub->setGeometry(0, 0, 600, 300);
   if (!ProjektwechselLaeuft) haupt_.AktivesAusgabefenster = Fensternummer;
   haupt_.AktuellesAusgabefenster = haupt_.AktivesAusgabefenster;
-  // The element overview refreshes here once it exists.
   if (Tebenenform* e = Ebenenfenster(haupt_)) e->Aktualisieren();
   TitelAktualisieren();
+  UebersichtAktualisieren();
 }
 
 Tgedit::~Tgedit() {
@@ -260,7 +262,10 @@ bool Tgedit::FormClose() {
 }
 
 void Tgedit::closeEvent(QCloseEvent* event) {
-  if (FormClose())
+  const bool zu = FormClose();
+  // Also a window that has left the list: the overview lets go of its elements.
+  UebersichtAktualisieren();
+  if (zu)
     event->accept();
   else
     event->ignore();
@@ -548,6 +553,8 @@ void AusgabefensterAnbinden(THauptfenster& form) {
   GeditbefehleAnbinden(form);
   AusgabebefehleAnbinden(form);
   EbenenfensterAnbinden(form);
+  NeueElementeAnbinden(form);
+  ElementuebersichtAnbinden(form);
   if (form.Menueleiste)
     for (const char* punkt : {"mNeuesAusgabefenster1", "mNeuesAusgabefenster2"})
       QObject::connect(form.Menueleiste->Aktion(punkt), &QAction::triggered, &form,

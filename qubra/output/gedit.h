@@ -221,6 +221,9 @@ class Tgedit : public platform::gdi::WindowSurface,
   void ElementmenueOeffnen(TPunkt ort) override;
   void Doppelklick() override;
   void AuswahlAufgehoben() override { AusgabeMenueAktualisieren(true); }
+  // The element overview follows while it shows (elementuebersicht.cpp).
+  void UebersichtAktualisieren() override;
+  void UebersichtAuswahlAktualisieren() override;
   void MenuesAktualisieren() override;
   bool GanzeGruppeWaehlen() const override;
   // The main window's key handlers get the key event being handled.

@@ -130,6 +130,11 @@ struct TGraphenhauptfenster {
   void (*AchsenZeichnen)(TGraphenfenster&, platform::gdi::DeviceContext&) = nullptr;
   // Shows the graph properties dialog without waiting; empty shows none.
   void (*EigenschaftsdialogZeigen)(TGraphenfenster&) = nullptr;
+  // Whether that dialog shows; empty: never.
+  bool (*EigenschaftsdialogSichtbar)() = nullptr;
+  // Run after a window's element list changed (deletion, cut, paste, closing): the dialog lets
+  // go of a graph that is gone.
+  void (*ElementlisteGeaendert)() = nullptr;
 };
 extern TGraphenhauptfenster Graphenhauptfenster;
 

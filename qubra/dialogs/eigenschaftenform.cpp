@@ -34,6 +34,7 @@
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/dialogs/verbindungsueberlagerung.h"
+#include "qubra/dialogs/videoseite.h"
 #include "qubra/dialogs/waszuerstladen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
@@ -605,6 +606,7 @@ void DialogeAnbinden(THauptfenster& form) {
   PfeilseitenEintragen(teile);
   VerbindungsseitenEintragen(teile);
   SkalaseiteEintragen(teile);
+  VideoseiteEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
   StartdialogAnbinden(form);

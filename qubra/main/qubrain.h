@@ -234,7 +234,6 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   std::uint16_t Zwischenablageformat = 0;
   msg::HWND WirkonFenster = 0;
   std::string& Modusname = lauf_.Modusname;
-  std::string Projektpfad;
   std::array<std::string, 6> LetzteDateien;  // 1..5 recent projects, 0 the project to open next
   int LetzteDateienAnzahl = 0;
   bool ObenRechts = false;

@@ -77,7 +77,7 @@ QToolButton* Videoknopf(QWidget* seite, const char* name, QStyle::StandardPixmap
   k->setCheckable(true);
   k->setIcon(seite->style()->standardIcon(bild));
   k->setToolTip(tipp);
-  k->setGeometry(x, 76, 28, 24);
+  k->setGeometry(x, 64, 28, 22);
   return k;
 }
 
@@ -98,17 +98,17 @@ TVideoseite::TVideoseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(d
   QWidget* s = &seite;
   lVideo = new QLabel(QStringLiteral("Dateiname:"), s);
   lVideo->setObjectName(QStringLiteral("lVideo"));
-  lVideo->setGeometry(8, 12, 236, 18);
+  lVideo->setGeometry(8, 6, 236, 18);
   bVideoZuweisen = new QPushButton(QStringLiteral("&Zuweisen"), s);
   bVideoZuweisen->setObjectName(QStringLiteral("bVideoZuweisen"));
-  bVideoZuweisen->setGeometry(252, 8, 84, 25);
+  bVideoZuweisen->setGeometry(252, 2, 84, 25);
 
   lFPS = new QLabel(QStringLiteral("- Frames pro Sek."), s);
-  lFPS->setGeometry(8, 36, 140, 16);
+  lFPS->setGeometry(8, 30, 140, 16);
   lFrames = new QLabel(QStringLiteral("- Frames; - s"), s);
-  lFrames->setGeometry(150, 36, 190, 16);
+  lFrames->setGeometry(150, 30, 190, 16);
   lFrame = new QLabel(QStringLiteral("Frame -; - s"), s);
-  lFrame->setGeometry(8, 56, 200, 16);
+  lFrame->setGeometry(8, 46, 200, 16);
 
   bPlay = Videoknopf(s, "bPlay", QStyle::SP_MediaPlay, QStringLiteral("Abspielen"), 8);
   bStepZurueck = Videoknopf(s, "bStepZurueck", QStyle::SP_MediaSeekBackward,
@@ -122,29 +122,29 @@ TVideoseite::TVideoseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(d
   tbVideoCounter->setRange(0, 100);
   tbVideoCounter->setPageStep(10);
   tbVideoCounter->setTickPosition(QSlider::NoTicks);
-  tbVideoCounter->setGeometry(132, 76, 204, 24);
+  tbVideoCounter->setGeometry(132, 64, 204, 22);
 
   eVideoStartFrame = new SpinEdit(s, 0, 99999, SpinEdit::Typing::DigitsOnly, 4);
   eVideoStartFrame->setObjectName(QStringLiteral("eVideoStartFrame"));
-  eVideoStartFrame->setGeometry(90, 110, 70, 24);
+  eVideoStartFrame->setGeometry(90, 90, 70, 22);
   eVideoStartFrame->setEnabled(false);
   lVideoStartFrame =
-      Seitenbeschriftung(QStringLiteral("&Start-Frame:"), eVideoStartFrame, s, QPoint(8, 114));
+      Seitenbeschriftung(QStringLiteral("&Start-Frame:"), eVideoStartFrame, s, QPoint(8, 93));
   bVideoStartFrameUebernehmen = new QPushButton(QStringLiteral("&Übernehmen"), s);
   bVideoStartFrameUebernehmen->setObjectName(QStringLiteral("bVideoStartFrameUebernehmen"));
-  bVideoStartFrameUebernehmen->setGeometry(166, 110, 90, 25);
+  bVideoStartFrameUebernehmen->setGeometry(166, 89, 90, 24);
 
   cVideoOriginalgroesse = new QCheckBox(QStringLiteral("&Originalgröße"), s);
   cVideoOriginalgroesse->setObjectName(QStringLiteral("cVideoOriginalgroesse"));
-  cVideoOriginalgroesse->setGeometry(8, 140, 110, 22);
+  cVideoOriginalgroesse->setGeometry(8, 114, 110, 22);
   eVideoBreite = new SpinEdit(s, 0, 9999, SpinEdit::Typing::DigitsOnly, 4);
   eVideoBreite->setObjectName(QStringLiteral("eVideoBreite"));
-  eVideoBreite->setGeometry(170, 140, 60, 24);
-  lVideoBreite = Seitenbeschriftung(QStringLiteral("&Breite:"), eVideoBreite, s, QPoint(124, 144));
+  eVideoBreite->setGeometry(170, 114, 60, 22);
+  lVideoBreite = Seitenbeschriftung(QStringLiteral("&Breite:"), eVideoBreite, s, QPoint(124, 117));
   eVideoHoehe = new SpinEdit(s, 0, 9999, SpinEdit::Typing::DigitsOnly, 4);
   eVideoHoehe->setObjectName(QStringLiteral("eVideoHoehe"));
-  eVideoHoehe->setGeometry(280, 140, 60, 24);
-  lVideoHoehe = Seitenbeschriftung(QStringLiteral("&Höhe:"), eVideoHoehe, s, QPoint(238, 144));
+  eVideoHoehe->setGeometry(280, 114, 60, 22);
+  lVideoHoehe = Seitenbeschriftung(QStringLiteral("&Höhe:"), eVideoHoehe, s, QPoint(238, 117));
   for (QWidget* w : {static_cast<QWidget*>(lVideoBreite), static_cast<QWidget*>(eVideoBreite),
                      static_cast<QWidget*>(lVideoHoehe), static_cast<QWidget*>(eVideoHoehe)})
     w->setEnabled(false);

@@ -189,6 +189,12 @@ TEST_F(VideoseiteDialog, EinrichtenMitFrames) {
     EXPECT_EQ(v.Startframe, 250);
     EXPECT_EQ(Gezeigt(), 99);
     EXPECT_TRUE(ui::FileDialogScript::openCalls().empty());
+    // Every control fits on the page as the dialog sizes it.
+    const QWidget* seite = d.Seite(sVideo);
+    for (const QWidget* w : seite->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      EXPECT_TRUE(seite->rect().contains(w->geometry()))
+          << w->objectName().toStdString() << " " << w->geometry().bottom() << " in "
+          << seite->height();
   });
   EXPECT_TRUE(gelaufen);
   EXPECT_EQ(Erstes()->Startframe, 250);

@@ -334,7 +334,8 @@ void TVideoseite::VideoUebernehmen(const std::string& gewaehlt) {
   eVideoStartFrame->setEnabled(true);
   bVideoStartFrameUebernehmen->setEnabled(true);
   cVideoOriginalgroesse->setEnabled(true);
-  cVideoOriginalgroesse->setChecked(true);
+  // The player opened the file in the element's size setting; the box shows that one.
+  cVideoOriginalgroesse->setChecked(v->Player().AutoSize());
   GroesseZeigen();
   cVideoOriginalgroesseClick();
 }

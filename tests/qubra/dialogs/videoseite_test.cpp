@@ -395,6 +395,18 @@ TEST_F(VideoseiteDialog, GestreckteGroesse) {
   TVideo* v = Erstes();
   EXPECT_EQ(v->Originalgroesse, 0);
   EXPECT_EQ(v->Player().Width(), 400);
+  // Another file keeps the chosen size, and the page shows it so.
+  const std::string zweiter = Clip("zweiter.avi", {"riff", "size=32x24", "frames=5"});
+  Bedienen([&](Teigenschaftenform&, TVideoseite& s, TVideo& v) {
+    ui::FileDialogScript::queueOpen(QString::fromStdString(zweiter));
+    s.bVideoZuweisen->click();
+    ASSERT_EQ(v.Bildanzahl(), 5);
+    EXPECT_FALSE(s.cVideoOriginalgroesse->isChecked());
+    EXPECT_TRUE(s.eVideoBreite->isEnabled());
+    EXPECT_EQ(s.eVideoBreite->value(), 400);
+    EXPECT_EQ(s.eVideoHoehe->value(), 300);
+    EXPECT_EQ(v.Player().Width(), 400);
+  });
   // Back to the original size.
   Bedienen([](Teigenschaftenform& d, TVideoseite& s, TVideo& v) {
     EXPECT_FALSE(s.cVideoOriginalgroesse->isChecked());

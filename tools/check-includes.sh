@@ -55,6 +55,8 @@ main_window_tests=(
   tests/qubra/dialogs/reihenvektorseitenlauf_test.cpp
   tests/qubra/dialogs/skalaseitelauf_test.cpp
   tests/qubra/dialogs/startdialog_test.cpp
+  tests/qubra/dialogs/videoseite_test.cpp
+  bench/qubra/dialogs/videoseite_bench.cpp
   tests/qubra/dialogs/waszuerstladen_test.cpp
   tests/qubra/dialogs/uhrseitelauf_test.cpp
   tests/qubra/editors/editorbefehle_test.cpp

@@ -75,6 +75,9 @@ std::optional<QString> openFileDialog(QWidget* parent, const OpenFileCall& call)
   // Qt adds it to a typed name without a dot in its file name before the existence check.
   d.setDefaultSuffix(call.defaultSuffix);
   prepare(d, call.filter, call.initialFile);
+  if (const QStringList filters = d.nameFilters();
+      call.selectedFilter > 0 && call.selectedFilter < filters.size())
+    d.selectNameFilter(filters[call.selectedFilter]);
   return run(d);
 }
 

@@ -18,6 +18,7 @@ struct OpenFileCall {
   QString filter;         // Qt's form: "Text (*.txt);;Alle (*)"
   QString initialFile;    // the name the dialog started with (may hold a folder)
   QString defaultSuffix;  // appended (after a dot) to a file name without one, before it must exist
+  int selectedFilter = 0;  // the filter shown first, counted from 0
 };
 
 // Shows the dialog; the chosen existing file, or nullopt when cancelled. Filters match names

@@ -38,6 +38,7 @@
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/dialogs/verbindungsueberlagerung.h"
+#include "qubra/dialogs/videoseite.h"
 #include "qubra/dialogs/waszuerstladen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementarten.h"
@@ -612,6 +613,7 @@ void DialogeAnbinden(THauptfenster& form) {
   ReihenvektorseitenEintragen(teile);
   BitmapseiteEintragen(teile);
   BenutzerBitmapseiteEintragen(teile);
+  VideoseiteEintragen(teile);
   EigenschaftenformAnlegen(form, teile);
   FarbdialogAnlegen(form);
   StartdialogAnbinden(form);

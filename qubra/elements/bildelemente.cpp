@@ -42,9 +42,12 @@ long double Frameposition(long double v) {
 
 // ---- Video ----
 
+std::function<std::unique_ptr<platform::video::FrameTimer>()> videoFrameTimerFactory;
+
 TVideo::TVideo(TPunkt p1, TPunkt p2, TFarbe lf, TFarbe ff, bool ausgewaehlt, TElementfenster* f)
     : TAnimationselement(p1, p2, lf, ff, ausgewaehlt, f),
-      player_(std::make_unique<platform::video::TDCAVIPlayer>()) {
+      player_(std::make_unique<platform::video::TDCAVIPlayer>(
+          videoFrameTimerFactory ? videoFrameTimerFactory() : nullptr)) {
   Typ = etVideo;
   ImBildhintergrund = 0;
   player_->SetCenter(false);

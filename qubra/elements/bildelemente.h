@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,12 +14,17 @@
 #include "qubra/elements/animationselement.h"
 
 namespace platform::video {
+class FrameTimer;
 class TDCAVIPlayer;
-}
+}  // namespace platform::video
 
 namespace qubra {
 
 // ---- Kind 15 ----
+// Makes the frame timer of each new video's player; unset, the player keeps its precise timer.
+// Tests put in timers they tick by hand.
+extern std::function<std::unique_ptr<platform::video::FrameTimer>()> videoFrameTimerFactory;
+
 struct TVideoFelder {
   std::string Dateiname;
   std::int32_t Breite = 0, Hoehe = 0;

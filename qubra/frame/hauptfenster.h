@@ -51,6 +51,8 @@ class THauptfenster : public QMainWindow {
   bool Entwicklungsmodus = true;
   std::string Projektdateiname;
   std::string Projektverzeichnis;
+  // The open project's file; empty while none is open.
+  std::string Projektpfad;
   // The open input windows; empty when closed (also when a window is gone without saying so).
   QPointer<QWidget> Bereichsgrenzenfenster;
   QPointer<QWidget> Startwertefenster;

@@ -101,6 +101,31 @@ TEST_F(FileDialogs, OpenAddsTheDefaultSuffixToABareName) {
   EXPECT_EQ(openFileDialog(nullptr, aufruf), QFileInfo(f.fileName()).absoluteFilePath());
 }
 
+// The real dialog shows the chosen filter first; a number outside the list keeps the first.
+TEST_F(FileDialogs, RealDialogShowsTheChosenFilter) {
+  Script::deactivate();
+  const QString filter = QStringLiteral("Alle Dateien (*.*);;AVI-Videos (*.avi)");
+  const struct {
+    int gewaehlt;
+    QString gezeigt;
+  } faelle[] = {{1, QStringLiteral("AVI-Videos (*.avi)")},
+                {0, QStringLiteral("Alle Dateien (*.*)")},
+                {5, QStringLiteral("Alle Dateien (*.*)")}};
+  for (const auto& fall : faelle) {
+    QString gezeigt;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      gezeigt = d->selectedNameFilter();
+      d->reject();
+    });
+    OpenFileCall aufruf{QStringLiteral("Video zuweisen"), filter, QString(), QString()};
+    aufruf.selectedFilter = fall.gewaehlt;
+    EXPECT_EQ(openFileDialog(nullptr, aufruf), std::nullopt);
+    EXPECT_EQ(gezeigt, fall.gezeigt) << fall.gewaehlt;
+  }
+}
+
 // The save dialog adds the default extension to a bare file name (a dot in a folder does not
 // count) and asks before an existing file is replaced; "Nein" goes back to the dialog.
 TEST_F(FileDialogs, SaveAddsTheExtensionAndAsksBeforeReplacing) {

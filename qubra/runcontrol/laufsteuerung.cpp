@@ -696,13 +696,14 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
 
   fenster_.Freigeben(true);
   DateiKopieren(PfadTempDwk, PfadTempDw2);
-  // Windows still in edit mode are prepared, their direct painting held back meanwhile.
-  if (Editiermodus) {
-    ElementzeichnenAussetzen = true;
-    for (TAusgabefensterAblauf* f : fenster_.AblaufFenster()) f->FuerAblaufVorbereiten();
-    ElementzeichnenAussetzen = false;
-    Editiermodus = false;
-  }
+  // Every window is prepared, also one left in run mode by an opened project or the last run:
+  // the bindings hold addresses only valid for this run. Edit mode is held meanwhile and direct
+  // painting of the elements held back.
+  Editiermodus = true;
+  ElementzeichnenAussetzen = true;
+  for (TAusgabefensterAblauf* f : fenster_.AblaufFenster()) f->FuerAblaufVorbereiten();
+  ElementzeichnenAussetzen = false;
+  Editiermodus = false;
 
   Ausgabeanzahl = coreprogram::AusgabevariablenZaehlen(Tempverzeichnis);
   VorErstemStart = false;

@@ -19,7 +19,6 @@
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/elements/uhrtextskala.h"
-#include "qubra/output/ausgabebefehle.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/projektdatei.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
@@ -80,10 +79,9 @@ TEST_F(UhrseiteLauf, ZeigerFolgtTNachDemSpeichern) {
   EXPECT_EQ(gelesen->VerbindungP2->XVariable, "t");
   EXPECT_EQ(gelesen->VerbindungP2->XFaktor.toDouble(), 60.0);
 
-  // The project opens in run mode; the user switches to editing, so that the next start binds
-  // the elements. The clock as read runs in a window that notes its hand after every step.
-  mEditieren_grClick(*form_);
-  ASSERT_TRUE(Editiermodus);
+  // The project opens in run mode and is started at once. The clock as read runs in a window
+  // that notes its hand after every step.
+  ASSERT_FALSE(Editiermodus);
   auto* m = Ausgabefenster<Zeigermitschrift>();
   g->Elemente().Herausnehmen(gelesen);
   gelesen->Fenster = m;

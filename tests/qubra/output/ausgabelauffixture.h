@@ -92,6 +92,8 @@ class Ausgabelauffixture : public Lauffixture {
     form_->AusgabefensterListe.AlleEntfernen();
     form_->TempdateienLoeschen();
     EXPECT_EQ(qubra::ProjektdateiLesen(*form_, projekt, false), 1);
+    // The reader holds painting back; the open command releases it after the read.
+    qubra::ZeichnenGesperrt = false;
     EXPECT_TRUE(platform::ui::Script::boxes().empty());
     if (form_->AusgabefensterListe.Anzahl() != 1) {
       ADD_FAILURE() << form_->AusgabefensterListe.Anzahl() << " windows read";

@@ -1,6 +1,6 @@
 // A real core program started by run control: every output window is prepared for the run
-// (bindings, range table, background) before its first animation step, and its elements follow
-// the data rows.
+// (bindings, range table, background) before its first animation step, whether it was being
+// edited or not, and its elements follow the data rows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -64,37 +64,43 @@ TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
       qubtest::LaufdateienSchreiben(programm, {datZeile("x", "", "0", "100", "", "0", "100", "0"),
                                                datZeile("y", "", "0", "10", "", "0", "10", "0")}));
 
-  form_->Bildzwischenspeicher = true;
-  auto* f = new Beobachtet(*form_);
-  f->parentWidget()->show();
-  QApplication::processEvents();
-  f->Elemente().Hinzufuegen(
-      new TRechteckelement({200, 20}, {240, 40}, FarbeSchwarz, FarbeSchwarz, false, f));
-  auto* kreis = new TKreis({50, 100}, {60, 100}, FarbeRot, FarbeWeiss, false, f);
-  kreis->VerbindungP1->Art = vaAbsolut;
-  kreis->VerbindungP1->XVariable = "x";
-  kreis->VerbindungP1->YVariable = "y";
-  kreis->VerbindungP2->Art = vaKonstForm;
-  kreis->ImBildhintergrund = 0;
-  f->Elemente().Hinzufuegen(kreis);
+  // Also when the windows are not in edit mode, as after opening a project or after a run.
+  for (const bool imEditiermodus : {true, false}) {
+    SCOPED_TRACE(imEditiermodus ? "im Editiermodus" : "nicht im Editiermodus");
+    Editiermodus = imEditiermodus;
+    form_->Bildzwischenspeicher = true;
+    auto* f = new Beobachtet(*form_);
+    f->parentWidget()->show();
+    QApplication::processEvents();
+    f->Elemente().Hinzufuegen(
+        new TRechteckelement({200, 20}, {240, 40}, FarbeSchwarz, FarbeSchwarz, false, f));
+    auto* kreis = new TKreis({50, 100}, {60, 100}, FarbeRot, FarbeWeiss, false, f);
+    kreis->VerbindungP1->Art = vaAbsolut;
+    kreis->VerbindungP1->XVariable = "x";
+    kreis->VerbindungP1->YVariable = "y";
+    kreis->VerbindungP2->Art = vaKonstForm;
+    kreis->ImBildhintergrund = 0;
+    f->Elemente().Hinzufuegen(kreis);
 
-  form_->mstart_modellClick();
-  ASSERT_TRUE(
-      qubtest::waitFor([&] { return f->schritte > 0 || !ui::Script::boxes().empty(); }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
-  ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
-  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->KernLaeuft && !form_->KernProzess; }, 30000))
-      << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
-  ASSERT_GE(f->schritte, 20);
-  EXPECT_TRUE(f->gebunden);
-  EXPECT_EQ(f->laeuft, 1);
-  EXPECT_TRUE(f->rechteckImHintergrund);
-  EXPECT_EQ(f->tabelle, 2);
-  EXPECT_NE(kreis->P1, (TPunkt{50, 100}));
-  EXPECT_EQ(kreis->P1Start, (TPunkt{50, 100}));
-  EXPECT_FALSE(Editiermodus);
-  EXPECT_FALSE(ElementzeichnenAussetzen);
-  EXPECT_TRUE(ui::Script::boxes().empty());
+    form_->mstart_modellClick();
+    ASSERT_TRUE(
+        qubtest::waitFor([&] { return f->schritte > 0 || !ui::Script::boxes().empty(); }, 30000))
+        << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+    ASSERT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
+    ASSERT_TRUE(qubtest::waitFor([&] { return !form_->KernLaeuft && !form_->KernProzess; }, 30000))
+        << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+    ASSERT_GE(f->schritte, 20);
+    EXPECT_TRUE(f->gebunden);
+    EXPECT_EQ(f->laeuft, 1);
+    EXPECT_TRUE(f->rechteckImHintergrund);
+    EXPECT_EQ(f->tabelle, 2);
+    EXPECT_NE(kreis->P1, (TPunkt{50, 100}));
+    EXPECT_EQ(kreis->P1Start, (TPunkt{50, 100}));
+    EXPECT_FALSE(Editiermodus);
+    EXPECT_FALSE(ElementzeichnenAussetzen);
+    EXPECT_TRUE(ui::Script::boxes().empty());
+    form_->AusgabefensterListe.AlleEntfernen();
+  }
 }
 
 using qubtest::LaufAbwarten;

@@ -1,5 +1,5 @@
 // What the project file and its dialogs need of the main window beyond what every window sees of
-// it: the project's path, the settings block's fields, the run-control buttons that hold the run
+// it: the settings block's fields, the run-control buttons that hold the run
 // mode, the speed track bar and the start of the model editor. The main window implements it; the
 // project file's tests put a stand-in in its place.
 #pragma once
@@ -21,8 +21,6 @@ class TProjektfenster : public THauptfenster {
   // Starts the model editor with the project's diagram.
   virtual void WirkonStarten() = 0;
 
-  // The open project's file (folder and name); empty for a new project.
-  std::string Projektpfad;
   std::uint8_t Sofortstartmodus = 255;
   bool MitWirkungsgefuege = false;
   std::uint8_t WasZuerstLaden = 0;

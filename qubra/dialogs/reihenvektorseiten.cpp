@@ -51,15 +51,6 @@ namespace ui = platform::ui;
 
 const QString kRVBilderfilter = QStringLiteral("Bitmaps (*.bmp);;Alle Dateien (*)");
 
-// The hourglass while a picture is packed or mirrored; the default cursor again on every path.
-class RVSanduhr {
- public:
-  RVSanduhr() { ui::setScreenCursor(QCursor(Qt::WaitCursor)); }
-  ~RVSanduhr() { BildschirmcursorSetzen(crStandard); }
-  RVSanduhr(const RVSanduhr&) = delete;
-  RVSanduhr& operator=(const RVSanduhr&) = delete;
-};
-
 QCheckBox* RVKastchen(const QString& text, QWidget* eltern, const char* name, QRect ort) {
   auto* c = new QCheckBox(text, eltern);
   c->setObjectName(QString::fromLatin1(name));
@@ -586,7 +577,7 @@ void TReihenvektorseite::bRVBitmapZuweisenClick() {
   const std::string datei = RVMitBmp(wahl->toStdString());
   bool gepackt = false;
   {
-    const RVSanduhr sanduhr;
+    const Sanduhr sanduhr;
     gepackt = BildPacken(*rv, datei);
     if (gepackt) {
       rv->Spitzenbilddatei = datei.substr(0, 255);
@@ -643,7 +634,7 @@ void TReihenvektorseite::bRVBitmapExportierenClick() {
 void TReihenvektorseite::bRVHorizontalGespiegeltClick() {
   TReihenvektor* rv = Reihenvektor();
   if (dialog_.Aktualisierung || !rv) return;
-  const RVSanduhr sanduhr;
+  const Sanduhr sanduhr;
   rv->SpiegelnH = bRVHorizontalGespiegelt->isChecked() ? 1 : 0;
   rv->SpiegelnV = bRVVertikalGespiegelt->isChecked() ? 1 : 0;
   // Turns the picture from the way it lies now; sets the state that it lies in afterwards.

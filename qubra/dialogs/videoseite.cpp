@@ -25,6 +25,7 @@
 #include "platform/video/aviplayer.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/seitenhelfer.h"
 #include "qubra/elements/bildelemente.h"
 #include "qubra/files/dateihilfen.h"
@@ -80,15 +81,6 @@ QToolButton* Videoknopf(QWidget* seite, const char* name, QStyle::StandardPixmap
   k->setGeometry(x, 64, 28, 22);
   return k;
 }
-
-// The hourglass while a video is copied.
-class Sanduhr {
- public:
-  Sanduhr() { ui::setScreenCursor(QCursor(Qt::WaitCursor)); }
-  ~Sanduhr() { ui::resetScreenCursor(); }
-  Sanduhr(const Sanduhr&) = delete;
-  Sanduhr& operator=(const Sanduhr&) = delete;
-};
 
 }  // namespace
 

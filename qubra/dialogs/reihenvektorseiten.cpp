@@ -41,6 +41,7 @@
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/frame/spinedit.h"
+#include "qubra/output/bildexport.h"
 
 namespace qubra {
 
@@ -619,16 +620,8 @@ void TReihenvektorseite::bRVBitmapExportierenClick() {
   aufruf.filter = kRVBilderfilter;
   aufruf.initialFile = ui::qs(Programmverzeichnis);
   aufruf.defaultSuffix = QStringLiteral("bmp");
-  aufruf.confirmOverwrite = true;
-  const std::optional<QString> wahl = ui::saveFileDialog(&dialog_, aufruf);
-  if (!wahl) return;
-  const std::string ziel = RVMitBmp(wahl->toStdString());
   // The file as it was assigned, never the mirrored picture.
-  const auto inhalt = DateiVollstaendigEntpackt(rv->Spitzenbilddateiname());
-  if (!inhalt || !platform::files::writeFileAtomic(ziel, *inhalt))
-    ui::errorBox(&dialog_, ui::qs(Programmtitel),
-                 ui::qs("Das Bitmap konnte nicht nach " + ziel +
-                        " exportiert werden. Eine vorhandene Datei ist unverändert."));
+  GepacktesBildExportieren(&dialog_, aufruf, rv->Spitzenbilddateiname(), "Das Bitmap");
 }
 
 void TReihenvektorseite::bRVHorizontalGespiegeltClick() {

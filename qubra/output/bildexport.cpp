@@ -19,6 +19,9 @@ void GepacktesBildExportieren(QWidget* eltern, const platform::ui::SaveFileCall&
     const auto wahl = ui::saveFileDialog(eltern, aufruf);
     if (!wahl) return;
     ziel = wahl->toStdString();
+    // A file name without "." gets the default suffix, as the desktop's dialog gives it.
+    if (!aufruf.defaultSuffix.isEmpty() && DateinameErmitteln(ziel).find('.') == std::string::npos)
+      ziel += "." + aufruf.defaultSuffix.toStdString();
     // Asks before an existing file is replaced; the file itself stays as it is until then.
     if (ZieldateiPruefen(ziel, false) == ergebnisOk) break;
   }

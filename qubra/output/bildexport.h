@@ -10,7 +10,8 @@ class QWidget;
 
 namespace qubra {
 
-// Asks for the target with `aufruf` (asking before an existing file is replaced) and writes the
+// Asks for the target with `aufruf` (a bare file name gets its default suffix; asking before an
+// existing file is replaced) and writes the
 // whole unpacked content of `gepackt` there atomically. When that fails, the error box says that
 // `was` ("Das Hintergrundbild") could not be exported; an existing target stays unchanged.
 void GepacktesBildExportieren(QWidget* eltern, const platform::ui::SaveFileCall& aufruf,

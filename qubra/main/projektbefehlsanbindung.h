@@ -17,9 +17,9 @@ inline TProjektbefehle& ProjektbefehleVerbinden(Tqubraform& form) {
   d.TempdateienLoeschen = [&form] { form.TempdateienLoeschen(); };
   d.TempverzeichnisVorbereiten = [&form] { form.TempverzeichnisVorbereiten(); };
   d.Argumente = [] { return Aufrufparameter.argumente; };
-  d.ProjektSpeichern = [&form] { return form.ProjektSpeichern && form.ProjektSpeichern(); };
   TProjektbefehle& b = ProjektbefehleAnbinden(form, std::move(d));
   form.ProjektOeffnen = [&b](const std::string& pfad) { b.OeffnenAusUebergabe(pfad); };
+  form.ProjektSpeichern = [&b] { return b.Speichern(); };
   return b;
 }
 

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QSlider>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/ausgabebefehle.h"
 #include "qubra/project/foeffnen.h"
+#include "qubra/project/fspeichern.h"
 #include "qubra/project/modulbefehle.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektdatei.h"
@@ -47,9 +50,21 @@ const char* const kNichtGefunden =
     "Das gewünschte Projekt wurde nicht gefunden. Bitte evtl. richtige Diskette oder CD-ROM "
     "einlegen.";
 
-// The scratch folder of the open command's copies: apart from the temp folder's own files, so
-// that a project named like one of them (bild0) never replaces it.
-std::string Kopieordner() { return files::join(Tempverzeichnis, "oeffnen"); }
+const char* const kNichtGespeichert =
+    "Das Projekt kann nicht gespeichert werden, weil nicht genügend Platz vorhanden oder der "
+    "Datenträger nicht beschreibbar ist!";
+
+// The scratch folder of the copies that open reads and save writes: apart from the temp folder's
+// own files, so that a project named like one of them (bild0) never replaces it.
+std::string Kopieordner() { return files::join(Tempverzeichnis, "projektkopie"); }
+
+std::string Kopie(const std::string& projektdateiname) {
+  std::error_code fehler;
+  std::filesystem::create_directories(Kopieordner(), fehler);
+  return files::join(Kopieordner(), DateinameOhneErweiterung(projektdateiname) + ".tmp");
+}
+
+bool GleicheVersion(double a, double b) { return std::abs(a - b) < 1e-6; }
 
 bool AlsTextLesbar(const std::string& pfad) {
   std::error_code fehler;
@@ -122,7 +137,7 @@ bool TProjektbefehle::AenderungenSichern(bool mitAbbrechen) {
       ui::confirmBox(&form_, qs(Programmtitel),
                      qs("Wollen Sie die Änderungen des aktuellen Projektes speichern ?"),
                      mitAbbrechen ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo);
-  if (antwort == ui::IDYES) return dienste_.ProjektSpeichern && dienste_.ProjektSpeichern();
+  if (antwort == ui::IDYES) return Speichern();
   return antwort == ui::IDNO;
 }
 
@@ -214,10 +229,7 @@ void TProjektbefehle::Lesen(const std::string& pfad, bool frage) {
     ergebnis = ProjektdateiLesen(form_, pfad, frage);
   } else {
     // A failed copy leaves no copy, and the reader finds nothing (200).
-    std::error_code fehler;
-    std::filesystem::create_directories(Kopieordner(), fehler);
-    const std::string kopie =
-        files::join(Kopieordner(), DateinameOhneErweiterung(form_.Projektdateiname) + ".tmp");
+    const std::string kopie = Kopie(form_.Projektdateiname);
     DateiLoeschen(kopie);
     DateiKopieren(pfad, kopie);
     ergebnis = ProjektdateiLesen(form_, kopie, frage);
@@ -336,6 +348,145 @@ void TProjektbefehle::Neu() {
   ProjektwechselLaeuft = false;
 }
 
+int TProjektbefehle::Schreiben(const std::string& pfad, bool ohneFrage) {
+  const bool geaendert = ProjektGeaendert;
+  ProjektGeaendert = false;
+  LageHauptfenster = {form_.x(), form_.y(), form_.width(), form_.height(),
+                      static_cast<std::uint8_t>(form_.isMaximized() ? 1 : 0)};
+  int ergebnis;
+  if (!UeberTempdatei(pfad)) {
+    ergebnis = ProjektdateiSchreiben(form_, pfad, ohneFrage);
+  } else {
+    const std::string kopie = Kopie(files::nameOf(pfad));
+    DateiLoeschen(kopie);
+    ergebnis = ProjektdateiSchreiben(form_, kopie, true);
+    if (ergebnis == ergebnisOk) ergebnis = DateiKopieren(kopie, pfad);
+    DateiLoeschen(kopie);
+  }
+  // Only a project in place is saved.
+  if (ergebnis == ergebnisOk)
+    Projektdateiversion = Programmversion().toDouble();
+  else
+    ProjektGeaendert = geaendert;
+  return ergebnis;
+}
+
+bool TProjektbefehle::Speichern() {
+  bool gespeichert = false;
+  int antwort = ui::IDYES;
+  if (!form_.Projektpfad.empty()) {
+    if (Projektdateiversion > Programmversion().toDouble() &&
+        !GleicheVersion(Projektdateiversion, Programmversion().toDouble())) {
+      char version[32];
+      std::snprintf(version, sizeof version, "%.2f", Projektdateiversion);
+      antwort = ui::confirmBox(&form_, qs(Programmtitel),
+                               qs(std::string("Diese Datei hat QUBRA ") + version +
+                                  "-Format. Durch Überschreiben können Optionen der neuen "
+                                  "Version verloren- gehen. Dennoch überschreiben?"),
+                               ui::Buttons::YesNoCancel);
+    } else if (Projektdateiversion < platform::Real48::rounded(2.5)) {
+      antwort = ui::confirmBox(&form_, qs(Programmtitel),
+                               qs("Diese Datei hat QUBRA 2.40-Format. Durch Überschrieben kann "
+                                  "QUBRA 2.40 sie nicht mehr laden. Dennoch überschreiben?"),
+                               ui::Buttons::YesNoCancel);
+    }
+  } else {
+    antwort = ui::IDNO;
+  }
+  if (antwort == ui::IDNO) {
+    gespeichert = SpeichernUnter();
+  } else if (antwort == ui::IDYES) {
+    Sanduhr sanduhr;
+    if (form_.Lauf().EingabenUebernehmen()) {
+      if (Schreiben(form_.Projektpfad, true) == ergebnisOk) {
+        gespeichert = true;
+      } else {
+        ui::errorBox(&form_, qs(Programmtitel), qs(kNichtGespeichert));
+        gespeichert = SpeichernUnter();
+      }
+    }
+  }
+  form_.UpdateMenuItems();
+  return gespeichert;
+}
+
+bool TProjektbefehle::SpeichernUnter() {
+  for (;;) {
+    if (!form_.Lauf().EingabenUebernehmen() || !Speichernform ||
+        Speichernform->ShowModal() != QDialog::Accepted) {
+      form_.UpdateMenuItems();
+      return false;
+    }
+    Sanduhr sanduhr;
+    const std::string pfad = Speichernform->Datei();
+    if (!form_.Lauf().EingabenUebernehmen()) {
+      form_.UpdateMenuItems();
+      return false;
+    }
+    const int ergebnis = Schreiben(pfad, Speichernform->Ueberschreiben());
+    if (ergebnis == ergebnisOk) {
+      const std::string alt = form_.Projektpfad;
+      form_.Projektdateiname = files::nameOf(pfad);
+      form_.Projektpfad = pfad;
+      LetzteDateiEntfernen(*dienste_.LetzteDateien, *dienste_.LetzteDateienAnzahl, alt);
+      LetzteDateiEintragen(*dienste_.LetzteDateien, *dienste_.LetzteDateienAnzahl, pfad);
+      LetzteDateienSpeichern();
+      if (form_.Menueleiste && form_.Menueleiste->UeberschriftSetzen)
+        form_.Menueleiste->UeberschriftSetzen();
+      form_.UpdateMenuItems();
+      return true;
+    }
+    // 100 and 101: the target check has said why (or the user would not overwrite).
+    if (ergebnis != ergebnisAbgelehnt && ergebnis != ergebnisSchreibgeschuetzt)
+      ui::errorBox(&form_, qs(Programmtitel), qs(kNichtGespeichert));
+  }
+}
+
+bool TProjektbefehle::StartwerteFragen(bool mitNein) {
+  if (StartwerteSindZahlen()) return true;
+  const int antwort = ui::confirmBox(
+      &form_, qs(Programmtitel),
+      qs("Die Startwerte enthalten neben reinen Zahlen auch Formeln und/oder Variablenbezüge. Zum "
+         "Bearbeiten der Startwerte im Sofortstart-Modus sind allerdings nur Zahlen erlaubt. "
+         "Startwerte jetzt ändern?"),
+      ui::Buttons::YesNoCancel);
+  if (antwort == ui::IDYES && form_.Menueleiste)
+    if (QAction* a = form_.Menueleiste->Aktion("mstartwerte")) a->trigger();
+  return mitNein && antwort == ui::IDNO;
+}
+
+void TProjektbefehle::mspeichernClick() {
+  TLaufsteuerung& lauf = form_.Lauf();
+  if (!lauf.EingabenUebernehmen()) return;
+  if (form_.Sofortstartmodus == 255) {
+    Speichern();
+    return;
+  }
+  if (Ablaufmodus == 255) lauf.Kompilieren();
+  if (Ablaufmodus == 255) {
+    ui::errorBox(&form_, qs(Programmtitel),
+                 qs("Das Kernprogramm konnte nicht compiliert werden! Das Projekt wurde "
+                    "deswegen nicht gespeichert."));
+    return;
+  }
+  if (StartwerteFragen(true)) Speichern();
+}
+
+void TProjektbefehle::mMitKernspeichernunterClick() {
+  if (Ablaufmodus != 255) {
+    if (!StartwerteFragen(true)) return;
+  } else if (!CompilerVorhanden) {
+    ui::errorBox(&form_, qs(Programmtitel),
+                 qs("Compilierung des Kernprogramms nicht möglich, da kein Compiler vorhanden "
+                    "ist!"));
+    return;
+  } else if (!form_.Lauf().Kompilieren()) {
+    // The compile's own boxes have said why.
+    return;
+  }
+  SpeichernUnter();
+}
+
 TProjektbefehle& ProjektbefehleAnbinden(TProjektfenster& form, TProjektbefehlsdienste dienste) {
   auto* halter = new Befehlshalter(form, std::move(dienste));
   TProjektbefehle& b = halter->befehle;
@@ -350,6 +501,10 @@ TProjektbefehle& ProjektbefehleAnbinden(TProjektfenster& form, TProjektbefehlsdi
   verbinden("mneu", "mneu", [&b] { b.Neu(); });
   verbinden("moeffnen", "moeffnen", [&b] { b.Oeffnen(TOeffnenquelle::Dialog); });
   verbinden("moeffnen_runtime", "moeffnen_runtime", [&b] { b.Oeffnen(TOeffnenquelle::Dialog); });
+  verbinden("mspeichern", "mspeichern", [&b] { b.mspeichernClick(); });
+  verbinden("mspeichernunter", "mspeichernunter", [&b] { b.SpeichernUnter(); });
+  verbinden("mMitKernspeichernunter", "mMitKernspeichernunter",
+            [&b] { b.mMitKernspeichernunterClick(); });
   static const char* const kPunkte[] = {"mdatei1", "mdatei2", "mdatei3", "mdatei4", "mdatei5"};
   static const char* const kRuntime[] = {"mDatei1_runtime", "mDatei2_runtime", "mDatei3_runtime",
                                          "mDatei4_runtime", "mDatei5_runtime"};

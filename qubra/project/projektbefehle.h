@@ -1,5 +1,6 @@
 // The main window's project commands: open (dialog, command line, hand-over, recent files), new,
-// and the list of the five most recently used projects in the "Datei" menus and QUBRA.INI.
+// save, save as (also as an immediate-start project), and the list of the five most recently
+// used projects in the "Datei" menus and QUBRA.INI.
 #pragma once
 
 #include <array>
@@ -30,9 +31,6 @@ struct TProjektbefehlsdienste {
   std::function<void()> TempverzeichnisVorbereiten;
   // The command line's arguments, shown when a project cannot be read.
   std::function<std::vector<std::string>()> Argumente;
-  // Saves the open project under its name: false when the user cancelled or nothing was saved.
-  // Empty: a save cannot be honoured, and the command that asked for it stops.
-  std::function<bool()> ProjektSpeichern;
 };
 
 // Where the open command takes its file from.
@@ -53,11 +51,26 @@ class TProjektbefehle {
   void LetzteDateiOeffnen(int k);
   void Neu();
 
+  // Saves under the project's name (save as for a project without one, or when the user will
+  // not overwrite a file of another version). True when written.
+  bool Speichern();
+  // The save-as dialog until a file is written (true) or the user cancels (false).
+  bool SpeichernUnter();
+  // "&Speichern": an immediate-start project is compiled first and its start values checked.
+  void mspeichernClick();
+  // "Mit &Kern speichern unter...": compiled first, then save as.
+  void mMitKernspeichernunterClick();
+
   // Shows the list in both menus and, outside network mode, writes it to the settings.
   void LetzteDateienSpeichern();
 
  private:
   bool AenderungenSichern(bool mitAbbrechen);
+  // Writes the project to `pfad` (through a copy in the temp folder for a local path): the
+  // writer's code, or the copy's when the written copy could not be put in place.
+  int Schreiben(const std::string& pfad, bool ohneFrage);
+  // The start-values question of an immediate-start save: true when the save goes on.
+  bool StartwerteFragen(bool mitNein);
   std::string DateinameErgaenzen(const std::string& name) const;
   void Lesen(const std::string& datei, bool frage);
   void Zuruecksetzen();
@@ -68,8 +81,8 @@ class TProjektbefehle {
 };
 
 // Creates the commands for the main window, connects their items ("mneu", "moeffnen",
-// "moeffnen_runtime", "mdatei1".."mdatei5", "mDatei1_runtime".."mDatei5_runtime") and returns
-// them; they live as long as the window.
+// "moeffnen_runtime", "mdatei1".."mdatei5", "mDatei1_runtime".."mDatei5_runtime", "mspeichern",
+// "mspeichernunter", "mMitKernspeichernunter") and returns them; they live as long as the window.
 TProjektbefehle& ProjektbefehleAnbinden(TProjektfenster& form, TProjektbefehlsdienste dienste);
 
 }  // namespace qubra

@@ -1,13 +1,17 @@
 // The project commands on a headless main window with the program's parts bound: items
-// triggered, boxes and the open dialog answered by script. The recent-file list in the menus and
-// QUBRA.INI, the save question, unreadable and foreign files, and a new project.
+// triggered, boxes and the open and save-as dialogs answered by script. The recent-file list in
+// the menus and QUBRA.INI, the save question, unreadable and foreign files, a new project, the
+// round trip through save as and open, the version questions and failed saves.
 #include "qubra/project/projektbefehle.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,10 +29,13 @@
 #include "qubra/main/programmblock.h"
 #include "qubra/main/projektbefehlsanbindung.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/output/gedit.h"
 #include "qubra/project/foeffnen.h"
+#include "qubra/project/fspeichern.h"
 #include "qubra/project/projektdatei.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/support/dateigrenze.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -44,6 +51,14 @@ TLetzteDateien Liste(std::vector<std::string> eintraege) {
   d.fill("N/A");
   for (std::size_t i = 0; i < eintraege.size(); ++i) d[i + 1] = eintraege[i];
   return d;
+}
+
+// The offset of the first byte in which two files differ (or the shorter one's end); -1 when
+// they are equal.
+long ErsteAbweichung(const std::string& a, const std::string& b) {
+  if (a == b) return -1;
+  const auto paar = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return static_cast<long>(paar.first - a.begin());
 }
 
 TEST(LetzteDateien, TheNewestIsTheLastEntryAndNoPathStandsTwice) {
@@ -152,8 +167,34 @@ class Projektbefehle : public ::testing::Test {
     });
   }
 
+  // The save-as dialog, at its showings in turn: the file name to save under, or "" to cancel.
+  void SpeichernAntworten(std::vector<std::string> namen) {
+    speichernNamen_ = std::move(namen);
+    naechsteSpeicherantwort();
+  }
+  void naechsteSpeicherantwort() {
+    QTimer::singleShot(0, form_.get(), [this] {
+      if (!Speichernform || !Speichernform->isVisible()) {
+        naechsteSpeicherantwort();
+        return;
+      }
+      ++speicherdialoge_;
+      const std::string name = speichernNamen_.empty() ? "" : speichernNamen_.front();
+      if (!speichernNamen_.empty()) speichernNamen_.erase(speichernNamen_.begin());
+      if (name.empty()) {
+        Speichernform->reject();
+        return;
+      }
+      Speichernform->edatei->setText(QString::fromStdString(name));
+      Speichernform->bspeichern->click();
+      if (!speichernNamen_.empty()) naechsteSpeicherantwort();
+    });
+  }
+
   std::unique_ptr<Tqubraform> form_;
   TProjektbefehle* befehle_ = nullptr;
+  std::vector<std::string> speichernNamen_;
+  int speicherdialoge_ = 0;
   std::string ordner_;
   int dialoge_ = 0;
 };
@@ -244,10 +285,10 @@ TEST_F(Projektbefehle, SaveQuestionOfOpen) {
     int antwort;
     bool geoeffnet;
   };
-  // Without a save that succeeds, "Ja" must not give the changes up.
+  // Without a save that succeeds (save as cancelled), "Ja" must not give the changes up.
   const Fall faelle[] = {
       {"cancel", ui::IDCANCEL, false},
-      {"yes without a save", ui::IDYES, false},
+      {"yes, save as cancelled", ui::IDYES, false},
       {"no", ui::IDNO, true},
   };
   for (const Fall& f : faelle) {
@@ -258,7 +299,11 @@ TEST_F(Projektbefehle, SaveQuestionOfOpen) {
     ProjektGeaendert = true;
     ui::Script::clear();
     ui::Script::queueAnswer(f.antwort);
+    speicherdialoge_ = 0;
+    if (f.antwort == ui::IDYES) SpeichernAntworten({""});
     Ausloesen("mdatei1");
+    EXPECT_EQ(speicherdialoge_, f.antwort == ui::IDYES ? 1 : 0);
+    EXPECT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
     EXPECT_EQ(Boxen(), std::vector<std::string>{
                            "Wollen Sie die Änderungen des aktuellen Projektes speichern ?"});
     EXPECT_EQ(form_->Projektpfad, f.geoeffnet ? a : "");
@@ -296,6 +341,120 @@ TEST_F(Projektbefehle, NewProjectAsksThenEmptiesEverything) {
   EXPECT_TRUE(form_->GenaueFehlerbehandlung);
   EXPECT_EQ(qubtest::lesen(PfadVarDat), "");
   EXPECT_EQ(Eintraege(), Liste({a}));
+}
+
+TEST_F(Projektbefehle, SaveAsNewOpenSaveAsGivesTheSameBytes) {
+  // The state as a read leaves it (a fresh start has not prepared the editor's texts).
+  ListeSetzen({Projekt("start.prj")});
+  Ausloesen("mdatei1");
+  ProjektGeaendert = true;
+  SpeichernAntworten({"a.prj"});
+  Ausloesen("mspeichernunter");
+  const std::string a = platform::files::join(ordner_, "a.prj");
+  ASSERT_EQ(form_->Projektpfad, a);
+  EXPECT_FALSE(ProjektGeaendert);
+  EXPECT_EQ(form_->Projektdateiname, "a.prj");
+  // Save as takes the previous project's entry out.
+  EXPECT_EQ(Eintraege(), Liste({a}));
+  const std::string bytesA = qubtest::lesen(a);
+  ASSERT_FALSE(bytesA.empty());
+
+  ui::Script::queueAnswer(ui::IDYES);
+  Ausloesen("mneu");
+  ASSERT_TRUE(form_->Projektpfad.empty());
+  ListeSetzen({a});
+  Ausloesen("mdatei1");
+  ASSERT_EQ(form_->Projektpfad, a);
+
+  SpeichernAntworten({"b.prj"});
+  Ausloesen("mspeichernunter");
+  const std::string b = platform::files::join(ordner_, "b.prj");
+  ASSERT_EQ(form_->Projektpfad, b);
+  EXPECT_EQ(ErsteAbweichung(qubtest::lesen(b), bytesA), -1);
+  EXPECT_EQ(Eintraege(), Liste({b}));
+
+  form_->Projektpfad = a;
+  ProjektGeaendert = true;
+  ui::Script::clear();
+  Ausloesen("mspeichern");
+  EXPECT_EQ(ErsteAbweichung(qubtest::lesen(a), bytesA), -1);
+  EXPECT_FALSE(ProjektGeaendert);
+  EXPECT_TRUE(Boxen().empty()) << Boxen().front();
+}
+
+TEST_F(Projektbefehle, SavingAProjectNamedLikeAWindowPictureLeavesThePictureAlone) {
+  const std::string bild = Bilddateiname(0, ".tmp");
+  ASSERT_TRUE(platform::files::writeFileAtomic(bild, "Bild von Fenster 0"));
+  SpeichernAntworten({"bild0.prj"});
+  Ausloesen("mspeichernunter");
+  ASSERT_EQ(form_->Projektpfad, platform::files::join(ordner_, "bild0.prj"));
+  EXPECT_EQ(qubtest::lesen(bild), "Bild von Fenster 0");
+}
+
+TEST_F(Projektbefehle, SaveAsksAboutOtherVersions) {
+  struct Fall {
+    const char* name;
+    double version;
+    int antwort;  // 0: no question
+    bool geschrieben;
+    int dialoge;
+  };
+  const Fall faelle[] = {
+      {"older", 4.93, 0, true, 0},
+      {"newer, yes", 5.0, ui::IDYES, true, 0},
+      {"newer, no", 5.0, ui::IDNO, false, 1},
+      {"newer, cancel", 5.0, ui::IDCANCEL, false, 0},
+      {"2.4, yes", 2.4, ui::IDYES, true, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string pfad = platform::files::join(ordner_, "version.prj");
+    ASSERT_TRUE(platform::files::writeFileAtomic(pfad, "alt"));
+    form_->Projektpfad = pfad;
+    Projektdateiversion = f.version;
+    ProjektGeaendert = true;
+    ui::Script::clear();
+    speicherdialoge_ = 0;
+    if (f.antwort) ui::Script::queueAnswer(f.antwort);
+    if (f.dialoge) SpeichernAntworten({""});
+    Ausloesen("mspeichern");
+    std::vector<std::string> fragen;
+    if (f.version == 5.0)
+      fragen.push_back(
+          "Diese Datei hat QUBRA 5.00-Format. Durch Überschreiben können Optionen der neuen "
+          "Version verloren- gehen. Dennoch überschreiben?");
+    if (f.version == 2.4)
+      fragen.push_back(
+          "Diese Datei hat QUBRA 2.40-Format. Durch Überschrieben kann QUBRA 2.40 sie nicht mehr "
+          "laden. Dennoch überschreiben?");
+    EXPECT_EQ(Boxen(), fragen);
+    EXPECT_EQ(qubtest::lesen(pfad) != "alt", f.geschrieben);
+    EXPECT_EQ(ProjektGeaendert, !f.geschrieben);
+    EXPECT_EQ(speicherdialoge_, f.dialoge);
+  }
+}
+
+TEST_F(Projektbefehle, FailedSaveKeepsTheFileAndOffersSaveAs) {
+  SpeichernAntworten({"voll.prj"});
+  Ausloesen("mspeichernunter");
+  const std::string a = platform::files::join(ordner_, "voll.prj");
+  ASSERT_EQ(form_->Projektpfad, a);
+  const std::string vorher = qubtest::lesen(a);
+  ProjektGeaendert = true;
+  ui::Script::clear();
+  speicherdialoge_ = 0;
+  SpeichernAntworten({""});
+  qubtest::MitDateigrenze(static_cast<rlim_t>(vorher.size() / 2), [&] {
+    Ausloesen("mspeichern");
+    return 0;
+  });
+  EXPECT_EQ(qubtest::lesen(a), vorher);
+  EXPECT_EQ(Boxen(), std::vector<std::string>{"Das Projekt kann nicht gespeichert werden, weil "
+                                              "nicht genügend Platz vorhanden oder der "
+                                              "Datenträger nicht beschreibbar ist!"});
+  EXPECT_EQ(speicherdialoge_, 1);
+  EXPECT_TRUE(ProjektGeaendert);
+  EXPECT_EQ(form_->Projektpfad, a);
 }
 
 }  // namespace

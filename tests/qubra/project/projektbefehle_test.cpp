@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "qubra/base/lvutils.h"
 #include "qubra/base/menuezustand.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/coreprogram/textzeilen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/programmblock.h"
@@ -33,6 +35,7 @@
 #include "qubra/project/foeffnen.h"
 #include "qubra/project/fspeichern.h"
 #include "qubra/project/projektdatei.h"
+#include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/support/dateigrenze.h"
@@ -185,7 +188,10 @@ class Projektbefehle : public ::testing::Test {
         Speichernform->reject();
         return;
       }
-      Speichernform->edatei->setText(QString::fromStdString(name));
+      // A leading "!" asks for an immediate-start project.
+      const bool sofortstart = name.front() == '!';
+      Speichernform->edatei->setText(QString::fromStdString(name.substr(sofortstart ? 1 : 0)));
+      if (sofortstart) Speichernform->cruntime->setChecked(true);
       Speichernform->bspeichern->click();
       if (!speichernNamen_.empty()) naechsteSpeicherantwort();
     });
@@ -455,6 +461,33 @@ TEST_F(Projektbefehle, FailedSaveKeepsTheFileAndOffersSaveAs) {
   EXPECT_EQ(speicherdialoge_, 1);
   EXPECT_TRUE(ProjektGeaendert);
   EXPECT_EQ(form_->Projektpfad, a);
+}
+
+// An immediate-start project saved with its compiled core program opens in the immediate-start
+// mode and runs.
+TEST_F(Projektbefehle, ImmediateStartProjectOpensRunning) {
+  if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+  const coreprogram::Zeilen programm = {"n = 1", "Ausgabe(n)"};
+  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
+  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
+  coreprogram::zeilenSchreiben(PfadTempDwk, qubtest::dwkMit({"n"}));
+  coreprogram::zeilenSchreiben(PfadTempDw2, qubtest::dwkMit({"n"}));
+  Ablaufmodus = 255;
+  SpeichernAntworten({"!sofort.prj"});
+  Ausloesen("mMitKernspeichernunter");
+  const std::string pfad = platform::files::join(ordner_, "sofort.prj");
+  ASSERT_EQ(form_->Projektpfad, pfad) << qubtest::lesen(PfadTErr);
+  EXPECT_EQ(form_->Sofortstartmodus, 2);
+
+  ui::Script::queueAnswer(ui::IDYES);
+  Ausloesen("mneu");
+  ASSERT_TRUE(form_->Projektpfad.empty());
+  ASSERT_EQ(form_->Sofortstartmodus, 255);
+  Ausloesen("mdatei1");
+  EXPECT_EQ(form_->Projektpfad, pfad);
+  EXPECT_FALSE(form_->Entwicklungsmodus);
+  EXPECT_EQ(Ablaufmodus, Startmodus);
+  EXPECT_TRUE(qubtest::waitFor([] { return KernFenster != 0; }, 30000));
 }
 
 }  // namespace

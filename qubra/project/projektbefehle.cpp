@@ -160,11 +160,13 @@ void TProjektbefehle::Oeffnen(TOeffnenquelle quelle) {
     datei = DateinameErgaenzen((*dienste_.LetzteDateien)[0]);
     if (!AlsTextLesbar(datei)) quelle = TOeffnenquelle::Dialog;
   }
-  const bool frage = quelle != TOeffnenquelle::Dialog;
+  // The load order is asked unless the user chose it in the dialog.
+  bool frage = quelle != TOeffnenquelle::Dialog;
   for (;;) {
     if (quelle == TOeffnenquelle::Dialog) {
       if (!Oeffnenform || Oeffnenform->exec() != QDialog::Accepted) return;
       datei = DateinameErgaenzen(Oeffnenform->Datei());
+      frage = false;
     }
     const double version = DateiversionLesen(datei);
     if (version >= platform::Real48::rounded(2.5)) {
@@ -189,8 +191,9 @@ void TProjektbefehle::Oeffnen(TOeffnenquelle quelle) {
   form_.Projektverzeichnis = files::folderOf(datei);
   Zuruecksetzen();
 
-  const std::string spelled = files::resolveExisting(datei).value_or(datei);
-  form_.Projektdateiname = files::nameOf(spelled);
+  // The name as the folder spells it.
+  const std::string schreibweise = files::resolveExisting(datei).value_or(datei);
+  form_.Projektdateiname = files::nameOf(schreibweise);
   form_.Projektpfad = files::join(form_.Projektverzeichnis, form_.Projektdateiname);
   Ablaufmodus = 255;
   Startmodus = 255;

@@ -1,4 +1,5 @@
 #include "qubra/main/programmblock.h"
+#include "qubra/main/projektbefehlsanbindung.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/project/modulbefehle.h"
 
@@ -7,6 +8,7 @@ namespace {
 void Anbinden(qubra::Tqubraform& form) {
   qubra::ProgrammteileAnbinden(form);
   qubra::ModulbefehleAnbinden(form, [&form] { return form.Projektpfad; });
+  qubra::ProjektbefehleVerbinden(form);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "qubra/project/projektdatei.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/main/neuesausgabefenster.h"
+#include "tests/qubra/project/projektbau.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
 
@@ -329,6 +330,26 @@ TEST(QubraProgram, MissingRuntimeLibraryEndsWithItsMessage) {
       "1|QUBRA 2002|Die für QUBRA 2002 notwendige Datei \"qubmess.dll\" konnte nicht gefunden "
       "werden. Bitte installieren Sie QUBRA 2002 neu.|1\n");
   EXPECT_EQ(platform::messages::findWindow("Tqubraform"), 0);
+}
+
+// The real program opens the project its command line names: it becomes the newest recent file.
+TEST(QubraProgram, OpensTheProjectOfItsCommandLine) {
+  const std::string prog = programmOrdner("mitprojekt");
+  const std::string projekt = qubtest::scratchDir() + "/Versuch.prj";
+  qubtest::writeFile(projekt, qubtest::Projektbau{}.bauen());
+  auto p = process::start(prog + "/qubra", {projekt, "/S"});
+  ASSERT_TRUE(p);
+  platform::messages::HWND h = 0;
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
+  const auto eingetragen = [&] {
+    return files::readFile(prog + "/QUBRA.INI").value_or("").find("Letzte Datei1=" + projekt) !=
+           std::string::npos;
+  };
+  EXPECT_TRUE(qubtest::waitFor(eingetragen, 20000))
+      << files::readFile(prog + "/QUBRA.INI").value_or("");
+  platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
 }
 
 // A new main window starts with the grid defaults, whatever the grid held before.

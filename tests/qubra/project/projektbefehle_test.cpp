@@ -1,0 +1,494 @@
+// The project commands on a headless main window with the program's parts bound: items
+// triggered, boxes and the open and save-as dialogs answered by script. The recent-file list in
+// the menus and QUBRA.INI, the save question, unreadable and foreign files, a new project, the
+// round trip through save as and open, the version questions and failed saves.
+#include "qubra/project/projektbefehle.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files/atomicfile.h"
+#include "platform/files/paths.h"
+#include "platform/messages/qtpump.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/menuezustand.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/coreprogram/textzeilen.h"
+#include "qubra/elements/animationselement.h"
+#include "qubra/frame/menueleiste.h"
+#include "qubra/main/programmblock.h"
+#include "qubra/main/projektbefehlsanbindung.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/output/gedit.h"
+#include "qubra/project/foeffnen.h"
+#include "qubra/project/fspeichern.h"
+#include "qubra/project/projektdatei.h"
+#include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/files/meldungsprotokoll.h"
+#include "tests/qubra/main/laufumgebung.h"
+#include "tests/support/dateigrenze.h"
+#include "tests/support/testenv.h"
+
+namespace qubra {
+namespace {
+
+namespace ui = platform::ui;
+namespace fs = std::filesystem;
+
+const bool kBefehleZurueckgesetzt = qubtest::beforeEachCase(&resetProgramState);
+
+TLetzteDateien Liste(std::vector<std::string> eintraege) {
+  TLetzteDateien d;
+  d.fill("N/A");
+  for (std::size_t i = 0; i < eintraege.size(); ++i) d[i + 1] = eintraege[i];
+  return d;
+}
+
+// The offset of the first byte in which two files differ (or the shorter one's end); -1 when
+// they are equal.
+long ErsteAbweichung(const std::string& a, const std::string& b) {
+  if (a == b) return -1;
+  const auto paar = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return static_cast<long>(paar.first - a.begin());
+}
+
+TEST(LetzteDateien, TheNewestIsTheLastEntryAndNoPathStandsTwice) {
+  struct Fall {
+    const char* name;
+    std::vector<std::string> vorher;
+    const char* pfad;
+    std::vector<std::string> nachher;
+  };
+  const Fall faelle[] = {
+      {"into an empty list", {}, "/p/a.prj", {"/p/a.prj"}},
+      {"appended", {"/p/a.prj", "/p/b.prj"}, "/p/c.prj", {"/p/a.prj", "/p/b.prj", "/p/c.prj"}},
+      {"entry 3 of five moves to the end",
+       {"/1", "/2", "/3", "/4", "/5"},
+       "/3",
+       {"/1", "/2", "/4", "/5", "/3"}},
+      {"a sixth drops the oldest",
+       {"/1", "/2", "/3", "/4", "/5"},
+       "/6",
+       {"/2", "/3", "/4", "/5", "/6"}},
+      {"the same path in other case", {"/p/A.prj", "/q"}, "/P/a.PRJ", {"/q", "/P/a.PRJ"}},
+      {"the newest again", {"/1", "/2"}, "/2", {"/1", "/2"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TLetzteDateien d = Liste(f.vorher);
+    int anzahl = static_cast<int>(f.vorher.size());
+    LetzteDateiEintragen(d, anzahl, f.pfad);
+    EXPECT_EQ(anzahl, static_cast<int>(f.nachher.size()));
+    EXPECT_EQ(d, Liste(f.nachher));
+  }
+}
+
+TEST(LetzteDateien, RemovingLeavesTheRestInOrder) {
+  TLetzteDateien d = Liste({"/1", "/2", "/3"});
+  int anzahl = 3;
+  LetzteDateiEntfernen(d, anzahl, "/2");
+  EXPECT_EQ(anzahl, 2);
+  EXPECT_EQ(d, Liste({"/1", "/3"}));
+  LetzteDateiEntfernen(d, anzahl, "/fehlt");
+  EXPECT_EQ(anzahl, 2);
+}
+
+class Projektbefehle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Script::activate();
+    ui::Script::clear();
+    qubtest::laufumgebungEinrichten();
+    AnimationselementGlobaleZuruecksetzen();
+    platform::messages::attachToQtEventLoop();
+    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
+    form_ = std::make_unique<Tqubraform>();
+    ProgrammteileAnbinden(*form_);
+    befehle_ = &ProjektbefehleVerbinden(*form_);
+    form_->resize(900, 700);
+    form_->show();
+    ASSERT_TRUE(qubtest::waitFor([&] { return form_->ErsteAktivierungErledigt; }));
+    ordner_ = qubtest::makeTempDir("projekte");
+    form_->Projektverzeichnis = ordner_;
+  }
+  void TearDown() override {
+    if (Oeffnenform && Oeffnenform->isVisible()) Oeffnenform->reject();
+    form_.reset();
+    AnimationselementGlobaleZuruecksetzen();
+    platform::messages::detachFromQtEventLoop();
+    ui::Script::clear();
+    ui::Script::deactivate();
+  }
+
+  void Ausloesen(const char* punkt) {
+    QAction* a = form_->Menueleiste->Aktion(punkt);
+    ASSERT_NE(a, nullptr) << punkt;
+    a->trigger();
+  }
+  static std::vector<std::string> Boxen() {
+    std::vector<std::string> t;
+    for (const ui::BoxRecord& b : ui::Script::boxes()) t.push_back(b.text.toStdString());
+    return t;
+  }
+  // A project of the current state (the empty output window of the start) in the case's folder.
+  std::string Projekt(const std::string& name) {
+    const std::string pfad = platform::files::join(ordner_, name);
+    EXPECT_EQ(ProjektdateiSchreiben(*form_, pfad, true), 1);
+    return pfad;
+  }
+  void ListeSetzen(const std::vector<std::string>& eintraege) {
+    form_->LetzteDateien = Liste(eintraege);
+    form_->LetzteDateienAnzahl = static_cast<int>(eintraege.size());
+  }
+  // The recent entries 1..5 (entry 0 is the open command's own).
+  TLetzteDateien Eintraege() const {
+    TLetzteDateien d = form_->LetzteDateien;
+    d[0] = "N/A";
+    return d;
+  }
+  std::string Text(const char* punkt) const {
+    return form_->Menueleiste->Modell().Punkt(punkt).text;
+  }
+  // The open dialog, when it comes, is cancelled; counts its showings.
+  void DialogAbbrechen() {
+    QTimer::singleShot(0, form_.get(), [this] {
+      if (!Oeffnenform || !Oeffnenform->isVisible()) return;
+      ++dialoge_;
+      Oeffnenform->reject();
+    });
+  }
+
+  // The save-as dialog, at its showings in turn: the file name to save under, or "" to cancel.
+  void SpeichernAntworten(std::vector<std::string> namen) {
+    speichernNamen_ = std::move(namen);
+    naechsteSpeicherantwort();
+  }
+  void naechsteSpeicherantwort() {
+    QTimer::singleShot(0, form_.get(), [this] {
+      if (!Speichernform || !Speichernform->isVisible()) {
+        naechsteSpeicherantwort();
+        return;
+      }
+      ++speicherdialoge_;
+      const std::string name = speichernNamen_.empty() ? "" : speichernNamen_.front();
+      if (!speichernNamen_.empty()) speichernNamen_.erase(speichernNamen_.begin());
+      if (name.empty()) {
+        Speichernform->reject();
+        return;
+      }
+      // A leading "!" asks for an immediate-start project.
+      const bool sofortstart = name.front() == '!';
+      Speichernform->edatei->setText(QString::fromStdString(name.substr(sofortstart ? 1 : 0)));
+      if (sofortstart) Speichernform->cruntime->setChecked(true);
+      Speichernform->bspeichern->click();
+      if (!speichernNamen_.empty()) naechsteSpeicherantwort();
+    });
+  }
+
+  std::unique_ptr<Tqubraform> form_;
+  TProjektbefehle* befehle_ = nullptr;
+  std::vector<std::string> speichernNamen_;
+  int speicherdialoge_ = 0;
+  std::string ordner_;
+  int dialoge_ = 0;
+};
+
+TEST_F(Projektbefehle, RecentEntryOpensAndBecomesTheFirstItem) {
+  for (const bool netz : {false, true}) {
+    SCOPED_TRACE(netz ? "network" : "local");
+    const std::string a = Projekt(netz ? "netz.prj" : "lokal.prj");
+    ListeSetzen({"/x/1.prj", "/x/2.prj", a, "/x/4.prj", "/x/5.prj"});
+    const std::string ini = qubtest::lesen(Einstellungsdateiname());
+    Netzversion = netz;
+    ProjektGeaendert = false;
+    Ausloesen("mdatei3");
+    Netzversion = false;
+    EXPECT_TRUE(Boxen().empty()) << Boxen().front();
+    EXPECT_EQ(form_->Projektpfad, a);
+    EXPECT_EQ(form_->LetzteDateienAnzahl, 5);
+    EXPECT_EQ(Eintraege(), Liste({"/x/1.prj", "/x/2.prj", "/x/4.prj", "/x/5.prj", a}));
+    EXPECT_EQ(Text("mdatei1"), "&1 " + InGrossbuchstaben(a));
+    EXPECT_EQ(Text("mDatei1_runtime"), "&1 " + InGrossbuchstaben(a));
+    EXPECT_EQ(Text("mdatei5"), "&5 /X/1.PRJ");
+    if (netz) {
+      EXPECT_EQ(qubtest::lesen(Einstellungsdateiname()), ini);
+    } else {
+      EXPECT_EQ(Einstellung("Letzte Datei5", ""), a);
+      EXPECT_EQ(Einstellung("Letzte Datei3", ""), "/x/4.prj");
+    }
+    EXPECT_FALSE(ProjektGeaendert);
+    EXPECT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  }
+}
+
+TEST_F(Projektbefehle, HandedOverSixthProjectDropsTheOldest) {
+  const std::string a = Projekt("sechs.prj");
+  ListeSetzen({"/x/1.prj", "/x/2.prj", "/x/3.prj", "/x/4.prj", "/x/5.prj"});
+  // A name without extension finds the project of that name.
+  befehle_->OeffnenAusUebergabe(platform::files::join(ordner_, "sechs"));
+  EXPECT_EQ(form_->Projektpfad, a);
+  EXPECT_EQ(Eintraege(), Liste({"/x/2.prj", "/x/3.prj", "/x/4.prj", "/x/5.prj", a}));
+  EXPECT_EQ(Einstellung("Letzte Datei1", ""), "/x/2.prj");
+}
+
+TEST_F(Projektbefehle, VanishedRecentEntryGivesTheBoxAndChangesNothing) {
+  const std::string a = Projekt("da.prj");
+  const std::string weg = platform::files::join(ordner_, "weg.prj");
+  ListeSetzen({a, weg});
+  Ausloesen("mdatei1");
+  EXPECT_EQ(Boxen(), std::vector<std::string>{"Das gewünschte Projekt wurde nicht gefunden. Bitte "
+                                              "evtl. richtige Diskette oder CD-ROM einlegen."});
+  EXPECT_TRUE(form_->Projektpfad.empty());
+  EXPECT_EQ(Eintraege(), Liste({a, weg}));
+}
+
+TEST_F(Projektbefehle, DamagedProjectLeavesAnEmptyOneThatSavesNowhere) {
+  const std::string a = Projekt("kaputt.prj");
+  const std::string inhalt = qubtest::lesen(a);
+  ASSERT_TRUE(platform::files::writeFileAtomic(a, inhalt.substr(0, inhalt.size() / 2)));
+  ListeSetzen({a});
+  qubtest::Meldungsprotokoll meldungen;
+  Ausloesen("mdatei1");
+  ASSERT_EQ(meldungen.meldungen().size(), 1u);
+  EXPECT_EQ(meldungen.meldungen()[0].art, Meldungsart::Fehler);
+  EXPECT_TRUE(Boxen().empty());
+  EXPECT_TRUE(form_->Projektpfad.empty());
+  EXPECT_EQ(form_->AusgabefensterListe.Anzahl(), 0);
+  EXPECT_EQ(form_->LetzteDateienAnzahl, 1);
+  EXPECT_EQ(qubtest::lesen(a), inhalt.substr(0, inhalt.size() / 2));
+}
+
+TEST_F(Projektbefehle, ForeignFileGivesTheBoxThenTheDialog) {
+  const std::string fremd = platform::files::join(ordner_, "fremd.prj");
+  ASSERT_TRUE(platform::files::writeFileAtomic(fremd, "kein Projekt\r\n"));
+  Aufrufparameter.argumente = {"/S", fremd};
+  DialogAbbrechen();
+  befehle_->OeffnenAusUebergabe(fremd);
+  ASSERT_EQ(Boxen().size(), 1u);
+  EXPECT_EQ(Boxen()[0], "Die Datei \"" + fremd + "\" ist keine gültige " + Programmtitel +
+                            "-Datei.\nDie Parameterliste ist: /S " + fremd);
+  EXPECT_EQ(dialoge_, 1);
+  EXPECT_TRUE(form_->Projektpfad.empty());
+  EXPECT_EQ(form_->LetzteDateienAnzahl, 0);
+  EXPECT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+}
+
+TEST_F(Projektbefehle, SaveQuestionOfOpen) {
+  struct Fall {
+    const char* name;
+    int antwort;
+    bool geoeffnet;
+  };
+  // Without a save that succeeds (save as cancelled), "Ja" must not give the changes up.
+  const Fall faelle[] = {
+      {"cancel", ui::IDCANCEL, false},
+      {"yes, save as cancelled", ui::IDYES, false},
+      {"no", ui::IDNO, true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string a = Projekt(std::string(f.name) + ".prj");
+    form_->Projektpfad.clear();
+    ListeSetzen({a});
+    ProjektGeaendert = true;
+    ui::Script::clear();
+    ui::Script::queueAnswer(f.antwort);
+    speicherdialoge_ = 0;
+    if (f.antwort == ui::IDYES) SpeichernAntworten({""});
+    Ausloesen("mdatei1");
+    EXPECT_EQ(speicherdialoge_, f.antwort == ui::IDYES ? 1 : 0);
+    EXPECT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+    EXPECT_EQ(Boxen(), std::vector<std::string>{
+                           "Wollen Sie die Änderungen des aktuellen Projektes speichern ?"});
+    EXPECT_EQ(form_->Projektpfad, f.geoeffnet ? a : "");
+    EXPECT_EQ(ProjektGeaendert, !f.geoeffnet);
+  }
+}
+
+TEST_F(Projektbefehle, NewProjectAsksThenEmptiesEverything) {
+  const std::string a = Projekt("alt.prj");
+  ListeSetzen({a});
+  Ausloesen("mdatei1");
+  ASSERT_EQ(form_->Projektpfad, a);
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+
+  ProjektGeaendert = true;
+  ui::Script::clear();
+  ui::Script::queueAnswer(ui::IDNO);
+  ui::Script::queueAnswer(ui::IDNO);
+  Ausloesen("mneu");
+  EXPECT_EQ(Boxen(), (std::vector<std::string>{
+                         "Wollen Sie die Änderungen des aktuellen Projektes speichern ?",
+                         "Wollen Sie tatsächlich alle Daten löschen ?"}));
+  EXPECT_EQ(form_->Projektpfad, a);
+  EXPECT_TRUE(ProjektGeaendert);
+
+  ui::Script::clear();
+  ui::Script::queueAnswer(ui::IDNO);
+  ui::Script::queueAnswer(ui::IDYES);
+  Ausloesen("mneu");
+  EXPECT_TRUE(form_->Projektpfad.empty());
+  EXPECT_TRUE(form_->Projektdateiname.empty());
+  EXPECT_EQ(form_->AusgabefensterListe.Anzahl(), 0);
+  EXPECT_FALSE(ProjektGeaendert);
+  EXPECT_EQ(Ablaufmodus, 255);
+  EXPECT_TRUE(form_->GenaueFehlerbehandlung);
+  EXPECT_EQ(qubtest::lesen(PfadVarDat), "");
+  EXPECT_EQ(Eintraege(), Liste({a}));
+}
+
+TEST_F(Projektbefehle, SaveAsNewOpenSaveAsGivesTheSameBytes) {
+  // The state as a read leaves it (a fresh start has not prepared the editor's texts).
+  ListeSetzen({Projekt("start.prj")});
+  Ausloesen("mdatei1");
+  ProjektGeaendert = true;
+  SpeichernAntworten({"a.prj"});
+  Ausloesen("mspeichernunter");
+  const std::string a = platform::files::join(ordner_, "a.prj");
+  ASSERT_EQ(form_->Projektpfad, a);
+  EXPECT_FALSE(ProjektGeaendert);
+  EXPECT_EQ(form_->Projektdateiname, "a.prj");
+  // Save as takes the previous project's entry out.
+  EXPECT_EQ(Eintraege(), Liste({a}));
+  const std::string bytesA = qubtest::lesen(a);
+  ASSERT_FALSE(bytesA.empty());
+
+  ui::Script::queueAnswer(ui::IDYES);
+  Ausloesen("mneu");
+  ASSERT_TRUE(form_->Projektpfad.empty());
+  ListeSetzen({a});
+  Ausloesen("mdatei1");
+  ASSERT_EQ(form_->Projektpfad, a);
+
+  SpeichernAntworten({"b.prj"});
+  Ausloesen("mspeichernunter");
+  const std::string b = platform::files::join(ordner_, "b.prj");
+  ASSERT_EQ(form_->Projektpfad, b);
+  EXPECT_EQ(ErsteAbweichung(qubtest::lesen(b), bytesA), -1);
+  EXPECT_EQ(Eintraege(), Liste({b}));
+
+  form_->Projektpfad = a;
+  ProjektGeaendert = true;
+  ui::Script::clear();
+  Ausloesen("mspeichern");
+  EXPECT_EQ(ErsteAbweichung(qubtest::lesen(a), bytesA), -1);
+  EXPECT_FALSE(ProjektGeaendert);
+  EXPECT_TRUE(Boxen().empty()) << Boxen().front();
+}
+
+TEST_F(Projektbefehle, SavingAProjectNamedLikeAWindowPictureLeavesThePictureAlone) {
+  const std::string bild = Bilddateiname(0, ".tmp");
+  ASSERT_TRUE(platform::files::writeFileAtomic(bild, "Bild von Fenster 0"));
+  SpeichernAntworten({"bild0.prj"});
+  Ausloesen("mspeichernunter");
+  ASSERT_EQ(form_->Projektpfad, platform::files::join(ordner_, "bild0.prj"));
+  EXPECT_EQ(qubtest::lesen(bild), "Bild von Fenster 0");
+}
+
+TEST_F(Projektbefehle, SaveAsksAboutOtherVersions) {
+  struct Fall {
+    const char* name;
+    double version;
+    int antwort;  // 0: no question
+    bool geschrieben;
+    int dialoge;
+  };
+  const Fall faelle[] = {
+      {"older", 4.93, 0, true, 0},
+      {"newer, yes", 5.0, ui::IDYES, true, 0},
+      {"newer, no", 5.0, ui::IDNO, false, 1},
+      {"newer, cancel", 5.0, ui::IDCANCEL, false, 0},
+      {"2.4, yes", 2.4, ui::IDYES, true, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string pfad = platform::files::join(ordner_, "version.prj");
+    ASSERT_TRUE(platform::files::writeFileAtomic(pfad, "alt"));
+    form_->Projektpfad = pfad;
+    Projektdateiversion = f.version;
+    ProjektGeaendert = true;
+    ui::Script::clear();
+    speicherdialoge_ = 0;
+    if (f.antwort) ui::Script::queueAnswer(f.antwort);
+    if (f.dialoge) SpeichernAntworten({""});
+    Ausloesen("mspeichern");
+    std::vector<std::string> fragen;
+    if (f.version == 5.0)
+      fragen.push_back(
+          "Diese Datei hat QUBRA 5.00-Format. Durch Überschreiben können Optionen der neuen "
+          "Version verloren- gehen. Dennoch überschreiben?");
+    if (f.version == 2.4)
+      fragen.push_back(
+          "Diese Datei hat QUBRA 2.40-Format. Durch Überschrieben kann QUBRA 2.40 sie nicht mehr "
+          "laden. Dennoch überschreiben?");
+    EXPECT_EQ(Boxen(), fragen);
+    EXPECT_EQ(qubtest::lesen(pfad) != "alt", f.geschrieben);
+    EXPECT_EQ(ProjektGeaendert, !f.geschrieben);
+    EXPECT_EQ(speicherdialoge_, f.dialoge);
+  }
+}
+
+TEST_F(Projektbefehle, FailedSaveKeepsTheFileAndOffersSaveAs) {
+  SpeichernAntworten({"voll.prj"});
+  Ausloesen("mspeichernunter");
+  const std::string a = platform::files::join(ordner_, "voll.prj");
+  ASSERT_EQ(form_->Projektpfad, a);
+  const std::string vorher = qubtest::lesen(a);
+  ProjektGeaendert = true;
+  ui::Script::clear();
+  speicherdialoge_ = 0;
+  SpeichernAntworten({""});
+  qubtest::MitDateigrenze(static_cast<rlim_t>(vorher.size() / 2), [&] {
+    Ausloesen("mspeichern");
+    return 0;
+  });
+  EXPECT_EQ(qubtest::lesen(a), vorher);
+  EXPECT_EQ(Boxen(), std::vector<std::string>{"Das Projekt kann nicht gespeichert werden, weil "
+                                              "nicht genügend Platz vorhanden oder der "
+                                              "Datenträger nicht beschreibbar ist!"});
+  EXPECT_EQ(speicherdialoge_, 1);
+  EXPECT_TRUE(ProjektGeaendert);
+  EXPECT_EQ(form_->Projektpfad, a);
+}
+
+// An immediate-start project saved with its compiled core program opens in the immediate-start
+// mode and runs.
+TEST_F(Projektbefehle, ImmediateStartProjectOpensRunning) {
+  if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+  const coreprogram::Zeilen programm = {"n = 1", "Ausgabe(n)"};
+  coreprogram::zeilenSchreiben(PfadTempPkp, programm);
+  coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(programm));
+  coreprogram::zeilenSchreiben(PfadTempDwk, qubtest::dwkMit({"n"}));
+  coreprogram::zeilenSchreiben(PfadTempDw2, qubtest::dwkMit({"n"}));
+  Ablaufmodus = 255;
+  SpeichernAntworten({"!sofort.prj"});
+  Ausloesen("mMitKernspeichernunter");
+  const std::string pfad = platform::files::join(ordner_, "sofort.prj");
+  ASSERT_EQ(form_->Projektpfad, pfad) << qubtest::lesen(PfadTErr);
+  EXPECT_EQ(form_->Sofortstartmodus, 2);
+
+  ui::Script::queueAnswer(ui::IDYES);
+  Ausloesen("mneu");
+  ASSERT_TRUE(form_->Projektpfad.empty());
+  ASSERT_EQ(form_->Sofortstartmodus, 255);
+  Ausloesen("mdatei1");
+  EXPECT_EQ(form_->Projektpfad, pfad);
+  EXPECT_FALSE(form_->Entwicklungsmodus);
+  EXPECT_EQ(Ablaufmodus, Startmodus);
+  EXPECT_TRUE(qubtest::waitFor([] { return KernFenster != 0; }, 30000));
+}
+
+}  // namespace
+}  // namespace qubra

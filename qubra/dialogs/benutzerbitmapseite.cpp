@@ -20,7 +20,6 @@
 #include "qubra/elements/bildelemente.h"
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
-#include "qubra/output/bildexport.h"
 
 namespace qubra {
 
@@ -28,8 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ui = platform::ui;
-
-const QString kBilderfilter = QStringLiteral("Bitmaps (*.bmp);;Alle Dateien (*)");
 
 // A name whose file part has no "." is read with ".bmp".
 std::string MitBmp(std::string name) {
@@ -96,7 +93,7 @@ void TBenutzerBitmapseite::bBenutzerBitmapZuweisenClick() {
     const Sanduhr sanduhr;
     ui::OpenFileCall aufruf;
     aufruf.caption = QStringLiteral("Bitmap zuweisen");
-    aufruf.filter = kBilderfilter;
+    aufruf.filter = kBitmapfilter;
     aufruf.defaultSuffix = QStringLiteral("bmp");
     // The folder of the assigned file while it still exists, else the program's folder.
     const std::string ordner = VerzeichnisErmitteln(b->Dateiname);
@@ -128,30 +125,7 @@ void TBenutzerBitmapseite::bBenutzerBitmapZuweisenClick() {
 }
 
 bool TBenutzerBitmapseite::Zuweisen(TBenutzerBitmap& b, const std::string& datei) {
-  // Packed and tried under a name of its own: only a file that holds a picture replaces the
-  // element's file.
-  const std::string neu = b.Bilddatei() + ".neu";
-  std::error_code fehler;
-  try {
-    DateiPacken(datei, neu);
-  } catch (const std::exception&) {
-    fs::remove(neu, fehler);
-    return false;
-  }
-  // The element's own decoding tries the file, on a probe that removes its file when it goes;
-  // the probe's number is free again afterwards.
-  const std::uint16_t letzte = LetzteBitmapNr;
-  TBenutzerBitmap probe(b.P1, b.P1, b.Linienfarbe, b.Fuellfarbe, false, nullptr);
-  LetzteBitmapNr = letzte;
-  fs::rename(neu, probe.Bilddatei(), fehler);
-  if (fehler) {
-    fs::remove(neu, fehler);
-    return false;
-  }
-  probe.BildLaden();
-  if (!probe.BildGeladen()) return false;
-  fs::rename(probe.Bilddatei(), b.Bilddatei(), fehler);
-  if (fehler) return false;
+  if (!GepacktesBildErsetzen(datei, b.Bilddatei())) return false;
   b.BildLaden();
   return b.BildGeladen();
 }
@@ -159,13 +133,7 @@ bool TBenutzerBitmapseite::Zuweisen(TBenutzerBitmap& b, const std::string& datei
 void TBenutzerBitmapseite::bBenutzerBitmapExportierenClick() {
   TBenutzerBitmap* b = Benutzerbitmap();
   if (!b || !b->BildGeladen()) return;
-  ui::SaveFileCall aufruf;
-  aufruf.caption = QStringLiteral("Bitmap exportieren");
-  aufruf.filter = kBilderfilter;
-  aufruf.initialFile = ui::qs(Programmverzeichnis);
-  aufruf.defaultSuffix = QStringLiteral("bmp");
-  // The assigned file as it was, never the mirrored picture.
-  GepacktesBildExportieren(&dialog_, aufruf, b->Bilddatei(), "Das Bitmap");
+  BitmapExportieren(&dialog_, b->Bilddatei());
 }
 
 void TBenutzerBitmapseite::bBenutzerBitmapHorizontalGespiegeltClick() {

@@ -41,7 +41,6 @@
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/frame/spinedit.h"
-#include "qubra/output/bildexport.h"
 
 namespace qubra {
 
@@ -49,8 +48,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ui = platform::ui;
-
-const QString kRVBilderfilter = QStringLiteral("Bitmaps (*.bmp);;Alle Dateien (*)");
 
 QCheckBox* RVKastchen(const QString& text, QWidget* eltern, const char* name, QRect ort) {
   auto* c = new QCheckBox(text, eltern);
@@ -537,36 +534,12 @@ void TReihenvektorseite::FarbknopfClick(int i) {
 
 // ---- Tip picture ----
 
-bool TReihenvektorseite::BildPacken(TReihenvektor& rv, const std::string& datei) {
-  // Packed under a name of its own and tried there: only a file that holds a picture replaces
-  // the element's file.
-  const std::string ziel = rv.Spitzenbilddateiname();
-  const std::string neu = ziel + ".neu";
-  std::error_code fehler;
-  try {
-    DateiPacken(datei, neu);
-  } catch (const std::exception&) {
-    fs::remove(neu, fehler);
-    return false;
-  }
-  if (GepacktesBildLaden(neu).isNull()) {
-    fs::remove(neu, fehler);
-    return false;
-  }
-  fs::rename(neu, ziel, fehler);
-  if (fehler) {
-    fs::remove(neu, fehler);
-    return false;
-  }
-  return true;
-}
-
 void TReihenvektorseite::bRVBitmapZuweisenClick() {
   TReihenvektor* rv = Reihenvektor();
   if (!rv) return;
   ui::OpenFileCall aufruf;
   aufruf.caption = QStringLiteral("Bitmap zuweisen");
-  aufruf.filter = kRVBilderfilter;
+  aufruf.filter = kBitmapfilter;
   aufruf.defaultSuffix = QStringLiteral("bmp");
   aufruf.initialFile =
       rv->Spitzenbilddatei.empty()
@@ -579,7 +552,7 @@ void TReihenvektorseite::bRVBitmapZuweisenClick() {
   bool gepackt = false;
   {
     const Sanduhr sanduhr;
-    gepackt = BildPacken(*rv, datei);
+    gepackt = GepacktesBildErsetzen(datei, rv->Spitzenbilddateiname());
     if (gepackt) {
       rv->Spitzenbilddatei = datei.substr(0, 255);
       BildsteuerungZeigen(true);
@@ -615,13 +588,7 @@ void TReihenvektorseite::bRVBitmapLoeschenClick() {
 void TReihenvektorseite::bRVBitmapExportierenClick() {
   TReihenvektor* rv = Reihenvektor();
   if (!rv || !rv->SpitzenbildGeladen()) return;
-  ui::SaveFileCall aufruf;
-  aufruf.caption = QStringLiteral("Bitmap exportieren");
-  aufruf.filter = kRVBilderfilter;
-  aufruf.initialFile = ui::qs(Programmverzeichnis);
-  aufruf.defaultSuffix = QStringLiteral("bmp");
-  // The file as it was assigned, never the mirrored picture.
-  GepacktesBildExportieren(&dialog_, aufruf, rv->Spitzenbilddateiname(), "Das Bitmap");
+  BitmapExportieren(&dialog_, rv->Spitzenbilddateiname());
 }
 
 void TReihenvektorseite::bRVHorizontalGespiegeltClick() {

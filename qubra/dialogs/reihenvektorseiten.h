@@ -95,9 +95,6 @@ class TReihenvektorseite : public TEigenschaftenteil {
   void GlyphenSetzen();
   // The controls that need a loaded picture.
   void BildsteuerungZeigen(bool sichtbar);
-  // Packs `datei` as the element's tip picture; false, with the old file kept, when it does not
-  // pack or holds no picture.
-  bool BildPacken(TReihenvektor& rv, const std::string& datei);
 
   Teigenschaftenform& dialog_;
   std::vector<QComboBox*> farblisten_;

@@ -14,9 +14,13 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/gdiobjects.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/textedits.h"
+#include "platform/ui/utf8.h"
 #include "qubra/base/lvutils.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/elements/punktverbindung.h"
+#include "qubra/output/bildexport.h"
 
 namespace qubra {
 
@@ -172,6 +176,16 @@ std::optional<std::int32_t> GanzzahlLesen(std::string_view text) {
   for (; i < text.size(); ++i)
     if (text[i] != '0') return std::nullopt;
   return 0;
+}
+
+void BitmapExportieren(QWidget* eltern, const std::string& gepackt) {
+  namespace ui = platform::ui;
+  ui::SaveFileCall aufruf;
+  aufruf.caption = QStringLiteral("Bitmap exportieren");
+  aufruf.filter = kBitmapfilter;
+  aufruf.initialFile = ui::qs(Programmverzeichnis);
+  aufruf.defaultSuffix = QStringLiteral("bmp");
+  GepacktesBildExportieren(eltern, aufruf, gepackt, "Das Bitmap");
 }
 
 }  // namespace qubra

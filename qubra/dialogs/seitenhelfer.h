@@ -69,4 +69,11 @@ std::string Listentext(const QComboBox* liste);
 // for a text that is no integer.
 std::optional<std::int32_t> GanzzahlLesen(std::string_view text);
 
+// The file filter of the picture pages' file dialogs, bitmaps first.
+inline const QString kBitmapfilter = QStringLiteral("Bitmaps (*.bmp);;Alle Dateien (*)");
+
+// "Bitmap exportieren" from the program folder: the picture file `gepackt` as it was assigned,
+// never the mirrored picture, unpacked into a file the user names.
+void BitmapExportieren(QWidget* eltern, const std::string& gepackt);
+
 }  // namespace qubra

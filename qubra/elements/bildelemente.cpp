@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <limits>
 
@@ -205,6 +206,27 @@ gdi::Bitmap GepacktesBildLaden(std::string_view datei) {
   if (bild.isNull() || bild.width() > kGroessteBildseite || bild.height() > kGroessteBildseite)
     return gdi::Bitmap();
   return gdi::Bitmap(bild.convertToFormat(QImage::Format_RGB32));
+}
+
+bool GepacktesBildErsetzen(const std::string& quelle, const std::string& ziel) {
+  const std::string neu = ziel + ".neu";
+  std::error_code fehler;
+  try {
+    DateiPacken(quelle, neu);
+  } catch (const std::exception&) {
+    std::filesystem::remove(neu, fehler);
+    return false;
+  }
+  if (GepacktesBildLaden(neu).isNull()) {
+    std::filesystem::remove(neu, fehler);
+    return false;
+  }
+  std::filesystem::rename(neu, ziel, fehler);
+  if (fehler) {
+    std::filesystem::remove(neu, fehler);
+    return false;
+  }
+  return true;
 }
 
 void TBenutzerBitmap::BildLaden() {

@@ -97,6 +97,9 @@ struct TBenutzerBitmapFelder {
 // The picture packed in a user's picture file (its name found without case); empty when the file
 // is missing, does not unpack whole, holds no picture or has a side longer than 32767.
 platform::gdi::Bitmap GepacktesBildLaden(std::string_view datei);
+// Packs `quelle` into `ziel` only when it holds a picture: packed under `ziel` + ".neu", tried
+// there and renamed onto `ziel`. On failure `ziel` stays as it was and no ".neu" file is left.
+bool GepacktesBildErsetzen(const std::string& quelle, const std::string& ziel);
 
 class TBenutzerBitmap : public TAnimationselement, public TBenutzerBitmapFelder {
  public:

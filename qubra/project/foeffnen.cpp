@@ -28,6 +28,7 @@
 #include "platform/ui/placement.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/base/statusbilder.h"
+#include "qubra/project/dateiauswahl.h"
 
 namespace qubra {
 
@@ -90,13 +91,7 @@ Toeffnenform::Toeffnenform(QWidget* hauptfenster) : QDialog(hauptfenster) {
   lordner = Dateiauswahl->Ordneranzeige;
   claufwerk = Dateiauswahl->Laufwerksliste;
   cfilter = Dateiauswahl->Filterliste;
-  for (auto [w, name] : {std::pair<QWidget*, const char*>{edatei, "edatei"},
-                         {cdatei, "cdatei"},
-                         {cverzeichnis, "cverzeichnis"},
-                         {lordner, "lordner"},
-                         {claufwerk, "claufwerk"},
-                         {cfilter, "cfilter"}})
-    w->setObjectName(U(name));
+  DateiauswahlBenennen(*Dateiauswahl);
   cfilter->clear();
   for (const Filter& f : kFilter) cfilter->addItem(U(f.text));
   // The search results take the file list's place.

@@ -33,6 +33,7 @@
 #include "qubra/editors/varwindow.h"
 #include "qubra/files/bemerkungsdatei.h"
 #include "qubra/files/dateihilfen.h"
+#include "qubra/project/dateiauswahl.h"
 #include "qubra/project/projektdatei.h"
 #include "qubra/project/projektfenster.h"
 #include "qubra/runcontrol/laufsteuerung.h"
@@ -137,13 +138,7 @@ Tspeichernform::Tspeichernform(TProjektfenster& form) : QDialog(&form), form_(fo
   lordner = Dateiauswahl->Ordneranzeige;
   claufwerk = Dateiauswahl->Laufwerksliste;
   cfilter = Dateiauswahl->Filterliste;
-  for (auto [w, name] : {std::pair<QWidget*, const char*>{edatei, "edatei"},
-                         {cdatei, "cdatei"},
-                         {cverzeichnis, "cverzeichnis"},
-                         {lordner, "lordner"},
-                         {claufwerk, "claufwerk"},
-                         {cfilter, "cfilter"}})
-    w->setObjectName(QString::fromLatin1(name));
+  DateiauswahlBenennen(*Dateiauswahl);
   cfilter->clear();
   for (const Speicherfilter& f : kSpeicherfilter) cfilter->addItem(QString::fromUtf8(f.text));
 

@@ -131,17 +131,25 @@ const qubtest::Zeilen kZweiAusgabesaetze = {"x = 1",
                                             "  Ausgabe(t, v)",
                                             "end"};
 
-void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert, bool zweiSaetze = false) {
-  const qubtest::Zeilen& programm = zweiSaetze ? kZweiAusgabesaetze : kSchwinger;
-  ASSERT_TRUE(qubtest::LaufdateienSchreiben(
-      programm, {datZeile("t", "", "0", "10", "", "0", "10", "0"),
-                 datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0"),
-                 datZeile("v", "", "-1.5", "1.5", "", "-1.5", "1.5", "0")}));
+// The oscillator's run files: t, x and v with their ranges, and a graph of x over t in red
+// points and v over x in blue lines.
+bool SchwingerDateienSchreiben(const qubtest::Zeilen& programm) {
+  if (!qubtest::LaufdateienSchreiben(programm,
+                                     {datZeile("t", "", "0", "10", "", "0", "10", "0"),
+                                      datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0"),
+                                      datZeile("v", "", "-1.5", "1.5", "", "-1.5", "1.5", "0")}))
+    return false;
   qubtest::writeFile(
       PfadGrafDat,
       crlf(
           {qubtest::f20("t") + qubtest::f20("x") + qubtest::f20("Punkte") + qubtest::f20("rot"),
            qubtest::f20("x") + qubtest::f20("v") + qubtest::f20("Linien") + qubtest::f20("blau")}));
+  return true;
+}
+
+void GraphNachDemLaufGleich(Tqubraform& form, bool gepuffert, bool zweiSaetze = false) {
+  const qubtest::Zeilen& programm = zweiSaetze ? kZweiAusgabesaetze : kSchwinger;
+  ASSERT_TRUE(SchwingerDateienSchreiben(programm));
   ASSERT_NE(form.Menueleiste, nullptr);
   form.Menueleiste->Modell().Punkt("mgraphendatenimmerzeichnen").checked = true;
 
@@ -256,15 +264,7 @@ class Schrittvergleich : public Tgedit {
 };
 
 void SchrittbildGleichVollemNeuzeichnen(Tqubraform& form, bool gepuffert) {
-  ASSERT_TRUE(qubtest::LaufdateienSchreiben(
-      kSchwinger, {datZeile("t", "", "0", "10", "", "0", "10", "0"),
-                   datZeile("x", "", "-1.5", "1.5", "", "-1.5", "1.5", "0"),
-                   datZeile("v", "", "-1.5", "1.5", "", "-1.5", "1.5", "0")}));
-  qubtest::writeFile(
-      PfadGrafDat,
-      crlf(
-          {qubtest::f20("t") + qubtest::f20("x") + qubtest::f20("Punkte") + qubtest::f20("rot"),
-           qubtest::f20("x") + qubtest::f20("v") + qubtest::f20("Linien") + qubtest::f20("blau")}));
+  ASSERT_TRUE(SchwingerDateienSchreiben(kSchwinger));
   form.Bildzwischenspeicher = gepuffert;
   auto* f = new Schrittvergleich(form);
   f->parentWidget()->resize(820, 640);

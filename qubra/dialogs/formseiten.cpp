@@ -29,14 +29,9 @@ namespace gdi = platform::gdi;
 
 namespace {
 
+// A shape button: a toggle whose glyph the page draws itself.
 QToolButton* Formknopf(QWidget* seite, const char* name, const QString& text, QRect ort) {
-  auto* b = new QToolButton(seite);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setText(text);
-  b->setCheckable(true);
-  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  b->setGeometry(ort);
-  return b;
+  return Glyphknopf(seite, name, text, nullptr, true, ort);
 }
 
 // The triangle buttons' glyph: half the button wide, the right angle at the lower left or the

@@ -45,7 +45,7 @@ QToolButton* Glyphknopf(QWidget* seite, const char* name, const QString& text, c
   auto* k = new QToolButton(seite);
   k->setObjectName(QString::fromLatin1(name));
   k->setText(text);
-  k->setIcon(QIcon::fromTheme(QString::fromLatin1(symbol)));
+  if (symbol) k->setIcon(QIcon::fromTheme(QString::fromLatin1(symbol)));
   k->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   k->setCheckable(schalter);
   k->setGeometry(ort);

@@ -38,8 +38,8 @@ void GanzzahlfilterSetzen(QComboBox* liste);
 // The button's only glyph: the picture with the colour of its bottom-left pixel left out.
 void GlyphSetzen(QAbstractButton* knopf, const QImage& bild);
 
-// A tool button named `name` at `ort`: the caption beside the theme glyph `symbol`, a toggle
-// when `schalter`.
+// A tool button named `name` at `ort`: the caption beside the theme glyph `symbol` (none when
+// null: the page sets its own), a toggle when `schalter`.
 QToolButton* Glyphknopf(QWidget* seite, const char* name, const QString& text, const char* symbol,
                         bool schalter, QRect ort);
 

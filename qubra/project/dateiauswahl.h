@@ -1,5 +1,5 @@
-// The file panel of the project dialogs (open, save as): its controls under the names both
-// dialogs give them.
+// The file panel of the project dialogs (open, save as): its controls as the dialog's fields,
+// under the names both dialogs give them.
 #pragma once
 
 #include <QComboBox>
@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <cstddef>
 #include <utility>
 
 #include "platform/ui/filepanel.h"
@@ -22,5 +23,32 @@ inline void DateiauswahlBenennen(platform::ui::FilePanel& p) {
                          {p.Filterliste, "cfilter"}})
     w->setObjectName(QString::fromLatin1(name));
 }
+
+struct TDateiauswahlfelder {
+  platform::ui::FilePanel* Dateiauswahl = nullptr;
+  QLineEdit* edatei = nullptr;
+  QListWidget* cdatei = nullptr;
+  QListWidget* cverzeichnis = nullptr;
+  QLabel* lordner = nullptr;
+  QComboBox* claufwerk = nullptr;
+  QComboBox* cfilter = nullptr;
+
+  // Makes the panel in `dialog`, showing the first of `filter` (each with `text` and `maske`)
+  // and listing them all.
+  template <class Filter, std::size_t N>
+  void DateiauswahlAnlegen(QWidget* dialog, const Filter (&filter)[N]) {
+    Dateiauswahl = new platform::ui::FilePanel(QString::fromUtf8(filter[0].maske),
+                                               QString::fromUtf8(filter[0].text), dialog);
+    edatei = Dateiauswahl->DateinameFeld;
+    cdatei = Dateiauswahl->Dateiliste;
+    cverzeichnis = Dateiauswahl->Ordnerliste;
+    lordner = Dateiauswahl->Ordneranzeige;
+    claufwerk = Dateiauswahl->Laufwerksliste;
+    cfilter = Dateiauswahl->Filterliste;
+    DateiauswahlBenennen(*Dateiauswahl);
+    cfilter->clear();
+    for (const Filter& f : filter) cfilter->addItem(QString::fromUtf8(f.text));
+  }
+};
 
 }  // namespace qubra

@@ -84,16 +84,7 @@ Toeffnenform::Toeffnenform(QWidget* hauptfenster) : QDialog(hauptfenster) {
   setWindowTitle(U("Projekt öffnen"));
   setModal(true);
 
-  Dateiauswahl = new platform::ui::FilePanel(U(kFilter[0].maske), U(kFilter[0].text), this);
-  edatei = Dateiauswahl->DateinameFeld;
-  cdatei = Dateiauswahl->Dateiliste;
-  cverzeichnis = Dateiauswahl->Ordnerliste;
-  lordner = Dateiauswahl->Ordneranzeige;
-  claufwerk = Dateiauswahl->Laufwerksliste;
-  cfilter = Dateiauswahl->Filterliste;
-  DateiauswahlBenennen(*Dateiauswahl);
-  cfilter->clear();
-  for (const Filter& f : kFilter) cfilter->addItem(U(f.text));
+  DateiauswahlAnlegen(this, kFilter);
   // The search results take the file list's place.
   cSucheDatei = new QListWidget(Dateiauswahl);
   cSucheDatei->setObjectName(QStringLiteral("cSucheDatei"));

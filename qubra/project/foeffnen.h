@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qubra/project/dateiauswahl.h"
 #include "qubra/project/projektinfo.h"
 
 class QCheckBox;
@@ -30,7 +31,7 @@ class FilePanel;
 
 namespace qubra {
 
-class Toeffnenform : public QDialog {
+class Toeffnenform : public QDialog, public TDateiauswahlfelder {
  public:
   explicit Toeffnenform(QWidget* hauptfenster);
 
@@ -50,14 +51,7 @@ class Toeffnenform : public QDialog {
   void SucheStarten();
   bool Beschaeftigt() const { return beschaeftigt_; }
 
-  platform::ui::FilePanel* Dateiauswahl;
-  QLineEdit* edatei;
-  QListWidget* cdatei;
   QListWidget* cSucheDatei;
-  QListWidget* cverzeichnis;
-  QLabel* lordner;
-  QComboBox* claufwerk;
-  QComboBox* cfilter;
   QPushButton* boeffnen;
   QPushButton* babbrechen;
   QLabel* lqubraversion;

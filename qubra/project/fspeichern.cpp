@@ -130,17 +130,7 @@ Tspeichernform::Tspeichernform(TProjektfenster& form) : QDialog(&form), form_(fo
   setWindowTitle(QStringLiteral("Projekt speichern unter"));
   setModal(true);
 
-  Dateiauswahl = new ui::FilePanel(QString::fromLatin1(kSpeicherfilter[0].maske),
-                                   QString::fromUtf8(kSpeicherfilter[0].text), this);
-  edatei = Dateiauswahl->DateinameFeld;
-  cdatei = Dateiauswahl->Dateiliste;
-  cverzeichnis = Dateiauswahl->Ordnerliste;
-  lordner = Dateiauswahl->Ordneranzeige;
-  claufwerk = Dateiauswahl->Laufwerksliste;
-  cfilter = Dateiauswahl->Filterliste;
-  DateiauswahlBenennen(*Dateiauswahl);
-  cfilter->clear();
-  for (const Speicherfilter& f : kSpeicherfilter) cfilter->addItem(QString::fromUtf8(f.text));
+  DateiauswahlAnlegen(this, kSpeicherfilter);
 
   bspeichern = new QPushButton(QStringLiteral("OK"), this);
   bspeichern->setObjectName(QStringLiteral("bspeichern"));

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "qubra/project/dateiauswahl.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -47,7 +49,7 @@ bool DieselbeDatei(const std::string& a, const std::string& b);
 std::string WirkungsgefuegeBereitstellen(TWirkonwahl wahl, const std::string& alterPfad,
                                          const std::string& neuerPfad, const std::string& fremd);
 
-class Tspeichernform : public QDialog {
+class Tspeichernform : public QDialog, public TDateiauswahlfelder {
  public:
   explicit Tspeichernform(TProjektfenster& form);
 
@@ -68,13 +70,6 @@ class Tspeichernform : public QDialog {
   void bdurchsuchenClick();
   void bspeichernClick();
 
-  platform::ui::FilePanel* Dateiauswahl;
-  QLineEdit* edatei;
-  QListWidget* cdatei;
-  QListWidget* cverzeichnis;
-  QLabel* lordner;
-  QComboBox* claufwerk;
-  QComboBox* cfilter;
   QPushButton* bspeichern;
   QPushButton* babbrechen;
   QPlainTextEdit* mBemerkungen;

@@ -140,8 +140,6 @@ class TCustomUSBSerial {
   std::string DLLName_;
   int Baudrate_ = 38400;
   int Produkt_ = 0;
-  int Ausgabelaenge_ = 8;
-  int Eingabelaenge_ = 8;
   int Version_ = 0;
   std::string Geraetepfad_;
   std::unique_ptr<LinkRoute> Weg_;

@@ -107,7 +107,7 @@ void DokumentbefehleVerbinden(Tqubraform& form) {
   };
   for (const auto& [name, art] : punkte)
     if (QAction* a = form.Menueleiste->Aktion(name))
-      QObject::connect(a, &QAction::triggered, &form, [&form, art] {
+      QObject::connect(a, &QAction::triggered, &form, [&form, art = art] {
         ProjektdokumentStarten(*art, form.Projektpfad, Dokumentdienste(form));
       });
 }

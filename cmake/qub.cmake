@@ -179,4 +179,8 @@ function(qub_link_sanitized target)
   endforeach()
   target_compile_options(${target} PRIVATE ${QUB_SANITIZE} ${QUB_SANITIZE_COMPILE})
   target_link_options(${target} PRIVATE ${QUB_SANITIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # gold warns about the local symbols of clang's address sanitizer runtime.
+    target_link_options(${target} PRIVATE -fuse-ld=bfd)
+  endif()
 endfunction()

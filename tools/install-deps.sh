@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need (as root, or via sudo).
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ ccache pkg-config clang-format git
+  cmake ninja-build g++ clang ccache pkg-config clang-format git
   qt6-base-dev qt6-translations-l10n libgl-dev libqt6svg6 adwaita-icon-theme
   libgtest-dev libgmock-dev libbenchmark-dev
   fp-compiler

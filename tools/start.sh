@@ -9,7 +9,13 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 bash tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# clang builds the programs in about half the CPU time of g++ (a faster front end, and precompiled
+# headers read lazily). A build folder keeps the compiler it was first configured with.
+compiler=()
+if [ ! -f build/CMakeCache.txt ] && command -v clang >/dev/null && command -v clang++ >/dev/null; then
+  compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${compiler[@]}" >/dev/null
 targets=(qubra qubmess qubmath qubbox tpcw)
 available=$(cmake --build build --target help)
 for t in wirkon qub_pascal_units; do

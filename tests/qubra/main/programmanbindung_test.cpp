@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "qubra/devices/messcom.h"
+#include "qubra/elements/animationselement.h"
 #include "qubra/elements/bildelemente.h"
 #include "qubra/elements/grossanzeige.h"
 #include "qubra/elements/schieber.h"
@@ -26,10 +27,14 @@
 #include "qubra/output/ausgabebefehle.h"
 #include "qubra/output/balkendarstellung.h"
 #include "qubra/output/elementablage.h"
+#include "qubra/output/fensteroptionen.h"
 #include "qubra/output/fqubrang_variablen.h"
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/geditmaus.h"
+#include "qubra/output/graphenfenster.h"
 #include "qubra/output/zeigerinstrument.h"
+#include "qubra/project/foeffnen.h"
+#include "qubra/project/fspeichern.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektdatei.h"
 #include "qubra/runcontrol/laufsteuerung.h"
@@ -52,6 +57,8 @@ static_assert(sizeof(TGeditErweiterungen) == 14 * kZeiger);
 static_assert(sizeof(TGeditMausErweiterungen) == 5 * kZeiger);
 static_assert(sizeof(TElementablageErweiterungen) == 2 * kZeiger);
 static_assert(sizeof(TAusgabebefehlsdienste) == 1 * kFunktion);
+static_assert(sizeof(TGraphenhauptfenster) == 5 * kZeiger);
+static_assert(sizeof(TElementhauptfenster) == 6 * sizeof(void*) + kFunktion);
 
 // Items that run nothing by design: the two disabled headings of "&Optionen" that introduce the
 // target items below them.
@@ -70,6 +77,8 @@ class Programmanbindung : public qubtest::Hauptfensterfixture {
     GeditMausErweiterungen = {};
     ElementablageErweiterungen = {};
     Ausgabebefehlsdienste = {};
+    Graphenhauptfenster = {};
+    Elementhauptfenster = {};
     EbenenfensterAktualisieren = nullptr;
     Schieberaenderung = nullptr;
     SchieberDialogZeigen = nullptr;
@@ -157,6 +166,8 @@ TEST_F(Programmanbindung, JedeSchnittstelleIstGefuellt) {
   const TMenueleiste& m = *form_->Menueleiste;
   const TGeditErweiterungen& g = GeditErweiterungen;
   const TGeditMausErweiterungen& gm = GeditMausErweiterungen;
+  const TGraphenhauptfenster& gh = Graphenhauptfenster;
+  const TElementhauptfenster& eh = Elementhauptfenster;
   const std::vector<Eintrag> eintraege = {
       {"Ablaufdienste.DoppelteVariablenPruefen", bool(a.DoppelteVariablenPruefen)},
       {"Ablaufdienste.GeraeteVorbereiten", bool(a.GeraeteVorbereiten)},
@@ -210,6 +221,22 @@ TEST_F(Programmanbindung, JedeSchnittstelleIstGefuellt) {
       {"ElementablageErweiterungen.SkalaBezugsname",
        ElementablageErweiterungen.SkalaBezugsname != nullptr},
       {"Ausgabebefehlsdienste.GitterdialogZeigen", bool(Ausgabebefehlsdienste.GitterdialogZeigen)},
+      {"Graphenhauptfenster.DatenImmerZeichnen", gh.DatenImmerZeichnen != nullptr},
+      {"Graphenhauptfenster.AchsenZeichnen", gh.AchsenZeichnen != nullptr},
+      {"Graphenhauptfenster.EigenschaftsdialogZeigen", gh.EigenschaftsdialogZeigen != nullptr},
+      {"Graphenhauptfenster.EigenschaftsdialogSichtbar", gh.EigenschaftsdialogSichtbar != nullptr},
+      {"Graphenhauptfenster.ElementlisteGeaendert", gh.ElementlisteGeaendert != nullptr},
+      {"Elementhauptfenster.Ausgabefenster", eh.Ausgabefenster != nullptr},
+      {"Elementhauptfenster.Auswahlmodus", eh.Auswahlmodus != nullptr},
+      {"Elementhauptfenster.AusschneidenVerwerfen", bool(eh.AusschneidenVerwerfen)},
+      {"Elementhauptfenster.Bildzwischenspeicher", eh.Bildzwischenspeicher != nullptr},
+      {"Elementhauptfenster.Elementnamenfarbe", eh.Elementnamenfarbe != nullptr},
+      {"Elementhauptfenster.Markenfarbe", eh.Markenfarbe != nullptr},
+      {"Elementhauptfenster.KernLaeuft", eh.KernLaeuft != nullptr},
+      {"eigenschaftenform", eigenschaftenform != nullptr},
+      {"d_ausgabefenster", d_ausgabefenster != nullptr},
+      {"Oeffnenform", Oeffnenform != nullptr},
+      {"Speichernform", Speichernform != nullptr},
       {"Menueleiste.EbeneGewaehlt", bool(m.EbeneGewaehlt)},
       {"Menueleiste.PaletteAktualisieren", bool(m.PaletteAktualisieren)},
       {"Menueleiste.UeberschriftSetzen", bool(m.UeberschriftSetzen)},
@@ -237,6 +264,8 @@ TEST_F(Programmanbindung, JedeSchnittstelleIstGefuellt) {
       {"Messumgebung.Antworten", bool(Messumgebung.Antworten)},
       // The monotonic clock.
       {"WirkonUhr", bool(form_->WirkonUhr)},
+      // The video player's own precise timer.
+      {"videoFrameTimerFactory", bool(videoFrameTimerFactory)},
   };
   for (const Eintrag& e : naehte) EXPECT_FALSE(e.gesetzt) << e.name;
 }

@@ -219,6 +219,8 @@ void TProgramm::DokumentAnbinden() {
   Hauptfenster->DarfSchliessen = [this] { return Datei().SchliessenErlaubt(); };
   Hauptfenster->ErstesZeigen = [this] { Editorfenster->Datei->StartDialog->exec(); };
   menues.UeberWirkon = [this] { Editorfenster->Datei->UeberZeigen(); };
+  // The text window's "Über Wirkon..." is the editor's about box.
+  Textfenster->UeberZeigen = [this] { Editorfenster->Datei->UeberZeigen(); };
   menues.TextfensterZeigen = [this] { TextfensterZeigen(); };
   menues.Befehle.KPOptionen = &datei.Logik.Optionen;
   menues.Befehle.Dokumentname = [this] { return Datei().Dokumentname; };

@@ -4,21 +4,25 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/files/paths.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/empfaenger.h"
 #include "tests/support/testenv.h"
 #include "tests/wirkon/files/dokumente.h"
 #include "wirkon/dokumentdialoge/scwodiag.h"
@@ -370,6 +374,120 @@ TEST(Programmstart, IniFailuresAreShown) {
   EXPECT_FALSE(p.EinstellungenSichern());
   EXPECT_EQ(Boxen(), (std::vector<std::string>{"Fehler beim Lesen der .ini-Datei...", kFrage,
                                                "Fehler beim Schreiben der .ini-Datei..."}));
+}
+
+// The sweep over the program as it starts: every item of every menu and pop-up menu and every
+// tool of the palette runs a command of its own, not only the widgets' plumbing.
+TEST(Programmstart, EveryMenuItemAndToolRunsACommand) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDNO);
+  TProgramm p(Start());
+  std::vector<QPointer<QAction>> aktionen;
+  const auto sammeln = [&](const QList<QAction*>& liste) {
+    for (QAction* a : liste)
+      if (!a->isSeparator() && !a->menu()) aktionen.emplace_back(a);
+  };
+  for (QMenu* m : p.Hauptfenster->findChildren<QMenu*>()) {
+    if (qobject_cast<QMdiSubWindow*>(m->parent())) continue;  // the MDI frames' system menus
+    sammeln(m->actions());
+  }
+  sammeln(p.Editorfenster->Mauspalette->actions());
+  EXPECT_GT(aktionen.size(), 80u);
+
+  std::vector<std::string> knoepfe;
+  for (QToolButton* b : p.Editorfenster->Mauspalette->findChildren<QToolButton*>()) {
+    if (b->objectName().startsWith(QLatin1String("qt_"))) continue;  // the overflow button
+    // A tool's button runs its action, which the sweep below checks.
+    if (b->defaultAction() &&
+        std::find(aktionen.begin(), aktionen.end(), b->defaultAction()) != aktionen.end())
+      continue;
+    knoepfe.push_back(b->objectName().toStdString());
+  }
+  EXPECT_EQ(knoepfe, std::vector<std::string>{});
+
+  std::vector<std::string> offen;
+  for (const QPointer<QAction>& a : aktionen) {
+    if (!a) continue;
+    if (qubtest::ownTriggerReceivers(a) == 0)
+      offen.push_back(a->objectName().toStdString() + " \"" + a->text().toStdString() + "\"");
+  }
+  EXPECT_EQ(offen, std::vector<std::string>{});
+}
+
+// The hooks the windows leave to the program block are filled, so that the commands behind them
+// do something; the seams with a built-in fallback that the program uses stay empty.
+TEST(Programmstart, EveryHookOfTheWindowsIsFilled) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDNO);
+  TProgramm p(Start());
+  editor::TEditorfenster& e = *p.Editorfenster;
+  const editor::TEditormenues& m = *e.Befehle;
+  const editor::TEditordatei& d = p.Datei();
+  const generator::TTextfenster& t = *p.Textfenster;
+  const struct {
+    const char* name;
+    bool gesetzt;
+  } haken[] = {
+      {"Hauptfenster.DarfSchliessen", bool(p.Hauptfenster->DarfSchliessen)},
+      {"Hauptfenster.ErstesZeigen", bool(p.Hauptfenster->ErstesZeigen)},
+      {"Editorfenster.ErzeugenAufruf", bool(e.ErzeugenAufruf)},
+      {"Editorfenster.ExperteAufruf", bool(e.ExperteAufruf)},
+      {"Editor.EigenschaftenAufruf", bool(e.Logik().EigenschaftenAufruf)},
+      {"Editor.KontextmenueAufruf", bool(e.Logik().KontextmenueAufruf)},
+      {"Editor.GeaendertMeldung", bool(e.Logik().GeaendertMeldung)},
+      {"Editor.ZeigerVersetzen", bool(e.Logik().ZeigerVersetzen)},
+      {"Editormenues.TextfensterZeigen", bool(m.TextfensterZeigen)},
+      {"Editormenues.UeberWirkon", bool(m.UeberWirkon)},
+      {"Editorbefehle.Dokumentname", bool(m.Befehle.Dokumentname)},
+      {"Editorbefehle.Dokumentordner", bool(m.Befehle.Dokumentordner)},
+      {"Editorbefehle.Fehlermeldung", bool(m.Befehle.Fehlermeldung)},
+      {"Dateimenue.BeendenAufruf", bool(e.Datei->BeendenAufruf)},
+      {"Editordatei.OeffnenDialog", bool(d.OeffnenDialog)},
+      {"Editordatei.SpeichernDialog", bool(d.SpeichernDialog)},
+      {"Editordatei.AutorDialog", bool(d.AutorDialog)},
+      {"Editordatei.DiagrammSetzen", bool(d.DiagrammSetzen)},
+      {"Editordatei.TitelSetzen", bool(d.TitelSetzen)},
+      {"Editordatei.ZuletztAnzeigen", bool(d.ZuletztAnzeigen)},
+      {"Editordatei.ScrollZuruecksetzen", bool(d.ScrollZuruecksetzen)},
+      {"Editordatei.Anzeigen", bool(d.Anzeigen)},
+      {"Editordatei.Fenstergroesse", bool(d.Fenstergroesse)},
+      {"Editordatei.FenstergroesseSetzen", bool(d.FenstergroesseSetzen)},
+      {"Editordatei.Heute", bool(d.Heute)},
+      {"Textfenster.EditorTitel", bool(t.EditorTitel)},
+      {"Textfenster.EditorZeigen", bool(t.EditorZeigen)},
+      {"Textfenster.UeberZeigen", bool(t.UeberZeigen)},
+      {"Textfenster.DateiWaehlen", bool(t.DateiWaehlen)},
+  };
+  std::vector<std::string> leer;
+  for (const auto& h : haken)
+    if (!h.gesetzt) leer.push_back(h.name);
+  EXPECT_EQ(leer, std::vector<std::string>{});
+
+  // Seams for tests: the frame dialog's own editing, the dialogs' exec, the file writer and the
+  // process start of the hand-over.
+  EXPECT_FALSE(m.Befehle.RahmendialogZeigen);
+  EXPECT_FALSE(p.Uebergabe->DialogZeigen);
+  EXPECT_FALSE(p.Uebergabe->ProjektSchreiber);
+  EXPECT_FALSE(p.Uebergabe->ProgrammStarten);
+}
+
+// "Über Wirkon..." of the text window shows the editor's about box.
+TEST(Programmstart, TheTextWindowsAboutItemShowsTheAboutBox) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDNO);
+  TProgramm p(Start());
+  QString gezeigt;
+  // The box runs modally: looked at from within its own loop.
+  QTimer blick;
+  QObject::connect(&blick, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    gezeigt = d->windowTitle();
+    d->reject();
+  });
+  blick.start(5);
+  p.Textfenster->AktUeber->trigger();
+  EXPECT_EQ(gezeigt, QStringLiteral("Über Wirkon"));
 }
 
 }  // namespace

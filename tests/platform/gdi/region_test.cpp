@@ -74,3 +74,54 @@ TEST(Region, RoundRectCutsItsCorners) {
   EXPECT_TRUE(r.contains(0, 10));
   EXPECT_EQ(r.bounds(), (Rect{0, 0, 30, 20}));
 }
+
+// Every combination holds exactly the pixels its rule gives, in the one form equal regions share
+// (rows sorted, spans sorted, neither touching nor empty): regions of many spans per row, with
+// shared, touching and nested edges.
+TEST(Region, CombineMatchesThePixelRuleOnManySpans) {
+  unsigned s = 4711;
+  auto zufall = [&s](int n) {
+    s = s * 1103515245u + 12345u;
+    return int((s >> 8) % unsigned(n));
+  };
+  auto streifen = [&] {
+    std::vector<Span> spans;
+    for (int y = 0; y < 12; ++y) {
+      if (zufall(4) == 0) continue;
+      int x = zufall(4);
+      while (x < 30) {
+        const int ende = x + 1 + zufall(5);
+        spans.push_back({y, x, ende});
+        x = ende + 1 + zufall(4);
+      }
+    }
+    return Region::fromSpans(std::move(spans));
+  };
+  const CombineMode modes[] = {CombineMode::And, CombineMode::Or, CombineMode::Xor,
+                               CombineMode::Diff, CombineMode::Copy};
+  for (int fall = 0; fall < 200; ++fall) {
+    const Region a = fall % 5 == 0 ? Region::ellipse(Rect{0, 0, 30, 12}) : streifen();
+    const Region b = fall % 7 == 0 ? Region() : streifen();
+    for (CombineMode mode : modes) {
+      const Region r = Region::combined(a, b, mode);
+      for (int y = -1; y <= 12; ++y)
+        for (int x = -1; x <= 36; ++x) {
+          const bool inA = a.contains(x, y), inB = b.contains(x, y);
+          bool soll = inA;
+          if (mode == CombineMode::And) soll = inA && inB;
+          if (mode == CombineMode::Or) soll = inA || inB;
+          if (mode == CombineMode::Xor) soll = inA != inB;
+          if (mode == CombineMode::Diff) soll = inA && !inB;
+          ASSERT_EQ(r.contains(x, y), soll)
+              << fall << " mode " << int(mode) << " at " << x << "," << y;
+        }
+      const auto& sp = r.spans();
+      for (std::size_t i = 0; i < sp.size(); ++i) {
+        ASSERT_LT(sp[i].x0, sp[i].x1) << fall;
+        if (i > 0) {
+          ASSERT_TRUE(sp[i - 1].y < sp[i].y || sp[i - 1].x1 < sp[i].x0) << fall << " span " << i;
+        }
+      }
+    }
+  }
+}

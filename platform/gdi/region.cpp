@@ -231,6 +231,14 @@ Region Region::combined(const Region& a, const Region& b, CombineMode mode) {
     } else if (onlyA) {
       if (mode != CombineMode::And)
         out.spans_.insert(out.spans_.end(), sa.begin() + long(i), sa.begin() + long(ie));
+    } else if (ie - i == 1 && je - j == 1 && mode == CombineMode::Diff) {
+      // One span from one span, as rings of convex figures are cut: what lies left and right.
+      const Span& p = sa[i];
+      const Span& q = sb[j];
+      push(out.spans_, y, p.x0, std::min(p.x1, q.x0));
+      push(out.spans_, y, std::max(p.x0, q.x1), p.x1);
+    } else if (ie - i == 1 && je - j == 1 && mode == CombineMode::And) {
+      push(out.spans_, y, std::max(sa[i].x0, sb[j].x0), std::min(sa[i].x1, sb[j].x1));
     } else {
       combineRow(y, sa.data() + i, sa.data() + ie, sb.data() + j, sb.data() + je, mode, out.spans_);
     }

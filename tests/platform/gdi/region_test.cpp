@@ -76,8 +76,8 @@ TEST(Region, RoundRectCutsItsCorners) {
 }
 
 // Every combination holds exactly the pixels its rule gives, in the one form equal regions share
-// (rows sorted, spans sorted, neither touching nor empty): regions of many spans per row, with
-// shared, touching and nested edges.
+// (rows sorted, spans sorted, neither touching nor empty): regions of one or many spans per row,
+// with shared, touching and nested edges.
 TEST(Region, CombineMatchesThePixelRuleOnManySpans) {
   unsigned s = 4711;
   auto zufall = [&s](int n) {
@@ -97,11 +97,23 @@ TEST(Region, CombineMatchesThePixelRuleOnManySpans) {
     }
     return Region::fromSpans(std::move(spans));
   };
+  // One span a row, as figures have.
+  auto band = [&] {
+    std::vector<Span> spans;
+    for (int y = 0; y < 12; ++y) {
+      if (zufall(5) == 0) continue;
+      const int x = zufall(30);
+      spans.push_back({y, x, x + 1 + zufall(12)});
+    }
+    return Region::fromSpans(std::move(spans));
+  };
   const CombineMode modes[] = {CombineMode::And, CombineMode::Or, CombineMode::Xor,
                                CombineMode::Diff, CombineMode::Copy};
   for (int fall = 0; fall < 200; ++fall) {
-    const Region a = fall % 5 == 0 ? Region::ellipse(Rect{0, 0, 30, 12}) : streifen();
-    const Region b = fall % 7 == 0 ? Region() : streifen();
+    const Region a = fall % 5 == 0   ? Region::ellipse(Rect{0, 0, 30, 12})
+                     : fall % 3 == 0 ? band()
+                                     : streifen();
+    const Region b = fall % 7 == 0 ? Region() : fall % 2 == 0 ? band() : streifen();
     for (CombineMode mode : modes) {
       const Region r = Region::combined(a, b, mode);
       for (int y = -1; y <= 12; ++y)

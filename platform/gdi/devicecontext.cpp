@@ -403,20 +403,45 @@ Region DeviceContext::clipped(Region shape) const {
 
 // ---- pixel work ----
 
-void DeviceContext::applyShape(const Region& shape, ColorRef color, Rop2 rop) {
-  if (shape.isEmpty() || rop == Rop2::Nop) return;
-  const Region r = clipped(shape);
-  if (r.isEmpty()) return;
-  const QRgb p = toQRgb(color);
-  for (const Span& s : r.spans()) {
-    QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(s.y));
-    if (rop == Rop2::CopyPen) {
-      std::fill(line + s.x0, line + s.x1, p);
-    } else {
-      for (int x = s.x0; x < s.x1; ++x) line[x] = rop2Apply(rop, line[x], p);
+template <class F>
+Rect DeviceContext::eachSpan(const Region& shape, F&& fn) {
+  uchar* bits = image_->bits();
+  const qsizetype bpl = image_->bytesPerLine();
+  Rect box{std::numeric_limits<int>::max(), 0, std::numeric_limits<int>::min(), 0};
+  auto one = [&](int y, int x0, int x1) {
+    fn(reinterpret_cast<QRgb*>(bits + y * bpl), y, x0, x1);
+    if (box.right < box.left) box.top = y;
+    box.left = std::min(box.left, x0);
+    box.right = std::max(box.right, x1);
+    box.bottom = y + 1;
+  };
+  if (clip_) {
+    const Region inside = clipped(shape);
+    for (const Span& s : inside.spans()) one(s.y, s.x0, s.x1);
+  } else {
+    const int w = width();
+    const int h = height();
+    for (const Span& s : shape.spans()) {
+      if (s.y < 0 || s.y >= h) continue;
+      const int x0 = std::max(s.x0, 0);
+      const int x1 = std::min(s.x1, w);
+      if (x0 < x1) one(s.y, x0, x1);
     }
   }
-  changed(r.bounds());
+  return box.right < box.left ? Rect{} : box;
+}
+
+void DeviceContext::applyShape(const Region& shape, ColorRef color, Rop2 rop) {
+  if (shape.isEmpty() || rop == Rop2::Nop) return;
+  const QRgb p = toQRgb(color);
+  const Rect box = eachSpan(shape, [p, rop](QRgb* line, int, int x0, int x1) {
+    if (rop == Rop2::CopyPen) {
+      std::fill(line + x0, line + x1, p);
+    } else {
+      for (int x = x0; x < x1; ++x) line[x] = rop2Apply(rop, line[x], p);
+    }
+  });
+  if (!box.isEmpty()) changed(box);
 }
 
 void DeviceContext::applyBrush(const Region& shape, const Brush& brush, Rop2 rop, bool opaque) {
@@ -425,20 +450,17 @@ void DeviceContext::applyBrush(const Region& shape, const Brush& brush, Rop2 rop
     applyShape(shape, brush.color(), rop);
     return;
   }
-  const Region r = clipped(shape);
-  if (r.isEmpty()) return;
   const QRgb fg = toQRgb(brush.color());
   const QRgb bg = toQRgb(bkColor_);
-  for (const Span& s : r.spans()) {
-    QRgb* line = reinterpret_cast<QRgb*>(image_->scanLine(s.y));
-    for (int x = s.x0; x < s.x1; ++x) {
-      if (brush.hatchAt(x, s.y))
+  const Rect box = eachSpan(shape, [&](QRgb* line, int y, int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+      if (brush.hatchAt(x, y))
         line[x] = rop2Apply(rop, line[x], fg);
       else if (opaque)
         line[x] = rop2Apply(rop, line[x], bg);
     }
-  }
-  changed(r.bounds());
+  });
+  if (!box.isEmpty()) changed(box);
 }
 
 // ---- lines ----
@@ -519,11 +541,11 @@ DeviceContext::Stroke DeviceContext::pathStroke(std::span<const Point> points, b
 
 // Pixels of a one pixel wide curved outline in drawing order (counter-clockwise from angle
 // `start` around the centre), split by the pen's dash pattern.
-DeviceContext::Stroke DeviceContext::orderedStroke(const Region& ring, double cx, double cy,
-                                                   double start, std::vector<Point> tail) const {
+DeviceContext::Stroke DeviceContext::orderedStroke(Region ring, double cx, double cy, double start,
+                                                   std::vector<Point> tail) const {
   Stroke st;
   if (!pen_.isStyled()) {
-    st.on = ring;
+    st.on = std::move(ring);
     if (!tail.empty()) st.on.combine(st.on, regionFromPoints(tail), CombineMode::Or);
     return st;
   }
@@ -562,19 +584,27 @@ void DeviceContext::polyline(std::span<const Point> points) {
   paintStroke(pathStroke(points, false));
 }
 
-// Brush inside, pen on top; every pixel gets the raster operation once.
+// Brush inside, pen on top; every pixel gets the raster operation once. A raster operation that
+// ignores the destination gives the same pixels when the pen paints over the whole fill.
 void DeviceContext::closedFigure(const Region& fill, const Stroke& st) {
   if (brush_.style() != BrushStyle::Null && !fill.isEmpty()) {
-    Region inner = Region::combined(fill, st.on, CombineMode::Diff);
-    inner.combine(inner, st.off, CombineMode::Diff);
-    applyBrush(inner, brush_, rop2_, bkMode_ == BkMode::Opaque);
+    const bool overwrites = rop2_ == Rop2::CopyPen || rop2_ == Rop2::NotCopyPen ||
+                            rop2_ == Rop2::Black || rop2_ == Rop2::White;
+    if (overwrites) {
+      applyBrush(fill, brush_, rop2_, bkMode_ == BkMode::Opaque);
+    } else {
+      Region inner = Region::combined(fill, st.on, CombineMode::Diff);
+      inner.combine(inner, st.off, CombineMode::Diff);
+      applyBrush(inner, brush_, rop2_, bkMode_ == BkMode::Opaque);
+    }
   }
   paintStroke(st);
 }
 
 // The pen's ring around an outline shape built by `make` from a rectangle.
 template <class Make>
-DeviceContext::Stroke DeviceContext::ringStroke(const Rect& r, Make make, double startAngle) const {
+DeviceContext::Stroke DeviceContext::ringStroke(const Rect& r, Make make, double startAngle,
+                                                const Region* shapeOfR) const {
   Stroke st;
   if (pen_.style() == PenStyle::Null) return st;
   const int pw = pen_.pixelWidth();
@@ -583,14 +613,16 @@ DeviceContext::Stroke DeviceContext::ringStroke(const Rect& r, Make make, double
                    saturated((long long)r.right - a + pw - 1),
                    saturated((long long)r.bottom - a + pw - 1)};
   const Rect inner = inflated(outer, -pw);
-  Region ring = make(outer, deviceRect());
-  ring.combine(ring, make(inner, deviceRect()), CombineMode::Diff);
+  const bool given = shapeOfR && outer == r;
+  const Region made = given ? Region() : make(outer, deviceRect());
+  Region ring =
+      Region::combined(given ? *shapeOfR : made, make(inner, deviceRect()), CombineMode::Diff);
   if (pw > 1) {
-    st.on = ring;
+    st.on = std::move(ring);
     return st;
   }
-  return orderedStroke(ring, (double(r.left) + r.right) / 2.0, (double(r.top) + r.bottom) / 2.0,
-                       startAngle, {});
+  return orderedStroke(std::move(ring), (double(r.left) + r.right) / 2.0,
+                       (double(r.top) + r.bottom) / 2.0, startAngle, {});
 }
 
 void DeviceContext::rectangle(int left, int top, int right, int bottom) {
@@ -606,9 +638,10 @@ void DeviceContext::rectangle(int left, int top, int right, int bottom) {
     closedFigure(Region::rect(r, deviceRect()), pathStroke(path, true));
     return;
   }
-  closedFigure(Region::rect(r, deviceRect()),
+  const Region fill = Region::rect(r, deviceRect());
+  closedFigure(fill,
                ringStroke(
-                   r, [](const Rect& x, const Rect& l) { return Region::rect(x, l); }, 0));
+                   r, [](const Rect& x, const Rect& l) { return Region::rect(x, l); }, 0, &fill));
 }
 
 void DeviceContext::ellipse(int left, int top, int right, int bottom) {
@@ -617,9 +650,10 @@ void DeviceContext::ellipse(int left, int top, int right, int bottom) {
     closedFigure(Region::ellipse(Rect{r.left, r.top, r.right - 1, r.bottom - 1}, deviceRect()), {});
     return;
   }
-  closedFigure(Region::ellipse(r, deviceRect()),
-               ringStroke(
-                   r, [](const Rect& x, const Rect& l) { return Region::ellipse(x, l); }, 0));
+  const Region fill = Region::ellipse(r, deviceRect());
+  closedFigure(
+      fill, ringStroke(
+                r, [](const Rect& x, const Rect& l) { return Region::ellipse(x, l); }, 0, &fill));
 }
 
 void DeviceContext::roundRect(int left, int top, int right, int bottom, int ew, int eh) {
@@ -629,7 +663,8 @@ void DeviceContext::roundRect(int left, int top, int right, int bottom, int ew, 
     closedFigure(make(Rect{r.left, r.top, r.right - 1, r.bottom - 1}, deviceRect()), {});
     return;
   }
-  closedFigure(make(r, deviceRect()), ringStroke(r, make, 0));
+  const Region fill = make(r, deviceRect());
+  closedFigure(fill, ringStroke(r, make, 0, &fill));
 }
 
 void DeviceContext::arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
@@ -704,7 +739,7 @@ void DeviceContext::arcFigure(ArcKind kind, int left, int top, int right, int bo
                    [&](int x, int y, long long) {
                      tail.push_back({x, y});
                    });
-      st = orderedStroke(ring, cx, cy, a0, std::move(tail));
+      st = orderedStroke(std::move(ring), cx, cy, a0, std::move(tail));
     }
   }
   if (kind == ArcKind::Arc) {

@@ -180,11 +180,17 @@ class DeviceContext {
   void applyShape(const Region& shape, ColorRef color, Rop2 rop);
   void applyBrush(const Region& shape, const Brush& brush, Rop2 rop, bool opaque);
   Region clipped(Region shape) const;
+  // Calls fn(line, y, x0, x1) for each span of the shape inside the device and the clipping;
+  // returns the bounds of those spans.
+  template <class F>
+  Rect eachSpan(const Region& shape, F&& fn);
   Stroke pathStroke(std::span<const Point> points, bool closed) const;
-  Stroke orderedStroke(const Region& ring, double cx, double cy, double start,
+  Stroke orderedStroke(Region ring, double cx, double cy, double start,
                        std::vector<Point> tail) const;
+  // `shapeOfR`: make(r) when the caller has it already.
   template <class Make>
-  Stroke ringStroke(const Rect& r, Make make, double startAngle) const;
+  Stroke ringStroke(const Rect& r, Make make, double startAngle,
+                    const Region* shapeOfR = nullptr) const;
   void paintStroke(const Stroke& st);
   void closedFigure(const Region& fill, const Stroke& st);
   void blit(int x, int y, int w, int h, const QImage& src, int sx, int sy, int sw, int sh, Rop3 rop,

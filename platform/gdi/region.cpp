@@ -34,24 +34,28 @@ bool apply(CombineMode mode, bool a, bool b) {
   return false;
 }
 
-// Combines the spans of one row (each list sorted and disjoint).
+// Combines the spans of one row (each list sorted and disjoint): a walk over both lists' edges
+// in order, keeping whether each side is inside.
 void combineRow(int y, const Span* a, const Span* aEnd, const Span* b, const Span* bEnd,
                 CombineMode mode, std::vector<Span>& out) {
-  std::vector<int> xs;
-  xs.reserve(2 * ((aEnd - a) + (bEnd - b)));
-  for (const Span* s = a; s != aEnd; ++s) xs.insert(xs.end(), {s->x0, s->x1});
-  for (const Span* s = b; s != bEnd; ++s) xs.insert(xs.end(), {s->x0, s->x1});
-  std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-  const Span* pa = a;
-  const Span* pb = b;
-  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-    const int x = xs[i];
-    while (pa != aEnd && pa->x1 <= x) ++pa;
-    while (pb != bEnd && pb->x1 <= x) ++pb;
-    const bool inA = pa != aEnd && pa->x0 <= x;
-    const bool inB = pb != bEnd && pb->x0 <= x;
-    if (apply(mode, inA, inB)) push(out, y, x, xs[i + 1]);
+  constexpr int kNone = std::numeric_limits<int>::max();
+  bool inA = false, inB = false;
+  int von = 0;
+  for (;;) {
+    const int xa = a == aEnd ? kNone : (inA ? a->x1 : a->x0);
+    const int xb = b == bEnd ? kNone : (inB ? b->x1 : b->x0);
+    const int x = std::min(xa, xb);
+    if (x == kNone) return;
+    if (apply(mode, inA, inB)) push(out, y, von, x);
+    if (xa == x) {
+      if (inA) ++a;
+      inA = !inA;
+    }
+    if (xb == x) {
+      if (inB) ++b;
+      inB = !inB;
+    }
+    von = x;
   }
 }
 
@@ -198,6 +202,11 @@ Region Region::fromSpans(std::vector<Span> spans) {
 
 Region Region::combined(const Region& a, const Region& b, CombineMode mode) {
   if (mode == CombineMode::Copy) return a;
+  if (a.isEmpty() || b.isEmpty()) {
+    if (mode == CombineMode::And) return {};
+    if (b.isEmpty()) return a;
+    return mode == CombineMode::Diff ? Region() : b;
+  }
   Region out;
   const auto& sa = a.spans_;
   const auto& sb = b.spans_;
@@ -222,6 +231,14 @@ Region Region::combined(const Region& a, const Region& b, CombineMode mode) {
     } else if (onlyA) {
       if (mode != CombineMode::And)
         out.spans_.insert(out.spans_.end(), sa.begin() + long(i), sa.begin() + long(ie));
+    } else if (ie - i == 1 && je - j == 1 && mode == CombineMode::Diff) {
+      // One span from one span, as rings of convex figures are cut: what lies left and right.
+      const Span& p = sa[i];
+      const Span& q = sb[j];
+      push(out.spans_, y, p.x0, std::min(p.x1, q.x0));
+      push(out.spans_, y, std::max(p.x0, q.x1), p.x1);
+    } else if (ie - i == 1 && je - j == 1 && mode == CombineMode::And) {
+      push(out.spans_, y, std::max(sa[i].x0, sb[j].x0), std::min(sa[i].x1, sb[j].x1));
     } else {
       combineRow(y, sa.data() + i, sa.data() + ie, sb.data() + j, sb.data() + je, mode, out.spans_);
     }

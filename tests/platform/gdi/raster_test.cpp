@@ -365,6 +365,117 @@ TEST(RasterModes, DrawingTwiceRestoresTheImage) {
   }
 }
 
+namespace {
+
+// `crossing`: the outline crosses itself or its closing lines meet the arc.
+struct Figure {
+  const char* name;
+  std::function<void(DeviceContext&)> draw;
+  bool crossing = false;
+};
+
+std::vector<Figure> closedFigures() {
+  return {
+      {"rectangle", [](DeviceContext& dc) { dc.rectangle(5, 6, 40, 30); }},
+      {"small rectangle", [](DeviceContext& dc) { dc.rectangle(30, 34, 32, 37); }},
+      {"ellipse", [](DeviceContext& dc) { dc.ellipse(4, 4, 50, 41); }},
+      {"thin ellipse", [](DeviceContext& dc) { dc.ellipse(10, 10, 13, 40); }},
+      {"roundrect", [](DeviceContext& dc) { dc.roundRect(5, 5, 45, 40, 12, 10); }},
+      {"pie", [](DeviceContext& dc) { dc.pie(5, 5, 45, 40, 45, 20, 5, 5); }, true},
+      {"chord", [](DeviceContext& dc) { dc.chord(5, 5, 45, 40, 45, 20, 5, 5); }, true},
+      {"polygon",
+       [](DeviceContext& dc) {
+         dc.polygon({{30, 2}, {42, 40}, {10, 16}, {50, 16}, {18, 40}});
+       },
+       true},
+      {"off the edge", [](DeviceContext& dc) { dc.ellipse(-20, 30, 30, 70); }},
+  };
+}
+
+}  // namespace
+
+// Modes that ignore the destination may paint the fill whole and the pen over it: on white, each
+// gives what a mode that touches every pixel once gives (NotXorPen = CopyPen, XorPen =
+// NotCopyPen there), whatever the pen, brush, background mode and clipping.
+TEST(RasterModes, ModesThatOverwriteGiveThePixelsOfOnePassPerPixel) {
+  const Pen pens[] = {Pen(PenStyle::Solid, 1, color::purple),  Pen(PenStyle::Solid, 4, color::gray),
+                      Pen(PenStyle::Solid, 3, color::maroon),  Pen(PenStyle::Dash, 1, color::red),
+                      Pen(PenStyle::DashDot, 1, color::green), Pen::null()};
+  const Brush brushes[] = {Brush::null(), Brush(color::teal),
+                           Brush(Hatch::DiagCross, color::olive)};
+  const std::pair<Rop2, Rop2> pairs[] = {{Rop2::CopyPen, Rop2::NotXorPen},
+                                         {Rop2::NotCopyPen, Rop2::XorPen}};
+  const Region clip = Region::combined(Region::rect(0, 0, 64, 48), Region::ellipse({8, 8, 36, 30}),
+                                       CombineMode::Diff);
+  for (const auto& [name, draw, crossing] : closedFigures()) {
+    int drawn = 0;
+    for (const Pen& pen : pens)
+      for (const Brush& brush : brushes)
+        for (BkMode mode : {BkMode::Opaque, BkMode::Transparent})
+          for (bool clipped : {false, true})
+            for (const auto& [overwriting, onePass] : pairs) {
+              // A dashed outline that crosses itself paints the crossing twice, dash and gap,
+              // in every mode.
+              if (crossing && pen.isStyled() && mode == BkMode::Opaque) continue;
+              auto paint = [&](Rop2 rop) {
+                QImage img = blank();
+                DeviceContext dc(img);
+                if (clipped) dc.selectClipRgn(clip);
+                dc.setROP2(rop);
+                dc.setBkMode(mode);
+                dc.setBkColor(color::aqua);
+                auto p = dc.use(pen);
+                auto b = dc.use(brush);
+                draw(dc);
+                return img;
+              };
+              const QImage want = paint(onePass);
+              drawn += countOther(want, color::white) > 0;
+              ASSERT_EQ(paint(overwriting), want)
+                  << name << " rop " << int(overwriting) << " pen " << int(pen.style()) << "/"
+                  << pen.width() << " brush " << int(brush.style()) << " bk " << int(mode)
+                  << " clipped " << clipped;
+            }
+    EXPECT_GT(drawn, 100) << name;
+  }
+}
+
+// Windows and bitmaps show or copy only what a drawing reports as changed: every pixel a figure
+// changes lies in a rectangle it reported.
+TEST(Figures, EveryChangedPixelLiesInAReportedRectangle) {
+  struct Reporting : DeviceContext {
+    using DeviceContext::DeviceContext;
+    std::vector<Rect> reported;
+    void changed(const Rect& r) override { reported.push_back(r); }
+  };
+  const Pen pens[] = {Pen(PenStyle::Solid, 1, color::purple), Pen(PenStyle::Solid, 4, color::gray),
+                      Pen(PenStyle::Dash, 1, color::red)};
+  for (const auto& [name, draw, crossing] : closedFigures())
+    for (const Pen& pen : pens)
+      for (bool clipped : {false, true}) {
+        const QImage original = noise();
+        QImage img = original;
+        Reporting dc(img);
+        if (clipped) dc.intersectClipRect(10, 12, 33, 40);
+        auto p = dc.use(pen);
+        auto b = dc.use(Brush(Hatch::Cross, color::navy));
+        draw(dc);
+        int changedPixels = 0;
+        for (int y = 0; y < img.height(); ++y)
+          for (int x = 0; x < img.width(); ++x) {
+            if (img.pixel(x, y) == original.pixel(x, y)) continue;
+            ++changedPixels;
+            const bool inside =
+                std::any_of(dc.reported.begin(), dc.reported.end(), [x, y](const Rect& r) {
+                  return r.contains(Point{x, y});
+                });
+            ASSERT_TRUE(inside) << name << " pen " << pen.width() << " clipped " << clipped
+                                << " at " << x << "," << y;
+          }
+        EXPECT_GT(changedPixels, 0) << name;
+      }
+}
+
 TEST(RasterModes, EachModeCombinesPenAndDestinationExactly) {
   const ColorRef d = rgb(0x12, 0x34, 0x56);
   const ColorRef p = rgb(0xF0, 0x0F, 0x3C);

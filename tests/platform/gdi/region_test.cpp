@@ -74,3 +74,66 @@ TEST(Region, RoundRectCutsItsCorners) {
   EXPECT_TRUE(r.contains(0, 10));
   EXPECT_EQ(r.bounds(), (Rect{0, 0, 30, 20}));
 }
+
+// Every combination holds exactly the pixels its rule gives, in the one form equal regions share
+// (rows sorted, spans sorted, neither touching nor empty): regions of one or many spans per row,
+// with shared, touching and nested edges.
+TEST(Region, CombineMatchesThePixelRuleOnManySpans) {
+  unsigned s = 4711;
+  auto next = [&s](int n) {
+    s = s * 1103515245u + 12345u;
+    return int((s >> 8) % unsigned(n));
+  };
+  auto stripes = [&] {
+    std::vector<Span> spans;
+    for (int y = 0; y < 12; ++y) {
+      if (next(4) == 0) continue;
+      int x = next(4);
+      while (x < 30) {
+        const int end = x + 1 + next(5);
+        spans.push_back({y, x, end});
+        x = end + 1 + next(4);
+      }
+    }
+    return Region::fromSpans(std::move(spans));
+  };
+  // One span a row, as figures have.
+  auto band = [&] {
+    std::vector<Span> spans;
+    for (int y = 0; y < 12; ++y) {
+      if (next(5) == 0) continue;
+      const int x = next(30);
+      spans.push_back({y, x, x + 1 + next(12)});
+    }
+    return Region::fromSpans(std::move(spans));
+  };
+  const CombineMode modes[] = {CombineMode::And, CombineMode::Or, CombineMode::Xor,
+                               CombineMode::Diff, CombineMode::Copy};
+  for (int round = 0; round < 200; ++round) {
+    const Region a = round % 5 == 0   ? Region::ellipse(Rect{0, 0, 30, 12})
+                     : round % 3 == 0 ? band()
+                                      : stripes();
+    const Region b = round % 7 == 0 ? Region() : round % 2 == 0 ? band() : stripes();
+    for (CombineMode mode : modes) {
+      const Region r = Region::combined(a, b, mode);
+      for (int y = -1; y <= 12; ++y)
+        for (int x = -1; x <= 42; ++x) {
+          const bool inA = a.contains(x, y), inB = b.contains(x, y);
+          bool want = inA;
+          if (mode == CombineMode::And) want = inA && inB;
+          if (mode == CombineMode::Or) want = inA || inB;
+          if (mode == CombineMode::Xor) want = inA != inB;
+          if (mode == CombineMode::Diff) want = inA && !inB;
+          ASSERT_EQ(r.contains(x, y), want)
+              << round << " mode " << int(mode) << " at " << x << "," << y;
+        }
+      const auto& sp = r.spans();
+      for (std::size_t i = 0; i < sp.size(); ++i) {
+        ASSERT_LT(sp[i].x0, sp[i].x1) << round;
+        if (i > 0) {
+          ASSERT_TRUE(sp[i - 1].y < sp[i].y || sp[i - 1].x1 < sp[i].x0) << round << " span " << i;
+        }
+      }
+    }
+  }
+}

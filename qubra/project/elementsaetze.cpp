@@ -1130,6 +1130,8 @@ TGelesenesFenster FensterAufbauen(const TFensterdaten& d, const TSatzversion& v,
   }
   k.AktuelleGruppe = gruppe;
 
+  // Every element looks up its variables' ranges: the range files are read once for all.
+  const TBereichsdateienFesthalten bereichsdateien;
   TObjektliste& liste = fenster.Elemente();
   for (const TElementsatz& es : d.Elemente)
     liste.Hinzufuegen(ElementAusSatz(es, v, &fenster, liste.Anzahl(), dateiordner).release());

@@ -12,7 +12,8 @@
 
 namespace platform::files {
 
-AtomicFile::AtomicFile(std::string target) : target_(toNative(target)) {
+AtomicFile::AtomicFile(std::string target, Durability durability)
+    : target_(toNative(target)), durability_(durability) {
   if (auto existing = resolveExisting(target_)) target_ = *existing;
   std::string folder = folderOf(target_);
   temp_ = join(folder.empty() ? "." : folder, "." + nameOf(target_) + ".XXXXXX");
@@ -55,7 +56,7 @@ bool AtomicFile::commit() {
     discard();
     return false;
   }
-  bool good = ::fsync(fd_) == 0;
+  bool good = durability_ == Durability::Scratch || ::fsync(fd_) == 0;
   if (::close(fd_) != 0) good = false;
   fd_ = -1;
   if (good && ::rename(temp_.c_str(), target_.c_str()) == 0) {
@@ -79,8 +80,9 @@ void AtomicFile::discard() {
   }
 }
 
-bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string* error) {
-  AtomicFile file{std::string(path)};
+bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string* error,
+                     Durability durability) {
+  AtomicFile file{std::string(path), durability};
   const bool good = file.write(bytes) && file.commit();
   if (!good && error) *error = file.error();
   return good;

@@ -8,10 +8,15 @@
 
 namespace platform::files {
 
+// What a commit waits for. `Durable`: the bytes are on the disk before the rename (a file the
+// user keeps). `Scratch`: the rename alone, still all or nothing for every reader, but a power
+// loss may lose it (a working copy in the temp folder, which no restart reads again).
+enum class Durability { Durable, Scratch };
+
 class AtomicFile {
  public:
   // Opens a temporary file beside `target`; check ok().
-  explicit AtomicFile(std::string target);
+  explicit AtomicFile(std::string target, Durability durability = Durability::Durable);
   ~AtomicFile();  // discards the temporary file unless committed
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -28,12 +33,14 @@ class AtomicFile {
  private:
   std::string target_;
   std::string temp_;
+  Durability durability_;
   int fd_ = -1;
   bool failed_ = false;
   std::string error_;
 };
 
 // Writes `bytes` to `path` atomically. An existing name is matched without regard to case.
-bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string* error = nullptr);
+bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string* error = nullptr,
+                     Durability durability = Durability::Durable);
 
 }  // namespace platform::files

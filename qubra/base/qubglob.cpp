@@ -433,16 +433,73 @@ std::string nameAusSpalten(const std::string& cpLine) {
   return InGrossbuchstaben(LeerzeichenEntfernen(n));
 }
 
-int zeileMitName(const std::string& datei, const std::string& name) {
+// temp.dwk's lines as the look-up compares them (at most 256).
+struct TBereichszeile {
+  std::string name, bezug, text;
+  double unten, oben;
+};
+
+struct TBereichsdateien {
+  std::optional<std::vector<TBereichszeile>> grenzen;
+  // The names of dat_lst's and temp.dw2's lines; nullopt when the file is missing.
+  std::optional<std::vector<std::string>> datLst, dw2;
+};
+
+std::vector<TBereichszeile> BereichszeilenBilden(const std::vector<std::string>& utf8Lines) {
+  std::vector<TBereichszeile> zeilen;
+  for (std::size_t k = 0; k < utf8Lines.size() && k < 256; ++k) {
+    const std::string line = platform::cp1252::fromUtf8(utf8Lines[k]);
+    zeilen.push_back({nameAusSpalten(line),
+                      InGrossbuchstaben(LeerzeichenEntfernen(spalten(line, 21, 40))), line,
+                      TextAlsZahl(LeerzeichenEntfernen(spalten(line, 41, 60))),
+                      TextAlsZahl(LeerzeichenEntfernen(spalten(line, 61, 80)))});
+  }
+  return zeilen;
+}
+
+std::optional<std::vector<TBereichszeile>> BereichszeilenLesen() {
+  bool vorhanden = false;
+  const auto lines = zeilenLesen(PfadTempDwk, &vorhanden);
+  if (!vorhanden) return std::nullopt;
+  return BereichszeilenBilden(lines);
+}
+
+std::optional<std::vector<std::string>> ZeilennamenLesen(const std::string& datei) {
   bool vorhanden = false;
   const auto lines = zeilenLesen(datei, &vorhanden);
-  if (!vorhanden) return -1;
-  for (std::size_t k = 0; k < lines.size(); ++k)
-    if (nameAusSpalten(platform::cp1252::fromUtf8(lines[k])) == name) return static_cast<int>(k);
+  if (!vorhanden) return std::nullopt;
+  std::vector<std::string> namen;
+  namen.reserve(lines.size());
+  for (const std::string& line : lines)
+    namen.push_back(nameAusSpalten(platform::cp1252::fromUtf8(line)));
+  return namen;
+}
+
+TBereichsdateien BereichsdateienLesen() {
+  return {BereichszeilenLesen(), ZeilennamenLesen(PfadDatLst), ZeilennamenLesen(PfadTempDw2)};
+}
+
+// Held while a `TBereichsdateienFesthalten` lives.
+std::optional<TBereichsdateien> festgehalteneBereichsdateien;
+
+// The line of `name`, 0 when it has none, -1 when the file is missing.
+int zeileMitName(const std::optional<std::vector<std::string>>& namen, const std::string& name) {
+  if (!namen) return -1;
+  for (std::size_t k = 0; k < namen->size(); ++k)
+    if ((*namen)[k] == name) return static_cast<int>(k);
   return 0;
 }
 
 }  // namespace
+
+TBereichsdateienFesthalten::TBereichsdateienFesthalten()
+    : aeusserer_(!festgehalteneBereichsdateien) {
+  if (aeusserer_) festgehalteneBereichsdateien = BereichsdateienLesen();
+}
+
+TBereichsdateienFesthalten::~TBereichsdateienFesthalten() {
+  if (aeusserer_) festgehalteneBereichsdateien.reset();
+}
 
 TBereichsgrenzenFund BereichsgrenzenSuchen(std::string_view nameUtf8, int maxBezeichnung) {
   TBereichsgrenzenFund f;
@@ -454,21 +511,11 @@ TBereichsgrenzenFund BereichsgrenzenSuchen(std::string_view nameUtf8, int maxBez
   const std::string gesucht =
       InGrossbuchstaben(LeerzeichenEntfernen(name.substr(0, name.find('='))));
 
-  bool vorhanden = false;
-  const auto utf8Lines = zeilenLesen(PfadTempDwk, &vorhanden);
-  if (vorhanden) {
-    struct Zeile {
-      std::string name, bezug, text;
-      double unten, oben;
-    };
-    std::vector<Zeile> zeilen;
-    for (std::size_t k = 0; k < utf8Lines.size() && k < 256; ++k) {
-      const std::string line = platform::cp1252::fromUtf8(utf8Lines[k]);
-      zeilen.push_back({nameAusSpalten(line),
-                        InGrossbuchstaben(LeerzeichenEntfernen(spalten(line, 21, 40))), line,
-                        TextAlsZahl(LeerzeichenEntfernen(spalten(line, 41, 60))),
-                        TextAlsZahl(LeerzeichenEntfernen(spalten(line, 61, 80)))});
-    }
+  std::optional<TBereichsdateien> gelesen;
+  if (!festgehalteneBereichsdateien) gelesen = BereichsdateienLesen();
+  const TBereichsdateien& dateien = gelesen ? *gelesen : *festgehalteneBereichsdateien;
+  if (dateien.grenzen) {
+    const std::vector<TBereichszeile>& zeilen = *dateien.grenzen;
     std::size_t k = 0;
     bool treffer = false;
     for (; k < zeilen.size(); ++k)
@@ -502,8 +549,8 @@ TBereichsgrenzenFund BereichsgrenzenSuchen(std::string_view nameUtf8, int maxBez
     f.oben = 1;
   }
   // The stored graph data and the run's copy decide the number when they exist.
-  for (const std::string* datei : {&PfadDatLst, &PfadTempDw2}) {
-    const int zeile = zeileMitName(*datei, gesucht);
+  for (const auto* namen : {&dateien.datLst, &dateien.dw2}) {
+    const int zeile = zeileMitName(*namen, gesucht);
     if (zeile >= 0) f.nummer = static_cast<std::uint16_t>(zeile);
   }
   return f;

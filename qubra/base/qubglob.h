@@ -149,6 +149,20 @@ struct TBereichsgrenzenFund {
 };
 TBereichsgrenzenFund BereichsgrenzenSuchen(std::string_view name, int maxBezeichnung);
 
+// While one lives, `BereichsgrenzenSuchen` reads temp.dwk, dat_lst and temp.dw2 once instead of
+// at every call: for a run of look-ups during which nobody writes them (a project's elements
+// being read). Nested ones share the outermost's reading.
+class TBereichsdateienFesthalten {
+ public:
+  TBereichsdateienFesthalten();
+  ~TBereichsdateienFesthalten();
+  TBereichsdateienFesthalten(const TBereichsdateienFesthalten&) = delete;
+  TBereichsdateienFesthalten& operator=(const TBereichsdateienFesthalten&) = delete;
+
+ private:
+  bool aeusserer_;
+};
+
 // ---- Small services ----
 
 void WarnungMelden(QWidget* fenster, int nummer);

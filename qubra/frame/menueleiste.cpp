@@ -2,12 +2,14 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 
 #include "platform/ui/utf8.h"
@@ -121,24 +123,34 @@ void TMenueleiste::Abgleichen() {
 }
 
 void TMenueleiste::knoepfeSetzen() {
-  for (const auto& [name, z] : modell_.Knoepfe()) {
-    const QString n = qs(name);
-    for (QObject* o : fenster_->findChildren<QObject*>(n)) {
-      // A dialog of the main window may name a control of its own alike ("bspeichern").
-      if (auto* w = qobject_cast<QWidget*>(o); w && w->window() != fenster_) continue;
-      if (auto* a = qobject_cast<QAction*>(o)) {
-        if (menues_.count(name) || aktionen_.count(name)) continue;
-        a->setEnabled(z.enabled);
-        if (a->isCheckable()) a->setChecked(z.down);
-      } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
-        b->setEnabled(z.enabled);
-        if (b->isCheckable())
-          b->setChecked(z.down);
-        else
-          b->setDown(z.down);
-      } else if (auto* w = qobject_cast<QWidget*>(o)) {
-        w->setEnabled(z.enabled);
-      }
+  // One walk over the main window's objects, however many buttons: with many output windows
+  // and their elements' controls a search per button cost more than the rest of an activation.
+  QHash<QString, const std::string*> knoepfe;
+  for (const auto& [name, z] : modell_.Knoepfe()) knoepfe.insert(qs(name), &name);
+  std::vector<std::pair<QPointer<QObject>, const std::string*>> treffer;
+  for (QObject* o : fenster_->findChildren<QObject*>())
+    if (const auto k = knoepfe.constFind(o->objectName()); k != knoepfe.constEnd())
+      treffer.emplace_back(o, k.value());
+  // A control's handler may remove another control.
+  for (const auto& [zeiger, n] : treffer) {
+    QObject* o = zeiger.data();
+    if (!o) continue;
+    const std::string& name = *n;
+    const TKnopfzustand& z = modell_.Knoepfe().at(name);
+    // A dialog of the main window may name a control of its own alike ("bspeichern").
+    if (auto* w = qobject_cast<QWidget*>(o); w && w->window() != fenster_) continue;
+    if (auto* a = qobject_cast<QAction*>(o)) {
+      if (menues_.count(name) || aktionen_.count(name)) continue;
+      a->setEnabled(z.enabled);
+      if (a->isCheckable()) a->setChecked(z.down);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+      b->setEnabled(z.enabled);
+      if (b->isCheckable())
+        b->setChecked(z.down);
+      else
+        b->setDown(z.down);
+    } else if (auto* w = qobject_cast<QWidget*>(o)) {
+      w->setEnabled(z.enabled);
     }
   }
   // The labels of the speed track bar follow it.

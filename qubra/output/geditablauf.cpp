@@ -61,15 +61,29 @@ void TAusgabeflaeche::RechteckeKopieren(const QImage& bild, const std::vector<QR
 
 TGeditAblauf::TGeditAblauf(TAusgabeflaeche& flaeche) : flaeche_(flaeche) {
   GruppenUndEbenenZuruecksetzen();
-  Arbeitsbitmap = NeuesBild(flaeche_.Breite(), flaeche_.Hoehe());
-  abweichung_.resize(Arbeitsbitmap.width(), Arbeitsbitmap.height());
-  fensterAbweichung_.resize(Arbeitsbitmap.width(), Arbeitsbitmap.height());
-  arbeitsDC_ = std::make_unique<MarkierenderDC>(Arbeitsbitmap, abweichung_, &fensterAbweichung_);
-  HintergrundZeichnen(*arbeitsDC_, false);
-  const QSize schirm = Bildschirmgroesse();
-  Hintergrundbitmap = NeuesBild(schirm.width(), schirm.height());
-  hintergrundDC_ = std::make_unique<MarkierenderDC>(Hintergrundbitmap, abweichung_, nullptr);
-  HintergrundAnpassen();
+}
+
+TGeditAblauf::DC& TGeditAblauf::ArbeitsDC() {
+  if (!arbeitsDC_) {
+    Arbeitsbitmap = NeuesBild(flaeche_.Breite(), flaeche_.Hoehe());
+    abweichung_.resize(Arbeitsbitmap.width(), Arbeitsbitmap.height());
+    fensterAbweichung_.resize(Arbeitsbitmap.width(), Arbeitsbitmap.height());
+    arbeitsDC_ = std::make_unique<MarkierenderDC>(Arbeitsbitmap, abweichung_, &fensterAbweichung_);
+    HintergrundZeichnen(*arbeitsDC_, false);
+  }
+  return *arbeitsDC_;
+}
+
+// Screen-sized, so that a window grown during a run shows the background drawn beyond its
+// former size; larger while the window is.
+TGeditAblauf::DC& TGeditAblauf::HintergrundDC() {
+  if (!hintergrundDC_) {
+    const QSize schirm = Bildschirmgroesse();
+    Hintergrundbitmap = NeuesBild(std::max(schirm.width(), flaeche_.Breite()),
+                                  std::max(schirm.height(), flaeche_.Hoehe()));
+    hintergrundDC_ = std::make_unique<MarkierenderDC>(Hintergrundbitmap, abweichung_, nullptr);
+  }
+  return *hintergrundDC_;
 }
 
 TAnimationselement* TGeditAblauf::an(int i) const {
@@ -140,8 +154,8 @@ void TGeditAblauf::FormPaint(DC& fenster) {
     NullpunktmarkeZeichnen(fenster);
     return;
   }
-  DC& arbeit = *arbeitsDC_;
-  DC& hinter = *hintergrundDC_;
+  DC& arbeit = ArbeitsDC();
+  DC& hinter = HintergrundDC();
   if (!Laeuft && qubra::Editiermodus) {
     HintergrundZeichnen(hinter, true);
   } else if (BereicheGeaendert) {
@@ -206,6 +220,7 @@ void TGeditAblauf::NeuZeichnen() {
 }
 
 void TGeditAblauf::HintergrundAnpassen() {
+  if (!hintergrundDC_) return;
   const int w = flaeche_.Breite(), h = flaeche_.Hoehe();
   if (w <= Hintergrundbitmap.width() && h <= Hintergrundbitmap.height()) return;
   QImage groesser =
@@ -239,7 +254,7 @@ void TGeditAblauf::ArbeitsbitmapNeu() {
 }
 
 void TGeditAblauf::RechteckNeuZeichnen(const TRechteck& r) {
-  DC& hinter = *hintergrundDC_;
+  DC& hinter = HintergrundDC();
   if (HintergrundbildZustand == 1 && !Hintergrundbild.isNull())
     hinter.bitBlt(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1, Hintergrundbild,
                   r.left - HintergrundbildX, r.top - HintergrundbildY, gdi::Rop3::SrcCopy);
@@ -304,7 +319,7 @@ void TGeditAblauf::AblaufhintergrundAufbauen() {
   if (GeditErweiterungen.VideosFuerAblauf) GeditErweiterungen.VideosFuerAblauf(*this);
   if (!Bildzwischenspeicher) return;
   HintergrundAnpassen();
-  if (!Laeuft) HintergrundZeichnen(*hintergrundDC_, true);
+  if (!Laeuft) HintergrundZeichnen(HintergrundDC(), true);
   const int n = Elemente.Anzahl();
   for (int i = 0; i < n; ++i)
     if (an(i)->Typ == etReihenvektor) an(i)->SchrittNachbereiten();
@@ -313,13 +328,13 @@ void TGeditAblauf::AblaufhintergrundAufbauen() {
     TAnimationselement* e = an(i);
     if (!Gezeigt(*e)) continue;
     if (e->Typ == etSchieber) {
-      e->Zeichnen(*arbeitsDC_);
+      e->Zeichnen(ArbeitsDC());
     } else if (e->Typ == etGraphenfenster) {
-      e->Zeichnen(*hintergrundDC_);
+      e->Zeichnen(HintergrundDC());
     } else {
       e->P1Zwischenposition = e->P1;
       e->P2Zwischenposition = e->P2;
-      if (e->ImBildhintergrund && e->Typ < 28) e->Zeichnen(*hintergrundDC_);
+      if (e->ImBildhintergrund && e->Typ < 28) e->Zeichnen(HintergrundDC());
     }
   }
   if (!Laeuft && GeditErweiterungen.GraphenFuerAblauf) GeditErweiterungen.GraphenFuerAblauf(*this);
@@ -353,8 +368,8 @@ void TGeditAblauf::Animationsschritt() {
   // A window larger than the screen-sized background would keep old images outside it. Growing
   // it gives it a new DC: taken only after.
   HintergrundAnpassen();
-  DC& arbeit = *arbeitsDC_;
-  DC& hinter = *hintergrundDC_;
+  DC& arbeit = ArbeitsDC();
+  DC& hinter = HintergrundDC();
   for (int i = 0; i < n; ++i) {
     TAnimationselement* e = an(i);
     if (!Gezeigt(*e)) continue;
@@ -404,7 +419,7 @@ bool TGeditAblauf::SchrittbildPasst() const {
 void TGeditAblauf::SchrittbildWiederherstellen() {
   if (ZeichnenGesperrt) return;
   if (ganzWiederherstellen_ || !SchrittbildPasst()) {
-    DCKopieren(*arbeitsDC_, *hintergrundDC_);
+    DCKopieren(ArbeitsDC(), HintergrundDC());
     if (!SchrittbildPasst()) return;
     ganzWiederherstellen_ = false;
     abweichung_.clear();
@@ -425,7 +440,7 @@ void TGeditAblauf::SchrittbildZeigen() {
   if (stand == 0 || stand != fensterStand_ || !SchrittbildPasst()) {
     auto fenster = flaeche_.FensterDC();
     if (!fenster) return;
-    DCKopieren(*fenster, *arbeitsDC_);
+    DCKopieren(*fenster, ArbeitsDC());
   } else {
     flaeche_.RechteckeKopieren(Arbeitsbitmap, fensterAbweichung_.rects());
   }

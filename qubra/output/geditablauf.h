@@ -102,9 +102,11 @@ class TGeditAblauf {
   std::int32_t Masterelement = -1;
   std::uint8_t Masterpunkt = 0;
 
+  // Both are made on first use: a window opened with a project is sized before it is painted,
+  // and a window painted directly never needs a background bitmap.
   QImage Arbeitsbitmap, Hintergrundbitmap;
-  DC& ArbeitsDC() { return *arbeitsDC_; }
-  DC& HintergrundDC() { return *hintergrundDC_; }
+  DC& ArbeitsDC();
+  DC& HintergrundDC();
   // Draws on the window; nullptr while it has no client area.
   std::unique_ptr<DC> FensterDC() { return flaeche_.FensterDC(); }
 
@@ -150,7 +152,8 @@ class TGeditAblauf {
 
  private:
   TAnimationselement* an(int i) const;
-  // Grows the background bitmap when the window outgrows it (its area would stay uncleared).
+  // Grows the background bitmap, once made, when the window outgrows it (its area would stay
+  // uncleared).
   void HintergrundAnpassen();
 
   // The buffered step's copies: the background over the work bitmap where they may differ,

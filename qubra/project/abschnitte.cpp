@@ -47,7 +47,7 @@ bool BildLesen(ContainerLeser& datei, TEingebettet& aus) {
 }
 
 void Herausschreiben(const TEingebettet& d, const std::string& pfad) {
-  if (d) files::writeFileAtomic(pfad, *d);
+  if (d) files::writeFileAtomic(pfad, *d, nullptr, files::Durability::Scratch);
 }
 
 std::string EditorEinstellungszeile(const std::vector<std::string>& pwk) {
@@ -158,10 +158,11 @@ bool GraphendatenAbschnittLesen(ContainerLeser& datei, TEingebettet& aus) {
 void GraphendatenAbschnittAnwenden(const TEingebettet& grafDat, bool anhaengen) {
   if (!grafDat) return;
   if (!anhaengen) {
-    files::writeFileAtomic(PfadGrafDat, *grafDat);
+    files::writeFileAtomic(PfadGrafDat, *grafDat, nullptr, files::Durability::Scratch);
     return;
   }
-  files::writeFileAtomic(PfadGrafDat, files::readFile(PfadGrafDat).value_or("") + *grafDat);
+  files::writeFileAtomic(PfadGrafDat, files::readFile(PfadGrafDat).value_or("") + *grafDat, nullptr,
+                         files::Durability::Scratch);
 }
 
 void MessdatenAbschnittSchreiben(ContainerSchreiber& datei) { datei.DateiEinbetten(PfadMestmp); }

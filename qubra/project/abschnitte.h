@@ -28,7 +28,8 @@ bool EingebettetLesen(ContainerLeser& datei, TEingebettet& aus);
 // The same for a compressed picture; false also when it states an uncompressed size that no
 // picture has (the file is damaged).
 bool BildLesen(ContainerLeser& datei, TEingebettet& aus);
-// Extracting an embedded file: written over the old one unless its size was 0.
+// Extracting an embedded file into the temp folder: written over the old one unless its size was
+// 0; a working copy, not waited for on the disk.
 void Herausschreiben(const TEingebettet& d, const std::string& pfad);
 
 // ---- Core program ----

@@ -62,7 +62,8 @@ int AusgabefensterdateiLesen(const std::string& pfad, THauptfenster& haupt, Tged
   TGeditAblauf& a = f->Ablauf();
   if (a.HintergrundbildZustand != 0) {
     platform::files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"),
-                                     bild.value_or(std::string()));
+                                     bild.value_or(std::string()), nullptr,
+                                     platform::files::Durability::Scratch);
     HintergrundbildLaden(*f);
   }
   switch (GraphendateiAnhaengenFragen(*f)) {

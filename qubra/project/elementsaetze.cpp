@@ -730,7 +730,8 @@ void SchwanzLesen(const TSatz& s, const TElementsatz& es, const TSatzversion& v,
       r.Anzahl = r.AnzahlAlt = r.StartAnzahl = static_cast<std::uint8_t>(r.Items.size());
       if (!es.Bild) r.Spitzenbilddatei.clear();
       if (es.Bild && !r.Spitzenbilddatei.empty()) {
-        platform::files::writeFileAtomic(r.Spitzenbilddateiname(), *es.Bild);
+        platform::files::writeFileAtomic(r.Spitzenbilddateiname(), *es.Bild, nullptr,
+                                         platform::files::Durability::Scratch);
         r.SpitzenbildLaden();
         r.SpitzenbildSpiegeln(false, false);
       }
@@ -770,7 +771,9 @@ void SchwanzLesen(const TSatz& s, const TElementsatz& es, const TSatzversion& v,
       b.Dateiname = s.Kurz(489, 255);
       b.SpiegelnH = s.U8(745);
       b.SpiegelnV = s.U8(746);
-      if (es.Bild) platform::files::writeFileAtomic(b.Bilddatei(), *es.Bild);
+      if (es.Bild)
+        platform::files::writeFileAtomic(b.Bilddatei(), *es.Bild, nullptr,
+                                         platform::files::Durability::Scratch);
       b.BildLaden();
       b.BildSpiegeln(0, 0);
       b.GespiegeltH = b.SpiegelnH;
@@ -1130,6 +1133,8 @@ TGelesenesFenster FensterAufbauen(const TFensterdaten& d, const TSatzversion& v,
   }
   k.AktuelleGruppe = gruppe;
 
+  // Every element looks up its variables' ranges: the range files are read once for all.
+  const TBereichsdateienFesthalten bereichsdateien;
   TObjektliste& liste = fenster.Elemente();
   for (const TElementsatz& es : d.Elemente)
     liste.Hinzufuegen(ElementAusSatz(es, v, &fenster, liste.Anzahl(), dateiordner).release());

@@ -19,15 +19,19 @@ std::size_t entries(const std::string& dir) {
 }  // namespace
 
 TEST(AtomicFile, ReplacesWhole) {
-  const std::string dir = qubtest::makeTempDir("a");
-  qubtest::writeFile(dir + "/QUBRA.INI", "old");
-  ::chmod((dir + "/QUBRA.INI").c_str(), 0640);
-  ASSERT_TRUE(writeFileAtomic(dir + "/qubra.ini", "new content"));  // existing name, other case
-  EXPECT_EQ(readFile(dir + "/QUBRA.INI"), "new content");
-  struct stat st;
-  ::stat((dir + "/QUBRA.INI").c_str(), &st);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(entries(dir), 1u);
+  for (const Durability d : {Durability::Durable, Durability::Scratch}) {
+    SCOPED_TRACE(static_cast<int>(d));
+    const std::string dir = qubtest::makeTempDir(d == Durability::Durable ? "a" : "a-scratch");
+    qubtest::writeFile(dir + "/QUBRA.INI", "old");
+    ::chmod((dir + "/QUBRA.INI").c_str(), 0640);
+    // An existing name, in other case.
+    ASSERT_TRUE(writeFileAtomic(dir + "/qubra.ini", "new content", nullptr, d));
+    EXPECT_EQ(readFile(dir + "/QUBRA.INI"), "new content");
+    struct stat st;
+    ::stat((dir + "/QUBRA.INI").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(entries(dir), 1u);
+  }
 }
 
 TEST(AtomicFile, FailureHalfWayKeepsTheOldContent) {

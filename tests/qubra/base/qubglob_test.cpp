@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
@@ -157,13 +159,42 @@ TEST(Qubglob, BereichsgrenzenSuchen) {
       {"y", true, 3, 0, 10},  {"z", true, 4, -1, 1},  // reference without a match
       {"w", false, 0, -1, 1}, {"", true, 0, -1, 1},  {"[ konstant ]", true, 0, -1, 1},
   };
-  for (auto& c : cases) {
-    const auto f = BereichsgrenzenSuchen(c.name, 20);
-    EXPECT_EQ(f.gefunden, c.found) << c.name;
-    EXPECT_EQ(f.nummer, c.nummer) << c.name;
-    EXPECT_EQ(f.unten, c.lo) << c.name;
-    EXPECT_EQ(f.oben, c.hi) << c.name;
+  // The same answers with the files read at every call and read once for a run of look-ups.
+  for (const bool festgehalten : {false, true}) {
+    SCOPED_TRACE(festgehalten);
+    std::optional<TBereichsdateienFesthalten> halten;
+    if (festgehalten) halten.emplace();
+    for (auto& c : cases) {
+      const auto f = BereichsgrenzenSuchen(c.name, 20);
+      EXPECT_EQ(f.gefunden, c.found) << c.name;
+      EXPECT_EQ(f.nummer, c.nummer) << c.name;
+      EXPECT_EQ(f.unten, c.lo) << c.name;
+      EXPECT_EQ(f.oben, c.hi) << c.name;
+    }
+    // The label is read from the blank column before its field, untrimmed.
+    EXPECT_EQ(BereichsgrenzenSuchen("x", 3).bezeichnung, " Or");
   }
-  // The label is read from the blank column before its field, untrimmed.
-  EXPECT_EQ(BereichsgrenzenSuchen("x", 3).bezeichnung, " Or");
+}
+
+// Held files stay as read until the outermost holder ends; then every look-up reads again,
+// the stored graph data's line numbers included.
+TEST(Qubglob, FestgehalteneBereichsdateienBisZumAeusserstenEnde) {
+  Tempverzeichnis = qubtest::makeTempDir("t3b");
+  PfadeSetzen();
+  auto dwk = [](const char* oben) {
+    std::string x = "x";
+    x.resize(60, ' ');
+    return std::string(20, ' ') + "\r\n" + x + oben + "\r\n";
+  };
+  qubtest::writeFile(PfadTempDwk, dwk("10"));
+  std::optional<TBereichsdateienFesthalten> aussen;
+  aussen.emplace();
+  { const TBereichsdateienFesthalten innen; }
+  qubtest::writeFile(PfadTempDwk, dwk("20"));
+  qubtest::writeFile(PfadDatLst, "a\r\nb\r\nx\r\n");
+  EXPECT_EQ(BereichsgrenzenSuchen("x", 20).oben, 10);
+  EXPECT_EQ(BereichsgrenzenSuchen("x", 20).nummer, 1);
+  aussen.reset();
+  EXPECT_EQ(BereichsgrenzenSuchen("x", 20).oben, 20);
+  EXPECT_EQ(BereichsgrenzenSuchen("x", 20).nummer, 2);
 }

@@ -228,11 +228,29 @@ TEST_F(Gedit, ZeichnenGesperrtMaltNichts) {
 TEST_F(Gedit, GroesseAendernBautNurArbeitsbitmapNeu) {
   Tgedit* f = Fenster();
   const uchar* hintergrund = f->Ablauf().Hintergrundbitmap.constBits();
+  ASSERT_NE(hintergrund, nullptr);
   f->parentWidget()->resize(400, 250);
   QApplication::processEvents();
   EXPECT_EQ(f->Ablauf().Arbeitsbitmap.size(), f->size());
   EXPECT_EQ(f->Ablauf().Hintergrundbitmap.constBits(), hintergrund);
   EXPECT_EQ(f->Ablauf().LetzteClientbreite, f->width());
+}
+
+// A window painted directly draws on the window alone: it is shown, edited and run without a
+// background bitmap, whose screen size would cost every such window.
+TEST_F(Gedit, DirektGemaltesFensterHatKeinenHintergrund) {
+  form->Bildzwischenspeicher = false;
+  Tgedit* f = Fenster();
+  auto* e = new TRechteckelement({10, 10}, {40, 40}, FarbeSchwarz, FarbeSchwarz, false, f);
+  e->ImBildhintergrund = 0;
+  f->Elemente().Hinzufuegen(e);
+  f->Ablauf().NeuZeichnen();
+  QApplication::processEvents();
+  Vorbereiten(*f);
+  f->Animationsschritt();
+  EXPECT_EQ(f->pixel(20, 20), gdi::color::black);
+  EXPECT_TRUE(f->Ablauf().Hintergrundbitmap.isNull());
+  f->Ablauf().Laeuft = 0;
 }
 
 TEST_F(Gedit, FensterGroesserAlsBildschirmHinterlaesstKeineSpuren) {

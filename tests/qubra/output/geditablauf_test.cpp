@@ -57,6 +57,7 @@ TEST_F(GeditAblauf, StepGrowsTheBackgroundAndDrawsIntoIt) {
   Elementhauptfenster.Bildzwischenspeicher = &gepuffert_;
   Bildflaeche flaeche(100, 80);
   TGeditAblauf a(flaeche);
+  a.HintergrundDC();
   const int alt = a.Hintergrundbitmap.width();
   auto* stempel = new TRechteckelement({alt + 10, 10}, {alt + 30, 30}, FarbeSchwarz, FarbeRot,
                                        false, &attrappe_);

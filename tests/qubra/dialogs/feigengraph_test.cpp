@@ -587,5 +587,37 @@ TEST_F(Grapheneigenschaften, BereichsgrenzenUnterDemDialog) {
   D().babbruch->click();
 }
 
+TEST_F(Grapheneigenschaften, FehlendeDateienUndGroessen) {
+  std::filesystem::remove(PfadTempDwk);
+  std::filesystem::remove(PfadGrafDat);
+  Tgedit* f = Fenster();
+  TGraphenfenster* g = NeuerGraph(f);
+  // No variables and no rows: the lists hold the constant alone; a new row takes entry 0.
+  EXPECT_EQ(D().cx->count(), 1);
+  EXPECT_EQ(D().cy->count(), 1);
+  EXPECT_TRUE(D().Zeilen.empty());
+  D().bneu->click();
+  EXPECT_EQ(D().cx->currentIndex(), 0);
+  EXPECT_EQ(D().cfarbe->currentIndex(), 0);
+  ui::Script::queueAnswer(ui::IDNO);
+  D().babbruch->click();
+  // The size boxes keep 1..9999 whatever the graph's corners say.
+  const struct {
+    int breite, hoehe;  // P2 - P1 + 1 as stored
+    int gezeigtB, gezeigtH;
+  } faelle[] = {{20000, 10, 9999, 10}, {0, -40, 1, 1}, {9999, 1, 9999, 1}};
+  for (const auto& fall : faelle) {
+    g->P2 = {g->P1.x + fall.breite - 1, g->P1.y + fall.hoehe - 1};
+    f->AktuellesElementSetzen(g);
+    f->pmEigenschaftenClick();
+    EXPECT_EQ(D().ebreite->value(), fall.gezeigtB) << fall.breite;
+    EXPECT_EQ(D().ehoehe->value(), fall.gezeigtH) << fall.hoehe;
+    ui::Script::queueAnswer(ui::IDNO);
+    D().bok->click();
+    EXPECT_EQ(g->P2.x - g->P1.x + 1, fall.gezeigtB);
+    EXPECT_EQ(g->P2.y - g->P1.y + 1, fall.gezeigtH);
+  }
+}
+
 }  // namespace
 }  // namespace qubra

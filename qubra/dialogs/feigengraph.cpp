@@ -54,6 +54,7 @@ namespace {
 constexpr int SpalteVerwenden = 0, SpalteX = 1, SpaltePfeil = 2, SpalteY = 3, SpalteTyp = 4,
               SpalteFarbe = 5;
 constexpr int Bildseite = 16;
+constexpr int Mindesthoehe = 337;
 
 std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 
@@ -208,8 +209,8 @@ Tgrapheneigenschaftenform::Tgrapheneigenschaftenform(THauptfenster& haupt)
   setWindowTitle(QStringLiteral("Graphenfenster-Eigenschaften"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setModal(false);
-  setMinimumHeight(337);
-  resize(520, 337);
+  setMinimumHeight(Mindesthoehe);
+  resize(520, Mindesthoehe);
 
   lname = new QLabel(QStringLiteral("&Name:"), this);
   ename = new QLineEdit(this);
@@ -438,8 +439,15 @@ void Tgrapheneigenschaftenform::GitterZeigen(int auswahl) {
       sggraphen->setCurrentCell(-1, -1);
   }
   KnoepfeSetzen();
+  HoeheBegrenzen();
   Spaltenbreiten();
   EditorenSetzen();
+}
+
+void Tgrapheneigenschaftenform::HoeheBegrenzen() {
+  int raster = sggraphen->horizontalHeader()->sizeHint().height() + 2 * sggraphen->frameWidth();
+  for (int r = 0; r < sggraphen->rowCount(); ++r) raster += sggraphen->rowHeight(r);
+  setMaximumHeight(std::max(Mindesthoehe, height() - sggraphen->height() + raster));
 }
 
 void Tgrapheneigenschaftenform::Spaltenbreiten() {

@@ -80,6 +80,8 @@ class Tgrapheneigenschaftenform : public QDialog {
   void KnoepfeSetzen();
   // Columns 0 and 2 21 pixels, 4 and 5 62; 1 and 3 share the rest less the scroll bar's room.
   void Spaltenbreiten();
+  // The form may grow until the grid shows every row, never below its least height.
+  void HoeheBegrenzen();
   // Disables or enables the other windows of the main window.
   void AndereFreigeben(bool frei);
   // The closing paths: the question about a graph without assignments, the redraw, the other

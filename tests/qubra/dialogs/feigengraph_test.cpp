@@ -1,7 +1,8 @@
 // The graph properties dialog on a real main window with real output windows (offscreen): its
 // openers, the other windows disabled while it shows, the rows and editors, the name check, OK
-// writing graf.dat and the graph reading it, the question about a graph without assignments,
-// and a graph or window that goes while the dialog is open.
+// writing graf.dat and the graph reading it, OK's autoscaling with the range-limits window open or
+// closed, the question about a graph without assignments, and a graph or window that goes while
+// the dialog is open.
 #include "qubra/dialogs/feigengraph.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -27,12 +29,15 @@
 #include "platform/ui/commondialogs.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/elements/elementarten.h"
+#include "qubra/output/autoscalecheckbox.h"
+#include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/elementuebersicht.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/graphenfenster.h"
 #include "qubra/output/neueelementeform.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/qubra/output/editierfixture.h"
+#include "tests/support/dateigrenze.h"
 
 namespace qubra {
 namespace {
@@ -54,6 +59,7 @@ class Grapheneigenschaften : public qubtest::Editierfixture {
     qubtest::laufdatenSchreiben({"t", "s"}, {{0, 0}, {1, 4}});
     BereichsgrenzenZuruecksetzenFuerTest();
     ASSERT_TRUE(ArbeitslisteSchreiben());
+    LageBereichsgrenzen = {0, 100, 578, 200, 0};
   }
   Tgrapheneigenschaftenform& D() { return *Grapheneigenschaftenform(*form); }
   // A new graph through "Neues &Graphenfenster": the dialog shows for it.
@@ -70,6 +76,29 @@ class Grapheneigenschaften : public qubtest::Editierfixture {
                 Elementuebersicht(*form)->isEnabled();
     for (QToolBar* t : form->findChildren<QToolBar*>()) frei = frei && t->isEnabled();
     return frei;
+  }
+  // A new graph given the assignment t -> s, used, through the dialog; then opened again.
+  TGraphenfenster* GraphMitZuweisung(Tgedit* f) {
+    std::filesystem::remove(PfadGrafDat);
+    TGraphenfenster* g = NeuerGraph(f);
+    D().bneu->click();
+    D().cx->setCurrentIndex(D().cx->findText(QStringLiteral("t")));
+    D().cy->setCurrentIndex(D().cy->findText(QStringLiteral("s")));
+    D().bok->click();
+    f->AktuellesElementSetzen(g);
+    f->pmEigenschaftenClick();
+    return g;
+  }
+  // What a run measured of the curve.
+  static void Gemessen(TGraphenfenster& g) {
+    TGraphenzuweisung& z = g.Zuweisungen[1];
+    z.XMessMin = 0;
+    z.XMessMax = 37;
+    z.YMessMin = -3;
+    z.YMessMax = 4.5;
+  }
+  static void BereichLesen(TBereichsgrenzenliste& liste, TTextgitter& gitter) {
+    BereichsdateiLesen(nullptr, liste, gitter);
   }
   std::string Zelle(int r, int c) { return D().sggraphen->item(r, c)->text().toStdString(); }
   static std::string Grafdat() {
@@ -328,6 +357,265 @@ TEST_F(Grapheneigenschaften, AutoskalierungBeimOeffnen) {
     EXPECT_EQ(g->AutoskalierenX, fall.x) << fall.tFlags << fall.sFlags;
     EXPECT_EQ(g->AutoskalierenY, fall.y) << fall.tFlags << fall.sFlags;
     D().babbruch->click();
+  }
+}
+
+TEST_F(Grapheneigenschaften, AllesLoeschenFragtErst) {
+  Tgedit* f = Fenster();
+  NeuerGraph(f);
+  for (int i = 0; i < 3; ++i) D().bneu->click();
+  EXPECT_TRUE(D().balleloeschen->isHidden());
+  const struct {
+    int antwort;
+    std::size_t zeilen;
+  } faelle[] = {{ui::IDNO, 3}, {ui::IDYES, 0}};
+  for (const auto& fall : faelle) {
+    ui::Script::clear();
+    ui::Script::queueAnswer(fall.antwort);
+    D().balleloeschen->click();
+    ASSERT_EQ(ui::Script::boxes().size(), 1u);
+    EXPECT_EQ(ui::Script::boxes()[0].text.toStdString(),
+              "Sollen wirklich alle Daten gelöscht werden?");
+    EXPECT_EQ(ui::Script::boxes()[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(D().Zeilen.size(), fall.zeilen);
+  }
+  // All gone: the empty placeholder row.
+  EXPECT_EQ(D().sggraphen->rowCount(), 1);
+  EXPECT_FALSE(D().sggraphen->isEnabled());
+  EXPECT_FALSE(D().bloeschen->isEnabled());
+  EXPECT_TRUE(D().bneu->isEnabled());
+  ui::Script::queueAnswer(ui::IDNO);
+  D().babbruch->click();
+}
+
+TEST_F(Grapheneigenschaften, HoeheFolgtDenZeilen) {
+  Tgedit* f = Fenster();
+  NeuerGraph(f);
+  EXPECT_EQ(D().minimumHeight(), 337);
+  // One row fits in the least height: the form cannot grow.
+  EXPECT_EQ(D().maximumHeight(), 337);
+  for (int i = 0; i < 20; ++i) D().bneu->click();
+  EXPECT_GT(D().maximumHeight(), 337);
+  D().resize(D().width(), 5000);
+  QApplication::processEvents();
+  EXPECT_EQ(D().height(), D().maximumHeight());
+  // At its greatest height the grid shows every row without scrolling.
+  QTableWidget* t = D().sggraphen;
+  EXPECT_FALSE(t->verticalScrollBar()->isVisible());
+  EXPECT_LE(t->visualRect(t->model()->index(19, 1)).bottom(), t->viewport()->height());
+  // Rows deleted: the form shrinks with them.
+  while (D().Zeilen.size() > 1) D().bloeschen->click();
+  EXPECT_EQ(D().maximumHeight(), 337);
+  EXPECT_EQ(D().height(), 337);
+  ui::Script::queueAnswer(ui::IDNO);
+  D().babbruch->click();
+}
+
+TEST_F(Grapheneigenschaften, ZwanzigVonFuenfundzwanzigZeilenZurueckGeschrieben) {
+  std::vector<TGrafzeile> zeilen;
+  for (int i = 1; i <= 25; ++i)
+    zeilen.push_back({true, "x" + std::to_string(i), "s", "kreise", PalettenFarbe(i % 8)});
+  std::string text, zwanzig;
+  const std::vector<std::string> linien = GrafzeilenSchreiben(zeilen);
+  for (std::size_t i = 0; i < linien.size(); ++i) {
+    text += linien[i] + "\r\n";
+    if (i < 20) zwanzig += linien[i] + "\r\n";
+  }
+  qubtest::writeFile(PfadGrafDat, text);
+  Tgedit* f = Fenster();
+  TGraphenfenster* g = NeuerGraph(f);
+  EXPECT_EQ(D().sggraphen->rowCount(), 20);
+  EXPECT_FALSE(D().bneu->isEnabled());
+  EXPECT_EQ(Zelle(19, 1), "x20");
+  D().KopfKlick(0);
+  D().bok->click();
+  EXPECT_FALSE(D().isVisible());
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_EQ(Grafdat(), zwanzig);
+  EXPECT_EQ(g->Zuweisungen[20].XName, "x20");
+  EXPECT_EQ(g->Verwenden[20], 1);
+}
+
+TEST_F(Grapheneigenschaften, AbgeschnittenesSchreibenBehaeltGrafdat) {
+  const std::string alt =
+      f20("t") + f20("s") + f20("Linien") + f20("blau") + f20("") + f20("16711680") + "\r\n";
+  qubtest::writeFile(PfadGrafDat, alt);
+  Tgedit* f = Fenster();
+  TGraphenfenster* g = NeuerGraph(f);
+  const std::string name = g->Name;
+  ASSERT_EQ(D().Zeilen.size(), 1u);
+  D().KopfKlick(0);
+  D().bneu->click();
+  D().cx->setCurrentIndex(D().cx->findText(QStringLiteral("s")));
+  D().ename->setText(QStringLiteral("Neu"));
+  // Two lines do not fit below the limit; the old file has one.
+  qubtest::MitDateigrenze(150, [&] {
+    D().bok->click();
+    return 0;
+  });
+  EXPECT_TRUE(D().isVisible());
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_NE(ui::Script::boxes()[0].text.indexOf(QStringLiteral("konnte nicht geschrieben")), -1);
+  EXPECT_EQ(Grafdat(), alt);
+  EXPECT_EQ(g->Name, name);
+  for (int k = 1; k <= 20; ++k) EXPECT_EQ(g->Verwenden[static_cast<std::size_t>(k)], 0) << k;
+  // No temporary file is left beside it.
+  for (const auto& e : std::filesystem::directory_iterator(Tempverzeichnis)) {
+    const std::string datei = e.path().filename().string();
+    if (datei.find("graf") != std::string::npos) {
+      EXPECT_EQ(datei, "graf.dat");
+    }
+  }
+  // Without the limit the same OK goes through (the type read back lower-cased).
+  ui::Script::clear();
+  D().bok->click();
+  EXPECT_FALSE(D().isVisible());
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_EQ(Grafdat(), f20("t") + f20("s") + f20("linien") + f20("blau") + f20("") +
+                           f20("16711680") + "\r\n" + f20("s") + f20("") + f20("Linien") +
+                           f20("schwarz") + f20("") + f20("0") + "\r\n");
+  EXPECT_EQ(g->Name, "Neu");
+  EXPECT_EQ(g->Verwenden[1], 1);
+  EXPECT_EQ(g->Verwenden[2], 1);
+}
+
+TEST_F(Grapheneigenschaften, OkSkaliertDieVermerktenAchsen) {
+  // Flags of t and s in temp.dat → the axes noted on showing.
+  struct Fall {
+    const char *tFlags, *sFlags;
+    bool x, y;
+  };
+  for (const Fall& fall : {Fall{"1", "1", true, true}, Fall{"0", "1", false, true},
+                           Fall{"1", "0", true, false}, Fall{"0", "0", false, false}}) {
+    SCOPED_TRACE(std::string(fall.tFlags) + fall.sFlags);
+    qubtest::writeFile(PfadTempDat,
+                       qubtest::datMit({datZeile("t", "", "0", "10", "", "0", "10", fall.tFlags),
+                                        datZeile("s", "", "0", "10", "", "0", "10", fall.sFlags)}));
+    ASSERT_TRUE(ArbeitslisteSchreiben());
+    Tgedit* f = Fenster();
+    TGraphenfenster* g = GraphMitZuweisung(f);
+    ASSERT_TRUE(D().isVisible());
+    EXPECT_EQ(g->AutoskalierenX, fall.x ? 1 : 0);
+    EXPECT_EQ(g->AutoskalierenY, fall.y ? 1 : 0);
+    Gemessen(*g);
+    D().bok->click();
+    EXPECT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
+    // The rows of a noted axis are autoscaled from "values" (t 0..1, s 0..4).
+    TBereichsgrenzenliste liste;
+    TTextgitter gitter;
+    BereichLesen(liste, gitter);
+    EXPECT_EQ(FlagAutoScale(liste.Flags[1]), fall.x);
+    EXPECT_EQ(FlagAutoScale(liste.Flags[2]), fall.y);
+    EXPECT_EQ(gitter.Zelle(3, 1) + ".." + gitter.Zelle(4, 1), fall.x ? "0..1" : "0..10");
+    EXPECT_EQ(gitter.Zelle(3, 2) + ".." + gitter.Zelle(4, 2), fall.y ? "0..4" : "0..10");
+    // A noted axis takes the curve's measured extremes; the other keeps the row's bounds.
+    const TGraphenzuweisung& z = g->Zuweisungen[1];
+    EXPECT_EQ(z.XMin, 0);
+    EXPECT_EQ(z.XMax, fall.x ? 37 : 10);
+    EXPECT_EQ(z.YMin, fall.y ? -3 : 0);
+    EXPECT_EQ(z.YMax, fall.y ? 4.5 : 10);
+    EXPECT_EQ(z.Aktiv, 1);
+    ui::Script::clear();
+  }
+}
+
+TEST_F(Grapheneigenschaften, OffenesBereichsfensterBehaeltEingabeUndMarken) {
+  qubtest::writeFile(PfadTempDat,
+                     qubtest::datMit({datZeile("x", "", "0", "10", "", "0", "10", "0"),
+                                      datZeile("t", "", "0", "10", "", "0", "10", "1"),
+                                      datZeile("s", "", "0", "10", "", "0", "10", "1")}));
+  qubtest::laufdatenSchreiben({"x", "t", "s"}, {{0, 0, 0}, {2, 1, 4}});
+  ASSERT_TRUE(ArbeitslisteSchreiben());
+  Tgedit* f = Fenster();
+  TGraphenfenster* g = GraphMitZuweisung(f);
+  ASSERT_EQ(g->AutoskalierenX, 1);
+  Gemessen(*g);
+  D().bbereichsgrenzen->click();
+  Tbereichsgrenzen* b = BereichsgrenzenfensterVon(*form);
+  ASSERT_TRUE(b);
+  // In the range window the user switches t's autoscaling off and types x's upper bound.
+  QTest::mouseClick(b->Autoskalierung[2], Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_FALSE(b->Autoskalierung[2]->AutoScale());
+  QApplication::processEvents();
+  b->sggrenzen->setFocus();
+  b->sggrenzen->setCurrentCell(0, 4);
+  QApplication::processEvents();
+  QLineEdit* e = nullptr;
+  for (QLineEdit* l : b->sggrenzen->viewport()->findChildren<QLineEdit*>())
+    if (l->isVisible()) e = l;
+  ASSERT_TRUE(e);
+  e->selectAll();
+  QTest::keyClicks(e, "5");
+  D().bok->click();
+  QApplication::processEvents();
+  // The dialog's OK closed the range window with its own OK.
+  EXPECT_EQ(BereichsgrenzenfensterVon(*form), nullptr);
+  EXPECT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
+  TBereichsgrenzenliste liste;
+  TTextgitter gitter;
+  BereichLesen(liste, gitter);
+  // The edit stays, and the dialog's mark with t's autoscaled row.
+  EXPECT_EQ(liste.Grenzen[1].Rechts, "5");
+  EXPECT_TRUE(FlagAutoScale(liste.Flags[2]));
+  EXPECT_EQ(gitter.Zelle(4, 2), "1");
+  EXPECT_TRUE(FlagAutoScale(liste.Flags[3]));
+}
+
+TEST_F(Grapheneigenschaften, BereichsgrenzenUnterDemDialog) {
+  Tgedit* f = Fenster();
+  NeuerGraph(f);
+  QWidget* flaeche = form->mdiArea()->viewport();
+  D().move(flaeche->mapToGlobal(QPoint(150, 10)));
+  D().bbereichsgrenzen->click();
+  Tbereichsgrenzen* b = BereichsgrenzenfensterVon(*form);
+  ASSERT_TRUE(b);
+  QWidget* sub = b->parentWidget();
+  ASSERT_EQ(sub->parentWidget(), flaeche);
+  EXPECT_TRUE(sub->isVisible());
+  EXPECT_FALSE(sub->windowFlags() & Qt::WindowStaysOnTopHint);
+  // Centred on the dialog, directly below it.
+  const QRect d = D().frameGeometry();
+  const QRect r(flaeche->mapToGlobal(sub->pos()), sub->size());
+  EXPECT_EQ(r.top(), d.bottom() + 1);
+  EXPECT_LE(std::abs(r.center().x() - d.center().x()), 1);
+  // Low on the screen, a second press places the same window as far down as the area allows.
+  D().move(flaeche->mapToGlobal(QPoint(150, flaeche->height() - D().height() / 2)));
+  D().bbereichsgrenzen->click();
+  EXPECT_EQ(BereichsgrenzenfensterVon(*form), b);
+  EXPECT_EQ(sub->geometry().bottom(), flaeche->height() - 1);
+  ui::Script::queueAnswer(ui::IDNO);
+  D().babbruch->click();
+}
+
+TEST_F(Grapheneigenschaften, FehlendeDateienUndGroessen) {
+  std::filesystem::remove(PfadTempDwk);
+  std::filesystem::remove(PfadGrafDat);
+  Tgedit* f = Fenster();
+  TGraphenfenster* g = NeuerGraph(f);
+  // No variables and no rows: the lists hold the constant alone; a new row takes entry 0.
+  EXPECT_EQ(D().cx->count(), 1);
+  EXPECT_EQ(D().cy->count(), 1);
+  EXPECT_TRUE(D().Zeilen.empty());
+  D().bneu->click();
+  EXPECT_EQ(D().cx->currentIndex(), 0);
+  EXPECT_EQ(D().cfarbe->currentIndex(), 0);
+  ui::Script::queueAnswer(ui::IDNO);
+  D().babbruch->click();
+  // The size boxes keep 1..9999 whatever the graph's corners say.
+  const struct {
+    int breite, hoehe;  // P2 - P1 + 1 as stored
+    int gezeigtB, gezeigtH;
+  } faelle[] = {{20000, 10, 9999, 10}, {0, -40, 1, 1}, {9999, 1, 9999, 1}};
+  for (const auto& fall : faelle) {
+    g->P2 = {g->P1.x + fall.breite - 1, g->P1.y + fall.hoehe - 1};
+    f->AktuellesElementSetzen(g);
+    f->pmEigenschaftenClick();
+    EXPECT_EQ(D().ebreite->value(), fall.gezeigtB) << fall.breite;
+    EXPECT_EQ(D().ehoehe->value(), fall.gezeigtH) << fall.hoehe;
+    ui::Script::queueAnswer(ui::IDNO);
+    D().bok->click();
+    EXPECT_EQ(g->P2.x - g->P1.x + 1, fall.gezeigtB);
+    EXPECT_EQ(g->P2.y - g->P1.y + 1, fall.gezeigtH);
   }
 }
 

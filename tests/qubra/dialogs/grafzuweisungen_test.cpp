@@ -1,8 +1,12 @@
 // The graph assignments between graf.dat's bytes and the dialog's rows: the written line of each
-// kind of row, the rows read from good and damaged files, and a round trip.
+// kind of row, the rows read from good and damaged files, a round trip, and the range rows that
+// follow a graph's variables.
 #include "qubra/dialogs/grafzuweisungen.h"
 
 #include <gtest/gtest.h>
+
+#include "qubra/output/fqubrang.h"
+#include "qubra/output/graphenfenster.h"
 
 #include <string>
 #include <vector>
@@ -108,6 +112,51 @@ TEST(Grafzuweisungen, HoechstensZwanzigZeilenUndRundreise) {
   for (TGrafzeile& z : erste) z.typ = "kreise";
   EXPECT_EQ(GrafzeilenSchreiben(gelesen), GrafzeilenSchreiben(erste));
   EXPECT_TRUE(GrafzeilenLesen("", alle).empty());
+}
+
+TEST(Grafzuweisungen, BereichszeilenDerVariablen) {
+  TGraphenfenster graph({10, 10}, {90, 60}, FarbeSchwarz, FarbeWeiss, false, nullptr);
+  // Curve 2 is not enabled; curve 3 names t in capitals.
+  const struct {
+    const char *x, *y;
+    std::uint8_t aktiv;
+  } kurven[] = {{"t", "s", 1}, {"u", "s", 0}, {"T", "v", 1}};
+  std::array<std::uint8_t, 21> aktiv{};
+  for (std::size_t k = 1; k <= 3; ++k) {
+    graph.Zuweisungen[k].XName = kurven[k - 1].x;
+    graph.Zuweisungen[k].YName = kurven[k - 1].y;
+    graph.Zuweisungen[k].Aktiv = aktiv[k] = kurven[k - 1].aktiv;
+  }
+  TBereichsgrenzenliste liste;
+  const char* namen[] = {"", "t", "S", "u", "v", " t ", ""};
+  for (std::size_t r = 1; r <= 6; ++r) liste.Variable[r] = namen[r];
+  const struct {
+    TGrafautoskalierung achsen;
+    int zeilen;
+    std::vector<int> treffer;
+  } faelle[] = {
+      {{true, false}, 6, {1, 5}}, {{false, true}, 6, {2, 4}},   {{true, true}, 6, {1, 2, 4, 5}},
+      {{false, false}, 6, {}},    {{true, true}, 4, {1, 2, 4}}, {{true, true}, 999, {1, 2, 4, 5}},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(std::to_string(fall.achsen.x) + std::to_string(fall.achsen.y) + " " +
+                 std::to_string(fall.zeilen));
+    EXPECT_EQ(GrafbereichszeilenFuer(graph, aktiv, fall.achsen, liste, fall.zeilen), fall.treffer);
+  }
+
+  // Noted on showing: an axis whose every row is marked; none without an enabled curve.
+  const std::int32_t an = FlagsAus(true, false, cbNormal);
+  liste.Flags[1] = liste.Flags[2] = liste.Flags[4] = an;
+  TGrafautoskalierung a = GrafautoskalierungErmitteln(graph, liste, 6);
+  EXPECT_FALSE(a.x);  // row 5 names t unmarked
+  EXPECT_TRUE(a.y);
+  liste.Flags[5] = an;
+  a = GrafautoskalierungErmitteln(graph, liste, 6);
+  EXPECT_TRUE(a.x);
+  for (std::size_t k = 1; k <= 3; ++k) graph.Zuweisungen[k].Aktiv = 0;
+  a = GrafautoskalierungErmitteln(graph, liste, 6);
+  EXPECT_FALSE(a.x);
+  EXPECT_FALSE(a.y);
 }
 
 }  // namespace

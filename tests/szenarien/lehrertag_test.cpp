@@ -1,0 +1,388 @@
+// A teacher's day through the real programs: the main window bound as the program binds it, in
+// the test process; core programs compiled by fpc; the multimeter simulator on a terminal; a
+// second qubra that hands a project over. The teacher types a falling body with friction and a
+// slider, lets the program create the missing slider, adds a graph and a pointer instrument
+// through the menus and their dialogs, and runs it; measures with a COM device and replays;
+// saves, reopens and saves again; saves for immediate start and prints the running window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files/paths.h"
+#include "platform/gdi/devicecontext.h"
+#include "platform/messages/qtpump.h"
+#include "platform/process/winexec.h"
+#include "platform/ui/filedialogs.h"
+#include "platform/ui/messagebox.h"
+#include "qubra/base/ausgabewerte.h"
+#include "qubra/base/lvutils.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/devices/messcom.h"
+#include "qubra/dialogs/feigengraph.h"
+#include "qubra/editors/editorfenster.h"
+#include "qubra/elements/animationselement.h"
+#include "qubra/elements/schieber.h"
+#include "qubra/frame/menueleiste.h"
+#include "qubra/main/programmblock.h"
+#include "qubra/main/projektbefehlsanbindung.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/output/bereichsgrenzen.h"
+#include "qubra/output/gedit.h"
+#include "qubra/output/graphenfenster.h"
+#include "qubra/output/instrumentdialoge.h"
+#include "qubra/output/zeigerinstrument.h"
+#include "qubra/project/fspeichern.h"
+#include "qubra/project/modulbefehle.h"
+#include "tests/qubra/base/programstate.h"
+#include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/main/multimeter.h"
+#include "tests/support/testenv.h"
+
+namespace qubra {
+namespace {
+
+namespace files = platform::files;
+namespace ui = platform::ui;
+using qubtest::lesen;
+
+// The falling body with friction as the teacher types it: the friction factor from a slider,
+// held for the run-control button before the first step and after the twentieth.
+const std::vector<std::string> kFallMitReibung = {
+    "t = 0",
+    "v = 0",
+    "dt = 0.1",
+    "repeat until ablauf_start",
+    "for i = 1 to 40 do",
+    "begin",
+    "k = schieber(k)",
+    "v = v + (9.81 - k * v / 10) * dt",
+    "t = t + dt",
+    "Ausgabe(t, v, k)",
+    "if i = 20 then repeat until ablauf_start",
+    "end",
+};
+
+// The run of that program computed here: t, v and k of each step for the slider's value of
+// each step.
+std::vector<std::vector<double>> FallErwartet(const std::vector<double>& k) {
+  std::vector<std::vector<double>> r;
+  double t = 0, v = 0;
+  for (double ki : k) {
+    v = v + (9.81 - ki * v / 10) * 0.1;
+    t = t + 0.1;
+    r.push_back({t, v, ki});
+  }
+  return r;
+}
+
+// Runs `bedienen` on the modal dialog of type D once it shows (made before whatever opens it;
+// serves one showing).
+template <class D>
+class Modalbedienung {
+ public:
+  explicit Modalbedienung(std::function<void(D&)> bedienen) : bedienen_(std::move(bedienen)) {
+    warten_.setInterval(0);
+    QObject::connect(&warten_, &QTimer::timeout, &warten_, [this] {
+      auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      warten_.stop();
+      gelaufen_ = true;
+      bedienen_(*d);
+    });
+    warten_.start();
+  }
+  bool gelaufen() const { return gelaufen_; }
+
+ private:
+  std::function<void(D&)> bedienen_;
+  QTimer warten_;
+  bool gelaufen_ = false;
+};
+
+class Lehrertag : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+    ui::Script::activate();
+    ui::Script::clear();
+    ui::FileDialogScript::clear();
+    qubtest::laufumgebungEinrichten();
+    AnimationselementGlobaleZuruecksetzen();
+    platform::messages::attachToQtEventLoop();
+    werte_ = std::make_unique<TAusgabeWerte>(true);
+    verzeichnis_ = std::make_unique<TAusgabeWerte>(false);
+    Ausgabewerte = werte_.get();
+    Ausgabeverzeichnis = verzeichnis_.get();
+    Aufrufparameter.argumente = {"/S"};
+    form_ = std::make_unique<Tqubraform>();
+    // As the program binds its parts.
+    ProgrammteileAnbinden(*form_);
+    ModulbefehleAnbinden(*form_, [this] { return form_->Projektpfad; });
+    ProjektbefehleVerbinden(*form_);
+    form_->resize(1000, 760);
+    form_->show();
+    ASSERT_TRUE(qubtest::waitFor([&] { return form_->ErsteAktivierungErledigt; }));
+    ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+    ordner_ = qubtest::makeTempDir("projekte");
+    form_->Projektverzeichnis = ordner_;
+  }
+  void TearDown() override {
+    unsetenv("QUBRA_COM2");
+    unsetenv("QUBRA_DRUCKDATEI");
+    if (form_ && form_->KernProzess && form_->KernProzess->running()) form_->KernProzess->kill();
+    if (Speichernform && Speichernform->isVisible()) Speichernform->reject();
+    form_.reset();
+    AnimationselementGlobaleZuruecksetzen();
+    platform::messages::detachFromQtEventLoop();
+    Ausgabewerte = Ausgabeverzeichnis = nullptr;
+    ui::Script::clear();
+    ui::Script::deactivate();
+  }
+
+  void Ausloesen(const char* punkt) {
+    QAction* a = form_->Menueleiste->Aktion(punkt);
+    ASSERT_NE(a, nullptr) << punkt;
+    ASSERT_TRUE(a->isEnabled()) << punkt;
+    a->trigger();
+  }
+  static std::vector<std::string> Boxen() {
+    std::vector<std::string> t;
+    for (const ui::BoxRecord& b : ui::Script::boxes()) t.push_back(b.text.toStdString());
+    return t;
+  }
+  static std::string Log() { return lesen(Tempverzeichnis + "/kern.log") + lesen(PfadTErr); }
+  Tgedit* Fenster() const { return dynamic_cast<Tgedit*>(form_->AusgabefensterListe.Element(0)); }
+  // The output window becomes the active child, as a click into it makes it.
+  void FensterAktivieren() {
+    Tgedit* f = Fenster();
+    ASSERT_NE(f, nullptr);
+    for (QMdiSubWindow* s : form_->mdiArea()->subWindowList())
+      if (s->widget() == f || s->isAncestorOf(f)) form_->mdiArea()->setActiveSubWindow(s);
+    ASSERT_TRUE(qubtest::waitFor([&] { return form_->AktivesAusgabefenster == 0; }));
+  }
+  template <class T>
+  T* Element() const {
+    Tgedit* f = Fenster();
+    if (!f) return nullptr;
+    for (int i = 0; i < f->Elemente().Anzahl(); ++i)
+      if (auto* e = dynamic_cast<T*>(f->Elemente().Element(i))) return e;
+    return nullptr;
+  }
+
+  // Types the program into the program editor line by line and closes it with OK; the missing
+  // slider is offered and created.
+  void ProgrammTippen(const std::vector<std::string>& programm, const char* schieber) {
+    Ausloesen("mProgrammeditor");
+    auto* e = dynamic_cast<TEditorfenster*>(form_->Editorfenster.data());
+    ASSERT_NE(e, nullptr);
+    for (const std::string& z : programm) {
+      QTest::keyClicks(e->Text(0), QString::fromStdString(z));
+      QTest::keyClick(e->Text(0), Qt::Key_Return);
+    }
+    ASSERT_TRUE(ui::Script::boxes().empty()) << Boxen()[0];
+    e->findChild<QPushButton*>("bOK")->click();
+    ASSERT_TRUE(qubtest::waitFor([&] { return form_->Editorfenster.isNull(); }));
+    if (!schieber) {
+      EXPECT_TRUE(ui::Script::boxes().empty()) << Boxen()[0];
+      return;
+    }
+    EXPECT_EQ(Boxen(),
+              std::vector<std::string>{
+                  std::string("Für folgende Variablen waren keine Schieber definiert: ") +
+                  schieber + ". Bitte die Eigenschaften der neu erstellten Schieber überprüfen!"});
+    ui::Script::clear();
+    auto* s = Element<TSchieber>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Variable, schieber);
+    EXPECT_EQ(s->Name, std::string("Schieber_") + schieber);
+    ASSERT_TRUE(s->Leiste);
+    EXPECT_TRUE(s->Leiste->isVisible());
+  }
+
+  // Enters the limits of the variables in the range-limits window (F7) and confirms it.
+  void GrenzenEintragen(const std::vector<std::vector<const char*>>& grenzen) {
+    Ausloesen("mbereichsgrenzen");
+    Tbereichsgrenzen* b = nullptr;
+    ASSERT_TRUE(qubtest::waitFor([&] { return (b = BereichsgrenzenfensterVon(*form_)); }));
+    for (const auto& g : grenzen) {
+      int zeile = -1;
+      for (int r = 0; r < b->sggrenzen->rowCount(); ++r)
+        if (b->sggrenzen->item(r, 0) && b->sggrenzen->item(r, 0)->text().trimmed() == g[0])
+          zeile = r;
+      ASSERT_GE(zeile, 0) << g[0];
+      for (int spalte : {3, 4}) {
+        b->sggrenzen->setFocus();
+        b->sggrenzen->setCurrentCell(zeile, spalte);
+        QApplication::processEvents();
+        QLineEdit* e = nullptr;
+        for (QLineEdit* l : b->sggrenzen->viewport()->findChildren<QLineEdit*>())
+          if (l->isVisible()) e = l;
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, g[spalte - 2]);
+      }
+    }
+    b->bOK->click();
+    ASSERT_TRUE(qubtest::waitFor([&] { return !BereichsgrenzenfensterVon(*form_); }));
+    EXPECT_TRUE(ui::Script::boxes().empty()) << Boxen()[0];
+  }
+
+  // "Graphendarstellung" from the menu: one curve of `y` over `x` in red.
+  TGraphenfenster* GraphAnlegen(const char* x, const char* y) {
+    FensterAktivieren();
+    Ausloesen("mGraphendarstellung");
+    Tgrapheneigenschaftenform* d = Grapheneigenschaftenform(*form_);
+    EXPECT_TRUE(d && d->isVisible());
+    if (!d || !d->isVisible()) return nullptr;
+    d->bneu->click();
+    d->cx->setCurrentIndex(d->cx->findText(QString::fromLatin1(x)));
+    d->cy->setCurrentIndex(d->cy->findText(QString::fromLatin1(y)));
+    EXPECT_EQ(d->cx->currentText(), x);
+    EXPECT_EQ(d->cy->currentText(), y);
+    d->cfarbe->setCurrentIndex(3);
+    emit d->cfarbe->activated(3);
+    d->bok->click();
+    EXPECT_FALSE(d->isVisible());
+    auto* g = Element<TGraphenfenster>();
+    EXPECT_NE(g, nullptr);
+    if (g) {
+      EXPECT_EQ(g->Zuweisungen[1].Aktiv, 1);
+    }
+    return g;
+  }
+
+  // "Zeigerinstrument" from the menu, showing `variable`.
+  TZeigerinstrument* ZeigerAnlegen(const char* variable) {
+    FensterAktivieren();
+    Modalbedienung<Tdlg_zeigerinstrument> bedienung([&](Tdlg_zeigerinstrument& d) {
+      const int i = d.cid_gr_varliste->findText(QString::fromLatin1(variable));
+      EXPECT_GE(i, 0);
+      d.cid_gr_varliste->setCurrentIndex(i);
+      d.bok->click();
+    });
+    Ausloesen("mZeigerinstrument");
+    EXPECT_TRUE(bedienung.gelaufen());
+    auto* z = Element<TZeigerinstrument>();
+    EXPECT_NE(z, nullptr);
+    if (z) {
+      EXPECT_EQ(z->Variable, variable);
+    }
+    return z;
+  }
+
+  // The falling body typed, its slider created, limits entered, graph and pointer made.
+  void FallEinrichten() {
+    ProgrammTippen(kFallMitReibung, "k");
+    GrenzenEintragen({{"t", "0", "4"}, {"v", "0", "20"}, {"k", "0", "10"}});
+    graph_ = GraphAnlegen("t", "v");
+    zeiger_ = ZeigerAnlegen("v");
+    schieber_ = Element<TSchieber>();
+    ASSERT_TRUE(graph_ && zeiger_ && schieber_);
+  }
+
+  // Waits until the program holds for the run-control button with this hint.
+  bool Wartet(const char* hinweis) {
+    return qubtest::waitFor([&] { return form_->bstart->toolTip() == QString::fromUtf8(hinweis); },
+                            60000);
+  }
+  bool LaufZuEnde() {
+    return qubtest::waitFor([&] { return !form_->KernLaeuft && !form_->KernProzess; }, 60000);
+  }
+  // Pixels of the colour inside the graph's rectangle of the window's picture.
+  int GraphPixel(TFarbe farbe) {
+    const QImage& bild = Fenster()->Ablauf().Arbeitsbitmap;
+    int n = 0;
+    for (int y = graph_->P1.y; y <= graph_->P2.y && y < bild.height(); ++y)
+      for (int x = graph_->P1.x; x <= graph_->P2.x && x < bild.width(); ++x)
+        if (platform::gdi::fromQRgb(bild.pixel(x, y)) == farbe) ++n;
+    return n;
+  }
+  // The values file's rows against the computed run, from row `ab` on.
+  static void ZeilenPruefen(const std::vector<std::vector<double>>& erwartet, std::size_t ab = 0) {
+    const auto zeilen = qubtest::werteZeilen(3);
+    ASSERT_EQ(zeilen.size(), erwartet.size());
+    for (std::size_t i = ab; i < zeilen.size(); ++i)
+      for (int s = 0; s < 3; ++s)
+        ASSERT_NEAR(zeilen[i][s + 1], erwartet[i][s], 1e-6) << "step " << i + 1 << " column " << s;
+  }
+
+  std::unique_ptr<TAusgabeWerte> werte_, verzeichnis_;
+  std::unique_ptr<Tqubraform> form_;
+  std::string ordner_;
+  TGraphenfenster* graph_ = nullptr;
+  TZeigerinstrument* zeiger_ = nullptr;
+  TSchieber* schieber_ = nullptr;
+};
+
+// Typed, completed through menus and dialogs, run in mode Modell: while the program holds for
+// the run-control button its glyph alternates; the slider moved in the hold changes the rest of
+// the run, and the values file, the graph and the pointer follow.
+TEST_F(Lehrertag, FallMitReibungImModell) {
+  FallEinrichten();
+  if (HasFatalFailure()) return;
+  const TFarbe rot = PalettenFarbe(3);
+  const int leer = GraphPixel(rot);
+
+  Ausloesen("mstart_modell");
+  ASSERT_TRUE(Wartet("Ablauf starten")) << Log();
+  // The glyph alternates while the program holds: two pictures, each seen again.
+  std::vector<QImage> bilder;
+  int wechsel = 0;
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    const QImage b = form_->bstart->icon().pixmap(16, 16).toImage();
+    if (bilder.empty() || b != bilder.back()) {
+      bilder.push_back(b);
+      ++wechsel;
+    }
+    return wechsel >= 4;
+  }));
+  EXPECT_NE(bilder[0], bilder[1]);
+  EXPECT_EQ(bilder[0], bilder[2]);
+  EXPECT_EQ(bilder[1], bilder[3]);
+  EXPECT_TRUE(qubtest::werteZeilen(3).empty());
+
+  // The button: twenty steps with the slider at rest.
+  QTest::mouseClick(form_->bstart, Qt::LeftButton);
+  ASSERT_TRUE(Wartet("Ablauf neu starten")) << Log();
+  std::vector<double> k(20, 0.0);
+  ZeilenPruefen(FallErwartet(k));
+  const auto haelfte = FallErwartet(k);
+  EXPECT_NEAR(zeiger_->LetzterWert.toDouble(), haelfte.back()[1], 1e-6);
+  EXPECT_NEAR(graph_->Zuweisungen[1].XVorher, haelfte.back()[0], 1e-6);
+  EXPECT_NEAR(graph_->Zuweisungen[1].YVorher, haelfte.back()[1], 1e-6);
+  const int halb = GraphPixel(rot);
+  EXPECT_GT(halb, leer + 20);
+
+  // The slider to its end: friction 10 for the rest.
+  schieber_->Leiste->setFocus();
+  QTest::keyClick(schieber_->Leiste, Qt::Key_End);
+  EXPECT_EQ(schieber_->WertAusLeiste(), 10);
+  QTest::mouseClick(form_->bstart, Qt::LeftButton);
+  ASSERT_TRUE(LaufZuEnde()) << Log();
+  EXPECT_TRUE(ui::Script::boxes().empty()) << Boxen()[0];
+  k.resize(40, 10.0);
+  const auto ganz = FallErwartet(k);
+  ZeilenPruefen(ganz);
+  EXPECT_NEAR(zeiger_->LetzterWert.toDouble(), ganz.back()[1], 1e-6);
+  EXPECT_NEAR(graph_->Zuweisungen[1].YVorher, ganz.back()[1], 1e-6);
+  EXPECT_GT(GraphPixel(rot), halb + 20);
+}
+
+}  // namespace
+}  // namespace qubra

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <functional>
@@ -33,7 +34,9 @@
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/devices/devicedialog.h"
 #include "qubra/devices/messcom.h"
+#include "qubra/devices/qubraeingebegeraet.h"
 #include "qubra/dialogs/feigengraph.h"
 #include "qubra/editors/editorfenster.h"
 #include "qubra/elements/animationselement.h"
@@ -76,6 +79,13 @@ const std::vector<std::string> kFallMitReibung = {
     "Ausgabe(t, v, k)",
     "if i = 20 then repeat until ablauf_start",
     "end",
+};
+
+// Waits for the instrument's first reading, then outputs every reading until it is stopped.
+const std::vector<std::string> kMessen = {
+    "Seriell(2, 'DMM')",    "Vorb_Seriell(2, 1)", "n = 0",       "repeat",
+    "w = Mes_W_Seriell(2)", "until w > 0",        "repeat",      "n = n + 1",
+    "w = Mes_W_Seriell(2)", "Ausgabe(n, w)",      "until false",
 };
 
 // The run of that program computed here: t, v and k of each step for the slider's value of
@@ -296,6 +306,37 @@ class Lehrertag : public ::testing::Test {
     ASSERT_TRUE(graph_ && zeiger_ && schieber_);
   }
 
+  // "Serielle &Geräte definieren...": a new instrument "DMM" at 19200 baud, 8 data bits, asked
+  // with "D?" every 20 ms.
+  void GeraetDefinieren() {
+    int zeilen = -1;
+    Modalbedienung<TQubraEingebegeraetForm> liste([&](TQubraEingebegeraetForm& l) {
+      Modalbedienung<TDeviceDialog> neu([](TDeviceDialog& d) {
+        QTest::keyClicks(d.EAlias, "DMM");
+        QTest::keyClicks(d.ESendekommando, "D?");
+        d.EAbfrageintervall->setText("20");
+        d.CBBaudrate->setCurrentText("19200");
+        d.CBDatenbits->setCurrentText("8");
+        d.OKBtn->click();
+      });
+      l.NeuBtn->click();
+      EXPECT_TRUE(neu.gelaufen());
+      zeilen = l.Liste->topLevelItemCount();
+      if (zeilen == 1) {
+        EXPECT_EQ(l.Liste->topLevelItem(0)->text(0), "DMM");
+      }
+      l.SchliessenBtn->click();
+    });
+    Ausloesen("mSerielleGeraetedefinieren");
+    ASSERT_TRUE(liste.gelaufen());
+    EXPECT_EQ(zeilen, 1);
+    const auto d = GeraetLesen("DMM");
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(d->Korrekt);
+    EXPECT_EQ(d->Definition.Sendekommando, "D?");
+    EXPECT_EQ(Baudraten[static_cast<std::size_t>(d->Definition.Baudrate)], 19200);
+  }
+
   // Waits until the program holds for the run-control button with this hint.
   bool Wartet(const char* hinweis) {
     return qubtest::waitFor([&] { return form_->bstart->toolTip() == QString::fromUtf8(hinweis); },
@@ -382,6 +423,52 @@ TEST_F(Lehrertag, FallMitReibungImModell) {
   EXPECT_NEAR(zeiger_->LetzterWert.toDouble(), ganz.back()[1], 1e-6);
   EXPECT_NEAR(graph_->Zuweisungen[1].YVorher, ganz.back()[1], 1e-6);
   EXPECT_GT(GraphPixel(rot), halb + 20);
+}
+
+// A COM instrument defined in its dialog measures in mode Original against the simulator until
+// the stop button; Reproduktion then gives the recorded values again, in order.
+TEST_F(Lehrertag, MessgeraetOriginalUndReproduktion) {
+  GeraetDefinieren();
+  if (HasFatalFailure()) return;
+  std::string pfad;
+  auto sim = qubtest::Multimeter(pfad);
+  ASSERT_TRUE(sim);
+  setenv("QUBRA_COM2", pfad.c_str(), 1);
+  ProgrammTippen(kMessen, nullptr);
+  if (HasFatalFailure()) return;
+
+  Ausloesen("mstart_original");
+  ASSERT_TRUE(qubtest::waitFor([] { return qubtest::werteZeilen(2).size() >= 30; }, 60000))
+      << Log();
+  QTest::mouseClick(form_->bstop, Qt::LeftButton);
+  ASSERT_TRUE(LaufZuEnde()) << Log();
+  EXPECT_TRUE(ui::Script::boxes().empty()) << Boxen()[0];
+  EXPECT_FALSE(ComGeraete[2]);  // closed at the end of the run
+  const auto original = qubtest::werteZeilen(2);
+  ASSERT_GE(original.size(), 30u);
+  // Readings of the simulator ("<n>,25 V"), never falling.
+  for (std::size_t i = 0; i < original.size(); ++i) {
+    EXPECT_EQ(original[i][1], i + 1.0);
+    EXPECT_GE(original[i][2], 1.25);
+    if (i > 0) {
+      EXPECT_GE(original[i][2], original[i - 1][2]);
+    }
+  }
+  EXPECT_GT(original.back()[2], original.front()[2]);
+
+  // Without the instrument: the recording.
+  unsetenv("QUBRA_COM2");
+  Ausloesen("mstart_reproduktion");
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return qubtest::werteZeilen(2).size() >= original.size(); }, 60000))
+      << Log();
+  QTest::mouseClick(form_->bstop, Qt::LeftButton);
+  ASSERT_TRUE(LaufZuEnde()) << Log();
+  EXPECT_TRUE(ui::Script::boxes().empty()) << Boxen()[0];
+  EXPECT_EQ(Ablaufmodus, 2);
+  const auto wieder = qubtest::werteZeilen(2);
+  ASSERT_GE(wieder.size(), original.size());
+  for (std::size_t i = 0; i < original.size(); ++i) ASSERT_EQ(wieder[i], original[i]) << i;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -337,6 +338,44 @@ class Lehrertag : public ::testing::Test {
     EXPECT_EQ(Baudraten[static_cast<std::size_t>(d->Definition.Baudrate)], 19200);
   }
 
+  // "Speichern unter" (or with the core program, `punkt`) into the projects' folder; a leading
+  // "!" in the name asks for immediate start.
+  void SpeichernUnter(const char* punkt, std::string name) {
+    const bool sofort = name.front() == '!';
+    if (sofort) name.erase(0, 1);
+    Modalbedienung<Tspeichernform> bedienung([&](Tspeichernform& d) {
+      d.edatei->setText(QString::fromStdString(name));
+      if (sofort) d.cruntime->setChecked(true);
+      d.bspeichern->click();
+    });
+    Ausloesen(punkt);
+    ASSERT_TRUE(bedienung.gelaufen());
+    ASSERT_EQ(form_->Projektpfad, files::join(ordner_, name)) << Boxen().size() << Log();
+    EXPECT_FALSE(ProjektGeaendert);
+  }
+  // "Neu" with everything deleted: no project, no window.
+  void Schliessen() {
+    ui::Script::clear();
+    ui::Script::queueAnswer(ui::IDYES);
+    Ausloesen("mneu");
+    EXPECT_EQ(Boxen(), std::vector<std::string>{"Wollen Sie tatsächlich alle Daten löschen ?"});
+    ui::Script::clear();
+    ASSERT_TRUE(form_->Projektpfad.empty());
+    ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 0);
+  }
+  // A second qubra started with the project hands it over to this main window and ends.
+  void UeberZweitesQubraOeffnen(const std::string& projekt) {
+    platform::process::StartOptions o;
+    o.outputFile = qubtest::scratchDir() + "/zweites-qubra.txt";
+    auto zweites =
+        platform::process::start(files::join(Programmverzeichnis, "qubra"), {"/S", projekt}, o);
+    ASSERT_TRUE(zweites);
+    ASSERT_TRUE(qubtest::waitFor([&] { return !zweites->running(); }, 20000));
+    EXPECT_EQ(zweites->wait(0), 0) << lesen(o.outputFile);
+    ASSERT_TRUE(qubtest::waitFor([&] { return form_->Projektpfad == projekt; }))
+        << lesen(o.outputFile);
+  }
+
   // Waits until the program holds for the run-control button with this hint.
   bool Wartet(const char* hinweis) {
     return qubtest::waitFor([&] { return form_->bstart->toolTip() == QString::fromUtf8(hinweis); },
@@ -469,6 +508,66 @@ TEST_F(Lehrertag, MessgeraetOriginalUndReproduktion) {
   const auto wieder = qubtest::werteZeilen(2);
   ASSERT_GE(wieder.size(), original.size());
   for (std::size_t i = 0; i < original.size(); ++i) ASSERT_EQ(wieder[i], original[i]) << i;
+}
+
+// Saved, closed, opened again by a second qubra, saved again: the same bytes, with the slider,
+// graph and pointer back. Saved for immediate start and reopened, it starts by itself in the
+// runtime menus and prints its window.
+TEST_F(Lehrertag, SpeichernOeffnenSofortstartDrucken) {
+  FallEinrichten();
+  if (HasFatalFailure()) return;
+  SpeichernUnter("mspeichernunter", "tag.prj");
+  if (HasFatalFailure()) return;
+  const std::string tag = files::join(ordner_, "tag.prj");
+  const std::string bytes = lesen(tag);
+  ASSERT_FALSE(bytes.empty());
+  Schliessen();
+  if (HasFatalFailure()) return;
+
+  UeberZweitesQubraOeffnen(tag);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(ui::Script::boxes().empty()) << Boxen()[0];
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  ASSERT_TRUE(Element<TSchieber>() && Element<TGraphenfenster>() && Element<TZeigerinstrument>());
+  EXPECT_EQ(Element<TSchieber>()->Variable, "k");
+  EXPECT_EQ(Element<TZeigerinstrument>()->Variable, "v");
+  SpeichernUnter("mspeichernunter", "wieder.prj");
+  if (HasFatalFailure()) return;
+  const std::string wieder = lesen(files::join(ordner_, "wieder.prj"));
+  EXPECT_EQ(wieder.size(), bytes.size());
+  EXPECT_TRUE(wieder == bytes);
+
+  // For immediate start: compiled first and carried in the project.
+  SpeichernUnter("mMitKernspeichernunter", "!sofort.prj");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(form_->Sofortstartmodus, 2);
+  Schliessen();
+  if (HasFatalFailure()) return;
+  ui::Script::clear();
+  Ausloesen("mdatei1");
+  ASSERT_EQ(form_->Projektpfad, files::join(ordner_, "sofort.prj"));
+  EXPECT_FALSE(form_->Entwicklungsmodus);
+  ASSERT_TRUE(Wartet("Ablauf starten")) << Log();
+  // The carried kern.exe is kept for the next save but never run: the start compiled the
+  // project's own text, which holds for the program that was saved.
+  EXPECT_TRUE(ui::Script::boxes().empty()) << Boxen()[0];
+
+  const std::string pdf = qubtest::makeTempDir("druck") + "/fenster.pdf";
+  setenv("QUBRA_DRUCKDATEI", pdf.c_str(), 1);
+  FensterAktivieren();
+  ui::Script::clear();
+  Ausloesen("mDrucken_runtime");
+  EXPECT_EQ(Boxen().size(), 1u);
+  EXPECT_EQ(lesen(pdf).substr(0, 5), "%PDF-");
+
+  // It runs: twenty steps with the slider at rest, as typed.
+  graph_ = Element<TGraphenfenster>();
+  zeiger_ = Element<TZeigerinstrument>();
+  QTest::mouseClick(form_->bstart, Qt::LeftButton);
+  ASSERT_TRUE(Wartet("Ablauf neu starten")) << Log();
+  ZeilenPruefen(FallErwartet(std::vector<double>(20, 0.0)));
+  QTest::mouseClick(form_->bstop, Qt::LeftButton);
+  ASSERT_TRUE(LaufZuEnde()) << Log();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // through the menus and their dialogs, and runs it; measures with a COM device and replays;
 // saves, reopens and saves again; saves for immediate start and prints the running window.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -57,6 +59,17 @@
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/qubra/main/multimeter.h"
 #include "tests/support/testenv.h"
+#include "tests/wirkon/programm/wirkonprozess.h"
+#include "wirkon/boxes/boxes.h"
+#include "wirkon/core/listevisuellerobjekte.h"
+#include "wirkon/core/pfeile.h"
+#include "wirkon/core/visobj.h"
+#include "wirkon/files/files.h"
+#include "wirkon/symbols/formelmuster.h"
+#include "wirkon/symbols/funktion.h"
+#include "wirkon/symbols/konstant.h"
+#include "wirkon/symbols/sammelgr.h"
+#include "wirkon/symbols/symbolklassen.h"
 
 namespace qubra {
 namespace {
@@ -100,6 +113,72 @@ std::vector<std::vector<double>> FallErwartet(const std::vector<double>& k) {
     r.push_back({t, v, ki});
   }
   return r;
+}
+
+// The falling body as a diagram of the model editor, saved as a document: the friction factor k
+// a slider constant, the acceleration a = 9.81 - k * v / 10 and the stock v that grows by a * dt,
+// from t = 0 in steps of 0.1 to 3.
+void FallAlsDokument(const std::string& pfad) {
+  namespace core = wirkon::core;
+  namespace sym = wirkon::symbols;
+  static const bool registriert = [] {
+    core::VisobjKlassenRegistrieren();
+    sym::SymbolklassenRegistrieren();
+    wirkon::boxes::BoxesKlassenRegistrieren();
+    return true;
+  }();
+  (void)registriert;
+  wirkon::files::TWKN_File w;
+  w.Objekte = std::make_unique<core::TListeVisuellerObjekte>();
+  int n = 0;
+  auto symbol = [&](core::TObjektart art, const char* name) {
+    auto neu = sym::NeuesSymbol(art, nullptr, ++n, {120 * n, 80}, core::sgKlein);
+    neu->Name = name;
+    neu->Zustand = core::szGueltig;
+    neu->Farbindex = 1;
+    core::TSymbol* roh = neu.get();
+    w.Objekte->Einfuegen(std::move(neu));
+    return roh;
+  };
+  auto* k = static_cast<sym::TKonstante*>(symbol(core::oaKonstante, "k"));
+  k->Formel = "Schieber(k)";
+  k->Wertart = sym::waSchieber;
+  auto* a = static_cast<sym::TFunktionsGroesse*>(symbol(core::oaFunktionsgroesse, "a"));
+  a->Formel = "9.81 - k * v / 10";
+  auto* v = static_cast<sym::TSammelGroesse*>(symbol(core::oaSammelgroesse, "v"));
+  v->AbgeleiteterName = "dv";
+  v->Formel = "a * dt";
+  v->Startwert = "0";
+  v->Wertart = sym::waZahl;
+  for (auto [von, nach] : {std::pair<core::TSymbol*, core::TSymbol*>{k, a}, {v, a}, {a, v}}) {
+    auto pfeil = std::make_unique<core::TPfeil>(von, core::sgKlein, nullptr, von->Mittelpunkt());
+    pfeil->ZielSetzen(nach);
+    w.Objekte->Einfuegen(std::move(pfeil));
+  }
+  w.Optionen.dtSetzen("0.1");
+  w.Optionen.tEndeSetzen("3");
+  w.Vorbereiten(pfad, 5);
+  w.Speichern();
+  ASSERT_EQ(w.Status(), wirkon::files::dsOk);
+}
+
+// The names in the first output statement of a program text.
+std::vector<std::string> Ausgabenamen(const std::string& text) {
+  std::vector<std::string> namen;
+  const auto a = text.find("Ausgabe(");
+  if (a == std::string::npos) return namen;
+  const auto e = text.find(')', a);
+  std::string name;
+  for (char c : text.substr(a + 8, e - a - 8)) {
+    if (c == ',') {
+      namen.push_back(name);
+      name.clear();
+    } else if (c != ' ') {
+      name += c;
+    }
+  }
+  namen.push_back(name);
+  return namen;
 }
 
 // Runs `bedienen` on the modal dialog of type D once it shows (made before whatever opens it;
@@ -568,6 +647,62 @@ TEST_F(Lehrertag, SpeichernOeffnenSofortstartDrucken) {
   ZeilenPruefen(FallErwartet(std::vector<double>(20, 0.0)));
   QTest::mouseClick(form_->bstop, Qt::LeftButton);
   ASSERT_TRUE(LaufZuEnde()) << Log();
+}
+
+// The same model drawn in the model editor: the real wirkon hands it over through its menu item,
+// the main window creates its slider, and a run in mode Modell gives the typed program's values
+// (the editor's program outputs before it integrates: one row more, at t = 0).
+TEST_F(Lehrertag, WirkonUebergibtDasModell) {
+  const std::string dokument = qubtest::makeTempDir("modelle") + "/fall.wkn";
+  FallAlsDokument(dokument);
+  if (HasFatalFailure()) return;
+  const std::string ordner = qubtest::makeProgramFolder("wirkonprog", {"wirkon", "wirkon.png"});
+  qubtest::Wirkonprozess wirkon(ordner + "/wirkon", {dokument});
+  ASSERT_NE(wirkon.rahmen, 0);
+  wirkon.Menue("&Erzeugen und Transfer");
+  TSchieber* s = nullptr;
+  ASSERT_TRUE(qubtest::waitFor([&] { return (s = Element<TSchieber>()) != nullptr; }, 20000))
+      << lesen(std::getenv("QUB_UI_LOG"));
+  EXPECT_EQ(s->Variable, "k");
+  EXPECT_EQ(Boxen(), std::vector<std::string>{"Für folgende Variablen waren keine Schieber "
+                                              "definiert: k. Bitte die Eigenschaften der neu "
+                                              "erstellten Schieber überprüfen!"});
+  ui::Script::clear();
+  const std::string programm = lesen(PfadTempPkp);
+  EXPECT_EQ(programm, lesen(Tempverzeichnis + "/Wirkon.txt"));
+  const auto namen = Ausgabenamen(programm);
+  const auto spalte = [&](const char* name) {
+    return static_cast<std::size_t>(std::find(namen.begin(), namen.end(), name) - namen.begin());
+  };
+  ASSERT_LT(spalte("t"), namen.size()) << programm;
+  ASSERT_LT(spalte("v"), namen.size()) << programm;
+
+  // Friction 3: thirty clicks near the bar's far end, each a step of 0.1 (in edit mode the
+  // window takes the keys).
+  const QRect r = s->Leiste->rect();
+  for (int i = 0; i < 30; ++i)
+    QTest::mouseClick(s->Leiste, Qt::LeftButton, {}, QPoint(r.width() - 20, r.height() / 2));
+  ASSERT_EQ(s->WertAusLeiste(), 3);
+
+  FensterAktivieren();
+  Ausloesen("mstart_modell");
+  const auto getippt = FallErwartet(std::vector<double>(20, 3.0));
+  const int breite = static_cast<int>(namen.size());
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return qubtest::werteZeilen(breite).size() > getippt.size(); }, 60000))
+      << Log();
+  ASSERT_TRUE(LaufZuEnde()) << Log();
+  EXPECT_TRUE(ui::Script::boxes().empty()) << Boxen()[0];
+  const auto zeilen = qubtest::werteZeilen(breite);
+  ASSERT_GE(zeilen.size(), getippt.size() + 1);
+  EXPECT_EQ(zeilen[0][spalte("t") + 1], 0);
+  EXPECT_EQ(zeilen[0][spalte("v") + 1], 0);
+  for (std::size_t i = 0; i < getippt.size(); ++i) {
+    EXPECT_NEAR(zeilen[i + 1][spalte("t") + 1], getippt[i][0], 1e-6) << i;
+    EXPECT_NEAR(zeilen[i + 1][spalte("v") + 1], getippt[i][1], 1e-6) << i;
+  }
+  ::kill(wirkon.prozess->pid(), SIGTERM);
+  EXPECT_EQ(wirkon.Ende(), 0);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,13 +122,12 @@ std::vector<std::vector<double>> FallErwartet(const std::vector<double>& k) {
 void FallAlsDokument(const std::string& pfad) {
   namespace core = wirkon::core;
   namespace sym = wirkon::symbols;
-  static const bool registriert = [] {
+  [[maybe_unused]] static const bool registriert = [] {
     core::VisobjKlassenRegistrieren();
     sym::SymbolklassenRegistrieren();
     wirkon::boxes::BoxesKlassenRegistrieren();
     return true;
   }();
-  (void)registriert;
   wirkon::files::TWKN_File w;
   w.Objekte = std::make_unique<core::TListeVisuellerObjekte>();
   int n = 0;
@@ -180,6 +180,20 @@ std::vector<std::string> Ausgabenamen(const std::string& text) {
   namen.push_back(name);
   return namen;
 }
+
+// Ends a program the test started when the test leaves it running (a failed step).
+class Prozesswache {
+ public:
+  explicit Prozesswache(std::optional<platform::process::Process>& p) : p_(p) {}
+  ~Prozesswache() {
+    if (p_ && p_->running()) p_->kill();
+  }
+  Prozesswache(const Prozesswache&) = delete;
+  Prozesswache& operator=(const Prozesswache&) = delete;
+
+ private:
+  std::optional<platform::process::Process>& p_;
+};
 
 // Runs `bedienen` on the modal dialog of type D once it shows (made before whatever opens it;
 // serves one showing).
@@ -365,6 +379,7 @@ class Lehrertag : public ::testing::Test {
       EXPECT_GE(i, 0);
       d.cid_gr_varliste->setCurrentIndex(i);
       d.bok->click();
+      if (d.isVisible()) d.reject();
     });
     Ausloesen("mZeigerinstrument");
     EXPECT_TRUE(bedienung.gelaufen());
@@ -398,6 +413,7 @@ class Lehrertag : public ::testing::Test {
         d.CBBaudrate->setCurrentText("19200");
         d.CBDatenbits->setCurrentText("8");
         d.OKBtn->click();
+        if (d.isVisible()) d.reject();
       });
       l.NeuBtn->click();
       EXPECT_TRUE(neu.gelaufen());
@@ -426,6 +442,7 @@ class Lehrertag : public ::testing::Test {
       d.edatei->setText(QString::fromStdString(name));
       if (sofort) d.cruntime->setChecked(true);
       d.bspeichern->click();
+      if (d.isVisible()) d.reject();  // refused: the step fails below instead of hanging
     });
     Ausloesen(punkt);
     ASSERT_TRUE(bedienung.gelaufen());
@@ -449,6 +466,7 @@ class Lehrertag : public ::testing::Test {
     auto zweites =
         platform::process::start(files::join(Programmverzeichnis, "qubra"), {"/S", projekt}, o);
     ASSERT_TRUE(zweites);
+    const Prozesswache wache(zweites);
     ASSERT_TRUE(qubtest::waitFor([&] { return !zweites->running(); }, 20000));
     EXPECT_EQ(zweites->wait(0), 0) << lesen(o.outputFile);
     ASSERT_TRUE(qubtest::waitFor([&] { return form_->Projektpfad == projekt; }))
@@ -551,6 +569,7 @@ TEST_F(Lehrertag, MessgeraetOriginalUndReproduktion) {
   std::string pfad;
   auto sim = qubtest::Multimeter(pfad);
   ASSERT_TRUE(sim);
+  const Prozesswache wache(sim);
   setenv("QUBRA_COM2", pfad.c_str(), 1);
   ProgrammTippen(kMessen, nullptr);
   if (HasFatalFailure()) return;
@@ -610,6 +629,10 @@ TEST_F(Lehrertag, SpeichernOeffnenSofortstartDrucken) {
   ASSERT_TRUE(Element<TSchieber>() && Element<TGraphenfenster>() && Element<TZeigerinstrument>());
   EXPECT_EQ(Element<TSchieber>()->Variable, "k");
   EXPECT_EQ(Element<TZeigerinstrument>()->Variable, "v");
+  const TGraphenzuweisung& kurve = Element<TGraphenfenster>()->Zuweisungen[1];
+  EXPECT_EQ(kurve.Aktiv, 1);
+  EXPECT_EQ(kurve.XName, "t");
+  EXPECT_EQ(kurve.YName, "v");
   SpeichernUnter("mspeichernunter", "wieder.prj");
   if (HasFatalFailure()) return;
   const std::string wieder = lesen(files::join(ordner_, "wieder.prj"));
@@ -636,12 +659,13 @@ TEST_F(Lehrertag, SpeichernOeffnenSofortstartDrucken) {
   FensterAktivieren();
   ui::Script::clear();
   Ausloesen("mDrucken_runtime");
-  EXPECT_EQ(Boxen().size(), 1u);
+  EXPECT_EQ(Boxen(), std::vector<std::string>{
+                         "Soll das aktive Ausgabefenster \"" +
+                         form_->mdiArea()->currentSubWindow()->windowTitle().toStdString() +
+                         "\" gedruckt werden?"});
   EXPECT_EQ(lesen(pdf).substr(0, 5), "%PDF-");
 
   // It runs: twenty steps with the slider at rest, as typed.
-  graph_ = Element<TGraphenfenster>();
-  zeiger_ = Element<TZeigerinstrument>();
   QTest::mouseClick(form_->bstart, Qt::LeftButton);
   ASSERT_TRUE(Wartet("Ablauf neu starten")) << Log();
   ZeilenPruefen(FallErwartet(std::vector<double>(20, 0.0)));
@@ -658,6 +682,7 @@ TEST_F(Lehrertag, WirkonUebergibtDasModell) {
   if (HasFatalFailure()) return;
   const std::string ordner = qubtest::makeProgramFolder("wirkonprog", {"wirkon", "wirkon.png"});
   qubtest::Wirkonprozess wirkon(ordner + "/wirkon", {dokument});
+  const Prozesswache wache(wirkon.prozess);
   ASSERT_NE(wirkon.rahmen, 0);
   wirkon.Menue("&Erzeugen und Transfer");
   TSchieber* s = nullptr;

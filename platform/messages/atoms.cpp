@@ -65,8 +65,9 @@ UINT lookUpOrAdd(std::string_view name) {
       const std::string line = text->substr(pos, nl - pos);
       pos = nl + 1;
       if (line.size() < 6 || line[4] != ' ') continue;
+      const std::string zahl = line.substr(0, 4);  // `end` points into it
       char* end = nullptr;
-      const unsigned long v = std::strtoul(line.substr(0, 4).c_str(), &end, 16);
+      const unsigned long v = std::strtoul(zahl.c_str(), &end, 16);
       if (*end || v < kFirstRegistered || v > kLastRegistered) continue;
       const std::string k2 = key(line.substr(5));
       cache.emplace(k2, static_cast<UINT>(v));

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
+#include "platform/messages/clipboard.h"
 #include "platform/messages/station.h"
+#include "platform/messages/stationfiles.h"
 #include "platform/messages/window.h"
 #include "tests/support/testenv.h"
 
@@ -265,6 +269,52 @@ TEST(LocalMessages, RegisteredNamesIgnoreCase) {
   EXPECT_EQ(registerWindowMessage("größe"), registerWindowMessage("GRÖßE"));
   EXPECT_NE(registerWindowMessage("anderer"), a);
   EXPECT_EQ(registerWindowMessage(""), 0u);
+}
+
+// Other processes write the table of registered names: a line with a bad number, one outside the
+// registered range or one torn short is passed over, and new names count on from the highest
+// good number.
+TEST(LocalMessages, RegisteredNamesPassOverDamagedLines) {
+  const std::string datei = stationDir() + "/atoms";
+  std::string vorher;
+  {
+    std::ifstream f(datei, std::ios::binary);
+    vorher.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  { std::ofstream(datei, std::ios::binary) << "C010 alt\nC0ZZ kaputt\nBFFF klein\nC02 kurz\nC0"; }
+  detail::forgetRegisteredNames();
+  EXPECT_EQ(registerWindowMessage("ALT"), 0xC010u);
+  EXPECT_EQ(registerWindowMessage("kaputt"), 0xC011u);
+  EXPECT_EQ(registerWindowMessage("klein"), 0xC012u);
+  EXPECT_EQ(registerWindowMessage("rest"), 0xC013u);
+  { std::ofstream(datei, std::ios::binary) << vorher; }
+  detail::forgetRegisteredNames();
+}
+
+// Other processes write the clipboard file: a header whose block length runs past the file, also
+// one that wraps around with the header's size, is an empty clipboard that takes new data.
+TEST(LocalMessages, ClipboardLengthPastTheFileIsAnEmptyClipboard) {
+  const UINT fmt = registerClipboardFormat("cf_qubra");
+  const std::string datei = stationDir() + "/clipboard.shm";
+  for (const std::uint64_t laenge : {std::uint64_t{1} << 40, ~std::uint64_t{0} - 31,
+                                     ~std::uint64_t{0} - 63, ~std::uint64_t{0}}) {
+    SCOPED_TRACE(laenge);
+    ASSERT_TRUE(openClipboard(1));
+    ASSERT_TRUE(setClipboardData(fmt, "abcdef"));
+    ASSERT_TRUE(closeClipboard());
+    detail::closeClipboardFile();
+    {
+      std::fstream f(datei, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(16);  // the header's length
+      f.write(reinterpret_cast<const char*>(&laenge), sizeof laenge);
+    }
+    EXPECT_FALSE(isClipboardFormatAvailable(fmt));
+    ASSERT_TRUE(openClipboard(1));
+    EXPECT_EQ(getClipboardData(fmt), std::nullopt);
+    EXPECT_TRUE(setClipboardData(fmt, "neu"));
+    EXPECT_EQ(getClipboardData(fmt), std::optional<std::string>("neu"));
+    EXPECT_TRUE(closeClipboard());
+  }
 }
 
 }  // namespace

@@ -271,6 +271,33 @@ TEST(LocalMessages, RegisteredNamesIgnoreCase) {
   EXPECT_EQ(registerWindowMessage(""), 0u);
 }
 
+// Registrations are written by other processes: one is read only whole, with a pid that
+// pid_t holds (a larger one would name another process once cut).
+TEST(LocalMessages, RegistrationsAreReadWholeWithAPidOfItsRange) {
+  struct Fall {
+    const char* text;
+    bool gelesen;
+  };
+  for (const Fall f :
+       {Fall{"QW1\n4242 77 1\nTKern\nKern\n", true}, Fall{"QW1\n2147483647 0 0\nK\n\n", true},
+        Fall{"QW1\n2147483648 0 1\nK\nT\n", false}, Fall{"QW1\n4294967297 0 1\nK\nT\n", false},
+        Fall{"QW1\n999999997200 478 1\nK\nT\n", false}, Fall{"QW1\n0 0 1\nK\nT\n", false},
+        Fall{"QW1\n-5 0 1\nK\nT\n", false}, Fall{"QW1\n4242 77 1\nTKern\nKern", false},
+        Fall{"QW2\n4242 77 1\nTKern\nKern\n", false}}) {
+    SCOPED_TRACE(f.text);
+    const auto reg = detail::decodeRegistration(0x4321, f.text);
+    ASSERT_EQ(reg.has_value(), f.gelesen);
+    if (reg) EXPECT_GT(reg->pid, 0);
+  }
+  const auto reg = detail::decodeRegistration(0x4321, "QW1\n4242 77 1\nTKern\nKern\n");
+  ASSERT_TRUE(reg);
+  EXPECT_EQ(reg->pid, 4242);
+  EXPECT_EQ(reg->startTime, 77u);
+  EXPECT_TRUE(reg->topLevel);
+  EXPECT_EQ(reg->className, "TKern");
+  EXPECT_EQ(reg->title, "Kern");
+}
+
 // Other processes write the table of registered names: a line with a bad number, one outside the
 // registered range or one torn short is passed over, and new names count on from the highest
 // good number.

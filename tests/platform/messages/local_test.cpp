@@ -287,7 +287,9 @@ TEST(LocalMessages, RegistrationsAreReadWholeWithAPidOfItsRange) {
     SCOPED_TRACE(f.text);
     const auto reg = detail::decodeRegistration(0x4321, f.text);
     ASSERT_EQ(reg.has_value(), f.gelesen);
-    if (reg) EXPECT_GT(reg->pid, 0);
+    if (reg) {
+      EXPECT_GT(reg->pid, 0);
+    }
   }
   const auto reg = detail::decodeRegistration(0x4321, "QW1\n4242 77 1\nTKern\nKern\n");
   ASSERT_TRUE(reg);
@@ -298,22 +300,29 @@ TEST(LocalMessages, RegistrationsAreReadWholeWithAPidOfItsRange) {
   EXPECT_EQ(reg->title, "Kern");
 }
 
-// Other processes write the table of registered names: a line with a bad number, one outside the
-// registered range or one torn short is passed over, and new names count on from the highest
-// good number.
+// Other processes write the table of registered names: a line with a bad number or one outside
+// the registered range is passed over, and new names count on from the highest good number. A
+// torn last line (its writer died) is cut off: it never gives a number, not even later.
 TEST(LocalMessages, RegisteredNamesPassOverDamagedLines) {
   const std::string datei = stationDir() + "/atoms";
-  std::string vorher;
-  {
+  auto lesen = [&datei] {
     std::ifstream f(datei, std::ios::binary);
-    vorher.assign(std::istreambuf_iterator<char>(f), {});
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  const std::string vorher = lesen();
+  {
+    std::ofstream(datei, std::ios::binary)
+        << "C010 alt\nC0ZZ kaputt\nBFFF klein\nC02 kurz\nC011 neu";
   }
-  { std::ofstream(datei, std::ios::binary) << "C010 alt\nC0ZZ kaputt\nBFFF klein\nC02 kurz\nC0"; }
   detail::forgetRegisteredNames();
   EXPECT_EQ(registerWindowMessage("ALT"), 0xC010u);
   EXPECT_EQ(registerWindowMessage("kaputt"), 0xC011u);
   EXPECT_EQ(registerWindowMessage("klein"), 0xC012u);
-  EXPECT_EQ(registerWindowMessage("rest"), 0xC013u);
+  detail::forgetRegisteredNames();
+  EXPECT_EQ(registerWindowMessage("neu"), 0xC013u);
+  EXPECT_EQ(registerWindowMessage("kaputt"), 0xC011u);
+  EXPECT_EQ(lesen(),
+            "C010 alt\nC0ZZ kaputt\nBFFF klein\nC02 kurz\nC011 kaputt\nC012 klein\nC013 neu\n");
   { std::ofstream(datei, std::ios::binary) << vorher; }
   detail::forgetRegisteredNames();
 }

@@ -2,6 +2,7 @@
 // Window messages and clipboard formats share it, as they did in Windows.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,17 +66,27 @@ UINT lookUpOrAdd(std::string_view name) {
       const std::string line = text->substr(pos, nl - pos);
       pos = nl + 1;
       if (line.size() < 6 || line[4] != ' ') continue;
+      const std::string zahl = line.substr(0, 4);  // `end` points into it
       char* end = nullptr;
-      const unsigned long v = std::strtoul(line.substr(0, 4).c_str(), &end, 16);
+      const unsigned long v = std::strtoul(zahl.c_str(), &end, 16);
       if (*end || v < kFirstRegistered || v > kLastRegistered) continue;
       const std::string k2 = key(line.substr(5));
       cache.emplace(k2, static_cast<UINT>(v));
       if (v > highest) highest = static_cast<UINT>(v);
-      if (k2 == k) found = static_cast<UINT>(v);
+      // The first line of a name wins, as in the cache: a number once given out stays.
+      if (k2 == k && !found) found = static_cast<UINT>(v);
     }
-    // A torn line left by a writer that died: end it, so the next entry starts on its own line.
+    // A torn line left by a writer that died gave no number out: it is cut off, so that it never
+    // reads as an entry (ended, it could name a number other than the one given out since) and
+    // the next entry starts on its own line. Only ended when the file was not read whole.
     if (!text->empty() && text->back() != '\n') {
-      [[maybe_unused]] ssize_t n = ::write(fd, "\n", 1);
+      struct stat st {};
+      const std::size_t gut = text->rfind('\n') + 1;  // 0 without a whole line
+      const bool ganz =
+          ::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == text->size();
+      if (!ganz || ::ftruncate(fd, static_cast<off_t>(gut)) != 0) {
+        [[maybe_unused]] ssize_t n = ::write(fd, "\n", 1);
+      }
     }
   }
   if (!found && highest < kLastRegistered) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -139,12 +140,19 @@ std::map<UINT, std::string> parse(const unsigned char* data, std::size_t size) {
   return out;
 }
 
+// Maps the block of `length` bytes, the header's word that another process wrote: false when
+// the file does not hold that many (also when the header's size added to it wraps around).
+bool mapBlock(State& s, std::uint64_t length) {
+  return length <= std::numeric_limits<std::size_t>::max() - sizeof(Header) &&
+         mapAtLeast(s, sizeof(Header) + length, false);
+}
+
 // The formats of the block; with the clipboard open nobody writes meanwhile.
 const std::map<UINT, std::string>& load(State& s) {
   const std::uint64_t seq = word(s, &Header::sequence).load(std::memory_order_acquire);
   if (seq == s.parsedSequence) return s.formats;
   const std::size_t length = word(s, &Header::length).load(std::memory_order_relaxed);
-  if ((seq & 1) != 0 || !mapAtLeast(s, sizeof(Header) + length, false)) {
+  if ((seq & 1) != 0 || !mapBlock(s, length)) {
     s.formats.clear();
   } else {
     s.formats = parse(blockBytes(s), length);
@@ -250,7 +258,7 @@ bool isClipboardFormatAvailable(UINT format) {
   const std::uint64_t before = seq.load(std::memory_order_acquire);
   if ((before & 1) != 0) return false;
   const std::size_t length = word(s, &Header::length).load(std::memory_order_relaxed);
-  if (!mapAtLeast(s, sizeof(Header) + length, false)) return false;
+  if (!mapBlock(s, length)) return false;
   std::string copy(reinterpret_cast<const char*>(blockBytes(s)), length);
   std::atomic_thread_fence(std::memory_order_acquire);
   if (seq.load(std::memory_order_relaxed) != before) return false;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 
 #include "platform/messages/station.h"
@@ -179,7 +180,9 @@ std::optional<Registration> decodeRegistration(HWND hwnd, std::string_view text)
   long long pid = 0;
   unsigned long long start = 0;
   int top = 0;
-  if (std::sscanf(ids.c_str(), "%lld %llu %d", &pid, &start, &top) != 3 || pid <= 0) {
+  // A pid beyond pid_t's range would name another process once cut to it.
+  if (std::sscanf(ids.c_str(), "%lld %llu %d", &pid, &start, &top) != 3 || pid <= 0 ||
+      pid > std::numeric_limits<pid_t>::max()) {
     return std::nullopt;
   }
   reg.pid = static_cast<pid_t>(pid);

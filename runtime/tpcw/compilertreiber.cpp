@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -342,9 +343,12 @@ Zeilen fehlerbericht(const Compilermeldung& m, std::string_view quellname,
   anzeige.text = alsError(m.text);
   if (!inQuelle) return {Banner, ort(anzeige) + anzeige.text, "  " + ort(anzeige) + anzeige.text};
   const std::string& zeile = quelltext[static_cast<std::size_t>(m.zeile) - 1];
-  if (hatZeilenmarke(zeile)) return {Banner, ort(anzeige) + anzeige.text, zeile, zeiger(m.spalte)};
+  // The column is fpc's word: one past the line's end points just after it.
+  const int spalte =
+      static_cast<int>(std::min(static_cast<std::size_t>(std::max(m.spalte, 0)), zeile.size() + 1));
+  if (hatZeilenmarke(zeile)) return {Banner, ort(anzeige) + anzeige.text, zeile, zeiger(spalte)};
   // A line of the template or another unmarked line: shown, but not as a marker.
-  return {Banner, ort(anzeige) + anzeige.text, "  " + zeile, zeiger(m.spalte + 2)};
+  return {Banner, ort(anzeige) + anzeige.text, "  " + zeile, zeiger(spalte + 2)};
 }
 
 Zeilen allgemeinerFehler(std::string_view meldung) {

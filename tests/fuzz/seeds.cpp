@@ -11,13 +11,19 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
+#include "platform/messages/clipboard.h"
+#include "platform/messages/station.h"
+#include "platform/messages/stationfiles.h"
+#include "platform/messages/window.h"
 #include "platform/messages/wire.h"
+#include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/devices/messcom.h"
@@ -667,6 +673,67 @@ void projektinfos() {
   schreiben("projektinfo", "geschnitten_1000", neuester.substr(0, 1000));
 }
 
+// The station's files: the clipboard file as an output step leaves it, cut after its block
+// (header with owner, sequence and length at byte 16, then "QCB1" and the formats); the table of
+// registered names and a window's registration.
+void stationsdateien() {
+  namespace msg = platform::messages;
+  char ordner[] = "/tmp/qubseeds-XXXXXX";
+  if (!::mkdtemp(ordner)) return;
+  ::setenv("XDG_RUNTIME_DIR", ordner, 1);
+  const msg::UINT format = msg::registerClipboardFormat("cf_qubra");  // first: 0xC000
+  std::string werte;                                                  // x, a[1..3], b[1..2,1..4]
+  for (int i = 0; i < 12; ++i) {
+    const auto r = platform::Real48::fromDouble(i * 1.5 - 3);
+    werte.append(reinterpret_cast<const char*>(r.bytes().data()), 6);
+  }
+  auto datei = [&](const std::function<void()>& schreibe) {
+    msg::openClipboard(1);
+    msg::emptyClipboard();
+    schreibe();
+    msg::closeClipboard();
+    const std::string inhalt =
+        platform::files::readFile(msg::stationDir() + "/clipboard.shm").value_or("");
+    std::uint64_t laenge = 0;
+    std::memcpy(&laenge, inhalt.data() + 16, 8);
+    return inhalt.substr(0, 64 + laenge);
+  };
+  const std::string schritt = datei([&] { msg::setClipboardData(format, werte); });
+  schreiben("ausgabeschritt", "schritt", schritt);
+  schreiben("ausgabeschritt", "kurz",
+            datei([&] { msg::setClipboardData(format, werte.substr(0, 10)); }));
+  schreiben("ausgabeschritt", "zwei_formate", datei([&] {
+              msg::setClipboardData(msg::registerClipboardFormat("Elementablage"), "abc");
+              msg::setClipboardData(format, werte + werte);
+            }));
+  schreiben("ausgabeschritt", "leer", datei([] {}));
+  std::string halb = schritt;
+  halb[8] = static_cast<char>(halb[8] | 1);  // odd sequence: the writer died half-way
+  schreiben("ausgabeschritt", "halb_geschrieben", halb);
+  std::string laenger = schritt;
+  laenger[16] = static_cast<char>(laenger[16] + 8);  // the last format runs past the block
+  schreiben("ausgabeschritt", "format_ueber_das_ende", laenger);
+  std::string umlauf = schritt;
+  for (int i = 16; i < 24; ++i) umlauf[i] = static_cast<char>(0xFF);  // 64 + length wraps
+  umlauf[16] = static_cast<char>(0xF0);
+  schreiben("ausgabeschritt", "laenge_umlauf", umlauf);
+
+  msg::registerWindowMessage("wm_qubra_getdata");
+  msg::registerWindowMessage("QUBRA_Start_Event");
+  const std::string namen = platform::files::readFile(msg::stationDir() + "/atoms").value_or("");
+  const msg::HWND kern = msg::createWindow("TKern", "Kernprogramm", {});
+  const std::string eintrag =
+      platform::files::readFile(msg::detail::registrationPath(kern)).value_or("");
+  msg::destroyWindow(kern);
+  schreiben("station", "namen_und_fenster", namen + '\0' + eintrag);
+  schreiben("station", "abgerissen",
+            namen.substr(0, namen.size() - 3) + '\0' + eintrag.substr(0, eintrag.size() - 4));
+  std::string beendet = eintrag;  // a process that ended long ago
+  beendet.replace(4, beendet.find(' ', 4) - 4, "999999");
+  schreiben("station", "beendet", '\0' + beendet);
+  std::filesystem::remove_all(ordner);
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   gZiel = argv[1];
@@ -686,5 +753,6 @@ int main(int argc, char** argv) {
   moduldateien();
   projektdateien();
   projektinfos();
+  stationsdateien();
   return 0;
 }

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
+#include "platform/messages/clipboard.h"
 #include "platform/messages/station.h"
+#include "platform/messages/stationfiles.h"
 #include "platform/messages/window.h"
 #include "tests/support/testenv.h"
 
@@ -265,6 +269,88 @@ TEST(LocalMessages, RegisteredNamesIgnoreCase) {
   EXPECT_EQ(registerWindowMessage("größe"), registerWindowMessage("GRÖßE"));
   EXPECT_NE(registerWindowMessage("anderer"), a);
   EXPECT_EQ(registerWindowMessage(""), 0u);
+}
+
+// Registrations are written by other processes: one is read only whole, with a pid that
+// pid_t holds (a larger one would name another process once cut).
+TEST(LocalMessages, RegistrationsAreReadWholeWithAPidOfItsRange) {
+  struct Fall {
+    const char* text;
+    bool gelesen;
+  };
+  for (const Fall f :
+       {Fall{"QW1\n4242 77 1\nTKern\nKern\n", true}, Fall{"QW1\n2147483647 0 0\nK\n\n", true},
+        Fall{"QW1\n2147483648 0 1\nK\nT\n", false}, Fall{"QW1\n4294967297 0 1\nK\nT\n", false},
+        Fall{"QW1\n999999997200 478 1\nK\nT\n", false}, Fall{"QW1\n0 0 1\nK\nT\n", false},
+        Fall{"QW1\n-5 0 1\nK\nT\n", false}, Fall{"QW1\n4242 77 1\nTKern\nKern", false},
+        Fall{"QW2\n4242 77 1\nTKern\nKern\n", false}}) {
+    SCOPED_TRACE(f.text);
+    const auto reg = detail::decodeRegistration(0x4321, f.text);
+    ASSERT_EQ(reg.has_value(), f.gelesen);
+    if (reg) {
+      EXPECT_GT(reg->pid, 0);
+    }
+  }
+  const auto reg = detail::decodeRegistration(0x4321, "QW1\n4242 77 1\nTKern\nKern\n");
+  ASSERT_TRUE(reg);
+  EXPECT_EQ(reg->pid, 4242);
+  EXPECT_EQ(reg->startTime, 77u);
+  EXPECT_TRUE(reg->topLevel);
+  EXPECT_EQ(reg->className, "TKern");
+  EXPECT_EQ(reg->title, "Kern");
+}
+
+// Other processes write the table of registered names: a line with a bad number or one outside
+// the registered range is passed over, and new names count on from the highest good number. A
+// torn last line (its writer died) is cut off: it never gives a number, not even later.
+TEST(LocalMessages, RegisteredNamesPassOverDamagedLines) {
+  const std::string datei = stationDir() + "/atoms";
+  auto lesen = [&datei] {
+    std::ifstream f(datei, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  const std::string vorher = lesen();
+  {
+    std::ofstream(datei, std::ios::binary)
+        << "C010 alt\nC0ZZ kaputt\nBFFF klein\nC02 kurz\nC011 neu";
+  }
+  detail::forgetRegisteredNames();
+  EXPECT_EQ(registerWindowMessage("ALT"), 0xC010u);
+  EXPECT_EQ(registerWindowMessage("kaputt"), 0xC011u);
+  EXPECT_EQ(registerWindowMessage("klein"), 0xC012u);
+  detail::forgetRegisteredNames();
+  EXPECT_EQ(registerWindowMessage("neu"), 0xC013u);
+  EXPECT_EQ(registerWindowMessage("kaputt"), 0xC011u);
+  EXPECT_EQ(lesen(),
+            "C010 alt\nC0ZZ kaputt\nBFFF klein\nC02 kurz\nC011 kaputt\nC012 klein\nC013 neu\n");
+  { std::ofstream(datei, std::ios::binary) << vorher; }
+  detail::forgetRegisteredNames();
+}
+
+// Other processes write the clipboard file: a header whose block length runs past the file, also
+// one that wraps around with the header's size, is an empty clipboard that takes new data.
+TEST(LocalMessages, ClipboardLengthPastTheFileIsAnEmptyClipboard) {
+  const UINT fmt = registerClipboardFormat("cf_qubra");
+  const std::string datei = stationDir() + "/clipboard.shm";
+  for (const std::uint64_t laenge : {std::uint64_t{1} << 40, ~std::uint64_t{0} - 31,
+                                     ~std::uint64_t{0} - 63, ~std::uint64_t{0}}) {
+    SCOPED_TRACE(laenge);
+    ASSERT_TRUE(openClipboard(1));
+    ASSERT_TRUE(setClipboardData(fmt, "abcdef"));
+    ASSERT_TRUE(closeClipboard());
+    detail::closeClipboardFile();
+    {
+      std::fstream f(datei, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(16);  // the header's length
+      f.write(reinterpret_cast<const char*>(&laenge), sizeof laenge);
+    }
+    EXPECT_FALSE(isClipboardFormatAvailable(fmt));
+    ASSERT_TRUE(openClipboard(1));
+    EXPECT_EQ(getClipboardData(fmt), std::nullopt);
+    EXPECT_TRUE(setClipboardData(fmt, "neu"));
+    EXPECT_EQ(getClipboardData(fmt), std::optional<std::string>("neu"));
+    EXPECT_TRUE(closeClipboard());
+  }
 }
 
 }  // namespace

@@ -185,6 +185,24 @@ TEST(TpcwMeldungen, ReportFormsOfAnError) {
   EXPECT_FALSE(tpcw::hatZeilenmarke("PROCEDURE Nullwerte; BEGIN"));
 }
 
+// fpc's column comes from its output: past the line's end the pointer stands just after the
+// line, however large the number.
+TEST(TpcwMeldungen, PointerStaysWithinTheLine) {
+  const Zeilen quelle = {"{P   1}x := ;", "begin"};
+  struct Fall {
+    int zeile, spalte;
+    std::size_t blanks;  // before the "^"
+  };
+  for (const Fall f : {Fall{1, 12, 11}, Fall{1, 14, 13}, Fall{1, 15, 13}, Fall{1, 2147483647, 13},
+                       Fall{1, -5, 0}, Fall{2, 2147483647, 7}, Fall{2, 3, 4}}) {
+    SCOPED_TRACE(f.spalte);
+    const Zeilen r = tpcw::fehlerbericht(
+        {"kern.pas", f.zeile, f.spalte, "Error: Illegal expression"}, "/t/kern.pas", quelle);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[3], std::string(f.blanks, ' ') + "^");
+  }
+}
+
 TEST(TpcwLauf, CompilesIntoTheReportFileWithAtMostTwoLines) {
   if (!fpcDa()) GTEST_SKIP() << "fpc fehlt";
   const std::string ordner = qubtest::makeTempDir("Q Temp");

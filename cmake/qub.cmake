@@ -116,7 +116,7 @@ function(qub_add_bench name)
   add_test(NAME Bench.${name} COMMAND ${name} --benchmark_min_time=0.000001 ${filter})
   set_tests_properties(Bench.${name} PROPERTIES LABELS bench TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUB_BENCH_EINMAL=1"
-    FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+    FAIL_REGULAR_EXPRESSION "ERROR OCCURRED;Failed to match any benchmarks")
 endfunction()
 
 # qub_module(group name SOURCES ... [QT|QT_API] [DIR folder] [DEPS ...] [PRIVATE_DEPS ...])

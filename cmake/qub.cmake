@@ -92,8 +92,12 @@ endfunction()
 # qub_add_bench(name SOURCES ... [LIBS ...]) -> a Google Benchmark program in build/bench. It sees
 # its own folder, the test folder it mirrors (bench/X -> tests/X) for shared fixtures, and
 # bench/support.
+#
+# Each benchmark is also a ctest test (label "bench") that runs its cases once, briefly
+# ($QUB_BENCH_EINMAL makes fixed iteration counts 1); LEAST narrows it to its smallest settings
+# (a benchmark filter).
 function(qub_add_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "" "LEAST" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   qub_current_folder(folder)
@@ -104,6 +108,15 @@ function(qub_add_bench name)
   endif()
   qub_include_root(${name} PRIVATE ${folders})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  set_property(GLOBAL APPEND PROPERTY QUB_BENCHES ${name})
+  set(filter)
+  if(B_LEAST)
+    set(filter --benchmark_filter=${B_LEAST})
+  endif()
+  add_test(NAME Bench.${name} COMMAND ${name} --benchmark_min_time=0.000001 ${filter})
+  set_tests_properties(Bench.${name} PROPERTIES LABELS bench TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUB_BENCH_EINMAL=1"
+    FAIL_REGULAR_EXPRESSION "ERROR OCCURRED;Failed to match any benchmarks")
 endfunction()
 
 # qub_module(group name SOURCES ... [QT|QT_API] [DIR folder] [DEPS ...] [PRIVATE_DEPS ...])

@@ -6,10 +6,12 @@ if(wirkon_ordner MATCHES "[\"`$%\\\\]")
 endif()
 set(WIRKON_EXEC "\"${wirkon_ordner}/wirkon\" %f")
 set(WIRKON_ICON "${wirkon_ordner}/wirkon.png")
-configure_file(${WIRKON_VORLAGEN}/wirkon.desktop.in ${WIRKON_BAU}/installation/wirkon.desktop
-               @ONLY)
-file(INSTALL ${WIRKON_BAU}/installation/wirkon.desktop
-     DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
+# A folder for this destination alone: tests install into several prefixes at once.
+string(MD5 lauf "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(bau "${WIRKON_BAU}/installation-${lauf}")
+configure_file(${WIRKON_VORLAGEN}/wirkon.desktop.in ${bau}/wirkon.desktop @ONLY)
+file(INSTALL ${bau}/wirkon.desktop DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
+file(REMOVE_RECURSE "${bau}")
 file(INSTALL ${WIRKON_VORLAGEN}/wirkon-mime.xml
      DESTINATION "${CMAKE_INSTALL_PREFIX}/share/mime/packages"
      RENAME wirkon.xml)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/qubra/coreprogram/benchprogramm.h"
+#include "bench/support/einmal.h"
 #include "platform/process/winexec.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/kernvorlage.h"
@@ -95,7 +96,10 @@ void BM_Tpcw(benchmark::State& state) {
   }
   ergebnis(state);
 }
-BENCHMARK(BM_Tpcw)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Tpcw)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(qubbench::Wiederholungen(5))
+    ->UseRealTime();
 
 void BM_FpcAllein(benchmark::State& state) {
   const Ordner& o = ordner();
@@ -115,7 +119,10 @@ void BM_FpcAllein(benchmark::State& state) {
   }
   ergebnis(state);
 }
-BENCHMARK(BM_FpcAllein)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FpcAllein)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(qubbench::Wiederholungen(5))
+    ->UseRealTime();
 
 }  // namespace
 

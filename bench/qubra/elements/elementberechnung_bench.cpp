@@ -94,6 +94,22 @@ void Datenzeile(benchmark::State& state) {
 }
 BENCHMARK(Datenzeile)->Unit(benchmark::kMicrosecond);
 
+// The baseline: only reading the values that the row's bound points take, two per element.
+void NurWerteLesen(benchmark::State& state) {
+  std::array<std::array<std::uint8_t, 6>, Variablen> werte{};
+  for (int k = 0; k < Variablen; ++k)
+    platform::Real48::fromDouble(std::sin(0.3 * k + 0.1)).write(werte[k].data());
+  for (auto _ : state) {
+    double summe = 0;
+    for (int i = 0; i < Elemente; ++i)
+      summe += platform::Real48::fromBytes(werte[i % Variablen].data()).toDouble() +
+               platform::Real48::fromBytes(werte[(i + 7) % Variablen].data()).toDouble();
+    benchmark::DoNotOptimize(summe);
+  }
+  state.SetItemsProcessed(state.iterations() * Elemente);
+}
+BENCHMARK(NurWerteLesen)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QString>
 
 #include <cstdlib>
 
@@ -38,6 +40,22 @@ void SkalaZeichnen(benchmark::State& state) {
   }
 }
 BENCHMARK(SkalaZeichnen)->Unit(benchmark::kMicrosecond);
+
+// The baseline: a plain QPainter erasing the band and drawing the same 25 ticks and labels.
+void QPainterSkala(benchmark::State& state) {
+  QImage bild(1000, 200, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter p(&bild);
+    p.fillRect(QRect(20, 100, 961, 21), Qt::white);
+    p.drawLine(20, 100, 980, 100);
+    for (int i = 0; i < 25; ++i) {
+      const int x = 20 + 40 * i;
+      p.drawLine(x, 100, x, 108);
+      p.drawText(QRect(x - 20, 108, 40, 12), Qt::AlignHCenter, QString::number(i));
+    }
+  }
+}
+BENCHMARK(QPainterSkala)->Unit(benchmark::kMicrosecond);
 
 void UhrZeichnen(benchmark::State& state) {
   TFensterattrappe fenster;

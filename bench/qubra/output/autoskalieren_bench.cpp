@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/files/paths.h"
 #include "platform/text/real48.h"
@@ -64,6 +66,24 @@ void Autoskalieren(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 100000LL * 21 * 6);
 }
 BENCHMARK(Autoskalieren)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: the values file read in the same blocks, nothing computed.
+void NurLesen(benchmark::State& state) {
+  Vorbereiten(20, 100000, 50);
+  std::vector<char> block(6 * 8192);
+  for (auto _ : state) {
+    std::ifstream datei(PfadValues, std::ios::binary);
+    long summe = 0;
+    while (datei.read(block.data(), static_cast<std::streamsize>(block.size())) ||
+           datei.gcount() > 0) {
+      summe += block[0];
+      if (datei.eof()) break;
+    }
+    benchmark::DoNotOptimize(summe);
+  }
+  state.SetBytesProcessed(state.iterations() * 100000LL * 21 * 6);
+}
+BENCHMARK(NurLesen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -56,9 +56,17 @@ void BM_Verschiebeschritt50Objekte(benchmark::State& state) {
   e.Auswahl.VerschiebenAbbrechen();
 }
 
+// The full redraw alone, the baseline of the press and release.
+void BM_Neuzeichnen(benchmark::State& state) {
+  editor::TEditor e;
+  Fuellen(e);
+  for (auto _ : state) e.Neuzeichnen();
+}
+
 }  // namespace
 
 BENCHMARK(BM_DrueckenUndLoslassen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Neuzeichnen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Verschiebeschritt50Objekte)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

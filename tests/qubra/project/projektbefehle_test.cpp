@@ -14,21 +14,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
-#include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/base/menuezustand.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/elements/animationselement.h"
 #include "qubra/frame/menueleiste.h"
-#include "qubra/main/programmblock.h"
 #include "qubra/main/projektbefehlsanbindung.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
@@ -37,6 +33,7 @@
 #include "qubra/project/projektdatei.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/support/dateigrenze.h"
 #include "tests/support/testenv.h"
@@ -105,31 +102,18 @@ TEST(LetzteDateien, RemovingLeavesTheRestInOrder) {
   EXPECT_EQ(anzahl, 2);
 }
 
-class Projektbefehle : public ::testing::Test {
+class Projektbefehle : public qubtest::GestartetesHauptfenster {
  protected:
+  void OrdnerEinrichten() override { qubtest::laufumgebungEinrichten(); }
   void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::laufumgebungEinrichten();
-    AnimationselementGlobaleZuruecksetzen();
-    platform::messages::attachToQtEventLoop();
-    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
-    form_ = std::make_unique<Tqubraform>();
-    ProgrammteileAnbinden(*form_);
+    GestartetesHauptfenster::SetUp();
     befehle_ = &ProjektbefehleVerbinden(*form_);
-    form_->resize(900, 700);
-    form_->show();
-    ASSERT_TRUE(qubtest::waitFor([&] { return form_->ErsteAktivierungErledigt; }));
     ordner_ = qubtest::makeTempDir("projekte");
     form_->Projektverzeichnis = ordner_;
   }
   void TearDown() override {
     if (Oeffnenform && Oeffnenform->isVisible()) Oeffnenform->reject();
-    form_.reset();
-    AnimationselementGlobaleZuruecksetzen();
-    platform::messages::detachFromQtEventLoop();
-    ui::Script::clear();
-    ui::Script::deactivate();
+    GestartetesHauptfenster::TearDown();
   }
 
   void Ausloesen(const char* punkt) {
@@ -197,7 +181,6 @@ class Projektbefehle : public ::testing::Test {
     });
   }
 
-  std::unique_ptr<Tqubraform> form_;
   TProjektbefehle* befehle_ = nullptr;
   std::vector<std::string> speichernNamen_;
   int speicherdialoge_ = 0;

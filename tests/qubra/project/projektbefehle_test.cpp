@@ -570,27 +570,47 @@ TEST_F(Projektbefehle, SaveAsksAboutOtherVersions) {
   }
 }
 
+// A save failing half-way keeps the old file and offers save as; cancelling that leaves the
+// project modified, and the open that asked for the save does not go on.
 TEST_F(Projektbefehle, FailedSaveKeepsTheFileAndOffersSaveAs) {
   SpeichernAntworten({"voll.prj"});
   Ausloesen("mspeichernunter");
   const std::string a = platform::files::join(ordner_, "voll.prj");
   ASSERT_EQ(form_->Projektpfad, a);
   const std::string vorher = qubtest::lesen(a);
-  ProjektGeaendert = true;
-  ui::Script::clear();
-  speicherdialoge_ = 0;
-  SpeichernAntworten({""});
-  qubtest::MitDateigrenze(static_cast<rlim_t>(vorher.size() / 2), [&] {
-    Ausloesen("mspeichern");
-    return 0;
-  });
-  EXPECT_EQ(qubtest::lesen(a), vorher);
-  EXPECT_EQ(Boxen(), std::vector<std::string>{"Das Projekt kann nicht gespeichert werden, weil "
-                                              "nicht genügend Platz vorhanden oder der "
-                                              "Datenträger nicht beschreibbar ist!"});
-  EXPECT_EQ(speicherdialoge_, 1);
-  EXPECT_TRUE(ProjektGeaendert);
-  EXPECT_EQ(form_->Projektpfad, a);
+  const std::string anderes = Projekt("anderes.prj");
+  const std::string kNichtGespeichert =
+      "Das Projekt kann nicht gespeichert werden, weil nicht genügend Platz vorhanden oder der "
+      "Datenträger nicht beschreibbar ist!";
+  const std::string kFrage = "Wollen Sie die Änderungen des aktuellen Projektes speichern ?";
+  const struct {
+    const char* name;
+    const char* punkt;
+    std::vector<std::string> boxen;
+  } faelle[] = {
+      {"save", "mspeichern", {kNichtGespeichert}},
+      {"yes to the question of open", "mdatei1", {kFrage, kNichtGespeichert}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    form_->Projektpfad = a;
+    ListeSetzen({anderes});
+    ProjektGeaendert = true;
+    ui::Script::clear();
+    ui::Script::queueAnswer(ui::IDYES);
+    speicherdialoge_ = 0;
+    SpeichernAntworten({""});
+    qubtest::MitDateigrenze(static_cast<rlim_t>(vorher.size() / 2), [&] {
+      Ausloesen(f.punkt);
+      return 0;
+    });
+    EXPECT_EQ(qubtest::lesen(a), vorher);
+    EXPECT_EQ(Boxen(), f.boxen);
+    EXPECT_EQ(speicherdialoge_, 1);
+    EXPECT_TRUE(ProjektGeaendert);
+    EXPECT_EQ(form_->Projektpfad, a);
+    EXPECT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  }
 }
 
 // A confirmed target whose write fails half-way stays as it was; the writer reports it and the
@@ -733,11 +753,54 @@ TEST_F(Projektbefehle, ImmediateStartProjectOpensRunning) {
   Ausloesen("mneu");
   ASSERT_TRUE(form_->Projektpfad.empty());
   ASSERT_EQ(form_->Sofortstartmodus, 255);
+  const std::string leer = Projekt("leer.prj");
   Ausloesen("mdatei1");
   EXPECT_EQ(form_->Projektpfad, pfad);
   EXPECT_FALSE(form_->Entwicklungsmodus);
   EXPECT_EQ(Ablaufmodus, Startmodus);
-  EXPECT_TRUE(qubtest::waitFor([] { return KernFenster != 0; }, 30000));
+  ASSERT_TRUE(qubtest::waitFor([] { return KernFenster != 0; }, 30000));
+
+  // Opening another project while the core program runs ends that first.
+  ASSERT_TRUE(form_->Lauf().KernLaeuft);
+  ListeSetzen({leer});
+  Ausloesen("mDatei1_runtime");
+  EXPECT_EQ(form_->Projektpfad, leer);
+  EXPECT_FALSE(form_->Lauf().KernLaeuft);
+  EXPECT_TRUE(form_->Entwicklungsmodus);
+  EXPECT_TRUE(qubtest::waitFor([] { return KernFenster == 0; }, 10000));
+}
+
+// A core program that does not compile: the compiler's report, and nothing is saved.
+TEST_F(Projektbefehle, ImmediateStartSaveWithAFailingCompileSavesNothing) {
+  if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+  const coreprogram::Zeilen fehlerhaft = {"n = 1", "y = sqrt(n, 2)", "Ausgabe(n)"};
+  const std::string kNichtCompiliert =
+      "Das Kernprogramm konnte nicht compiliert werden! Das Projekt wurde deswegen nicht "
+      "gespeichert.";
+  for (const char* punkt : {"mMitKernspeichernunter", "mspeichern"}) {
+    SCOPED_TRACE(punkt);
+    coreprogram::zeilenSchreiben(PfadTempPkp, fehlerhaft);
+    coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(fehlerhaft));
+    coreprogram::zeilenSchreiben(PfadTempDwk, qubtest::dwkMit({"n", "y"}));
+    coreprogram::zeilenSchreiben(PfadTempDw2, qubtest::dwkMit({"n", "y"}));
+    const std::string pfad = platform::files::join(ordner_, "fehler.prj");
+    ASSERT_TRUE(platform::files::writeFileAtomic(pfad, "alt"));
+    form_->Projektpfad = pfad;
+    form_->Sofortstartmodus = 2;
+    Ablaufmodus = 255;
+    ProjektGeaendert = true;
+    ui::Script::clear();
+    speicherdialoge_ = 0;
+    Ausloesen(punkt);
+    EXPECT_EQ(speicherdialoge_, 0);
+    EXPECT_EQ(qubtest::lesen(pfad), "alt");
+    EXPECT_EQ(Ablaufmodus, 255);
+    EXPECT_TRUE(ProjektGeaendert);
+    // The compiler's report comes first; "&Speichern" adds why it saved nothing.
+    ASSERT_FALSE(Boxen().empty());
+    EXPECT_NE(Boxen().front(), kNichtCompiliert);
+    EXPECT_EQ(Boxen().back() == kNichtCompiliert, std::string(punkt) == "mspeichern");
+  }
 }
 
 }  // namespace

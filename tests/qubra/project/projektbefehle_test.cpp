@@ -570,6 +570,28 @@ TEST_F(Projektbefehle, SaveAsksAboutOtherVersions) {
   }
 }
 
+// Closing the main window with changes saves through the same command: a cancelled save as keeps
+// the program open, a written project lets it close.
+TEST_F(Projektbefehle, ClosingWithChangesSavesThroughTheCommand) {
+  const std::string pfad = platform::files::join(ordner_, "schliessen.prj");
+  ASSERT_TRUE(platform::files::writeFileAtomic(pfad, "alt"));
+  Projektdateiversion = Programmversion().toDouble();
+  ProjektGeaendert = true;
+  ui::Script::queueAnswer(ui::IDYES);
+  SpeichernAntworten({""});
+  EXPECT_FALSE(form_->FormCloseQuery());
+  EXPECT_EQ(speicherdialoge_, 1);
+  EXPECT_TRUE(ProjektGeaendert);
+
+  form_->Projektpfad = pfad;
+  ui::Script::clear();
+  ui::Script::queueAnswer(ui::IDYES);
+  EXPECT_TRUE(form_->FormCloseQuery());
+  EXPECT_NE(qubtest::lesen(pfad), "alt");
+  EXPECT_FALSE(ProjektGeaendert);
+  EXPECT_EQ(speicherdialoge_, 1);
+}
+
 // A save failing half-way keeps the old file and offers save as; cancelling that leaves the
 // project modified, and the open that asked for the save does not go on.
 TEST_F(Projektbefehle, FailedSaveKeepsTheFileAndOffersSaveAs) {

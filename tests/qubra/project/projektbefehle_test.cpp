@@ -504,6 +504,23 @@ TEST_F(Projektbefehle, SaveAsNewOpenSaveAsGivesTheSameBytes) {
   EXPECT_TRUE(Boxen().empty()) << Boxen().front();
 }
 
+// With buffered painting an opened window shows its elements at once, before any paint event:
+// its work bitmap is made again once the read is over.
+TEST_F(Projektbefehle, OpenedWindowShowsItsElements) {
+  form_->Bildzwischenspeicher = true;
+  form_->AusgabefensterListe.AlleEntfernen();
+  Tgedit* f = Fenster("Rechteck");
+  auto el = ElementartErzeugen(etRechteck, {20, 20}, {120, 90}, 0, 0x0000FF, false, f);
+  ASSERT_TRUE(el);
+  el->Name = "R";
+  f->Ablauf().Elemente.Hinzufuegen(el.release());
+  ListeSetzen({Projekt("rechteck.prj")});
+  Ausloesen("mdatei1");
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  f = form_->AusgabefensterListe.ElementAls<Tgedit>(0);
+  EXPECT_EQ(f->pixel(60, 50), 0x0000FFu);
+}
+
 // The copies that save writes and open reads lie apart from the windows' picture files.
 TEST_F(Projektbefehle, AProjectNamedLikeAWindowPictureKeepsThePicture) {
   Tgedit* f = form_->AusgabefensterListe.ElementAls<Tgedit>(0);

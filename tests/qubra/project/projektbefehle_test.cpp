@@ -272,8 +272,13 @@ TEST_F(Projektbefehle, DamagedProjectLeavesAnEmptyOneThatSavesNowhere) {
   const std::string inhalt = qubtest::lesen(a);
   ASSERT_TRUE(platform::files::writeFileAtomic(a, inhalt.substr(0, inhalt.size() / 2)));
   ListeSetzen({a});
+  form_->Projektpfad = platform::files::join(ordner_, "vorher.prj");
+  form_->UeberschriftSetzen();
   qubtest::Meldungsprotokoll meldungen;
   Ausloesen("mdatei1");
+  // The caption names no project any more; the empty project is in the development mode.
+  EXPECT_EQ(form_->windowTitle(), QString::fromStdString(Programmtitel));
+  EXPECT_TRUE(form_->Entwicklungsmodus);
   ASSERT_EQ(meldungen.meldungen().size(), 1u);
   EXPECT_EQ(meldungen.meldungen()[0].art, Meldungsart::Fehler);
   EXPECT_TRUE(Boxen().empty());

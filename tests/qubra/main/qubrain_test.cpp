@@ -369,9 +369,23 @@ TEST(QubraProgram, ProjectWithTheModelEditorFirstStartsItWithItsDiagram) {
   qubtest::writeFile(projekt, bau.bauen());
   auto p = process::start(prog + "/qubra", {projekt, "/S"});
   ASSERT_TRUE(p);
+  // Whatever fails, the program does not outlive the test.
+  struct Beenden {
+    process::Process& p;
+    ~Beenden() {
+      if (p.running()) p.kill();
+    }
+  } beenden{*p};
   EXPECT_TRUE(qubtest::waitFor([&] { return std::filesystem::exists(aufgezeichnet); }, 20000));
   EXPECT_EQ(files::readFile(aufgezeichnet), "1\n" + temp + "/Modell.wkn\n");
   EXPECT_EQ(files::readFile(temp + "/Modell.wkn"), "WKN");
+  // The open has ended when the project is the newest recent file.
+  EXPECT_TRUE(qubtest::waitFor(
+      [&] {
+        return files::readFile(prog + "/QUBRA.INI").value_or("").find("Letzte Datei1=" + projekt) !=
+               std::string::npos;
+      },
+      20000));
   platform::messages::HWND h = 0;
   ASSERT_TRUE(
       qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));

@@ -29,6 +29,7 @@
 #include "qubra/files/qubsave.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/ausgabebefehle.h"
+#include "qubra/output/gedit.h"
 #include "qubra/project/foeffnen.h"
 #include "qubra/project/fspeichern.h"
 #include "qubra/project/modulbefehle.h"
@@ -154,6 +155,9 @@ void TProjektbefehle::OeffnenAusUebergabe(const std::string& pfad) {
 }
 
 void TProjektbefehle::Oeffnen(TOeffnenquelle quelle) {
+  // Elements made before the first window is activated get the plain pen.
+  VorgabeLinienbreite = 1;
+  VorgabeLinienart = 0;
   if (quelle != TOeffnenquelle::Uebergabe && !AenderungenSichern(true)) return;
   std::string datei;
   if (quelle != TOeffnenquelle::Dialog) {
@@ -279,6 +283,13 @@ void TProjektbefehle::Nacharbeiten() {
     lauf.ZumSofortstartModus();
   }
   ZeichnenGesperrt = false;
+  // The windows were sized while painting was locked: each builds its work bitmap anew now.
+  for (int i = 0; i < form_.AusgabefensterListe.Anzahl(); ++i)
+    if (auto* f = dynamic_cast<Tgedit*>(form_.AusgabefensterListe.Element(i))) {
+      f->Ablauf().LetzteClientbreite = 0;
+      f->Ablauf().LetzteClienthoehe = 0;
+      f->Ablauf().FormResize();
+    }
 }
 
 void TProjektbefehle::LetzteDateiOeffnen(int k) {

@@ -15,16 +15,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "platform/files/paths.h"
-#include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
-#include "qubra/elements/animationselement.h"
-#include "qubra/main/programmblock.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/project/projektdatei.h"
 #include "tests/qubra/main/hauptfensterfixture.h"
@@ -37,26 +33,12 @@ namespace ui = platform::ui;
 
 const bool kWasZuerstZurueckgesetzt = qubtest::beforeEachCase(&resetProgramState);
 
-class WasZuerstLadenForm : public ::testing::Test {
+class WasZuerstLadenForm : public qubtest::GestartetesHauptfenster {
  protected:
+  WasZuerstLadenForm() { groesse_ = {600, 400}; }
   void SetUp() override {
-    umgebung_ = std::make_unique<qubtest::Hauptfensterumgebung>();
-    AnimationselementGlobaleZuruecksetzen();
-    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
-    form_ = std::make_unique<Tqubraform>();
-    ProgrammteileAnbinden(*form_);
-    form_->resize(600, 400);
-    form_->show();
-    QApplication::processEvents();
+    GestartetesHauptfenster::SetUp();
     Projektdateidienste.WirkonStarten = [this] { ++wirkonStarts_; };
-  }
-  void TearDown() override {
-    form_->AusgabefensterListe.AlleEntfernen();
-    form_.reset();
-    AnimationselementGlobaleZuruecksetzen();
-    umgebung_.reset();
-    ui::Script::clear();
-    ui::Script::deactivate();
   }
 
   // A project whose model-editor document asks which program comes first.
@@ -88,8 +70,6 @@ class WasZuerstLadenForm : public ::testing::Test {
     return gezeigt;
   }
 
-  std::unique_ptr<qubtest::Hauptfensterumgebung> umgebung_;
-  std::unique_ptr<Tqubraform> form_;
   int wirkonStarts_ = 0;
   int projekte_ = 0;
 };

@@ -352,6 +352,47 @@ TEST(QubraProgram, OpensTheProjectOfItsCommandLine) {
   ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
 }
 
+// A project whose model editor loads first: the real program starts the editor (a stand-in that
+// records its arguments) with the project's diagram from the temp folder.
+TEST(QubraProgram, ProjectWithTheModelEditorFirstStartsItWithItsDiagram) {
+  const std::string prog = programmOrdner("mitwirkon");
+  const std::string temp = qubtest::scratchDir() + "/windows/QUBTemp";
+  const std::string aufgezeichnet = qubtest::scratchDir() + "/wirkonargumente";
+  qubtest::writeFile(prog + "/wirkon", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" +
+                                           aufgezeichnet + ".tmp'\nmv '" + aufgezeichnet +
+                                           ".tmp' '" + aufgezeichnet + "'\n");
+  std::filesystem::permissions(prog + "/wirkon", std::filesystem::perms::owner_all);
+  qubtest::Projektbau bau;
+  bau.einstellungen.U8(einstellung::MitWirkungsgefuege, 1);
+  bau.einstellungen.U8(einstellung::WasZuerstLaden, 1);
+  const std::string projekt = qubtest::scratchDir() + "/Modell.prv";
+  qubtest::writeFile(projekt, bau.bauen());
+  auto p = process::start(prog + "/qubra", {projekt, "/S"});
+  ASSERT_TRUE(p);
+  // Whatever fails, the program does not outlive the test.
+  struct Beenden {
+    process::Process& p;
+    ~Beenden() {
+      if (p.running()) p.kill();
+    }
+  } beenden{*p};
+  EXPECT_TRUE(qubtest::waitFor([&] { return std::filesystem::exists(aufgezeichnet); }, 20000));
+  EXPECT_EQ(files::readFile(aufgezeichnet), "1\n" + temp + "/Modell.wkn\n");
+  EXPECT_EQ(files::readFile(temp + "/Modell.wkn"), "WKN");
+  // The open has ended when the project is the newest recent file.
+  EXPECT_TRUE(qubtest::waitFor(
+      [&] {
+        return files::readFile(prog + "/QUBRA.INI").value_or("").find("Letzte Datei1=" + projekt) !=
+               std::string::npos;
+      },
+      20000));
+  platform::messages::HWND h = 0;
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
+  platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
+}
+
 // A new main window starts with the grid defaults, whatever the grid held before.
 TEST_F(Qubraform, GridDefaultsAtStart) {
   Gitter = TGitter{true, false, 3, 1, 2, 0};

@@ -23,26 +23,23 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
-#include "platform/messages/qtpump.h"
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/filepanel.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/elements/animationselement.h"
 #include "qubra/files/lzrw1.h"
-#include "qubra/main/programmblock.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/projektdatei.h"
 #include "qubra/project/projektinfo.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/support/testenv.h"
 
@@ -78,21 +75,11 @@ QImage GespeicherteVorschau(const std::string& pfad) {
 
 const coreprogram::Zeilen kProgramm = {"n = 1", "Ausgabe(n)"};
 
-class Speichernform : public ::testing::Test {
+class Speichernform : public qubtest::GestartetesHauptfenster {
  protected:
+  void OrdnerEinrichten() override { qubtest::laufumgebungEinrichten(); }
   void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    ui::FileDialogScript::clear();
-    qubtest::laufumgebungEinrichten();
-    AnimationselementGlobaleZuruecksetzen();
-    platform::messages::attachToQtEventLoop();
-    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
-    form_ = std::make_unique<Tqubraform>();
-    ProgrammteileAnbinden(*form_);
-    form_->resize(900, 700);
-    form_->show();
-    ASSERT_TRUE(qubtest::waitFor([&] { return form_->ErsteAktivierungErledigt; }));
+    GestartetesHauptfenster::SetUp();
     ordner_ = qubtest::makeTempDir("projekte");
     form_->Projektverzeichnis = ordner_;
     dialog_ = qubra::Speichernform;
@@ -100,13 +87,7 @@ class Speichernform : public ::testing::Test {
   }
   void TearDown() override {
     if (dialog_ && dialog_->isVisible()) dialog_->reject();
-    form_->AusgabefensterListe.AlleEntfernen();
-    form_.reset();
-    AnimationselementGlobaleZuruecksetzen();
-    platform::messages::detachFromQtEventLoop();
-    ui::FileDialogScript::clear();
-    ui::Script::clear();
-    ui::Script::deactivate();
+    GestartetesHauptfenster::TearDown();
   }
 
   void Zeigen() {
@@ -172,7 +153,6 @@ class Speichernform : public ::testing::Test {
   }
   std::string Wkn(const std::string& name) { return Tempverzeichnis + "/" + name + ".wkn"; }
 
-  std::unique_ptr<Tqubraform> form_;
   Tspeichernform* dialog_ = nullptr;
   std::string ordner_;
 };

@@ -7,37 +7,42 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
-#include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/base/menuezustand.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
-#include "qubra/elements/animationselement.h"
+#include "qubra/devices/messcom.h"
+#include "qubra/files/fenstersaetze.h"
+#include "qubra/files/lzrw1.h"
 #include "qubra/frame/menueleiste.h"
-#include "qubra/main/programmblock.h"
 #include "qubra/main/projektbefehlsanbindung.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
+#include "qubra/project/elementsaetze.h"
 #include "qubra/project/foeffnen.h"
 #include "qubra/project/fspeichern.h"
 #include "qubra/project/projektdatei.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/output/bereichstesthilfen.h"
+#include "tests/qubra/project/projektbau.h"
 #include "tests/support/dateigrenze.h"
 #include "tests/support/testenv.h"
 
@@ -105,31 +110,18 @@ TEST(LetzteDateien, RemovingLeavesTheRestInOrder) {
   EXPECT_EQ(anzahl, 2);
 }
 
-class Projektbefehle : public ::testing::Test {
+class Projektbefehle : public qubtest::GestartetesHauptfenster {
  protected:
+  void OrdnerEinrichten() override { qubtest::laufumgebungEinrichten(); }
   void SetUp() override {
-    ui::Script::activate();
-    ui::Script::clear();
-    qubtest::laufumgebungEinrichten();
-    AnimationselementGlobaleZuruecksetzen();
-    platform::messages::attachToQtEventLoop();
-    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
-    form_ = std::make_unique<Tqubraform>();
-    ProgrammteileAnbinden(*form_);
+    GestartetesHauptfenster::SetUp();
     befehle_ = &ProjektbefehleVerbinden(*form_);
-    form_->resize(900, 700);
-    form_->show();
-    ASSERT_TRUE(qubtest::waitFor([&] { return form_->ErsteAktivierungErledigt; }));
     ordner_ = qubtest::makeTempDir("projekte");
     form_->Projektverzeichnis = ordner_;
   }
   void TearDown() override {
     if (Oeffnenform && Oeffnenform->isVisible()) Oeffnenform->reject();
-    form_.reset();
-    AnimationselementGlobaleZuruecksetzen();
-    platform::messages::detachFromQtEventLoop();
-    ui::Script::clear();
-    ui::Script::deactivate();
+    GestartetesHauptfenster::TearDown();
   }
 
   void Ausloesen(const char* punkt) {
@@ -157,6 +149,28 @@ class Projektbefehle : public ::testing::Test {
     TLetzteDateien d = form_->LetzteDateien;
     d[0] = "N/A";
     return d;
+  }
+  // An output window of the main window, shown.
+  Tgedit* Fenster(const std::string& titel) {
+    auto* f = new Tgedit(*form_);
+    f->Ablauf().Titel = titel;
+    f->parentWidget()->show();
+    f->parentWidget()->setGeometry(10 + 40 * f->Fensternummer, 10, 320, 240);
+    QApplication::processEvents();
+    return f;
+  }
+  // A 40 x 30 picture of one colour as the window's background, packed as a read leaves it.
+  static void Bild(Tgedit* f, QRgb farbe) {
+    QImage b(40, 30, QImage::Format_RGB32);
+    b.fill(farbe);
+    const std::string bmp = Tempverzeichnis + "/quelle.bmp";
+    b.save(QString::fromStdString(bmp), "BMP");
+    DateiPacken(bmp, Bilddateiname(f->Fensternummer, ".tmp"));
+    fs::remove(bmp);
+    f->Ablauf().Hintergrundbild = b;
+    f->Ablauf().HintergrundbildZustand = 1;
+    f->Hintergrundbilddatei = "farbe.bmp";
+    f->Hintergrundbilddatum = 7;
   }
   std::string Text(const char* punkt) const {
     return form_->Menueleiste->Modell().Punkt(punkt).text;
@@ -197,7 +211,6 @@ class Projektbefehle : public ::testing::Test {
     });
   }
 
-  std::unique_ptr<Tqubraform> form_;
   TProjektbefehle* befehle_ = nullptr;
   std::vector<std::string> speichernNamen_;
   int speicherdialoge_ = 0;
@@ -259,8 +272,13 @@ TEST_F(Projektbefehle, DamagedProjectLeavesAnEmptyOneThatSavesNowhere) {
   const std::string inhalt = qubtest::lesen(a);
   ASSERT_TRUE(platform::files::writeFileAtomic(a, inhalt.substr(0, inhalt.size() / 2)));
   ListeSetzen({a});
+  form_->Projektpfad = platform::files::join(ordner_, "vorher.prj");
+  form_->UeberschriftSetzen();
   qubtest::Meldungsprotokoll meldungen;
   Ausloesen("mdatei1");
+  // The caption names no project any more; the empty project is in the development mode.
+  EXPECT_EQ(form_->windowTitle(), QString::fromStdString(Programmtitel));
+  EXPECT_TRUE(form_->Entwicklungsmodus);
   ASSERT_EQ(meldungen.meldungen().size(), 1u);
   EXPECT_EQ(meldungen.meldungen()[0].art, Meldungsart::Fehler);
   EXPECT_TRUE(Boxen().empty());
@@ -270,19 +288,64 @@ TEST_F(Projektbefehle, DamagedProjectLeavesAnEmptyOneThatSavesNowhere) {
   EXPECT_EQ(qubtest::lesen(a), inhalt.substr(0, inhalt.size() / 2));
 }
 
-TEST_F(Projektbefehle, ForeignFileGivesTheBoxThenTheDialog) {
-  const std::string fremd = platform::files::join(ordner_, "fremd.prj");
-  ASSERT_TRUE(platform::files::writeFileAtomic(fremd, "kein Projekt\r\n"));
-  Aufrufparameter.argumente = {"/S", fremd};
+TEST_F(Projektbefehle, ForeignOrOldFileGivesTheBoxThenTheDialog) {
+  qubtest::Projektbau alt;
+  alt.version = 2.4;
+  const struct {
+    const char* name;
+    std::string inhalt;
+  } faelle[] = {
+      {"text", "kein Projekt\r\n"},
+      {"a 2.4 project", alt.bauen()},
+      {"another program's file", std::string(400, 'x')},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string fremd = platform::files::join(ordner_, "fremd.prj");
+    ASSERT_TRUE(platform::files::writeFileAtomic(fremd, f.inhalt));
+    Aufrufparameter.argumente = {"/S", fremd};
+    ui::Script::clear();
+    dialoge_ = 0;
+    DialogAbbrechen();
+    befehle_->OeffnenAusUebergabe(fremd);
+    ASSERT_EQ(Boxen().size(), 1u);
+    EXPECT_EQ(Boxen()[0], "Die Datei \"" + fremd + "\" ist keine gültige " + Programmtitel +
+                              "-Datei.\nDie Parameterliste ist: /S " + fremd);
+    EXPECT_EQ(dialoge_, 1);
+    EXPECT_TRUE(form_->Projektpfad.empty());
+    EXPECT_EQ(form_->LetzteDateienAnzahl, 0);
+    EXPECT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  }
+}
+
+// New elements of a project without windows, or of the empty project a failed read leaves, get
+// the plain pen, whatever the window before had.
+TEST_F(Projektbefehle, OpenGivesNewElementsThePlainPen) {
+  form_->AusgabefensterListe.AlleEntfernen();
+  const std::string leer = Projekt("leer.prj");
+  const std::string kaputt = platform::files::join(ordner_, "kaputt.prj");
+  ASSERT_TRUE(platform::files::writeFileAtomic(kaputt, qubtest::lesen(leer).substr(0, 200)));
+  for (const std::string& pfad : {leer, kaputt}) {
+    SCOPED_TRACE(pfad);
+    VorgabeLinienbreite = 3;
+    VorgabeLinienart = 2;
+    ListeSetzen({pfad});
+    Ausloesen("mdatei1");
+    EXPECT_EQ(VorgabeLinienbreite, 1);
+    EXPECT_EQ(VorgabeLinienart, 0);
+  }
+}
+
+TEST_F(Projektbefehle, ImmediateStartMenuOpensLikeTheDevelopmentMenu) {
+  const std::string a = Projekt("sofort.prj");
+  ListeSetzen({a});
   DialogAbbrechen();
-  befehle_->OeffnenAusUebergabe(fremd);
-  ASSERT_EQ(Boxen().size(), 1u);
-  EXPECT_EQ(Boxen()[0], "Die Datei \"" + fremd + "\" ist keine gültige " + Programmtitel +
-                            "-Datei.\nDie Parameterliste ist: /S " + fremd);
+  Ausloesen("moeffnen_runtime");
   EXPECT_EQ(dialoge_, 1);
   EXPECT_TRUE(form_->Projektpfad.empty());
-  EXPECT_EQ(form_->LetzteDateienAnzahl, 0);
-  EXPECT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  Ausloesen("mDatei1_runtime");
+  EXPECT_EQ(form_->Projektpfad, a);
+  EXPECT_EQ(Eintraege(), Liste({a}));
 }
 
 TEST_F(Projektbefehle, SaveQuestionOfOpen) {
@@ -350,16 +413,49 @@ TEST_F(Projektbefehle, NewProjectAsksThenEmptiesEverything) {
 }
 
 TEST_F(Projektbefehle, SaveAsNewOpenSaveAsGivesTheSameBytes) {
+  // Two windows, a picture in the first and every element kind in the second; range limits,
+  // start values, remarks, the model document, COM and mouse stores.
+  form_->AusgabefensterListe.AlleEntfernen();
+  Tgedit* bildfenster = Fenster("Bild");
+  Tgedit* elemente = Fenster("Elemente");
+  Bild(bildfenster, qRgb(0, 0, 200));
+  for (std::uint8_t typ = 0; typ <= 33; ++typ) {
+    auto el = ElementartErzeugen(typ, {10, 20}, {80, 60}, 0, 0xFFFFFF, false, elemente);
+    if (!el || TypcodeVonElementtyp(typ) == 255) continue;
+    el->Name = "E" + std::to_string(typ);
+    elemente->Ablauf().Elemente.Hinzufuegen(el.release());
+  }
+  const int arten = elemente->Ablauf().Elemente.Anzahl();
+  ASSERT_GT(arten, 15);
+  ComAblagen[2].Ablagen[1].Anlegen();
+  for (int i = 0; i < 100; ++i)
+    ComAblagen[2].Ablagen[1].Werte[i] = platform::Real48::fromDouble(i * 0.5);
+  ComAblagen[2].Ablagen[1].Anzahl = 100;
+  MausAblagen[1].Ablagen[3].Anlegen();
+  for (int i = 0; i < 50; ++i) MausAblagen[1].Ablagen[3].Werte[i] = TMausbewegung{i, -i};
+  MausAblagen[1].Ablagen[3].Anzahl = 50;
+  const std::string grenzen = qubtest::datMit({qubtest::datZeile("x", "", "-5", "5")});
+  ASSERT_TRUE(platform::files::writeFileAtomic(PfadTempDat, grenzen));
+  const std::string startwerte = std::string("g") + std::string(39, ' ') + "Fallbeschleunigung" +
+                                 std::string(22, ' ') + "9.81" + std::string(36, ' ') + "9.81" +
+                                 std::string(36, ' ') + "9.81" + std::string(36, ' ') + "\r\n";
+  ASSERT_TRUE(platform::files::writeFileAtomic(PfadVarDat, startwerte));
+  ASSERT_TRUE(platform::files::writeFileAtomic(PfadBemerkungen, "Ein Fall \xC3\xBC\r\n"));
+  form_->MitWirkungsgefuege = true;
+  ASSERT_TRUE(platform::files::writeFileAtomic(Tempverzeichnis + "/start.wkn", "WKN-Dokument"));
+
   // The state as a read leaves it (a fresh start has not prepared the editor's texts).
   ListeSetzen({Projekt("start.prj")});
   Ausloesen("mdatei1");
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 2);
   ProjektGeaendert = true;
-  SpeichernAntworten({"a.prj"});
+  SpeichernAntworten({"a.prv"});
   Ausloesen("mspeichernunter");
-  const std::string a = platform::files::join(ordner_, "a.prj");
+  // A project with its model document takes the extension ".prv".
+  const std::string a = platform::files::join(ordner_, "a.prv");
   ASSERT_EQ(form_->Projektpfad, a);
   EXPECT_FALSE(ProjektGeaendert);
-  EXPECT_EQ(form_->Projektdateiname, "a.prj");
+  EXPECT_EQ(form_->Projektdateiname, "a.prv");
   // Save as takes the previous project's entry out.
   EXPECT_EQ(Eintraege(), Liste({a}));
   const std::string bytesA = qubtest::lesen(a);
@@ -368,13 +464,38 @@ TEST_F(Projektbefehle, SaveAsNewOpenSaveAsGivesTheSameBytes) {
   ui::Script::queueAnswer(ui::IDYES);
   Ausloesen("mneu");
   ASSERT_TRUE(form_->Projektpfad.empty());
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 0);
+  ASSERT_EQ(ComAblagen[2].Ablagen[1].Anzahl, 0);
   ListeSetzen({a});
+  ui::Script::clear();
   Ausloesen("mdatei1");
   ASSERT_EQ(form_->Projektpfad, a);
+  EXPECT_TRUE(Boxen().empty()) << Boxen().front();
+  // What the project holds is back.
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 2);
+  int elementzahl = 0;
+  for (int i = 0; i < 2; ++i) {
+    Tgedit* f = form_->AusgabefensterListe.ElementAls<Tgedit>(i);
+    elementzahl += f->Ablauf().Elemente.Anzahl();
+    if (f->Ablauf().Titel == "Bild") {
+      EXPECT_EQ(f->Ablauf().Hintergrundbild.pixel(5, 5), qRgb(0, 0, 200));
+    }
+  }
+  EXPECT_EQ(elementzahl, arten);
+  EXPECT_EQ(ComAblagen[2].Ablagen[1].Anzahl, 100);
+  EXPECT_EQ(ComAblagen[2].Ablagen[1].Werte[99], platform::Real48::fromDouble(49.5));
+  EXPECT_EQ(MausAblagen[1].Ablagen[3].Anzahl, 50);
+  EXPECT_EQ(MausAblagen[1].Ablagen[3].Werte[49].x, 49);
+  EXPECT_NE(qubtest::lesen(PfadTempDat).find(qubtest::datZeile("x", "", "-5", "5")),
+            std::string::npos);
+  EXPECT_EQ(qubtest::lesen(PfadVarDat), startwerte);
+  EXPECT_EQ(qubtest::lesen(PfadBemerkungen), "Ein Fall \xC3\xBC\r\n");
+  EXPECT_TRUE(form_->MitWirkungsgefuege);
+  EXPECT_EQ(qubtest::lesen(Tempverzeichnis + "/a.wkn"), "WKN-Dokument");
 
-  SpeichernAntworten({"b.prj"});
+  SpeichernAntworten({"b.prv"});
   Ausloesen("mspeichernunter");
-  const std::string b = platform::files::join(ordner_, "b.prj");
+  const std::string b = platform::files::join(ordner_, "b.prv");
   ASSERT_EQ(form_->Projektpfad, b);
   EXPECT_EQ(ErsteAbweichung(qubtest::lesen(b), bytesA), -1);
   EXPECT_EQ(Eintraege(), Liste({b}));
@@ -388,13 +509,44 @@ TEST_F(Projektbefehle, SaveAsNewOpenSaveAsGivesTheSameBytes) {
   EXPECT_TRUE(Boxen().empty()) << Boxen().front();
 }
 
-TEST_F(Projektbefehle, SavingAProjectNamedLikeAWindowPictureLeavesThePictureAlone) {
+// With buffered painting an opened window shows its elements at once, before any paint event:
+// its work bitmap is made again once the read is over.
+TEST_F(Projektbefehle, OpenedWindowShowsItsElements) {
+  form_->Bildzwischenspeicher = true;
+  form_->AusgabefensterListe.AlleEntfernen();
+  Tgedit* f = Fenster("Rechteck");
+  auto el = ElementartErzeugen(etRechteck, {20, 20}, {120, 90}, 0, 0x0000FF, false, f);
+  ASSERT_TRUE(el);
+  el->Name = "R";
+  f->Ablauf().Elemente.Hinzufuegen(el.release());
+  ListeSetzen({Projekt("rechteck.prj")});
+  Ausloesen("mdatei1");
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  f = form_->AusgabefensterListe.ElementAls<Tgedit>(0);
+  EXPECT_EQ(f->pixel(60, 50), 0x0000FFu);
+}
+
+// The copies that save writes and open reads lie apart from the windows' picture files.
+TEST_F(Projektbefehle, AProjectNamedLikeAWindowPictureKeepsThePicture) {
+  Tgedit* f = form_->AusgabefensterListe.ElementAls<Tgedit>(0);
+  Bild(f, qRgb(200, 0, 0));
   const std::string bild = Bilddateiname(0, ".tmp");
-  ASSERT_TRUE(platform::files::writeFileAtomic(bild, "Bild von Fenster 0"));
+  const std::string gepackt = qubtest::lesen(bild);
   SpeichernAntworten({"bild0.prj"});
   Ausloesen("mspeichernunter");
-  ASSERT_EQ(form_->Projektpfad, platform::files::join(ordner_, "bild0.prj"));
-  EXPECT_EQ(qubtest::lesen(bild), "Bild von Fenster 0");
+  const std::string pfad = platform::files::join(ordner_, "bild0.prj");
+  ASSERT_EQ(form_->Projektpfad, pfad);
+  EXPECT_EQ(qubtest::lesen(bild), gepackt);
+
+  ui::Script::queueAnswer(ui::IDYES);
+  Ausloesen("mneu");
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 0);
+  Ausloesen("mdatei1");
+  ASSERT_EQ(form_->Projektpfad, pfad);
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  f = form_->AusgabefensterListe.ElementAls<Tgedit>(0);
+  EXPECT_EQ(qubtest::lesen(Bilddateiname(f->Fensternummer, ".tmp")), gepackt);
+  EXPECT_EQ(f->Ablauf().Hintergrundbild.pixel(5, 5), qRgb(200, 0, 0));
 }
 
 TEST_F(Projektbefehle, SaveAsksAboutOtherVersions) {
@@ -440,27 +592,189 @@ TEST_F(Projektbefehle, SaveAsksAboutOtherVersions) {
   }
 }
 
+// Closing the main window with changes saves through the same command: a cancelled save as keeps
+// the program open, a written project lets it close.
+TEST_F(Projektbefehle, ClosingWithChangesSavesThroughTheCommand) {
+  const std::string pfad = platform::files::join(ordner_, "schliessen.prj");
+  ASSERT_TRUE(platform::files::writeFileAtomic(pfad, "alt"));
+  Projektdateiversion = Programmversion().toDouble();
+  ProjektGeaendert = true;
+  ui::Script::queueAnswer(ui::IDYES);
+  SpeichernAntworten({""});
+  EXPECT_FALSE(form_->FormCloseQuery());
+  EXPECT_EQ(speicherdialoge_, 1);
+  EXPECT_TRUE(ProjektGeaendert);
+
+  form_->Projektpfad = pfad;
+  ui::Script::clear();
+  ui::Script::queueAnswer(ui::IDYES);
+  EXPECT_TRUE(form_->FormCloseQuery());
+  EXPECT_NE(qubtest::lesen(pfad), "alt");
+  EXPECT_FALSE(ProjektGeaendert);
+  EXPECT_EQ(speicherdialoge_, 1);
+}
+
+// A save failing half-way keeps the old file and offers save as; cancelling that leaves the
+// project modified, and the open that asked for the save does not go on.
 TEST_F(Projektbefehle, FailedSaveKeepsTheFileAndOffersSaveAs) {
   SpeichernAntworten({"voll.prj"});
   Ausloesen("mspeichernunter");
   const std::string a = platform::files::join(ordner_, "voll.prj");
   ASSERT_EQ(form_->Projektpfad, a);
   const std::string vorher = qubtest::lesen(a);
+  const std::string anderes = Projekt("anderes.prj");
+  const std::string kNichtGespeichert =
+      "Das Projekt kann nicht gespeichert werden, weil nicht genügend Platz vorhanden oder der "
+      "Datenträger nicht beschreibbar ist!";
+  const std::string kFrage = "Wollen Sie die Änderungen des aktuellen Projektes speichern ?";
+  const struct {
+    const char* name;
+    const char* punkt;
+    std::vector<std::string> boxen;
+  } faelle[] = {
+      {"save", "mspeichern", {kNichtGespeichert}},
+      {"yes to the question of open", "mdatei1", {kFrage, kNichtGespeichert}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    form_->Projektpfad = a;
+    ListeSetzen({anderes});
+    ProjektGeaendert = true;
+    ui::Script::clear();
+    ui::Script::queueAnswer(ui::IDYES);
+    speicherdialoge_ = 0;
+    SpeichernAntworten({""});
+    qubtest::MitDateigrenze(static_cast<rlim_t>(vorher.size() / 2), [&] {
+      Ausloesen(f.punkt);
+      return 0;
+    });
+    EXPECT_EQ(qubtest::lesen(a), vorher);
+    EXPECT_EQ(Boxen(), f.boxen);
+    EXPECT_EQ(speicherdialoge_, 1);
+    EXPECT_TRUE(ProjektGeaendert);
+    EXPECT_EQ(form_->Projektpfad, a);
+    EXPECT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  }
+}
+
+// A confirmed target whose write fails half-way stays as it was; the writer reports it and the
+// dialog comes again.
+TEST_F(Projektbefehle, ConfirmedSaveAsFailingHalfWayKeepsTheOldFile) {
+  const std::size_t groesse = qubtest::lesen(Projekt("mass.prj")).size();
+  const std::string ziel = platform::files::join(ordner_, "ziel.prj");
+  ASSERT_TRUE(platform::files::writeFileAtomic(ziel, "altes Projekt"));
   ProjektGeaendert = true;
-  ui::Script::clear();
-  speicherdialoge_ = 0;
-  SpeichernAntworten({""});
-  qubtest::MitDateigrenze(static_cast<rlim_t>(vorher.size() / 2), [&] {
-    Ausloesen("mspeichern");
+  ui::Script::queueAnswer(ui::IDYES);  // overwrite
+  SpeichernAntworten({"ziel.prj", ""});
+  qubtest::Meldungsprotokoll meldungen;
+  qubtest::MitDateigrenze(static_cast<rlim_t>(groesse / 2), [&] {
+    Ausloesen("mspeichernunter");
     return 0;
   });
-  EXPECT_EQ(qubtest::lesen(a), vorher);
-  EXPECT_EQ(Boxen(), std::vector<std::string>{"Das Projekt kann nicht gespeichert werden, weil "
-                                              "nicht genügend Platz vorhanden oder der "
-                                              "Datenträger nicht beschreibbar ist!"});
-  EXPECT_EQ(speicherdialoge_, 1);
+  EXPECT_EQ(qubtest::lesen(ziel), "altes Projekt");
+  // The writer has said why; only the overwrite question is the dialog's.
+  ASSERT_EQ(Boxen().size(), 1u);
+  EXPECT_EQ(Boxen()[0], "Die Datei \"" + ziel + "\" existiert bereits. Überschreiben?");
+  ASSERT_EQ(meldungen.meldungen().size(), 1u);
+  EXPECT_EQ(meldungen.meldungen()[0].art, Meldungsart::Fehler);
+  EXPECT_EQ(speicherdialoge_, 2);
   EXPECT_TRUE(ProjektGeaendert);
-  EXPECT_EQ(form_->Projektpfad, a);
+  EXPECT_TRUE(form_->Projektpfad.empty());
+  EXPECT_EQ(form_->LetzteDateienAnzahl, 0);
+}
+
+// Without a compiler an immediate-start save cannot make its core program: the box, no file.
+TEST_F(Projektbefehle, ImmediateStartSaveWithoutCompilerSaysSo) {
+  const struct {
+    const char* punkt;
+    const char* box;
+  } faelle[] = {
+      {"mMitKernspeichernunter",
+       "Compilierung des Kernprogramms nicht möglich, da kein Compiler vorhanden ist!"},
+      {"mspeichern",
+       "Das Kernprogramm konnte nicht compiliert werden! Das Projekt wurde deswegen nicht "
+       "gespeichert."},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.punkt);
+    const std::string pfad = platform::files::join(ordner_, "ohne.prj");
+    ASSERT_TRUE(platform::files::writeFileAtomic(pfad, "alt"));
+    form_->Projektpfad = pfad;
+    form_->Sofortstartmodus = 2;
+    Ablaufmodus = 255;
+    CompilerVorhanden = false;
+    ProjektGeaendert = true;
+    ui::Script::clear();
+    speicherdialoge_ = 0;
+    Ausloesen(f.punkt);
+    EXPECT_EQ(Boxen(), std::vector<std::string>{f.box});
+    EXPECT_EQ(speicherdialoge_, 0);
+    EXPECT_EQ(qubtest::lesen(pfad), "alt");
+    EXPECT_TRUE(ProjektGeaendert);
+  }
+}
+
+// Start values with a formula cannot be edited in the immediate-start mode: the question, whose
+// Yes opens them, No saves anyway and Cancel does nothing.
+TEST_F(Projektbefehle, ImmediateStartSaveAsksAboutFormulaStartValues) {
+  const std::string frage =
+      "Die Startwerte enthalten neben reinen Zahlen auch Formeln und/oder Variablenbezüge. Zum "
+      "Bearbeiten der Startwerte im Sofortstart-Modus sind allerdings nur Zahlen erlaubt. "
+      "Startwerte jetzt ändern?";
+  const auto zeile = [](const std::string& name, const std::string& wert) {
+    std::string z = name;
+    z.resize(160, ' ');
+    z += wert;
+    z.resize(200, ' ');
+    return z + "\r\n";
+  };
+  const struct {
+    const char* name;
+    const char* punkt;
+    const char* wert;
+    int antwort;  // 0: no question
+    int startwerte;
+    bool geschrieben;
+    int dialoge;
+  } faelle[] = {
+      {"save, yes", "mspeichern", "2*g", ui::IDYES, 1, false, 0},
+      {"save, no", "mspeichern", "2*g", ui::IDNO, 0, true, 0},
+      {"save, cancel", "mspeichern", "2*g", ui::IDCANCEL, 0, false, 0},
+      {"save, numbers", "mspeichern", "9.81", 0, 0, true, 0},
+      {"save as, yes", "mMitKernspeichernunter", "g", ui::IDYES, 1, false, 0},
+      {"save as, no", "mMitKernspeichernunter", "g", ui::IDNO, 0, false, 1},
+      {"save as, cancel", "mMitKernspeichernunter", "g", ui::IDCANCEL, 0, false, 0},
+      {"save as, numbers", "mMitKernspeichernunter", "1000", 0, 0, false, 1},
+  };
+  int startwerte = 0;
+  QObject::connect(form_->Menueleiste->Aktion("mstartwerte"), &QAction::triggered, form_.get(),
+                   [&startwerte] { ++startwerte; });
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string pfad = platform::files::join(ordner_, "formel.prj");
+    ASSERT_TRUE(platform::files::writeFileAtomic(pfad, "alt"));
+    ASSERT_TRUE(platform::files::writeFileAtomic(PfadKernExe,
+                                                 "\x7F"
+                                                 "ELF kern"));
+    ASSERT_TRUE(
+        platform::files::writeFileAtomic(PfadVarDat, zeile("g", "9.81") + zeile("h", f.wert)));
+    form_->Projektpfad = pfad;
+    form_->Sofortstartmodus = 2;
+    Ablaufmodus = 2;
+    Projektdateiversion = Programmversion().toDouble();
+    ProjektGeaendert = true;
+    ui::Script::clear();
+    if (f.antwort) ui::Script::queueAnswer(f.antwort);
+    speicherdialoge_ = 0;
+    startwerte = 0;
+    if (f.dialoge) SpeichernAntworten({""});
+    Ausloesen(f.punkt);
+    EXPECT_EQ(Boxen(), f.antwort ? std::vector<std::string>{frage} : std::vector<std::string>{});
+    EXPECT_EQ(startwerte, f.startwerte);
+    EXPECT_EQ(qubtest::lesen(pfad) != "alt", f.geschrieben);
+    EXPECT_EQ(speicherdialoge_, f.dialoge);
+    if (form_->Startwertefenster) form_->Startwertefenster->close();
+  }
 }
 
 // An immediate-start project saved with its compiled core program opens in the immediate-start
@@ -483,11 +797,54 @@ TEST_F(Projektbefehle, ImmediateStartProjectOpensRunning) {
   Ausloesen("mneu");
   ASSERT_TRUE(form_->Projektpfad.empty());
   ASSERT_EQ(form_->Sofortstartmodus, 255);
+  const std::string leer = Projekt("leer.prj");
   Ausloesen("mdatei1");
   EXPECT_EQ(form_->Projektpfad, pfad);
   EXPECT_FALSE(form_->Entwicklungsmodus);
   EXPECT_EQ(Ablaufmodus, Startmodus);
-  EXPECT_TRUE(qubtest::waitFor([] { return KernFenster != 0; }, 30000));
+  ASSERT_TRUE(qubtest::waitFor([] { return KernFenster != 0; }, 30000));
+
+  // Opening another project while the core program runs ends that first.
+  ASSERT_TRUE(form_->Lauf().KernLaeuft);
+  ListeSetzen({leer});
+  Ausloesen("mDatei1_runtime");
+  EXPECT_EQ(form_->Projektpfad, leer);
+  EXPECT_FALSE(form_->Lauf().KernLaeuft);
+  EXPECT_TRUE(form_->Entwicklungsmodus);
+  EXPECT_TRUE(qubtest::waitFor([] { return KernFenster == 0; }, 10000));
+}
+
+// A core program that does not compile: the compiler's report, and nothing is saved.
+TEST_F(Projektbefehle, ImmediateStartSaveWithAFailingCompileSavesNothing) {
+  if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+  const coreprogram::Zeilen fehlerhaft = {"n = 1", "y = sqrt(n, 2)", "Ausgabe(n)"};
+  const std::string kNichtCompiliert =
+      "Das Kernprogramm konnte nicht compiliert werden! Das Projekt wurde deswegen nicht "
+      "gespeichert.";
+  for (const char* punkt : {"mMitKernspeichernunter", "mspeichern"}) {
+    SCOPED_TRACE(punkt);
+    coreprogram::zeilenSchreiben(PfadTempPkp, fehlerhaft);
+    coreprogram::zeilenSchreiben(PfadTempPwk, qubtest::pwkAus(fehlerhaft));
+    coreprogram::zeilenSchreiben(PfadTempDwk, qubtest::dwkMit({"n", "y"}));
+    coreprogram::zeilenSchreiben(PfadTempDw2, qubtest::dwkMit({"n", "y"}));
+    const std::string pfad = platform::files::join(ordner_, "fehler.prj");
+    ASSERT_TRUE(platform::files::writeFileAtomic(pfad, "alt"));
+    form_->Projektpfad = pfad;
+    form_->Sofortstartmodus = 2;
+    Ablaufmodus = 255;
+    ProjektGeaendert = true;
+    ui::Script::clear();
+    speicherdialoge_ = 0;
+    Ausloesen(punkt);
+    EXPECT_EQ(speicherdialoge_, 0);
+    EXPECT_EQ(qubtest::lesen(pfad), "alt");
+    EXPECT_EQ(Ablaufmodus, 255);
+    EXPECT_TRUE(ProjektGeaendert);
+    // The compiler's report comes first; "&Speichern" adds why it saved nothing.
+    ASSERT_FALSE(Boxen().empty());
+    EXPECT_NE(Boxen().front(), kNichtCompiliert);
+    EXPECT_EQ(Boxen().back() == kNichtCompiliert, std::string(punkt) == "mspeichern");
+  }
 }
 
 }  // namespace

@@ -27,13 +27,7 @@ qubra::Compilerergebnis lesen(const std::string& pfad) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string terr = qubfuzz::scratch() + "/t.err";
-  std::string_view rest = qubfuzz::bytes(data, size);
-  std::string_view teile[3];
-  for (auto& t : teile) {
-    const auto nul = rest.find('\0');
-    t = rest.substr(0, nul);
-    rest = nul == std::string_view::npos ? std::string_view{} : rest.substr(nul + 1);
-  }
+  const auto teile = qubfuzz::parts<3>(data, size);
   const std::string_view ausgabe = teile[0];
   // The source as the generator writes it.
   const tpcw::Zeilen quelltext = qubra::coreprogram::zeilenTeilen(teile[1]);

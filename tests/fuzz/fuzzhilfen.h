@@ -1,6 +1,8 @@
 // Shared by the fuzz harnesses: a private scratch folder, and the check that ends a run.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,20 @@ bool writeFile(const std::string& path, std::string_view bytes);
 
 inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+// An input of several files: the first N parts between NUL bytes; missing parts are empty, the
+// last takes the rest.
+template <std::size_t N>
+std::array<std::string_view, N> parts(const std::uint8_t* data, std::size_t size) {
+  std::array<std::string_view, N> teile;
+  std::string_view rest = bytes(data, size);
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto nul = i + 1 < N ? rest.find('\0') : std::string_view::npos;
+    teile[i] = rest.substr(0, nul);
+    rest = nul == std::string_view::npos ? std::string_view{} : rest.substr(nul + 1);
+  }
+  return teile;
 }
 
 // Container files: the size field (bytes 32..35) follows the input, so that a reader gets past

@@ -37,13 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)bereit;
   if (size > 20000) return 0;  // long texts only repeat what short ones do
-  std::string_view rest = qubfuzz::bytes(data, size);
-  std::string_view teile[3];
-  for (auto& t : teile) {
-    const auto nul = rest.find('\0');
-    t = rest.substr(0, nul);
-    rest = nul == std::string_view::npos ? std::string_view{} : rest.substr(nul + 1);
-  }
+  const auto teile = qubfuzz::parts<3>(data, size);
   Kerntexte texte{zeilenTeilen(teile[0]), zeilenTeilen(teile[1]), zeilenTeilen(teile[2])};
   const Vorverarbeitung v = kernprogrammVorverarbeiten(texte, StandardSchalterzeile);
 

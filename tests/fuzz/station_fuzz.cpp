@@ -16,11 +16,7 @@
 namespace msg = platform::messages;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view rest = qubfuzz::bytes(data, size);
-  const auto nul = rest.find('\0');
-  const std::string_view namen = rest.substr(0, nul);
-  const std::string_view eintrag =
-      nul == std::string_view::npos ? std::string_view{} : rest.substr(nul + 1);
+  const auto [namen, eintrag] = qubfuzz::parts<2>(data, size);
 
   msg::detail::forgetRegisteredNames();
   if (!qubfuzz::writeFile(msg::stationDir() + "/atoms", namen)) return 0;

@@ -75,18 +75,9 @@ TEST_F(GrapheneigenschaftenLauf, NeuerGraphZeichnetDenLauf) {
                                     {qubtest::datZeile("t", "", "0", "20", "", "0", "20", "0"),
                                      qubtest::datZeile("s", "", "0", "10", "", "0", "10", "0")}));
   Tgedit* f = Ausgabefenster();
-  f->NeuesInstrument(etGraphenfenster);
-  auto* g = dynamic_cast<TGraphenfenster*>(f->AktuellesElement());
+  TGraphenfenster* g = RoterGraph(f);
   ASSERT_NE(g, nullptr);
-  Tgrapheneigenschaftenform& d = *Grapheneigenschaftenform(*form_);
-  ASSERT_TRUE(d.isVisible());
-  d.bneu->click();
-  d.cx->setCurrentIndex(d.cx->findText(QStringLiteral("t")));
-  d.cy->setCurrentIndex(d.cy->findText(QStringLiteral("s")));
-  d.cfarbe->setCurrentIndex(3);
-  emit d.cfarbe->activated(3);
-  d.bok->click();
-  ASSERT_FALSE(d.isVisible());
+  ASSERT_FALSE(Grapheneigenschaftenform(*form_)->isVisible());
   ASSERT_EQ(g->Zuweisungen[1].Aktiv, 1);
   // Without marks, red are the axis names alone.
   f->Ablauf().AuswahlAufheben();

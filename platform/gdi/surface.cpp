@@ -54,10 +54,9 @@ void copyImageRects(QImage& dst, const QImage& src, const std::vector<QRect>& re
 
 WindowSurface::WindowSurface(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  ensureImage();
 }
 
-void WindowSurface::ensureImage() {
+void WindowSurface::ensureImage() const {
   const int w = std::max(width(), 1);
   const int h = std::max(height(), 1);
   if (w == image_.width() && h == image_.height() && !image_.isNull()) return;
@@ -71,8 +70,9 @@ void WindowSurface::ensureImage() {
 }
 
 ColorRef WindowSurface::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return kInvalidColor;
-  return fromQRgb(image_.pixel(x, y));
+  const QImage& bild = image();
+  if (x < 0 || y < 0 || x >= bild.width() || y >= bild.height()) return kInvalidColor;
+  return fromQRgb(bild.pixel(x, y));
 }
 
 void WindowSurface::invalidateRect(const Rect& r, bool erase) {
@@ -153,13 +153,15 @@ void WindowSurface::paintEvent(QPaintEvent* event) {
     runPaintHandler();
   } catch (const std::exception&) {
   }
+  ensureImage();
   QPainter p(this);
   for (const QRect& r : event->region()) p.drawImage(r, image_, r);
 }
 
 void WindowSurface::resizeEvent(QResizeEvent* event) {
   const QSize old = event->oldSize().isValid() ? event->oldSize() : QSize(0, 0);
-  ensureImage();
+  // An image not made yet is made at its first use, at the size the window then has.
+  if (!image_.isNull()) ensureImage();
   // Newly uncovered parts need the program's paint.
   QRegion uncovered(rect());
   uncovered -= QRect(QPoint(0, 0), old);

@@ -61,9 +61,17 @@ class WindowSurface : public QWidget {
   // Copies these rectangles of `src` (the client area's size) into the image and shows them.
   void copyRects(const QImage& src, const std::vector<QRect>& rects);
 
-  // The retained client image, the size of the client area; resizing keeps what still fits.
-  const QImage& image() const { return image_; }
-  QImage& image() { return image_; }
+  // The retained client image, the size of the client area; resizing keeps what still fits. It is
+  // made on first use: a window that is never drawn or shown (minimised, or resized while a
+  // project loads) costs no image.
+  const QImage& image() const {
+    ensureImage();
+    return image_;
+  }
+  QImage& image() {
+    ensureImage();
+    return image_;
+  }
   ColorRef pixel(int x, int y) const;
   Rect clientRect() const { return Rect{0, 0, width(), height()}; }
 
@@ -75,10 +83,10 @@ class WindowSurface : public QWidget {
  private:
   friend class WindowDC;
   void runPaintHandler();
-  void ensureImage();
+  void ensureImage() const;
 
-  QImage image_;
-  std::uint64_t changes_ = 1;
+  mutable QImage image_;
+  mutable std::uint64_t changes_ = 1;
   QRegion invalid_;
   bool erase_ = false;
   bool painting_ = false;

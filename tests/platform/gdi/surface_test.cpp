@@ -122,6 +122,23 @@ TEST(WindowSurface, ResizeKeepsTheImageAndPaintsOnlyTheUncoveredPart) {
   EXPECT_EQ(s.image().width(), 80);
 }
 
+// A window resized before anything drew on it (as a project's windows while they load) shows
+// what one made at its last size shows: its background, and the handler's paint over all of it.
+TEST(WindowSurface, ResizedBeforeFirstUseIsPaintedWholeAtItsLastSize) {
+  WindowSurface s;
+  s.setBackground(color::blue);
+  Counting c;
+  c.install(s);
+  for (const QSize& z : {QSize(30, 20), QSize(90, 70), QSize(60, 50)}) s.resize(z);
+  s.show();
+  ASSERT_TRUE(waitFor([&] { return c.runs > 0 && !s.hasPendingPaint(); }));
+  EXPECT_EQ(s.image().size(), QSize(60, 50));
+  EXPECT_EQ(c.lastBounds, (Rect{0, 0, 60, 50}));
+  EXPECT_EQ(shown(s, 10, 10), color::yellow);
+  EXPECT_EQ(shown(s, 55, 45), color::blue);
+  EXPECT_EQ(s.pixel(59, 49), color::blue);
+}
+
 // A paint handler that throws ends that paint only: the event handler returns, what was drawn
 // is shown, and the next invalidation paints again.
 TEST(WindowSurface, AnExceptionInThePaintHandlerEndsOnlyThatPaint) {

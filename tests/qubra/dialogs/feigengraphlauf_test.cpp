@@ -57,6 +57,15 @@ class GrapheneigenschaftenLauf : public qubtest::Ausgabelauffixture {
     f.Ablauf().NeuZeichnen();
     return Pixel(f, g, PalettenFarbe(3));
   }
+  // The run files of s = t² / 40 over 20 steps: the upper bounds of t and s and both rows'
+  // autoscale flag.
+  static bool Falllauf(const char* tBis, const char* sBis, const char* automatisch) {
+    return qubtest::LaufdateienSchreiben(
+        {"t = 0", "for i = 1 to 20 do", "begin", "  t = t + 1", "  s = t * t / 40",
+         "  Ausgabe(t, s)", "end"},
+        {qubtest::datZeile("t", "", "0", tBis, "", "0", tBis, automatisch),
+         qubtest::datZeile("s", "", "0", sBis, "", "0", sBis, automatisch)});
+  }
   // Pixels of the colour inside the graph's rectangle of the window's picture.
   static int Pixel(Tgedit& f, const TGraphenfenster& g, TFarbe farbe) {
     const QImage& bild = f.Ablauf().Arbeitsbitmap;
@@ -69,36 +78,25 @@ class GrapheneigenschaftenLauf : public qubtest::Ausgabelauffixture {
 };
 
 TEST_F(GrapheneigenschaftenLauf, NeuerGraphZeichnetDenLauf) {
-  ASSERT_TRUE(
-      qubtest::LaufdateienSchreiben({"t = 0", "for i = 1 to 20 do", "begin", "  t = t + 1",
-                                     "  s = t * t / 40", "  Ausgabe(t, s)", "end"},
-                                    {qubtest::datZeile("t", "", "0", "20", "", "0", "20", "0"),
-                                     qubtest::datZeile("s", "", "0", "10", "", "0", "10", "0")}));
+  ASSERT_TRUE(Falllauf("20", "10", "0"));
   Tgedit* f = Ausgabefenster();
   TGraphenfenster* g = RoterGraph(f);
   ASSERT_NE(g, nullptr);
   ASSERT_FALSE(Grapheneigenschaftenform(*form_)->isVisible());
   ASSERT_EQ(g->Zuweisungen[1].Aktiv, 1);
   // Without marks, red are the axis names alone.
-  f->Ablauf().AuswahlAufheben();
-  f->Ablauf().NeuZeichnen();
-  const TFarbe rot = PalettenFarbe(3);
-  const int vorher = Pixel(*f, *g, rot);
+  const int vorher = Rot(*f, *g);
 
   form_->mstart_modellClick();
   ASSERT_TRUE(endeAbwarten(1)) << kernlog();
   ASSERT_TRUE(platform::ui::Script::boxes().empty())
       << platform::ui::Script::boxes()[0].text.toStdString();
-  EXPECT_GT(Pixel(*f, *g, rot), vorher + 20) << vorher;
+  EXPECT_GT(Pixel(*f, *g, PalettenFarbe(3)), vorher + 20) << vorher;
 }
 
 TEST_F(GrapheneigenschaftenLauf, OkNachDemLaufSkaliertUndBehaeltDasBereichsfenster) {
   // Both rows autoscaled: the axes are noted for autoscaling when the dialog shows.
-  ASSERT_TRUE(
-      qubtest::LaufdateienSchreiben({"t = 0", "for i = 1 to 20 do", "begin", "  t = t + 1",
-                                     "  s = t * t / 40", "  Ausgabe(t, s)", "end"},
-                                    {qubtest::datZeile("t", "", "0", "5", "", "0", "5", "1"),
-                                     qubtest::datZeile("s", "", "0", "5", "", "0", "5", "1")}));
+  ASSERT_TRUE(Falllauf("5", "5", "1"));
   Tgedit* f = Ausgabefenster();
   TGraphenfenster* g = RoterGraph(f);
   ASSERT_NE(g, nullptr);

@@ -100,6 +100,11 @@ void TMenueleiste::leisteSetzen() {
 }
 
 void TMenueleiste::Abgleichen() {
+  if (zurueckgehalten_ > 0) {
+    abgleichAusstehend_ = true;
+    return;
+  }
+  abgleichAusstehend_ = false;
   leisteSetzen();
   for (const TMenuepunkt& p : modell_.Punkte()) {
     QAction* a = aktionen_.at(p.name);
@@ -120,6 +125,15 @@ void TMenueleiste::Abgleichen() {
     if (a->shortcut() != k) a->setShortcut(k);
   }
   knoepfeSetzen();
+}
+
+TMenueleiste::Zurueckhalten::Zurueckhalten(TMenueleiste* leiste) : leiste_(leiste) {
+  if (leiste_) ++leiste_->zurueckgehalten_;
+}
+
+TMenueleiste::Zurueckhalten::~Zurueckhalten() {
+  if (!leiste_ || --leiste_->zurueckgehalten_ > 0) return;
+  if (leiste_->abgleichAusstehend_) leiste_->Abgleichen();
 }
 
 void TMenueleiste::knoepfeSetzen() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,20 @@ class TMenueleiste : public QObject {
   // Brings bar, captions, states, shortcuts and the tool buttons in line with the model.
   void Abgleichen();
 
+  // While one is alive, Abgleichen only notes that the controls lag behind the model; the last
+  // one to go brings them in line once. A project load shows and activates every window in
+  // turn, and each activation would otherwise walk all of the main window's controls.
+  class Zurueckhalten {
+   public:
+    explicit Zurueckhalten(TMenueleiste* leiste);
+    ~Zurueckhalten();
+    Zurueckhalten(const Zurueckhalten&) = delete;
+    Zurueckhalten& operator=(const Zurueckhalten&) = delete;
+
+   private:
+    QPointer<TMenueleiste> leiste_;
+  };
+
   // The layer entries of "&Ebenen" after its own items, in this order: caption, checked. A
   // choice calls `EbeneGewaehlt` with the entry's position.
   void EbenenlisteSetzen(const std::vector<std::pair<std::string, bool>>& eintraege);
@@ -83,6 +98,8 @@ class TMenueleiste : public QObject {
   std::vector<std::string> leiste_;
   std::vector<QAction*> fensterliste_;
   std::vector<QAction*> ebenenliste_;
+  int zurueckgehalten_ = 0;
+  bool abgleichAusstehend_ = false;
 };
 
 // Window commands of the main window's own.

@@ -556,6 +556,7 @@ void FensterZeigen(TProjektfenster& form, const TSatz& s) {
 
 int ProjektdateiLesen(TProjektfenster& form, const std::string& pfad, bool frage) {
   if (DateigroesseErmitteln(pfad) < 0) return ergebnisQuelleFehlt;
+  const TMenueleiste::Zurueckhalten menues(form.Menueleiste);
   ZeichnenGesperrt = true;
   MenueaufbauGesperrt = true;
   ContainerLeser r;

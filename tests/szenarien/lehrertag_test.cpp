@@ -132,7 +132,8 @@ void FallAlsDokument(const std::string& pfad) {
   w.Objekte = std::make_unique<core::TListeVisuellerObjekte>();
   int n = 0;
   auto symbol = [&](core::TObjektart art, const char* name) {
-    auto neu = sym::NeuesSymbol(art, nullptr, ++n, {120 * n, 80}, core::sgKlein);
+    ++n;
+    auto neu = sym::NeuesSymbol(art, nullptr, n, {120 * n, 80}, core::sgKlein);
     neu->Name = name;
     neu->Zustand = core::szGueltig;
     neu->Farbindex = 1;

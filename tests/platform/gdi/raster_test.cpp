@@ -407,7 +407,8 @@ TEST(RasterModes, ModesThatOverwriteGiveThePixelsOfOnePassPerPixel) {
                                          {Rop2::NotCopyPen, Rop2::XorPen}};
   const Region clip = Region::combined(Region::rect(0, 0, 64, 48), Region::ellipse({8, 8, 36, 30}),
                                        CombineMode::Diff);
-  for (const auto& [name, draw, crossing] : closedFigures()) {
+  for (const auto& [name, drawFigure, crossing] : closedFigures()) {
+    const auto& draw = drawFigure;  // a structured binding can't be captured by older compilers
     int drawn = 0;
     for (const Pen& pen : pens)
       for (const Brush& brush : brushes)

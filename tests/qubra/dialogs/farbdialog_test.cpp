@@ -356,7 +356,7 @@ TEST_F(Farbdialog, Maus) {
        },
        gdi::fromQRgb(FarbfeldBild().pixel(50, 60))},
       {"ein neues Zeigen beendet ein Ziehen ohne Loslassen",
-       [start](Farbdialog& t) {
+       [](Farbdialog& t) {
          Maus(t.d->swfeld, QEvent::MouseButtonPress, QPoint(40, 4), Qt::LeftButton, Qt::LeftButton);
          t.d->hide();
          t.Zeigen(start);

@@ -275,8 +275,8 @@ TEST_F(Bildelemente, BenutzerBitmapOhneLesbaresBild) {
     const char* name;
     std::function<void(const TBenutzerBitmap&)> ablegen;
   };
-  const auto gepackt = [this](const std::string& roh) {
-    return [this, roh](const TBenutzerBitmap& e) {
+  const auto gepackt = [](const std::string& roh) {
+    return [roh](const TBenutzerBitmap& e) {
       qubtest::writeFile(Tempverzeichnis + "/roh.bin", roh);
       DateiPacken(Tempverzeichnis + "/roh.bin", e.Bilddatei());
     };

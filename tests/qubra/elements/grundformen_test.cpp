@@ -68,7 +68,8 @@ TEST_F(Grundformen, KonstruktorenSetzenArtUndVorgaben) {
     e->Linienbreite = 3;
     e->VerbindungP2->Art = vaKonstForm;
     auto k = e->Klonen();
-    EXPECT_EQ(typeid(*k), typeid(*e));
+    const auto &klon = *k, &urbild = *e;
+    EXPECT_EQ(typeid(klon), typeid(urbild));
     EXPECT_EQ(k->Typ, f.typ);
     EXPECT_EQ(k->Ausgewaehlt, 1);
     EXPECT_EQ(k->Linienbreite, 3);

@@ -591,7 +591,8 @@ TEST_F(Pfeilformen, KlonenUebernimmtNurDieGenanntenFelder) {
   alt->Editierbreite = 9;
   alt->Breite = Real48::fromDouble(44);
   auto ak = alt->Klonen();
-  EXPECT_EQ(typeid(*ak), typeid(TBreitpfeil));
+  const auto& geklont = *ak;
+  EXPECT_EQ(typeid(geklont), typeid(TBreitpfeil));
   EXPECT_EQ(dynamic_cast<TBreitpfeil&>(*ak).Editierbreite, 9);
   EXPECT_EQ(dynamic_cast<TBreitpfeil&>(*ak).Breite.toDouble(), 20);
 

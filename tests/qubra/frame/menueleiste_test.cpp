@@ -66,7 +66,7 @@ class Menueleiste : public ::testing::Test {
     MenueaufbauGesperrt = false;
   }
   void TearDown() override {
-    form->AusgabefensterListe.AlleEntfernen();
+    if (form) form->AusgabefensterListe.AlleEntfernen();
     form.reset();
     platform::messages::detachFromQtEventLoop();
   }
@@ -481,4 +481,30 @@ TEST_F(Menueleiste, AnotherTopLevelWindowKeepsTheChildsBar) {
   QApplication::processEvents();
   EXPECT_EQ(form->Fensterart, FensterartEditor);
   EXPECT_TRUE(form->Menueleiste->Modell().InLeiste("mBearbeiten_Editor"));
+}
+
+TEST_F(Menueleiste, HeldBackControlsCatchUpWhenTheLastHoldEnds) {
+  TMenueleiste& leiste = *form->Menueleiste;
+  QAction* a = aktion("mAusschneiden2");
+  const bool vorher = a->isEnabled();
+  {
+    const TMenueleiste::Zurueckhalten aussen(&leiste);
+    {
+      const TMenueleiste::Zurueckhalten innen(&leiste);
+      leiste.Modell().Punkt("mAusschneiden2").enabled = !vorher;
+      leiste.Abgleichen();
+      EXPECT_EQ(a->isEnabled(), vorher);
+    }
+    EXPECT_EQ(a->isEnabled(), vorher) << "an inner hold ends, the outer still holds";
+  }
+  EXPECT_EQ(a->isEnabled(), !vorher);
+  // Without a pending change the end of a hold leaves the controls alone; a hold outliving its
+  // menu bar ends quietly.
+  a->setEnabled(vorher);
+  { const TMenueleiste::Zurueckhalten h(&leiste); }
+  EXPECT_EQ(a->isEnabled(), vorher);
+  const TMenueleiste::Zurueckhalten spaet(&leiste);
+  leiste.Abgleichen();
+  form->AusgabefensterListe.AlleEntfernen();
+  form.reset();
 }

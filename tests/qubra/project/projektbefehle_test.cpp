@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -524,6 +525,34 @@ TEST_F(Projektbefehle, OpenedWindowShowsItsElements) {
   ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
   f = form_->AusgabefensterListe.ElementAls<Tgedit>(0);
   EXPECT_EQ(f->pixel(60, 50), 0x0000FFu);
+}
+
+// A read activates every window in turn with the menu bar held back; at its end every item and
+// tool button stands as a fresh alignment with the model leaves it.
+TEST_F(Projektbefehle, ReadLeavesItemsAndButtonsInLineWithTheModel) {
+  form_->AusgabefensterListe.AlleEntfernen();
+  for (const char* titel : {"A", "B", "C"}) Fenster(titel);
+  const std::string pfad = Projekt("drei.prj");
+  form_->AusgabefensterListe.AlleEntfernen();
+  QApplication::processEvents();
+  const auto zustand = [this] {
+    std::vector<std::string> z;
+    for (const QAction* a : form_->findChildren<QAction*>())
+      z.push_back(a->objectName().toStdString() + (a->isEnabled() ? " an" : " aus") +
+                  (a->isChecked() ? " x" : "") + (a->isVisible() ? "" : " verborgen") + " " +
+                  a->text().toStdString());
+    for (const QAbstractButton* b : form_->findChildren<QAbstractButton*>())
+      z.push_back(b->objectName().toStdString() + (b->isEnabled() ? " an" : " aus") +
+                  (b->isChecked() ? " x" : "") + (b->isDown() ? " unten" : ""));
+    return z;
+  };
+  const auto leer = zustand();
+  ASSERT_EQ(ProjektdateiLesen(*form_, pfad, true), 1);
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 3);
+  const auto geoeffnet = zustand();
+  EXPECT_NE(geoeffnet, leer);
+  form_->Menueleiste->Abgleichen();
+  EXPECT_EQ(zustand(), geoeffnet);
 }
 
 // The copies that save writes and open reads lie apart from the windows' picture files.

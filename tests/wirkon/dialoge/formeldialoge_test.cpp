@@ -365,7 +365,7 @@ TEST_F(Formeldialoge, OutputBoxesDecideTheColour) {
   for (auto [ausgabe, abgeleitet, farbe] :
        {std::tuple{true, false, 1}, {false, true, 1}, {false, false, 2}, {true, true, 1}}) {
     SCOPED_TRACE(std::to_string(ausgabe) + std::to_string(abgeleitet));
-    auto setzen = [&](QCheckBox* a, QCheckBox* b) {
+    auto setzen = [&, ausgabe = ausgabe, abgeleitet = abgeleitet](QCheckBox* a, QCheckBox* b) {
       if (a->isChecked() != ausgabe) a->click();
       if (b->isChecked() != abgeleitet) b->click();
     };

@@ -37,7 +37,8 @@ class Modell {
   // so they are inserted when the model is finished).
   template <class T>
   T* Neu(TObjektart art, const std::string& name) {
-    auto s = NeuesSymbol(art, nullptr, ++n_, {10 * n_, 10 * n_}, sgKlein);
+    ++n_;
+    auto s = NeuesSymbol(art, nullptr, n_, {10 * n_, 10 * n_}, sgKlein);
     s->Name = name;
     s->Zustand = szGueltig;
     s->Farbindex = 1;

@@ -43,19 +43,18 @@ QWidget* Tgedit::Rahmen() { return parentWidget() ? parentWidget() : this; }
 
 void Tgedit::HintergrundbildFreigeben() { ablauf_.Hintergrundbild = QImage(); }
 
-bool Tgedit::HintergrundbildLaden() {
+QImage HintergrundbildAusGepacktem(std::string_view gepackt) {
   QImage bild;
-  {
-    const auto bmp = DateiVollstaendigEntpackt(Bilddateiname(Fensternummer, ".tmp"));
-    if (bmp)
-      bild.loadFromData(reinterpret_cast<const uchar*>(bmp->data()), static_cast<int>(bmp->size()));
-  }
-  if (bild.isNull()) {
-    HintergrundbildFreigeben();
-    return false;
-  }
-  ablauf_.Hintergrundbild = bild.convertToFormat(QImage::Format_RGB32);
-  return true;
+  if (const auto bmp = VollstaendigEntpackt(gepackt))
+    bild.loadFromData(reinterpret_cast<const uchar*>(bmp->data()), static_cast<int>(bmp->size()));
+  return bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32);
+}
+
+bool Tgedit::HintergrundbildLaden() {
+  const auto pfad = files::resolveExisting(Bilddateiname(Fensternummer, ".tmp"));
+  const auto gepackt = pfad ? files::readFile(*pfad) : std::nullopt;
+  ablauf_.Hintergrundbild = gepackt ? HintergrundbildAusGepacktem(*gepackt) : QImage();
+  return !ablauf_.Hintergrundbild.isNull();
 }
 
 void Tgedit::AusgabefensterOptionen() {

@@ -3,10 +3,13 @@
 // `TGeditAblauf`, the form only connects them to the window and the main window.
 #pragma once
 
+#include <QImage>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/gdi/surface.h"
 #include "qubra/base/lvutils.h"
@@ -24,6 +27,10 @@
 class QMenu;
 
 namespace qubra {
+
+// A packed background picture as a window shows it; null when it cannot be unpacked. Touches
+// nothing else, so a read may unpack beside its other work.
+QImage HintergrundbildAusGepacktem(std::string_view gepackt);
 
 class THauptfenster;
 

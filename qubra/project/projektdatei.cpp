@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <numeric>
 #include <vector>
@@ -417,9 +418,28 @@ int Ladereihenfolge(TProjektfenster& form, const std::string& pfad, bool frage,
   return antwort == 2 ? 2 : 1;
 }
 
+// Unpacking the pictures is the longest single step of a read: it runs beside the making of the
+// windows. A later picture of a number replaces an earlier one, as its file does below.
+using TBilderInArbeit = std::map<std::uint8_t, std::shared_future<QImage>>;
+
+TBilderInArbeit BilderEntpacken(const TProjektdaten& d) {
+  std::map<std::uint8_t, const std::string*> letzte;
+  for (const auto& [nummer, bild] : d.Bilder)
+    if (bild) letzte[nummer] = &*bild;
+  TBilderInArbeit bilder;
+  for (const auto& eintrag : letzte) {
+    const std::string* gepackt = eintrag.second;
+    bilder.emplace(eintrag.first, std::async(std::launch::async, [gepackt] {
+                                    return HintergrundbildAusGepacktem(*gepackt);
+                                  }).share());
+  }
+  return bilder;
+}
+
 // The k-th embedded picture belongs to the k-th number: the first window with that number gets
 // it, every further one a copy; then each window's picture is unpacked and shown.
-void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektdaten& d) {
+void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektdaten& d,
+                            const TBilderInArbeit& entpackt) {
   for (const auto& [nummer, bild] : d.Bilder) {
     const Tgedit* erster = nullptr;
     for (Tgedit* f : fenster) {
@@ -433,13 +453,19 @@ void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektd
       }
     }
   }
-  // Windows that share a picture share its bitmap too: it is unpacked once.
+  // Windows that share a picture share its bitmap too: it is unpacked once. A picture file that
+  // could not be written leaves its window without a picture, as a read of the file would.
   std::map<std::uint8_t, Tgedit*> geladen;
   for (Tgedit* f : fenster) {
     if (f->Ablauf().HintergrundbildZustand == 0) continue;
     const auto [erster, neu] = geladen.try_emplace(f->Hintergrundbildnummer, f);
+    const auto bild = entpackt.find(f->Hintergrundbildnummer);
+    std::error_code fehler;
     if (!neu && f->Hintergrundbildart == 0 && erster->second->Hintergrundbildart == 0)
       f->Ablauf().Hintergrundbild = erster->second->Ablauf().Hintergrundbild;
+    else if (f->Hintergrundbildart == 0 && bild != entpackt.end() &&
+             std::filesystem::exists(Bilddateiname(f->Fensternummer, ".tmp"), fehler))
+      f->Ablauf().Hintergrundbild = bild->second.get();
     else
       HintergrundbildLaden(*f);
   }
@@ -488,10 +514,11 @@ void Anwenden(TProjektfenster& form, const std::string& pfad, bool frage, const 
   GraphendatenAbschnittAnwenden(d.GrafDat, false);
   MessdatenAbschnittAnwenden(d.Mestmp);
 
+  const TBilderInArbeit bilder = BilderEntpacken(d);
   std::vector<Tgedit*> fenster;
   for (const TFensterdaten& f : d.Fenster)
     fenster.push_back(FensterErzeugen(f, v, form, VerzeichnisErmitteln(pfad)));
-  HintergrundbilderLesen(fenster, d);
+  HintergrundbilderLesen(fenster, d, bilder);
 
   Ablaufmodus = v.Mindestens(0, 4.2) ? s.U8(e::Sofortstartmodus) : 255;
   if (Ablaufmodus != 255) KernprogrammAuspacken(d.KernExe);

@@ -824,6 +824,31 @@ TEST_F(Projektdatei, ASharedPictureIsUnpackedOnce) {
               ::testing::ExitedWithCode(0), "");
 }
 
+// The pictures are unpacked beside the making of the windows: each window still gets the one of
+// its own number, windows of one number one bitmap, a damaged one none.
+TEST_F(Projektdatei, EachWindowGetsThePictureOfItsNumber) {
+  Tgedit* f[] = {Fenster("A"), Fenster("B"), Fenster("C"), Fenster("D")};
+  Bild(f[0], qRgb(200, 0, 0), "rot.bmp", 1);
+  Bild(f[1], qRgb(0, 0, 200), "blau.bmp", 2);
+  Bild(f[2], qRgb(200, 0, 0), "rot.bmp", 1);
+  Bild(f[3], qRgb(0, 200, 0), "gruen.bmp", 3);
+  const std::string kaputt = Bilddateiname(f[3]->Fensternummer, ".tmp");
+  std::string gepackt = Lesen(kaputt);
+  gepackt.resize(gepackt.size() / 2);
+  files::writeFileAtomic(kaputt, gepackt);
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 4);
+  const QRgb farben[] = {qRgb(200, 0, 0), qRgb(0, 0, 200), qRgb(200, 0, 0), 0};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Bildfarbe(i), farben[i]) << i;
+  const auto bits = [&](int i) {
+    return form->AusgabefensterListe.ElementAls<Tgedit>(i)->Ablauf().Hintergrundbild.constBits();
+  };
+  EXPECT_EQ(bits(0), bits(2));
+  EXPECT_NE(bits(0), bits(1));
+}
+
 // Two windows given one picture file in the options dialog: the project embeds it once, and
 // both windows show it again after the reopening, with their titles.
 TEST_F(Projektdatei, OnePictureFileAssignedToTwoWindowsIsEmbeddedOnce) {

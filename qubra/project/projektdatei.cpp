@@ -573,7 +573,12 @@ void FensterZeigen(TProjektfenster& form, const TSatz& s) {
     Tgedit* f = *it;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget()))
       form.mdiArea()->setActiveSubWindow(sub);
-    f->Ablauf().NeuZeichnen();
+    TGeditAblauf& a = f->Ablauf();
+    // The background bitmap is new: it gets the window's picture, which otherwise only edit mode
+    // or a run would draw into it.
+    if (a.Bildzwischenspeicher && a.HintergrundbildZustand == 1 && !a.Hintergrundbild.isNull())
+      a.HintergrundZeichnen(a.HintergrundDC(), true);
+    a.NeuZeichnen();
     if (f->Fensterzustand == 3) (f->parentWidget() ? f->parentWidget() : f)->showMaximized();
   }
   if (!gepuffert && fenster.size() == 1) fenster.front()->Neuzeichnen();

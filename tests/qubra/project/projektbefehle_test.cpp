@@ -22,6 +22,7 @@
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
+#include "platform/gdi/gdiobjects.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/base/menuezustand.h"
@@ -525,6 +526,19 @@ TEST_F(Projektbefehle, OpenedWindowShowsItsElements) {
   ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
   f = form_->AusgabefensterListe.ElementAls<Tgedit>(0);
   EXPECT_EQ(f->pixel(60, 50), 0x0000FFu);
+}
+
+// Outside edit mode too; painted directly a window shows no picture.
+TEST_F(Projektbefehle, OpenedBufferedWindowShowsItsPicture) {
+  form_->Bildzwischenspeicher = true;
+  Editiermodus = false;
+  form_->AusgabefensterListe.AlleEntfernen();
+  Bild(Fenster("Bild"), qRgb(0, 128, 255));
+  ListeSetzen({Projekt("bild.prj")});
+  Ausloesen("mdatei1");
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  EXPECT_EQ(form_->AusgabefensterListe.ElementAls<Tgedit>(0)->pixel(5, 5),
+            platform::gdi::fromQRgb(qRgb(0, 128, 255)));
 }
 
 // A read activates every window in turn with the menu bar held back; at its end every item and

@@ -13,6 +13,7 @@
 #include <future>
 #include <map>
 #include <numeric>
+#include <system_error>
 #include <vector>
 
 #include "platform/files/atomicfile.h"
@@ -429,9 +430,13 @@ TBilderInArbeit BilderEntpacken(const TProjektdaten& d) {
   TBilderInArbeit bilder;
   for (const auto& eintrag : letzte) {
     const std::string* gepackt = eintrag.second;
-    bilder.emplace(eintrag.first, std::async(std::launch::async, [gepackt] {
-                                    return HintergrundbildAusGepacktem(*gepackt);
-                                  }).share());
+    try {
+      bilder.emplace(eintrag.first, std::async(std::launch::async, [gepackt] {
+                                      return HintergrundbildAusGepacktem(*gepackt);
+                                    }).share());
+    } catch (const std::system_error&) {
+      // No thread to be had: the window reads its picture file itself.
+    }
   }
   return bilder;
 }

@@ -60,6 +60,7 @@
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/qubra/main/multimeter.h"
 #include "tests/support/testenv.h"
+#include "tests/support/zelleneditor.h"
 #include "tests/wirkon/programm/wirkonprozess.h"
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/listevisuellerobjekte.h"
@@ -332,12 +333,7 @@ class Lehrertag : public ::testing::Test {
           zeile = r;
       ASSERT_GE(zeile, 0) << g[0];
       for (int spalte : {3, 4}) {
-        b->sggrenzen->setFocus();
-        b->sggrenzen->setCurrentCell(zeile, spalte);
-        QApplication::processEvents();
-        QLineEdit* e = nullptr;
-        for (QLineEdit* l : b->sggrenzen->viewport()->findChildren<QLineEdit*>())
-          if (l->isVisible()) e = l;
+        QLineEdit* e = qubtest::zellenEditor(b->sggrenzen, zeile, spalte);
         ASSERT_NE(e, nullptr);
         e->selectAll();
         QTest::keyClicks(e, g[spalte - 2]);

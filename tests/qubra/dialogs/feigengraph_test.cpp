@@ -38,6 +38,7 @@
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/qubra/output/editierfixture.h"
 #include "tests/support/dateigrenze.h"
+#include "tests/support/zelleneditor.h"
 
 namespace qubra {
 namespace {
@@ -537,12 +538,7 @@ TEST_F(Grapheneigenschaften, OffenesBereichsfensterBehaeltEingabeUndMarken) {
   QTest::mouseClick(b->Autoskalierung[2], Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_FALSE(b->Autoskalierung[2]->AutoScale());
   QApplication::processEvents();
-  b->sggrenzen->setFocus();
-  b->sggrenzen->setCurrentCell(0, 4);
-  QApplication::processEvents();
-  QLineEdit* e = nullptr;
-  for (QLineEdit* l : b->sggrenzen->viewport()->findChildren<QLineEdit*>())
-    if (l->isVisible()) e = l;
+  QLineEdit* e = qubtest::zellenEditor(b->sggrenzen, 0, 4);
   ASSERT_TRUE(e);
   e->selectAll();
   QTest::keyClicks(e, "5");

@@ -23,6 +23,7 @@
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/output/ausgabelauffixture.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
+#include "tests/support/zelleneditor.h"
 
 namespace qubra {
 namespace {
@@ -121,12 +122,7 @@ TEST_F(GrapheneigenschaftenLauf, OkNachDemLaufSkaliertUndBehaeltDasBereichsfenst
   QTest::mouseClick(b->Autoskalierung[2], Qt::LeftButton, {}, QPoint(5, 5));
   ASSERT_FALSE(b->Autoskalierung[2]->AutoScale());
   QApplication::processEvents();
-  b->sggrenzen->setFocus();
-  b->sggrenzen->setCurrentCell(0, 5);
-  QApplication::processEvents();
-  QLineEdit* e = nullptr;
-  for (QLineEdit* l : b->sggrenzen->viewport()->findChildren<QLineEdit*>())
-    if (l->isVisible()) e = l;
+  QLineEdit* e = qubtest::zellenEditor(b->sggrenzen, 0, 5);
   ASSERT_TRUE(e);
   QTest::keyClicks(e, "Zeit");
 

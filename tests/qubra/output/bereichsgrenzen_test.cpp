@@ -37,6 +37,7 @@
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
+#include "tests/support/zelleneditor.h"
 
 namespace qubra {
 namespace {
@@ -116,12 +117,7 @@ class Bereichsgrenzenfenster : public ::testing::Test {
   }
   // The cell's editor, opened as the user does by moving to the cell.
   static QLineEdit* editor(Tbereichsgrenzen* f, int spalte, int zeile) {
-    f->sggrenzen->setFocus();
-    f->sggrenzen->setCurrentCell(zeile - 1, spalte);
-    QApplication::processEvents();
-    for (QLineEdit* e : f->sggrenzen->viewport()->findChildren<QLineEdit*>())
-      if (e->isVisible()) return e;
-    return nullptr;
+    return qubtest::zellenEditor(f->sggrenzen, zeile - 1, spalte);
   }
   static std::string bereichAlt() { return Tempverzeichnis + "/bereich.alt"; }
 

@@ -26,6 +26,7 @@
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
+#include "tests/support/zelleneditor.h"
 
 namespace qubra {
 namespace {
@@ -144,12 +145,7 @@ TEST_F(BereichsgrenzenLauf, RunEndingWhileTheWindowIsActive) {
   QApplication::processEvents();
   Tbereichsgrenzen* f = BereichsgrenzenfensterVon(*form_);
   ASSERT_TRUE(f);
-  f->sggrenzen->setFocus();
-  f->sggrenzen->setCurrentCell(1, 4);
-  QApplication::processEvents();
-  QLineEdit* e = nullptr;
-  for (QLineEdit* l : f->sggrenzen->viewport()->findChildren<QLineEdit*>())
-    if (l->isVisible()) e = l;
+  QLineEdit* e = qubtest::zellenEditor(f->sggrenzen, 1, 4);
   ASSERT_TRUE(e);
   e->selectAll();
   QTest::keyClicks(e, "5");

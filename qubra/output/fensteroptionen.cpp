@@ -37,6 +37,14 @@ std::int32_t Zustandscode(const QWidget* rahmen) {
   return rahmen->isMaximized() ? 3 : 9;
 }
 
+// An unpacked BMP file as a window shows it; null when there is none or it is no picture.
+QImage AlsHintergrundbild(const std::optional<std::string>& bmp) {
+  QImage bild;
+  if (bmp)
+    bild.loadFromData(reinterpret_cast<const uchar*>(bmp->data()), static_cast<int>(bmp->size()));
+  return bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 QWidget* Tgedit::Rahmen() { return parentWidget() ? parentWidget() : this; }
@@ -44,16 +52,12 @@ QWidget* Tgedit::Rahmen() { return parentWidget() ? parentWidget() : this; }
 void Tgedit::HintergrundbildFreigeben() { ablauf_.Hintergrundbild = QImage(); }
 
 QImage HintergrundbildAusGepacktem(std::string_view gepackt) {
-  QImage bild;
-  if (const auto bmp = VollstaendigEntpackt(gepackt))
-    bild.loadFromData(reinterpret_cast<const uchar*>(bmp->data()), static_cast<int>(bmp->size()));
-  return bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32);
+  return AlsHintergrundbild(VollstaendigEntpackt(gepackt));
 }
 
 bool Tgedit::HintergrundbildLaden() {
-  const auto pfad = files::resolveExisting(Bilddateiname(Fensternummer, ".tmp"));
-  const auto gepackt = pfad ? files::readFile(*pfad) : std::nullopt;
-  ablauf_.Hintergrundbild = gepackt ? HintergrundbildAusGepacktem(*gepackt) : QImage();
+  ablauf_.Hintergrundbild =
+      AlsHintergrundbild(DateiVollstaendigEntpackt(Bilddateiname(Fensternummer, ".tmp")));
   return !ablauf_.Hintergrundbild.isNull();
 }
 

@@ -197,3 +197,13 @@ function(qub_link_sanitized target)
     target_link_options(${target} PRIVATE -fuse-ld=bfd)
   endif()
 endfunction()
+
+# qub_install_program(target): installs the program into the program folder <prefix>/lib/qubra,
+# with a relative link to it in <prefix>/bin.
+function(qub_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION lib/qubra)
+  set(link ${CMAKE_CURRENT_BINARY_DIR}/verweis/${target})
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/verweis)
+  file(CREATE_LINK ../lib/qubra/${target} ${link} SYMBOLIC)
+  install(FILES ${link} DESTINATION bin)
+endfunction()

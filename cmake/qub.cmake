@@ -198,6 +198,37 @@ function(qub_link_sanitized target)
   endif()
 endfunction()
 
+# qub_add_sanitized_test(name SOURCES ... SANITIZE module... [LIBS ...] [INCLUDE folder...]
+#                        [ASAN options] [CORE]) -> a gtest program in build/tests that links the
+# listed modules' sanitized objects (qub_link_sanitized) and sees its own folder and INCLUDE. Its
+# cases are ctest tests "Asan.<case>", offscreen, each stopping at its first finding. ASAN: the
+# address sanitizer's options besides abort_on_error (default detect_leaks=0). CORE: a test
+# without Qt.
+set(QUB_SANITIZED_ENV "QT_QPA_PLATFORM=offscreen;QUB_BIN_DIR=${QUB_BIN_DIR}")
+set(QUB_UBSAN_OPTIONS "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+function(qub_add_sanitized_test name)
+  cmake_parse_arguments(S "CORE" "ASAN" "SOURCES;SANITIZE;LIBS;INCLUDE" ${ARGN})
+  if(NOT S_ASAN)
+    set(S_ASAN detect_leaks=0)
+  endif()
+  add_executable(${name} ${S_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  qub_current_folder(folder)
+  qub_include_root(${name} PRIVATE ${folder} ${S_INCLUDE})
+  qub_link_sanitized(${name} ${S_SANITIZE})
+  if(S_CORE)
+    target_link_libraries(${name} PRIVATE ${S_LIBS} qub_testmain_core GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${S_LIBS} qub_testmain GTest::gtest Qt6::Widgets)
+  endif()
+  gtest_discover_tests(${name}
+    TEST_PREFIX "Asan."
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT
+      "${QUB_SANITIZED_ENV};ASAN_OPTIONS=${S_ASAN}:abort_on_error=1;${QUB_UBSAN_OPTIONS}"
+    TIMEOUT 120)
+endfunction()
+
 # qub_install_program(target): installs the program into the program folder <prefix>/lib/qubra,
 # with a relative link to it in <prefix>/bin.
 function(qub_install_program target)

@@ -66,6 +66,25 @@ function(qub_platform_module name)
   qub_link_qt(platform_${name} "${M_QT}" "${M_QT_API}")
 endfunction()
 
+# qub_discover_tests(target [PREFIX prefix] ENV variable=value...): each gtest case of the target
+# a ctest test, listed when ctest runs, at most 120 s, with these variables set. One ENVIRONMENT
+# entry per variable: gtest_discover_tests flattens its PROPERTIES into one list, so a value with
+# several ("A=1;B=2") would keep only its first and read the rest, and the TIMEOUT after them, as
+# property names; ctest adds the entries up.
+function(qub_discover_tests target)
+  cmake_parse_arguments(D "" "PREFIX" "ENV" ${ARGN})
+  set(properties)
+  foreach(v ${D_ENV})
+    list(APPEND properties ENVIRONMENT "${v}")
+  endforeach()
+  set(prefix)
+  if(D_PREFIX)
+    set(prefix TEST_PREFIX "${D_PREFIX}")
+  endif()
+  gtest_discover_tests(${target} ${prefix} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ${properties} TIMEOUT 120)
+endfunction()
+
 # qub_add_test(name SOURCES ... [LIBS ...] [QT]) -> one gtest executable, each case a ctest test
 # that runs in its own process with a fresh Windows folder and window station (see tests/support).
 # A test sees the headers of its own folder, tests/support and what it links. QT: the test compiles
@@ -83,10 +102,7 @@ function(qub_add_test name)
   else()
     target_precompile_headers(${name} REUSE_FROM qub_test_pch)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUB_BIN_DIR=${QUB_BIN_DIR}"
-               TIMEOUT 120)
+  qub_discover_tests(${name} ENV QT_QPA_PLATFORM=offscreen QUB_BIN_DIR=${QUB_BIN_DIR})
 endfunction()
 
 # qub_add_bench(name SOURCES ... [LIBS ...]) -> a Google Benchmark program in build/bench. It sees
@@ -204,8 +220,8 @@ endfunction()
 # cases are ctest tests "Asan.<case>", offscreen, each stopping at its first finding. ASAN: the
 # address sanitizer's options besides abort_on_error (default detect_leaks=0). CORE: a test
 # without Qt.
-set(QUB_SANITIZED_ENV "QT_QPA_PLATFORM=offscreen;QUB_BIN_DIR=${QUB_BIN_DIR}")
-set(QUB_UBSAN_OPTIONS "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+set(QUB_SANITIZED_ENV QT_QPA_PLATFORM=offscreen QUB_BIN_DIR=${QUB_BIN_DIR})
+set(QUB_UBSAN_OPTIONS UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
 function(qub_add_sanitized_test name)
   cmake_parse_arguments(S "CORE" "ASAN" "SOURCES;SANITIZE;LIBS;INCLUDE" ${ARGN})
   if(NOT S_ASAN)
@@ -221,12 +237,8 @@ function(qub_add_sanitized_test name)
   else()
     target_link_libraries(${name} PRIVATE ${S_LIBS} qub_testmain GTest::gtest Qt6::Widgets)
   endif()
-  gtest_discover_tests(${name}
-    TEST_PREFIX "Asan."
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT
-      "${QUB_SANITIZED_ENV};ASAN_OPTIONS=${S_ASAN}:abort_on_error=1;${QUB_UBSAN_OPTIONS}"
-    TIMEOUT 120)
+  qub_discover_tests(${name} PREFIX "Asan." ENV ${QUB_SANITIZED_ENV}
+    ASAN_OPTIONS=${S_ASAN}:abort_on_error=1 ${QUB_UBSAN_OPTIONS})
 endfunction()
 
 # qub_install_program(target): installs the program into the program folder <prefix>/lib/qubra,

@@ -1,7 +1,5 @@
 #include "qubra/main/wirkonverbindung.h"
 
-#include <cstdio>
-
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "qubra/coreprogram/textzeilen.h"
@@ -66,11 +64,11 @@ std::string ZeitzeileMitGrenzen(std::string zeile) {
 std::string StartwerteDateienSchreiben(const std::string& tempverzeichnis) {
   const std::string varDat = files::resolveExisting(files::join(tempverzeichnis, "var.dat"))
                                  .value_or(files::join(tempverzeichnis, "var.dat"));
+  // The editor writes Var.tmp with every hand-over, empty when it gives no start values. A
+  // missing one was used up since (a compile replaces var.dat through a file of that name):
+  // the start values the project has are the ones to keep.
   const auto varTmp = files::resolveExisting(files::join(tempverzeichnis, "Var.tmp"));
-  if (!varTmp) {
-    std::remove(varDat.c_str());
-    return {};
-  }
+  if (!varTmp) return {};
   coreprogram::Zeilen neu;
   for (const std::string& z : coreprogram::zeilenLesen(*varTmp).value_or(coreprogram::Zeilen{}))
     if (auto s = StartwertzeileAusVarTmp(z)) neu.push_back(*s);

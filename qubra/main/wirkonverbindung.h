@@ -22,8 +22,8 @@ std::string ZeitzeileMitGrenzen(std::string zeile);
 // The box text when a file could not be replaced; `grund` (may be empty) the system's reason.
 std::string Schreibfehlermeldung(const std::string& pfad, const std::string& grund);
 
-// var.dat from Var.tmp (deleted when Var.tmp is missing) and the bounds of t in temp.dat, each
-// file replaced atomically. The German text of the first failure, empty when all went well.
+// var.dat from Var.tmp and the bounds of t in temp.dat, each file replaced atomically; without
+// Var.tmp both stay as they are. The German text of the first failure, empty when all went well.
 std::string StartwerteDateienSchreiben(const std::string& tempverzeichnis);
 
 // Whether the model editor lies in the program folder ("wirkon.exe" or "wirkon", any case).

@@ -727,5 +727,108 @@ TEST_F(Lehrertag, WirkonUebergibtDasModell) {
   EXPECT_EQ(wirkon.Ende(), 0);
 }
 
+// A long session: mode switches, a paused and single-stepped run stopped, a paused run left
+// behind by "Neu" and the project opened again from the recent list, a compile error, a run
+// stepped to its end. Every run after each of them brings all its rows.
+TEST_F(Lehrertag, EveryRunOfALongSessionBringsItsRows) {
+  FallEinrichten();
+  if (HasFatalFailure()) return;
+  // A whole run: the button at the start and after step 20.
+  auto lauf = [&](const char* punkt, const char* nach) {
+    SCOPED_TRACE(nach);
+    ui::Script::clear();
+    Ausloesen(punkt);
+    ASSERT_TRUE(Wartet("Ablauf starten")) << Log();
+    QTest::mouseClick(form_->bstart, Qt::LeftButton);
+    ASSERT_TRUE(Wartet("Ablauf neu starten")) << Log();
+    QTest::mouseClick(form_->bstart, Qt::LeftButton);
+    ASSERT_TRUE(LaufZuEnde()) << Log();
+    EXPECT_TRUE(ui::Script::boxes().empty()) << Boxen()[0];
+    EXPECT_EQ(qubtest::werteZeilen(3).size(), 40u) << Log();
+  };
+  // A run paused after step 20 and moved on by single steps until a row has come (a step
+  // held for the button may take one of them).
+  auto angehalten = [&] {
+    ui::Script::clear();
+    Ausloesen("mstart_original");
+    ASSERT_TRUE(Wartet("Ablauf starten")) << Log();
+    QTest::mouseClick(form_->bstart, Qt::LeftButton);
+    ASSERT_TRUE(Wartet("Ablauf neu starten")) << Log();
+    QTest::mouseClick(form_->bstart, Qt::LeftButton);
+    QTest::mouseClick(form_->bpause, Qt::LeftButton);
+    const std::size_t bisher = qubtest::werteZeilen(3).size();
+    bool weiter = false;
+    for (int schritt = 0; schritt < 3 && !weiter; ++schritt) {
+      QTest::mouseClick(form_->beinzelschritt, Qt::LeftButton);
+      weiter = qubtest::waitFor([&] { return qubtest::werteZeilen(3).size() > bisher; }, 2000);
+    }
+    ASSERT_TRUE(weiter) << Log();
+    EXPECT_LT(qubtest::werteZeilen(3).size(), 40u);
+    EXPECT_TRUE(form_->KernLaeuft);
+  };
+  lauf("mstart_original", "the first run");
+  SpeichernUnter("mspeichernunter", "serie.prj");
+  if (HasFatalFailure()) return;
+
+  // To the immediate-start mode, which starts the project, and back.
+  Ausloesen("mmodus");
+  ASSERT_TRUE(Wartet("Ablauf starten")) << Log();
+  Ausloesen("mmodus_runtime");
+  ASSERT_TRUE(LaufZuEnde()) << Log();
+  ASSERT_TRUE(form_->Entwicklungsmodus);
+  lauf("mstart_original", "mode switches");
+  lauf("mstart_modell", "mode switches, another mode");
+
+  angehalten();
+  if (HasFatalFailure()) return;
+  QTest::mouseClick(form_->bstop, Qt::LeftButton);
+  ASSERT_TRUE(LaufZuEnde()) << Log();
+  lauf("mstart_original", "a paused run stopped");
+
+  // "Neu" leaves the paused run alone; opening the project again ends it.
+  angehalten();
+  if (HasFatalFailure()) return;
+  Schliessen();
+  if (HasFatalFailure()) return;
+  Ausloesen("mdatei1");
+  ASSERT_EQ(form_->Projektpfad, files::join(ordner_, "serie.prj"));
+  ASSERT_TRUE(LaufZuEnde()) << Log();
+  lauf("mstart_original", "a paused run, Neu and the recent list");
+
+  // A compile error, then the program as it was.
+  Ausloesen("mProgrammeditor");
+  auto* e = dynamic_cast<TEditorfenster*>(form_->Editorfenster.data());
+  ASSERT_NE(e, nullptr);
+  const QString programm = e->Text(0)->toPlainText();
+  e->Text(0)->setPlainText(programm + "\nx = = 1\n");
+  e->findChild<QPushButton*>("bOK")->click();
+  ASSERT_TRUE(qubtest::waitFor([&] { return form_->Editorfenster.isNull(); }));
+  ui::Script::clear();
+  Ausloesen("mstart_original");
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form_->Editorfenster.isNull(); }, 60000)) << Log();
+  EXPECT_FALSE(form_->KernProzess);
+  e = dynamic_cast<TEditorfenster*>(form_->Editorfenster.data());
+  ASSERT_NE(e, nullptr);
+  e->Text(0)->setPlainText(programm);
+  e->findChild<QPushButton*>("bOK")->click();
+  ASSERT_TRUE(qubtest::waitFor([&] { return form_->Editorfenster.isNull(); }));
+  lauf("mstart_original", "a compile error");
+
+  // Single steps to the end of the run.
+  angehalten();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(qubtest::waitFor(
+      [&] {
+        if (form_->beinzelschritt->isEnabled())
+          QTest::mouseClick(form_->beinzelschritt, Qt::LeftButton);
+        return !form_->KernLaeuft && !form_->KernProzess;
+      },
+      60000))
+      << Log();
+  EXPECT_EQ(qubtest::werteZeilen(3).size(), 40u);
+  lauf("mstart_original", "a run stepped to its end");
+  lauf("mstart_modell", "a run stepped to its end, another mode");
+}
+
 }  // namespace
 }  // namespace qubra

@@ -69,5 +69,24 @@ TEST_F(Wirkonlauf, StartAlsOriginalRunsTheHandedOverProgram) {
   }
 }
 
+// The compile uses up the editor's Var.tmp; taking the program over again keeps the start values
+// the project has, and the program still compiles and runs with them.
+TEST_F(Wirkonlauf, ASecondTakeOverKeepsTheStartValues) {
+  qubtest::writeFile(Tempverzeichnis + "/Wirkon.txt", kProgramm);
+  qubtest::writeFile(Tempverzeichnis + "/Var.tmp", "dt||Zeitschritt||0.25\r\n");
+  for (int uebernahme = 1; uebernahme <= 2; ++uebernahme) {
+    SCOPED_TRACE(uebernahme);
+    msg::sendMessage(form_->Handle(), wm_qubra_wirkon_kernprogramm, 0, 0);
+    form_->mstart_originalClick();
+    ASSERT_TRUE(endeAbwarten()) << lesen(Tempverzeichnis + "/kern.log") << lesen(PfadTErr);
+    EXPECT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
+    EXPECT_FALSE(files::existsIgnoreCase(Tempverzeichnis + "/Var.tmp"));
+    const auto zeilen = qubtest::werteZeilen(2);
+    ASSERT_EQ(zeilen.size(), 5u) << lesen(PfadTErr);
+    EXPECT_EQ(zeilen[4][1], 1.25);
+    EXPECT_EQ(zeilen[4][2], 0.25);
+  }
+}
+
 }  // namespace
 }  // namespace qubra

@@ -86,11 +86,12 @@ TEST(Wirkonverbindung, StartwerteDateienSchreiben) {
             "Kopf\r\n" + ZeitzeileMitGrenzen(zeileT) + "\r\n" + feld("x") + "\r\n");
   EXPECT_FALSE(files::existsIgnoreCase(temp + "/range.tmp"));
 
-  // Without Var.tmp the project has no start values; temp.dat is not touched.
+  // Without Var.tmp (a compile has used it up) the start values stay; temp.dat is not touched.
   std::filesystem::remove(temp + "/var.tmp");
+  qubtest::writeFile(temp + "/var.dat", "bisher\r\n");
   qubtest::writeFile(temp + "/TEMP.DAT", zeileT + "\r\n");
   EXPECT_EQ(StartwerteDateienSchreiben(temp), "");
-  EXPECT_FALSE(files::existsIgnoreCase(temp + "/var.dat"));
+  EXPECT_EQ(files::readFile(temp + "/var.dat"), "bisher\r\n");
   EXPECT_EQ(files::readFile(temp + "/TEMP.DAT"), zeileT + "\r\n");
 }
 

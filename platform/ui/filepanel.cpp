@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 
 #include "platform/files/paths.h"
 
@@ -136,6 +139,45 @@ std::string EingabePfad(const std::string& ordner, const std::string& eingabe) {
   std::string normal = pfad.lexically_normal().string();
   if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
   return normal;
+}
+
+}  // namespace platform::ui
+
+namespace platform::ui {
+
+Eingabeort EingabeDeuten(const std::string& ordner, const std::string& eingabe,
+                         const std::vector<std::string>& endungen) {
+  namespace files = platform::files;
+  if (eingabe.find_first_not_of(' ') == std::string::npos) return {Eingabeort::Nichts, {}};
+  const std::string pfad = EingabePfad(ordner, eingabe);
+  const auto istOrdner = [](const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  };
+  // A name typed in another case finds the folder that is there.
+  const auto vorhanden = [&](const std::string& p) -> std::optional<std::string> {
+    const auto gefunden = files::resolveExisting(p);
+    return gefunden && istOrdner(*gefunden) ? gefunden : std::nullopt;
+  };
+  const bool endetMitTrenner = eingabe.back() == '/' || eingabe.back() == '\\';
+  if (endetMitTrenner || vorhanden(pfad)) {
+    if (const auto gefunden = vorhanden(pfad)) return {Eingabeort::Ordner, *gefunden};
+    return {Eingabeort::OrdnerFehlt, pfad};
+  }
+  const std::string zielordner = files::folderOf(pfad);
+  const auto gefunden = vorhanden(zielordner);
+  if (!gefunden) return {Eingabeort::OrdnerFehlt, zielordner};
+  const std::string name = files::nameOf(pfad);
+  // Only the name decides: folders often hold a dot.
+  if (!files::extensionOf(name).empty()) return {Eingabeort::Datei, files::join(*gefunden, name)};
+  std::string erste;
+  for (const std::string& endung : endungen) {
+    if (endung == ".*") continue;
+    const std::string kandidat = files::join(*gefunden, name + endung);
+    if (files::existsIgnoreCase(kandidat)) return {Eingabeort::Datei, kandidat};
+    if (erste.empty()) erste = kandidat;
+  }
+  return {Eingabeort::Datei, erste.empty() ? files::join(*gefunden, name) : erste};
 }
 
 }  // namespace platform::ui

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -66,5 +67,20 @@ QStringList MaskenTeilen(const QString& maske);
 // Where a text typed into a name field leads from `ordner`: an absolute path as it stands, any
 // other below the folder; "\" counts as "/", and "." and ".." are resolved.
 std::string EingabePfad(const std::string& ordner, const std::string& eingabe);
+
+// What a text typed into a name field means from `ordner`.
+struct Eingabeort {
+  enum Deutung {
+    Datei,        // a file: a name without extension gets the first of the endings whose file
+                  // exists, else the first ending
+    Ordner,       // an existing folder: the dialog opens it
+    OrdnerFehlt,  // the folder the name lies in (or the folder typed) is not there
+    Nichts,       // nothing but blanks typed
+  } Art;
+  std::string Pfad;  // the file, the folder to open, or the missing folder
+};
+// `endungen` like ".prj"; ".*" adds nothing. Folders are found without regard to case.
+Eingabeort EingabeDeuten(const std::string& ordner, const std::string& eingabe,
+                         const std::vector<std::string>& endungen);
 
 }  // namespace platform::ui

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/files/paths.h"
@@ -35,7 +36,14 @@ std::function<void(const std::string&)>& linkLogSink() {
   return sink;
 }
 
+// The notes said so far: each is said once a program run (every link would repeat it).
+std::set<std::string>& linkLogSaid() {
+  static std::set<std::string> said;
+  return said;
+}
+
 void linkLog(const std::string& line) {
+  if (!linkLogSaid().insert(line).second) return;
   if (linkLogSink())
     linkLogSink()(line);
   else
@@ -411,7 +419,10 @@ THidDaten hidReportData(const std::uint8_t* bericht, std::size_t laenge) {
 
 std::unique_ptr<LinkClock> systemLinkClock() { return std::make_unique<SystemLinkClock>(); }
 
-void setLinkLog(std::function<void(const std::string&)> sink) { linkLogSink() = std::move(sink); }
+void setLinkLog(std::function<void(const std::string&)> sink) {
+  linkLogSink() = std::move(sink);
+  linkLogSaid().clear();
+}
 
 TCustomUSBSerial::TCustomUSBSerial() {
   if (QCoreApplication::instance())
@@ -451,6 +462,9 @@ void TCustomUSBSerial::UsbOeffnen() {
       Geraetepfad_ = DLLName_;
       return;
     }
+  } else if (!BibliotheksNotiz_.empty()) {
+    // Said only when USB is asked for: most runs use no CASSY-S at all.
+    linkLog(BibliotheksNotiz_);
   }
   if (!platform::hid::available()) {
     linkLog("USB by HID is unavailable: " + platform::hid::unavailableReason());
@@ -559,23 +573,24 @@ void TCustomUSBSerial::SetDLLName(const std::string& name) {
 }
 
 void TCustomUSBSerial::BibliothekLaden() {
+  BibliotheksNotiz_.clear();
   if (DLLName_.empty()) return;
   const std::string nicht = ": the driver-library route is unused";
   // Only a file of the program folder, never a search of the system's folders.
   if (DLLName_.find('/') != std::string::npos || DLLName_ == "." || DLLName_ == "..") {
-    linkLog(DLLName_ + " is no file name" + nicht);
+    BibliotheksNotiz_ = DLLName_ + " is no file name" + nicht;
     return;
   }
   const std::string ordner = programmordner();
   const auto pfad = platform::files::resolveExisting(platform::files::join(ordner, DLLName_));
   if (ordner.empty() || !pfad) {
-    linkLog(DLLName_ + " is not in the program folder " + ordner + nicht);
+    BibliotheksNotiz_ = DLLName_ + " is not in the program folder " + ordner + nicht;
     return;
   }
   void* h = dlopen(pfad->c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) {
     const char* e = dlerror();
-    linkLog(std::string(e ? e : *pfad) + nicht);
+    BibliotheksNotiz_ = std::string(e ? e : *pfad) + nicht;
     return;
   }
   Connect_ = reinterpret_cast<int (*)()>(dlsym(h, "Connect"));
@@ -583,7 +598,7 @@ void TCustomUSBSerial::BibliothekLaden() {
   Write_ = reinterpret_cast<int (*)(const unsigned char*, int)>(dlsym(h, "Write"));
   Read_ = reinterpret_cast<int (*)(unsigned char*, int)>(dlsym(h, "Read"));
   if (!Connect_ || !Disconnect_ || !Write_ || !Read_) {
-    linkLog(*pfad + " lacks Connect, Disconnect, Write or Read" + nicht);
+    BibliotheksNotiz_ = *pfad + " lacks Connect, Disconnect, Write or Read" + nicht;
     Bibliothek_ = h;
     BibliothekFreigeben();
     return;

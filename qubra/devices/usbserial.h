@@ -67,7 +67,8 @@ class LinkClock {
 std::unique_ptr<LinkClock> systemLinkClock();
 
 // Where the link's notes go (a missing library, ...); by default standard error. Empty: the
-// default.
+// default. Each note is said once (a new sink hears them again); the library's note when USB is
+// asked for.
 void setLinkLog(std::function<void(const std::string&)> sink);
 
 class TCustomUSBSerial {
@@ -151,6 +152,8 @@ class TCustomUSBSerial {
   int (*Write_)(const unsigned char*, int) = nullptr;
   int (*Read_)(unsigned char*, int) = nullptr;
   int BibliothekWert_ = 0;
+  // Why the library is not in use ("" when it is, or none is named).
+  std::string BibliotheksNotiz_;
 
   std::unique_ptr<platform::hid::DeviceWatch> Wache_;
 };

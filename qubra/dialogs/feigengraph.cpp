@@ -453,10 +453,13 @@ void Tgrapheneigenschaftenform::HoeheBegrenzen() {
 void Tgrapheneigenschaftenform::Spaltenbreiten() {
   sggraphen->setColumnWidth(SpalteVerwenden, 21);
   sggraphen->setColumnWidth(SpaltePfeil, 21);
-  sggraphen->setColumnWidth(SpalteTyp, 62);
-  sggraphen->setColumnWidth(SpalteFarbe, 62);
+  // The type and colour lists show their longest entry with its picture and arrow.
+  const int typ = std::max(62, ctyp->sizeHint().width());
+  const int farbe = std::max(62, cfarbe->sizeHint().width());
+  sggraphen->setColumnWidth(SpalteTyp, typ);
+  sggraphen->setColumnWidth(SpalteFarbe, farbe);
   const int rand = sggraphen->verticalScrollBar()->isVisible() ? 26 : 10;
-  const int rest = std::max(0, sggraphen->width() - 2 * 21 - 2 * 62 - rand);
+  const int rest = std::max(0, sggraphen->width() - 2 * 21 - typ - farbe - rand);
   sggraphen->setColumnWidth(SpalteX, rest / 2);
   sggraphen->setColumnWidth(SpalteY, rest - rest / 2);
   EditorenPlatzieren();

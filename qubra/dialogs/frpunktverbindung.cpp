@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -84,6 +86,19 @@ QComboBox* Variablenfeld() {
 }
 
 QComboBox* Auswahlfeld() { return new QComboBox; }
+
+// An axis list at least `breite` wide and wide enough for "[ konstant ]", its first entry.
+void AchsenlisteBreiteSetzen(QComboBox* liste, int breite) {
+  QStyleOptionComboBox opt;
+  opt.initFrom(liste);
+  opt.editable = liste->isEditable();
+  const QFontMetrics masse = liste->fontMetrics();
+  // The line edit's 2-pixel margins either side.
+  const QSize text(masse.horizontalAdvance(QString::fromUtf8(Konstant.data(), Konstant.size())) + 4,
+                   masse.height());
+  liste->setFixedWidth(std::max(
+      breite, liste->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, liste).width()));
+}
 
 QLineEdit* Faktorfeld(const QString& text) {
   auto* e = new QLineEdit(text);
@@ -289,7 +304,7 @@ TfrPunktverbindung::TfrPunktverbindung(QWidget* eltern) : QFrame(eltern) {
       Spalte& sp = spalten[s];
       const auto text = [&](int i) { return QString::fromUtf8(sp.texte[i]); };
       sp.achse = Variablenfeld();
-      sp.achse->setFixedWidth(AchsenlisteBreite);
+      AchsenlisteBreiteSetzen(sp.achse, AchsenlisteBreite);
       sp.faktor = Faktorfeld(StartFaktor);
       sp.achsenlabel = Beschriftung(text(0), sp.achse);
       sp.faktorlabel = Beschriftung(text(1), sp.faktor);
@@ -655,7 +670,7 @@ void TfrPunktverbindung::rKartesischClick() {
   if (rKartesisch->isChecked()) {
     lx->setText(QStringLiteral("&x"));
     ly->setText(QStringLiteral("&y"));
-    cAbsolutY->setFixedWidth(AchsenlisteBreite);
+    AchsenlisteBreiteSetzen(cAbsolutY, AchsenlisteBreite);
     cAbsolutXChange();
     lAbsolutPhiNull->hide();
     eAbsolutPhiNull->hide();
@@ -663,7 +678,7 @@ void TfrPunktverbindung::rKartesischClick() {
   }
   lx->setText(QStringLiteral("&r"));
   ly->setText(QStringLiteral("&phi"));
-  cAbsolutY->setFixedWidth(PolarAchsenlisteBreite);
+  AchsenlisteBreiteSetzen(cAbsolutY, PolarAchsenlisteBreite);
   setCheckedWithClick(cAbsolutAlternativeSkalierungY, false);
   cAbsolutAlternativeSkalierungY->hide();
   lAbsolutAlternativeSkalierungY->hide();

@@ -20,15 +20,20 @@ TSuchdialog::TSuchdialog(TEditorfenster* editor, bool ersetzen) : QDialog(editor
   setWindowTitle(ersetzen ? QStringLiteral("Ersetzen") : QStringLiteral("Suchen"));
   setModal(false);
   auto* g = new QGridLayout(this);
-  g->addWidget(new QLabel(QStringLiteral("&Suchen nach:"), this), 0, 0);
+  // A label's "&" marks the key that reaches its field; without the field it would show.
+  auto* suchen = new QLabel(QStringLiteral("&Suchen nach:"), this);
+  g->addWidget(suchen, 0, 0);
   suchtext_ = new QLineEdit(this);
   suchtext_->setObjectName(QStringLiteral("suchtext"));
+  suchen->setBuddy(suchtext_);
   g->addWidget(suchtext_, 0, 1);
   int zeile = 1;
   if (ersetzen) {
-    g->addWidget(new QLabel(QStringLiteral("Ersetzen &durch:"), this), zeile, 0);
+    auto* ersetzen = new QLabel(QStringLiteral("Ersetzen &durch:"), this);
+    g->addWidget(ersetzen, zeile, 0);
     ersatztext_ = new QLineEdit(this);
     ersatztext_->setObjectName(QStringLiteral("ersatztext"));
+    ersetzen->setBuddy(ersatztext_);
     g->addWidget(ersatztext_, zeile++, 1);
   }
   grossKlein_ = new QCheckBox(QStringLiteral("&Groß-/Kleinschreibung"), this);

@@ -1,5 +1,6 @@
 #include "qubra/main/drucken.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -7,11 +8,14 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTableWidget>
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
+#include "platform/files/paths.h"
 #include "platform/gdi/fontmap.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
@@ -21,15 +25,61 @@
 
 namespace qubra {
 
-QPrinter& Drucker() {
-  static QPrinter drucker;
-  // Read at every print, so that a test may point it elsewhere between prints.
-  if (const char* datei = std::getenv("QUBRA_DRUCKDATEI"); datei && *datei) {
-    drucker.setOutputFormat(QPrinter::PdfFormat);
-    drucker.setOutputFileName(QString::fromLocal8Bit(datei));
-  }
+namespace {
+
+std::unique_ptr<QPrinter>& Druckerablage() {
+  static std::unique_ptr<QPrinter> drucker;
   return drucker;
 }
+
+// Without an installed printer Qt's printer writes PDF, but has no file to write to and every
+// job would fail.
+std::unique_ptr<QPrinter> NeuerDrucker() {
+  auto drucker = std::make_unique<QPrinter>();
+  if (drucker->outputFormat() == QPrinter::PdfFormat && drucker->outputFileName().isEmpty())
+    drucker->setOutputFileName(QString::fromStdString(Ersatzdruckdatei()));
+  return drucker;
+}
+
+}  // namespace
+
+std::string Ersatzdruckdatei() {
+  return platform::files::join(QDir::homePath().toStdString(), "QUBRA-Druck.pdf");
+}
+
+QPrinter& Drucker() {
+  std::unique_ptr<QPrinter>& drucker = Druckerablage();
+  if (!drucker) drucker = NeuerDrucker();
+  // Read at every print, so that a test may point it elsewhere between prints.
+  if (const char* datei = std::getenv("QUBRA_DRUCKDATEI"); datei && *datei) {
+    drucker->setOutputFormat(QPrinter::PdfFormat);
+    drucker->setOutputFileName(QString::fromLocal8Bit(datei));
+  }
+  return *drucker;
+}
+
+void DruckAbbrechen() {
+  std::unique_ptr<QPrinter>& alt = Druckerablage();
+  if (!alt) return;
+  alt->abort();
+  // A job whose begin failed leaves Qt's printer active (or in error) for good: it refuses every
+  // later setting, the set-up dialog's too. A fresh printer takes over the settings.
+  if (alt->printerState() == QPrinter::Idle) return;
+  const QPrinterInfo info = QPrinterInfo::printerInfo(alt->printerName());
+  auto neu = info.isNull() ? std::make_unique<QPrinter>() : std::make_unique<QPrinter>(info);
+  neu->setOutputFormat(alt->outputFormat());
+  neu->setOutputFileName(alt->outputFileName());
+  neu->setPageLayout(alt->pageLayout());
+  neu->setColorMode(alt->colorMode());
+  neu->setCopyCount(alt->copyCount());
+  neu->setCollateCopies(alt->collateCopies());
+  neu->setDuplex(alt->duplex());
+  neu->setFullPage(alt->fullPage());
+  neu->setDocName(alt->docName());
+  alt = std::move(neu);
+}
+
+void DruckerZuruecksetzen() { Druckerablage().reset(); }
 
 namespace {
 
@@ -167,6 +217,7 @@ void mdruckenClick(Tqubraform& form) {
   // cannot begin (no printer) is reported as the picture's is.
   const bool ok = auftrag ? TextDrucken(Drucker(), Drucktext(*auftrag, form.Projektdateiname))
                           : BildDrucken(Drucker(), fenster->image().copy());
+  if (!ok) DruckAbbrechen();
   QGuiApplication::restoreOverrideCursor();
   if (!ok)
     ui::errorBox(&form, titel,

@@ -1,6 +1,6 @@
 // Printing of the main window: one printer for the program, plain text line by line and a
 // window's picture across the page. With $QUBRA_DRUCKDATEI set the printer writes that PDF file
-// instead of printing.
+// instead of printing; where no printer is installed it writes Ersatzdruckdatei().
 #pragma once
 
 #include <QImage>
@@ -20,6 +20,15 @@ class Tqubraform;
 
 // The program's printer; "Drucker &einrichten..." sets it up.
 QPrinter& Drucker();
+
+// The PDF file a printer writes when none is installed: "QUBRA-Druck.pdf" in the home folder.
+std::string Ersatzdruckdatei();
+
+// Ends a failed job: the printer keeps its settings and takes the next job and settings again.
+void DruckAbbrechen();
+
+// Drops the printer and its settings; the next Drucker() is a fresh one.
+void DruckerZuruecksetzen();
 
 // Prints the lines as plain text in "Courier New" (through the font map), beginning a new page
 // when one is full and continuing a line too long for the page on the next one. False when the

@@ -124,7 +124,13 @@ Tqubraform::Tqubraform() : lauf_(*this) {
   // The open dialog lives as long as the main window; the project reader takes from it the load
   // order a project leaves to the user.
   Oeffnenform = new Toeffnenform(this);
-  Oeffnenform->Startordner = [this] { return Projektverzeichnis; };
+  Oeffnenform->Startordner = [this] {
+    return Projektpfad.empty() ? std::string() : platform::files::folderOf(Projektpfad);
+  };
+  Oeffnenform->ZuletztGenutzt = [this] {
+    return LetzteDateienAnzahl > 0 ? platform::files::folderOf(LetzteDateien[LetzteDateienAnzahl])
+                                   : std::string();
+  };
   Projektdateidienste.LadereihenfolgeGewaehlt = [] {
     return Oeffnenform ? Oeffnenform->Ladereihenfolge() : 1;
   };

@@ -10,14 +10,20 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/ui/utf8.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/elementnamen.h"
+#include "qubra/elements/punktverbindung.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/gedit.h"
@@ -45,6 +51,17 @@ QPushButton* Uebersichtsknopf(QWidget* form, const char* name, const QString& te
   return b;
 }
 
+// At least `breite`, and wide enough for the longest text the column shows, with the cell's
+// margins.
+int Spaltenbreite(const QTableWidget& tabelle, int breite, const std::vector<std::string>& texte) {
+  const QFontMetrics masse(tabelle.font());
+  const int rand =
+      2 * (tabelle.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tabelle) + 1) + 2;
+  for (const std::string& t : texte)
+    breite = std::max(breite, masse.horizontalAdvance(QString::fromStdString(t)) + rand);
+  return breite;
+}
+
 }  // namespace
 
 Tanimationselementeuebersichtform::Tanimationselementeuebersichtform(THauptfenster& haupt)
@@ -70,9 +87,16 @@ Tanimationselementeuebersichtform::Tanimationselementeuebersichtform(THauptfenst
   sgelemente->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   sgelemente->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   sgelemente->setContextMenuPolicy(Qt::CustomContextMenu);
-  sgelemente->setColumnWidth(0, 76);
-  sgelemente->setColumnWidth(3, 60);
-  sgelemente->setColumnWidth(4, 60);
+  // The kinds of element and of connection, whole.
+  std::vector<std::string> typen = {"Schieber", "Schalter", "Taster"};
+  for (int t = 0; t < 256; ++t)
+    typen.push_back(ElementtypBezeichnung(static_cast<std::uint8_t>(t)));
+  std::vector<std::string> arten;
+  for (std::uint8_t a = vaFixiert; a <= vaKonstForm; ++a)
+    arten.push_back(VerbindungsartBezeichnung(a));
+  sgelemente->setColumnWidth(0, Spaltenbreite(*sgelemente, 76, typen));
+  sgelemente->setColumnWidth(3, Spaltenbreite(*sgelemente, 60, arten));
+  sgelemente->setColumnWidth(4, Spaltenbreite(*sgelemente, 60, arten));
   lausgabefenster->setBuddy(sgelemente);
   auto* sortiert = new QLabel(QStringLiteral("sortiert &nach:"), this);
   csortiertnach = new QComboBox(this);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -18,8 +19,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <initializer_list>
 #include <iterator>
+#include <system_error>
 #include <utility>
 
 #include "platform/files/paths.h"
@@ -210,7 +213,7 @@ Toeffnenform::Toeffnenform(QWidget* hauptfenster) : QDialog(hauptfenster) {
     edatei->setText(e->text());
     AlsOk();
   });
-  connect(boeffnen, &QPushButton::clicked, this, &QDialog::accept);
+  connect(boeffnen, &QPushButton::clicked, this, [this] { boeffnenClick(); });
   connect(babbrechen, &QPushButton::clicked, this, &QDialog::reject);
   for (QCheckBox* k : {cruntime, cwirkon})
     connect(k, &QCheckBox::clicked, this, [this, k] { InfoKnopfZuruecksetzen(k); });
@@ -231,8 +234,23 @@ Toeffnenform::Toeffnenform(QWidget* hauptfenster) : QDialog(hauptfenster) {
   Symbole();
 }
 
-std::string Toeffnenform::Ordner() const { return lordner->text().toStdString(); }
-std::string Toeffnenform::Dateiname() const { return edatei->text().toStdString(); }
+std::string OeffnenStartordner(std::initializer_list<std::string> ordner) {
+  for (const std::string& o : ordner) {
+    std::error_code fehler;
+    if (!o.empty() && std::filesystem::is_directory(platform::files::toNative(o), fehler)) return o;
+  }
+  return QDir::homePath().toStdString();
+}
+
+platform::ui::Eingabeort Toeffnenform::Eingabe() const {
+  return platform::ui::EingabeDeuten(Dateiauswahl->Ordner(), edatei->text().toStdString(),
+                                     endungen_);
+}
+
+std::string Toeffnenform::Datei() const {
+  const platform::ui::Eingabeort ort = Eingabe();
+  return ort.Art == platform::ui::Eingabeort::Datei ? ort.Pfad : std::string();
+}
 
 int Toeffnenform::Ladereihenfolge() const { return rwirkon_zuerst_laden->isChecked() ? 2 : 1; }
 
@@ -243,7 +261,8 @@ void Toeffnenform::showEvent(QShowEvent* e) {
 
 void Toeffnenform::FormShow() {
   if (parentWidget()) platform::ui::centerOver(*this, *parentWidget()->window());
-  const std::string start = Startordner ? Startordner() : std::string();
+  const std::string start = OeffnenStartordner({Startordner ? Startordner() : std::string(),
+                                                ZuletztGenutzt ? ZuletztGenutzt() : std::string()});
   if (!Dateiauswahl->OrdnerSetzen(start)) Dateiauswahl->Aktualisieren();
   babbrechen->setFocus();
   cfilter->setCurrentIndex(0);
@@ -286,12 +305,17 @@ void Toeffnenform::edateiChange() {
   boeffnen->setEnabled(false);
   info_ = {};
   const QString name = edatei->text();
-  const std::string pfad = Ordner() + name.toStdString();
-  if (name.isEmpty() || !isVisible() || name.contains(QLatin1Char('*')) ||
+  const bool maske = name.contains(QLatin1Char('*'));
+  const platform::ui::Eingabeort ort =
+      maske ? platform::ui::Eingabeort{platform::ui::Eingabeort::Nichts, {}} : Eingabe();
+  const std::string& pfad = ort.Pfad;
+  if (!isVisible() || ort.Art != platform::ui::Eingabeort::Datei ||
       !platform::files::existsIgnoreCase(pfad)) {
     lqubraversion->setText(U("QUBRA-Version: Bitte eine Datei auswählen!"));
     mBemerkungen->clear();
     VorschauZeigen(LeereVorschau({}));
+    // OK opens a folder typed, as a file dialog does.
+    boeffnen->setEnabled(isVisible() && ort.Art == platform::ui::Eingabeort::Ordner);
   } else {
     info_ = ProjektInfoLesen(pfad, true);
     lqubraversion->setText(QString::fromStdString(ProjektinfoVersionstext(info_)));
@@ -323,7 +347,7 @@ void Toeffnenform::edateiChange() {
       }
     }
   }
-  if (boeffnen->isEnabled()) LadereihenfolgeRegel();
+  if (boeffnen->isEnabled() && ort.Art == platform::ui::Eingabeort::Datei) LadereihenfolgeRegel();
   Symbole();
   beschaeftigt_ = vorher;
 }
@@ -373,9 +397,16 @@ void Toeffnenform::RadioGeklickt(QRadioButton* knopf) {
   LadereihenfolgeRegel();
 }
 
-void Toeffnenform::AlsOk() {
-  if (boeffnen->isEnabled()) accept();
+void Toeffnenform::boeffnenClick() {
+  if (!boeffnen->isEnabled()) return;
+  const platform::ui::Eingabeort ort = Eingabe();
+  if (ort.Art == platform::ui::Eingabeort::Ordner)
+    Dateiauswahl->OrdnerSetzen(ort.Pfad);
+  else
+    accept();
 }
+
+void Toeffnenform::AlsOk() { boeffnenClick(); }
 
 bool Toeffnenform::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::KeyPress && beschaeftigt_ && (o == cdatei || o == cSucheDatei))

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,16 @@ class Toeffnenform : public QDialog, public TDateiauswahlfelder {
  public:
   explicit Toeffnenform(QWidget* hauptfenster);
 
-  // The folder each showing starts from (the main window's project folder).
+  // The folder each showing starts from: the current project's (empty without a project), else
+  // the folder of the project used last, else the home folder.
   std::function<std::string()> Startordner;
+  std::function<std::string()> ZuletztGenutzt;
 
-  // After OK: the folder (ending in "/") and the name, and both together.
-  std::string Ordner() const;
-  std::string Dateiname() const;
-  std::string Datei() const { return Ordner() + Dateiname(); }
+  // After OK: the file the name field leads to (a relative or absolute path, a name without
+  // extension completed by the filter's extensions).
+  std::string Datei() const;
+  // OK: a folder typed is opened, a file accepted.
+  void boeffnenClick();
   // The load order the user chose for a project that asks: 2 model editor first, else 1.
   int Ladereihenfolge() const;
 
@@ -93,11 +97,15 @@ class Toeffnenform : public QDialog, public TDateiauswahlfelder {
   void SuchpanelUmschalten(bool an);
   void ErgebnisseLeeren();
   void AlsOk();
+  platform::ui::Eingabeort Eingabe() const;
 
   TProjektinfo info_;
   std::vector<std::string> endungen_;
   bool beschaeftigt_ = false;
 };
+
+// The first of the folders that exists, else the home folder.
+std::string OeffnenStartordner(std::initializer_list<std::string> ordner);
 
 // The white picture with a black text centred, as the preview shows when there is none.
 QImage LeereVorschau(const QString& text);

@@ -3,13 +3,17 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
 
@@ -67,6 +71,27 @@ void checkHeader(std::vector<std::string>& out, const QHeaderView& h) {
   }
 }
 
+// A combo box's current item in its edit field; an editable one's in its line edit.
+void checkCombo(std::vector<std::string>& out, const QComboBox& c) {
+  if (c.currentText().isEmpty()) return;
+  if (const QLineEdit* e = c.lineEdit()) {
+    // The line edit's own frame-less margins: 2 pixels either side, as QLineEdit draws.
+    const QMargins m = e->textMargins();
+    check(out, c, c.currentText(), e->rect().adjusted(2 + m.left(), 0, -2 - m.right(), 0));
+    return;
+  }
+  QStyleOptionComboBox opt;
+  opt.initFrom(&c);
+  opt.editable = false;
+  opt.currentText = c.currentText();
+  opt.currentIcon = c.itemIcon(c.currentIndex());
+  opt.iconSize = c.iconSize();
+  QRect room =
+      c.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &c);
+  if (!opt.currentIcon.isNull()) room.setWidth(room.width() - opt.iconSize.width() - 4);
+  check(out, c, c.currentText(), room);
+}
+
 }  // namespace
 
 std::vector<std::string> clippedTexts(const QWidget& window) {
@@ -77,6 +102,11 @@ std::vector<std::string> clippedTexts(const QWidget& window) {
     if (!w->isVisible()) continue;
     if (auto* l = qobject_cast<const QLabel*>(w)) {
       if (l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+      // Without a buddy a label shows its "&" as it stands.
+      static const QRegularExpression kMnemonic(QStringLiteral("(^|[^&])&[^&\\s]"));
+      if (!l->buddy() && l->textFormat() != Qt::RichText && l->text().contains(kMnemonic))
+        out.push_back(std::string("QLabel '") + l->text().toStdString() +
+                      "': shows its '&' (no buddy)");
       const QString text = l->buddy() ? shown(l->text()) : l->text();
       const int einzug = l->indent() > 0 ? l->indent() : 0;
       check(out, *l, text,
@@ -95,6 +125,8 @@ std::vector<std::string> clippedTexts(const QWidget& window) {
       check(out, *g, shown(g->title()), room.intersected(g->rect()));
     } else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
       checkHeader(out, *h);
+    } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+      checkCombo(out, *c);
     }
   }
   return out;

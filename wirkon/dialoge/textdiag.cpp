@@ -13,13 +13,16 @@
 #include "wirkon/core/hilfe.h"
 #include "wirkon/dialoge/colcombo.h"
 #include "wirkon/dialoge/symboloptionen.h"
+#include "wirkon/symbols/gdischrift.h"
 
 namespace wirkon::dialoge {
 
 using core::TFont;
 
 QString Schriftbeschreibung(const TFont& s) {
-  QString t = QString::fromStdString(s.Name) + ' ' + QString::number(s.Size()) + ' ';
+  // The family that draws the text, not the Windows name that stands for it.
+  QString t =
+      QString::fromStdString(symbols::Schriftfamilie(s)) + ' ' + QString::number(s.Size()) + ' ';
   if (s.Style & TFont::fsBold) t += QStringLiteral("fett ");
   if (s.Style & TFont::fsItalic) t += QStringLiteral("kursiv ");
   if (s.Style & TFont::fsUnderline) t += QStringLiteral("unt. ");

@@ -10,10 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
-
-#include <optional>
-
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
@@ -27,30 +23,7 @@ using platform::ui::qs;
 }  // namespace
 
 TSpeicherort SpeicherortDeuten(const std::string& ordner, const std::string& eingabe) {
-  namespace files = platform::files;
-  if (eingabe.find_first_not_of(' ') == std::string::npos) return {TSpeicherort::Nichts, {}};
-  const std::string pfad = EingabePfad(ordner, eingabe);
-  const auto istOrdner = [](const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  };
-  // A name typed in another case finds the folder that is there.
-  const auto vorhanden = [&](const std::string& p) {
-    const auto gefunden = files::resolveExisting(p);
-    return gefunden && istOrdner(*gefunden) ? gefunden : std::nullopt;
-  };
-  const bool endetMitTrenner = eingabe.back() == '/' || eingabe.back() == '\\';
-  if (endetMitTrenner || vorhanden(pfad)) {
-    if (const auto gefunden = vorhanden(pfad)) return {TSpeicherort::Ordner, *gefunden};
-    return {TSpeicherort::OrdnerFehlt, pfad};
-  }
-  std::string name = files::nameOf(pfad);
-  // Only the name decides: folders often hold a dot.
-  if (files::extensionOf(name).empty()) name += ".wkn";
-  const std::string zielordner = files::folderOf(pfad);
-  const auto gefunden = vorhanden(zielordner);
-  if (!gefunden) return {TSpeicherort::OrdnerFehlt, zielordner};
-  return {TSpeicherort::Datei, files::join(*gefunden, name)};
+  return platform::ui::EingabeDeuten(ordner, eingabe, {".wkn"});
 }
 
 TSaveDialogPlus::TSaveDialogPlus(QWidget* parent)

@@ -27,16 +27,9 @@ struct Speicherangaben {
   double Heute = 0;  // the changed date it shows
 };
 
-// What OK makes of the text in the name field, seen from the dialog's folder.
-struct TSpeicherort {
-  enum Deutung {
-    Datei,        // save here (".wkn" added when the name has no extension)
-    Ordner,       // an existing folder: the dialog opens it
-    OrdnerFehlt,  // the folder the name lies in (or the folder typed) is not there
-    Nichts,       // nothing but blanks typed
-  } Art;
-  std::string Pfad;  // the file, the folder to open, or the missing folder
-};
+// What OK makes of the text in the name field, seen from the dialog's folder (".wkn" added when
+// the name has no extension).
+using TSpeicherort = platform::ui::Eingabeort;
 TSpeicherort SpeicherortDeuten(const std::string& ordner, const std::string& eingabe);
 
 class TSaveDialogPlus : public TDateidialog {

@@ -15,6 +15,7 @@
 #include "platform/ui/messagebox.h"
 #include "wirkon/core/pfeile.h"
 #include "wirkon/symbols/ausloese.h"
+#include "wirkon/symbols/gdischrift.h"
 #include "wirkon/symbols/messwert.h"
 #include "wirkon/symbols/sammelgr.h"
 #include "wirkon/symbols/steuerwe.h"
@@ -133,7 +134,8 @@ void Einzelheiten(Schreiber& w, const TSymbol& s) {
       }
       break;
     case core::oaText:
-      w.Zeile(2, "Schriftart: " + s.NameFont.Name + " " + std::to_string(s.NameFont.Size()));
+      w.Zeile(2, "Schriftart: " + symbols::Schriftfamilie(s.NameFont) + " " +
+                     std::to_string(s.NameFont.Size()));
       return;
     default:
       break;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/gdi/fontmap.h"
+
 namespace wirkon::symbols {
 
 platform::gdi::Font GdiSchrift(const core::TFont& font) {
@@ -11,6 +13,10 @@ platform::gdi::Font GdiSchrift(const core::TFont& font) {
       (font.Style & TFont::fsBold) ? platform::gdi::fw::Bold : platform::gdi::fw::Normal,
       (font.Style & TFont::fsItalic) != 0, (font.Style & TFont::fsUnderline) != 0,
       (font.Style & TFont::fsStrikeOut) != 0);
+}
+
+std::string Schriftfamilie(const core::TFont& font) {
+  return platform::gdi::substituteFace(QString::fromStdString(font.Name)).toStdString();
 }
 
 }  // namespace wirkon::symbols

@@ -44,7 +44,7 @@ void TTextSymbol::GroesseBerechnen() {
 }
 
 std::string TTextSymbol::Statustext() const {
-  std::string t = "Schriftart: " + NameFont.Name + " " + std::to_string(NameFont.Size());
+  std::string t = "Schriftart: " + Schriftfamilie(NameFont) + " " + std::to_string(NameFont.Size());
   if (NameFont.Style & TFont::fsBold) t += " fett";
   if (NameFont.Style & TFont::fsItalic) t += " kursiv";
   if (NameFont.Style & TFont::fsUnderline) t += " unterstrichen";

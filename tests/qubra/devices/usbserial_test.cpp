@@ -201,10 +201,38 @@ TEST(CustomUSBSerial, ALibraryLackingAFunctionOrOutsideTheFolderIsUnused) {
                              ordner + "/CASSY.DLL");
   link.SetDLLName("");
   link.SetDLLName("CASSY.DLL");
+  link.SetUSB(true);
   link.SetDLLName("../tests/CASSY.DLL");
+  std::erase_if(notizen, [](const std::string& n) { return n.find("driver-library") == n.npos; });
   ASSERT_EQ(notizen.size(), 2u);
   EXPECT_NE(notizen[0].find("lacks Connect, Disconnect, Write or Read"), std::string::npos);
   EXPECT_NE(notizen[1].find("is no file name"), std::string::npos);
+}
+
+// A link that is made but not asked for USB says nothing; asked, each note comes once a run,
+// however many links ask.
+TEST(CustomUSBSerial, NotesComeOnceAndOnlyWhenUsbIsAskedFor) {
+  std::vector<std::string> notizen;
+  setLinkLog([&](const std::string& s) { notizen.push_back(s); });
+  Programmverzeichnis = qubtest::makeTempDir("ohnedll");
+  platform::hid::setLibraryForTesting("libkeinhid.so.0");
+  {
+    TCASSYSerial a, b;
+    EXPECT_EQ(notizen, std::vector<std::string>{});
+    for (int i = 0; i < 2; ++i) {
+      a.SetUSB(true);
+      b.SetUSB(true);
+      a.SetUSB(false);
+      b.SetUSB(false);
+    }
+  }
+  TCASSYSerial c;
+  c.SetUSB(true);
+  platform::hid::setLibraryForTesting("");
+  setLinkLog({});
+  ASSERT_EQ(notizen.size(), 2u);
+  EXPECT_NE(notizen[0].find("CASSY.DLL is not in the program folder"), std::string::npos);
+  EXPECT_NE(notizen[1].find("USB by HID is unavailable"), std::string::npos);
 }
 
 class CustomUSBSerialWege : public testing::TestWithParam<Weg> {};

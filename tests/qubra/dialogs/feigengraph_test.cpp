@@ -38,6 +38,7 @@
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/qubra/output/editierfixture.h"
 #include "tests/support/dateigrenze.h"
+#include "tests/support/textfit.h"
 #include "tests/support/zelleneditor.h"
 
 namespace qubra {
@@ -197,6 +198,23 @@ TEST_F(Grapheneigenschaften, NeueZuweisungOkSchreibtUndLiestEin) {
   EXPECT_EQ(D().Zeilen[0], (TGrafzeile{true, "t", "s", "linien", 255}));
   D().babbruch->click();
   EXPECT_TRUE(ui::Script::boxes().empty());
+}
+
+// The lists in the row show their whole entries ("Linien", "schwarz") beside picture and arrow,
+// and every other text of the dialog is whole.
+
+TEST_F(Grapheneigenschaften, ListenZeigenIhreGanzenEintraege) {
+  NeuerGraph(Fenster());
+  D().bneu->click();
+  ASSERT_TRUE(D().ctyp->isVisible());
+  for (int farbe = 0; farbe < D().cfarbe->count(); ++farbe) {
+    D().cfarbe->setCurrentIndex(farbe);
+    for (int typ = 0; typ < D().ctyp->count(); ++typ) {
+      D().ctyp->setCurrentIndex(typ);
+      EXPECT_EQ(qubtest::clippedTexts(D()), std::vector<std::string>{});
+    }
+  }
+  D().babbruch->click();
 }
 
 TEST_F(Grapheneigenschaften, KopfNeuLoeschenUndGrenzen) {

@@ -201,7 +201,8 @@ TEST_F(frPunktverbindung, Beschriftungsregel) {
     EXPECT_EQ(Sichtbar(r.eAbsolutPhiNull), f.phiNull);
     EXPECT_EQ(r.lx->text(), f.polar ? QStringLiteral("&r") : QStringLiteral("&x"));
     EXPECT_EQ(r.ly->text(), f.polar ? QStringLiteral("&phi") : QStringLiteral("&y"));
-    EXPECT_EQ(r.cAbsolutY->width(), f.polar ? 67 : 76);
+    // At least as wide as given, wider where "[ konstant ]" needs it.
+    EXPECT_GE(r.cAbsolutY->width(), f.polar ? 67 : 76);
     if (f.polar) {
       EXPECT_TRUE(r.rAbsolutYBereich->isChecked());
     }
@@ -283,6 +284,36 @@ TEST_F(frPunktverbindung, NullpunktKnoepfe) {
   r.bAbsolutNullpunktLoeschen->click();
   EXPECT_FALSE(r.bAbsolutRelNullpunkt->isChecked());
   for (QWidget* w : bezug) EXPECT_FALSE(Sichtbar(w));
+}
+
+// The axis lists show "[ konstant ]" whole, in either coordinate system, and no control of the
+// group lies over another.
+TEST_F(frPunktverbindung, AchsenlistenZeigenIhrenTextGanzUndNichtsUeberlappt) {
+  Arbeitsliste({"x", "v[2]", "w"});
+  TfrPunktverbindung& r = *rahmen;
+  r.VerbindungslistenFuellen(fenster.liste, nullptr);
+  r.babsolut->click();
+  r.bAbsolutRelNullpunkt->click();
+  for (QRadioButton* system : {r.rPolar, r.rKartesisch}) {
+    SCOPED_TRACE(system->text().toStdString());
+    system->click();
+    for (QComboBox* achse : {r.cAbsolutX, r.cAbsolutY})
+      achse->setEditText(QString::fromUtf8(Konstant.data(), Konstant.size()));
+    QApplication::processEvents();
+    for (const std::string& zeile : qubtest::clippedTexts(r)) {
+      if (zeile.rfind("QGroupBox", 0) == 0) continue;  // their captions' blanks, as above
+      ADD_FAILURE() << zeile;
+    }
+    std::vector<QWidget*> teile;
+    for (QWidget* w : r.xabsolut->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isVisible()) teile.push_back(w);
+    for (std::size_t i = 0; i < teile.size(); ++i)
+      for (std::size_t j = i + 1; j < teile.size(); ++j)
+        EXPECT_FALSE(teile[i]->geometry().intersects(teile[j]->geometry()))
+            << teile[i]->metaObject()->className() << " " << teile[i]->objectName().toStdString()
+            << " / " << teile[j]->metaObject()->className() << " "
+            << teile[j]->objectName().toStdString();
+  }
 }
 
 TEST_F(frPunktverbindung, AlternativeSkalierungUeberIhrLabel) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -389,6 +390,9 @@ TEST_F(Editorfenster, SuchenUndErsetzen) {
   ASSERT_TRUE(d->isVisible());
   const QRect h = form_->frameGeometry();
   EXPECT_EQ(d->pos(), QPoint(h.left() + (h.width() - 368) / 2, h.top() + (h.height() - 127) / 2));
+  // Whole texts, and the labels' "&" marks the key to their field instead of showing.
+  EXPECT_EQ(qubtest::clippedTexts(*d), std::vector<std::string>{});
+  EXPECT_EQ(d->findChild<QLabel*>()->buddy(), d->Suchtext());
   d->Suchtext()->setText("A");
   d->GanzesWort()->setChecked(true);
   d->WeitersuchenClick();
@@ -405,6 +409,7 @@ TEST_F(Editorfenster, SuchenUndErsetzen) {
 
   e->ErsetzenDialogZeigen();
   TSuchdialog* r = e->Ersetzendialog();
+  EXPECT_EQ(qubtest::clippedTexts(*r), std::vector<std::string>{});
   r->Suchtext()->setText("a");
   r->Ersatztext()->setText("aa");
   r->AllesErsetzenClick();  // ends: each search goes on behind the insertion

@@ -17,6 +17,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTimer>
 
 #include "platform/files/paths.h"
@@ -45,7 +47,10 @@ class Drucken : public ::testing::Test {
     pdf_ = qubtest::makeTempDir("druck") + "/druck.pdf";
     ::setenv("QUBRA_DRUCKDATEI", pdf_.c_str(), 1);
   }
-  void TearDown() override { ::unsetenv("QUBRA_DRUCKDATEI"); }
+  void TearDown() override {
+    ::unsetenv("QUBRA_DRUCKDATEI");
+    DruckerZuruecksetzen();
+  }
   std::string text() {
     const std::string txt = pdf_ + ".txt";
     EXPECT_EQ(std::system(("pdftotext -layout '" + pdf_ + "' '" + txt + "'").c_str()), 0);
@@ -175,6 +180,58 @@ TEST_F(Drucken, AusgabefensterDruckenFragtUndMeldet) {
     }
     form.AusgabefensterListe.AlleEntfernen();
   }
+}
+
+// Where no printer is installed the program's printer writes a PDF file into the home folder.
+TEST_F(Drucken, OhneDruckerEntstehtEinePdfDatei) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  ::unsetenv("QUBRA_DRUCKDATEI");
+  const std::string heim = qubtest::makeTempDir("heim");
+  const char* vorher = std::getenv("HOME");
+  const std::string alt = vorher ? vorher : "";
+  ::setenv("HOME", heim.c_str(), 1);
+  DruckerZuruecksetzen();
+  EXPECT_EQ(Ersatzdruckdatei(), heim + "/QUBRA-Druck.pdf");
+  pdf_ = Ersatzdruckdatei();
+  const bool gedruckt = TextDrucken(Drucker(), {"ohne Drucker"});
+  vorher ? ::setenv("HOME", alt.c_str(), 1) : ::unsetenv("HOME");
+  ASSERT_TRUE(gedruckt);
+  EXPECT_NE(text().find("ohne Drucker"), std::string::npos);
+}
+
+// A print that could not begin (no file name, as Qt's printer has without an installed printer,
+// or a missing folder) leaves the printer usable: the set-up takes a new file, and the next print
+// writes it.
+TEST_F(Drucken, NachEinemFehlgeschlagenenDruckDrucktDerDruckerWieder) {
+  namespace ui = platform::ui;
+  qubtest::Hauptfensterumgebung umgebung;
+  Tqubraform form;
+  ASSERT_NE(NeuesAusgabefenster(form), nullptr);
+  form.mdiArea()->setActiveSubWindow(form.mdiArea()->subWindowList().value(0));
+  for (const char* erste : {"", "/fehlt/ordner/druck.pdf"}) {
+    SCOPED_TRACE(erste);
+    ::unsetenv("QUBRA_DRUCKDATEI");
+    DruckerZuruecksetzen();
+    Drucker().setOutputFormat(QPrinter::PdfFormat);
+    Drucker().setOutputFileName(QString::fromUtf8(erste));
+    ui::Script::clear();
+    ui::Script::queueAnswer(ui::IDYES);
+    ui::Script::queueAnswer(ui::IDOK);
+    form.Menueleiste->Aktion("mdrucken")->trigger();
+    ASSERT_EQ(ui::Script::boxes().size(), 2u);
+    EXPECT_EQ(Drucker().printerState(), QPrinter::Idle);
+    // What the set-up dialog does when "In PDF-Datei drucken" is chosen.
+    std::filesystem::remove(pdf_);
+    Drucker().setOutputFileName(QString::fromStdString(pdf_));
+    EXPECT_EQ(Drucker().outputFileName().toStdString(), pdf_);
+    EXPECT_EQ(Drucker().outputFormat(), QPrinter::PdfFormat);
+    ui::Script::clear();
+    ui::Script::queueAnswer(ui::IDYES);
+    form.Menueleiste->Aktion("mdrucken")->trigger();
+    EXPECT_EQ(ui::Script::boxes().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(pdf_));
+  }
+  form.AusgabefensterListe.AlleEntfernen();
 }
 
 // The text prints of the editors and the start values, each framed by title and markers: the

@@ -126,8 +126,17 @@ TEST_F(Qubraform, TheOpenDialogComesWithTheWindowAndAnswersTheReader) {
     Tqubraform form;
     ASSERT_NE(Oeffnenform, nullptr);
     EXPECT_EQ(Oeffnenform->parentWidget(), &form);
-    form.Projektverzeichnis = qubtest::makeTempDir("projekte");
-    EXPECT_EQ(Oeffnenform->Startordner(), form.Projektverzeichnis);
+    // Its start: the project's folder, else the folder of the project used last.
+    const std::string projekte = qubtest::makeTempDir("projekte");
+    const std::string zuletzt = qubtest::makeTempDir("zuletzt");
+    EXPECT_EQ(Oeffnenform->Startordner(), "");
+    EXPECT_EQ(Oeffnenform->ZuletztGenutzt(), "");
+    form.LetzteDateien[1] = zuletzt + "/alt.prj";
+    form.LetzteDateien[2] = zuletzt + "/neu.prj";
+    form.LetzteDateienAnzahl = 2;
+    EXPECT_EQ(Oeffnenform->ZuletztGenutzt(), zuletzt);
+    form.Projektpfad = projekte + "/Wurf.prj";
+    EXPECT_EQ(Oeffnenform->Startordner(), projekte);
     ASSERT_TRUE(Projektdateidienste.LadereihenfolgeGewaehlt);
     struct Fall {
       bool qubraZuerst, wirkonZuerst;

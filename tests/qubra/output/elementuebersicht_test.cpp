@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -69,11 +70,32 @@ TEST_F(Elementuebersichtform, OrdnungenUndSpalten) {
   EXPECT_EQ(Zeile(), -1);
   EXPECT_FALSE(U().beigenschaften->isEnabled());
   // Columns 1 and 2 share the rest of the width.
-  const int rest = U().sgelemente->viewport()->width() - 76 - 60 - 60 - 5;
+  const QTableWidget& t = *U().sgelemente;
+  const int rest =
+      t.viewport()->width() - t.columnWidth(0) - t.columnWidth(3) - t.columnWidth(4) - 5;
   EXPECT_EQ(U().sgelemente->columnWidth(1) + U().sgelemente->columnWidth(2), rest);
   F8();
   EXPECT_FALSE(U().isVisible());
   EXPECT_FALSE(NeueElementePalette(*form)->bUebersicht->isChecked());
+}
+
+// The kind columns are at least as wide as given and show the longest kinds whole.
+TEST_F(Elementuebersichtform, ArtspaltenZeigenIhreTexteGanz) {
+  F8();
+  const QTableWidget& t = *U().sgelemente;
+  EXPECT_GE(t.columnWidth(0), 76);
+  EXPECT_GE(t.columnWidth(3), 60);
+  EXPECT_GE(t.columnWidth(4), 60);
+  const QFontMetrics masse(t.font());
+  const struct {
+    int spalte;
+    const char* text;
+  } faelle[] = {{0, "Graphenfenster"}, {0, "Reihenvektor"}, {0, "Rechteckkette"},
+                {3, "Nachläufer"},     {3, "konst. Form"},  {4, "konst. Form"}};
+  for (const auto& f : faelle)
+    EXPECT_GE(t.columnWidth(f.spalte), masse.horizontalAdvance(QString::fromUtf8(f.text)) + 4)
+        << f.text;
+  F8();
 }
 
 TEST_F(Elementuebersichtform, AuswahlInBeideRichtungen) {

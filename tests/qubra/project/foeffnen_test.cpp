@@ -21,6 +21,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -395,6 +396,92 @@ TEST_F(Oeffnenform, DoubleClicksActAsOkAndTheCallerGetsFolderAndName) {
     EXPECT_EQ(form->Datei(), ordner + "/" + f.name);
     EXPECT_EQ(form->Ladereihenfolge(), f.reihenfolge);
   }
+}
+
+// What a text typed into "Dateiname" leads to: a folder (relative, absolute, in another case)
+// is opened by OK; a path or a name without extension is examined and opened; a path into a
+// missing folder keeps OK disabled.
+TEST_F(Oeffnenform, TypedFoldersAndPathsAreOpened) {
+  fs::create_directories(ordner + "/unter/tiefer");
+  Datei("Wurf.prj", Projekt({}));
+  Datei("Beide.prj", Projekt({}));
+  Datei("Beide.prv", Projekt({}));
+  Datei("Nur.prv", Projekt({}));
+  Datei("unter/Kreis.prv", Projekt({}));
+  const std::string unter = ordner + "/unter";
+  const std::string zurueck = "../" + fs::path(ordner).filename().string() + "/Wurf.prj";
+  struct Fall {
+    std::string eingabe;
+    bool ok;             // OK enabled
+    bool info;           // the file is examined (version shown)
+    std::string ordner;  // after OK: the folder shown ("" = the dialog was accepted)
+    std::string datei;   // after OK: the file opened
+  };
+  const Fall faelle[] = {
+      {"unter", true, false, unter, ""},
+      {"UNTER/", true, false, unter, ""},
+      {unter + "/tiefer", true, false, unter + "/tiefer", ""},
+      {"unter/Kreis.prv", true, true, "", unter + "/Kreis.prv"},
+      {unter + "/Kreis.prv", true, true, "", unter + "/Kreis.prv"},
+      {zurueck, true, true, "", ordner + "/Wurf.prj"},
+      {"Wurf", true, true, "", ordner + "/Wurf.prj"},
+      {"Beide", true, true, "", ordner + "/Beide.prj"},
+      {"Nur", true, true, "", ordner + "/Nur.prv"},
+      {"Fehlt", false, false, ordner, ""},
+      {"fehlt/Wurf.prj", false, false, ordner, ""},
+      {"  ", false, false, ordner, ""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.eingabe);
+    form = std::make_unique<Toeffnenform>(nullptr);
+    form->Startordner = [this] { return ordner; };
+    Zeigen();
+    QSignalSpy angenommen(form.get(), &QDialog::accepted);
+    form->edatei->setText(QString::fromStdString(f.eingabe));
+    EXPECT_EQ(form->boeffnen->isEnabled(), f.ok);
+    EXPECT_EQ(form->lqubraversion->text() == "QUBRA-Version: Bitte eine Datei auswählen!", !f.info)
+        << form->lqubraversion->text().toStdString();
+    QTest::mouseClick(form->boeffnen, Qt::LeftButton);
+    EXPECT_EQ(angenommen.count(), f.ordner.empty() ? 1 : 0);
+    if (f.ordner.empty()) {
+      EXPECT_EQ(form->Datei(), f.datei);
+    } else {
+      EXPECT_TRUE(form->isVisible());
+      EXPECT_EQ(form->Dateiauswahl->Ordner(), f.ordner);
+      EXPECT_EQ(form->lordner->text().toStdString(), f.ordner + "/");
+      // A folder opened shows its files under the mask again.
+      if (f.ok) {
+        EXPECT_EQ(form->edatei->text(), "*.prj;*.prv");
+      }
+    }
+  }
+}
+
+// Each showing starts in the current project's folder, else the folder of the project used last,
+// else the home folder; a folder that is gone counts as none.
+TEST_F(Oeffnenform, StartsInTheProjectsFolderElseTheLastElseHome) {
+  const std::string letzter = qubtest::makeTempDir("letzter");
+  const std::string heim = qubtest::makeTempDir("heim");
+  const char* vorher = std::getenv("HOME");
+  const std::string alt = vorher ? vorher : "";
+  ::setenv("HOME", heim.c_str(), 1);
+  struct Fall {
+    std::string projekt, zuletzt, start;
+  };
+  const Fall faelle[] = {
+      {ordner, letzter, ordner},           {"", letzter, letzter},
+      {ordner + "/weg", letzter, letzter}, {"", "", heim},
+      {"", letzter + "/weg", heim},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.projekt + " | " + f.zuletzt);
+    form->Startordner = [&f] { return f.projekt; };
+    form->ZuletztGenutzt = [&f] { return f.zuletzt; };
+    Zeigen();
+    EXPECT_EQ(form->Dateiauswahl->Ordner(), f.start);
+    form->hide();
+  }
+  vorher ? ::setenv("HOME", alt.c_str(), 1) : ::unsetenv("HOME");
 }
 
 TEST_F(Oeffnenform, TheSearchFindsProjectsByTheirRemarks) {

@@ -727,10 +727,10 @@ TEST_F(SymboldialogeInstallieren, TextDialogTextFontAndColour) {
   Bearbeiten<TTextDialog>(*t, T(), [](TTextDialog& d) {
     EXPECT_EQ(d.EText->text(), "Text1");
     EXPECT_EQ(d.Farbe->currentText(), "Rot");
-    EXPECT_EQ(d.SchriftartPanel->text(), "MS Sans Serif 8 ");
+    EXPECT_EQ(d.SchriftartPanel->text(), "Liberation Sans 8 ");
     CommonDialogScript::queueFont(platform::ui::FontChoice{"Arial", 12, true});
     d.SchriftartAendern->click();
-    EXPECT_EQ(d.SchriftartPanel->text(), "Arial 12 fett ");
+    EXPECT_EQ(d.SchriftartPanel->text(), "Liberation Sans 12 fett ");
     QTest::keyClick(d.Farbe, Qt::Key_Down);
     EXPECT_EQ(d.Schrift.Color, RGB(0, 255, 0));
     d.EText->setText("Ein längerer Text");

@@ -125,13 +125,18 @@ TEST(AuslOptionen, KeyCheck) {
   EXPECT_EQ(TastePruefen("ä"), TTastenpruefung::Unzulaessig);
 }
 
+// The description names the family that draws the text: a Windows name by its stand-in.
 TEST(TextDialog, FontDescription) {
   TFont f;
   f.Name = "Arial";
   f.SetSize(12);
-  EXPECT_EQ(Schriftbeschreibung(f).toStdString(), "Arial 12 ");
+  EXPECT_EQ(Schriftbeschreibung(f).toStdString(), "Liberation Sans 12 ");
   f.Style = TFont::fsBold | TFont::fsItalic | TFont::fsUnderline | TFont::fsStrikeOut;
-  EXPECT_EQ(Schriftbeschreibung(f).toStdString(), "Arial 12 fett kursiv unt. durchg. ");
+  EXPECT_EQ(Schriftbeschreibung(f).toStdString(), "Liberation Sans 12 fett kursiv unt. durchg. ");
+  f.Name = "MS Sans Serif";
+  f.SetSize(8);
+  f.Style = 0;
+  EXPECT_EQ(Schriftbeschreibung(f).toStdString(), "Liberation Sans 8 ");
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ constexpr const char* kGolden = R"(Datei modell.wkn
  
  1 Textsymbol:
      T1:
-          Schriftart: Arial 12
+          Schriftart: Liberation Sans 12
 )";
 
 std::string Text(const std::vector<std::string>& zeilen) {

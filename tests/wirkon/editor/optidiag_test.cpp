@@ -55,7 +55,7 @@ TEST_F(Optidiag, ShowsTheSettingsFollowsChangesAndCancelKeepsAll) {
   auto* k = Symbol(core::oaKonstante, {100, 100});
   Optionen([](TOptionenDialog& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Optionen - Editor"));
-    EXPECT_EQ(d.SchriftPanel->text(), QStringLiteral("Arial 12 fett kursiv "));
+    EXPECT_EQ(d.SchriftPanel->text(), QStringLiteral("Liberation Sans 12 fett kursiv "));
     EXPECT_FALSE(d.RasterVerwendenBox->isChecked());
     EXPECT_FALSE(d.Rastergroesse->isEnabled());
     EXPECT_FALSE(d.RasterAnzeigenBox->isEnabled());
@@ -108,7 +108,7 @@ TEST_F(Optidiag, OkAppliesEverythingAndMarksModified) {
     d.AlleSymboleBox->click();
     d.AllePfeileBox->click();
     d.SchriftAendern->click();
-    EXPECT_EQ(d.SchriftPanel->text(), QStringLiteral("Arial 12 fett "));
+    EXPECT_EQ(d.SchriftPanel->text(), QStringLiteral("Liberation Sans 12 fett "));
     d.SchriftFuerAlleBox->click();
     d.OKBtn->click();
   });

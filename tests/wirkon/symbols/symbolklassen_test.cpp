@@ -686,20 +686,20 @@ TEST_F(Symbolarten, StatusTextsPerKindAndState) {
       {oaAusloeser, NurZustand(2), "Neu erzeugter Auslöser. Bitte noch bearbeiten!"},
       {oaAusloeser, NurZustand(3), ""},
       // Text symbol, whatever its state.
-      {oaText, NurZustand(2), "Schriftart: MS Sans Serif 8"},
+      {oaText, NurZustand(2), "Schriftart: Liberation Sans 8"},
       {oaText,
        [](TSymbol& s) {
          s.NameFont.Name = "Arial";
          s.NameFont.SetSize(12);
          s.NameFont.Style = TFont::fsBold | TFont::fsItalic | TFont::fsUnderline;
        },
-       "Schriftart: Arial 12 fett kursiv unterstrichen"},
+       "Schriftart: Liberation Sans 12 fett kursiv unterstrichen"},
       {oaText,
        [](TSymbol& s) {
          Zustand(s, 0);
          s.NameFont.Style = TFont::fsItalic | TFont::fsStrikeOut;
        },
-       "Schriftart: MS Sans Serif 8 kursiv"},
+       "Schriftart: Liberation Sans 8 kursiv"},
       // Measured value: the six types.
       {oaMesswert, Messung(0, 0, 0), "Messwert M1. Es werden die Impulse eines Zählrades gezählt."},
       {oaMesswert, Messung(1, 0, 0), "Messwert M1. Es wird eine Strecke per Sonarmeter gemessen."},

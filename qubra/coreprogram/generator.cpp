@@ -7,7 +7,6 @@
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
 #include "qubra/coreprogram/deklarationen.h"
-#include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/coreprogram/zeilenmarke.h"
 #include "qubra/coreprogram/zeilennormierer.h"
 
@@ -122,27 +121,6 @@ std::vector<std::string> listenNamen(const std::string& liste) {
     a = k + 1;
   }
   return namen;
-}
-
-// The slider argument of a statement when the preprocessor left the call unnumbered.
-std::optional<std::string> ungezaehlterSchieber(const std::string& text, std::string& wortOut) {
-  for (std::string_view w : {"schieber", "schalter", "taster"}) {
-    const auto pos = text.find(w);
-    if (pos == std::string::npos) continue;
-    const std::size_t nach = pos + w.size();
-    if (nach >= text.size() || (text[nach] != ' ' && text[nach] != '(')) return std::nullopt;
-    if (pos > 0) {
-      const char c = text[pos - 1];
-      if ((c >= '0' && c <= '9') || c == '_' || (c >= 'a' && c <= 'z')) return std::nullopt;
-    }
-    const auto auf = text.find('(', nach), zu = text.find(')', nach);
-    if (auf == std::string::npos || zu == std::string::npos || zu < auf) return std::nullopt;
-    const std::string arg = trimmen(text.substr(auf + 1, zu - auf - 1));
-    if (enthaelt(arg, "{") || enthaelt(arg, ",")) return std::nullopt;
-    wortOut = std::string(w);
-    return arg;
-  }
-  return std::nullopt;
 }
 
 class Generator {
@@ -469,7 +447,6 @@ std::optional<Meldung> eingabePruefen(const Zeilen& pwk) {
       return meldung(zeile,
                      "Eine Zeichenkette ist nicht abgeschlossen: Es fehlt das Hochkomma "
                      "an ihrem Ende.");
-    const std::string text = ohneMarke(zeile);
     if (const auto a = ausgabeFinden(zeile)) {
       for (const auto& name : listenNamen(argumentliste(zeile, *a)))
         if (name.size() > AusgabenameLaenge)

@@ -279,7 +279,7 @@ TEST(Generator, FehlerAnDerRichtigenZeile) {
       {{"x = 1", "Ausgabe(geschwindigkeit_am_anfang, x)"},
        2,
        "\"geschwindigkeit_am_anfang\" ist zu lang"},
-      {{"v = schieber(geschwindigkeit_am_anfang)"}, 1, "im Aufruf von schieber ist zu lang"},
+      {{"v = schieber(geschwindigkeit_am_anfang)"}, 0, nullptr},  // numbered by its first 20
       {{"dim a[n]", "Ausgabe(a)"}, 2, "\"a\" sind keine Zahlen"},
   };
   for (const auto& f : faelle) {

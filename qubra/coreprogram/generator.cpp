@@ -454,10 +454,6 @@ std::optional<Meldung> eingabePruefen(const Zeilen& pwk) {
                                     "\" ist zu lang: Ausgabevariablen dürfen höchstens 20 Zeichen "
                                     "lang sein.");
     }
-    std::string wort;
-    if (const auto arg = ungezaehlterSchieber(text, wort); arg && arg->size() > SchiebernameLaenge)
-      return meldung(zeile, "Der Variablenname \"" + utf8(*arg) + "\" im Aufruf von " + wort +
-                                " ist zu lang: Er darf höchstens 20 Zeichen lang sein.");
   }
   if (!offen.empty()) return fehlendeSchliessende();
   return std::nullopt;
@@ -531,10 +527,20 @@ bool KernprogrammUmsetzen(const Generatorumgebung& u, bool mitCompilieren) {
 }
 
 int AusgabevariablenZaehlen(const std::string& tempverzeichnis) {
-  return AusgabevariablenZaehlenDatei(dateiIn(tempverzeichnis, "temp.dw2"));
+  int argumente = 0;
+  for (const auto& zeile : zeilenLesen(dateiIn(tempverzeichnis, "temp.pwk")).value_or(Zeilen{}))
+    if (const auto a = ausgabeFinden(zeile))
+      argumente += static_cast<int>(listenNamen(argumentliste(zeile, *a)).size());
+  const auto dw2 = zeilenLesen(dateiIn(tempverzeichnis, "temp.dw2"));
+  const int felder = dw2 && !dw2->empty() ? static_cast<int>(dw2->size()) - 1 : 0;
+  return std::max(argumente, felder);
 }
 
-int AusgabevariablenZaehlenDatei(const std::string& dw2) {
+int Ausgabefelder(const std::string& tempverzeichnis) {
+  return AusgabefelderDatei(dateiIn(tempverzeichnis, "temp.dw2"));
+}
+
+int AusgabefelderDatei(const std::string& dw2) {
   const auto zeilen = zeilenLesen(dw2);
   if (!zeilen || zeilen->empty()) return 0;
   return std::min(static_cast<int>(zeilen->size()) - 1, HoechsteFeldzahl);

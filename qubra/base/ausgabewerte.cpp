@@ -23,6 +23,7 @@ const Real48 NeugrafMarke(Real48::Bytes{0x22, 0x51, 0xD1, 0x2F, 0x59, 0x3E});
 TAusgabeWerte* Ausgabewerte = nullptr;
 TAusgabeWerte* Ausgabeverzeichnis = nullptr;
 std::int32_t Ausgabeanzahl = 0;
+std::int32_t Wertezeilenfelder = 0;
 
 namespace {
 
@@ -65,6 +66,7 @@ void resetAusgabewerte() {
   Ausgabewerte = nullptr;
   Ausgabeverzeichnis = nullptr;
   Ausgabeanzahl = 0;
+  Wertezeilenfelder = 0;
 }
 
 namespace {

@@ -74,8 +74,11 @@ extern const platform::Real48 NeugrafMarke;
 extern TAusgabeWerte* Ausgabewerte;
 extern TAusgabeWerte* Ausgabeverzeichnis;
 
-// Number n of output variables of the current run; rows of "values" hold n + 1 entries.
+// Number of output variables of the current run; above 255 its output steps are ignored.
 extern std::int32_t Ausgabeanzahl;
+// Fields of the current run's output record; rows of "values" hold this many + 1 entries, as
+// their readers count them from temp.dw2.
+extern std::int32_t Wertezeilenfelder;
 
 // The globals above back to their start values (the tables are not owned here).
 void resetAusgabewerte();

@@ -7,7 +7,6 @@
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
 #include "qubra/coreprogram/deklarationen.h"
-#include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/coreprogram/zeilenmarke.h"
 #include "qubra/coreprogram/zeilennormierer.h"
 
@@ -122,27 +121,6 @@ std::vector<std::string> listenNamen(const std::string& liste) {
     a = k + 1;
   }
   return namen;
-}
-
-// The slider argument of a statement when the preprocessor left the call unnumbered.
-std::optional<std::string> ungezaehlterSchieber(const std::string& text, std::string& wortOut) {
-  for (std::string_view w : {"schieber", "schalter", "taster"}) {
-    const auto pos = text.find(w);
-    if (pos == std::string::npos) continue;
-    const std::size_t nach = pos + w.size();
-    if (nach >= text.size() || (text[nach] != ' ' && text[nach] != '(')) return std::nullopt;
-    if (pos > 0) {
-      const char c = text[pos - 1];
-      if ((c >= '0' && c <= '9') || c == '_' || (c >= 'a' && c <= 'z')) return std::nullopt;
-    }
-    const auto auf = text.find('(', nach), zu = text.find(')', nach);
-    if (auf == std::string::npos || zu == std::string::npos || zu < auf) return std::nullopt;
-    const std::string arg = trimmen(text.substr(auf + 1, zu - auf - 1));
-    if (enthaelt(arg, "{") || enthaelt(arg, ",")) return std::nullopt;
-    wortOut = std::string(w);
-    return arg;
-  }
-  return std::nullopt;
 }
 
 class Generator {
@@ -469,7 +447,6 @@ std::optional<Meldung> eingabePruefen(const Zeilen& pwk) {
       return meldung(zeile,
                      "Eine Zeichenkette ist nicht abgeschlossen: Es fehlt das Hochkomma "
                      "an ihrem Ende.");
-    const std::string text = ohneMarke(zeile);
     if (const auto a = ausgabeFinden(zeile)) {
       for (const auto& name : listenNamen(argumentliste(zeile, *a)))
         if (name.size() > AusgabenameLaenge)
@@ -477,10 +454,6 @@ std::optional<Meldung> eingabePruefen(const Zeilen& pwk) {
                                     "\" ist zu lang: Ausgabevariablen dürfen höchstens 20 Zeichen "
                                     "lang sein.");
     }
-    std::string wort;
-    if (const auto arg = ungezaehlterSchieber(text, wort); arg && arg->size() > SchiebernameLaenge)
-      return meldung(zeile, "Der Variablenname \"" + utf8(*arg) + "\" im Aufruf von " + wort +
-                                " ist zu lang: Er darf höchstens 20 Zeichen lang sein.");
   }
   if (!offen.empty()) return fehlendeSchliessende();
   return std::nullopt;
@@ -554,10 +527,20 @@ bool KernprogrammUmsetzen(const Generatorumgebung& u, bool mitCompilieren) {
 }
 
 int AusgabevariablenZaehlen(const std::string& tempverzeichnis) {
-  return AusgabevariablenZaehlenDatei(dateiIn(tempverzeichnis, "temp.dw2"));
+  int argumente = 0;
+  for (const auto& zeile : zeilenLesen(dateiIn(tempverzeichnis, "temp.pwk")).value_or(Zeilen{}))
+    if (const auto a = ausgabeFinden(zeile))
+      argumente += static_cast<int>(listenNamen(argumentliste(zeile, *a)).size());
+  const auto dw2 = zeilenLesen(dateiIn(tempverzeichnis, "temp.dw2"));
+  const int felder = dw2 && !dw2->empty() ? static_cast<int>(dw2->size()) - 1 : 0;
+  return std::max(argumente, felder);
 }
 
-int AusgabevariablenZaehlenDatei(const std::string& dw2) {
+int Ausgabefelder(const std::string& tempverzeichnis) {
+  return AusgabefelderDatei(dateiIn(tempverzeichnis, "temp.dw2"));
+}
+
+int AusgabefelderDatei(const std::string& dw2) {
   const auto zeilen = zeilenLesen(dw2);
   if (!zeilen || zeilen->empty()) return 0;
   return std::min(static_cast<int>(zeilen->size()) - 1, HoechsteFeldzahl);

@@ -101,11 +101,14 @@ struct Generatorumgebung {
 // true when the compiler was started. Without: only kernarry.inc and var.dat; false.
 bool KernprogrammUmsetzen(const Generatorumgebung& umgebung, bool mitCompilieren);
 
+// The output variables of a run: the arguments of all output statements of temp.pwk together,
+// or the variable lines of temp.dw2 when they are more. Above 255 the run shows no animation.
+int AusgabevariablenZaehlen(const std::string& tempverzeichnis);
 // Entries per row of "values" besides slot 0: one per field of the output record, i.e. per
 // variable line of temp.dw2 (at most 255). However many output statements the program has,
-// every one sends the same record.
-int AusgabevariablenZaehlen(const std::string& tempverzeichnis);
+// every one sends the same record, so the rows and their readers go by this count.
+int Ausgabefelder(const std::string& tempverzeichnis);
 // The same count for a list of that form under any name (a storage slot's copy of temp.dw2).
-int AusgabevariablenZaehlenDatei(const std::string& dw2);
+int AusgabefelderDatei(const std::string& dw2);
 
 }  // namespace qubra::coreprogram

@@ -177,8 +177,11 @@ std::string SchiebernummerEinsetzen(const std::string& a, Schiebernamen& tabelle
   const auto auf = a.find('(', nach);
   const auto zu = a.find(')', nach);
   if (auf == std::string::npos || zu == std::string::npos || zu < auf) return a;
-  const std::string argument = trimmen(a.substr(auf + 1, zu - auf - 1));
-  if (argument.empty() || enthaelt(argument, ",") || argument.size() > SchiebernameLaenge) return a;
+  std::string argument = trimmen(a.substr(auf + 1, zu - auf - 1));
+  // The whole argument is looked at: a second one beyond the cut would be lost.
+  if (argument.empty() || enthaelt(argument, ",")) return a;
+  // A slot holds at most 20 characters: a longer name takes the slot of its first 20.
+  argument.resize(std::min(argument.size(), SchiebernameLaenge));
   int platz = -1;
   for (int i = 0; i < SchieberAnzahl && platz < 0; ++i)
     if (tabelle[static_cast<std::size_t>(i)] == argument) platz = i;

@@ -316,4 +316,8 @@ TPunktverbindung* TAnimationselement::Verbindung(std::uint8_t code) {
   return nullptr;
 }
 
+std::string TAnimationselement::Punktbeschriftung(std::uint8_t code) const {
+  return "P" + std::to_string(code);
+}
+
 }  // namespace qubra

@@ -164,6 +164,8 @@ class TAnimationselement : public TListenobjekt {
   virtual std::int32_t Untertyp() const { return 0; }
   // The code of the picked point as a pick reports it: 0 P1, 1 P2.
   virtual std::uint8_t GewaehlterPunktcode() const { return P1Gewaehlt ? 0 : 1; }
+  // The label that the marker of the point bound by Verbindung(code) shows: "P" + code.
+  virtual std::string Punktbeschriftung(std::uint8_t code) const;
   // The common part of every Klonen: fills `kopie` from this element.
   void GrunddatenKopieren(TAnimationselement* kopie) const;
   // Before a run: scales and zero points of the connections (P1, P2 and a third one), then the

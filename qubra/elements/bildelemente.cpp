@@ -39,6 +39,10 @@ long double Frameposition(long double v) {
                                  std::numeric_limits<std::int32_t>::max());
 }
 
+// The built-in pictures are 1 to 30. A damaged or hand-made file may hold any number: such an
+// element shows no picture but keeps its marks, so it can still be picked, changed or deleted.
+bool EingebautesBild(std::int32_t nummer) { return nummer >= 1 && nummer <= 30; }
+
 }  // namespace
 
 // ---- Video ----
@@ -123,7 +127,7 @@ std::unique_ptr<TAnimationselement> TVideo::Klonen() const {
 // ---- Built-in picture ----
 
 std::pair<std::uint8_t, std::uint8_t> TBitmapElement::Bildgroesse(std::int32_t nummer) {
-  if (nummer < 1 || nummer > 30) return {0, 0};
+  if (!EingebautesBild(nummer)) return {0, 0};
   const TBitmapgroesse g = Bitmapgroessen[std::size_t(nummer - 1)];
   return {g.breite, g.hoehe};
 }
@@ -152,13 +156,14 @@ void TBitmapElement::BildLaden() {
 
 void TBitmapElement::Zeichnen(DC& dc) {
   if (!Sichtbar) return;
-  BitmapbildZeichnen(dc, P1, Bildnummer, bild_, Fenster, true);
+  if (EingebautesBild(Bildnummer)) BitmapbildZeichnen(dc, P1, Bildnummer, bild_, Fenster, true);
   P2 = UmVersetzt(P1, Bildbreite, Bildhoehe);
   MarkenNachDerForm(*this, dc);
 }
 
 void TBitmapElement::Ausradieren(DC& dc) {
-  if (Sichtbar) BitmapbildZeichnen(dc, P1, Bildnummer, bild_, Fenster, false);
+  if (Sichtbar && EingebautesBild(Bildnummer))
+    BitmapbildZeichnen(dc, P1, Bildnummer, bild_, Fenster, false);
   if (Ausgewaehlt) MarkenAusradieren(dc);
 }
 

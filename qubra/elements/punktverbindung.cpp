@@ -397,7 +397,7 @@ void TAnimationselement::SkalierungBerechnen() {
         const std::string text =
             std::string(xAchse ? "xGraphenskalierung fehlgeschlagen beim Element "
                                : "yGraphenskalierung fehlgeschlagen ") +
-            "\"" + Name + "\" im Punkt P" + std::to_string(code);
+            "\"" + Name + "\" im Punkt " + Punktbeschriftung(code);
         platform::ui::errorBox(nullptr, QStringLiteral("Fehler"), QString::fromStdString(text));
         continue;
       }

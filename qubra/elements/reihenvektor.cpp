@@ -306,6 +306,12 @@ TPunktverbindung* TReihenvektor::Verbindung(std::uint8_t code) {
   return code == 3 ? VerbindungP3 : TAnimationselement::Verbindung(code);
 }
 
+std::string TReihenvektor::Punktbeschriftung(std::uint8_t code) const {
+  if (code == 2) return "P3";
+  if (code == 3) return "P2";
+  return TAnimationselement::Punktbeschriftung(code);
+}
+
 std::uint8_t TReihenvektor::GewaehlterPunktcode() const {
   if (P1Gewaehlt) return 0;
   if (P2Gewaehlt) return 1;
@@ -873,10 +879,13 @@ void TReihenvektor::MarkenZeichnen(DC& dc) {
   if (!Sichtbar) return;
   NamenZeichnen(dc);
   if (P1Gewaehlt && P2Gewaehlt) P1Gewaehlt = P2Gewaehlt = P3Gewaehlt = 0;
-  PunktmarkeZeichnen(dc, Fenster, VerbindungP1->Art, P1Gewaehlt != 0, "P1", P1, P1Gewaehlt != 0);
-  PunktmarkeZeichnen(dc, Fenster, VerbindungP2->Art, P2Gewaehlt != 0, "P3", P2, P2Gewaehlt != 0);
+  PunktmarkeZeichnen(dc, Fenster, VerbindungP1->Art, P1Gewaehlt != 0, Punktbeschriftung(1), P1,
+                     P1Gewaehlt != 0);
+  PunktmarkeZeichnen(dc, Fenster, VerbindungP2->Art, P2Gewaehlt != 0, Punktbeschriftung(2), P2,
+                     P2Gewaehlt != 0);
   if (!Vektorkette)
-    PunktmarkeZeichnen(dc, Fenster, VerbindungP3->Art, P3Gewaehlt != 0, "P2", P3, P3Gewaehlt != 0);
+    PunktmarkeZeichnen(dc, Fenster, VerbindungP3->Art, P3Gewaehlt != 0, Punktbeschriftung(3), P3,
+                       P3Gewaehlt != 0);
   if (!WerkzeugZiehtOderBewegt(Fenster) && Fenster &&
       ElementAnPosition(Fenster->Elemente(), Fenster->Masterelement()) == this) {
     TPunkt m;

@@ -146,6 +146,8 @@ class TReihenvektor : public TAnimationselement,
   TPunkt* PunktAdresse(std::uint8_t code) override;
   // 1 VerbindungP1, 2 VerbindungP2, 3 VerbindungP3.
   TPunktverbindung* Verbindung(std::uint8_t code) override;
+  // The tip P2 is labelled "P3" on screen and the row's end P3 "P2".
+  std::string Punktbeschriftung(std::uint8_t code) const override;
   void KonstanteUebernehmen() override;
   std::uint8_t GewaehlterPunktcode() const override;
 

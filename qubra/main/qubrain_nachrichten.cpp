@@ -128,7 +128,7 @@ void Tqubraform::WMGetdata() {
   Animationsschritte();
   // The first row after "values" was emptied is always written, equal to the last or not.
   if (Datenzeile == vorher && !WerteDateiLeer()) return;
-  if (!DatenzeileAnhaengen(Ausgabeanzahl) && !lauf_.WerteDateiFehlerGemeldet) {
+  if (!DatenzeileAnhaengen(Wertezeilenfelder) && !lauf_.WerteDateiFehlerGemeldet) {
     lauf_.WerteDateiFehlerGemeldet = true;
     ui::errorBox(this, QString::fromStdString(Programmtitel),
                  QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.")

@@ -718,7 +718,7 @@ int WerteEintrag(std::string_view variableUtf8) {
   if (gesucht.empty()) return 0;
   const auto dw2 = coreprogram::kurzzeilenLesen(PfadTempDw2);
   if (!dw2) return 0;
-  const int n = coreprogram::AusgabevariablenZaehlen(Tempverzeichnis);
+  const int n = coreprogram::Ausgabefelder(Tempverzeichnis);
   for (int k = 1; k <= n && static_cast<std::size_t>(k) < dw2->size(); ++k)
     if (vergleichsname(spalten((*dw2)[static_cast<std::size_t>(k)], 1, 20)) == gesucht) return k;
   return 0;
@@ -738,7 +738,7 @@ void VariableAutoskalieren(int r, TBereichsgrenzenliste& liste, TTextgitter& git
   if (!files::existsIgnoreCase(PfadValues)) return;
 
   std::optional<TWertespannen> eigene;
-  if (!spannen) spannen = &eigene.emplace(coreprogram::AusgabevariablenZaehlen(Tempverzeichnis));
+  if (!spannen) spannen = &eigene.emplace(coreprogram::Ausgabefelder(Tempverzeichnis));
   Real48 minimum = Real48::fromDouble(-1), maximum = Real48::fromDouble(1);
   // A row that was no column of the run's values keeps the initial range.
   if (const int eintrag = WerteEintrag(liste.Variable[r]); eintrag > 0)
@@ -775,7 +775,7 @@ int BereichsgrenzenAutoskalieren(bool immer) {
   TBereichsgrenzenliste liste;
   TTextgitter gitter;
   BereichsdateiLesen(nullptr, liste, gitter);
-  TWertespannen spannen(coreprogram::AusgabevariablenZaehlen(Tempverzeichnis));
+  TWertespannen spannen(coreprogram::Ausgabefelder(Tempverzeichnis));
   int anzahl = 0;
   for (int r = 1; r <= Bereichsgrenzenstand.GefundeneZeilen; ++r)
     if (FlagAutoScale(liste.Flags[r])) {

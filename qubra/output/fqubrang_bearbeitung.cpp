@@ -32,7 +32,7 @@ void TBereichsgrenzenBearbeitung::autoskalierungAus(int r) {
 }
 
 void TBereichsgrenzenBearbeitung::alleAutoskalieren() {
-  TWertespannen spannen(coreprogram::AusgabevariablenZaehlen(Tempverzeichnis));
+  TWertespannen spannen(coreprogram::Ausgabefelder(Tempverzeichnis));
   for (int r = 1; r <= std::min(Zeilen(), MaxBereichsvariablen); ++r)
     VariableAutoskalieren(r, Liste, Gitter, &spannen);
 }

@@ -424,7 +424,7 @@ void TGraphenfenster::DatenZeichnenIntern(DC* dc, bool nurPositionen) {
   NeuerAbschnitt = 1;
   // The row width of the run that wrote the file: its variable list.
   const std::size_t breite =
-      6 * static_cast<std::size_t>(coreprogram::AusgabevariablenZaehlenDatei(PfadTempDw2) + 1);
+      6 * static_cast<std::size_t>(coreprogram::AusgabefelderDatei(PfadTempDw2) + 1);
   std::vector<std::uint8_t> puffer(breite * 4096);
   std::size_t voll = 0;
   bool fehler = false;

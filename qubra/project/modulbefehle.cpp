@@ -193,15 +193,9 @@ const char* const kCsvFilter = "Meßdaten CSV-Format (*.csv)";
 
 }  // namespace
 
-std::string ModulVorschlag(std::string_view projektpfad, std::string_view erweiterung) {
-  if (projektpfad.empty()) return "*" + std::string(erweiterung);
-  return std::string(projektpfad.substr(0, projektpfad.find('.'))) + std::string(erweiterung);
-}
-
 std::string AusgabefensterVorschlag(std::string_view projektpfad, std::string_view titel) {
   if (projektpfad.empty()) return std::string(titel) + ".out";
-  return std::string(projektpfad.substr(0, projektpfad.find('.'))) + "_" + std::string(titel) +
-         ".out";
+  return DateinameVorschlag(projektpfad, "_" + std::string(titel) + ".out");
 }
 
 bool UeberTempdatei(std::string_view pfad) {
@@ -237,7 +231,7 @@ void mskernprogrammClick(THauptfenster& form, const std::string& projektpfad) {
   ModulSpeichern(form,
                  {"Kernprogramm speichern unter", "QUBRA Kernprogramm (*.pkp)", ".pkp",
                   "editor.tmp", kKernFehler.c_str()},
-                 ModulVorschlag(projektpfad, ".pkp"),
+                 DateinameVorschlag(projektpfad, ".pkp"),
                  [](const std::string& datei, const std::string&) {
                    return KernprogrammdateiSchreiben(datei, true);
                  });
@@ -247,7 +241,7 @@ void msBereichsgrenzenClick(THauptfenster& form, const std::string& projektpfad)
   ModulSpeichern(form,
                  {"Bereichsgrenzen speichern unter", "QUBRA Bereichsgrenzen (*.dat)", ".dat",
                   "range.tmp", kGrenzenFehler.c_str()},
-                 ModulVorschlag(projektpfad, ".dat"),
+                 DateinameVorschlag(projektpfad, ".dat"),
                  [](const std::string& datei, const std::string&) {
                    return BereichsgrenzendateiSchreiben(datei, true);
                  });
@@ -275,7 +269,7 @@ void msMessdatenClick(THauptfenster& form, const std::string& projektpfad) {
   ModulSpeichern(form,
                  {"Meßdaten speichern unter", "QUBRA Meßdaten (*.mdt)", ".mdt", "messdat.tmp",
                   kMessFehler.c_str()},
-                 ModulVorschlag(projektpfad, ".mdt"),
+                 DateinameVorschlag(projektpfad, ".mdt"),
                  [](const std::string& datei, const std::string&) {
                    return MessdatendateiSchreiben(datei, true);
                  });
@@ -283,7 +277,7 @@ void msMessdatenClick(THauptfenster& form, const std::string& projektpfad) {
 
 void msMessdatenexportierenClick(THauptfenster& form, const std::string& projektpfad) {
   ModulSpeichern(form, {"Meßdaten exportieren", kCsvFilter, ".csv", "csv.tmp", kCsvFehler.c_str()},
-                 ModulVorschlag(projektpfad, ".csv"),
+                 DateinameVorschlag(projektpfad, ".csv"),
                  [](const std::string& datei, const std::string& gewaehlt) {
                    return MessdatenCsvSchreiben(datei, true, gewaehlt);
                  });
@@ -293,7 +287,7 @@ void msSerielleMessdatenClick(THauptfenster& form, const std::string& projektpfa
   ModulSpeichern(form,
                  {"Serielle Meßdaten speichern unter", kSdtFilter, ".sdt", "smessdat.tmp",
                   kSeriellFehler.c_str()},
-                 ModulVorschlag(projektpfad, ".sdt"),
+                 DateinameVorschlag(projektpfad, ".sdt"),
                  [](const std::string& datei, const std::string&) {
                    return SerielleMessdatenSchreiben(datei, true);
                  });
@@ -303,7 +297,7 @@ void msSerielleMessdatenExportierenClick(THauptfenster& form, const std::string&
   ModulSpeichern(
       form,
       {"Serielle Meßdaten exportieren", kCsvFilter, ".csv", "csv.tmp", kSeriellCsvFehler.c_str()},
-      ModulVorschlag(projektpfad, ".csv"),
+      DateinameVorschlag(projektpfad, ".csv"),
       [](const std::string& datei, const std::string& gewaehlt) {
         return SerielleMessdatenCSVSchreiben(datei, true, gewaehlt);
       });

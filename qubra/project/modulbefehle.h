@@ -13,11 +13,9 @@ namespace qubra {
 class Tgedit;
 class THauptfenster;
 
-// The proposed name of a saved module: the project path cut before its first "." (the whole
-// path when it has none) plus the extension, or "*" plus the extension without a project.
-std::string ModulVorschlag(std::string_view projektpfad, std::string_view erweiterung);
-// The same for an output window: the cut project path, "_", the window's title and ".out"; the
-// title and ".out" without a project.
+// The proposed name of a saved output window: the project path cut before the first "." of its
+// file name, "_", the window's title and ".out"; the title and ".out" without a project. The
+// other modules propose DateinameVorschlag(project path, extension).
 std::string AusgabefensterVorschlag(std::string_view projektpfad, std::string_view titel);
 
 // Whether a module goes through a file in the temp folder on its way to or from `pfad`: for a

@@ -706,6 +706,7 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
   Editiermodus = false;
 
   Ausgabeanzahl = coreprogram::AusgabevariablenZaehlen(Tempverzeichnis);
+  Wertezeilenfelder = coreprogram::Ausgabefelder(Tempverzeichnis);
   VorErstemStart = false;
   fenster_.MenuesAktualisieren();
   KernLaeuft = true;

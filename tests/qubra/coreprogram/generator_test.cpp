@@ -279,7 +279,7 @@ TEST(Generator, FehlerAnDerRichtigenZeile) {
       {{"x = 1", "Ausgabe(geschwindigkeit_am_anfang, x)"},
        2,
        "\"geschwindigkeit_am_anfang\" ist zu lang"},
-      {{"v = schieber(geschwindigkeit_am_anfang)"}, 1, "im Aufruf von schieber ist zu lang"},
+      {{"v = schieber(geschwindigkeit_am_anfang)"}, 0, nullptr},  // numbered by its first 20
       {{"dim a[n]", "Ausgabe(a)"}, 2, "\"a\" sind keine Zahlen"},
   };
   for (const auto& f : faelle) {
@@ -428,12 +428,34 @@ TEST(Generator, KernPasUndDateien) {
   EXPECT_FALSE(KernprogrammUmsetzen(u, true));
 }
 
-TEST(Generator, ZeilenbreiteVonValuesBeiMehrerenAusgaben) {
-  const std::string temp = qubtest::makeTempDir("qubtemp");
-  EXPECT_EQ(AusgabevariablenZaehlen(temp), 0);
-  // Two output statements of three variables each still send one record of three fields.
-  qubtest::writeFile(temp + "/temp.dw2", text(dwkMit({"x", "y", "z"})));
-  EXPECT_EQ(AusgabevariablenZaehlen(temp), 3);
+// The output variables of a run count the arguments of every output statement together, or the
+// variables of temp.dw2 when they are more; the rows of "values" keep the record's fields.
+TEST(Generator, AusgabevariablenZaehlen) {
+  std::string ausgabe300 = "Ausgabe(";
+  for (int i = 1; i <= 300; ++i) ausgabe300 += (i > 1 ? ", v" : "v") + std::to_string(i);
+  ausgabe300 += ")";
+  struct Fall {
+    const char* was;
+    Zeilen programm;
+    Zeilen dw2;
+    int anzahl, felder;
+  };
+  const Fall faelle[] = {
+      {"nothing", {}, {}, 0, 0},
+      {"two output statements", {"Ausgabe(x, y, z)", "Ausgabe(x, y, z)"}, {"x", "y", "z"}, 6, 3},
+      {"more variables in temp.dw2", {"Ausgabe(x)"}, {"x", "y", "z=x*2"}, 3, 3},
+      {"subscripts are no arguments", {"dim a[2,2]", "Ausgabe(a[1,2], x)"}, {"a", "x"}, 2, 2},
+      {"300 output variables", {ausgabe300}, {"v1", "v2"}, 300, 2},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string temp = qubtest::makeTempDir("qubtemp");
+    if (!f.programm.empty()) qubtest::writeFile(temp + "/temp.pwk", text(pwkAus(f.programm)));
+    if (!f.dw2.empty()) qubtest::writeFile(temp + "/temp.dw2", text(dwkMit(f.dw2)));
+    EXPECT_EQ(AusgabevariablenZaehlen(temp), f.anzahl);
+    EXPECT_EQ(Ausgabefelder(temp), f.felder);
+  }
+  // Both statements send the one record of three fields.
   const auto t = generieren({"Ausgabe(x, y, z)", "Ausgabe(x, y, z)"}, dwkMit({"x", "y", "z"}));
   EXPECT_EQ(t.feldliste.size(), 3u);
 }

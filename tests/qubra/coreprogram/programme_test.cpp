@@ -111,6 +111,17 @@ TEST(Programme, SchwingerMitSchieber) {
   uebersetzen(t, "schwinger");
 }
 
+// A slider name over 20 characters takes the slot of its first 20, and the program compiles.
+TEST(Programme, LangerSchiebernameWirdUebersetzt) {
+  const auto l = durchlaufen({{"g = Schieber(geschwindigkeit_am_anfang)", "Ausgabe(g)"}, {}, {}},
+                             dwkMit({"g"}));
+  EXPECT_FALSE(l.teile.meldung);
+  EXPECT_EQ(l.vor.schieber[0], "geschwindigkeit_am_a");
+  EXPECT_TRUE(hatZeile(l.vor.pwk, "{P   1}g:=schieber(1{geschwindigkeit_am_a});"))
+      << text(l.vor.pwk);
+  uebersetzen(l.teile, "langerschieber");
+}
+
 TEST(Programme, SelbstdefinierteVariableUndFeldausgabe) {
   const Zeilen programm = {"var x: array[1..5] of real;",
                            "dim y[4]",

@@ -119,12 +119,25 @@ TEST(Vorverarbeitung, Schiebernummern) {
   EXPECT_EQ(SchiebernummerEinsetzen("x:=schieber (q);", t), "x:=schieber(5{q});");
   EXPECT_EQ(SchiebernummerEinsetzen("x:=schieber(a,b);", t), "x:=schieber(a,b);");
   EXPECT_EQ(SchiebernummerEinsetzen("x:=schieberwert;", t), "x:=schieberwert;");
-  const std::string lang = "x:=schieber(geschwindigkeit_anfang_1);";
-  EXPECT_EQ(SchiebernummerEinsetzen(lang, t), lang);
   EXPECT_EQ(SchiebernummerEinsetzen("x:=schieber();", t), "x:=schieber();");
   EXPECT_EQ(t[0], "h");
   EXPECT_EQ(t[4], "q");
   EXPECT_TRUE(t[5].empty());
+}
+
+// A name over 20 characters is cut to 20 and numbered; names alike in their first 20 share the
+// slot, and a second argument beyond the cut still keeps the call as it is.
+TEST(Vorverarbeitung, LangerSchiebernameWirdGekuerzt) {
+  Schiebernamen t;
+  EXPECT_EQ(SchiebernummerEinsetzen("x:=schieber( geschwindigkeit_anfang_1 );", t),
+            "x:=schieber(1{geschwindigkeit_anfa});");
+  EXPECT_EQ(SchiebernummerEinsetzen("y:=taster(geschwindigkeit_anfang_2)*2;", t),
+            "y:=taster(1{geschwindigkeit_anfa})*2;");
+  EXPECT_EQ(SchiebernummerEinsetzen("z:=schalter(s);", t), "z:=schalter(2{s});");
+  const std::string zwei = "x:=schieber(geschwindigkeit_anfang_1,b);";
+  EXPECT_EQ(SchiebernummerEinsetzen(zwei, t), zwei);
+  EXPECT_EQ(t[0], "geschwindigkeit_anfa");
+  EXPECT_TRUE(t[2].empty());
 }
 
 TEST(Vorverarbeitung, EinundzwanzigsterSchiebernameBleibtUnveraendert) {

@@ -164,15 +164,26 @@ TEST_F(Bildelemente, BitmapSpiegelnDrehtMitBeidenFlaggen) {
   }
 }
 
-// A number without a picture loads none; drawing it is the range error.
+// A number without a picture loads none and draws none: the element keeps only its marks, and
+// erasing it whitens nothing.
 TEST_F(Bildelemente, BitmapOhneBildnummerLaedtNichts) {
   for (std::int32_t n : {0, 31, -5}) {
-    auto e = Neu<TBitmapElement>();
+    SCOPED_TRACE(n);
+    auto e = Neu<TBitmapElement>({40, 30});
     e->Bildnummer = n;
     e->BildLaden();
-    EXPECT_TRUE(e->Bild().isNull()) << n;
-    EXPECT_EQ(e->Bildbreite, 0) << n;
-    EXPECT_THROW(e->Zeichnen(dc), ERangeError) << n;
+    EXPECT_TRUE(e->Bild().isNull());
+    EXPECT_EQ(e->Bildbreite, 0);
+    bild.fill(Qt::black);  // direct painting: erasing would whiten the window's canvas
+    EXPECT_NO_THROW(e->Ausradieren(dc));
+    EXPECT_EQ(NichtWeiss(bild), bild.width() * bild.height());
+    bild.fill(Qt::white);
+    EXPECT_NO_THROW(e->Zeichnen(dc));
+    EXPECT_EQ(NichtWeiss(bild), 0);
+    EXPECT_EQ(e->P2, e->P1);
+    e->Ausgewaehlt = true;
+    e->Zeichnen(dc);
+    EXPECT_GT(NichtWeiss(bild), 0);  // its marks
   }
   // The low byte names the picture.
   auto e = Neu<TBitmapElement>();

@@ -17,6 +17,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementfenster.h"
+#include "qubra/elements/reihenvektor.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/support/testenv.h"
 
@@ -555,6 +556,23 @@ TEST_F(Punktverbindung, SkalierungInGraphUndBalken) {
   e->Typ = etBreitpfeil;
   e->SkalierungBerechnen();
   EXPECT_TRUE(ui::Script::boxes().empty());
+}
+
+// The row vector's failed scaling names the point as its marker reads: the tip "P3", the row's
+// end "P2".
+TEST_F(Punktverbindung, SkalierungsfehlerDesReihenvektorsNenntDenPunktWieSeineMarke) {
+  TReihenvektor r({50, 100}, {50, 80}, FarbeRot, FarbeBlau, false, &fenster);
+  r.Name = "Reihe";
+  for (TPunktverbindung* v : {r.VerbindungP2, r.VerbindungP3}) {
+    v->Art = vaAbsolut;
+    v->YSkalierung = saInGraph;
+    v->YFensterIndex = 99;
+  }
+  r.SkalierungBerechnen();
+  const std::vector<std::string> erwartet = {
+      "yGraphenskalierung fehlgeschlagen \"Reihe\" im Punkt P3",
+      "yGraphenskalierung fehlgeschlagen \"Reihe\" im Punkt P2"};
+  EXPECT_EQ(Boxtexte(), erwartet);
 }
 
 TEST_F(Punktverbindung, PolarkonstantenInAllenQuadranten) {

@@ -122,6 +122,7 @@ TEST_F(Protokoll, RowsOnChangeAndTheFirstAfterEmptyingAlways) {
       {"first after a new graph", wm_qubra_neugraf, 2, 1, 1},
       {"more than 255 outputs: no animation, no row", 0, 300, 5, 1},
       {"changed", 0, 2, 2, 2},
+      {"more arguments than fields: rows keep the record's width", 0, 6, 3, 3},
   };
   // An output window that counts its animation steps.
   struct Fenster : qubtest::Fenster {
@@ -130,6 +131,7 @@ TEST_F(Protokoll, RowsOnChangeAndTheFirstAfterEmptyingAlways) {
   } fenster;
   form.AusgabefensterListe.Hinzufuegen(&fenster);
   int schritte = 0;
+  Wertezeilenfelder = 2;
   for (const Fall& f : faelle) {
     Ausgabeanzahl = f.anzahl;
     // A new graph is announced with a step of its own.
@@ -144,7 +146,7 @@ TEST_F(Protokoll, RowsOnChangeAndTheFirstAfterEmptyingAlways) {
   }
   form.AusgabefensterListe.AlleEntfernen();
   Ausgabewerte = Ausgabeverzeichnis = nullptr;
-  Ausgabeanzahl = 0;
+  Ausgabeanzahl = Wertezeilenfelder = 0;
 }
 
 TEST_F(Protokoll, GetdataWithoutABlockChangesNothing) {
@@ -167,7 +169,7 @@ TEST_F(Protokoll, SchreibfehlerEinmalGemeldetUndDerLaufGehtWeiter) {
   Tqubraform form;
   zweiVariablen();
   werte.NeuLaden();
-  Ausgabeanzahl = 2;
+  Ausgabeanzahl = Wertezeilenfelder = 2;
   const auto schritt = [&](double x) { Protokoll::schritt(form, x, 0); };
   platform::ui::Script::clear();
   schritt(1);
@@ -187,5 +189,5 @@ TEST_F(Protokoll, SchreibfehlerEinmalGemeldetUndDerLaufGehtWeiter) {
   EXPECT_EQ(std::filesystem::file_size(PfadValues), 18u);
   EXPECT_EQ(platform::ui::Script::boxes().size(), 1u);
   Ausgabewerte = nullptr;
-  Ausgabeanzahl = 0;
+  Ausgabeanzahl = Wertezeilenfelder = 0;
 }

@@ -369,6 +369,28 @@ TEST_F(Elementsaetze, EveryKindKeepsEveryStoredField) {
   EXPECT_TRUE(protokoll.meldungen().empty());
 }
 
+// A stored picture element whose number names no built-in picture (a damaged or hand-made file)
+// is read as it is and shows no picture; drawing and erasing it fail in nothing.
+TEST_F(Elementsaetze, PictureNumberWithoutPictureShowsNone) {
+  QImage weiss(300, 200, QImage::Format_RGB32);
+  weiss.fill(Qt::white);
+  for (const std::int32_t nummer : {0, 31, 45, -3}) {
+    SCOPED_TRACE(nummer);
+    Element e = Neu(etBitmap);
+    Als<TBitmapElement>(*e).Bildnummer = nummer;
+    Element z = Zurueck(*e);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(Als<TBitmapElement>(*z).Bildnummer, nummer);
+    QImage bild = weiss;
+    platform::gdi::DeviceContext dc(bild);
+    EXPECT_NO_THROW(z->Zeichnen(dc));
+    EXPECT_NO_THROW(z->Ausradieren(dc));
+    EXPECT_EQ(bild, weiss);
+  }
+  EXPECT_TRUE(protokoll.meldungen().empty());
+  EXPECT_TRUE(platform::ui::Script::boxes().empty());
+}
+
 // The picture kinds draw the same after their records were written and read back: the built-in
 // picture mirrored, the user's picture mirrored from its unmirrored file, the video at its
 // current frame.

@@ -112,33 +112,26 @@ class Modulbefehle : public ::testing::Test {
 };
 
 TEST_F(Modulbefehle, ProposedNamesAndTheDetourRule) {
-  struct Fall {
-    const char* projekt;
-    const char* kern;
-    const char* fenster;
+  const std::pair<const char*, const char*> faelle[] = {
+      {"/versuche/Fall.prj", "/versuche/Fall_Ausgaben 1.out"},
+      // Cut before the first "." of the file name; a folder's dot does not count.
+      {"/kurs.neu/fall.b.prj", "/kurs.neu/fall_Ausgaben 1.out"},
+      {"/home/kurs/.local/Fall", "/home/kurs/.local/Fall_Ausgaben 1.out"},
+      {"", "Ausgaben 1.out"},
   };
-  const Fall faelle[] = {
-      {"/versuche/Fall.prj", "/versuche/Fall.pkp", "/versuche/Fall_Ausgaben 1.out"},
-      // Cut before the first ".", also one in a folder's name.
-      {"/kurs.neu/fall.prj", "/kurs.pkp", "/kurs_Ausgaben 1.out"},
-      {"/versuche/Fall", "/versuche/Fall.pkp", "/versuche/Fall_Ausgaben 1.out"},
-      {"", "*.pkp", "Ausgaben 1.out"},
-  };
-  for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.projekt);
-    EXPECT_EQ(ModulVorschlag(f.projekt, ".pkp"), f.kern);
-    EXPECT_EQ(AusgabefensterVorschlag(f.projekt, "Ausgaben 1"), f.fenster);
-  }
+  for (const auto& [projekt, fenster] : faelle)
+    EXPECT_EQ(AusgabefensterVorschlag(projekt, "Ausgaben 1"), fenster) << projekt;
   EXPECT_TRUE(UeberTempdatei("/home/kurs/a.pkp"));
   EXPECT_TRUE(UeberTempdatei("C:\\Versuche\\a.pkp"));
   EXPECT_FALSE(UeberTempdatei("\\\\server\\a.pkp"));
   EXPECT_FALSE(UeberTempdatei("kurs/a.pkp"));
 }
 
-// Every save command: its dialog, the proposed name, a chosen name without extension in a folder
-// with a dot, and the file written there by way of the temp folder.
+// Every save command: its dialog, the name proposed beside a project in a folder with a dot, a
+// chosen name without extension in another such folder, and the file written there by way of
+// the temp folder.
 TEST_F(Modulbefehle, SaveCommandsShowTheirDialogAndWriteTheChosenFile) {
-  form_->Projektpfad = ordner_ + "/versuche/Fall.prj";
+  form_->Projektpfad = ordner_ + "/Physik.2024/Fall.prj";
   form_->AktivesAusgabefenster = 0;
   Fenster(0)->Ablauf().Titel = "Ausgaben 1";
   fs::create_directories(ordner_ + "/kurs.neu");
@@ -151,7 +144,7 @@ TEST_F(Modulbefehle, SaveCommandsShowTheirDialogAndWriteTheChosenFile) {
     const char* endung;
     std::string kopf;  // what the written file begins with
   };
-  const std::string fall = ordner_ + "/versuche/Fall";
+  const std::string fall = ordner_ + "/Physik.2024/Fall";
   const std::string csv = "%%identifier,sid\r\n%%title," + ordner_ + "/kurs.neu/fall.csv\r\n";
   const Fall faelle[] = {
       {"mskernprogramm", "Kernprogramm speichern unter", "QUBRA Kernprogramm (*.pkp)",

@@ -394,6 +394,21 @@ TEST_F(Laufsteuerung, ProgrammMitAblaufbefehlenWartetAufDenStartknopf) {
   lauf_->WMEndmess();
 }
 
+// The start counts the output variables over every output statement, while the rows of
+// "values" keep the fields of the output record.
+TEST_F(Laufsteuerung, StartmeldungZaehltDieAusgabevariablen) {
+  coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}",
+                                             "{P   2}ausgabe(x,v);", "{P   3}ausgabe(x,v);"});
+  coreprogram::zeilenSchreiben(PfadTempDwk, {"Standard", "x", "v"});
+  lauf_->SchieberNamenLesen();
+  Ablaufmodus = 1;
+  lauf_->WMStartmess(kern_.handle);
+  EXPECT_TRUE(lauf_->KernLaeuft);
+  EXPECT_EQ(Ausgabeanzahl, 4);
+  EXPECT_EQ(Wertezeilenfelder, 2);
+  lauf_->WMEndmess();
+}
+
 TEST_F(Laufsteuerung, ModusknoepfeUndStartOhneProgramm) {
   fenster_.modell.Knopf("breproduktion").down = true;
   modusknopf(1);  // idle: only selects the mode

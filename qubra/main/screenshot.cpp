@@ -13,6 +13,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/files/dateihilfen.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/gedit.h"
 
@@ -20,7 +21,7 @@ namespace qubra {
 
 std::string ScreenshotVorschlag(const std::string& projektpfad, const std::string& titel) {
   if (projektpfad.empty()) return titel + ".bmp";
-  return projektpfad.substr(0, projektpfad.find('.')) + "_" + titel + ".bmp";
+  return DateinameVorschlag(projektpfad, "_" + titel + ".bmp");
 }
 
 QImage ScreenshotAufnehmen(QWidget* client) {

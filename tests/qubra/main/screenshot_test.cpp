@@ -30,8 +30,9 @@ TEST(Screenshot, VorschlagAusProjektUndTitel) {
     std::string projekt, titel, vorschlag;
   } faelle[] = {
       {"/k/Versuch.prj", "Fenster 1", "/k/Versuch_Fenster 1.bmp"},
-      // The path's first "." counts, even in a folder's name.
-      {"/k/kurs.neu/Versuch.prj", "Fenster 1", "/k/kurs_Fenster 1.bmp"},
+      // A "." in a folder's name does not cut the path: the proposal stays beside the project.
+      {"/k/kurs.neu/Versuch.prj", "Fenster 1", "/k/kurs.neu/Versuch_Fenster 1.bmp"},
+      {"/k/Versuch.alt.prj", "F", "/k/Versuch_F.bmp"},
       {"/k/Versuch", "F", "/k/Versuch_F.bmp"},
       {"", "Fenster 1", "Fenster 1.bmp"},
   };
@@ -104,9 +105,9 @@ TEST(Screenshot, BefehlSpeichertDasAktiveAusgabefenster) {
     }
     ASSERT_EQ(ui::FileDialogScript::saveCalls().size(), 2u);
     const auto& aufruf = ui::FileDialogScript::saveCalls()[0];
-    // The proposal ends at the path's first ".", here in the folder's name.
+    // The "." in the folder's name leaves the proposal beside the project.
     EXPECT_EQ(aufruf.initialFile.toStdString(),
-              qubtest::scratchDir() + "/kurs_" + fenster->Titel() + ".bmp");
+              qubtest::scratchDir() + "/kurs.neu/Versuch_" + fenster->Titel() + ".bmp");
     EXPECT_EQ(aufruf.caption, "Screenshot speichern unter");
     // Cancel saves nothing.
     ui::FileDialogScript::queueSave(std::nullopt);

@@ -437,8 +437,12 @@ void Tqubraform::AlleFensterSchliessen() {
   for (int i = AusgabefensterListe.Anzahl() - 1; i >= 0; --i) {
     auto* w = dynamic_cast<QWidget*>(AusgabefensterListe.Element(i));
     if (!w) continue;
-    w->showNormal();
-    w->close();
+    // The MDI frame is closed, not only the window in it: the frame would stay behind empty,
+    // listed in "Fenster" and raised whenever another child closes.
+    QWidget* rahmen = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (!rahmen) rahmen = w;
+    rahmen->showNormal();
+    rahmen->close();
   }
 }
 

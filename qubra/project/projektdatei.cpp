@@ -19,6 +19,7 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
+#include "platform/ui/windowstate.h"
 #include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/textzeilen.h"
@@ -348,14 +349,19 @@ void HauptfensterSetzen(TProjektfenster& form, const TSatz& s, const TSatzversio
   const int links = s.I16(e::Links), oben = s.I16(e::Oben);
   const bool maximiert = s.U8(e::Maximiert) != 0;
   LageHauptfenster = {links, oben, breite, hoehe, static_cast<std::uint8_t>(maximiert)};
-  if (form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+  // A maximised window that is to stay maximised is not restored in between: the stored bounds
+  // become its normal geometry, and it stays laid out in full.
+  const Qt::WindowStates zustand =
+      form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+  const bool bleibtMaximiert = maximiert && zustand == Qt::WindowMaximized;
+  if (!bleibtMaximiert && (zustand & (Qt::WindowMinimized | Qt::WindowMaximized)))
     form.setWindowState(Qt::WindowNoState);
   if (breite > 0) {
-    form.move(links, oben);
     const QSize grenze = GroessteFenstergroesse();
-    form.resize(std::min(breite, grenze.width()), std::min(hoehe, grenze.height()));
+    platform::ui::setNormalGeometry(
+        form, {links, oben}, {std::min(breite, grenze.width()), std::min(hoehe, grenze.height())});
   }
-  if (maximiert) form.setWindowState(form.windowState() | Qt::WindowMaximized);
+  if (maximiert && !bleibtMaximiert) form.setWindowState(form.windowState() | Qt::WindowMaximized);
 }
 
 void EinstellungenAnwenden(TProjektfenster& form, const TSatz& s, const TSatzversion& v) {

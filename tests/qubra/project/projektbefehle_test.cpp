@@ -12,7 +12,12 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -509,6 +514,126 @@ TEST_F(Projektbefehle, SaveAsNewOpenSaveAsGivesTheSameBytes) {
   EXPECT_EQ(ErsteAbweichung(qubtest::lesen(a), bytesA), -1);
   EXPECT_FALSE(ProjektGeaendert);
   EXPECT_TRUE(Boxen().empty()) << Boxen().front();
+}
+
+// Every command that replaces the project leaves the new project's windows and nothing of the
+// old ones: not in the MDI area, not in "Fenster", not after a child closes.
+TEST_F(Projektbefehle, ReplacingTheProjectLeavesOnlyItsWindows) {
+  QMdiArea* mdi = form_->mdiArea();
+  // The new project: the start window and one more, under titles of their own.
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
+  Tgedit* start = form_->AusgabefensterListe.ElementAls<Tgedit>(0);
+  start->Ablauf().Titel = "Neu 1";
+  start->TitelAktualisieren();
+  Fenster("Neu 2");
+  const std::string neu = Projekt("neu.prj");
+
+  // The frames of the list's windows, in list order.
+  const auto rahmen = [this] {
+    std::vector<QMdiSubWindow*> r;
+    for (int i = 0; i < form_->AusgabefensterListe.Anzahl(); ++i)
+      r.push_back(qobject_cast<QMdiSubWindow*>(
+          form_->AusgabefensterListe.ElementAls<Tgedit>(i)->parentWidget()));
+    return r;
+  };
+  const auto titel = [this] {
+    std::vector<std::string> t;
+    for (int i = 0; i < form_->AusgabefensterListe.Anzahl(); ++i)
+      t.push_back(form_->AusgabefensterListe.ElementAls<Tgedit>(i)->Ablauf().Titel);
+    return t;
+  };
+  // The entries of "Fenster" as the menu shows them when it opens.
+  const auto fenstermenue = [this] {
+    QMenu* m = form_->Menueleiste->Menue("mfenster");
+    emit m->aboutToShow();
+    static const QRegularExpression eintrag(QStringLiteral("^&\\d+ "));
+    std::vector<std::string> t;
+    for (const QAction* a : m->actions())
+      if (eintrag.match(a->text()).hasMatch()) t.push_back(a->text().toStdString());
+    return t;
+  };
+  const auto erwarteteEintraege = [](const std::vector<QMdiSubWindow*>& r) {
+    std::vector<std::string> t;
+    for (std::size_t i = 0; i < r.size(); ++i)
+      t.push_back(QStringLiteral("&%1 %2").arg(i + 1).arg(r[i]->windowTitle()).toStdString());
+    return t;
+  };
+  const auto aufgeraeumt = [] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  };
+
+  enum class Weg { Dialog, LetzteDatei, Wirkon, Neu };
+  const struct {
+    const char* name;
+    Weg weg;
+    std::vector<std::string> titel;
+  } faelle[] = {
+      {"open dialog", Weg::Dialog, {"Neu 1", "Neu 2"}},
+      {"recent entry", Weg::LetzteDatei, {"Neu 1", "Neu 2"}},
+      {"the model editor's call", Weg::Wirkon, {"Neu 1", "Neu 2"}},
+      {"new", Weg::Neu, {}},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    // The previous project: what is open, and one window more.
+    Fenster("Alt");
+    std::vector<QPointer<QWidget>> alte;
+    for (QMdiSubWindow* sub : mdi->subWindowList()) {
+      alte.emplace_back(sub);
+      alte.emplace_back(sub->widget());
+    }
+    form_->Projektpfad = platform::files::join(ordner_, "alt.prj");
+    ProjektGeaendert = false;
+    ui::Script::clear();
+    switch (f.weg) {
+      case Weg::Dialog:
+        QTimer::singleShot(0, form_.get(), [this] {
+          ASSERT_TRUE(qubtest::waitFor([] { return Oeffnenform && Oeffnenform->isVisible(); }));
+          Oeffnenform->Dateiauswahl->OrdnerSetzen(ordner_);
+          Oeffnenform->edatei->setText(QStringLiteral("neu.prj"));
+          Oeffnenform->boeffnen->click();
+          // Not taken: the case fails instead of waiting for ever.
+          if (Oeffnenform->isVisible()) Oeffnenform->reject();
+        });
+        Ausloesen("moeffnen");
+        break;
+      case Weg::LetzteDatei:
+        ListeSetzen({neu});
+        Ausloesen("mdatei1");
+        break;
+      case Weg::Wirkon:
+        // The model editor starts a second program with the project, which hands it over.
+        EinstellungSpeichern("Zu ladendes Projekt", neu + " /WIRKON");
+        form_->WMProjektLaden();
+        break;
+      case Weg::Neu:
+        ui::Script::queueAnswer(ui::IDYES);
+        Ausloesen("mneu");
+        break;
+    }
+    aufgeraeumt();
+    EXPECT_EQ(Boxen().size(), f.weg == Weg::Neu ? 1u : 0u);
+    EXPECT_EQ(form_->Projektpfad, f.weg == Weg::Neu ? "" : neu);
+    EXPECT_EQ(titel(), f.titel);
+    for (std::size_t i = 0; i < alte.size(); ++i) EXPECT_TRUE(alte[i].isNull()) << i;
+    std::vector<QMdiSubWindow*> r = rahmen();
+    EXPECT_EQ(mdi->subWindowList(QMdiArea::CreationOrder).toVector(),
+              QVector<QMdiSubWindow*>(r.begin(), r.end()));
+    EXPECT_EQ(mdi->viewport()->findChildren<QMdiSubWindow*>().size(), r.size());
+    EXPECT_EQ(fenstermenue(), erwarteteEintraege(r));
+    if (r.empty()) continue;
+
+    // Closing a child leaves the other new one, active, and brings nothing back.
+    r.front()->close();
+    aufgeraeumt();
+    r = rahmen();
+    ASSERT_EQ(r.size(), f.titel.size() - 1);
+    EXPECT_EQ(mdi->subWindowList(QMdiArea::CreationOrder).toVector(),
+              QVector<QMdiSubWindow*>(r.begin(), r.end()));
+    EXPECT_EQ(mdi->currentSubWindow(), r.front());
+    EXPECT_EQ(fenstermenue(), erwarteteEintraege(r));
+  }
 }
 
 // With buffered painting an opened window shows its elements at once, before any paint event:

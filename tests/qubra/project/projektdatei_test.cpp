@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
+#include <QEvent>
 #include <QImage>
 #include <QPushButton>
 #include <QSlider>
@@ -50,6 +51,7 @@
 #include "tests/qubra/project/projektbau.h"
 #include "tests/qubra/project/projektfensterattrappe.h"
 #include "tests/support/dateigrenze.h"
+#include "tests/support/testenv.h"
 
 namespace qubra {
 namespace {
@@ -905,6 +907,65 @@ TEST_F(Projektdatei, MainWindowLargerThanTheDesktopIsKeptToIt) {
   EXPECT_EQ(LageHauptfenster.width, 65535);
   EXPECT_LE(form->size().width(), GroessteFenstergroesse().width());
   EXPECT_LE(form->size().height(), GroessteFenstergroesse().height());
+}
+
+// The stored bounds are the normal geometry; the stored flag decides the state. A window that is
+// maximised and is to stay so never leaves that state and keeps its full layout.
+TEST_F(Projektdatei, StoredBoundsAreTheNormalGeometryAndAMaximisedWindowStaysSo) {
+  struct Zustandswechsel : QObject {
+    int anzahl = 0;
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+      if (ereignis->type() == QEvent::WindowStateChange) ++anzahl;
+      return false;
+    }
+  };
+  const struct {
+    const char* name;
+    bool vorherMaximiert;
+    bool gespeichertMaximiert;
+  } faelle[] = {
+      {"maximised stays maximised", true, true},
+      {"normal becomes maximised", false, true},
+      {"maximised is restored", true, false},
+      {"normal stays normal", false, false},
+  };
+  const QRect normal(30, 40, 907, 445);
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    NeuesHauptfenster();
+    form->showMaximized();
+    ASSERT_TRUE(qubtest::waitFor([&] { return form->size() != QSize(900, 700); }));
+    const QSize voll = form->size();
+    const QSize mdiVoll = form->mdiArea()->size();
+    if (!f.vorherMaximiert) {
+      form->showNormal();
+      ASSERT_TRUE(qubtest::waitFor([&] { return form->size() == QSize(900, 700); }));
+    }
+    qubtest::Projektbau p;
+    p.einstellungen.U8(e::Sofortstartmodus, 255);
+    p.einstellungen.I16(e::Links, static_cast<std::int16_t>(normal.x()));
+    p.einstellungen.I16(e::Oben, static_cast<std::int16_t>(normal.y()));
+    p.einstellungen.U16(e::Breite, static_cast<std::uint16_t>(normal.width()));
+    p.einstellungen.U16(e::Hoehe, static_cast<std::uint16_t>(normal.height()));
+    p.einstellungen.U8(e::Maximiert, f.gespeichertMaximiert ? 1 : 0);
+    files::writeFileAtomic(ziel, p.bauen());
+    Zustandswechsel wechsel;
+    form->installEventFilter(&wechsel);
+    ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+    form->removeEventFilter(&wechsel);
+    EXPECT_EQ(LageHauptfenster.flag, f.gespeichertMaximiert ? 1 : 0);
+    EXPECT_EQ(form->isMaximized(), f.gespeichertMaximiert);
+    if (f.gespeichertMaximiert) {
+      if (f.vorherMaximiert) {
+        EXPECT_EQ(wechsel.anzahl, 0);
+      }
+      ASSERT_TRUE(qubtest::waitFor([&] { return form->size() == voll; }));
+      EXPECT_TRUE(qubtest::waitFor([&] { return form->mdiArea()->size() == mdiVoll; }));
+      form->showNormal();
+    }
+    ASSERT_TRUE(qubtest::waitFor([&] { return form->size() == normal.size(); }));
+    EXPECT_EQ(form->pos(), normal.topLeft());
+  }
 }
 
 TEST_F(Projektdatei, MoreThan255WindowsAreRefusedBeforeAnythingIsWritten) {

@@ -1,0 +1,66 @@
+#include "platform/ui/windowstate.h"
+
+#include <QEvent>
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr Qt::WindowStates kNotNormal =
+    Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Holds the geometry until its window is back in the normal state, then applies it once.
+class PendingNormalGeometry : public QObject {
+ public:
+  explicit PendingNormalGeometry(QWidget& window) : QObject(&window), window_(window) {
+    setObjectName(QStringLiteral("pendingNormalGeometry"));
+    window.installEventFilter(this);
+  }
+
+  QPoint pos;
+  QSize size;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && event->type() == QEvent::WindowStateChange &&
+        !(window_.windowState() & kNotNormal)) {
+      window_.removeEventFilter(this);
+      window_.move(pos);
+      window_.resize(size);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+};
+
+PendingNormalGeometry* pendingOf(QWidget& window) {
+  // Found by name: the holder is the only child of that name.
+  return static_cast<PendingNormalGeometry*>(window.findChild<QObject*>(
+      QStringLiteral("pendingNormalGeometry"), Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace
+
+void setNormalGeometry(QWidget& window, const QPoint& pos, const QSize& size) {
+  PendingNormalGeometry* pending = pendingOf(window);
+  if (!(window.windowState() & kNotNormal)) {
+    if (pending) {
+      window.removeEventFilter(pending);
+      delete pending;
+    }
+    window.move(pos);
+    window.resize(size);
+    return;
+  }
+  if (!pending) pending = new PendingNormalGeometry(window);
+  pending->pos = pos;
+  pending->size = size;
+}
+
+}  // namespace platform::ui

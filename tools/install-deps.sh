@@ -12,9 +12,12 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   shared-mime-info desktop-file-utils xdg-utils poppler-utils
 )
+# One query for all of them: a query per package cost about three seconds.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  sed -n 's/ install ok installed$//p' | sed 's/:.*//' || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""

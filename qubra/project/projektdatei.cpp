@@ -118,6 +118,9 @@ TSatz EinstellungenBilden(TProjektfenster& form) {
   QRect g = form.normalGeometry();
   if (!(form.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) || !g.isValid())
     g = QRect(form.pos(), form.size());
+  else
+    // The normal geometry places the client area; the reader moves the frame.
+    g.translate(form.pos() - form.geometry().topLeft());
   s.I16(e::Links, static_cast<std::int16_t>(g.x()));
   s.I16(e::Oben, static_cast<std::int16_t>(g.y()));
   s.U16(e::Breite, static_cast<std::uint16_t>(g.width()));

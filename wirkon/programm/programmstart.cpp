@@ -18,6 +18,7 @@
 #include "platform/messages/station.h"
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/translations.h"
 #include "platform/ui/utf8.h"
 #include "wirkon/boxes/boxdialog.h"
@@ -213,7 +214,7 @@ void TProgramm::DokumentAnbinden() {
     return std::pair<int, int>{Hauptfenster->width(), Hauptfenster->height()};
   };
   datei.Logik.FenstergroesseSetzen = [this](int breite, int hoehe) {
-    if (breite > 0 && hoehe > 0) Hauptfenster->resize(breite, hoehe);
+    if (breite > 0 && hoehe > 0) ui::resizeOnScreen(*Hauptfenster, {breite, hoehe});
   };
   datei.BeendenAufruf = [this] { Hauptfenster->close(); };
   Hauptfenster->DarfSchliessen = [this] { return Datei().SchliessenErlaubt(); };

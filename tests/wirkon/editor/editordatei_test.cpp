@@ -88,6 +88,8 @@ TEST_F(Editordatei, ADiagramDrawnSavedAndOpenedAgainIsEqual) {
   const std::string gezeichnet = Beschreibung(*L().Diagramm, *L().Rahmenliste);
   const auto zaehler = L().Namenszaehler;
   const auto optionen = D().Optionen;
+  // Within the screen: a stored size larger than its free area is fitted into it.
+  f->resize(640, 450);
   const QSize groesse = f->size();
   // The save dialog starts in the document's folder; the open dialog where it was left.
   D().Dokumentordner = ordner;

@@ -238,8 +238,8 @@ void mskernprogrammClick(THauptfenster& form, const std::string& projektpfad) {
                  {"Kernprogramm speichern unter", "QUBRA Kernprogramm (*.pkp)", ".pkp",
                   "editor.tmp", kKernFehler.c_str()},
                  ModulVorschlag(projektpfad, ".pkp"),
-                 [](const std::string& datei, const std::string&) {
-                   return KernprogrammdateiSchreiben(datei, true);
+                 [](const std::string& datei, const std::string& gewaehlt) {
+                   return KernprogrammdateiSchreiben(datei, true, gewaehlt);
                  });
 }
 
@@ -248,8 +248,8 @@ void msBereichsgrenzenClick(THauptfenster& form, const std::string& projektpfad)
                  {"Bereichsgrenzen speichern unter", "QUBRA Bereichsgrenzen (*.dat)", ".dat",
                   "range.tmp", kGrenzenFehler.c_str()},
                  ModulVorschlag(projektpfad, ".dat"),
-                 [](const std::string& datei, const std::string&) {
-                   return BereichsgrenzendateiSchreiben(datei, true);
+                 [](const std::string& datei, const std::string& gewaehlt) {
+                   return BereichsgrenzendateiSchreiben(datei, true, gewaehlt);
                  });
 }
 
@@ -266,8 +266,8 @@ void msAktivesAusgabefensterClick(THauptfenster& form, const std::string& projek
                  {"Aktives Ausgabefenster speichern unter", "QUBRA Ausgabefenster (*.out)", ".out",
                   "ausgabe.tmp", kFensterFehler.c_str()},
                  AusgabefensterVorschlag(projektpfad, f->Ablauf().Titel),
-                 [f](const std::string& datei, const std::string&) {
-                   return AusgabefensterdateiSchreiben(*f, datei, true);
+                 [f](const std::string& datei, const std::string& gewaehlt) {
+                   return AusgabefensterdateiSchreiben(*f, datei, true, gewaehlt);
                  });
 }
 
@@ -276,8 +276,8 @@ void msMessdatenClick(THauptfenster& form, const std::string& projektpfad) {
                  {"Meßdaten speichern unter", "QUBRA Meßdaten (*.mdt)", ".mdt", "messdat.tmp",
                   kMessFehler.c_str()},
                  ModulVorschlag(projektpfad, ".mdt"),
-                 [](const std::string& datei, const std::string&) {
-                   return MessdatendateiSchreiben(datei, true);
+                 [](const std::string& datei, const std::string& gewaehlt) {
+                   return MessdatendateiSchreiben(datei, true, gewaehlt);
                  });
 }
 
@@ -285,7 +285,7 @@ void msMessdatenexportierenClick(THauptfenster& form, const std::string& projekt
   ModulSpeichern(form, {"Meßdaten exportieren", kCsvFilter, ".csv", "csv.tmp", kCsvFehler.c_str()},
                  ModulVorschlag(projektpfad, ".csv"),
                  [](const std::string& datei, const std::string& gewaehlt) {
-                   return MessdatenCsvSchreiben(datei, true, gewaehlt);
+                   return MessdatenCsvSchreiben(datei, true, gewaehlt, gewaehlt);
                  });
 }
 
@@ -294,8 +294,8 @@ void msSerielleMessdatenClick(THauptfenster& form, const std::string& projektpfa
                  {"Serielle Meßdaten speichern unter", kSdtFilter, ".sdt", "smessdat.tmp",
                   kSeriellFehler.c_str()},
                  ModulVorschlag(projektpfad, ".sdt"),
-                 [](const std::string& datei, const std::string&) {
-                   return SerielleMessdatenSchreiben(datei, true);
+                 [](const std::string& datei, const std::string& gewaehlt) {
+                   return SerielleMessdatenSchreiben(datei, true, gewaehlt);
                  });
 }
 
@@ -305,7 +305,7 @@ void msSerielleMessdatenExportierenClick(THauptfenster& form, const std::string&
       {"Serielle Meßdaten exportieren", kCsvFilter, ".csv", "csv.tmp", kSeriellCsvFehler.c_str()},
       ModulVorschlag(projektpfad, ".csv"),
       [](const std::string& datei, const std::string& gewaehlt) {
-        return SerielleMessdatenCSVSchreiben(datei, true, gewaehlt);
+        return SerielleMessdatenCSVSchreiben(datei, true, gewaehlt, gewaehlt);
       });
 }
 

@@ -93,7 +93,6 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   }
   // Runs a close request or an end from outside that waited.
   void EndeNachholen(const std::function<void()>& ende);
-  bool endeNachgeholt_ = false;
 
   void TempdateienLoeschen();
   // Prepares the temp folder for compiling (runtime libraries, compiler driver, command files);
@@ -354,6 +353,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   QMdiArea* mdi_ = nullptr;
   TStatusfeld* statusfeld_ = nullptr;
   bool zerstoert_ = false;
+  // A waiting close request or end from outside runs now.
+  bool endeNachgeholt_ = false;
   bool schliessenErlaubt_ = false;
 };
 

@@ -68,8 +68,10 @@ ContainerSchreiber::ContainerSchreiber(std::string_view typname, std::uint16_t b
   daten_.assign(TDateikopf::kGroesse, '\0');
 }
 
-int ContainerSchreiber::Beginnen(std::string_view pfad, bool ohneFrage) {
+int ContainerSchreiber::Beginnen(std::string_view pfad, bool ohneFrage,
+                                 std::string_view anzeigename) {
   pfad_ = std::string(pfad);
+  anzeigename_ = std::string(anzeigename.empty() ? pfad : anzeigename);
   return ZieldateiPruefen(pfad, ohneFrage);
 }
 
@@ -115,7 +117,8 @@ int ContainerSchreiber::Abschliessen() {
   kopf_.Dateigroesse = static_cast<std::int32_t>(daten_.size());
   std::string fehler;
   if (!files::writeFileAtomic(pfad_, Inhalt(), &fehler)) {
-    fehlerMelden("Die Datei " + pfad_ + " konnte nicht geschrieben werden (" + fehler + ").");
+    fehlerMelden("Die Datei " + anzeigename_ + " konnte nicht geschrieben werden (" + fehler +
+                 ").");
     return ergebnisSchreibgeschuetzt;
   }
   return ergebnisOk;

@@ -53,8 +53,9 @@ class ContainerSchreiber {
   ContainerSchreiber(std::string_view typname, std::uint16_t blockanzahl);
 
   // 1 ready; 100 or 101 (with their boxes) when the target may not be written: then nothing
-  // is written.
-  int Beginnen(std::string_view pfad, bool ohneFrage);
+  // is written. A failed write names `anzeigename` (the target that `pfad` is a copy for),
+  // else `pfad`.
+  int Beginnen(std::string_view pfad, bool ohneFrage, std::string_view anzeigename = {});
 
   void BlockSchreiben(std::string_view daten);
   void BlockSchreiben(const void* daten, std::size_t n) {
@@ -83,6 +84,7 @@ class ContainerSchreiber {
   TDateikopf kopf_;
   std::string daten_;
   std::string pfad_;
+  std::string anzeigename_;
 };
 
 // Reads one container file: Oeffnen checks it, then the type's items are read in order.

@@ -448,9 +448,9 @@ void Tqubraform::AlleFensterSchliessen() {
 
 void Tqubraform::closeEvent(QCloseEvent* event) {
   // Not inside a wait of run control: closing comes when that has ended.
-  if (lauf_.Wartet()) {
+  if (lauf_.Wartet() && !endeNachgeholt_) {
     event->ignore();
-    Befehl("Schliessen", [this] { close(); });
+    Befehl(kSchliessen, [this] { EndeNachholen([this] { close(); }); });
     return;
   }
   if (!FormCloseQuery()) {
@@ -511,14 +511,21 @@ void Tqubraform::FormDestroy() {
   Messumgebung.Rueckfrage = nullptr;
 }
 
+// The waiting command runs under run control's guard itself: it must not wait for itself again.
+void Tqubraform::EndeNachholen(const std::function<void()>& ende) {
+  endeNachgeholt_ = true;
+  ende();
+  endeNachgeholt_ = false;
+}
+
 void Tqubraform::mbeendenClick() {
   if (Auswahlmodus == 0 && KernFenster == 0) close();
 }
 
 void Tqubraform::AussenBeenden() {
   // Not inside a wait of run control: the end comes when that has ended.
-  if (lauf_.Wartet()) {
-    Befehl("Schliessen", [this] { AussenBeenden(); });
+  if (lauf_.Wartet() && !endeNachgeholt_) {
+    Befehl(kAussenBeenden, [this] { EndeNachholen([this] { AussenBeenden(); }); });
     return;
   }
   const auto kern = static_cast<msg::HWND>(KernFenster);

@@ -83,6 +83,16 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   // Ended from outside (SIGTERM, SIGHUP): the close path without questions that nobody may be
   // there to answer, never refused; the core program is stopped, then the application quits.
   void AussenBeenden();
+  // The commands a close request and an end from outside wait under while run control waits;
+  // apart, so that neither takes the other's place.
+  static constexpr const char* kSchliessen = "Schliessen";
+  static constexpr const char* kAussenBeenden = "Aussen beenden";
+  // A close request or an end from outside waits to run.
+  bool EndeVorgemerkt() const {
+    return lauf_.Vorgemerkt(kSchliessen) || lauf_.Vorgemerkt(kAussenBeenden);
+  }
+  // Runs a close request or an end from outside that waited.
+  void EndeNachholen(const std::function<void()>& ende);
 
   void TempdateienLoeschen();
   // Prepares the temp folder for compiling (runtime libraries, compiler driver, command files);
@@ -343,6 +353,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   QMdiArea* mdi_ = nullptr;
   TStatusfeld* statusfeld_ = nullptr;
   bool zerstoert_ = false;
+  // A waiting close request or end from outside runs now.
+  bool endeNachgeholt_ = false;
   bool schliessenErlaubt_ = false;
 };
 

@@ -59,15 +59,17 @@ void Tqubraform::WirkonStarten() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
   };
+  // A close request during the wait ends it: the program ends as at any other time.
   const TWirkonwarten ende = WirkonAbwarten(
       [this] { return WirkonFenster != 0; }, [&prozess] { return prozess && prozess->running(); },
+      [this] { return EndeVorgemerkt(); },
       [this] {
         msg::postMessage(msg::HWND_BROADCAST, wm_wirkon_qubra_fenster, 0, 0);
         msg::postMessage(msg::HWND_BROADCAST, wm_wirkon_qubra_fenster, handle_, 0);
         lauf_.Warten([this] { return WirkonFenster != 0; }, 100);
       },
       uhr);
-  if (ende != TWirkonwarten::Registriert)
+  if (ende != TWirkonwarten::Registriert && ende != TWirkonwarten::Abgebrochen)
     ui::errorBox(this, qs(Programmtitel), QStringLiteral("Wirkon konnte nicht gestartet werden."));
 }
 

@@ -109,11 +109,13 @@ TWirkonaufruf WirkonAufruf(const std::string& programmverzeichnis, const std::st
 
 TWirkonwarten WirkonAbwarten(const std::function<bool()>& registriert,
                              const std::function<bool()>& laeuft,
+                             const std::function<bool()>& abgebrochen,
                              const std::function<void()>& runde,
                              const std::function<std::int64_t()>& uhrMs, std::int64_t grenzeMs) {
   const std::int64_t beginn = uhrMs();
   while (!registriert()) {
     if (!laeuft()) return registriert() ? TWirkonwarten::Registriert : TWirkonwarten::Beendet;
+    if (abgebrochen()) return TWirkonwarten::Abgebrochen;
     if (uhrMs() - beginn >= grenzeMs) return TWirkonwarten::Zeitablauf;
     runde();
   }

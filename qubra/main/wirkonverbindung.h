@@ -39,11 +39,12 @@ TWirkonaufruf WirkonAufruf(const std::string& programmverzeichnis, const std::st
                            const std::string& tempverzeichnis, bool mitWirkungsgefuege);
 
 // Waits for the editor's registration: `runde` broadcasts and processes events once per turn.
-// Ends when `registriert` holds, when the started process `laeuft` no more, or after `grenzeMs`
-// on the clock `uhrMs`.
-enum class TWirkonwarten { Registriert, Beendet, Zeitablauf };
+// Ends when `registriert` holds, when the started process `laeuft` no more, when `abgebrochen`
+// holds (the program is asked to end), or after `grenzeMs` on the clock `uhrMs`.
+enum class TWirkonwarten { Registriert, Beendet, Zeitablauf, Abgebrochen };
 TWirkonwarten WirkonAbwarten(const std::function<bool()>& registriert,
                              const std::function<bool()>& laeuft,
+                             const std::function<bool()>& abgebrochen,
                              const std::function<void()>& runde,
                              const std::function<std::int64_t()>& uhrMs,
                              std::int64_t grenzeMs = 30000);

@@ -390,11 +390,11 @@ void Tbereichsgrenzen::formClose() {
   form_.MenueleisteAufbauen(FensterartKeines);
   if (form_.Bereichsgrenzenfenster == this) form_.Bereichsgrenzenfenster = nullptr;
   rememberPlacement(LageBereichsgrenzen, this);
-  // During a run the main window takes the keys again (the first slider's control would take
-  // the focus here once output windows hand it out).
+  // During a run the main window takes the keys again, and the first slider's control the focus.
   if (KernFenster != 0) {
     form_.activateWindow();
     form_.setFocus();
+    form_.Lauf().ErstenSchieberFokussieren();
   }
 }
 

@@ -212,6 +212,8 @@ void Tebenenform::Aktualisieren() {
   const int fenster = haupt_.AusgabefensterListe.Anzahl();
   Tgedit* f = Aktuelles();
   if (!f && fenster == 0) hide();
+  // Without a current window its layers leave "&Ebenen" with it.
+  if (!f && haupt_.Menueleiste) haupt_.Menueleiste->EbenenlisteSetzen({});
   if (fenster == 0 || ProjektwechselLaeuft || !f) return;
   const TGeditAblauf& a = f->Ablauf();
   const Aufbau aufbau(Aufbauend);

@@ -127,7 +127,9 @@ void Tgedit::SchieberFreigeben(bool laufknopfUnten) {
 
 void Tgedit::SchieberFokussieren(TListenobjekt* element) {
   if (ablauf_.Elemente.IndexVon(element) < 0) return;
-  if (TSchieber* s = AlsSchieber(element); s && s->Leiste) s->Leiste->setFocus();
+  // A hidden control would take the focus only later, whenever it is shown again.
+  if (TSchieber* s = AlsSchieber(element); s && s->Leiste && s->Leiste->isVisible())
+    s->Leiste->setFocus();
 }
 
 std::optional<double> Tgedit::SchieberLesen(TListenobjekt* element) {

@@ -33,16 +33,18 @@ int GraphendateiAnhaengenFragen(Tgedit& fenster) {
              : 0;
 }
 
-int AusgabefensterdateiSchreiben(Tgedit& fenster, const std::string& pfad, bool ohneFrage) {
-  return Schreiben(typname::Ausgabefenster, 1, pfad, ohneFrage, [&fenster](ContainerSchreiber& w) {
-    FensterSchreiben(w, fenster);
-    if (fenster.Ablauf().HintergrundbildZustand != 0)
-      w.DateiEinbetten(Bilddateiname(fenster.Fensternummer, ".tmp"));
-    GraphendatenAbschnittSchreiben(w);
-    const std::uint8_t build[2] = {static_cast<std::uint8_t>(Buildnummer),
-                                   static_cast<std::uint8_t>(Buildnummer >> 8)};
-    w.BlockSchreiben(build, 2);
-  });
+int AusgabefensterdateiSchreiben(Tgedit& fenster, const std::string& pfad, bool ohneFrage,
+                                 const std::string& anzeigename) {
+  return Schreiben(typname::Ausgabefenster, 1, pfad, ohneFrage, anzeigename,
+                   [&fenster](ContainerSchreiber& w) {
+                     FensterSchreiben(w, fenster);
+                     if (fenster.Ablauf().HintergrundbildZustand != 0)
+                       w.DateiEinbetten(Bilddateiname(fenster.Fensternummer, ".tmp"));
+                     GraphendatenAbschnittSchreiben(w);
+                     const std::uint8_t build[2] = {static_cast<std::uint8_t>(Buildnummer),
+                                                    static_cast<std::uint8_t>(Buildnummer >> 8)};
+                     w.BlockSchreiben(build, 2);
+                   });
 }
 
 int AusgabefensterdateiLesen(const std::string& pfad, THauptfenster& haupt, Tgedit*& fenster,

@@ -70,16 +70,16 @@ void CsvKopf(CsvPuffer& p, const std::string& titel) {
 
 // The target checked, then the text written whole and renamed over it.
 int CsvDateiSchreiben(
-    const std::string& pfad, bool ohneFrage,
+    const std::string& pfad, bool ohneFrage, const std::string& anzeigename,
     const std::function<void(const std::function<void(std::string_view)>&)>& erzeugen) {
   if (const int c = ZieldateiPruefen(pfad, ohneFrage); c != ergebnisOk) return c;
   platform::files::AtomicFile datei(platform::files::resolveExisting(pfad).value_or(pfad));
   bool gut = datei.ok();
   erzeugen([&](std::string_view t) { gut = gut && datei.write(t); });
   if (!gut || !datei.commit()) {
-    DateimeldungMelden(
-        {Meldungsart::Fehler, "Fehler",
-         "Die Datei " + pfad + " konnte nicht geschrieben werden (" + datei.error() + ")."});
+    DateimeldungMelden({Meldungsart::Fehler, "Fehler",
+                        "Die Datei " + (anzeigename.empty() ? pfad : anzeigename) +
+                            " konnte nicht geschrieben werden (" + datei.error() + ")."});
     return ergebnisSchreibgeschuetzt;
   }
   return ergebnisOk;
@@ -189,18 +189,21 @@ void SerielleMessdatenCsvErzeugen(const std::string& titel,
   }
 }
 
-int MessdatenCsvSchreiben(const std::string& pfad, bool ohneFrage, const std::string& titel) {
+int MessdatenCsvSchreiben(const std::string& pfad, bool ohneFrage, const std::string& titel,
+                          const std::string& anzeigename) {
   const auto datei = platform::files::resolveExisting(PfadMestmp);
   const std::string mestmp =
       datei ? platform::files::readFile(*datei).value_or(std::string()) : std::string();
-  return CsvDateiSchreiben(
-      pfad, ohneFrage, [&](const auto& ausgabe) { MessdatenCsvErzeugen(mestmp, titel, ausgabe); });
+  return CsvDateiSchreiben(pfad, ohneFrage, anzeigename, [&](const auto& ausgabe) {
+    MessdatenCsvErzeugen(mestmp, titel, ausgabe);
+  });
 }
 
-int SerielleMessdatenCSVSchreiben(const std::string& pfad, bool ohneFrage,
-                                  const std::string& titel) {
-  return CsvDateiSchreiben(
-      pfad, ohneFrage, [&](const auto& ausgabe) { SerielleMessdatenCsvErzeugen(titel, ausgabe); });
+int SerielleMessdatenCSVSchreiben(const std::string& pfad, bool ohneFrage, const std::string& titel,
+                                  const std::string& anzeigename) {
+  return CsvDateiSchreiben(pfad, ohneFrage, anzeigename, [&](const auto& ausgabe) {
+    SerielleMessdatenCsvErzeugen(titel, ausgabe);
+  });
 }
 
 }  // namespace qubra

@@ -36,9 +36,11 @@ void SerielleMessdatenCsvErzeugen(const std::string& titel,
 
 // Write the export to `pfad` (replaced atomically); the title line names `titel`. 1; or 100/101
 // from the target check (`ohneFrage` skips the overwrite question); or 101 with a message when
-// writing failed (an existing file then stays as it was). A missing MESTMP exports as empty.
-int MessdatenCsvSchreiben(const std::string& pfad, bool ohneFrage, const std::string& titel);
-int SerielleMessdatenCSVSchreiben(const std::string& pfad, bool ohneFrage,
-                                  const std::string& titel);
+// writing failed (an existing file then stays as it was), naming `anzeigename` (the target that
+// `pfad` is a copy for), else `pfad`. A missing MESTMP exports as empty.
+int MessdatenCsvSchreiben(const std::string& pfad, bool ohneFrage, const std::string& titel,
+                          const std::string& anzeigename = {});
+int SerielleMessdatenCSVSchreiben(const std::string& pfad, bool ohneFrage, const std::string& titel,
+                                  const std::string& anzeigename = {});
 
 }  // namespace qubra

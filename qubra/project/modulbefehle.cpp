@@ -232,8 +232,8 @@ void mskernprogrammClick(THauptfenster& form, const std::string& projektpfad) {
                  {"Kernprogramm speichern unter", "QUBRA Kernprogramm (*.pkp)", ".pkp",
                   "editor.tmp", kKernFehler.c_str()},
                  DateinameVorschlag(projektpfad, ".pkp"),
-                 [](const std::string& datei, const std::string&) {
-                   return KernprogrammdateiSchreiben(datei, true);
+                 [](const std::string& datei, const std::string& gewaehlt) {
+                   return KernprogrammdateiSchreiben(datei, true, gewaehlt);
                  });
 }
 
@@ -242,8 +242,8 @@ void msBereichsgrenzenClick(THauptfenster& form, const std::string& projektpfad)
                  {"Bereichsgrenzen speichern unter", "QUBRA Bereichsgrenzen (*.dat)", ".dat",
                   "range.tmp", kGrenzenFehler.c_str()},
                  DateinameVorschlag(projektpfad, ".dat"),
-                 [](const std::string& datei, const std::string&) {
-                   return BereichsgrenzendateiSchreiben(datei, true);
+                 [](const std::string& datei, const std::string& gewaehlt) {
+                   return BereichsgrenzendateiSchreiben(datei, true, gewaehlt);
                  });
 }
 
@@ -260,8 +260,8 @@ void msAktivesAusgabefensterClick(THauptfenster& form, const std::string& projek
                  {"Aktives Ausgabefenster speichern unter", "QUBRA Ausgabefenster (*.out)", ".out",
                   "ausgabe.tmp", kFensterFehler.c_str()},
                  AusgabefensterVorschlag(projektpfad, f->Ablauf().Titel),
-                 [f](const std::string& datei, const std::string&) {
-                   return AusgabefensterdateiSchreiben(*f, datei, true);
+                 [f](const std::string& datei, const std::string& gewaehlt) {
+                   return AusgabefensterdateiSchreiben(*f, datei, true, gewaehlt);
                  });
 }
 
@@ -270,8 +270,8 @@ void msMessdatenClick(THauptfenster& form, const std::string& projektpfad) {
                  {"Meßdaten speichern unter", "QUBRA Meßdaten (*.mdt)", ".mdt", "messdat.tmp",
                   kMessFehler.c_str()},
                  DateinameVorschlag(projektpfad, ".mdt"),
-                 [](const std::string& datei, const std::string&) {
-                   return MessdatendateiSchreiben(datei, true);
+                 [](const std::string& datei, const std::string& gewaehlt) {
+                   return MessdatendateiSchreiben(datei, true, gewaehlt);
                  });
 }
 
@@ -279,7 +279,7 @@ void msMessdatenexportierenClick(THauptfenster& form, const std::string& projekt
   ModulSpeichern(form, {"Meßdaten exportieren", kCsvFilter, ".csv", "csv.tmp", kCsvFehler.c_str()},
                  DateinameVorschlag(projektpfad, ".csv"),
                  [](const std::string& datei, const std::string& gewaehlt) {
-                   return MessdatenCsvSchreiben(datei, true, gewaehlt);
+                   return MessdatenCsvSchreiben(datei, true, gewaehlt, gewaehlt);
                  });
 }
 
@@ -288,8 +288,8 @@ void msSerielleMessdatenClick(THauptfenster& form, const std::string& projektpfa
                  {"Serielle Meßdaten speichern unter", kSdtFilter, ".sdt", "smessdat.tmp",
                   kSeriellFehler.c_str()},
                  DateinameVorschlag(projektpfad, ".sdt"),
-                 [](const std::string& datei, const std::string&) {
-                   return SerielleMessdatenSchreiben(datei, true);
+                 [](const std::string& datei, const std::string& gewaehlt) {
+                   return SerielleMessdatenSchreiben(datei, true, gewaehlt);
                  });
 }
 
@@ -299,7 +299,7 @@ void msSerielleMessdatenExportierenClick(THauptfenster& form, const std::string&
       {"Serielle Meßdaten exportieren", kCsvFilter, ".csv", "csv.tmp", kSeriellCsvFehler.c_str()},
       DateinameVorschlag(projektpfad, ".csv"),
       [](const std::string& datei, const std::string& gewaehlt) {
-        return SerielleMessdatenCSVSchreiben(datei, true, gewaehlt);
+        return SerielleMessdatenCSVSchreiben(datei, true, gewaehlt, gewaehlt);
       });
 }
 

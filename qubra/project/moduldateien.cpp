@@ -12,8 +12,10 @@ namespace qubra {
 
 using namespace moduldatei;
 
-int KernprogrammdateiSchreiben(const std::string& pfad, bool ohneFrage) {
-  return Schreiben(typname::Kernprogramm, 0, pfad, ohneFrage, KernprogrammAbschnittSchreiben);
+int KernprogrammdateiSchreiben(const std::string& pfad, bool ohneFrage,
+                               const std::string& anzeigename) {
+  return Schreiben(typname::Kernprogramm, 0, pfad, ohneFrage, anzeigename,
+                   KernprogrammAbschnittSchreiben);
 }
 
 int KernprogrammdateiLesen(const std::string& pfad) {
@@ -25,8 +27,10 @@ int KernprogrammdateiLesen(const std::string& pfad) {
   return ergebnisOk;
 }
 
-int BereichsgrenzendateiSchreiben(const std::string& pfad, bool ohneFrage) {
-  return Schreiben(typname::Bereichsgrenzen, 0, pfad, ohneFrage, BereichsgrenzenAbschnittSchreiben);
+int BereichsgrenzendateiSchreiben(const std::string& pfad, bool ohneFrage,
+                                  const std::string& anzeigename) {
+  return Schreiben(typname::Bereichsgrenzen, 0, pfad, ohneFrage, anzeigename,
+                   BereichsgrenzenAbschnittSchreiben);
 }
 
 int BereichsgrenzendateiLesen(const std::string& pfad) {
@@ -38,8 +42,10 @@ int BereichsgrenzendateiLesen(const std::string& pfad) {
   return ergebnisOk;
 }
 
-int MessdatendateiSchreiben(const std::string& pfad, bool ohneFrage) {
-  return Schreiben(typname::Messdaten, 0, pfad, ohneFrage, MessdatenAbschnittSchreiben);
+int MessdatendateiSchreiben(const std::string& pfad, bool ohneFrage,
+                            const std::string& anzeigename) {
+  return Schreiben(typname::Messdaten, 0, pfad, ohneFrage, anzeigename,
+                   MessdatenAbschnittSchreiben);
 }
 
 int MessdatendateiLesen(const std::string& pfad) {
@@ -51,11 +57,13 @@ int MessdatendateiLesen(const std::string& pfad) {
   return ergebnisOk;
 }
 
-int SerielleMessdatenSchreiben(const std::string& pfad, bool ohneFrage) {
-  return Schreiben(typname::SerielleMessdaten, 1, pfad, ohneFrage, [](ContainerSchreiber& w) {
-    ComAblagenSchreiben(w);
-    MausAblagenSchreiben(w);
-  });
+int SerielleMessdatenSchreiben(const std::string& pfad, bool ohneFrage,
+                               const std::string& anzeigename) {
+  return Schreiben(typname::SerielleMessdaten, 1, pfad, ohneFrage, anzeigename,
+                   [](ContainerSchreiber& w) {
+                     ComAblagenSchreiben(w);
+                     MausAblagenSchreiben(w);
+                   });
 }
 
 int SerielleMessdatenLesen(const std::string& pfad) {

@@ -10,12 +10,13 @@
 
 namespace qubra::moduldatei {
 
-// The target checked (question, write access), the items, then the file replaced atomically.
+// The target checked (question, write access), the items, then the file replaced atomically. A
+// failed write names `anzeigename` (the chosen target of a copy), else `pfad`.
 template <class Inhalt>
 int Schreiben(std::string_view typ, std::uint16_t bloecke, const std::string& pfad, bool ohneFrage,
-              Inhalt inhalt) {
+              const std::string& anzeigename, Inhalt inhalt) {
   ContainerSchreiber w(typ, bloecke);
-  if (const int c = w.Beginnen(pfad, ohneFrage); c != ergebnisOk) return c;
+  if (const int c = w.Beginnen(pfad, ohneFrage, anzeigename); c != ergebnisOk) return c;
   inhalt(w);
   return w.Abschliessen();
 }

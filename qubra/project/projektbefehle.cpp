@@ -373,7 +373,7 @@ int TProjektbefehle::Schreiben(const std::string& pfad, bool ohneFrage) {
   } else {
     const std::string kopie = Kopie(files::nameOf(pfad));
     DateiLoeschen(kopie);
-    ergebnis = ProjektdateiSchreiben(form_, kopie, true);
+    ergebnis = ProjektdateiSchreiben(form_, kopie, true, pfad);
     if (ergebnis == ergebnisOk) ergebnis = DateiKopieren(kopie, pfad);
     DateiLoeschen(kopie);
   }

@@ -286,7 +286,8 @@ void VorschauEinbetten(TProjektfenster& form, ContainerSchreiber& w) {
 
 }  // namespace
 
-int ProjektdateiSchreiben(TProjektfenster& form, const std::string& pfad, bool ohneFrage) {
+int ProjektdateiSchreiben(TProjektfenster& form, const std::string& pfad, bool ohneFrage,
+                          const std::string& anzeigename) {
   const std::vector<Tgedit*> fenster = Ausgabefenster(form);
   if (fenster.size() > static_cast<std::size_t>(GroessteAusgabefensteranzahl)) {
     DateimeldungMelden({Meldungsart::Fehler, "Fehler", ZuVieleAusgabefensterText});
@@ -298,7 +299,7 @@ int ProjektdateiSchreiben(TProjektfenster& form, const std::string& pfad, bool o
                       ImportAblagenSchreiben(nullptr) + MausUndCassyAblagenSchreiben(nullptr);
   TSatz einstellungen = EinstellungenBilden(form);
   ContainerSchreiber w(typname::Projekt, static_cast<std::uint16_t>(bloecke));
-  if (const int c = w.Beginnen(pfad, ohneFrage); c != ergebnisOk) return c;
+  if (const int c = w.Beginnen(pfad, ohneFrage, anzeigename); c != ergebnisOk) return c;
 
   // The settings block's bytes follow its aligned length.
   const std::size_t einstellungsort = ((w.Position() + 3) & ~std::size_t{3}) + 4;

@@ -14,8 +14,10 @@ class TProjektfenster;
 
 // 1; or 100/101 from the target check; or 101 with a message when the project has more than
 // 255 output windows (nothing is written) or when writing failed (the previous file then stays
-// as it was).
-int ProjektdateiSchreiben(TProjektfenster& form, const std::string& pfad, bool ohneFrage);
+// as it was). A failed write names `anzeigename` (the target that `pfad` is a copy for), else
+// `pfad`.
+int ProjektdateiSchreiben(TProjektfenster& form, const std::string& pfad, bool ohneFrage,
+                          const std::string& anzeigename = {});
 
 // 1, 200 (missing: nothing changes), 201 (damaged) or 202 (wrong type). The whole file is read
 // and checked before the program's state changes; on 201 and 202 only the temp folder's

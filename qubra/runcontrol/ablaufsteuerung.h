@@ -39,7 +39,7 @@ class TAusgabefensterAblauf {
   // Enables the slider controls; those usable only while halted are disabled while the
   // run-control button is down.
   virtual void SchieberFreigeben(bool /*laufknopfUnten*/) {}
-  // Focuses the control of a slider element of this window.
+  // Focuses the control of a slider element of this window when the control is shown.
   virtual void SchieberFokussieren(TListenobjekt* /*element*/) {}
   // The core program reads a slider, switch or push button: its value when `element` is one of
   // this window's elements (a pressed push button springs back and its copies follow), else

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -145,6 +146,11 @@ bool TLaufsteuerung::Befehl(std::string_view steuerelement, std::function<void()
   Aktion a(*this);
   aktion();
   return true;
+}
+
+bool TLaufsteuerung::Vorgemerkt(std::string_view steuerelement) const {
+  return std::any_of(wartend_.begin(), wartend_.end(),
+                     [&](const Wartend& w) { return w.steuerelement == steuerelement; });
 }
 
 void TLaufsteuerung::Nachholen() {
@@ -400,15 +406,19 @@ void TLaufsteuerung::TimerTimer() {
     // The names were read at the start command, which cleared the bindings: bind them now, so
     // that slider 1 of this run takes the focus (the start message binds them again).
     SchieberBinden();
-    if (Schiebertabelle[1].Element)
-      for (TAusgabefensterAblauf* f : fenster_.AblaufFenster())
-        f->SchieberFokussieren(Schiebertabelle[1].Element);
+    ErstenSchieberFokussieren();
     if (KernExeStarten(Ablaufmodus))
       NachrichtenVerarbeiten();
     else
       StartBeenden();
   }
   PollAktiv = false;
+}
+
+void TLaufsteuerung::ErstenSchieberFokussieren() {
+  if (!Schiebertabelle[1].Element) return;
+  for (TAusgabefensterAblauf* f : fenster_.AblaufFenster())
+    f->SchieberFokussieren(Schiebertabelle[1].Element);
 }
 
 bool TLaufsteuerung::TempdateienPruefen(bool mitTreiber) {

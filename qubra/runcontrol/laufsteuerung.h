@@ -152,6 +152,8 @@ class TLaufsteuerung {
   // when nothing is under way, else once the running command or start has ended, provided the
   // control is still enabled then. True when it ran at once.
   bool Befehl(std::string_view steuerelement, std::function<void()> aktion);
+  // A command of the control `steuerelement` waits to run.
+  bool Vorgemerkt(std::string_view steuerelement) const;
   // A command, a wait, or a start that has not reached its core program yet is under way.
   bool Beschaeftigt() const { return tiefe_ > 0 || startAusstehend_; }
   // A command, a wait or a handler that may process events is running.
@@ -198,6 +200,8 @@ class TLaufsteuerung {
   // The slots' elements: the active output window's slider elements of the slots' names.
   void SchieberBinden();
   bool SchieberPruefen();
+  // The control of the element bound to slider 1 takes the focus when it is shown.
+  void ErstenSchieberFokussieren();
   void SchieberFreigeben(bool laufknopfUnten);
   void StartknopfPruefen();
   void AblaufanzeigeSetzen(bool wert);

@@ -223,10 +223,22 @@ void TBoxDiag::accept() {
   if (Uebernehmen()) QDialog::accept();
 }
 
+namespace {
+TBoxDiag* gesetzterDialog = nullptr;
+}  // namespace
+
+void BoxDiagSetzen(TBoxDiag* dialog) { gesetzterDialog = dialog; }
+
 bool BoxDiagZeigen(TPictureBox& rahmen) {
-  TBoxDiag d;
-  d.RahmenZeigen(rahmen);
-  return d.exec() == QDialog::Accepted;
+  // Without the program's dialog (a frame edited outside the program) one is made for the call.
+  std::unique_ptr<TBoxDiag> eigener;
+  TBoxDiag* d = gesetzterDialog;
+  if (!d) {
+    eigener = std::make_unique<TBoxDiag>();
+    d = eigener.get();
+  }
+  d->RahmenZeigen(rahmen);
+  return d->exec() == QDialog::Accepted;
 }
 
 }  // namespace wirkon::boxes

@@ -64,6 +64,8 @@ class TBoxDiag : public QDialog {
   QString letzteBreite_ = QStringLiteral("0");
 };
 
+// The program's one frame dialog, which every frame's properties use (nullptr: none set).
+void BoxDiagSetzen(TBoxDiag* dialog);
 // Shows the dialog for the frame, modally; true when it closed with OK.
 bool BoxDiagZeigen(TPictureBox& rahmen);
 

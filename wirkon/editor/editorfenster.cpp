@@ -63,32 +63,34 @@ core::TPoint Punkt(const QMouseEvent* e) {
   return core::TPoint{p.x(), p.y()};
 }
 
-// The editor's own cursors: a cross with the sign of what the press will do.
-QCursor EigenerCursor(int nummer) {
-  static constexpr std::array<const char*, 14> kZeichen{
-      "", "K", "F", "S", "V", "", "M", "St", "W", "A", "T", "\u25b7", "\u25cb", "\u25c1"};
-  QPixmap bild(32, 32);
-  bild.fill(Qt::transparent);
-  QPainter maler(&bild);
-  maler.setPen(Qt::black);
-  maler.drawLine(8, 0, 8, 16);
-  maler.drawLine(0, 8, 16, 8);
-  if (nummer == crBox) {
-    maler.drawRect(14, 14, 14, 10);
-  } else {
-    QFont f = maler.font();
-    f.setPixelSize(12);
-    maler.setFont(f);
-    maler.drawText(QRect(11, 11, 21, 21), Qt::AlignCenter, QString::fromUtf8(kZeichen[nummer]));
-  }
-  return QCursor(bild, 8, 8);
-}
+// The sign beside the cross of each own cursor, by cursor number (the frame cursor draws a box).
+constexpr std::array<const char*, crBox> kCursorzeichen{
+    "", "K", "F", "S", "V", "M", "St", "W", "A", "T", "\u25b7", "\u25cb", "\u25c1"};
 
 }  // namespace
 
 QString LangerHinweis(const QString& hinweis) {
   const auto i = hinweis.indexOf(QLatin1Char('|'));
   return i < 0 ? hinweis : hinweis.mid(i + 1);
+}
+
+// The editor's own cursors: a cross with the sign of what the press will do.
+QCursor ZeichenCursor(const QString& zeichen) {
+  QPixmap bild(32, 32);
+  bild.fill(Qt::transparent);
+  QPainter maler(&bild);
+  maler.setPen(Qt::black);
+  maler.drawLine(8, 0, 8, 16);
+  maler.drawLine(0, 8, 16, 8);
+  if (zeichen.isEmpty()) {
+    maler.drawRect(14, 14, 14, 10);
+  } else {
+    QFont f = maler.font();
+    f.setPixelSize(12);
+    maler.setFont(f);
+    maler.drawText(QRect(11, 11, 21, 21), Qt::AlignCenter, zeichen);
+  }
+  return QCursor(bild, 8, 8);
 }
 
 QCursor EditorCursor(int nummer) {
@@ -104,7 +106,9 @@ QCursor EditorCursor(int nummer) {
     case crGroesseNOSW:
       return QCursor(Qt::SizeBDiagCursor);
     default:
-      if (nummer >= crKonstante && nummer <= crBox) return EigenerCursor(nummer);
+      if (nummer >= crKonstante && nummer < crBox)
+        return ZeichenCursor(QString::fromUtf8(kCursorzeichen[nummer]));
+      if (nummer == crBox) return ZeichenCursor({});
       return QCursor(Qt::ArrowCursor);
   }
 }

@@ -107,5 +107,7 @@ class TEditorfenster : public QWidget {
 QString LangerHinweis(const QString& hinweis);
 // The Qt cursor of an editor cursor number.
 QCursor EditorCursor(int nummer);
+// An own cursor: the cross with this sign beside it, or with a small box for an empty sign.
+QCursor ZeichenCursor(const QString& zeichen);
 
 }  // namespace wirkon::editor

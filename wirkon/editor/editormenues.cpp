@@ -40,7 +40,6 @@ TEditormenues::TEditormenues(TEditorfenster& fenster, QMenuBar* menue)
   };
   OptionenDialog = new TOptionenDialog(&fenster_);
   ListeDialog = new TListeAllerSymboleDialog(&fenster_);
-  KPOptionenDialog = new generator::TKPOptionenDialog(&fenster_);
 
   auto& b = Befehle;
   MenueBearbeiten = menue->addMenu(QStringLiteral("&Bearbeiten"));
@@ -268,6 +267,8 @@ void TEditormenues::OptionenEditor() {
 void TEditormenues::ListeallerSymbole() { ListeDialog->Zeigen(Befehle.SymbolListe()); }
 
 void TEditormenues::OptionenKernprogrammerzeugung() {
+  // The program hands over the dialog it made at its start; an editor alone makes its own once.
+  if (!KPOptionenDialog) KPOptionenDialog = new generator::TKPOptionenDialog(&fenster_);
   if (Befehle.KPOptionen) generator::VorgabenBearbeiten(*KPOptionenDialog, *Befehle.KPOptionen);
   fenster_.Anzeigen();
 }

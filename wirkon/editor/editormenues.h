@@ -102,7 +102,8 @@ class TEditormenues : public QObject {
 
   TOptionenDialog* OptionenDialog;
   TListeAllerSymboleDialog* ListeDialog;
-  generator::TKPOptionenDialog* KPOptionenDialog;
+  // The generator options dialog of "&Vorgaben ...": the program's, else made at first use.
+  generator::TKPOptionenDialog* KPOptionenDialog = nullptr;
 
  private:
   // The command, then the window shows the logic's state.

@@ -157,12 +157,14 @@ TProgramm::TProgramm(TStartwerte start)
   dialoge::Symboldialoge().MesswOptionen->DiagrammSetzen(Editorfenster->Logik().Diagramm.get());
   RahmenDialog = std::make_unique<boxes::TBoxDiag>();
   Erstellt(RahmenDialog.get());
+  boxes::BoxDiagSetzen(RahmenDialog.get());
   QOptDia = std::make_unique<TQOptDia>(Einstellungen);
   QOptDia->PfadeNeuBilden = [this] { AustauschpfadeSetzen(); };
   Erstellt(QOptDia.get());
 }
 
 TProgramm::~TProgramm() {
+  boxes::BoxDiagSetzen(nullptr);
   dialoge::SymboldialogeEntfernen();
   dialoge::KonstantenListeneditorSetzen({});
   dialoge::VordefinierteKonstantenBinden(nullptr);
@@ -246,6 +248,8 @@ void TProgramm::MenueAnbinden() {
     QObject::connect(a, &QAction::triggered, Editorfenster, std::move(tun));
     return a;
   };
+  // "&Vorgaben ..." edits through the dialog made at the start.
+  Editorfenster->Befehle->KPOptionenDialog = KPOptionenDialog.get();
   QMenu* kp = Editorfenster->Befehle->MenueKernprogramm;
   AktErzeugen = befehl(kp, QStringLiteral("&Erzeugen und Transfer"), QKeySequence(Qt::Key_F9),
                        [this] { Uebergabe->ErzeugenUndTransfer(); });

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -400,6 +402,48 @@ TEST(QubraProgram, ProjectWithTheModelEditorFirstStartsItWithItsDiagram) {
       qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
   platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
   ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
+}
+
+// A close request while the open of a project waits for its model editor (a stand-in that never
+// registers) ends the program at once, as at any other time: WM_CLOSE, which takes the close
+// box's path, and SIGTERM.
+TEST(QubraProgram, ACloseRequestWhileWaitingForTheModelEditorEndsTheProgram) {
+  qubtest::Projektbau bau;
+  bau.einstellungen.U8(einstellung::MitWirkungsgefuege, 1);
+  bau.einstellungen.U8(einstellung::WasZuerstLaden, 1);
+  const std::string projekt = qubtest::scratchDir() + "/Wartet.prv";
+  qubtest::writeFile(projekt, bau.bauen());
+  for (const bool signal : {false, true}) {
+    SCOPED_TRACE(signal ? "SIGTERM" : "WM_CLOSE");
+    const std::string prog = programmOrdner(signal ? "wartet_signal" : "wartet_close");
+    const std::string pidDatei = qubtest::scratchDir() + (signal ? "/pid_signal" : "/pid_close");
+    qubtest::writeFile(prog + "/wirkon", "#!/bin/sh\necho $$ > '" + pidDatei + ".tmp'\nmv '" +
+                                             pidDatei + ".tmp' '" + pidDatei +
+                                             "'\nexec sleep 600\n");
+    std::filesystem::permissions(prog + "/wirkon", std::filesystem::perms::owner_all);
+    auto p = process::start(prog + "/qubra", {projekt, "/S"});
+    ASSERT_TRUE(p);
+    // Neither the program nor the stand-in outlives the case, whatever fails.
+    struct Aufraeumen {
+      process::Process& qubra;
+      std::string pidDatei;
+      ~Aufraeumen() {
+        if (qubra.running()) qubra.kill();
+        if (const auto pid = files::readFile(pidDatei))
+          ::kill(static_cast<pid_t>(std::stol(*pid)), SIGKILL);
+      }
+    } aufraeumen{*p, pidDatei};
+    ASSERT_TRUE(qubtest::waitFor([&] { return std::filesystem::exists(pidDatei); }, 20000));
+    platform::messages::HWND h = 0;
+    ASSERT_TRUE(
+        qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
+    if (signal)
+      ASSERT_EQ(::kill(p->pid(), SIGTERM), 0);
+    else
+      platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
+    // Well before the wait's own limit of 30 seconds.
+    EXPECT_EQ(p->wait(10000), 0);
+  }
 }
 
 // A new main window starts with the grid defaults, whatever the grid held before.

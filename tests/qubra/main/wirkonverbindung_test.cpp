@@ -133,12 +133,14 @@ TEST(Wirkonverbindung, WirkonAbwarten) {
   struct {
     int registriertNach;  // turns; -1 never
     int endetNach;        // turns; -1 never
+    int abbruchNach;      // turns; -1 never
     TWirkonwarten ende;
     int runden;
   } faelle[] = {
-      {0, -1, TWirkonwarten::Registriert, 0},   {3, -1, TWirkonwarten::Registriert, 3},
-      {-1, 2, TWirkonwarten::Beendet, 2},       {-1, 0, TWirkonwarten::Beendet, 0},
-      {-1, -1, TWirkonwarten::Zeitablauf, 300},  // 100 ms per turn up to 30 s
+      {0, -1, -1, TWirkonwarten::Registriert, 0},   {3, -1, -1, TWirkonwarten::Registriert, 3},
+      {-1, 2, -1, TWirkonwarten::Beendet, 2},       {-1, 0, -1, TWirkonwarten::Beendet, 0},
+      {-1, -1, 4, TWirkonwarten::Abgebrochen, 4},   {2, -1, 2, TWirkonwarten::Registriert, 2},
+      {-1, -1, -1, TWirkonwarten::Zeitablauf, 300},  // 100 ms per turn up to 30 s
   };
   for (const auto& f : faelle) {
     int runden = 0;
@@ -146,6 +148,7 @@ TEST(Wirkonverbindung, WirkonAbwarten) {
     const TWirkonwarten ende =
         WirkonAbwarten([&] { return f.registriertNach >= 0 && runden >= f.registriertNach; },
                        [&] { return f.endetNach < 0 || runden < f.endetNach; },
+                       [&] { return f.abbruchNach >= 0 && runden >= f.abbruchNach; },
                        [&] {
                          ++runden;
                          uhr += 100;

@@ -26,12 +26,14 @@
 #include "qubra/base/nachrichten.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/schieber.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/output/autoscalecheckbox.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
+#include "qubra/output/geditablauf.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
@@ -308,6 +310,43 @@ TEST_F(Bereichsgrenzenfenster, SwitchingAwayCommitsAndCancelRestores) {
   EXPECT_EQ(ausgabe.tabelle.Maximum[1].toDouble(), 10);
   EXPECT_FALSE(platform::files::existsIgnoreCase(bereichAlt()));
   form->AusgabefensterListe.AlleEntfernen();
+}
+
+// Closed during a run, the window hands the focus to the control of the element bound to slider
+// 1 when that control is shown; outside a run it does not.
+TEST_F(Bereichsgrenzenfenster, ClosedDuringARunFocusesTheFirstSlider) {
+  AusgabefensterAnbinden(*form);
+  auto* g = new Tgedit(*form);
+  g->parentWidget()->show();
+  auto* schieber =
+      new TSchieber({10, 10}, {160, 67}, FarbeSchwarz, FarbeWeiss, false, g, utSchieber, true);
+  schieber->Variable = "h";
+  SchieberleisteEinrichten(schieber->Leiste, g, schieber, utSchieber, 1, 15, 25, 140, 15);
+  g->Elemente().Hinzufuegen(schieber);
+  Schiebertabelle[1].Element = schieber;
+  const struct {
+    const char* was;
+    bool lauf;
+    bool sichtbar;
+  } faelle[] = {{"no run", false, true},
+                {"run, control hidden", true, false},
+                {"run, control shown", true, true}};
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    // The control is out of sight with its hidden group.
+    KernFenster = fall.lauf ? 0x4711 : 0;
+    g->Ablauf().Gruppen.ElementAls<TElementgruppe>(0)->Sichtbar = fall.sichtbar ? 1 : 0;
+    g->Ablauf().NeuZeichnen();
+    Tbereichsgrenzen* f = oeffnen();
+    ASSERT_TRUE(f);
+    f->bAbbruch->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(BereichsgrenzenfensterVon(*form));
+    EXPECT_EQ(schieber->Leiste->isVisible(), fall.sichtbar);
+    EXPECT_EQ(form->focusWidget() == schieber->Leiste.data(), fall.lauf && fall.sichtbar);
+  }
+  KernFenster = 0;
+  Schiebertabelle[1] = {};
 }
 
 // A graph in an output window takes committed limits at once, outside a run and during one

@@ -239,6 +239,10 @@ TEST_F(Ebenenform, EbenenImMenueUndIhreWahl) {
   EbeneGewaehlt(*form, 3);
   EbeneGewaehlt(*form, -1);
   EXPECT_EQ(f->Ablauf().AktuelleEbene, 1);
+
+  // The window closed, its layers leave the menu.
+  Schliessen(f);
+  EXPECT_EQ(Menueeintraege().size(), 0u);
 }
 
 TEST_F(Ebenenform, NeueEbeneObenMitDenHaekchen) {

@@ -192,16 +192,16 @@ TEST_F(Messdatencsv, WritersAskBeforeReplacingAndNameTheChosenPath) {
   const std::string titel = "/Versuche/Groß.csv";
   struct Fall {
     const char* name;
-    int (*schreiben)(const std::string&, bool, const std::string&);
+    int (*schreiben)(const std::string&, bool, const std::string&, const std::string&);
   };
   for (const Fall& f : {Fall{"MESTMP", MessdatenCsvSchreiben},
                         Fall{"serial stores", SerielleMessdatenCSVSchreiben}}) {
     SCOPED_TRACE(f.name);
     qubtest::writeFile(ziel, "alt");
     protokoll.antworten(false);
-    EXPECT_EQ(f.schreiben(ziel, false, titel), 100);
+    EXPECT_EQ(f.schreiben(ziel, false, titel, {}), 100);
     EXPECT_EQ(platform::files::readFile(ziel), "alt");
-    EXPECT_EQ(f.schreiben(ziel, false, titel), 1);
+    EXPECT_EQ(f.schreiben(ziel, false, titel, {}), 1);
     const std::string t = platform::files::readFile(ziel).value_or("");
     // The title in the file's encoding, CP1252.
     EXPECT_EQ(t.substr(0, Kopf("/Versuche/Gro\xDF.csv").size()), Kopf("/Versuche/Gro\xDF.csv"));

@@ -38,6 +38,7 @@
 #include "qubra/project/moduldateien.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
+#include "tests/support/dateigrenze.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -456,6 +457,34 @@ TEST_F(Modulbefehle, FailingCopyLeavesTheTargetAndOffersTheDialogAgain) {
                                " nicht gespeichert werden, weil nicht genügend Platz vorhanden "
                                "oder der Datenträger nicht beschreibbar ist!"}));
     EXPECT_EQ(Lesen(ziel), "bisher");
+  }
+}
+
+// The copy in the temp folder fails half-way: the message names the file the user chose.
+TEST_F(Modulbefehle, AWriteFailingHalfWayNamesTheChosenFile) {
+  qubtest::writeFile(PfadTempPkp, "x := 1;\r\n");
+  const struct {
+    const char* punkt;
+    const char* endung;
+  } faelle[] = {{"mskernprogramm", ".pkp"},
+                {"msMessdatenexportieren", ".csv"},
+                {"msSerielleMessdaten", ".sdt"}};
+  for (const auto& [punkt, endung] : faelle) {
+    SCOPED_TRACE(punkt);
+    const std::string ziel = ordner_ + "/voll" + endung;
+    ui::Script::clear();
+    ui::FileDialogScript::clear();
+    ui::FileDialogScript::queueSave(QString::fromStdString(ziel));
+    ui::FileDialogScript::queueSave(std::nullopt);
+    qubtest::MitDateigrenze(16, [&] {
+      Ausloesen(punkt);
+      return 0;
+    });
+    EXPECT_EQ(ui::FileDialogScript::saveCalls().size(), 2u);
+    ASSERT_EQ(Boxen().size(), 1u);
+    EXPECT_EQ(Boxen()[0].rfind("Die Datei " + ziel + " konnte nicht geschrieben werden", 0), 0u)
+        << Boxen()[0];
+    EXPECT_EQ(Boxen()[0].find(Tempverzeichnis), std::string::npos) << Boxen()[0];
   }
 }
 

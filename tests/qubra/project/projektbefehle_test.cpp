@@ -845,6 +845,10 @@ TEST_F(Projektbefehle, ConfirmedSaveAsFailingHalfWayKeepsTheOldFile) {
   EXPECT_EQ(Boxen()[0], "Die Datei \"" + ziel + "\" existiert bereits. Überschreiben?");
   ASSERT_EQ(meldungen.meldungen().size(), 1u);
   EXPECT_EQ(meldungen.meldungen()[0].art, Meldungsart::Fehler);
+  // The message names the file the user chose, not the copy written on the way.
+  const std::string& text = meldungen.meldungen()[0].text;
+  EXPECT_EQ(text.rfind("Die Datei " + ziel + " konnte nicht geschrieben werden", 0), 0u) << text;
+  EXPECT_EQ(text.find(Tempverzeichnis), std::string::npos) << text;
   EXPECT_EQ(speicherdialoge_, 2);
   EXPECT_TRUE(ProjektGeaendert);
   EXPECT_TRUE(form_->Projektpfad.empty());

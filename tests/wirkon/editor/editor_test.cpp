@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QToolButton>
 
 #include <functional>
 #include <vector>
@@ -440,6 +441,61 @@ TEST(Editorfenster, ModesShowTheirHintAndCursor) {
               s.modus == emBearbeiten || s.modus == emMarkierungsrahmen);
   }
   EXPECT_EQ(w.L().Rahmenliste->Anzahl(), 0);
+}
+
+// Each tool and each step of drawing an arrow shows its own picture: the sign of the kind being
+// placed, the arrow's start over a sender, a corner over empty space, its end over a receiver.
+TEST(Editorfenster, EachMouseModeShowsItsOwnPicture) {
+  Fenster w;
+  TSymbol* k = w.Setzen(w.f->KonstantenButton, {100, 100});
+  TSymbol* fg = w.Setzen(w.f->FunktionsgroessenButton, {400, 100});
+  ASSERT_NE(k, nullptr);
+  ASSERT_NE(fg, nullptr);
+  const TPoint quelle = Mitte(k), ziel = Mitte(fg);
+  struct Fall {
+    const char* zeichen;  // empty: the frame's box
+    std::function<void(Fenster&)> tun;
+  };
+  auto werkzeug = [](QToolButton* TEditorfenster::*knopf) {
+    return [knopf](Fenster& w) { w.Werkzeug(w.f.get()->*knopf); };
+  };
+  const std::vector<Fall> faelle{
+      {"K", werkzeug(&TEditorfenster::KonstantenButton)},
+      {"F", werkzeug(&TEditorfenster::FunktionsgroessenButton)},
+      {"S", werkzeug(&TEditorfenster::SammelgroessenButton)},
+      {"V", werkzeug(&TEditorfenster::VeraenderungsgroessenButton)},
+      {"M", werkzeug(&TEditorfenster::MesswertButton)},
+      {"St", werkzeug(&TEditorfenster::SteuerwertButton)},
+      {"W", werkzeug(&TEditorfenster::WertuebernahmeButton)},
+      {"A", werkzeug(&TEditorfenster::AusloeserButton)},
+      {"T", werkzeug(&TEditorfenster::TextButton)},
+      {"",
+       [](Fenster& w) {
+         w.Rechtsklick({700, 600});
+         w.Werkzeug(w.f->CreateBoxButton);
+       }},
+      {"\u25b7",
+       [quelle](Fenster& w) {
+         w.Rechtsklick({700, 600});
+         w.Werkzeug(w.f->WirkungspfeilButton);
+         w.Bewegen(quelle);
+       }},
+      {"\u25cb",
+       [quelle](Fenster& w) {
+         w.Klick(quelle);
+         w.Bewegen({250, 300});
+       }},
+      {"\u25c1", [ziel](Fenster& w) { w.Bewegen(ziel); }},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.zeichen);
+    fall.tun(w);
+    const QCursor cursor = w.B()->cursor();
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.pixmap().toImage(),
+              ZeichenCursor(QString::fromUtf8(fall.zeichen)).pixmap().toImage());
+  }
+  EXPECT_EQ(w.L().Modus, emPfeilZiehen);
 }
 
 // Documents the mouse never made: objects across the edge or on top of each other, an anchored

@@ -25,12 +25,15 @@
 #include "tests/support/empfaenger.h"
 #include "tests/support/testenv.h"
 #include "tests/wirkon/files/dokumente.h"
+#include "wirkon/boxes/boxdialog.h"
+#include "wirkon/boxes/boxes.h"
 #include "wirkon/dokumentdialoge/scwodiag.h"
 #include "wirkon/dokumentdialoge/startdia.h"
 #include "wirkon/editor/dateimenue.h"
 #include "wirkon/editor/editordatei.h"
 #include "wirkon/editor/editorfenster.h"
 #include "wirkon/editor/editormenues.h"
+#include "wirkon/generator/kpoptionendialog.h"
 #include "wirkon/generator/textfenster.h"
 #include "wirkon/programm/haupt.h"
 
@@ -469,6 +472,31 @@ TEST(Programmstart, EveryHookOfTheWindowsIsFilled) {
   EXPECT_FALSE(p.Uebergabe->DialogZeigen);
   EXPECT_FALSE(p.Uebergabe->ProjektSchreiber);
   EXPECT_FALSE(p.Uebergabe->ProgrammStarten);
+}
+
+// "&Vorgaben ..." and a frame's properties show the dialogs made at the start, the frame dialog
+// the same one at every opening.
+TEST(Programmstart, TheCommandsShowTheDialogsMadeAtTheStart) {
+  ui::Script::activate();
+  ui::Script::queueAnswer(ui::IDNO);
+  TProgramm p(Start());
+  std::vector<QWidget*> gezeigt;
+  QTimer blick;
+  QObject::connect(&blick, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    gezeigt.push_back(d);
+    d->reject();
+  });
+  blick.start(5);
+  p.Editorfenster->Befehle->AktVorgaben->trigger();
+  auto rahmen = std::make_unique<boxes::TBoxList>();
+  boxes::TPictureBox* r = rahmen->RahmenErzeugen(nullptr, {100, 100}, {300, 300});
+  p.Editorfenster->DokumentSetzen(std::make_unique<core::TListeVisuellerObjekte>(),
+                                  std::move(rahmen));
+  for (int i = 0; i < 2; ++i) p.Editorfenster->Befehle->Befehle.Eigenschaften(r);
+  EXPECT_EQ(gezeigt, (std::vector<QWidget*>{p.KPOptionenDialog.get(), p.RahmenDialog.get(),
+                                            p.RahmenDialog.get()}));
 }
 
 // "Über Wirkon..." of the text window shows the editor's about box.

@@ -68,7 +68,9 @@ TEST(HeldFolder, SafeOnlyWhenNoOtherUserCanSwapItOrAFolderAboveIt) {
     EXPECT_EQ(isSafeFolder(path), c.safe);
     const HeldFolder held(path);
     EXPECT_EQ(held.valid(), c.safe && c.owner == ::geteuid());
-    if (held.valid()) EXPECT_TRUE(held.unchanged());
+    if (held.valid()) {
+      EXPECT_TRUE(held.unchanged());
+    }
     // The same through a link from a safe place: the way as the kernel resolves it counts.
     const std::string link = qubtest::makeTempDir("l" + std::to_string(n)) + "/link";
     fs::create_directory_symlink(path, link);
@@ -136,7 +138,9 @@ TEST(HeldFolder, OpensOnlyRegularFilesOfTheUserThatNobodyElseCanWrite) {
   ASSERT_TRUE(held.valid());
   const int fd = held.openOwnFile("eigen");
   EXPECT_GE(fd, 0);
-  if (fd >= 0) EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  if (fd >= 0) {
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  }
   ::close(fd);
   for (const char* name : {"offen", "link", "fifo", "ordner", "fehlt", "", ".", "..", "../o"})
     EXPECT_LT(held.openOwnFile(name), 0) << name;

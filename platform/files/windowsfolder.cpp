@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/files/paths.h"
 
@@ -74,16 +75,26 @@ std::string userXdgFolder(const char* variable, std::string_view underHome) {
 
 std::string userCacheFolder() { return userXdgFolder("XDG_CACHE_HOME", ".cache"); }
 
-std::string privateFallbackFolder() {
+namespace {
+
+// Where the private fallback folder may lie, in order: under $XDG_RUNTIME_DIR when that is a
+// private folder of the user, else under the cache folder.
+std::vector<std::string> fallbackCandidates() {
+  std::vector<std::string> out;
   if (const std::string runtime = fromEnvironment("XDG_RUNTIME_DIR");
-      !runtime.empty() && isPrivateFolder(runtime)) {
-    const std::string dir = join(toNative(runtime), "qubra");
+      !runtime.empty() && isPrivateFolder(runtime))
+    out.push_back(join(toNative(runtime), "qubra"));
+  if (const std::string cache = userCacheFolder(); !cache.empty())
+    out.push_back(join(cache, "qubra"));
+  return out;
+}
+
+}  // namespace
+
+std::string privateFallbackFolder() {
+  for (const std::string& dir : fallbackCandidates())
     if (makePrivateFolder(dir)) return dir;
-  }
-  const std::string cache = userCacheFolder();
-  if (cache.empty()) return {};
-  const std::string dir = join(cache, "qubra");
-  return makePrivateFolder(dir) ? dir : std::string();
+  return {};
 }
 
 std::string windowsFolderPath() {
@@ -104,26 +115,43 @@ std::string windowsFolder() {
   return makeFolder(path, 0700) ? path : std::string();
 }
 
+HeldFolder privateTempFolder() {
+  for (const std::string& dir : fallbackCandidates()) {
+    const std::string temp = join(dir, "QUBTemp");
+    if (!makePrivateFolder(dir) || !makePrivateFolder(temp) ||
+        ::access(temp.c_str(), W_OK | X_OK) != 0)
+      continue;
+    if (HeldFolder held(temp); held.valid()) return held;
+  }
+  return {};
+}
+
 TempFolderChoice chooseTempFolder() {
   TempFolderChoice c;
   const std::string windows = windowsFolderPath();
   if (!windows.empty()) {
     c.wanted = join(windows, "QUBTemp");
     if (!windowsFolder().empty()) {
-      if (makePrivateFolder(c.wanted) && ::access(c.wanted.c_str(), W_OK | X_OK) == 0) {
-        c.path = c.wanted;
-        return c;
+      // Nothing is made in a folder where another user could swap it for one of their own.
+      if (!isSafeForOwnEntries(windows)) {
+        c.foreign = true;
+      } else if (makePrivateFolder(c.wanted) && ::access(c.wanted.c_str(), W_OK | X_OK) == 0) {
+        c.folder = HeldFolder(c.wanted);
+        if (c.folder.valid()) {
+          c.path = c.folder.path();
+          return c;
+        }
+        c.foreign = true;
+      } else {
+        struct stat st;
+        c.foreign = ::lstat(c.wanted.c_str(), &st) == 0 &&
+                    (S_ISLNK(st.st_mode) || st.st_uid != ::geteuid());
       }
-      struct stat st;
-      c.foreign =
-          ::lstat(c.wanted.c_str(), &st) == 0 && (S_ISLNK(st.st_mode) || st.st_uid != ::geteuid());
     }
   }
   c.fallback = true;
-  if (const std::string privat = privateFallbackFolder(); !privat.empty()) {
-    const std::string temp = join(privat, "QUBTemp");
-    if (makePrivateFolder(temp) && ::access(temp.c_str(), W_OK | X_OK) == 0) c.path = temp;
-  }
+  c.folder = privateTempFolder();
+  c.path = c.folder.path();
   return c;
 }
 

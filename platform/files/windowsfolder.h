@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/heldfolder.h"
+
 namespace platform::files {
 
 // The folder's path as set (not created); empty when neither $QUBRA_WINDIR nor $HOME is set.
@@ -39,13 +41,19 @@ std::string privateFallbackFolder();
 // The temp folder "QUBTemp" that the main program runs its core program from and that the model
 // editor takes as its default exchange folder: in the Windows folder when QUBTemp there is a
 // private folder (created 0700; an existing one must be this user's own folder, no link; it is set
-// to 0700), else in the private fallback folder. Both programs choose by this one rule.
+// to 0700) that no other user can rename or replace (see isSafeFolder), else in the private
+// fallback folder. Both programs choose by this one rule.
 struct TempFolderChoice {
-  std::string path;       // the folder to use; empty when none could be made
+  std::string path;       // the folder to use, without links; empty when none could be made
   std::string wanted;     // QUBTemp in the Windows folder (empty without a Windows folder path)
   bool fallback = false;  // `path` is not `wanted`
-  bool foreign = false;   // `wanted` exists but is another user's or a symbolic link
+  bool foreign = false;   // `wanted` is another user's, a symbolic link, or in a folder that
+                          // another user can change
+  HeldFolder folder;      // `path`, held open
 };
 TempFolderChoice chooseTempFolder();
+
+// QUBTemp in the private fallback folder, held open; invalid when none can be made safe.
+HeldFolder privateTempFolder();
 
 }  // namespace platform::files

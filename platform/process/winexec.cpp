@@ -199,9 +199,14 @@ std::optional<Process> start(const std::string& program, const std::vector<std::
                              const StartOptions& options, unsigned* error) {
   reapOrphans();
   std::string path = files::toNative(program);
-  if (path.find('/') != std::string::npos) {
+  std::string executed = path;
+  if (options.programFd >= 0) {
+    // Executed through the process's own descriptor table: the child inherits the descriptor,
+    // which closes on exec only once the program is loaded.
+    executed = "/proc/self/fd/" + std::to_string(options.programFd);
+  } else if (path.find('/') != std::string::npos) {
     if (auto resolved = files::resolveExisting(path))
-      path = *resolved;
+      executed = path = *resolved;
     else {
       const std::string folder = files::folderOf(path);
       if (error)
@@ -228,9 +233,10 @@ std::optional<Process> start(const std::string& program, const std::vector<std::
   argv.push_back(nullptr);
 
   pid_t pid = -1;
-  const int rc = path.find('/') != std::string::npos
-                     ? ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ)
-                     : ::posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc =
+      executed.find('/') != std::string::npos
+          ? ::posix_spawn(&pid, executed.c_str(), &actions, nullptr, argv.data(), environ)
+          : ::posix_spawnp(&pid, executed.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     if (error) *error = codeForErrno(rc);

@@ -63,6 +63,9 @@ class Process {
 struct StartOptions {
   std::string workDir;     // empty: the caller's
   std::string outputFile;  // standard output and error appended here; empty: inherited
+  // An open descriptor of the program (an executable, not a script): the program is run from it,
+  // `program` only names it. Nobody can redirect such a start by renaming files.
+  int programFd = -1;
 };
 
 // Starts `program` with `args`; nullopt with `error` (a WinExec code) when it could not start.

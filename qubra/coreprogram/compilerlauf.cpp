@@ -93,9 +93,14 @@ void TempverzeichnisVorbereiten(const Compilerumgebung& u, bool allesLoeschen) {
   for (const auto& name : dateienIn(temp))
     if (!bleibtErhalten(name)) ::unlink(files::join(temp, name).c_str());
 
-  // Copy the runtime libraries, the compiler driver and its command files. A failed copy is not
-  // reported here: the compiler start checks for the driver.
+  LaufdateienBereitstellen(u);
+}
+
+void LaufdateienBereitstellen(const Compilerumgebung& u) {
+  // A failed copy is not reported here: the compiler start checks for the driver.
+  const std::string temp = ohneTrenner(u.tempverzeichnis);
   const std::string programm = ohneTrenner(u.programmverzeichnis);
+  if (temp.empty()) return;
   for (const char* name : {"qubmess.dll", "qubmath.dll"})
     DateiKopieren(files::join(programm, name), files::join(temp, name));
   if (!u.compilerVorhanden) return;

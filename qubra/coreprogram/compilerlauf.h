@@ -31,6 +31,10 @@ struct Compilerumgebung {
 // Prepares the temp folder. With `allesLoeschen` every file is deleted and nothing written.
 void TempverzeichnisVorbereiten(const Compilerumgebung& umgebung, bool allesLoeschen);
 
+// Copies the runtime libraries and (with the compiler) the compiler driver from the program
+// folder into the temp folder and writes the command files, which name both folders.
+void LaufdateienBereitstellen(const Compilerumgebung& umgebung);
+
 // Whether the temp folder's clean-up keeps the file (compared without case).
 bool bleibtErhalten(const std::string& dateiname);
 

@@ -97,7 +97,7 @@ class TLaufsteuerung::Aktion {
 TLaufsteuerung::TLaufsteuerung(TLauffenster& fenster) : fenster_(fenster) {
   CompilerStarten = [this] {
     CompilerProzess.emplace();
-    return TempdateienPruefen(true) &&
+    return TempordnerPruefen() && TempdateienPruefen(true) &&
            coreprogram::CompilerStarten(Tempverzeichnis, &*CompilerProzess);
   };
   timer_.setInterval(Timerintervall);
@@ -208,6 +208,8 @@ void TLaufsteuerung::KnopfFreigeben(std::string_view name, bool frei) {
 void TLaufsteuerung::Starten(int m) {
   if (m < 0 || m > 2) return;
   Aktion aktion(*this);
+  // Before the start writes anything into the temp folder.
+  if (!TempordnerPruefen()) return;
   for (int i = 0; i < 3; ++i) KnopfSetzen(kModusknopf[i], i == m);
   if (Ablaufdienste.ElementuebersichtVerbergen) Ablaufdienste.ElementuebersichtVerbergen();
   if (m == 0 || m == 1) fenster_.Freigeben(false);
@@ -302,6 +304,7 @@ void TLaufsteuerung::Uebersetzen(int m, bool dateienBereit) {
 }
 
 bool TLaufsteuerung::KompilierungStarten() {
+  if (!TempordnerPruefen()) return false;
   static const coreprogram::Kernvorlage vorlage;
   coreprogram::Generatorumgebung u;
   u.tempverzeichnis = Tempverzeichnis;
@@ -421,6 +424,13 @@ void TLaufsteuerung::ErstenSchieberFokussieren() {
     f->SchieberFokussieren(Schiebertabelle[1].Element);
 }
 
+bool TLaufsteuerung::TempordnerPruefen() {
+  std::string meldung;
+  const bool nutzbar = TempordnerSichern(meldung);
+  if (!meldung.empty()) Meldung(meldung, ui::Buttons::Ok, ui::Icon::Error);
+  return nutzbar;
+}
+
 bool TLaufsteuerung::TempdateienPruefen(bool mitTreiber) {
   const std::string meldung = TempdateiMeldung(mitTreiber);
   if (meldung.empty()) return true;
@@ -429,15 +439,19 @@ bool TLaufsteuerung::TempdateienPruefen(bool mitTreiber) {
 }
 
 bool TLaufsteuerung::KernExeStarten(int modus) {
-  if (KernExeAusDatei || !TempdateienPruefen(false)) return false;
+  if (KernExeAusDatei || !TempordnerPruefen() || !TempdateienPruefen(false)) return false;
   process::StartOptions o;
   o.outputFile = coreprogram::dateiIn(Tempverzeichnis, "kern.log");
   const std::string pfad = files::resolveExisting(PfadKernExe).value_or(PfadKernExe);
+  // Run from the held folder's own entry, so that nothing renamed since the check is started.
+  o.programFd = GehaltenerTempordner().openOwnFile(files::nameOf(pfad));
+  if (o.programFd < 0) return false;
   auto p = process::start(
       pfad,
       KernArgumente(fenster_.Hauptfenster(), modus, fenster_.Geschwindigkeitsposition(),
                     StartwerteSindZahlen(), CassyAutostart != 0),
       o);
+  ::close(o.programFd);
   if (!p) return false;
   KernProzess = std::move(*p);
   endeErwartet_ = true;

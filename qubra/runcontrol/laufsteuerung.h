@@ -246,6 +246,9 @@ class TLaufsteuerung {
   void LaufendenKernBeenden();
   // Starts kern.exe hidden with the command line of the mode; true when it started.
   bool KernExeStarten(int modus);
+  // The temp folder is still the one held and safe, or the private fallback took its place (a
+  // box names both); false when no temp folder is left.
+  bool TempordnerPruefen();
   // The files that compiling (`mitTreiber`) or starting needs in the temp folder; a box names a
   // missing one (a second instance may have emptied the folder).
   bool TempdateienPruefen(bool mitTreiber);

@@ -16,36 +16,52 @@ namespace ui = platform::ui;
 
 using platform::ui::qs;
 
+namespace {
+
+files::HeldFolder& gehaltenerOrdner() {
+  static files::HeldFolder ordner;
+  return ordner;
+}
+
+const bool kTempordnerZurueckgesetzt = registerReset([] { gehaltenerOrdner() = {}; });
+
+std::string fremdMeldung(const std::string& gewollt, const std::string& pfad) {
+  return "Der temporäre Ordner \"" + gewollt +
+         "\" gehört einem anderen Benutzer oder ist eine symbolische Verknüpfung; er wird aus "
+         "Sicherheitsgründen nicht benutzt. " +
+         Programmtitel + " verwendet stattdessen den Ordner \"" + pfad + "\".";
+}
+
+std::string fehltMeldung(const std::string& gewollt) {
+  return "Der temporäre Ordner \"" + gewollt +
+         "\" konnte nicht angelegt werden. Bitte prüfen Sie die Schreibrechte oder setzen Sie "
+         "QUBRA_WINDIR auf einen beschreibbaren Ordner.";
+}
+
+}  // namespace
+
 Tempordnerwahl TempordnerWaehlen() {
-  const files::TempFolderChoice c = files::chooseTempFolder();
+  files::TempFolderChoice c = files::chooseTempFolder();
   Tempordnerwahl w;
   w.pfad = c.path;
   w.gewollt = c.wanted.empty() ? std::string("~/.local/share/qubra/windows/QUBTemp") : c.wanted;
   w.ausweich = c.fallback;
   w.fremd = c.foreign;
+  w.ordner = std::move(c.folder);
   return w;
 }
 
 bool TempordnerEinrichten(std::string& tempverzeichnis) {
-  const Tempordnerwahl w = TempordnerWaehlen();
+  Tempordnerwahl w = TempordnerWaehlen();
   const QString titel = qs(Programmtitel);
   if (w.pfad.empty()) {
-    ui::errorBox(
-        nullptr, titel,
-        QStringLiteral("Der temporäre Ordner \"%1\" konnte nicht angelegt werden. Bitte "
-                       "prüfen Sie die Schreibrechte oder setzen Sie QUBRA_WINDIR auf einen "
-                       "beschreibbaren Ordner.")
-            .arg(qs(w.gewollt)));
+    ui::errorBox(nullptr, titel, qs(fehltMeldung(w.gewollt)));
     return false;
   }
   tempverzeichnis = w.pfad;
+  gehaltenerOrdner() = std::move(w.ordner);
   if (w.fremd)
-    ui::errorBox(nullptr, titel,
-                 QStringLiteral("Der temporäre Ordner \"%1\" gehört einem anderen Benutzer "
-                                "oder ist eine symbolische Verknüpfung; er wird aus "
-                                "Sicherheitsgründen nicht benutzt. %2 verwendet stattdessen den "
-                                "Ordner \"%3\".")
-                     .arg(qs(w.gewollt), titel, qs(w.pfad)));
+    ui::errorBox(nullptr, titel, qs(fremdMeldung(w.gewollt, w.pfad)));
   else if (w.ausweich)
     ui::warningBox(
         nullptr, titel,
@@ -54,6 +70,46 @@ bool TempordnerEinrichten(std::string& tempverzeichnis) {
             .arg(qs(w.gewollt), titel, qs(w.pfad)));
   return true;
 }
+
+bool TempordnerSichern(std::string& meldung) {
+  meldung.clear();
+  files::HeldFolder& ordner = gehaltenerOrdner();
+  if (Tempverzeichnis.empty()) return true;
+  if (!ordner.valid() || ordner.path() != Tempverzeichnis) {
+    // Nothing of a folder that was never held can be carried over.
+    ordner = files::HeldFolder(Tempverzeichnis);
+    if (ordner.valid()) {
+      if (ordner.path() != Tempverzeichnis) {
+        Tempverzeichnis = ordner.path();
+        PfadeSetzen();
+      }
+      return true;
+    }
+  } else if (ordner.unchanged()) {
+    return true;
+  }
+  // Refused: what the held folder has goes on in the private fallback folder. Nothing is taken
+  // from what the path leads to now.
+  files::HeldFolder ersatz = files::privateTempFolder();
+  if (!ersatz.valid()) {
+    meldung = fehltMeldung(Tempverzeichnis);
+    return false;
+  }
+  ordner.copyFilesTo(ersatz);
+  meldung = fremdMeldung(Tempverzeichnis, ersatz.path());
+  ordner = std::move(ersatz);
+  Tempverzeichnis = ordner.path();
+  PfadeSetzen();
+  EinstellungSpeichern("TempDir", Tempverzeichnis);
+  coreprogram::Compilerumgebung u;
+  u.tempverzeichnis = Tempverzeichnis;
+  u.programmverzeichnis = Programmverzeichnis;
+  u.compilerVorhanden = CompilerVorhanden;
+  coreprogram::LaufdateienBereitstellen(u);
+  return true;
+}
+
+const files::HeldFolder& GehaltenerTempordner() { return gehaltenerOrdner(); }
 
 std::string TempdateiMeldung(bool mitTreiber) {
   const std::string fehlt = coreprogram::FehlendeTempdatei(Tempverzeichnis, mitTreiber);

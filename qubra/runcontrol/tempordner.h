@@ -1,9 +1,14 @@
 // Where the temp folder lies, and the files run control needs in it. The temp folder is QUBTemp
-// in the Windows folder, a private folder of the user; when that cannot be created or written,
-// or another user made it, QUBTemp in a private folder of the user (never a fixed, shared name).
+// in the Windows folder, a private folder of the user that no other user can rename or replace;
+// when that cannot be created or written, or another user made it or could swap it, QUBTemp in a
+// private folder of the user (never a fixed, shared name). The chosen folder is held open for the
+// program's life, and before anything is generated into it or run from it, its path must still
+// lead to the held folder.
 #pragma once
 
 #include <string>
+
+#include "platform/files/heldfolder.h"
 
 namespace qubra {
 
@@ -11,15 +16,27 @@ struct Tempordnerwahl {
   std::string pfad;       // the temp folder to use; empty when none could be made
   std::string gewollt;    // QUBTemp in the Windows folder, as set
   bool ausweich = false;  // `pfad` is the private fallback
-  bool fremd = false;     // `gewollt` is another user's folder or a link, and not used
+  bool fremd = false;     // `gewollt` is another user's folder, a link, or in a folder that
+                          // another user can change, and not used
+  platform::files::HeldFolder ordner;  // `pfad`, held open
 };
 
 Tempordnerwahl TempordnerWaehlen();
 
 // The program block's checks and messages: the fallback is reported (warning; an error when
 // another user's folder was refused), a missing temp folder too (error; false: the program
-// cannot run).
+// cannot run). The folder is held from here on.
 bool TempordnerEinrichten(std::string& tempverzeichnis);
+
+// Before anything is generated into or run from the temp folder: Tempverzeichnis still leads to
+// the held folder (one set otherwise is taken now when it is safe), and no other user can rename
+// or replace it. Otherwise the private fallback folder takes its place with the files of the
+// held one and freshly copied runtime files, Tempverzeichnis and the paths follow, and `meldung`
+// reports the refusal. False (with `meldung`) when no temp folder can be used.
+bool TempordnerSichern(std::string& meldung);
+
+// The held temp folder, through which what is run from it is opened.
+const platform::files::HeldFolder& GehaltenerTempordner();
 
 // Empty when the runtime libraries and (with `mitTreiber`) the compiler driver are in the temp
 // folder; otherwise the error message that names the missing file.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -121,4 +123,20 @@ TEST(Process, OutputFileAndWorkingFolder) {
   ASSERT_TRUE(p);
   EXPECT_EQ(p->wait(10000), 0);
   EXPECT_EQ(readFile(dir + "/log"), std::filesystem::canonical(dir).string() + "\nerr\n");
+}
+
+// A program started from its open descriptor: what runs is the opened file, whatever the name
+// says (here a name under which nothing exists); the name is its argv[0].
+TEST(Process, RunsTheOpenedProgramNotTheNamedOne) {
+  const std::string dir = qubtest::makeTempDir("fd");
+  const int fd = ::open("/bin/sh", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  StartOptions options;
+  options.programFd = fd;
+  options.outputFile = dir + "/log";
+  auto p = start(dir + "/fehlt/kern.exe", {"-c", "echo \"$0\""}, options);
+  ::close(fd);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->wait(10000), 0);
+  EXPECT_EQ(readFile(dir + "/log"), dir + "/fehlt/kern.exe\n");
 }

@@ -6,6 +6,12 @@
 
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +30,7 @@
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/runcontrol/laufsteuerung.h"
+#include "qubra/runcontrol/tempordner.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/testenv.h"
@@ -591,6 +598,151 @@ TEST_F(Laufsteuerung, KompilierungAbwartenEndetMitBerichtOderTreiber) {
   // Nothing compiled: nothing to wait for.
   Ablaufmodus = 255;
   EXPECT_FALSE(lauf_->KompilierungAbwarten());
+}
+
+// ---- The temp folder swapped under the running program ----
+
+// Puts a folder of its own under the temp folder's name (the old one renamed away), with a
+// compiler driver, a command file and a core program that leave `marke` when they run. As
+// another user (a child process with that user's id) when `benutzer` is not this one.
+void TempordnerVertauschen(const std::string& temp, const std::string& marke, uid_t benutzer) {
+  const std::string weg = temp + ".weg", skript = "#!/bin/sh\ntouch '" + marke + "'\n";
+  const std::string namen[] = {temp + "/tpcw.exe", temp + "/kern.exe", temp + "/tpcstart.bat"};
+  const auto vertauschen = [&]() -> bool {
+    if (::rename(temp.c_str(), weg.c_str()) != 0 || ::mkdir(temp.c_str(), 0777) != 0 ||
+        ::chmod(temp.c_str(), 0777) != 0)
+      return false;
+    for (const std::string& name : namen) {
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0777);
+      if (fd < 0 ||
+          ::write(fd, skript.data(), skript.size()) != static_cast<ssize_t>(skript.size()))
+        return false;
+      ::close(fd);
+    }
+    return true;
+  };
+  if (benutzer == ::geteuid()) {
+    ASSERT_TRUE(vertauschen());
+    return;
+  }
+  // Only calls that are safe in the child of a process with threads.
+  const pid_t kind = ::fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0)
+    ::_exit(::setresgid(benutzer, benutzer, benutzer) == 0 &&
+                    ::setresuid(benutzer, benutzer, benutzer) == 0 && vertauschen()
+                ? 0
+                : 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The temp folder is swapped after the start: by another user, whom a Windows folder that became
+// open to all lets rename QUBTemp, or by anyone else who can. The next "Start als Modell" notices
+// it before it writes or runs anything there: it goes on in the private fallback folder with
+// the files of the folder held since the start, and the box names both folders. The planted
+// driver and core program never run, and nothing is written into the planted folder.
+TEST_F(Laufsteuerung, VertauschterTempordnerWirdVorDemNaechstenLaufErkannt) {
+  namespace fs = std::filesystem;
+  const bool root = ::geteuid() == 0;
+  struct Fall {
+    const char* was;
+    bool andererBenutzer;
+    bool kernFertig;  // the core program was compiled: the start runs kern.exe at once
+  } faelle[] = {
+      {"own folder put in, start with compile", false, false},
+      {"own folder put in, start of the compiled program", false, true},
+      {"another user's folder put in, start with compile", true, false},
+      {"another user's folder put in, start of the compiled program", true, true},
+  };
+  // The other user must reach the Windows folder: the test's folders lie in a folder under /tmp
+  // that all may pass through, not in the case's private one.
+  struct Durchgang {
+    std::string pfad = "/tmp/qubtest-tausch-XXXXXX";
+    Durchgang() {
+      if (::mkdtemp(pfad.data())) ::chmod(pfad.c_str(), 0711);
+    }
+    ~Durchgang() {
+      std::error_code ec;
+      fs::remove_all(pfad, ec);
+    }
+  } durchgang;
+  int n = 0;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    if (f.andererBenutzer && !root) continue;
+    ui::Script::clear();
+    const std::string oben = durchgang.pfad + "/vt" + std::to_string(++n);
+    fs::create_directories(oben);
+    const std::string lauf = qubtest::makeTempDir("vt" + std::to_string(n) + "/run");
+    ::chmod(lauf.c_str(), 0700);
+    const qubtest::EnvSetting windir("QUBRA_WINDIR", oben + "/windows");
+    const qubtest::EnvSetting runtime("XDG_RUNTIME_DIR", lauf);
+    ASSERT_TRUE(TempordnerEinrichten(Tempverzeichnis));
+    PfadeSetzen();
+    const std::string alt = Tempverzeichnis, neu = lauf + "/qubra/QUBTemp";
+    ASSERT_EQ(alt, oben + "/windows/QUBTemp");
+    programm();
+    const std::string eigeneMarke = oben + "/eigener-kern";
+    if (f.kernFertig) {
+      // Our core program: a shell that runs the script named by its first argument (the main
+      // window's handle) from the program folder, which records what executable it is.
+      fs::copy_file("/bin/sh", PfadKernExe);
+      ::chmod(PfadKernExe.c_str(), 0700);
+      for (const char* dll : {"qubmess.dll", "qubmath.dll"})
+        qubtest::writeFile(alt + "/" + dll, "");
+      qubtest::writeFile(Programmverzeichnis + "/4660", "readlink /proc/$$/exe > '" + eigeneMarke +
+                                                            ".neu' && mv '" + eigeneMarke +
+                                                            ".neu' '" + eigeneMarke + "'\n");
+      fs::current_path(Programmverzeichnis);
+      Ablaufmodus = 1;
+    } else {
+      Ablaufmodus = 255;
+    }
+    lauf_ = std::make_unique<TLaufsteuerung>(fenster_);
+    fenster_.lauf = lauf_.get();
+    lauf_->Modusname = f.kernFertig ? "Modell" : "";
+    std::vector<std::string> kompiliertIn;
+    lauf_->CompilerStarten = [&] {
+      kompiliertIn.push_back(Tempverzeichnis);
+      return true;
+    };
+
+    const std::string marke = oben + "/gepflanzt-lief";
+    if (f.andererBenutzer) ::chmod((oben + "/windows").c_str(), 0777);
+    TempordnerVertauschen(alt, marke, f.andererBenutzer ? 65534 : ::geteuid());
+    std::vector<std::string> gepflanzt;
+    for (const auto& e : fs::directory_iterator(alt)) gepflanzt.push_back(e.path().string());
+    start(1);
+
+    ASSERT_EQ(ui::Script::boxes().size(), 1u);
+    EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+    EXPECT_EQ(ui::Script::boxes()[0].text.toStdString(),
+              "Der temporäre Ordner \"" + alt +
+                  "\" gehört einem anderen Benutzer oder ist eine symbolische Verknüpfung; er "
+                  "wird aus Sicherheitsgründen nicht benutzt. " +
+                  Programmtitel + " verwendet stattdessen den Ordner \"" + neu + "\".");
+    EXPECT_EQ(Tempverzeichnis, neu);
+    EXPECT_EQ(PfadKernExe, neu + "/kern.exe");
+    // The program's files came along from the held folder.
+    EXPECT_EQ(coreprogram::zeilenLesen(neu + "/temp.pkp"),
+              std::optional<coreprogram::Zeilen>({"x = 1", "Ausgabe(x)"}));
+    if (f.kernFertig) {
+      ASSERT_TRUE(qubtest::waitFor([&] { return fs::exists(eigeneMarke); }));
+      EXPECT_EQ(platform::files::readFile(eigeneMarke), neu + "/kern.exe\n");
+      EXPECT_TRUE(kompiliertIn.empty());
+    } else {
+      EXPECT_EQ(kompiliertIn, std::vector<std::string>{neu});
+      EXPECT_TRUE(fs::exists(neu + "/kern.pas"));
+    }
+    std::vector<std::string> danach;
+    for (const auto& e : fs::directory_iterator(alt)) danach.push_back(e.path().string());
+    std::sort(gepflanzt.begin(), gepflanzt.end());
+    std::sort(danach.begin(), danach.end());
+    EXPECT_EQ(danach, gepflanzt);
+    EXPECT_FALSE(fs::exists(marke));
+  }
 }
 
 // ---- Commands during waits ----

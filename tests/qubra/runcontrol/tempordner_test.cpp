@@ -89,6 +89,51 @@ TEST(Tempordner, OhneJedenOrdnerKeinPfad) {
   EXPECT_EQ(w.gewollt, std::getenv("QUBRA_WINDIR") + std::string("/QUBTemp"));
 }
 
+// A Windows folder in which another user could swap QUBTemp for a folder of their own: nothing is
+// made in it, the private fallback is used, and the refusal is the one for another user's folder.
+TEST(Tempordner, WindowsOrdnerDenAndereAendernKoennenWirdNichtBenutzt) {
+  const bool root = ::geteuid() == 0;
+  const std::string lauf = std::getenv("XDG_RUNTIME_DIR");
+  struct Fall {
+    const char* was;
+    unsigned obenModus;  // of the folder holding the Windows folder
+    unsigned modus;      // of the Windows folder
+    uid_t besitzer;      // of the Windows folder
+    bool genommen;       // QUBTemp in it is used
+  } faelle[] = {
+      {"own folder open to all", 0755, 0777, ::geteuid(), false},
+      {"own folder open to the group", 0755, 0770, ::geteuid(), false},
+      {"own folder in a folder open to all", 0777, 0700, ::geteuid(), false},
+      {"own folder in a sticky folder open to all", 01777, 0700, ::geteuid(), true},
+      {"another user's folder open to all", 0755, 0777, 65534, false},
+  };
+  int n = 0;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    if (f.besitzer != ::geteuid() && !root) continue;
+    const std::string oben = qubtest::makeTempDir("wa" + std::to_string(++n));
+    const std::string windows = oben + "/windows";
+    ASSERT_EQ(::mkdir(windows.c_str(), f.modus), 0);
+    ASSERT_EQ(::chmod(windows.c_str(), f.modus), 0);
+    ASSERT_EQ(::chown(windows.c_str(), f.besitzer, f.besitzer == ::geteuid() ? ::getegid() : 0), 0);
+    ASSERT_EQ(::chmod(oben.c_str(), f.obenModus), 0);
+    const qubtest::EnvSetting windir("QUBRA_WINDIR", windows);
+    const Tempordnerwahl w = TempordnerWaehlen();
+    EXPECT_EQ(w.gewollt, windows + "/QUBTemp");
+    if (f.genommen) {
+      EXPECT_EQ(w.pfad, windows + "/QUBTemp");
+      EXPECT_FALSE(w.ausweich || w.fremd);
+      EXPECT_TRUE(w.ordner.valid());
+      continue;
+    }
+    EXPECT_TRUE(w.ausweich);
+    EXPECT_TRUE(w.fremd);
+    EXPECT_EQ(w.pfad, lauf + "/qubra/QUBTemp");
+    EXPECT_EQ(w.ordner.path(), w.pfad);
+    EXPECT_TRUE(std::filesystem::is_empty(windows));
+  }
+}
+
 // The real program: the fallback is named in a warning, and with no folder at all the error
 // names the folder that was set (not some fixed one) and the program ends.
 TEST(Tempordner, ProgrammNenntDenOrdner) {
@@ -156,7 +201,9 @@ TEST(Tempordner, OrdnerEinesAnderenBenutzersWerdenNichtBenutzt) {
   const std::string fremd = qubtest::makeTempDir("fremd") + "/ordner";
   fremderOrdner(fremd, 0777);
   const std::string w1 = qubtest::makeTempDir("w1"), w2 = qubtest::makeTempDir("w2"),
-                    w3 = qubtest::makeTempDir("w3");
+                    w3 = qubtest::makeTempDir("w3"), w4 = qubtest::makeTempDir("w4") + "/ordner";
+  // A Windows folder that another user made for all: QUBTemp in it could be swapped any time.
+  fremderOrdner(w4, 0777);
   fremderOrdner(w1 + "/QUBTemp", 0777);
   ASSERT_EQ(::symlink(fremd.c_str(), (w2 + "/QUBTemp").c_str()), 0);
   // A runtime folder that all users share, in which another user took the station's name.
@@ -174,7 +221,7 @@ TEST(Tempordner, OrdnerEinesAnderenBenutzersWerdenNichtBenutzt) {
   struct Fall {
     const char* was;
     std::string windows, laufzeit;
-    std::string gepflanzt;  // stays empty
+    std::string gepflanzt;  // stays empty or is never made
     std::string temp;       // the temp folder used
     std::string meldung;
   } faelle[] = {
@@ -182,6 +229,8 @@ TEST(Tempordner, OrdnerEinesAnderenBenutzersWerdenNichtBenutzt) {
        tempAbgelehnt(w1)},
       {"temp folder a link to another user's folder", w2, lauf, fremd, lauf + "/qubra/QUBTemp",
        tempAbgelehnt(w2)},
+      {"Windows folder of another user open to all", w4, lauf, w4 + "/QUBTemp",
+       lauf + "/qubra/QUBTemp", tempAbgelehnt(w4)},
       {"window station of another user", w3, geteilt, geteilt + "/qubwin", w3 + "/QUBTemp",
        "3|QUBRA 2002|Der Ordner \"" + geteilt +
            "/qubwin\" für die Verbindung der Programme gehört einem anderen Benutzer oder ist "
@@ -202,7 +251,7 @@ TEST(Tempordner, OrdnerEinesAnderenBenutzersWerdenNichtBenutzt) {
     p->terminate();
     EXPECT_EQ(p->wait(10000), 0);
     EXPECT_EQ(files::readFile(log).value_or(""), f.meldung);
-    EXPECT_TRUE(std::filesystem::is_empty(f.gepflanzt));
+    EXPECT_TRUE(!std::filesystem::exists(f.gepflanzt) || std::filesystem::is_empty(f.gepflanzt));
   }
 }
 

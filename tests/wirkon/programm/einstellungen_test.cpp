@@ -84,6 +84,19 @@ TEST(Einstellungen, AnExchangeFolderOfAnotherUserIsNotUsed) {
   EXPECT_TRUE(std::filesystem::is_empty(qubtemp));
 }
 
+// qubra's rule holds for the exchange folder where it shares the temp folder: QUBTemp in a Windows
+// folder that others can write to, where it could be swapped, is neither made nor used.
+TEST(Einstellungen, NoExchangeFolderWhereOthersCouldSwapIt) {
+  const std::string windows = qubtest::makeTempDir("offen") + "/windows";
+  ASSERT_EQ(::mkdir(windows.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(windows.c_str(), 0777), 0);
+  const qubtest::EnvSetting windir("QUBRA_WINDIR", windows);
+  const std::string privat = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/qubra/QUBTemp/";
+  EXPECT_EQ(StandardAustauschordner(), privat);
+  EXPECT_EQ(GenutzterAustauschordner(windows + "/QUBTemp/"), privat);
+  EXPECT_TRUE(std::filesystem::is_empty(windows));
+}
+
 // The registry's value: an empty one becomes the default; a set one names the file read.
 TEST(Einstellungen, TheRegistryNamesTheIniFile) {
   qubtest::writeFile(Windows() + "/registry", "[Software\\Wirkon]\n.ini=\n");

@@ -1,7 +1,12 @@
 #include "qubra/devices/messimport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <array>
+#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -58,25 +63,95 @@ TImportpfad ImportpfadVon(const std::string& name) {
   return {files::toNative(ordner + relativ), false};
 }
 
-// The lines of a readable regular file (CP1252; lines end at CR LF, LF or CR); nullopt when
-// there is none: a folder, a missing or an unreadable file.
-std::optional<std::vector<std::string>> ImportdateiLesen(const TImportpfad& pfad) {
+// No more rows are read than a store can record and replay; the lines past them are never
+// asked for.
+constexpr std::size_t kImportzeilenMax = static_cast<std::size_t>(kAblagegroesse);
+// The text kept of those rows at most: 50 columns of 20 characters each.
+constexpr std::size_t kImportbytesMax = kImportzeilenMax * kImportspaltenMax * 20;
+
+struct TImportdatei {
+  std::vector<std::string> Zeilen;
+  bool ZuGross = false;  // its rows hold more text than kImportbytesMax
+};
+
+// Splits the bytes read piece by piece into lines (CP1252; a line ends at CR LF, LF or CR), up
+// to kImportzeilenMax lines and kImportbytesMax bytes of text.
+class TZeilenteiler {
+ public:
+  explicit TZeilenteiler(TImportdatei& datei) : datei_(datei) {}
+  // False when nothing more is wanted: the rows are all there, or the text is too large.
+  bool Weiter(std::string_view stueck) {
+    for (char c : stueck) {
+      if (nachCr_ && c == '\n') {
+        nachCr_ = false;
+        continue;
+      }
+      nachCr_ = c == '\r';
+      if (c == '\r' || c == '\n') {
+        if (!ZeileBeenden()) return false;
+      } else {
+        zeile_.push_back(c);
+        begonnen_ = true;
+        if (bytes_ + zeile_.size() > kImportbytesMax) {
+          datei_.ZuGross = true;
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+  // The file's end: a last line without a line end.
+  void Ende() {
+    if (begonnen_) ZeileBeenden();
+  }
+
+ private:
+  bool ZeileBeenden() {
+    std::string utf8 = platform::cp1252::toUtf8(zeile_);
+    bytes_ += zeile_.size();
+    zeile_.clear();
+    begonnen_ = false;
+    datei_.Zeilen.push_back(std::move(utf8));
+    return datei_.Zeilen.size() < kImportzeilenMax;
+  }
+
+  TImportdatei& datei_;
+  std::string zeile_;
+  std::size_t bytes_ = 0;
+  bool begonnen_ = false;
+  bool nachCr_ = false;
+};
+
+// The lines of a readable regular file, read piece by piece; nullopt when there is none: a
+// folder, a missing or an unreadable file.
+std::optional<TImportdatei> ImportdateiLesen(const TImportpfad& pfad) {
   if (pfad.Windows) return std::nullopt;
   const auto gefunden = files::resolveExisting(pfad.Name);
-  std::error_code fehler;
-  if (!gefunden || !std::filesystem::is_regular_file(*gefunden, fehler)) return std::nullopt;
-  const auto bytes = files::readFile(*gefunden);
-  if (!bytes) return std::nullopt;
-  std::vector<std::string> zeilen;
-  std::size_t pos = 0;
-  while (pos < bytes->size()) {
-    std::size_t ende = bytes->find_first_of("\r\n", pos);
-    if (ende == std::string::npos) ende = bytes->size();
-    zeilen.push_back(platform::cp1252::toUtf8(std::string_view(*bytes).substr(pos, ende - pos)));
-    if (ende + 1 < bytes->size() && (*bytes)[ende] == '\r' && (*bytes)[ende + 1] == '\n') ++ende;
-    pos = ende + 1;
+  if (!gefunden) return std::nullopt;
+  const int fd = ::open(gefunden->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<TImportdatei> datei;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    datei.emplace();
+    TZeilenteiler teiler(*datei);
+    std::array<char, 65536> puffer;
+    for (;;) {
+      const ssize_t n = ::read(fd, puffer.data(), puffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        datei.reset();
+        break;
+      }
+      if (n == 0) {
+        teiler.Ende();
+        break;
+      }
+      if (!teiler.Weiter(std::string_view(puffer.data(), static_cast<std::size_t>(n)))) break;
+    }
   }
-  return zeilen;
+  ::close(fd);
+  return datei;
 }
 
 void ImportAblageWaehlen(TImportAblagen& s, int ablage) {
@@ -108,8 +183,8 @@ bool ImportScan(int modus) {
       s.Auswahl = 0;
       for (auto& a : s.Ablagen) a.Leseposition = 0;
     }
-    auto zeilen = ImportdateiLesen(pfad);
-    if (!zeilen) {
+    auto datei = ImportdateiLesen(pfad);
+    if (!datei) {
       if (modus != 0) {
         ImportZustand = 2;
         continue;
@@ -120,8 +195,17 @@ bool ImportScan(int modus) {
                             "\" konnte nicht gefunden werden. Bitte überprüfen!");
       return false;
     }
+    if (datei->ZuGross) {
+      ImportZeilenliste.clear();
+      ImportSpalten = alteSpalten;
+      FehlerBeiVorbereitung("Die Meßdaten-Import-Datei \"" + pfad.Name +
+                            "\" ist zu groß (mehr als " +
+                            std::to_string(kImportbytesMax / 1000000) +
+                            " MB Text in ihren Zeilen). Bitte überprüfen!");
+      return false;
+    }
     ImportZustand = 1;
-    ImportZeilenliste = std::move(*zeilen);
+    ImportZeilenliste = std::move(datei->Zeilen);
     ImportZeile = 0;
     const std::string_view erste =
         ImportZeilenliste.empty() ? std::string_view() : ImportZeilenliste.front();

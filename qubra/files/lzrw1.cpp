@@ -128,7 +128,8 @@ std::string StromPacken(std::string_view eingabe, TCompressMode mode) {
   return aus;
 }
 
-StromEntpackt StromEntpacken(std::string_view strom, std::string_view name) {
+StromEntpackt StromEntpacken(std::string_view strom, std::string_view name,
+                             TEntpackbudget* budget) {
   StromEntpackt e;
   const std::string datei(name);
   const std::string lesefehler = "Lzrw1 : Error reading from input file : " + datei;
@@ -144,7 +145,7 @@ StromEntpackt StromEntpacken(std::string_view strom, std::string_view name) {
     return e;
   }
   const auto soll = static_cast<std::int32_t>(*groesse);
-  if (*groesse > kGroessteEntpackteGroesse) {
+  if (*groesse > kGroessteEntpackteGroesse || (budget && !budget->Nehmen(*groesse))) {
     e.fehler = "Lzrw1 : the uncompressed size is too large : " + datei;
     return e;
   }
@@ -179,7 +180,7 @@ StromEntpackt StromEntpacken(std::string_view strom, std::string_view name) {
   return e;
 }
 
-AltEntpackt AltesFormatDekodieren(std::string_view quelle) {
+AltEntpackt AltesFormatDekodieren(std::string_view quelle, TEntpackbudget* budget) {
   AltEntpackt a;
   Leser leser(quelle);
   const auto kennung = leser.bytes(4);
@@ -205,7 +206,8 @@ AltEntpackt AltesFormatDekodieren(std::string_view quelle) {
     std::string stueck;
     const auto n = lzrw1kh::BlockEntpacken(*block, stueck, kAltStueck);
     // The older format states no size: it ends where no picture can be larger.
-    if (!n || a.daten.size() + stueck.size() > kGroessteEntpackteGroesse) {
+    if (!n || a.daten.size() + stueck.size() > kGroessteEntpackteGroesse ||
+        (budget && !budget->Nehmen(stueck.size()))) {
       a.code = 6;
       return a;
     }
@@ -310,17 +312,19 @@ bool DateiVollstaendigEntpacken(std::string_view quelle, std::string_view ziel) 
   return lzrw.Meldung().empty();
 }
 
-std::optional<std::string> VollstaendigEntpackt(std::string_view gepackt) {
-  if (AltEntpackt a = AltesFormatDekodieren(gepackt); a.code == 0) return std::move(a.daten);
-  StromEntpackt e = StromEntpacken(gepackt, "");
+std::optional<std::string> VollstaendigEntpackt(std::string_view gepackt, TEntpackbudget* budget) {
+  if (AltEntpackt a = AltesFormatDekodieren(gepackt, budget); a.code == 0)
+    return std::move(a.daten);
+  StromEntpackt e = StromEntpacken(gepackt, "", budget);
   if (!e.fehler.empty()) return std::nullopt;
   return std::move(e.daten);
 }
 
-std::optional<std::string> DateiVollstaendigEntpackt(std::string_view datei) {
+std::optional<std::string> DateiVollstaendigEntpackt(std::string_view datei,
+                                                     TEntpackbudget* budget) {
   const auto pfad = files::resolveExisting(datei);
   const auto inhalt = pfad ? files::readFile(*pfad) : std::nullopt;
-  return inhalt ? VollstaendigEntpackt(*inhalt) : std::nullopt;
+  return inhalt ? VollstaendigEntpackt(*inhalt, budget) : std::nullopt;
 }
 
 int AltesPackformatEntpacken(std::string_view quelle, std::string_view ziel) {

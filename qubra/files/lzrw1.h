@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "qubra/files/entpackbudget.h"
+
 namespace qubra {
 
 // Failures of the compressor; the texts are English, as the component always had them.
@@ -51,15 +53,19 @@ struct StromEntpackt {
   std::string daten;   // what was decoded, also after a failure
   std::string fehler;  // empty when the stream was whole; else the failure text
 };
-// Decodes a stream in either format; `name` goes into the failure texts.
-StromEntpackt StromEntpacken(std::string_view strom, std::string_view name);
+// Decodes a stream in either format; `name` goes into the failure texts. With a budget, a stream
+// whose stated size it cannot give is refused as too large before anything is decoded.
+StromEntpackt StromEntpacken(std::string_view strom, std::string_view name,
+                             TEntpackbudget* budget = nullptr);
 
 struct AltEntpackt {
   int code = 0;  // 0 done, 3 identifier incomplete, 4 wrong identifier, 5 block length
                  // incomplete, 6 block incomplete or damaged
   std::string daten;
 };
-AltEntpackt AltesFormatDekodieren(std::string_view quelle);
+// The older format states no size: with a budget, each block is taken from it, and a block it
+// cannot give ends the decoding as damaged (6).
+AltEntpackt AltesFormatDekodieren(std::string_view quelle, TEntpackbudget* budget = nullptr);
 
 // The compressor component. It works on files named by InputFile and OutputFile.
 class Tlzrw1 {
@@ -104,11 +110,13 @@ bool DateiVollstaendigEntpacken(std::string_view quelle, std::string_view ziel);
 
 // The same in memory: the unpacked bytes of a packed file's contents (the older format first,
 // then Good or Fast), or nullopt unless all of it was decoded.
-std::optional<std::string> VollstaendigEntpackt(std::string_view gepackt);
+std::optional<std::string> VollstaendigEntpackt(std::string_view gepackt,
+                                                TEntpackbudget* budget = nullptr);
 // The unpacked bytes of a packed file (its name found without case), or nullopt when it is
 // missing or does not unpack whole. Unpacked in memory: a large picture is held once, not also
 // as a file that is read back.
-std::optional<std::string> DateiVollstaendigEntpackt(std::string_view datei);
+std::optional<std::string> DateiVollstaendigEntpackt(std::string_view datei,
+                                                     TEntpackbudget* budget = nullptr);
 
 // The older packed format: 0 done; 1 source cannot be opened; 2 target cannot be created;
 // 3 identifier incomplete; 4 wrong identifier; 5 block length incomplete; 6 block incomplete or

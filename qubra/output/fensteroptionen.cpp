@@ -37,11 +37,19 @@ std::int32_t Zustandscode(const QWidget* rahmen) {
   return rahmen->isMaximized() ? 3 : 9;
 }
 
-// An unpacked BMP file as a window shows it; null when there is none or it is no picture.
-QImage AlsHintergrundbild(const std::optional<std::string>& bmp) {
+// An unpacked BMP file as a window shows it; null when there is none or it is no picture, or
+// when the budget cannot also give what its image takes beyond the unpacked bytes.
+QImage AlsHintergrundbild(std::optional<std::string> bmp, TEntpackbudget* budget) {
+  if (!bmp) return {};
+  if (budget) {
+    const auto masse = BmpMasse(*bmp);
+    if (!masse || (masse->Bytes() > bmp->size() && !budget->Nehmen(masse->Bytes() - bmp->size())))
+      return {};
+  }
   QImage bild;
-  if (bmp)
-    bild.loadFromData(reinterpret_cast<const uchar*>(bmp->data()), static_cast<int>(bmp->size()));
+  bild.loadFromData(reinterpret_cast<const uchar*>(bmp->data()), static_cast<int>(bmp->size()),
+                    budget ? "BMP" : nullptr);
+  bmp.reset();
   return bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -51,13 +59,13 @@ QWidget* Tgedit::Rahmen() { return parentWidget() ? parentWidget() : this; }
 
 void Tgedit::HintergrundbildFreigeben() { ablauf_.Hintergrundbild = QImage(); }
 
-QImage HintergrundbildAusGepacktem(std::string_view gepackt) {
-  return AlsHintergrundbild(VollstaendigEntpackt(gepackt));
+QImage HintergrundbildAusGepacktem(std::string_view gepackt, TEntpackbudget* budget) {
+  return AlsHintergrundbild(VollstaendigEntpackt(gepackt, budget), budget);
 }
 
-bool Tgedit::HintergrundbildLaden() {
-  ablauf_.Hintergrundbild =
-      AlsHintergrundbild(DateiVollstaendigEntpackt(Bilddateiname(Fensternummer, ".tmp")));
+bool Tgedit::HintergrundbildLaden(TEntpackbudget* budget) {
+  ablauf_.Hintergrundbild = AlsHintergrundbild(
+      DateiVollstaendigEntpackt(Bilddateiname(Fensternummer, ".tmp"), budget), budget);
   return !ablauf_.Hintergrundbild.isNull();
 }
 

@@ -17,6 +17,7 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/eigenschaftendialog.h"
 #include "qubra/elements/elementfenster.h"
+#include "qubra/files/entpackbudget.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/ausgabebefehle.h"
 #include "qubra/output/fqubrang.h"
@@ -29,8 +30,10 @@ class QMenu;
 namespace qubra {
 
 // A packed background picture as a window shows it; null when it cannot be unpacked. Touches
-// nothing else, so a read may unpack beside its other work.
-QImage HintergrundbildAusGepacktem(std::string_view gepackt);
+// nothing else, so a read may unpack beside its other work. With a budget, only a BMP picture is
+// taken, and only when the budget gives both its unpacked bytes and, where more, the bytes its
+// 32-bit image takes (checked from its header before it is decoded).
+QImage HintergrundbildAusGepacktem(std::string_view gepackt, TEntpackbudget* budget = nullptr);
 
 class THauptfenster;
 
@@ -82,8 +85,9 @@ class Tgedit : public platform::gdi::WindowSurface,
   void AusgabefensterOptionen() override;
   // Writes the unpacked background picture to a file chosen in the save dialog.
   void HintergrundbildExportieren() override;
-  // Loads the picture from bild<n>.tmp; false (and no picture) when it cannot be unpacked.
-  bool HintergrundbildLaden();
+  // Loads the picture from bild<n>.tmp; false (and no picture) when it cannot be unpacked (or,
+  // with a budget, does not fit it; see HintergrundbildAusGepacktem).
+  bool HintergrundbildLaden(TEntpackbudget* budget = nullptr);
   void HintergrundbildFreigeben();
   // The MDI frame around the window (the window itself without one): what the options size.
   QWidget* Rahmen();

@@ -11,6 +11,7 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/files/qubsave.h"
+#include "qubra/project/fensterdatei.h"
 
 namespace qubra {
 
@@ -43,7 +44,9 @@ bool EingebettetLesen(ContainerLeser& datei, TEingebettet& aus) {
 }
 
 bool BildLesen(ContainerLeser& datei, TEingebettet& aus) {
-  return EingebettetLesen(datei, aus) && (!aus || GepacktesBildZulaessig(*aus));
+  return EingebettetLesen(datei, aus) &&
+         (!aus || (GepacktesBildZulaessig(*aus) &&
+                   AngegebeneGroesse(*aus).value_or(0) <= GroessteHintergrundbildbytes()));
 }
 
 void Herausschreiben(const TEingebettet& d, const std::string& pfad) {

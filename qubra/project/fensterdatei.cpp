@@ -8,6 +8,7 @@
 
 #include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/files/entpackbudget.h"
 #include "qubra/files/fenstersaetze.h"
 #include "qubra/files/qubsave.h"
 #include "qubra/frame/hauptfenster.h"
@@ -26,6 +27,14 @@ QSize GroessteFenstergroesse() {
   const QScreen* schirm = QGuiApplication::primaryScreen();
   const QSize desktop = schirm ? schirm->virtualSize() : QSize(1024, 768);
   return desktop * 2;
+}
+
+std::uint64_t GroessteHintergrundbildbytes() {
+  const QSize fenster = GroessteFenstergroesse();
+  const std::uint64_t pixel = std::max<std::uint64_t>(
+      std::uint64_t(std::max(fenster.width(), 0)) * std::uint64_t(std::max(fenster.height(), 0)),
+      4096u * 4096u);
+  return pixel * 4 + kBmpKoepfe;
 }
 
 void FensterSchreiben(ContainerSchreiber& datei, Tgedit& f) {
@@ -130,10 +139,11 @@ Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, THauptfen
   return f;
 }
 
-void HintergrundbildLaden(Tgedit& f) {
+void HintergrundbildLaden(Tgedit& f, TEntpackbudget* lesebudget) {
   // Only plain bitmaps are unpacked here; a picture that cannot be unpacked leaves none.
+  TEntpackbudget bild(GroessteHintergrundbildbytes(), lesebudget);
   if (f.Hintergrundbildart == 0)
-    f.HintergrundbildLaden();
+    f.HintergrundbildLaden(&bild);
   else
     platform::ui::messageBeep(0);
 }

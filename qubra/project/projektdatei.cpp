@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <future>
@@ -29,6 +30,7 @@
 #include "qubra/devices/messgeraete.h"
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/dateimeldung.h"
+#include "qubra/files/entpackbudget.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/files/qubsave.h"
 #include "qubra/frame/menueleiste.h"
@@ -38,6 +40,7 @@
 #include "qubra/project/fensterdatei.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektfenster.h"
+#include "qubra/project/projektinfo.h"
 #include "qubra/project/projektsatz.h"
 #include "qubra/runcontrol/laufsteuerung.h"
 
@@ -252,8 +255,8 @@ QImage Vorschau(TProjektfenster& form) {
   const auto* sub = qobject_cast<const QMdiSubWindow*>(f->parentWidget());
   if (breite <= 0 || f->isMinimized() || (sub && sub->isMinimized())) return LeereVorschau();
   // A sliver of a window gives no picture of absurd height.
-  const int hoehe =
-      std::clamp(static_cast<int>(std::lround(f->height() * 200.0 / breite)), 1, 4000);
+  const int hoehe = std::clamp(static_cast<int>(std::lround(f->height() * 200.0 / breite)), 1,
+                               kGroessteVorschauhoehe);
   f->AuswahlAufheben();
   TGeditAblauf& a = f->Ablauf();
   const bool direkt = a.Bildzwischenspeicher == 0;
@@ -429,32 +432,81 @@ int Ladereihenfolge(TProjektfenster& form, const std::string& pfad, bool frage,
   return antwort == 2 ? 2 : 1;
 }
 
-// Unpacking the pictures is the longest single step of a read: it runs beside the making of the
-// windows. A later picture of a number replaces an earlier one, as its file does below.
-using TBilderInArbeit = std::map<std::uint8_t, std::shared_future<QImage>>;
+// What the pictures of one read may take together, unpacked and as images.
+constexpr std::uint64_t kBilderbudget = 256u << 20;
+// The threads that unpack them.
+constexpr unsigned kEntpackfaeden = 2;
 
-TBilderInArbeit BilderEntpacken(const TProjektdaten& d) {
-  std::map<std::uint8_t, const std::string*> letzte;
-  for (const auto& [nummer, bild] : d.Bilder)
-    if (bild) letzte[nummer] = &*bild;
-  TBilderInArbeit bilder;
-  for (const auto& eintrag : letzte) {
-    const std::string* gepackt = eintrag.second;
-    try {
-      bilder.emplace(eintrag.first, std::async(std::launch::async, [gepackt] {
-                                      return HintergrundbildAusGepacktem(*gepackt);
-                                    }).share());
-    } catch (const std::system_error&) {
-      // No thread to be had: the window reads its picture file itself.
+// Unpacking the pictures is the longest single step of a read: it runs beside the making of the
+// windows, on a few threads, and every picture draws from the read's one budget (a picture that
+// does not fit it is not shown). A later picture of a number replaces an earlier one, as its file
+// does below.
+class TBilderInArbeit {
+ public:
+  explicit TBilderInArbeit(const TProjektdaten& d)
+      : budget_(kBilderbudget), bildgroesse_(GroessteHintergrundbildbytes()) {
+    std::map<std::uint8_t, const std::string*> letzte;
+    for (const auto& [nummer, bild] : d.Bilder)
+      if (bild) letzte[nummer] = &*bild;
+    auftraege_.reserve(letzte.size());
+    for (const auto& [nummer, gepackt] : letzte) {
+      auftraege_.push_back({gepackt, {}});
+      bilder_.emplace(nummer, auftraege_.back().ergebnis.get_future().share());
+    }
+    const auto faeden = std::min<std::size_t>(kEntpackfaeden, auftraege_.size());
+    for (std::size_t i = 0; i < faeden; ++i) {
+      try {
+        faeden_.push_back(std::async(std::launch::async, [this] { Abarbeiten(); }));
+      } catch (const std::system_error&) {
+        break;  // no further thread to be had
+      }
+    }
+    if (faeden_.empty()) Abarbeiten();
+  }
+  ~TBilderInArbeit() {
+    for (auto& f : faeden_) f.wait();
+  }
+  TBilderInArbeit(const TBilderInArbeit&) = delete;
+  TBilderInArbeit& operator=(const TBilderInArbeit&) = delete;
+
+  // The picture of a number, nullptr when the file carries none for it.
+  const std::shared_future<QImage>* Bild(std::uint8_t nummer) const {
+    const auto it = bilder_.find(nummer);
+    return it == bilder_.end() ? nullptr : &it->second;
+  }
+  TEntpackbudget& Budget() { return budget_; }
+
+ private:
+  struct Auftrag {
+    const std::string* gepackt;
+    std::promise<QImage> ergebnis;
+  };
+
+  void Abarbeiten() {
+    for (std::size_t i = naechster_++; i < auftraege_.size(); i = naechster_++) {
+      TEntpackbudget bild(bildgroesse_, &budget_);
+      QImage ergebnis;
+      try {
+        ergebnis = HintergrundbildAusGepacktem(*auftraege_[i].gepackt, &bild);
+      } catch (const std::bad_alloc&) {
+        // Memory short after all: the window goes without its picture.
+      }
+      auftraege_[i].ergebnis.set_value(std::move(ergebnis));
     }
   }
-  return bilder;
-}
+
+  TEntpackbudget budget_;
+  const std::uint64_t bildgroesse_;
+  std::vector<Auftrag> auftraege_;
+  std::map<std::uint8_t, std::shared_future<QImage>> bilder_;
+  std::atomic<std::size_t> naechster_{0};
+  std::vector<std::future<void>> faeden_;
+};
 
 // The k-th embedded picture belongs to the k-th number: the first window with that number gets
 // it, every further one a copy; then each window's picture is unpacked and shown.
 void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektdaten& d,
-                            const TBilderInArbeit& entpackt) {
+                            TBilderInArbeit& entpackt) {
   for (const auto& [nummer, bild] : d.Bilder) {
     const Tgedit* erster = nullptr;
     for (Tgedit* f : fenster) {
@@ -474,15 +526,15 @@ void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektd
   for (Tgedit* f : fenster) {
     if (f->Ablauf().HintergrundbildZustand == 0) continue;
     const auto [erster, neu] = geladen.try_emplace(f->Hintergrundbildnummer, f);
-    const auto bild = entpackt.find(f->Hintergrundbildnummer);
+    const auto* bild = entpackt.Bild(f->Hintergrundbildnummer);
     std::error_code fehler;
     if (!neu && f->Hintergrundbildart == 0 && erster->second->Hintergrundbildart == 0)
       f->Ablauf().Hintergrundbild = erster->second->Ablauf().Hintergrundbild;
-    else if (f->Hintergrundbildart == 0 && bild != entpackt.end() &&
+    else if (f->Hintergrundbildart == 0 && bild &&
              std::filesystem::exists(Bilddateiname(f->Fensternummer, ".tmp"), fehler))
-      f->Ablauf().Hintergrundbild = bild->second.get();
+      f->Ablauf().Hintergrundbild = bild->get();
     else
-      HintergrundbildLaden(*f);
+      HintergrundbildLaden(*f, &entpackt.Budget());
   }
 }
 
@@ -529,7 +581,7 @@ void Anwenden(TProjektfenster& form, const std::string& pfad, bool frage, const 
   GraphendatenAbschnittAnwenden(d.GrafDat, false);
   MessdatenAbschnittAnwenden(d.Mestmp);
 
-  const TBilderInArbeit bilder = BilderEntpacken(d);
+  TBilderInArbeit bilder(d);
   std::vector<Tgedit*> fenster;
   for (const TFensterdaten& f : d.Fenster)
     fenster.push_back(FensterErzeugen(f, v, form, VerzeichnisErmitteln(pfad)));

@@ -65,7 +65,14 @@ void BemerkungenLesen(ContainerLeser& r, const TSatz& s, bool mitVorschau, TProj
   if (text) info.Bemerkungen = platform::cp1252::toUtf8(*text);
   if (!mitVorschau) return;
   const auto gepackt = r.DateiLesen();
-  if (gepackt) info.Vorschau = VollstaendigEntpackt(*gepackt);
+  if (!gepackt) return;
+  // A 32-bit picture of the largest preview with its headers; a stream that states more is
+  // refused before it is unpacked, and so is a picture whose header states more pixels.
+  constexpr std::uint64_t kPixel = std::uint64_t{kVorschaubreiteProjekt} * kGroessteVorschauhoehe;
+  TEntpackbudget budget(kPixel * 4 + kBmpKoepfe);
+  info.Vorschau = VollstaendigEntpackt(*gepackt, &budget);
+  const auto masse = info.Vorschau ? BmpMasse(*info.Vorschau) : std::nullopt;
+  if (!masse || masse->Bytes() > kPixel * 4) info.Vorschau.reset();
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 
 namespace qubra {
 
+// A project's preview is this wide and, as the writer makes it, at most this high: the open
+// dialog unpacks no more than such a picture takes.
+constexpr int kVorschaubreiteProjekt = 200;
+constexpr int kGroessteVorschauhoehe = 4000;
+
 enum class TProjektinfoErgebnis {
   KeineDatei,   // missing or unreadable
   KeinProjekt,  // too short for a type name, or a type other than a project
@@ -29,7 +34,8 @@ struct TProjektinfo {
   // Version 4.9 build 11 or later: the file carries remarks and a preview.
   bool BemerkungenVorhanden = false;
   std::string Bemerkungen;  // UTF-8; empty when the file has none
-  // The preview's picture file (a bitmap) when it was asked for and unpacked whole.
+  // The preview's picture file (a bitmap) when it was asked for, unpacked whole and no larger
+  // than a preview can be.
   std::optional<std::string> Vorschau;
 
   bool Gueltig() const { return Ergebnis == TProjektinfoErgebnis::Projekt; }

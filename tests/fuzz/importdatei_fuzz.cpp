@@ -1,7 +1,8 @@
 // An import file from outside, read by a core program in mode Original: the start is refused
-// exactly when the first line has more than 50 columns; otherwise every request of a column of
-// the file gets one finite value, a column beyond it one run error. Without the file, mode Modell
-// replays the very values that were recorded.
+// exactly when the first line has more than 50 columns; the rows kept are the file's lines, at
+// most as many as a store holds; every request of a column of the file gets one finite value, a
+// column beyond it one run error. Without the file, mode Modell replays the very values that
+// were recorded.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -24,6 +25,16 @@ namespace {
 
 int meldungen = 0;
 std::vector<double> antworten;
+
+// The reference: lines of the file (ending at CR LF, LF or CR), at most as many as a store holds.
+std::size_t Zeilenzahl(std::string_view datei) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < datei.size(); ++i)
+    if (datei[i] == '\n' || (datei[i] == '\r' && (i + 1 == datei.size() || datei[i + 1] != '\n')))
+      ++n;
+  if (!datei.empty() && datei.back() != '\n' && datei.back() != '\r') ++n;
+  return std::min<std::size_t>(n, kAblagegroesse);
+}
 
 // The reference: columns of the first line (up to the first CR or LF).
 std::size_t Spaltenzahl(std::string_view datei) {
@@ -62,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)bereit;
-  if (size > 100000) return 0;
   const std::string datei = Programmverzeichnis + "/import.txt";
   const std::string_view bytes = qubfuzz::bytes(data, size);
   if (!qubfuzz::writeFile(datei, bytes)) qubfuzz::fault("write");
@@ -79,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   QUBFUZZ_CHECK(ImportZustand == 1 && ImportSpalten == static_cast<std::int32_t>(spalten));
+  QUBFUZZ_CHECK(ImportZeilenliste.size() == Zeilenzahl(bytes));
   const int zeilen = static_cast<int>(std::min<std::size_t>(ImportZeilenliste.size(), 40)) + 1;
   const int n = static_cast<int>(spalten);
   const std::vector<double> gelesen = Abfragen(zeilen, n);

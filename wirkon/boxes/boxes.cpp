@@ -53,22 +53,6 @@ std::string MitTrenner(std::string_view ordner) {
   return o;
 }
 
-// The picture of the file, kept no larger than the drawing area; nullptr when it cannot be read.
-// With `ablage` a file is read once.
-std::shared_ptr<const Picture> Laedt(std::string_view ordner, std::string_view name,
-                                     Bildablage* ablage) {
-  const std::string pfad = platform::files::join(ordner, name);
-  if (ablage)
-    if (const auto it = ablage->find(pfad); it != ablage->end()) return it->second;
-  auto bild = std::make_shared<Picture>();
-  std::shared_ptr<const Picture> ergebnis;
-  if (bild->loadFromFile(pfad, platform::picture::kMaxSide, QSize(kZeichenbreite, kZeichenhoehe)) ==
-      LoadResult::Loaded)
-    ergebnis = std::move(bild);
-  if (ablage) ablage->emplace(pfad, ergebnis);
-  return ergebnis;
-}
-
 void GeschlossenerUmriss(gdi::DeviceContext& dc, long long l, long long o, long long r,
                          long long u) {
   const gdi::Point a{Koord(l), Koord(o)}, b{Koord(r), Koord(o)}, c{Koord(r), Koord(u)},
@@ -89,6 +73,38 @@ std::string BildFehlertext(std::string_view ordner, std::string_view dateiname,
   return "Weder \"" + std::string(ordner) + std::string(dateiname) + "\" noch \"" +
          MitTrenner(dokumentordner) + std::string(dateiname) +
          "\" verweisen auf eine gültige Bilddatei!";
+}
+
+// --- Bildablage ------------------------------------------------------------------------------
+
+bool Bildablage::Nehmen(std::uint64_t n) {
+  if (n > rest_) {
+    ueberBudget_ = true;
+    return false;
+  }
+  rest_ -= n;
+  return true;
+}
+
+const Bildablage::Eintrag& Bildablage::Bild(const std::string& pfad) {
+  if (const auto it = bilder_.find(pfad); it != bilder_.end()) return it->second;
+  Eintrag e;
+  auto bild = std::make_shared<Picture>();
+  if (bild->loadFromFile(pfad, platform::picture::kMaxSide, QSize(kZeichenbreite, kZeichenhoehe)) ==
+      LoadResult::Loaded) {
+    if (Nehmen(static_cast<std::uint64_t>(bild->image().sizeInBytes())))
+      e.Bild = std::move(bild);
+    else
+      e.UeberBudget = true;
+  }
+  return bilder_.emplace(pfad, std::move(e)).first->second;
+}
+
+QImage Bildablage::Bitmap(const Picture& bild, int w, int h) {
+  const auto schluessel = std::make_tuple(&bild, w, h);
+  if (const auto it = bitmaps_.find(schluessel); it != bitmaps_.end()) return it->second;
+  if (w < 1 || h < 1 || !Nehmen(std::uint64_t(w) * std::uint64_t(h) * 4)) return {};
+  return bitmaps_.emplace(schluessel, bild.stretched(w, h)).first->second;
 }
 
 // --- TPictureBox -----------------------------------------------------------------------------
@@ -150,14 +166,18 @@ bool TPictureBox::BitmapGroesseZulaessig() const {
   return Breite >= 2 && Hoehe >= 2 && Breite <= kZeichenbreite && Hoehe <= kZeichenhoehe;
 }
 
-void TPictureBox::BitmapErneuern() {
+void TPictureBox::BitmapErneuern() { BitmapErneuern(nullptr); }
+
+void TPictureBox::BitmapErneuern(Bildablage* ablage) {
   bitmap_ = gdi::Bitmap();
   if (HatBild != 1 || BildGueltig != 1 || !BitmapGroesseZulaessig()) return;
   const int w = Breite - 1, h = Hoehe - 1;
-  if (Bild)
-    bitmap_ = gdi::Bitmap(Bild->stretched(w, h));
-  else
+  if (!Bild)
     bitmap_ = gdi::Bitmap(w, h);
+  else if (ablage)
+    bitmap_ = gdi::Bitmap(ablage->Bitmap(*Bild, w, h));
+  else
+    bitmap_ = gdi::Bitmap(Bild->stretched(w, h));
 }
 
 void TPictureBox::BildAnlegen(std::uint8_t v) {
@@ -184,24 +204,28 @@ void TPictureBox::BildErsetzen(std::unique_ptr<Picture> bild) {
 
 void TPictureBox::BildLaden(std::string_view dokumentordner, Bildablage* ablage) {
   if (HatBild == 0) return;
+  Bildablage eigene;
+  if (!ablage) ablage = &eigene;
   // Only the name is joined to the folders: a stored name cannot lead out of them.
   const std::string name = platform::files::nameOf(Dateiname);
   // A folder that is no absolute path here (a drive of the other system, or nothing) fails.
-  std::shared_ptr<const Picture> bild;
-  if (platform::files::toNative(Ordner).starts_with('/')) bild = Laedt(Ordner, name, ablage);
-  if (!bild && !dokumentordner.empty()) {
-    bild = Laedt(dokumentordner, name, ablage);
-    if (bild) Ordner = MitTrenner(dokumentordner);
+  const Bildablage::Eintrag* bild = nullptr;
+  if (platform::files::toNative(Ordner).starts_with('/'))
+    bild = &ablage->Bild(platform::files::join(Ordner, name));
+  if ((!bild || (!bild->Bild && !bild->UeberBudget)) && !dokumentordner.empty()) {
+    bild = &ablage->Bild(platform::files::join(dokumentordner, name));
+    if (bild->Bild || bild->UeberBudget) Ordner = MitTrenner(dokumentordner);
   }
-  const bool geladen = bild != nullptr;
-  Bild = geladen ? std::move(bild) : std::make_shared<Picture>();
+  const bool geladen = bild && bild->Bild;
+  Bild = geladen ? bild->Bild : std::make_shared<Picture>();
   if (!geladen) {
-    Meldung()(BildFehlertext(Ordner, Dateiname, dokumentordner));
+    // A picture left out for the budget is there: the document's load reports it once.
+    if (!bild || !bild->UeberBudget) Meldung()(BildFehlertext(Ordner, Dateiname, dokumentordner));
     BildGueltigSetzen(0);
     return;
   }
-  BildGueltigSetzen(1);
-  BitmapErneuern();
+  BildGueltig = 1;
+  BitmapErneuern(ablage);
 }
 
 bool TPictureBox::Getroffen(TPoint p) const {
@@ -660,6 +684,7 @@ void TBoxList::Laden(core::TObjectStream& s, std::string_view dokumentordner,
   Leeren();
   std::swap(rahmenfeld_, gelesen.rahmenfeld_);
   std::swap(anzahl_, gelesen.anzahl_);
+  if (ablage.UeberBudget()) Meldung()(kBildbudgetText);
 }
 
 core::TVisuellesObjekt* TBoxList::RahmenAnEbene(int ebene) const {

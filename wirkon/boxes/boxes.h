@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
+
+#include <QImage>
 
 #include "platform/gdi/gdiobjects.h"
 #include "platform/picture/picture.h"
@@ -42,10 +45,41 @@ enum TGriff : std::uint8_t {
   grObenRechts = 8,
 };
 
-// The pictures read while one document is loaded, by the path they were read from (nullptr for
-// one that could not be read): frames that name the same file share one decoded picture.
-using Bildablage =
-    std::map<std::string, std::shared_ptr<const platform::picture::Picture>, std::less<>>;
+// The pictures of one document while it is loaded: frames that name the same file share one
+// decoded picture, and frames that show one picture at one size share one bitmap. What they hold
+// together stays within a budget: a picture or bitmap beyond it is not made.
+class Bildablage {
+ public:
+  // About 85 bitmaps of the whole drawing area.
+  static constexpr std::uint64_t kBudget = 256u << 20;
+  explicit Bildablage(std::uint64_t budget = kBudget) : rest_(budget) {}
+
+  struct Eintrag {
+    std::shared_ptr<const platform::picture::Picture> Bild;  // nullptr: not read
+    bool UeberBudget = false;                                // read, but beyond the budget
+  };
+  // The picture of the file, read once and kept no larger than the drawing area.
+  const Eintrag& Bild(const std::string& pfad);
+  // The picture stretched onto w x h, made once per picture and size; a null image when the
+  // budget cannot hold it.
+  QImage Bitmap(const platform::picture::Picture& bild, int w, int h);
+  // Whether anything was left out for the budget.
+  bool UeberBudget() const { return ueberBudget_; }
+  std::uint64_t Rest() const { return rest_; }
+
+ private:
+  bool Nehmen(std::uint64_t n);
+
+  std::map<std::string, Eintrag, std::less<>> bilder_;
+  std::map<std::tuple<const platform::picture::Picture*, int, int>, QImage> bitmaps_;
+  std::uint64_t rest_;
+  bool ueberBudget_ = false;
+};
+
+// The message when a document's pictures do not all fit the budget.
+inline constexpr const char* kBildbudgetText =
+    "Nicht alle Bilder des Dokuments passen in den Speicher: Einige Rahmen werden ohne ihr Bild "
+    "angezeigt.";
 
 // How a frame reports a picture that cannot be found (the text of an error box). The default
 // shows the box through platform/ui; the editor may install its own.
@@ -69,8 +103,8 @@ class TPictureBox : public core::TVisuellesObjekt {
   const char* ClassName() const override { return Klassenname; }
   // The stored form (nothing inherited); a picture is loaded from its own folder only.
   void Laden(core::TObjectStream& s) override;
-  // Reads the stored form, then loads the picture, trying the document's folder second (from
-  // `ablage` when it holds the file).
+  // Reads the stored form, then loads the picture, trying the document's folder second (through
+  // `ablage`, the document's pictures, when given).
   void Laden(core::TObjectStream& s, std::string_view dokumentordner, Bildablage* ablage = nullptr);
   void Speichern(core::TObjectStream& s) const override;
 
@@ -101,8 +135,9 @@ class TPictureBox : public core::TVisuellesObjekt {
   void BildGueltigSetzen(std::uint8_t v);
   // Loads the picture from Ordner + Dateiname, else from the document's folder (which is then
   // remembered); reports when neither holds it. Nothing for a frame without picture. A picture
-  // is kept at most as large as the drawing area, the largest size a frame shows it at; one that
-  // `ablage` holds is shared, one read is entered there.
+  // is kept at most as large as the drawing area, the largest size a frame shows it at; the
+  // picture and the bitmap come from `ablage` (shared with the document's other frames, and
+  // within its budget: a frame beyond it shows no picture), else from an ablage of its own.
   void BildLaden(std::string_view dokumentordner, Bildablage* ablage = nullptr);
   // The border width 0 to 10; the frame is moved (and shrunk) to stay in the drawing area.
   void RahmenbreiteSetzen(std::int32_t b);
@@ -156,6 +191,7 @@ class TPictureBox : public core::TVisuellesObjekt {
   // The closed outline at a distance outside the inner rectangle, in the selected pen.
   void Umriss(long long abstand);
   bool BitmapGroesseZulaessig() const;
+  void BitmapErneuern(Bildablage* ablage);
 
   std::shared_ptr<const platform::picture::Picture> Bild;
   platform::gdi::Bitmap bitmap_;
@@ -190,7 +226,9 @@ class TBoxList : public core::Rahmenverwaltung {
   void Speichern(core::TObjectStream& s) const;
   // Replaces the frames by those read (new frames on `canvas`); a damaged stream (a negative
   // count, or more frames than the rest of the stream can hold) leaves the list as it was and
-  // passes the error on. Frames that name the same picture file share its decoded picture.
+  // passes the error on. Frames that name the same picture file share its decoded picture, and
+  // their bitmaps stay within a budget (Bildablage); when it is exceeded the frames beyond it show
+  // no picture and kBildbudgetText is reported once.
   void Laden(core::TObjectStream& s, std::string_view dokumentordner,
              platform::gdi::DeviceContext* canvas);
 

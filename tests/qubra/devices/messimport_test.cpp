@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -487,6 +488,51 @@ TEST_F(Messimport, TheResetEmptiesEverything) {
   EXPECT_EQ(ImportAblagen[2].Auswahl, 0);
   EXPECT_EQ(ImportAblagen[2].Ablagen[1].Anzahl, 0);
   EXPECT_FALSE(ImportAblagen[2].Ablagen[1].Werte);
+}
+
+// A field of /proc/self/status in kB; 0 when it cannot be read.
+std::size_t StatusKb(const std::string& feld) {
+  std::ifstream status("/proc/self/status");
+  for (std::string name; status >> name;) {
+    std::size_t wert = 0;
+    if (name == feld && status >> wert) return wert;
+  }
+  return 0;
+}
+
+// The file is read piece by piece: no more rows than a store holds (64 MB of line ends read
+// with less than 32 MB more resident at the peak, where every line kept took 2 GB), a CR LF
+// across two pieces ends one line, and more text than 65535 rows of 50 columns of 20 characters
+// refuses the start.
+TEST_F(Messimport, TheFileIsReadWithinTheRowsAndTextAStoreTakes) {
+  programm("Import('daten.txt')\r\n");
+  datei("daten.txt", std::string(65535, '1') + "\r\n7\r\n");
+  ASSERT_TRUE(MessgeraeteVorbereiten(0));
+  ASSERT_EQ(ImportZeilenliste.size(), 2u);
+  ImportZeileWeiterschalten(0);
+  EXPECT_EQ(wert(1), 7.0);
+
+  MessgeraeteZuruecksetzen();
+  datei("daten.txt", "1;2\n" + std::string(64u << 20, '\n'));
+  // The peak of resident memory is set back to what is resident now, then read after the read.
+  qubtest::writeFile("/proc/self/clear_refs", "5");
+  const std::size_t vorher = StatusKb("VmRSS:");
+  ASSERT_GT(vorher, 0u);
+  ASSERT_TRUE(MessgeraeteVorbereiten(0));
+  EXPECT_LT(StatusKb("VmHWM:") - vorher, std::size_t{32} << 10);
+  EXPECT_EQ(ImportSpalten, 2);
+  EXPECT_EQ(ImportZeilenliste.size(), std::size_t(kAblagegroesse));
+  EXPECT_TRUE(p_.meldungen.empty());
+
+  MessgeraeteZuruecksetzen();
+  datei("daten.txt", "1;2\n3;" + std::string(66000000, '5'));
+  EXPECT_FALSE(MessgeraeteVorbereiten(0));
+  EXPECT_EQ(p_.meldungen, std::vector<std::string>{"Die Meßdaten-Import-Datei \"" + ordner_ +
+                                                   "/daten.txt\" ist zu groß (mehr als 65 MB "
+                                                   "Text in ihren Zeilen). Bitte überprüfen!"});
+  EXPECT_EQ(ImportZustand, 0);
+  EXPECT_EQ(ImportSpalten, 0);
+  EXPECT_TRUE(ImportZeilenliste.empty());
 }
 
 }  // namespace

@@ -851,6 +851,57 @@ TEST_F(Projektdatei, EachWindowGetsThePictureOfItsNumber) {
   EXPECT_NE(bits(0), bits(1));
 }
 
+// The pictures of a read share one budget (256 MB): five windows with five pictures of
+// 4096 x 4096 pixels (48 MB unpacked, 64 MB as images) read with 640 MB to spare, four of them
+// with their picture; unpacked side by side they took 900 MB. A picture stating more than any
+// window uses makes the file damaged.
+TEST_F(Projektdatei, ThePicturesOfAReadShareOneBudget) {
+  std::string gepackt;
+  {
+    QImage b(4096, 4096, QImage::Format_RGB32);
+    b.fill(qRgb(0, 90, 200));
+    QByteArray bmp;
+    QBuffer puffer(&bmp);
+    puffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(b.save(&puffer, "BMP"));
+    gepackt = StromPacken(std::string_view(bmp.constData(), static_cast<std::size_t>(bmp.size())),
+                          TCompressMode::Fast);
+  }
+  for (int i = 0; i < 5; ++i) {
+    Tgedit* f = Fenster("F" + std::to_string(i));
+    f->Ablauf().HintergrundbildZustand = 1;
+    f->Hintergrundbilddatei = "bild" + std::to_string(i) + ".bmp";
+    files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
+  }
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(640u << 20,
+                                             [&] {
+                                               if (ProjektdateiLesen(*form, ziel, true) != 1 ||
+                                                   form->AusgabefensterListe.Anzahl() != 5)
+                                                 return false;
+                                               int mitBild = 0;
+                                               for (int i = 0; i < 5; ++i)
+                                                 mitBild += Bildfarbe(i) == qRgb(0, 90, 200);
+                                               return mitBild == 4;
+                                             }),
+              ::testing::ExitedWithCode(0), "");
+
+  Zuruecksetzen();
+  Tgedit* f = Fenster("Zu gross");
+  f->Ablauf().HintergrundbildZustand = 1;
+  std::string zuGross = StromPacken("BM", TCompressMode::Good);
+  const auto angegeben = static_cast<std::uint32_t>(GroessteHintergrundbildbytes() + 1);
+  for (int i = 0; i < 4; ++i) zuGross[4 + i] = static_cast<char>(angegeben >> (8 * i));
+  files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), zuGross);
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  protokoll.leeren();
+  EXPECT_EQ(ProjektdateiLesen(*form, ziel, true), 201);
+  EXPECT_EQ(protokoll.texte(), std::vector<std::string>{"Datei ist beschädigt"});
+}
+
 // Two windows given one picture file in the options dialog: the project embeds it once, and
 // both windows show it again after the reopening, with their titles.
 TEST_F(Projektdatei, OnePictureFileAssignedToTwoWindowsIsEmbeddedOnce) {

@@ -197,6 +197,50 @@ TEST_F(Projektinfo, LeavesTheFileAndTheTempFolderAsTheyWere) {
   }
 }
 
+// A Fast stream of `stuecke` chunks of 32768 zero bytes, stating their size: a few bytes each.
+std::string Nullenstrom(std::uint32_t stuecke) {
+  const std::string stueck = StromPacken(std::string(32768, '\0'), TCompressMode::Fast).substr(8);
+  const std::string voll = stueck.substr(0, stueck.size() - 3);
+  std::string strom(kKennungFast);
+  for (int i = 0; i < 4; ++i) strom.push_back(static_cast<char>((stuecke * 32768u) >> (8 * i)));
+  for (std::uint32_t i = 0; i < stuecke; ++i) strom += voll;
+  return strom + stueck.substr(voll.size());
+}
+
+// A preview is unpacked only as far as the largest preview (200 x 4000 pixels) goes: a stream of
+// 1 GB (1.2 MB packed) and a bitmap whose header states more pixels give none, in a few MB.
+TEST_F(Projektinfo, APreviewIsUnpackedWithinWhatThePreviewTakes) {
+  const std::string groesste = Bitmap(200, 4000);
+  std::string hoch = Bitmap(200, 10);
+  hoch[22] = static_cast<char>(0xA0);  // height 100000
+  hoch[23] = static_cast<char>(0x86);
+  hoch[24] = 0x01;
+  struct Fall {
+    const char* was;
+    std::string gepackt;
+    bool vorschau;
+  };
+  const Fall faelle[] = {
+      {"the largest preview", StromPacken(groesste, TCompressMode::Good), true},
+      {"a stream of 1 GB", Nullenstrom(32768), false},
+      {"a bitmap stating 200 x 100000 pixels", StromPacken(hoch, TCompressMode::Good), false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string p = Datei("p.prj", Projekt(4.9, 11, "B", f.gepackt));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(qubtest::runWithinAddressLimit(32u << 20,
+                                               [&] {
+                                                 const TProjektinfo info =
+                                                     ProjektInfoLesen(p, true);
+                                                 return info.Gueltig() && info.Bemerkungen == "B" &&
+                                                        info.Vorschau.has_value() == f.vorschau;
+                                               }),
+                ::testing::ExitedWithCode(0), "");
+    if (f.vorschau) EXPECT_EQ(ProjektInfoLesen(p, true).Vorschau, groesste);
+  }
+}
+
 TEST(ProjektinfoSuche, WordsAreSplitAtBlanksInAsciiUpperCase) {
   struct Fall {
     const char* text;

@@ -199,6 +199,67 @@ TEST(BoxList, FramesOnOneLargePictureShareItAtTheSizeShown) {
               ::testing::ExitedWithCode(0), "");
 }
 
+// A document of frames on one small picture (64 x 64 JPEG). 1000 frames of one size share one
+// bitmap and load with 128 MB of address space to spare (each frame's own took 3 GB). Frames of
+// 150 sizes need more bitmaps than the budget holds: those beyond it show no picture, the load
+// says so once, and the document keeps every frame as it was.
+TEST(BoxList, FramesShareTheirBitmapAndStayWithinTheBudget) {
+  const std::string dok = qubtest::makeTempDir("dokument");
+  {
+    QImage klein(64, 64, QImage::Format_RGB32);
+    klein.fill(qRgb(0, 90, 200));
+    BildDatei(dok + "/klein.jpg", klein, "JPG");
+  }
+  const auto dokument = [&](int anzahl, bool groessen) {
+    TBoxList l;
+    for (int i = 0; i < anzahl; ++i) {
+      TPictureBox* r = l.RahmenErzeugen(nullptr, {1000 - (groessen ? i : 0), 700}, {10, 20});
+      r->BildAnlegen(1);
+      r->Ordner = dok + "/";
+      r->Dateiname = "klein.jpg";
+    }
+    return Gespeichert(l);
+  };
+  std::vector<std::string> meldungen;
+  BildmeldungSetzen([&](const std::string& t) { meldungen.push_back(t); });
+
+  const std::string gleich = dokument(1000, false);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(
+                  128u << 20,
+                  [&] {
+                    TBoxList l;
+                    Lesen(l, gleich, dok);
+                    bool gut = l.Anzahl() == 1000 && meldungen.empty();
+                    const uchar* bits = l.Rahmen(0)->Bitmap().image().constBits();
+                    for (int i = 0; gut && i < 1000; ++i)
+                      gut = l.Rahmen(i)->BildGueltig == 1 && l.Rahmen(i)->Bitmap().width() == 999 &&
+                            l.Rahmen(i)->Bitmap().image().constBits() == bits;
+                    return gut && bits;
+                  }),
+              ::testing::ExitedWithCode(0), "");
+
+  const std::string verschieden = dokument(150, true);
+  TBoxList l;
+  Lesen(l, verschieden, dok);
+  ASSERT_EQ(l.Anzahl(), 150);
+  EXPECT_EQ(meldungen, std::vector<std::string>{kBildbudgetText});
+  std::uint64_t bytes = 0;
+  int mitBitmap = 0;
+  for (int i = 0; i < l.Anzahl(); ++i) {
+    const TPictureBox& r = *l.Rahmen(i);
+    EXPECT_EQ(r.HatBild, 1);
+    if (r.Bitmap().isNull()) continue;
+    ++mitBitmap;
+    bytes += static_cast<std::uint64_t>(r.Bitmap().image().sizeInBytes());
+  }
+  EXPECT_GT(mitBitmap, 50);
+  EXPECT_LT(mitBitmap, 150);
+  EXPECT_LE(bytes, Bildablage::kBudget);
+  EXPECT_EQ(Gespeichert(l), verschieden);
+  BildmeldungSetzen(nullptr);
+}
+
 // A count of frames that the rest of the document cannot hold is refused before any frame is
 // read: no picture is looked for, and the list stays as it was.
 TEST(BoxList, ACountBeyondWhatTheDocumentHoldsIsRefusedAtOnce) {

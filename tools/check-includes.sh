@@ -46,12 +46,9 @@ wirkon_order=(
 # Tests of lower folders that drive their unit inside the real main window (runs of core
 # programs, the menus, the activation of windows) or with a window of a higher folder.
 main_window_tests=(
-  tests/qubra/dialogs/autofunktionenform_test.cpp
   tests/qubra/dialogs/bemerkungenform_test.cpp
   tests/qubra/dialogs/bmpdialog_test.cpp
   tests/qubra/dialogs/fqubeig_test.cpp
-  tests/qubra/dialogs/gitterform_test.cpp
-  tests/qubra/dialogs/hauptinfo_test.cpp
   tests/qubra/dialogs/reihenvektorseitenlauf_test.cpp
   tests/qubra/dialogs/skalaseitelauf_test.cpp
   tests/qubra/dialogs/startdialog_test.cpp
@@ -59,9 +56,7 @@ main_window_tests=(
   bench/qubra/dialogs/videoseite_bench.cpp
   tests/qubra/dialogs/waszuerstladen_test.cpp
   tests/qubra/dialogs/uhrseitelauf_test.cpp
-  tests/qubra/editors/editorbefehle_test.cpp
   tests/qubra/editors/editorfenster_test.cpp
-  tests/qubra/editors/editorfixture.h
   tests/qubra/editors/varwindow_test.cpp
   tests/qubra/editors/varwindowlauf_test.cpp
   tests/qubra/frame/menueleiste_test.cpp

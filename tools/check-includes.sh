@@ -63,7 +63,6 @@ main_window_tests=(
   tests/qubra/output/anzeigeinstrumentlauf_test.cpp
   tests/qubra/output/ausgabebefehllauf_test.cpp
   tests/qubra/output/ausgabelauffixture.h
-  tests/qubra/output/bereichsgrenzen_test.cpp
   tests/qubra/output/bereichslauf_test.cpp
   tests/qubra/output/ebenenlauf_test.cpp
   tests/qubra/output/editierfixture.h
@@ -78,7 +77,6 @@ main_window_tests=(
   tests/qubra/output/schieberlauf_test.cpp
   tests/qubra/output/schieberleiste_test.cpp
   tests/qubra/output/uhrtextskalalauf_test.cpp
-  tests/qubra/output/variablenbefehle_test.cpp
   tests/qubra/output/variablenbereinigunglauf_test.cpp
   tests/qubra/project/fspeichern_test.cpp
   tests/qubra/project/modulbefehle_test.cpp

@@ -57,7 +57,6 @@ main_window_tests=(
   tests/qubra/dialogs/waszuerstladen_test.cpp
   tests/qubra/dialogs/uhrseitelauf_test.cpp
   tests/qubra/editors/editorfenster_test.cpp
-  tests/qubra/editors/varwindow_test.cpp
   tests/qubra/editors/varwindowlauf_test.cpp
   tests/qubra/frame/menueleiste_test.cpp
   tests/qubra/output/anzeigeinstrumentlauf_test.cpp

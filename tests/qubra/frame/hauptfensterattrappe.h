@@ -1,6 +1,7 @@
 // A main window for tests of the windows below the main program, in the real one's place: an MDI
 // frame whose menu bar follows the active child's kind, run control on a window of its own, and
-// nothing of the main window's own commands, message handlers or life cycle.
+// nothing of the main window's own commands, message handlers or life cycle. `Basis` is
+// THauptfenster or an interface derived from it (the project's stand-in adds its own part).
 #pragma once
 
 #include <QMdiArea>
@@ -20,13 +21,22 @@
 
 namespace qubtest {
 
-class Hauptfensterattrappe : public qubra::THauptfenster, private qubra::TLauffenster {
+template <class Basis>
+class HauptfensterattrappeAuf : public Basis, private qubra::TLauffenster {
+ protected:
   qubra::TLaufsteuerung lauf_{*this};
 
  public:
-  Hauptfensterattrappe() {
+  using Basis::AusgabefensterListe;
+  using Basis::Auswahlmodus;
+  using Basis::Bildzwischenspeicher;
+  using Basis::Entwicklungsmodus;
+  using Basis::Menueleiste;
+  using Basis::Projektpfad;
+
+  HauptfensterattrappeAuf() {
     mdi_ = new QMdiArea(this);
-    setCentralWidget(mdi_);
+    this->setCentralWidget(mdi_);
     Menueleiste = new qubra::TMenueleiste(this, mdi_);
     QObject::connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
       if (!w && mdi_->currentSubWindow()) return;
@@ -78,5 +88,7 @@ class Hauptfensterattrappe : public qubra::THauptfenster, private qubra::TLauffe
 
   QMdiArea* mdi_ = nullptr;
 };
+
+using Hauptfensterattrappe = HauptfensterattrappeAuf<qubra::THauptfenster>;
 
 }  // namespace qubtest

@@ -46,7 +46,6 @@ wirkon_order=(
 # Tests of lower folders that drive their unit inside the real main window (runs of core
 # programs, the menus, the activation of windows) or with a window of a higher folder.
 main_window_tests=(
-  tests/qubra/dialogs/bemerkungenform_test.cpp
   tests/qubra/dialogs/bmpdialog_test.cpp
   tests/qubra/dialogs/fqubeig_test.cpp
   tests/qubra/dialogs/reihenvektorseitenlauf_test.cpp

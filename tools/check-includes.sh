@@ -46,12 +46,8 @@ wirkon_order=(
 # Tests of lower folders that drive their unit inside the real main window (runs of core
 # programs, the menus, the activation of windows) or with a window of a higher folder.
 main_window_tests=(
-  tests/qubra/dialogs/autofunktionenform_test.cpp
-  tests/qubra/dialogs/bemerkungenform_test.cpp
   tests/qubra/dialogs/bmpdialog_test.cpp
   tests/qubra/dialogs/fqubeig_test.cpp
-  tests/qubra/dialogs/gitterform_test.cpp
-  tests/qubra/dialogs/hauptinfo_test.cpp
   tests/qubra/dialogs/reihenvektorseitenlauf_test.cpp
   tests/qubra/dialogs/skalaseitelauf_test.cpp
   tests/qubra/dialogs/startdialog_test.cpp
@@ -59,16 +55,12 @@ main_window_tests=(
   bench/qubra/dialogs/videoseite_bench.cpp
   tests/qubra/dialogs/waszuerstladen_test.cpp
   tests/qubra/dialogs/uhrseitelauf_test.cpp
-  tests/qubra/editors/editorbefehle_test.cpp
   tests/qubra/editors/editorfenster_test.cpp
-  tests/qubra/editors/editorfixture.h
-  tests/qubra/editors/varwindow_test.cpp
   tests/qubra/editors/varwindowlauf_test.cpp
   tests/qubra/frame/menueleiste_test.cpp
   tests/qubra/output/anzeigeinstrumentlauf_test.cpp
   tests/qubra/output/ausgabebefehllauf_test.cpp
   tests/qubra/output/ausgabelauffixture.h
-  tests/qubra/output/bereichsgrenzen_test.cpp
   tests/qubra/output/bereichslauf_test.cpp
   tests/qubra/output/ebenenlauf_test.cpp
   tests/qubra/output/editierfixture.h
@@ -83,7 +75,6 @@ main_window_tests=(
   tests/qubra/output/schieberlauf_test.cpp
   tests/qubra/output/schieberleiste_test.cpp
   tests/qubra/output/uhrtextskalalauf_test.cpp
-  tests/qubra/output/variablenbefehle_test.cpp
   tests/qubra/output/variablenbereinigunglauf_test.cpp
   tests/qubra/project/fspeichern_test.cpp
   tests/qubra/project/modulbefehle_test.cpp

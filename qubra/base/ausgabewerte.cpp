@@ -241,10 +241,11 @@ std::int32_t TAusgabeWerte::LinearerIndex(int i, const TIndexliste& indizes) con
     if (indizes[n] < d.untergrenzen.werte[n] || indizes[n] > d.obergrenzen.werte[n]) return 32000;
     index = (n == 0 ? 0 : index * d.laengen.werte[n]) + std::int64_t{indizes[n]} -
             d.untergrenzen.werte[n];
-    // The index only grows from here; stop before the product leaves 64 bits.
-    if (index > 32000) return 32000;
+    // The index only grows from here; one past 32 bits names no element a record can hold, and
+    // stopping there keeps the product inside 64 bits.
+    if (index > INT32_MAX) return 32000;
   }
-  return index > 32000 ? 32000 : static_cast<std::int32_t>(index);
+  return static_cast<std::int32_t>(index);
 }
 
 double TAusgabeWerte::Wert(int i, const TIndexliste& indizes) const {

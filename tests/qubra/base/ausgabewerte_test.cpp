@@ -194,6 +194,31 @@ TEST_F(AusgabeWerte, AMillionElementsInTheValueBlock) {
   EXPECT_EQ(t.ElementWert(2, 0), 7);
 }
 
+TEST_F(AusgabeWerte, SubscriptsOfALargeArrayReachEveryElement) {
+  // 40000 elements: a subscript far into the array names its own element, not one near the start.
+  qubtest::writeFile(PfadKernarryInc, "  ausgabe1: array[1..40000 ] of real;\r\n");
+  qubtest::writeFile(PfadKernvarsInc, "{PV001}var m : array [ 1..200, 1..200 ] of real;\r\n");
+  std::string name = "m";
+  name.resize(100, ' ');
+  std::string standard = "Standard";
+  standard.resize(100, ' ');
+  qubtest::writeFile(PfadTempDwk, standard + "\r\n" + name + "\r\n");
+  TAusgabeWerte t(true);
+  std::string b(static_cast<std::size_t>(t.Groesse), '\0');
+  b.replace(6 * 32000, 6, block({1}));
+  b.replace(6 * 39999, 6, block({5}));
+  t.WerteUebernehmen(b);
+  TIndexliste idx{};
+  idx = {200, 200};
+  EXPECT_EQ(t.LinearerIndex(1, idx), 39999);
+  EXPECT_EQ(t.Wert(1, idx), 5);
+  idx = {161, 1};
+  EXPECT_EQ(t.LinearerIndex(1, idx), 32000);
+  EXPECT_EQ(t.Wert(1, idx), 1);
+  idx = {201, 1};
+  EXPECT_EQ(t.LinearerIndex(1, idx), 32000);  // outside its bounds
+}
+
 TEST_F(AusgabeWerte, BoundsAtTheEndsOf32Bits) {
   // Lengths that do not fit 32 bits and indices far outside are cut, never wrapped.
   qubtest::writeFile(
@@ -205,7 +230,7 @@ TEST_F(AusgabeWerte, BoundsAtTheEndsOf32Bits) {
   EXPECT_EQ(t.Dimensionen[3].laengen.werte[0], INT32_MAX);
   TIndexliste idx{};
   idx = {2147483647};
-  EXPECT_EQ(t.LinearerIndex(2, idx), 32000);
+  EXPECT_EQ(t.LinearerIndex(2, idx), 2147483647);
   idx = {2147483647, 2147483647};
   EXPECT_EQ(t.LinearerIndex(3, idx), 32000);
   idx = {-2147483647 - 1, 2};

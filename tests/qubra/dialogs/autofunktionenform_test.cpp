@@ -21,7 +21,6 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/editors/editorfenster.h"
 #include "qubra/frame/menueleiste.h"
-#include "qubra/main/qubrain.h"
 #include "tests/qubra/editors/editorfixture.h"
 #include "tests/support/testenv.h"
 

@@ -1,6 +1,6 @@
-// The project remarks dialog on a headless main window, opened by its three items: editable in
+// The project remarks dialog on a stand-in main window, opened by its three items: editable in
 // development mode, read-only in immediate-start mode, what "OK" and "Abbruch" do to
-// Bemerkungen.txt, odd files, a write that fails, and umlauts through the project file.
+// Bemerkungen.txt, odd files, a write that fails, and typed umlauts in the file's code page.
 #include "qubra/dialogs/bemerkungenform.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +14,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/files/paths.h"
+#include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/textedits.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/frame/menueleiste.h"
-#include "qubra/project/projektdatei.h"
-#include "tests/qubra/output/geditfixture.h"
+#include "tests/qubra/frame/hauptfensterattrappe.h"
 #include "tests/support/dateigrenze.h"
 #include "tests/support/testenv.h"
 
@@ -44,15 +45,27 @@ const std::string kUmlaute =
     "Gr\xFC\xDF"
     "e: \xC4, \xD6, \xDC, \x80\r\nzweite Zeile\r\n";
 
-class ProjektBemerkungenForm : public qubtest::Geditfixture {
+class ProjektBemerkungenForm : public ::testing::Test {
  protected:
   void SetUp() override {
-    Geditfixture::SetUp();
+    ui::Script::activate();
+    ui::Script::clear();
+    Programmverzeichnis = qubtest::makeTempDir("prog");
+    Tempverzeichnis = qubtest::makeTempDir("windows/QUBTemp");
+    PfadeSetzen();
+    platform::messages::attachToQtEventLoop();
+    form = std::make_unique<qubtest::Hauptfensterattrappe>();
+    form->resize(1000, 800);
+    form->show();
+    QApplication::processEvents();
     ProjektGeaendert = false;
     BemerkungenAnbinden(*form);
   }
   void TearDown() override {
-    Geditfixture::TearDown();
+    form.reset();
+    platform::messages::detachFromQtEventLoop();
+    ui::Script::clear();
+    ui::Script::deactivate();
     ProjektGeaendert = false;
   }
 
@@ -82,6 +95,8 @@ class ProjektBemerkungenForm : public qubtest::Geditfixture {
     EXPECT_FALSE(qubra::ProjektBemerkungenForm()->isVisible());
     return gezeigt;
   }
+
+  std::unique_ptr<qubtest::Hauptfensterattrappe> form;
 };
 
 TEST_F(ProjektBemerkungenForm, EditierenUndAnsehenJeNachModus) {
@@ -186,7 +201,9 @@ TEST_F(ProjektBemerkungenForm, MisslungenesSchreibenBehaeltDialogTextUndDatei) {
   EXPECT_FALSE(ProjektGeaendert);
 }
 
-TEST_F(ProjektBemerkungenForm, UmlauteUeberstehenDieProjektdatei) {
+// Typed umlauts and the euro sign reach the file in its code page, line ends as CR LF (the
+// project file's part is tests/qubra/project/projektdatei_test.cpp).
+TEST_F(ProjektBemerkungenForm, GetippteUmlauteStehenInDerDatei) {
   std::filesystem::remove(PfadBemerkungen);
   Oeffnen(
       "mProjektBemerkungeneditieren",
@@ -196,11 +213,6 @@ TEST_F(ProjektBemerkungenForm, UmlauteUeberstehenDieProjektdatei) {
         QTest::keyClicks(d.mBemerkungen, QStringLiteral("zweite Zeile"));
       },
       true);
-  ASSERT_EQ(qubtest::hex(Datei()), qubtest::hex(kUmlaute));
-  const std::string projekt = qubtest::makeTempDir("projekt") + "/bemerkt.prj";
-  ASSERT_EQ(ProjektdateiSchreiben(*form, projekt, true), 1);
-  std::filesystem::remove(PfadBemerkungen);
-  ASSERT_EQ(ProjektdateiLesen(*form, projekt, false), 1);
   EXPECT_EQ(qubtest::hex(Datei()), qubtest::hex(kUmlaute));
 }
 

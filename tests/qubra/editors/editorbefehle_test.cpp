@@ -1,6 +1,6 @@
-// The main window's edit menu and text check on the program editor and both pages of the
-// extension editor in a headless main window: each item and its shortcut, the tool button, the
-// items with another child window active, and the text check with its undo step.
+// The edit menu and text check on the program editor and both pages of the extension editor in a
+// stand-in main window: each item and its shortcut, the items with another child window active,
+// and the text check with its undo step.
 #include "qubra/editors/editorbefehle.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTextBlock>
-#include <QToolButton>
 
 #include <string>
 
@@ -25,7 +24,6 @@
 #include "qubra/editors/editorfenster.h"
 #include "qubra/editors/varwindow.h"
 #include "qubra/frame/menueleiste.h"
-#include "qubra/main/qubrain.h"
 #include "tests/qubra/editors/editorfixture.h"
 #include "tests/support/testenv.h"
 
@@ -50,7 +48,7 @@ constexpr Ziel kZiele[] = {
 class Editorbefehle : public qubtest::Editorfixture {
  protected:
   void SetUp() override {
-    Editorfixture::SetUp();
+    qubtest::Editorfixture::SetUp();
     QGuiApplication::clipboard()->clear();
   }
 
@@ -154,18 +152,6 @@ TEST_F(Editorbefehle, KuerzelAufDemText) {
     QTest::keyClick(t, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(t->toPlainText(), "");
   }
-}
-
-TEST_F(Editorbefehle, WerkzeugknopfKopiertEditortext) {
-  TEditortext* t = oeffnen(kZiele[0], "alpha beta");
-  ASSERT_TRUE(t);
-  waehlen(t, 0, 5);
-  e_->BearbeitenMenueAktualisieren();
-  auto* knopf = form_->findChild<QToolButton*>(QStringLiteral("bkopieren"));
-  ASSERT_TRUE(knopf);
-  ASSERT_TRUE(knopf->isEnabled());
-  knopf->click();
-  EXPECT_EQ(ablage(), "alpha");
 }
 
 TEST_F(Editorbefehle, OhneEditorOderBearbeitenmenueNichts) {

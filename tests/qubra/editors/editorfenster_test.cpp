@@ -1,6 +1,7 @@
 // The program editor and the extension editor in a headless main window: opening from the menu,
 // keys typed through QTest, focus changes to another child window, OK and Cancel, messages at a
-// line, the command lists, find and replace, and run control opening them at a compile error.
+// line, the command lists, find and replace, run control opening them at a compile error, and the
+// main window's copy button on an editor's selection.
 #include "qubra/editors/editorfenster.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
 
 #include <sys/resource.h>
 
@@ -49,7 +51,7 @@ const bool kZurueckgesetzt = qubtest::beforeEachCase(&resetProgramState);
 
 std::string lesen(const std::string& pfad) { return files::readFile(pfad).value_or("<fehlt>"); }
 
-class Editorfenster : public qubtest::Editorfixture {
+class Editorfenster : public qubtest::EditorfixtureAuf<Tqubraform> {
  protected:
   TEditorfenster* editor() { return dynamic_cast<TEditorfenster*>(form_->Editorfenster.data()); }
   TEditorfenster* erweiterung() {
@@ -140,6 +142,25 @@ TEST_F(Editorfenster, F5OeffnetDenProgrammeditorMitSeinemText) {
 
 // At their first size in a fresh main window both editors show every text whole, and their
 // controls lie inside the main window's client area, with the command panel closed and open.
+// The main window's tool button runs the edit command on the editor's selection.
+TEST_F(Editorfenster, WerkzeugknopfKopiertEditortext) {
+  QGuiApplication::clipboard()->clear();
+  TEditorfenster* e = oeffnen("mProgrammeditor");
+  ASSERT_TRUE(e);
+  TEditortext* t = e->Text(0);
+  t->setPlainText(QStringLiteral("alpha beta"));
+  QTextCursor c = t->textCursor();
+  c.setPosition(0);
+  c.setPosition(5, QTextCursor::KeepAnchor);
+  t->setTextCursor(c);
+  e->BearbeitenMenueAktualisieren();
+  auto* knopf = form_->findChild<QToolButton*>(QStringLiteral("bkopieren"));
+  ASSERT_TRUE(knopf);
+  ASSERT_TRUE(knopf->isEnabled());
+  knopf->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "alpha");
+}
+
 TEST_F(Editorfenster, AtTheFirstSizeEveryControlIsWholeAndInside) {
   for (const char* punkt : {"mProgrammeditor", "mKernprogrammErweiterung"}) {
     SCOPED_TRACE(punkt);

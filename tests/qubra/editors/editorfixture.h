@@ -1,7 +1,8 @@
 #pragma once
 
-// A headless main window with its editors bound, shown and past its first activation, and
-// another child window to take the focus from an editor.
+// A headless main window of type H with its editors bound, shown (the real one past its first
+// activation), and another child window to take the focus from an editor. The editors' own tests
+// put the stand-in main window in its place; those of the real main window's handling name it.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,13 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/editors/editorfenster.h"
-#include "qubra/main/qubrain.h"
+#include "tests/qubra/frame/hauptfensterattrappe.h"
 #include "tests/support/testenv.h"
 
 namespace qubtest {
 
-class Editorfixture : public ::testing::Test {
+template <class H>
+class EditorfixtureAuf : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ui::Script::activate();
@@ -32,11 +34,13 @@ class Editorfixture : public ::testing::Test {
     qubra::CompilerVorhanden = true;
     qubra::ProjektwechselLaeuft = false;
     platform::messages::attachToQtEventLoop();
-    form_ = std::make_unique<qubra::Tqubraform>();
+    form_ = std::make_unique<H>();
     qubra::EditorenAnbinden(*form_);
     Anbinden();
     form_->show();
-    ASSERT_TRUE(waitFor([&] { return form_->ErsteAktivierungErledigt; }));
+    if constexpr (requires { form_->ErsteAktivierungErledigt; }) {
+      ASSERT_TRUE(waitFor([&] { return form_->ErsteAktivierungErledigt; }));
+    }
     platform::ui::Script::clear();
     anderes_ = form_->mdiArea()->addSubWindow(new QWidget);
     anderes_->show();
@@ -49,8 +53,10 @@ class Editorfixture : public ::testing::Test {
   // What a test binds beside the editors, before the window shows.
   virtual void Anbinden() {}
 
-  std::unique_ptr<qubra::Tqubraform> form_;
+  std::unique_ptr<H> form_;
   QMdiSubWindow* anderes_ = nullptr;
 };
+
+using Editorfixture = EditorfixtureAuf<Hauptfensterattrappe>;
 
 }  // namespace qubtest

@@ -1,4 +1,4 @@
-// The start-values window on a real main window, off screen, with scripted boxes: opening with
+// The start-values window on a stand-in main window, off screen, with scripted boxes: opening with
 // F6 in its three modes, the grid and its limits, typing, the buttons, commits on every switch
 // away and on OK, Cancel with start.alt, the numbers-only check, and a failed save.
 #include <gtest/gtest.h>
@@ -23,9 +23,9 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/editors/varwindow.h"
 #include "qubra/frame/menueleiste.h"
-#include "qubra/main/qubrain.h"
 #include "qubra/output/fqubrang.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/frame/hauptfensterattrappe.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -58,7 +58,7 @@ class Varwindow : public ::testing::Test {
     CompilerVorhanden = true;
     platform::messages::attachToQtEventLoop();
     LageStartwerte = {0, 0, 578, 400, 0};
-    form = std::make_unique<Tqubraform>();
+    form = std::make_unique<qubtest::Hauptfensterattrappe>();
     StartwerteAnbinden(*form);
     form->resize(900, 700);
     form->show();
@@ -123,7 +123,7 @@ class Varwindow : public ::testing::Test {
   }
   static std::string startAlt() { return Tempverzeichnis + "/start.alt"; }
 
-  std::unique_ptr<Tqubraform> form;
+  std::unique_ptr<qubtest::Hauptfensterattrappe> form;
 };
 
 TEST_F(Varwindow, F6OeffnetEditierbarUndZeigtDieDatei) {
@@ -134,7 +134,7 @@ TEST_F(Varwindow, F6OeffnetEditierbarUndZeigtDieDatei) {
   EXPECT_EQ(f->windowTitle(), "Startwerte (editierbar)");
   EXPECT_EQ(Ablaufmodus, 255);  // edited values are compiled in: the next start compiles
   EXPECT_EQ(lesen(startAlt()), kZwei);
-  EXPECT_EQ(form->Fensterart, FensterartStartwerte);
+  EXPECT_EQ(form->Menueleiste->Modell().Fensterart, FensterartStartwerte);
   EXPECT_EQ(form->AktivesAusgabefenster, -1);
   QTableWidget* g = f->sgvars;
   ASSERT_EQ(g->columnCount(), 5);
@@ -259,9 +259,9 @@ TEST_F(Varwindow, WegschaltenUebernimmtAbbruchStelltHer) {
   EXPECT_EQ(lesen(PfadVarDat),
             zeile("a", "Weg", "1", "", "4") + zeile("v", "Geschw.", "2", "5", "2"));
   EXPECT_TRUE(ProjektGeaendert);
-  EXPECT_NE(form->Fensterart, FensterartStartwerte);
+  EXPECT_NE(form->Menueleiste->Modell().Fensterart, FensterartStartwerte);
   zurueck(f);
-  EXPECT_EQ(form->Fensterart, FensterartStartwerte);
+  EXPECT_EQ(form->Menueleiste->Modell().Fensterart, FensterartStartwerte);
   EXPECT_EQ(zelle(f, 0, 4), "4");
   EXPECT_TRUE(schliessen(f, f->bAbbruch));
   EXPECT_EQ(lesen(PfadVarDat), kZwei);
@@ -398,7 +398,7 @@ TEST_F(Varwindow, MisslungenesSpeichernMeldetUndBehaelt) {
 TEST_F(Varwindow, FehlerortWaehltNeuenWertDerZeile) {
   qubtest::writeFile(
       PfadVarDat, zeile("a", "", "1", "", "") + "   \r\n\r\n" + zeile("b", "", "9.81 m", "", ""));
-  form->Ablaufdienste.StartwerteOeffnen(2);
+  form->Lauf().Ablaufdienste.StartwerteOeffnen(2);
   Tvarwindow* f = StartwertefensterVon(*form);
   ASSERT_TRUE(f);
   EXPECT_EQ(f->sgvars->currentRow(), 1);
@@ -406,7 +406,7 @@ TEST_F(Varwindow, FehlerortWaehltNeuenWertDerZeile) {
   EXPECT_EQ(zelle(f, 1, 4), "9.81 m");
   // An open window is brought back and selects as well.
   wegschalten();
-  form->Ablaufdienste.StartwerteOeffnen(1);
+  form->Lauf().Ablaufdienste.StartwerteOeffnen(1);
   EXPECT_EQ(f->sgvars->currentRow(), 0);
   EXPECT_EQ(f->sgvars->currentColumn(), 4);
   EXPECT_EQ(form->mdiArea()->activeSubWindow(), sub(f));

@@ -1,4 +1,4 @@
-// The range-limits window on a real main window, off screen, with scripted boxes: opening with
+// The range-limits window on a stand-in main window, off screen, with scripted boxes: opening with
 // F7, captions and data-set menu, the boxes and the header switch, typing into the grid, the
 // data-set commands with their files, commits on every switch away, Cancel, and autoscaling
 // done without the window while it is the active one.
@@ -28,7 +28,6 @@
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/schieber.h"
 #include "qubra/frame/menueleiste.h"
-#include "qubra/main/qubrain.h"
 #include "qubra/output/autoscalecheckbox.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/fqubrang.h"
@@ -36,6 +35,7 @@
 #include "qubra/output/geditablauf.h"
 #include "qubra/output/graphenfenster.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/frame/hauptfensterattrappe.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
@@ -78,7 +78,7 @@ class Bereichsgrenzenfenster : public ::testing::Test {
     qubtest::bereichsumgebungEinrichten();
     platform::messages::attachToQtEventLoop();
     LageBereichsgrenzen = {0, 0, 640, 300, 0};
-    form = std::make_unique<Tqubraform>();
+    form = std::make_unique<qubtest::Hauptfensterattrappe>();
     BereichsgrenzenfensterAnbinden(*form);
     form->resize(900, 700);
     form->show();
@@ -123,7 +123,7 @@ class Bereichsgrenzenfenster : public ::testing::Test {
   }
   static std::string bereichAlt() { return Tempverzeichnis + "/bereich.alt"; }
 
-  std::unique_ptr<Tqubraform> form;
+  std::unique_ptr<qubtest::Hauptfensterattrappe> form;
 };
 
 TEST_F(Bereichsgrenzenfenster, NewProjectShowsOneEmptyRowAndNoBox) {
@@ -134,7 +134,7 @@ TEST_F(Bereichsgrenzenfenster, NewProjectShowsOneEmptyRowAndNoBox) {
   for (int s = 0; s < 6; ++s) EXPECT_EQ(zelle(f, s, 1), "");
   for (int i = 1; i <= MaxBereichsvariablen; ++i)
     EXPECT_FALSE(f->Autoskalierung[static_cast<std::size_t>(i)]->isVisible()) << i;
-  EXPECT_EQ(form->Fensterart, FensterartBereichsgrenzen);
+  EXPECT_EQ(form->Menueleiste->Modell().Fensterart, FensterartBereichsgrenzen);
   EXPECT_EQ(form->AktivesAusgabefenster, -1);
   // No temp.dat at creation: nothing to restore from.
   EXPECT_FALSE(platform::files::existsIgnoreCase(bereichAlt()));
@@ -513,7 +513,10 @@ TEST_F(Bereichsgrenzenfenster, AutoscaleRequestWhileActiveLosesNothing) {
   ASSERT_TRUE(e);
   e->selectAll();
   QTest::keyClicks(e, "5");
-  platform::messages::sendMessage(form->Handle(), wm_qubra_autoskalieren, 0, 0);
+  // As the main window handles the request: in edit state.
+  Editiermodus = true;
+  form->Lauf().Ablaufdienste.BereichsgrenzenAutoskalierenAufAnfrage();
+  Editiermodus = false;
   EXPECT_EQ(zelle(f, 3, 1), "2");
   EXPECT_EQ(zelle(f, 4, 1), "7");
   wegschalten();

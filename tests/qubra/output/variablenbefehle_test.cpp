@@ -1,4 +1,4 @@
-// The variable-list commands on the real range-limits window of an off-screen main window, with
+// The variable-list commands on the real range-limits window of a stand-in main window, with
 // scripted dialogs and boxes: defining, editing and deleting self-defined variables, the most
 // variables there may be, the duplicate warning, and the tidy-up of temp.dat, graf.dat and the
 // output windows' elements, also when a write fails half-way.
@@ -25,11 +25,11 @@
 #include "qubra/coreprogram/textzeilen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/grundformen.h"
-#include "qubra/main/qubrain.h"
 #include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/variablenbefehle.h"
+#include "tests/qubra/frame/hauptfensterattrappe.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/dateigrenze.h"
 #include "tests/support/testenv.h"
@@ -74,7 +74,7 @@ class Variablenbefehle : public ::testing::Test {
     platform::messages::attachToQtEventLoop();
     AnimationselementGlobaleZuruecksetzen();
     LageBereichsgrenzen = {0, 0, 640, 300, 0};
-    form = std::make_unique<Tqubraform>();
+    form = std::make_unique<qubtest::Hauptfensterattrappe>();
     BereichsgrenzenfensterAnbinden(*form);
     AusgabefensterAnbinden(*form);
     form->resize(900, 700);
@@ -131,7 +131,7 @@ class Variablenbefehle : public ::testing::Test {
     return i ? i->text() : QString();
   }
 
-  std::unique_ptr<Tqubraform> form;
+  std::unique_ptr<qubtest::Hauptfensterattrappe> form;
   std::unique_ptr<QObject> kontext;
 };
 

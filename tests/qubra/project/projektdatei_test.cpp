@@ -1046,5 +1046,18 @@ TEST_F(Projektdatei, SaveFailingHalfWayLeavesTheOldProject) {
   EXPECT_EQ(dateien, 1);
 }
 
+// The remarks, umlauts and the euro sign in their code page, come back byte for byte.
+TEST_F(Projektdatei, BemerkungenMitUmlautenUeberstehenDieProjektdatei) {
+  const std::string bemerkungen =
+      "Gr\xFC\xDF"
+      "e: \xC4, \xD6, \xDC, \x80\r\nzweite Zeile\r\n";
+  qubtest::writeFile(PfadBemerkungen, bemerkungen);
+  ASSERT_EQ(ProjektdateiSchreiben(*form, ziel, true), 1);
+  std::filesystem::remove(PfadBemerkungen);
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, false), 1);
+  EXPECT_EQ(qubtest::hex(platform::files::readFile(PfadBemerkungen).value_or("<fehlt>")),
+            qubtest::hex(bemerkungen));
+}
+
 }  // namespace
 }  // namespace qubra

@@ -102,6 +102,8 @@ TLaufsteuerung::TLaufsteuerung(TLauffenster& fenster) : fenster_(fenster) {
   };
   timer_.setInterval(Timerintervall);
   QObject::connect(&timer_, &QTimer::timeout, [this] { TimerTimer(); });
+  // One fallback per stop: a timer left repeating would end every later run as well.
+  stopTimer_.setSingleShot(true);
   stopTimer_.setInterval(Stopfrist);
   QObject::connect(&stopTimer_, &QTimer::timeout, [this] {
     // No answer to the stop: the core program is ended here.
@@ -440,6 +442,12 @@ bool TLaufsteuerung::TempdateienPruefen(bool mitTreiber) {
 
 bool TLaufsteuerung::KernExeStarten(int modus) {
   if (KernExeAusDatei || !TempordnerPruefen() || !TempdateienPruefen(false)) return false;
+  // A core program of an earlier run that is still there (it took the end but did not go) is
+  // ended first: it would go on sending into the new run.
+  if (KernProzess && KernProzess->running()) {
+    KernProzess->kill();
+    KernProzess->wait(Stopfrist);
+  }
   process::StartOptions o;
   o.outputFile = coreprogram::dateiIn(Tempverzeichnis, "kern.log");
   const std::string pfad = files::resolveExisting(PfadKernExe).value_or(PfadKernExe);
@@ -454,7 +462,10 @@ bool TLaufsteuerung::KernExeStarten(int modus) {
   ::close(o.programFd);
   if (!p) return false;
   KernProzess = std::move(*p);
-  endeErwartet_ = true;
+  // The end message counts from the start message on; a stop fallback armed for an earlier
+  // run never ends this one.
+  endeErwartet_ = false;
+  stopTimer_.stop();
   // Until its start message the run is still starting.
   StartAusstehendSetzen(true);
   prozesswaechter_.start();
@@ -578,8 +589,9 @@ bool TLaufsteuerung::KernEndenFragen() {
   if (Meldung("Kernprogramm läuft noch. Soll es beendet werden, um ein neues zu starten?",
               ui::Buttons::YesNo, ui::Icon::Question) != ui::IDYES)
     return false;
-  SofortBeendenSenden();
-  KernFenster = 0;
+  VerbliebenenKernBeenden();
+  // The start that asked goes on: the end of the old run must not cancel it.
+  StartAbgebrochen = false;
   return true;
 }
 
@@ -744,7 +756,9 @@ void TLaufsteuerung::WMStartmess(msg::WPARAM kernfenster) {
 }
 
 void TLaufsteuerung::Endmeldung() {
-  if (endeErwartet_) WMEndmess();
+  // Only the core program of this run ends it: a late message of an earlier one, while the
+  // next one is still starting, would close its devices and release the start early.
+  if (endeErwartet_ && (KernFenster != 0 || KernLaeuft)) WMEndmess();
 }
 
 void TLaufsteuerung::WMEndmess() {
@@ -806,7 +820,15 @@ void TLaufsteuerung::SofortBeendenSenden() {
 
 void TLaufsteuerung::KernprogrammBeenden() {
   if (KernFenster == 0) return;
+  VerbliebenenKernBeenden();
+}
+
+void TLaufsteuerung::VerbliebenenKernBeenden() {
   SofortBeendenSenden();
+  // Its end message normally ends the run inside the send; without it (a core program that
+  // hung and was ended, or one not of ours) the end is run here, so that nothing of this run
+  // (open devices, an expected end message, an armed stop fallback) reaches the next one.
+  if (endeErwartet_ && (KernFenster != 0 || KernLaeuft)) WMEndmess();
   KernFenster = 0;
   KernLaeuft = false;
 }

@@ -209,10 +209,11 @@ class TLaufsteuerung {
   void WMStartmess(platform::messages::WPARAM kernfenster);
   void WMEndmess();
   // The core program's end message: a run ends once, so it is dropped when the end was
-  // handled already (the process was found gone, or the stop's fallback ran).
+  // handled already (the process was found gone, or the stop's fallback ran), and when no run
+  // is under way (a late message of an earlier core program while the next one starts).
   void Endmeldung();
   void WMAblaufbuttonBlinken(platform::messages::WPARAM wParam, platform::messages::LPARAM lParam);
-  // Closing: a running core program is told to end and forgotten.
+  // Closing: a running core program is told to end, its run is ended, and it is forgotten.
   void KernprogrammBeenden();
   // Sends the stop to the core program; one that does not take it within the fallback time is
   // ended, so the main window never waits on it for longer.
@@ -244,6 +245,9 @@ class TLaufsteuerung {
   void StartAusstehendSetzen(bool ausstehend);
   // Sends the stop and waits until the run has ended (at most the fallback time).
   void LaufendenKernBeenden();
+  // Sends the stop without waiting, runs the end of the run when the core program's answer
+  // did not, and forgets the core program.
+  void VerbliebenenKernBeenden();
   // Starts kern.exe hidden with the command line of the mode; true when it started.
   bool KernExeStarten(int modus);
   // The temp folder is still the one held and safe, or the private fallback took its place (a
@@ -269,8 +273,8 @@ class TLaufsteuerung {
   int tiefe_ = 0;
   bool startAusstehend_ = false;
   bool kompilierungGestartet_ = false;
-  // An end message is still expected: no end was handled since the last start.
-  bool endeErwartet_ = true;
+  // An end message is still expected: no end was handled since the last start message.
+  bool endeErwartet_ = false;
   struct Wartend {
     std::string steuerelement;
     std::function<void()> aktion;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -131,6 +133,10 @@ class Laufsteuerung : public ::testing::Test {
     };
   }
   void TearDown() override {
+    if (lauf_->KernProzess && lauf_->KernProzess->running()) {
+      lauf_->KernProzess->kill();
+      lauf_->KernProzess->wait();
+    }
     lauf_.reset();
     KernFenster = 0;
     msg::detachFromQtEventLoop();
@@ -163,6 +169,17 @@ class Laufsteuerung : public ::testing::Test {
     coreprogram::zeilenSchreiben(PfadTempPwk, {"{P   1}{Editor-Einstellungen=I1K1S1A1F1}",
                                                "{P   1}x:=1", "{P   2}ausgabe(x)"});
     coreprogram::zeilenSchreiben(PfadTempDwk, {"Standard", "x"});
+  }
+  // A compiled program for mode 1 whose kern.exe only waits (it never announces a window), so
+  // the next start of mode 1 is a quick start.
+  void kernExeBereit() {
+    programm();
+    for (const char* dll : {"qubmess.dll", "qubmath.dll"})
+      qubtest::writeFile(Tempverzeichnis + "/" + dll, "");
+    qubtest::writeFile(PfadKernExe, "#!/bin/sh\nexec sleep 30\n");
+    std::filesystem::permissions(PfadKernExe, std::filesystem::perms::owner_all);
+    Ablaufmodus = 1;
+    lauf_->Modusname = "Modell";
   }
   bool knopfFrei(const char* name) { return fenster_.modell.Knopf(name).enabled; }
   bool punktFrei(const char* name) { return fenster_.modell.Punkt(name).enabled; }
@@ -930,6 +947,83 @@ TEST_F(Laufsteuerung, TastenUndMinimierenSteuernDenLauf) {
   for (int t : {13, 16, 27, 32}) lauf_->WMTaste(t);
   lauf_->Minimiert(true);
   EXPECT_EQ(kern_.nachrichten.size(), gesendet);
+}
+
+// A core program that takes the end command of closing or of a new start but sends no end
+// message back still has its run ended: devices closed, no end message waited for, and the
+// start that asked goes on.
+TEST_F(Laufsteuerung, EndeOhneEndmeldungBeendetDenLauf) {
+  struct Fall {
+    const char* name;
+    std::function<bool()> beenden;
+    bool startGehtWeiter;
+  };
+  const Fall faelle[] = {
+      {"closing",
+       [&] {
+         lauf_->KernprogrammBeenden();
+         return true;
+       },
+       false},
+      {"a new start asks",
+       [&] {
+         ui::Script::queueAnswer(ui::IDYES);
+         return lauf_->KernEndenFragen();
+       },
+       true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    geschlossen_ = 0;
+    Ablaufmodus = 1;
+    lauf_->WMStartmess(kern_.handle);
+    ASSERT_TRUE(lauf_->KernLaeuft);
+    EXPECT_TRUE(f.beenden());
+    EXPECT_FALSE(lauf_->KernLaeuft);
+    EXPECT_EQ(KernFenster, 0u);
+    EXPECT_EQ(geschlossen_, 1);
+    EXPECT_EQ(lauf_->StartAbgebrochen, !f.startGehtWeiter);
+    leerlaufPruefen();
+    // Its end message, late, ends nothing more.
+    lauf_->Endmeldung();
+    EXPECT_EQ(geschlossen_, 1);
+  }
+}
+
+// A core program that took the end of its run but still runs is ended before the next one
+// starts; the next one runs.
+TEST_F(Laufsteuerung, VerbliebenerKernEndetVorDemNaechstenStart) {
+  kernExeBereit();
+  auto alt = platform::process::start("/bin/sleep", {"30"});
+  ASSERT_TRUE(alt);
+  const pid_t altPid = alt->pid();
+  lauf_->KernProzess = std::move(*alt);
+  lauf_->WMStartmess(kern_.handle);
+  lauf_->Endmeldung();
+  ASSERT_FALSE(lauf_->KernLaeuft);
+  start(1);
+  ASSERT_TRUE(lauf_->KernProzess);
+  EXPECT_NE(lauf_->KernProzess->pid(), altPid);
+  EXPECT_TRUE(lauf_->KernProzess->running());
+  EXPECT_NE(::kill(altPid, 0), 0);
+}
+
+// A late end message of the last run's core program, while the next one starts and has not
+// announced its window yet, leaves the start alone: its devices stay open, commands still wait.
+TEST_F(Laufsteuerung, SpaeteEndmeldungLaesstDenNaechstenStartInRuhe) {
+  kernExeBereit();
+  lauf_->WMStartmess(kern_.handle);
+  lauf_->Endmeldung();
+  ASSERT_FALSE(lauf_->KernLaeuft);
+  geschlossen_ = 0;
+  start(1);
+  ASSERT_TRUE(lauf_->KernProzess && lauf_->KernProzess->running());
+  ASSERT_TRUE(lauf_->Beschaeftigt());
+  lauf_->Endmeldung();
+  EXPECT_TRUE(lauf_->Beschaeftigt());
+  EXPECT_FALSE(lauf_->StartAbgebrochen);
+  EXPECT_EQ(geschlossen_, 0);
+  EXPECT_EQ(kern_.anzahl(wm_terminateKern), 1);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ using namespace qubra;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static qubtest::Projektfensterattrappe* form = [] {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    (void)qubfuzz::scratch();  // the runtime folder first, for Qt too
     static int argc = 1;
     static char name[] = "fuzz_ausgabefensterdatei";
     static char* argv[] = {name, nullptr};

@@ -1,7 +1,8 @@
 // Model-editor documents (.wkn) from outside, through the file as the editor reads them. A
 // document that loads is saved, loaded and saved again: the same bytes. A document that does
-// not load leaves the document object as it was. With the first byte odd, the rest is cut at
-// every offset and each cut is loaded.
+// not load leaves the document object as it was. With the first byte odd, cuts of the rest are
+// loaded too: at every offset of a small input, at a bounded number of offsets spread over a
+// larger one (so that the fuzzer keeps exploring).
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -74,9 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       symbols::NeuesSymbol(core::oaKonstante, nullptr, 1, {50, 50}, core::sgKlein));
 
   if (data[0] % 2 == 1) {
-    if (bytes.size() > 16384) return 0;
-    for (std::size_t n = 0; n < bytes.size(); ++n) probe(w, bytes.substr(0, n), pfad);
-    return 0;
+    constexpr std::size_t kAlle = 256, kSchnitte = 64;
+    const std::size_t n = bytes.size();
+    if (n <= kAlle) {
+      for (std::size_t i = 0; i < n; ++i) probe(w, bytes.substr(0, i), pfad);
+    } else {
+      for (std::size_t i = 0; i < kSchnitte; ++i)
+        probe(w, bytes.substr(0, n * i / kSchnitte), pfad);
+    }
   }
   if (!probe(w, bytes, pfad)) return 0;
 

@@ -36,6 +36,7 @@
 #include "qubra/files/lzrw1kh.h"
 #include "qubra/files/qubsave.h"
 #include "qubra/output/graphenfenster.h"
+#include "qubra/project/abschnitte.h"
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
@@ -367,7 +368,25 @@ void rahmenlisten() {
   schreiben("rahmen", "drei", gespeichert(l));
 }
 
-// Documents of every format version; "schnitte_" seeds cut the document at every offset.
+// Packed pictures for display: a bitmap in either stream format, a PNG, two and four pictures
+// unpacked side by side (the first byte counts them, the parts are equal), and a stream cut short.
+void gepackteBilder() {
+  using namespace qubra;
+  QImage bmp(9, 6, QImage::Format_RGB32);
+  bmp.fill(Qt::white);
+  for (int x = 0; x < 6; ++x) bmp.setPixel(x, x, qRgb(200, 40 * x, 0));
+  const std::string gut = StromPacken(kodiert(bmp, "BMP"), TCompressMode::Good);
+  const std::string schnell = StromPacken(kodiert(bmp, "BMP"), TCompressMode::Fast);
+  schreiben("gepacktesbild", "bmp_good", '\0' + gut);
+  schreiben("gepacktesbild", "bmp_fast", '\0' + schnell);
+  schreiben("gepacktesbild", "png", '\0' + StromPacken(kodiert(bmp, "PNG"), TCompressMode::Good));
+  if (gut.size() == schnell.size()) schreiben("gepacktesbild", "zwei", '\1' + gut + schnell);
+  schreiben("gepacktesbild", "zwei_gleiche", '\1' + gut + gut);
+  schreiben("gepacktesbild", "vier", '\3' + schnell + schnell + schnell + schnell);
+  schreiben("gepacktesbild", "abgeschnitten", '\0' + gut.substr(0, gut.size() - 5));
+}
+
+// Documents of every format version; "schnitte_" seeds also load cuts of the document.
 void dokumente() {
   using namespace wirkon::files::test;
   AllesRegistrieren();
@@ -581,6 +600,38 @@ void fenster() {
   schreiben("fenster", "benutzerbild", u.Inhalt());
 }
 
+// Output-window module files as "Ausgabefenster speichern" writes them: the records, the packed
+// background picture, graf.dat and the build block; with and without picture and graph data.
+void ausgabefensterdateien() {
+  using namespace qubra;
+  char vorlage[] = "/tmp/qubseeds-XXXXXX";
+  if (!::mkdtemp(vorlage)) return;
+  Tempverzeichnis = vorlage;
+  PfadeSetzen();
+  QImage bmp(12, 8, QImage::Format_RGB32);
+  bmp.fill(Qt::blue);
+  const std::string bild = Tempverzeichnis + "/bild.tmp";
+  platform::files::writeFileAtomic(bild, StromPacken(kodiert(bmp, "BMP"), TCompressMode::Good));
+  for (const bool mitBild : {false, true}) {
+    for (const char* graf : {"", "G1 2 3\r\n"}) {
+      std::remove(PfadGrafDat.c_str());
+      if (*graf) platform::files::writeFileAtomic(PfadGrafDat, graf);
+      TFensterdaten d = AlleArten();
+      d.Kopf.HintergrundbildZustand = mitBild ? 1 : 0;
+      ContainerSchreiber w(typname::Ausgabefenster, 1);
+      FensterdatenSchreiben(w, d);
+      if (mitBild) w.DateiEinbetten(bild);
+      GraphendatenAbschnittSchreiben(w);
+      const std::uint8_t build[2] = {8, 0};
+      w.BlockSchreiben(build, 2);
+      schreiben("ausgabefensterdatei",
+                std::string(mitBild ? "mit_bild" : "ohne_bild") + (*graf ? "_graf" : ""),
+                w.Inhalt());
+    }
+  }
+  std::filesystem::remove_all(vorlage);
+}
+
 // Project files as versions from 3.0 to this one wrote them: settings, sections, two windows
 // (one with a picture), the counted items of their version with a store of each kind; then cut
 // and count-changed copies of the newest.
@@ -747,9 +798,11 @@ int main(int argc, char** argv) {
   transport();
   verbindungen();
   bilder();
+  gepackteBilder();
   rahmenlisten();
   dokumente();
   fenster();
+  ausgabefensterdateien();
   moduldateien();
   projektdateien();
   projektinfos();

@@ -40,7 +40,9 @@ TEST(Entpackbudget, EachFormatUnpacksOnlyWithinItsBudget) {
     EXPECT_EQ(genug.Rest(), 0u);
     TEntpackbudget knapp(daten.size() - 1);
     EXPECT_EQ(VollstaendigEntpackt(f.strom, &knapp), std::nullopt);
-    if (f.angegeben) EXPECT_EQ(knapp.Rest(), daten.size() - 1);
+    if (f.angegeben) {
+      EXPECT_EQ(knapp.Rest(), daten.size() - 1);
+    }
   }
 }
 

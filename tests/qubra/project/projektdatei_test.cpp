@@ -69,6 +69,18 @@ const std::string kElf = std::string(
 
 std::string Lesen(const std::string& pfad) { return files::readFile(pfad).value_or("<fehlt>"); }
 
+// A 4096 x 4096 bitmap of one colour, packed fast (64 MB unpacked); empty when it cannot be made.
+std::string GrossesBildGepackt() {
+  QImage b(4096, 4096, QImage::Format_RGB32);
+  b.fill(qRgb(0, 90, 200));
+  QByteArray bmp;
+  QBuffer puffer(&bmp);
+  puffer.open(QIODevice::WriteOnly);
+  if (!b.save(&puffer, "BMP")) return {};
+  return StromPacken(std::string_view(bmp.constData(), static_cast<std::size_t>(bmp.size())),
+                     TCompressMode::Fast);
+}
+
 // Byte-equal files, or where the first difference lies.
 ::testing::AssertionResult Gleich(const std::string& a, const std::string& b) {
   if (a == b) return ::testing::AssertionSuccess();
@@ -788,14 +800,8 @@ TEST_F(Projektdatei, APictureBombIsRefusedAsDamagedInBoundedMemory) {
 // Windows that show one picture share its unpacked bitmap: six windows on a picture of
 // 4096 x 4096 pixels (64 MB unpacked) are read with 256 MB to spare.
 TEST_F(Projektdatei, ASharedPictureIsUnpackedOnce) {
-  QImage b(4096, 4096, QImage::Format_RGB32);
-  b.fill(qRgb(0, 90, 200));
-  QByteArray bmp;
-  QBuffer puffer(&bmp);
-  puffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(b.save(&puffer, "BMP"));
-  const std::string gepackt = StromPacken(
-      std::string_view(bmp.constData(), static_cast<std::size_t>(bmp.size())), TCompressMode::Fast);
+  const std::string gepackt = GrossesBildGepackt();
+  ASSERT_FALSE(gepackt.empty());
   for (int i = 0; i < 6; ++i) {
     Tgedit* f = Fenster("F" + std::to_string(i));
     f->Ablauf().HintergrundbildZustand = 1;
@@ -856,17 +862,8 @@ TEST_F(Projektdatei, EachWindowGetsThePictureOfItsNumber) {
 // with their picture; unpacked side by side they took 900 MB. A picture stating more than any
 // window uses makes the file damaged.
 TEST_F(Projektdatei, ThePicturesOfAReadShareOneBudget) {
-  std::string gepackt;
-  {
-    QImage b(4096, 4096, QImage::Format_RGB32);
-    b.fill(qRgb(0, 90, 200));
-    QByteArray bmp;
-    QBuffer puffer(&bmp);
-    puffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(b.save(&puffer, "BMP"));
-    gepackt = StromPacken(std::string_view(bmp.constData(), static_cast<std::size_t>(bmp.size())),
-                          TCompressMode::Fast);
-  }
+  const std::string gepackt = GrossesBildGepackt();
+  ASSERT_FALSE(gepackt.empty());
   for (int i = 0; i < 5; ++i) {
     Tgedit* f = Fenster("F" + std::to_string(i));
     f->Ablauf().HintergrundbildZustand = 1;

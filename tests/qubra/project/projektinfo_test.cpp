@@ -237,7 +237,9 @@ TEST_F(Projektinfo, APreviewIsUnpackedWithinWhatThePreviewTakes) {
                                                         info.Vorschau.has_value() == f.vorschau;
                                                }),
                 ::testing::ExitedWithCode(0), "");
-    if (f.vorschau) EXPECT_EQ(ProjektInfoLesen(p, true).Vorschau, groesste);
+    if (f.vorschau) {
+      EXPECT_EQ(ProjektInfoLesen(p, true).Vorschau, groesste);
+    }
   }
 }
 

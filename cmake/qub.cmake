@@ -70,7 +70,9 @@ endfunction()
 # a ctest test, listed when ctest runs, at most 120 s, with these variables set. One ENVIRONMENT
 # entry per variable: gtest_discover_tests flattens its PROPERTIES into one list, so a value with
 # several ("A=1;B=2") would keep only its first and read the rest, and the TIMEOUT after them, as
-# property names; ctest adds the entries up.
+# property names; ctest adds the entries up. The cases are listed by running the program when
+# ctest starts; on a loaded machine that start alone can take longer than the 5 s CMake allows by
+# default, and the program's cases would then be missing from the run.
 function(qub_discover_tests target)
   cmake_parse_arguments(D "" "PREFIX" "ENV" ${ARGN})
   set(properties)
@@ -81,7 +83,7 @@ function(qub_discover_tests target)
   if(D_PREFIX)
     set(prefix TEST_PREFIX "${D_PREFIX}")
   endif()
-  gtest_discover_tests(${target} ${prefix} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${target} ${prefix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties} TIMEOUT 120)
 endfunction()
 

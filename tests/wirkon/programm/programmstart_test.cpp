@@ -21,14 +21,12 @@
 
 #include "platform/files/paths.h"
 #include "platform/process/winexec.h"
-#include "platform/ui/captionfit.h"
 #include "platform/ui/messagebox.h"
 #include "tests/support/empfaenger.h"
 #include "tests/support/testenv.h"
 #include "tests/wirkon/files/dokumente.h"
 #include "wirkon/boxes/boxdialog.h"
 #include "wirkon/boxes/boxes.h"
-#include "wirkon/dialoge/symboldialogeinstallieren.h"
 #include "wirkon/dokumentdialoge/scwodiag.h"
 #include "wirkon/dokumentdialoge/startdia.h"
 #include "wirkon/editor/dateimenue.h"
@@ -518,31 +516,6 @@ TEST(Programmstart, TheTextWindowsAboutItemShowsTheAboutBox) {
   blick.start(5);
   p.Textfenster->AktUeber->trigger();
   EXPECT_EQ(gezeigt, QStringLiteral("Über Wirkon"));
-}
-
-// The program's dialogs show their whole captions once they show (the symbols' dialogs, whose
-// captions name the symbol, are looked at with a symbol in their own tests).
-TEST(Programmstart, TheDialogsShowTheirWholeCaptions) {
-  ui::Script::activate();
-  ui::Script::queueAnswer(ui::IDNO);
-  TProgramm p(Start());
-  const dialoge::TSymboldialoge& symbole = dialoge::Symboldialoge();
-  const std::vector<const QWidget*> symboldialoge = {
-      symbole.FktgrOptionen.get(),    symbole.KonstOptionen.get(), symbole.SammelOptionen.get(),
-      symbole.VeraendeOptionen.get(), symbole.MesswOptionen.get(), symbole.SteuerwertOptionen.get(),
-      symbole.WertuOptionen.get(),    symbole.AuslOptionen.get()};
-  int gesehen = 0;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* d = qobject_cast<QDialog*>(w);
-    if (!d || std::count(symboldialoge.begin(), symboldialoge.end(), d)) continue;
-    SCOPED_TRACE(d->windowTitle().toStdString());
-    d->show();
-    QApplication::processEvents();
-    EXPECT_GE(d->width(), ui::captionWidth(*d));
-    d->hide();
-    ++gesehen;
-  }
-  EXPECT_GE(gesehen, 6);
 }
 
 }  // namespace

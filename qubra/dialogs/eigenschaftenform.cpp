@@ -15,6 +15,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "platform/ui/captionfit.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/textedits.h"
 #include "qubra/base/werkzeugcursor.h"
@@ -205,7 +208,10 @@ void Teigenschaftenform::GroesseAendern(const std::function<void()>& aendern) {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   aendern();
+  platform::ui::widenForCaption(*this);
   setFixedSize(size());
+  // A hidden dialog gets its resize event only when it shows.
+  FormResize();
 }
 
 void Teigenschaftenform::resizeEvent(QResizeEvent* ereignis) {
@@ -215,6 +221,8 @@ void Teigenschaftenform::resizeEvent(QResizeEvent* ereignis) {
 
 void Teigenschaftenform::FormResize() {
   knopfzeile_->setGeometry(0, height() - KnopfzeilenHoehe, width(), KnopfzeilenHoehe);
+  // Narrow pages leave less than the name field's width right of its label.
+  ename->resize(std::min(NamenBreite, width() - SeitenLinks - ename->x()), ename->height());
 }
 
 void Teigenschaftenform::Zentrieren() {

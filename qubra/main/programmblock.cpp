@@ -11,6 +11,7 @@
 #include "platform/messages/station.h"
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
+#include "platform/ui/captionfit.h"
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
@@ -108,6 +109,7 @@ void FarbtiefeEinstellungenLesen() {
 int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);
+  ui::keepCaptionsWhole(app);
   ui::Script::activateFromEnvironment();
   DateimeldungAnzeigeSetzen(DateimeldungAlsBox);
   Aufrufparameter.argumente.clear();

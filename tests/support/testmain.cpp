@@ -1,5 +1,6 @@
 // Test entry: every case in a fresh scratch environment (see testenv), under a headless
-// QApplication with German texts; the windows, transport and message script of a case end with it.
+// QApplication with German texts and dialogs as wide as their captions, as the programs set it up;
+// the windows, transport and message script of a case end with it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 #include "platform/messages/qtpump.h"
 #include "platform/messages/station.h"
+#include "platform/ui/captionfit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
 #include "tests/support/testentry.h"
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
   {
     QApplication app(argc, argv);
     platform::ui::installGermanTranslation(app);
+    platform::ui::keepCaptionsWhole(app);
     result = RUN_ALL_TESTS();
   }
   qubtest::tearDownScratch();

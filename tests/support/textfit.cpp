@@ -17,6 +17,8 @@
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
 
+#include "platform/ui/captionfit.h"
+
 namespace qubtest {
 
 namespace {
@@ -96,6 +98,14 @@ void checkCombo(std::vector<std::string>& out, const QComboBox& c) {
 
 std::vector<std::string> clippedTexts(const QWidget& window) {
   std::vector<std::string> out;
+  // A window manager cuts a caption wider than the window's title bar.
+  if (window.isWindow() && window.isVisible() && !window.windowTitle().isEmpty() &&
+      !(window.windowFlags() & Qt::FramelessWindowHint)) {
+    const int needs = platform::ui::captionWidth(window);
+    if (window.width() < needs)
+      out.push_back("caption '" + window.windowTitle().toStdString() + "': needs " +
+                    std::to_string(needs) + ", has " + std::to_string(window.width()));
+  }
   QList<const QWidget*> widgets{&window};
   for (const QWidget* w : window.findChildren<const QWidget*>()) widgets << w;
   for (const QWidget* w : widgets) {

@@ -1,7 +1,7 @@
-// Whether a window's controls show their whole texts: labels, buttons, check boxes, radio
-// buttons, group box titles, read-only combo boxes' current items and the sections of
-// horizontal headers, measured with the font
-// metrics of each control's own font, against the room its style gives the text.
+// Whether a window shows its whole caption (platform::ui::captionWidth) and its controls their
+// whole texts: labels, buttons, check boxes, radio buttons, group box titles, read-only combo
+// boxes' current items and the sections of horizontal headers, measured with the font metrics of
+// each control's own font, against the room its style gives the text.
 #pragma once
 
 #include <string>
@@ -12,9 +12,9 @@ class QWidget;
 namespace qubtest {
 
 // One line per visible control of `window` whose text does not fit ("class 'text': needs w x h,
-// has w x h", or a label that shows a mnemonic "&" for want of a buddy); empty when every text
-// fits. Word-wrapped labels and icon-only tool buttons are
-// not measured.
+// has w x h", or a label that shows a mnemonic "&" for want of a buddy), and one for the caption
+// of a top-level `window` narrower than it needs; empty when every text fits. Word-wrapped labels
+// and icon-only tool buttons are not measured.
 std::vector<std::string> clippedTexts(const QWidget& window);
 
 }  // namespace qubtest

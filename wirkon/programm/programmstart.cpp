@@ -16,6 +16,7 @@
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/station.h"
+#include "platform/ui/captionfit.h"
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/placement.h"
@@ -286,6 +287,7 @@ int WirkonProgramm(int argc, char** argv) {
   // The program ends with its frame window, not with whichever window closes last.
   QApplication::setQuitOnLastWindowClosed(false);
   ui::installGermanTranslation(app);
+  ui::keepCaptionsWhole(app);
   ui::Script::activateFromEnvironment();
   msg::removeStaleSockets();
   msg::attachToQtEventLoop();

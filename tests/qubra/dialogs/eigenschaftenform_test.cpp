@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/captionfit.h"
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/dialogs/frpunktverbindung.h"
 #include "qubra/elements/elementarten.h"
@@ -337,7 +338,10 @@ TEST_F(Eigenschaftenform, SeitenJeArt) {
     Spaeter([&](Teigenschaftenform& dlg) {
       EXPECT_EQ(SichtbareSeiten(), fall.seiten);
       EXPECT_EQ(GewaehlteSeite(), fall.gewaehlt);
-      EXPECT_EQ(dlg.size(), fall.groesse);
+      // The page keeps its size; the dialog is wider only where its caption needs it.
+      EXPECT_EQ(dlg.pceigenschaften->size(), fall.groesse - QSize(16, 76));
+      EXPECT_EQ(dlg.size(), QSize(std::max(fall.groesse.width(), platform::ui::captionWidth(dlg)),
+                                  fall.groesse.height()));
       // "Relati&v zu P2" and "Konst. Form" of P1 need a page P2.
       const bool mitP2 = dlg.SeiteSichtbar(sP2);
       EXPECT_EQ(!dlg.frP1->bRelativZu->isHidden(), mitP2);
@@ -356,6 +360,31 @@ TEST_F(Eigenschaftenform, SeitenJeArt) {
     EXPECT_EQ(
         std::count(protokoll.eintraege.begin(), protokoll.eintraege.end(), "tsVideo Einrichten"),
         fall.typ == etVideo ? 1 : 0);
+  }
+}
+
+// On every page of every kind the name field lies inside the dialog and the caption fits its
+// width, also on the narrow pages.
+TEST_F(Eigenschaftenform, NamensfeldUndTitelPassenAufJedeSeite) {
+  Tgedit* f = Fenster();
+  for (std::uint8_t typ :
+       {etLinie, etDreieck, etVideo, etBreitpfeilNeu, etVektor, etFeder, etRechteckkette, etBitmap,
+        etBreitpfeil, etUhr, etText, etSkala, etReihenvektor, etBenutzerBitmap}) {
+    SCOPED_TRACE(int(typ));
+    TAnimationselement* e = Element(*f, typ, {30, 30}, {90, 80}, "E" + std::to_string(typ));
+    Spaeter([&](Teigenschaftenform& dlg) {
+      for (int i = 0; i < dlg.pceigenschaften->count(); ++i) {
+        if (!dlg.pceigenschaften->isTabVisible(i)) continue;
+        SCOPED_TRACE(dlg.pceigenschaften->tabText(i).toStdString());
+        dlg.SeiteWaehlen(TSeite(i));
+        EXPECT_TRUE(dlg.rect().contains(dlg.ename->geometry()))
+            << dlg.width() << " " << dlg.ename->geometry().right();
+        EXPECT_GE(dlg.width(), platform::ui::captionWidth(dlg));
+        EXPECT_LE(dlg.ename->width(), 220);
+      }
+      dlg.babbruch->click();
+    });
+    e->EigenschaftenZeigen();
   }
 }
 

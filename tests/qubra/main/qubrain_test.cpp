@@ -13,20 +13,41 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
+#include "platform/ui/captionfit.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/devices/cassyeinstellungen.h"
+#include "qubra/devices/devicedialog.h"
+#include "qubra/devices/qubraeingebegeraet.h"
+#include "qubra/dialogs/autofunktionenform.h"
+#include "qubra/dialogs/bemerkungenform.h"
+#include "qubra/dialogs/bmpdialog.h"
+#include "qubra/dialogs/farbdialog.h"
+#include "qubra/dialogs/fausgopt.h"
+#include "qubra/dialogs/feigengraph.h"
+#include "qubra/dialogs/gitterform.h"
+#include "qubra/dialogs/hauptinfo.h"
+#include "qubra/dialogs/startdialog.h"
+#include "qubra/dialogs/waszuerstladen.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/frame/stempeldialog.h"
 #include "qubra/main/programmblock.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/main/statusfeld.h"
+#include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/gedit.h"
+#include "qubra/output/instrumentdialoge.h"
+#include "qubra/output/variablenbefehle.h"
 #include "qubra/project/foeffnen.h"
 #include "qubra/project/projektdatei.h"
 #include "tests/qubra/base/programstate.h"
@@ -456,4 +477,44 @@ TEST_F(Qubraform, GridDefaultsAtStart) {
   EXPECT_EQ(Gitter.UrsprungX, 0);
   EXPECT_EQ(Gitter.UrsprungY, 0);
   EXPECT_EQ(Gitter.Farbe, RGBFarbe(192, 192, 192));
+}
+
+// The program's dialogs show their whole captions: each is at least as wide as its caption needs
+// once it shows and its own show handling is done.
+TEST_F(Qubraform, DialogeZeigenIhrenGanzenTitel) {
+  Tqubraform form;
+  using Bau = std::function<QDialog*(Tqubraform&)>;
+  const std::pair<const char*, Bau> dialoge[] = {
+      {"Tautofunktionenform", [](Tqubraform& f) { return new Tautofunktionenform(&f); }},
+      {"TProjektBemerkungenForm", [](Tqubraform& f) { return new TProjektBemerkungenForm(f); }},
+      {"Tbmpdialog", [](Tqubraform& f) { return new Tbmpdialog(&f); }},
+      {"TFarbdialog", [](Tqubraform& f) { return new TFarbdialog(&f); }},
+      {"Td_ausgabefenster", [](Tqubraform& f) { return new Td_ausgabefenster(f); }},
+      {"Tgrapheneigenschaftenform", [](Tqubraform& f) { return new Tgrapheneigenschaftenform(f); }},
+      {"Tgitterform", [](Tqubraform& f) { return new Tgitterform(f); }},
+      {"Thaupt_info", [](Tqubraform& f) { return new Thaupt_info(f); }},
+      {"Tstartdialog", [](Tqubraform& f) { return new Tstartdialog(f); }},
+      {"Twas_zuerst_ladenform", [](Tqubraform& f) { return new Twas_zuerst_ladenform(f); }},
+      {"Td_stempeln", [](Tqubraform& f) { return new Td_stempeln(&f); }},
+      {"Tdlg_zeigerinstrument", [](Tqubraform& f) { return new Tdlg_zeigerinstrument(&f); }},
+      {"Tdlg_balkendarstellung", [](Tqubraform& f) { return new Tdlg_balkendarstellung(&f); }},
+      {"Tdlg_grossanzeige", [](Tqubraform& f) { return new Tdlg_grossanzeige(&f); }},
+      {"Tdlg_schieberart", [](Tqubraform& f) { return new Tdlg_schieberart(0, &f); }},
+      {"Tnew_var", [](Tqubraform& f) { return new Tnew_var(&f); }},
+      {"Tfdel_var", [](Tqubraform& f) { return new Tfdel_var(&f); }},
+      {"Tfedit_var", [](Tqubraform& f) { return new Tfedit_var(&f); }},
+      {"Trenameset", [](Tqubraform& f) { return new Trenameset(&f); }},
+      {"Tinfo_dialog", [](Tqubraform& f) { return new Tinfo_dialog(&f); }},
+      {"TCassySEinstellungenForm", [](Tqubraform& f) { return new TCassySEinstellungenForm(&f); }},
+      {"TDeviceDialog", [](Tqubraform& f) { return new TDeviceDialog(&f); }},
+      {"TQubraEingebegeraetForm", [](Tqubraform& f) { return new TQubraEingebegeraetForm(&f); }},
+  };
+  for (const auto& [name, bau] : dialoge) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<QDialog> d(bau(form));
+    d->show();
+    QApplication::processEvents();
+    EXPECT_GE(d->width(), ui::captionWidth(*d)) << d->windowTitle().toStdString();
+    d->hide();
+  }
 }

@@ -1,0 +1,67 @@
+#include "platform/ui/captionfit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+
+// The title bar's icon, its buttons and the margins around the caption.
+constexpr int kTitleBarRoom = 100;
+
+class CaptionKeeper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::WindowTitleChange && type != QEvent::Resize)
+      return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog && dialog->isWindow() && (type == QEvent::Show || dialog->isVisible()))
+      widenForCaption(*dialog);
+    return false;
+  }
+};
+
+}  // namespace
+
+int captionWidth(const QWidget& window) {
+  const int wanted =
+      QFontMetrics(window.font()).horizontalAdvance(window.windowTitle()) + kTitleBarRoom;
+  const QScreen* screen = window.screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? std::min(wanted, screen->availableGeometry().width()) : wanted;
+}
+
+void widenForCaption(QWidget& window) {
+  if (window.windowFlags() & Qt::FramelessWindowHint) return;  // no title bar
+  const int needed = captionWidth(window);
+  if (window.width() >= needed) return;
+  if (window.minimumWidth() == window.maximumWidth()) {
+    window.setFixedWidth(needed);
+  } else {
+    if (window.maximumWidth() < needed) window.setMaximumWidth(needed);
+    window.setMinimumWidth(needed);
+    window.resize(needed, window.height());
+  }
+}
+
+QObject* keepCaptionsWhole(QApplication& app) {
+  static const char* const kName = "platform_ui_caption_keeper";
+  if (auto* da = app.findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+    return da;
+  auto* keeper = new CaptionKeeper(&app);
+  keeper->setObjectName(QLatin1String(kName));
+  app.installEventFilter(keeper);
+  return keeper;
+}
+
+}  // namespace platform::ui

@@ -817,9 +817,10 @@ TEST_F(Lehrertag, EveryRunOfALongSessionBringsItsRows) {
   // Single steps to the end of the run.
   angehalten();
   if (HasFatalFailure()) return;
+  // Steps only while the run lasts: a step given after its end would start the next run.
   ASSERT_TRUE(qubtest::waitFor(
       [&] {
-        if (form_->beinzelschritt->isEnabled())
+        if (form_->KernLaeuft && form_->beinzelschritt->isEnabled())
           QTest::mouseClick(form_->beinzelschritt, Qt::LeftButton);
         return !form_->KernLaeuft && !form_->KernProzess;
       },

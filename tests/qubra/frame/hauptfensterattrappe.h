@@ -69,7 +69,15 @@ class HauptfensterattrappeAuf : public Basis, private qubra::TLauffenster {
     Menueleiste->Abgleichen();
   }
   qubra::TLaufsteuerung& Lauf() override { return lauf_; }
-  std::vector<qubra::TAusgabefensterAblauf*> AblaufFenster() const override { return {}; }
+  // The output windows as the real main window gives them: focusing a slider and the run's
+  // window state reach them.
+  std::vector<qubra::TAusgabefensterAblauf*> AblaufFenster() const override {
+    std::vector<qubra::TAusgabefensterAblauf*> r;
+    for (int i = 0; i < AusgabefensterListe.Anzahl(); ++i)
+      if (auto* f = dynamic_cast<qubra::TAusgabefensterAblauf*>(AusgabefensterListe.Element(i)))
+        r.push_back(f);
+    return r;
+  }
   void mErneutstartenClick() override {}
   void FormKeyDown(QKeyEvent*) override {}
   void FormKeyPress(const QString&) override {}

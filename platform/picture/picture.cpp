@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/bmpheader.h"
 #include "platform/files/paths.h"
 #include "platform/picture/jpegdecoder.h"
 
@@ -33,42 +34,6 @@ bool sidesFit(QSize s, int maxSide) {
   return s.width() > 0 && s.height() > 0 && s.width() <= maxSide && s.height() <= maxSide;
 }
 
-std::uint32_t le(std::string_view b, std::size_t at, int n) {
-  std::uint32_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
-
-// Qt's reader shows a bitmap whose pixel data ends early with the rest left blank; the original
-// refused it. The pixel data must be there in full: rows of the declared width and bit depth, or
-// the declared image size of a compressed bitmap.
-bool bitmapComplete(std::string_view b) {
-  if (b.size() < 18 || b[0] != 'B' || b[1] != 'M') return false;
-  const std::uint64_t offset = le(b, 10, 4);
-  const std::uint32_t header = le(b, 14, 4);
-  std::int64_t width = 0, height = 0;
-  std::uint32_t bits = 0, compression = 0, imageSize = 0;
-  if (header == 12 && b.size() >= 26) {
-    width = le(b, 18, 2);
-    height = le(b, 20, 2);
-    bits = le(b, 24, 2);
-  } else if (header >= 40 && b.size() >= 38) {
-    width = static_cast<std::int32_t>(le(b, 18, 4));
-    height = static_cast<std::int32_t>(le(b, 22, 4));
-    bits = le(b, 28, 2);
-    compression = le(b, 30, 4);
-    imageSize = le(b, 34, 4);
-  } else {
-    return false;
-  }
-  if (width <= 0 || height == 0 || bits == 0 || bits > 32) return false;
-  const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
-  const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
-  const bool plain = compression == 0 || compression == 3 || compression == 6;
-  const std::uint64_t pixels = plain ? rowBytes * rows : imageSize;
-  return offset + pixels <= b.size();
-}
-
 QImage readWithQt(std::string_view bytes, const char* format, int maxSide) {
   QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
@@ -88,6 +53,31 @@ QImage readWithQt(std::string_view bytes, const char* format, int maxSide) {
 
 bool isPictureExtension(std::string_view extension) { return kindOf(extension) != Kind::None; }
 
+namespace {
+
+constexpr int kAllocationMb = 320;
+
+}  // namespace
+
+QImage imageFromBytes(std::string_view bytes, const char* format) {
+  const bool bitmap = format
+                          ? std::string_view(format) == "BMP" || std::string_view(format) == "bmp"
+                          : bytes.substr(0, 2) == "BM";
+  if (bitmap && !files::bitmapComplete(bytes)) return {};
+  // Qt refuses images above its allocation limit (128 MB by default); the callers bound the
+  // pictures they decode themselves, at 256 MB.
+  static const bool limitRaised = [] {
+    if (QImageReader::allocationLimit() > 0 && QImageReader::allocationLimit() < kAllocationMb)
+      QImageReader::setAllocationLimit(kAllocationMb);
+    return true;
+  }();
+  (void)limitRaised;
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                     static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)), format);
+  return image;
+}
+
 LoadResult Picture::loadFromBytes(std::string_view bytes, std::string_view extension, int maxSide,
                                   QSize shownAtMost) {
   clear();
@@ -97,7 +87,7 @@ LoadResult Picture::loadFromBytes(std::string_view bytes, std::string_view exten
     case Kind::None:
       return LoadResult::NotAPicture;
     case Kind::Bitmap:
-      if (bitmapComplete(bytes)) image = readWithQt(bytes, "bmp", maxSide);
+      if (files::bitmapComplete(bytes)) image = readWithQt(bytes, "bmp", maxSide);
       break;
     case Kind::Icon:
       image = readWithQt(bytes, "ico", maxSide);

@@ -53,6 +53,12 @@ class Picture {
   QSize size_{0, 0};
 };
 
+// Bytes decoded as QImage::loadFromData decodes them (`format` nullptr: the kind found from the
+// bytes), except that a bitmap whose pixel data ends early gives a null image: Qt would leave
+// its missing rows as uninitialised memory. Images of up to 320 MB are decoded (Qt's own limit
+// is raised to that): the callers bound the pictures they decode.
+QImage imageFromBytes(std::string_view bytes, const char* format = nullptr);
+
 // Whether the extension (with its dot, any case) names a kind that is read.
 bool isPictureExtension(std::string_view extension);
 

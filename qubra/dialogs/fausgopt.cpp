@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/files/bmpheader.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/controls.h"
@@ -79,41 +80,7 @@ std::int32_t dosFileStamp(const std::string& path) {
   return static_cast<std::int32_t>(datum << 16 | zeitwort);
 }
 
-bool BmpVollstaendig(std::string_view daten) {
-  const auto u = [&](std::size_t at, int bytes) {
-    std::uint32_t w = 0;
-    for (int i = bytes - 1; i >= 0; --i) w = w << 8 | static_cast<unsigned char>(daten[at + i]);
-    return w;
-  };
-  if (daten.size() < 26 || daten[0] != 'B' || daten[1] != 'M') return false;
-  const std::uint64_t start = u(10, 4);
-  const std::uint32_t kopf = u(14, 4);
-  std::int64_t breite = 0, hoehe = 0;
-  std::uint32_t bits = 0, art = 0, bildgroesse = 0;
-  if (kopf == 12) {
-    breite = static_cast<std::int16_t>(u(18, 2));
-    hoehe = static_cast<std::int16_t>(u(20, 2));
-    bits = u(24, 2);
-  } else {
-    if (kopf < 40 || daten.size() < 14 + std::size_t{40}) return false;
-    breite = static_cast<std::int32_t>(u(18, 4));
-    hoehe = static_cast<std::int32_t>(u(22, 4));
-    bits = u(28, 2);
-    art = u(30, 4);
-    bildgroesse = u(34, 4);
-  }
-  if (breite <= 0 || hoehe == 0 || bits == 0 || bits > 32 || start < 14 + kopf) return false;
-  std::uint64_t pixel = 0;
-  if (art == 0 || art == 3 || art == 6) {
-    const std::uint64_t zeile = (static_cast<std::uint64_t>(breite) * bits + 31) / 32 * 4;
-    pixel = zeile * static_cast<std::uint64_t>(hoehe < 0 ? -hoehe : hoehe);
-  } else {
-    // Run-length data: the header's size of it.
-    if (bildgroesse == 0) return false;
-    pixel = bildgroesse;
-  }
-  return start + pixel <= daten.size();
-}
+bool BmpVollstaendig(std::string_view daten) { return platform::files::bitmapComplete(daten); }
 
 std::int32_t Ursprungswert(const QString& text) {
   const QString t = text.trimmed();
@@ -313,13 +280,23 @@ void Td_ausgabefenster::BildsteuerungFreigeben(bool frei) {
     w->setEnabled(frei);
 }
 
-bool Td_ausgabefenster::BildZuweisen(const std::string& datei) {
+Td_ausgabefenster::TZuweisung Td_ausgabefenster::BildZuweisen(const std::string& datei) {
   Tgedit* f = Fenster();
   const std::string bild = Bilddateiname(f->Fensternummer, ".tmp");
+  // A file larger than the largest picture with its headers is not read at all.
+  std::error_code fehler;
+  const auto echt = platform::files::resolveExisting(datei);
+  if (echt && fs::is_regular_file(*echt, fehler) && fs::file_size(*echt, fehler) > kBildbudget &&
+      !fehler)
+    return TZuweisung::ZuGross;
   const bool eigenerCursor = !ui::screenCursorSet();
   if (eigenerCursor) ui::setScreenCursor(QCursor(Qt::WaitCursor));
-  // A file that is no whole bitmap is not packed: it would load as a part of a picture or none.
   const auto inhalt = platform::files::readFile(datei);
+  if (const auto masse = inhalt ? BmpMasse(*inhalt) : std::nullopt; masse && BildZuGross(*masse)) {
+    if (eigenerCursor) ui::resetScreenCursor();
+    return TZuweisung::ZuGross;
+  }
+  // A file that is no whole bitmap is not packed: it would load as a part of a picture or none.
   bool gepackt = false;
   if (inhalt && BmpVollstaendig(*inhalt)) {
     try {
@@ -336,15 +313,14 @@ bool Td_ausgabefenster::BildZuweisen(const std::string& datei) {
   if (eigenerCursor) ui::resetScreenCursor();
   if (!geladen) {
     // No state that names a picture the window cannot show.
-    std::error_code fehler;
     fs::remove(bild, fehler);
-    return false;
+    return TZuweisung::Fehler;
   }
   f->Ablauf().HintergrundbildZustand = 1;
   f->Hintergrundbilddatei = QString::fromStdString(datei).left(kBilddateiLaenge).toStdString();
   f->Hintergrundbilddatum = dosFileStamp(datei);
   f->Hintergrundbildart = 0;
-  return true;
+  return TZuweisung::Zugewiesen;
 }
 
 void Td_ausgabefenster::bzuweisenClick() {
@@ -357,10 +333,20 @@ void Td_ausgabefenster::bzuweisenClick() {
   aufruf.initialFile = ui::qs(platform::files::join(form_.Projektverzeichnis, "*.bmp"));
   aufruf.defaultSuffix = QStringLiteral("bmp");
   if (const auto wahl = ui::openFileDialog(this, aufruf)) {
-    if (!BildZuweisen(wahl->toStdString())) {
-      f->HintergrundbildFreigeben();
-      f->Ablauf().HintergrundbildZustand = 0;
-      ui::errorBox(this, ui::qs(Programmtitel), QStringLiteral("Fehler beim Laden des Bildes"));
+    switch (BildZuweisen(wahl->toStdString())) {
+      case TZuweisung::Zugewiesen:
+        break;
+      case TZuweisung::Fehler:
+        f->HintergrundbildFreigeben();
+        f->Ablauf().HintergrundbildZustand = 0;
+        ui::errorBox(this, ui::qs(Programmtitel), QStringLiteral("Fehler beim Laden des Bildes"));
+        break;
+      case TZuweisung::ZuGross:
+        ui::errorBox(this, ui::qs(Programmtitel),
+                     QStringLiteral("Das Bild ist zu groß: Ein Hintergrundbild darf höchstens ") +
+                         QString::fromStdString(Bildgrenzentext()) +
+                         QStringLiteral(" haben. Das bisherige Bild bleibt erhalten."));
+        break;
     }
   }
   const bool bild = f->Ablauf().HintergrundbildZustand != 0;

@@ -79,8 +79,11 @@ class Td_ausgabefenster : public QDialog, public TAusgabefensterdialog {
   void TitelPruefen();
   void GroesseClick();
   void bzuweisenClick();
-  // Packs and loads the chosen file; false when it is no picture the window can show.
-  bool BildZuweisen(const std::string& datei);
+  // Packs and loads the chosen file. Fehler: no picture the window can show (it then has
+  // none); ZuGross: over the picture limit, refused before it is packed (the window keeps its
+  // picture).
+  enum class TZuweisung { Zugewiesen, Fehler, ZuGross };
+  TZuweisung BildZuweisen(const std::string& datei);
   void bloeschenClick();
   void BildChange();
   // "&Sichtbar", the origin fields with their labels, "L&öschen" and "&Exportieren".

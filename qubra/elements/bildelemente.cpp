@@ -1,13 +1,18 @@
 #include "qubra/elements/bildelemente.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 
 #include <cmath>
 #include <exception>
 #include <filesystem>
 #include <limits>
 
+#include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
+#include "platform/picture/picture.h"
 #include "platform/video/aviplayer.h"
 #include "platform/video/frametimer.h"
 #include "qubra/base/qubglob.h"
@@ -202,15 +207,67 @@ std::string TBenutzerBitmap::Bilddatei() const {
       .string();
 }
 
+TEntpacktesBild BildEntpacken(std::string_view gepackt, TEntpackbudget* lesebudget, bool nurBmp) {
+  TEntpacktesBild e;
+  const std::uint64_t angegeben = AngegebeneGroesse(gepackt).value_or(0);
+  if (angegeben > kBildbudget) {
+    e.grund = TBildauslassung::ZuGross;
+    return e;
+  }
+  TEntpackbudget budget(kBildbudget, lesebudget);
+  std::optional<std::string> bytes = VollstaendigEntpackt(gepackt, &budget);
+  if (!bytes) {
+    if (lesebudget && lesebudget->Rest() < angegeben) e.grund = TBildauslassung::Budget;
+    return e;
+  }
+  // What the 32-bit image will take, known before it is decoded.
+  std::uint64_t bildbytes = 0;
+  if (const auto masse = BmpMasse(*bytes)) {
+    bildbytes = masse->Bytes();
+  } else if (nurBmp || bytes->substr(0, 2) == "BM") {
+    return e;
+  } else {
+    QByteArray daten = QByteArray::fromRawData(
+        bytes->data(), static_cast<qsizetype>(std::min<std::size_t>(bytes->size(), INT32_MAX)));
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::ReadOnly);
+    const QSize groesse = QImageReader(&puffer).size();
+    if (!groesse.isValid() || groesse.isEmpty()) return e;
+    bildbytes = std::uint64_t(groesse.width()) * std::uint64_t(groesse.height()) * 4;
+  }
+  if (bildbytes > kGroessteBildbytes) {
+    e.grund = TBildauslassung::ZuGross;
+    return e;
+  }
+  if (bildbytes > bytes->size() && !budget.Nehmen(bildbytes - bytes->size())) {
+    e.grund = TBildauslassung::Budget;
+    return e;
+  }
+  QImage bild = platform::picture::imageFromBytes(*bytes, nurBmp ? "BMP" : nullptr);
+  bytes.reset();
+  // A reader that decodes more than it stated is not believed.
+  if (bild.isNull() || std::uint64_t(bild.width()) * std::uint64_t(bild.height()) * 4 > bildbytes)
+    return e;
+  e.bild = bild.convertToFormat(QImage::Format_RGB32);
+  return e;
+}
+
 gdi::Bitmap GepacktesBildLaden(std::string_view datei) {
-  const auto inhalt = DateiVollstaendigEntpackt(datei);
-  QImage bild;
-  if (inhalt)
-    bild.loadFromData(reinterpret_cast<const uchar*>(inhalt->data()),
-                      static_cast<int>(std::min<std::size_t>(inhalt->size(), INT32_MAX)));
-  if (bild.isNull() || bild.width() > kGroessteBildseite || bild.height() > kGroessteBildseite)
+  TBilderlesung* lesung = TBilderlesung::Aktuelle();
+  const auto pfad = platform::files::resolveExisting(datei);
+  const auto gepackt = pfad ? platform::files::readFile(*pfad) : std::nullopt;
+  if (!gepackt) return gdi::Bitmap();
+  TEntpacktesBild e;
+  try {
+    e = BildEntpacken(*gepackt, lesung ? &lesung->Budget() : nullptr, false);
+  } catch (const std::bad_alloc&) {
+    e.grund = TBildauslassung::Speicher;
+  }
+  if (e.grund && lesung) lesung->Auslassen(TBildart::Elementbild, *e.grund);
+  if (e.bild.isNull() || e.bild.width() > kGroessteBildseite ||
+      e.bild.height() > kGroessteBildseite)
     return gdi::Bitmap();
-  return gdi::Bitmap(bild.convertToFormat(QImage::Format_RGB32));
+  return gdi::Bitmap(std::move(e.bild));
 }
 
 bool GepacktesBildErsetzen(const std::string& quelle, const std::string& ziel) {

@@ -3,15 +3,19 @@
 // player. A picture's size fixes P2; only P1 is a handle.
 #pragma once
 
+#include <QImage>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/gdi/gdiobjects.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/files/entpackbudget.h"
 
 namespace platform::video {
 class FrameTimer;
@@ -94,8 +98,21 @@ struct TBenutzerBitmapFelder {
   std::uint8_t SpiegelnH = 0, SpiegelnV = 0;      // requested mirroring (stored)
   std::uint8_t GespiegeltH = 0, GespiegeltV = 0;  // mirroring of the loaded picture
 };
+// A packed picture unpacked to the 32-bit image a window or an element shows. It takes at most
+// kGroessteBildbytes, and, with `lesebudget` (a file read's budget), also draws from that; a
+// bitmap missing pixel data is no picture. `nurBmp`: bytes of another kind are none either.
+struct TEntpacktesBild {
+  QImage bild;
+  // Why there is none, when it was left out for its size or for memory (a damaged picture or
+  // none at all gives none).
+  std::optional<TBildauslassung> grund;
+};
+TEntpacktesBild BildEntpacken(std::string_view gepackt, TEntpackbudget* lesebudget, bool nurBmp);
+
 // The picture packed in a user's picture file (its name found without case); empty when the file
-// is missing, does not unpack whole, holds no picture or has a side longer than 32767.
+// is missing, does not unpack whole, holds no picture, has a side longer than 32767 or is over
+// the limit above. Within a file read it draws from the read's budget, and a picture left out
+// for its size is told with the read's message.
 platform::gdi::Bitmap GepacktesBildLaden(std::string_view datei);
 // Packs `quelle` into `ziel` only when it holds a picture: packed under `ziel` + ".neu", tried
 // there and renamed onto `ziel`. On failure `ziel` stays as it was and no ".neu" file is left.

@@ -1,5 +1,8 @@
 #include "qubra/files/entpackbudget.h"
 
+#include "platform/files/bmpheader.h"
+#include "qubra/files/dateimeldung.h"
+
 namespace qubra {
 
 bool TEntpackbudget::SelbstNehmen(std::uint64_t n) {
@@ -19,26 +22,89 @@ bool TEntpackbudget::Nehmen(std::uint64_t n) {
   return true;
 }
 
+std::optional<TBmpMasse> BmpMasse(std::string_view bmp) {
+  const auto kopf = platform::files::readBitmapHeader(bmp);
+  if (!kopf || kopf->width <= 0 || kopf->height == 0) return std::nullopt;
+  return TBmpMasse{static_cast<std::uint32_t>(kopf->width),
+                   static_cast<std::uint32_t>(kopf->rows())};
+}
+
+std::string Bildgrenzentext() { return "67.108.864 Bildpunkte (8192 × 8192)"; }
+
 namespace {
 
-std::uint32_t Wort(std::string_view b, std::size_t pos, std::size_t n) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    v |= std::uint32_t(static_cast<std::uint8_t>(b[pos + i])) << (8 * i);
-  return v;
+TBilderlesung* aktuelleLesung = nullptr;
+
+std::string Grundtext(TBildauslassung grund) {
+  switch (grund) {
+    case TBildauslassung::ZuGross:
+      return "größer als " + Bildgrenzentext();
+    case TBildauslassung::Budget:
+      return "die Bilder der Datei brauchen zusammen mehr als 1 GB Speicher";
+    case TBildauslassung::Speicher:
+      return "nicht genug Speicher";
+    case TBildauslassung::Fehler:
+      break;
+  }
+  return "Fehler beim Laden des Bildes";
 }
 
 }  // namespace
 
-std::optional<TBmpMasse> BmpMasse(std::string_view bmp) {
-  if (bmp.size() < 26 || bmp.substr(0, 2) != "BM") return std::nullopt;
-  const std::uint32_t kopf = Wort(bmp, 14, 4);
-  if (kopf == 12) return TBmpMasse{Wort(bmp, 18, 2), Wort(bmp, 20, 2)};
-  if (kopf < 40) return std::nullopt;
-  const auto hoehe = static_cast<std::int32_t>(Wort(bmp, 22, 4));
-  const std::uint32_t betrag =
-      hoehe < 0 ? 0u - static_cast<std::uint32_t>(hoehe) : static_cast<std::uint32_t>(hoehe);
-  return TBmpMasse{Wort(bmp, 18, 4), betrag};
+TBilderlesung::TBilderlesung() : vorher_(aktuelleLesung) { aktuelleLesung = this; }
+
+TBilderlesung::~TBilderlesung() { aktuelleLesung = vorher_; }
+
+TBilderlesung* TBilderlesung::Aktuelle() { return aktuelleLesung; }
+
+void TBilderlesung::FensterSetzen(std::string titel) {
+  const std::lock_guard<std::mutex> g(sperre_);
+  fenster_ = std::move(titel);
+}
+
+void TBilderlesung::Auslassen(TBildart art, TBildauslassung grund) {
+  std::string fenster;
+  {
+    const std::lock_guard<std::mutex> g(sperre_);
+    fenster = fenster_;
+  }
+  Auslassen(fenster, art, grund);
+}
+
+void TBilderlesung::Auslassen(const std::string& fenster, TBildart art, TBildauslassung grund) {
+  const std::lock_guard<std::mutex> g(sperre_);
+  for (Auslassung& a : ausgelassen_)
+    if (a.fenster == fenster && a.art == art && a.grund == grund) {
+      ++a.anzahl;
+      return;
+    }
+  ausgelassen_.push_back({fenster, art, grund, 1});
+}
+
+std::string TBilderlesung::Meldungstext() const {
+  const std::lock_guard<std::mutex> g(sperre_);
+  if (ausgelassen_.empty()) return {};
+  std::string text = "Folgende Bilder werden nicht angezeigt:\n";
+  for (const Auslassung& a : ausgelassen_) {
+    text += "Ausgabefenster „" + a.fenster + "“: ";
+    if (a.art == TBildart::Hintergrundbild)
+      text += "das Hintergrundbild";
+    else if (a.anzahl == 1)
+      text += "das Bild eines Elements";
+    else
+      text += "die Bilder von " + std::to_string(a.anzahl) + " Elementen";
+    text += " (" + Grundtext(a.grund) + ")\n";
+  }
+  return text +
+         "Sie bleiben in der Datei erhalten und werden beim Speichern unverändert übernommen.";
+}
+
+void TBilderlesung::Melden() {
+  if (gemeldet_) return;
+  const std::string text = Meldungstext();
+  if (text.empty()) return;
+  gemeldet_ = true;
+  DateimeldungMelden({Meldungsart::Information, "Information", text, false});
 }
 
 }  // namespace qubra

@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qubra {
 
@@ -41,7 +44,68 @@ struct TBmpMasse {
   std::uint64_t Bytes() const { return std::uint64_t{Breite} * Hoehe * 4; }
 };
 // Width and height as a BMP file states them (an old core header included), read before the
-// picture is decoded; nullopt for bytes that are no BMP file.
+// picture is decoded; nullopt for bytes that are no BMP file or state no width or height.
 std::optional<TBmpMasse> BmpMasse(std::string_view bmp);
+
+// The largest picture a window or an element takes, wherever it comes from (chosen by the
+// teacher or brought by a file): 8192 x 8192 pixels at 4 bytes each, so a camera photo of
+// 8000 x 6000 fits. A picture may be larger than its window: it is drawn at its own size.
+constexpr std::uint64_t kGroessteBildpixel = std::uint64_t{8192} * 8192;
+constexpr std::uint64_t kGroessteBildbytes = kGroessteBildpixel * 4;
+// What one picture takes at most while it is unpacked: the bytes with its headers.
+constexpr std::uint64_t kBildbudget = kGroessteBildbytes + kBmpKoepfe;
+// What the pictures of one file read take together: four of the largest (1 GiB), whatever the
+// file holds.
+constexpr std::uint64_t kLesebudget = 4 * kBildbudget;
+
+inline bool BildZuGross(const TBmpMasse& m) { return m.Bytes() > kGroessteBildbytes; }
+// The limit as the teacher reads it: "67.108.864 Bildpunkte (8192 × 8192)".
+std::string Bildgrenzentext();
+
+// Why a picture a file brings is not shown.
+enum class TBildauslassung {
+  ZuGross,   // over the limit above
+  Budget,    // the read's pictures together would take more than kLesebudget
+  Speicher,  // its memory could not be had
+  Fehler,    // unpacking it failed otherwise
+};
+enum class TBildart { Hintergrundbild, Elementbild };
+
+// One file read's pictures: the budget they all draw from, and the pictures left out, told to
+// the teacher in one message when the read ends. While one exists, the pictures that elements
+// load (on the reading thread) draw from it; the latest one made is the current one.
+class TBilderlesung {
+ public:
+  TBilderlesung();
+  ~TBilderlesung();
+  TBilderlesung(const TBilderlesung&) = delete;
+  TBilderlesung& operator=(const TBilderlesung&) = delete;
+
+  // The read in progress; nullptr outside a read.
+  static TBilderlesung* Aktuelle();
+
+  TEntpackbudget& Budget() { return budget_; }
+  // The window whose elements are made next (their pictures are told under its title).
+  void FensterSetzen(std::string titel);
+  void Auslassen(TBildart art, TBildauslassung grund);
+  void Auslassen(const std::string& fenster, TBildart art, TBildauslassung grund);
+  // The message for what was left out (empty when nothing was); Melden shows it once.
+  std::string Meldungstext() const;
+  void Melden();
+
+ private:
+  struct Auslassung {
+    std::string fenster;
+    TBildart art;
+    TBildauslassung grund;
+    int anzahl;
+  };
+  TEntpackbudget budget_{kLesebudget};
+  mutable std::mutex sperre_;
+  std::string fenster_;
+  std::vector<Auslassung> ausgelassen_;
+  bool gemeldet_ = false;
+  TBilderlesung* vorher_;
+};
 
 }  // namespace qubra

@@ -37,35 +37,23 @@ std::int32_t Zustandscode(const QWidget* rahmen) {
   return rahmen->isMaximized() ? 3 : 9;
 }
 
-// An unpacked BMP file as a window shows it; null when there is none or it is no picture, or
-// when the budget cannot also give what its image takes beyond the unpacked bytes.
-QImage AlsHintergrundbild(std::optional<std::string> bmp, TEntpackbudget* budget) {
-  if (!bmp) return {};
-  if (budget) {
-    const auto masse = BmpMasse(*bmp);
-    if (!masse || (masse->Bytes() > bmp->size() && !budget->Nehmen(masse->Bytes() - bmp->size())))
-      return {};
-  }
-  QImage bild;
-  bild.loadFromData(reinterpret_cast<const uchar*>(bmp->data()), static_cast<int>(bmp->size()),
-                    budget ? "BMP" : nullptr);
-  bmp.reset();
-  return bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32);
-}
-
 }  // namespace
 
 QWidget* Tgedit::Rahmen() { return parentWidget() ? parentWidget() : this; }
 
 void Tgedit::HintergrundbildFreigeben() { ablauf_.Hintergrundbild = QImage(); }
 
-QImage HintergrundbildAusGepacktem(std::string_view gepackt, TEntpackbudget* budget) {
-  return AlsHintergrundbild(VollstaendigEntpackt(gepackt, budget), budget);
+TEntpacktesBild HintergrundbildAusGepacktem(std::string_view gepackt, TEntpackbudget* budget) {
+  return BildEntpacken(gepackt, budget, true);
 }
 
-bool Tgedit::HintergrundbildLaden(TEntpackbudget* budget) {
-  ablauf_.Hintergrundbild = AlsHintergrundbild(
-      DateiVollstaendigEntpackt(Bilddateiname(Fensternummer, ".tmp"), budget), budget);
+bool Tgedit::HintergrundbildLaden(TEntpackbudget* budget, std::optional<TBildauslassung>* grund) {
+  const auto pfad = files::resolveExisting(Bilddateiname(Fensternummer, ".tmp"));
+  const auto gepackt = pfad ? files::readFile(*pfad) : std::nullopt;
+  TEntpacktesBild e;
+  if (gepackt) e = HintergrundbildAusGepacktem(*gepackt, budget);
+  ablauf_.Hintergrundbild = std::move(e.bild);
+  if (grund) *grund = e.grund;
   return !ablauf_.Hintergrundbild.isNull();
 }
 

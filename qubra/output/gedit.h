@@ -15,6 +15,7 @@
 #include "qubra/base/lvutils.h"
 #include "qubra/coreprogram/fehlendeschieber.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/bildelemente.h"
 #include "qubra/elements/eigenschaftendialog.h"
 #include "qubra/elements/elementfenster.h"
 #include "qubra/files/entpackbudget.h"
@@ -29,11 +30,11 @@ class QMenu;
 
 namespace qubra {
 
-// A packed background picture as a window shows it; null when it cannot be unpacked. Touches
-// nothing else, so a read may unpack beside its other work. With a budget, only a BMP picture is
-// taken, and only when the budget gives both its unpacked bytes and, where more, the bytes its
-// 32-bit image takes (checked from its header before it is decoded).
-QImage HintergrundbildAusGepacktem(std::string_view gepackt, TEntpackbudget* budget = nullptr);
+// A packed background picture as a window shows it (a BMP picture within the picture limit, see
+// BildEntpacken); none when it cannot be unpacked. Touches nothing else, so a read may unpack
+// beside its other work. With a budget (a read's), it also draws from that.
+TEntpacktesBild HintergrundbildAusGepacktem(std::string_view gepackt,
+                                            TEntpackbudget* budget = nullptr);
 
 class THauptfenster;
 
@@ -85,9 +86,11 @@ class Tgedit : public platform::gdi::WindowSurface,
   void AusgabefensterOptionen() override;
   // Writes the unpacked background picture to a file chosen in the save dialog.
   void HintergrundbildExportieren() override;
-  // Loads the picture from bild<n>.tmp; false (and no picture) when it cannot be unpacked (or,
-  // with a budget, does not fit it; see HintergrundbildAusGepacktem).
-  bool HintergrundbildLaden(TEntpackbudget* budget = nullptr);
+  // Loads the picture from bild<n>.tmp; false (and no picture) when it cannot be unpacked, is
+  // over the picture limit or, with a budget, does not fit it; `grund` then tells why where it
+  // was its size or memory (see HintergrundbildAusGepacktem).
+  bool HintergrundbildLaden(TEntpackbudget* budget = nullptr,
+                            std::optional<TBildauslassung>* grund = nullptr);
   void HintergrundbildFreigeben();
   // The MDI frame around the window (the window itself without one): what the options size.
   QWidget* Rahmen();

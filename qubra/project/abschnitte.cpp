@@ -11,7 +11,6 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/files/qubsave.h"
-#include "qubra/project/fensterdatei.h"
 
 namespace qubra {
 
@@ -44,9 +43,8 @@ bool EingebettetLesen(ContainerLeser& datei, TEingebettet& aus) {
 }
 
 bool BildLesen(ContainerLeser& datei, TEingebettet& aus) {
-  return EingebettetLesen(datei, aus) &&
-         (!aus || (GepacktesBildZulaessig(*aus) &&
-                   AngegebeneGroesse(*aus).value_or(0) <= GroessteHintergrundbildbytes()));
+  // A picture over the picture limit is kept, not shown: the file is not damaged by it.
+  return EingebettetLesen(datei, aus) && (!aus || GepacktesBildZulaessig(*aus));
 }
 
 void Herausschreiben(const TEingebettet& d, const std::string& pfad) {

@@ -25,8 +25,9 @@ using TEingebettet = std::optional<std::string>;
 
 // The next embedded file; false when its frame runs past the end of the file.
 bool EingebettetLesen(ContainerLeser& datei, TEingebettet& aus);
-// The same for a compressed picture; false also when it states an uncompressed size larger than
-// any background picture a window uses (GroessteHintergrundbildbytes): the file is damaged.
+// The same for a compressed picture; false also when it states more than any stream decodes to
+// (GepacktesBildZulaessig): the file is damaged. A picture merely over the picture limit is read:
+// its window goes without it, and the file keeps it.
 bool BildLesen(ContainerLeser& datei, TEingebettet& aus);
 // Extracting an embedded file into the temp folder: written over the old one unless its size was
 // 0; a working copy, not waited for on the disk.

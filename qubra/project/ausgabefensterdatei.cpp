@@ -60,14 +60,17 @@ int AusgabefensterdateiLesen(const std::string& pfad, THauptfenster& haupt, Tged
                        GraphendatenAbschnittLesen(r, graf);
   if (const int c = Beenden(r, gelesen); c != ergebnisOk) return c;
 
+  // Every picture the file brings draws from this read's budget.
+  TBilderlesung lesung;
   Tgedit* f = FensterErzeugen(d, v, haupt, dateiordner.value_or(VerzeichnisErmitteln(pfad)));
   TGeditAblauf& a = f->Ablauf();
   if (a.HintergrundbildZustand != 0) {
     platform::files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"),
                                      bild.value_or(std::string()), nullptr,
                                      platform::files::Durability::Scratch);
-    HintergrundbildLaden(*f);
+    HintergrundbildLaden(*f, &lesung);
   }
+  lesung.Melden();
   switch (GraphendateiAnhaengenFragen(*f)) {
     case 1:
       GraphendatenAbschnittAnwenden(graf, true);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
+#include <optional>
 
 #include "platform/ui/messagebox.h"
 #include "qubra/elements/animationselement.h"
@@ -27,14 +29,6 @@ QSize GroessteFenstergroesse() {
   const QScreen* schirm = QGuiApplication::primaryScreen();
   const QSize desktop = schirm ? schirm->virtualSize() : QSize(1024, 768);
   return desktop * 2;
-}
-
-std::uint64_t GroessteHintergrundbildbytes() {
-  const QSize fenster = GroessteFenstergroesse();
-  const std::uint64_t pixel = std::max<std::uint64_t>(
-      std::uint64_t(std::max(fenster.width(), 0)) * std::uint64_t(std::max(fenster.height(), 0)),
-      4096u * 4096u);
-  return pixel * 4 + kBmpKoepfe;
 }
 
 void FensterSchreiben(ContainerSchreiber& datei, Tgedit& f) {
@@ -92,6 +86,8 @@ Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, THauptfen
   const int offen = haupt.AusgabefensterListe.Anzahl();
   auto* f = new Tgedit(haupt);
   TGeditAblauf& a = f->Ablauf();
+  // The pictures of the window's elements are told under its title.
+  if (TBilderlesung* lesung = TBilderlesung::Aktuelle()) lesung->FensterSetzen(d.Kopf.Titel);
   const TGelesenesFenster w = FensterAufbauen(d, v, *f, offen, dateiordner);
   const TFensterkopf& k = w.Kopf;
   a.Titel = k.Titel;
@@ -139,13 +135,20 @@ Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, THauptfen
   return f;
 }
 
-void HintergrundbildLaden(Tgedit& f, TEntpackbudget* lesebudget) {
+void HintergrundbildLaden(Tgedit& f, TBilderlesung* lesung) {
   // Only plain bitmaps are unpacked here; a picture that cannot be unpacked leaves none.
-  TEntpackbudget bild(GroessteHintergrundbildbytes(), lesebudget);
-  if (f.Hintergrundbildart == 0)
-    f.HintergrundbildLaden(&bild);
-  else
+  if (f.Hintergrundbildart != 0) {
     platform::ui::messageBeep(0);
+    return;
+  }
+  std::optional<TBildauslassung> grund;
+  try {
+    f.HintergrundbildLaden(lesung ? &lesung->Budget() : nullptr, &grund);
+  } catch (const std::bad_alloc&) {
+    f.HintergrundbildFreigeben();
+    grund = TBildauslassung::Speicher;
+  }
+  if (grund && lesung) lesung->Auslassen(f.Ablauf().Titel, TBildart::Hintergrundbild, *grund);
 }
 
 }  // namespace qubra

@@ -16,7 +16,7 @@ class ContainerLeser;
 class ContainerSchreiber;
 class Tgedit;
 class THauptfenster;
-class TEntpackbudget;
+class TBilderlesung;
 
 // Appends the window's records. A window whose background file is missing from the temp
 // folder is stored, and from now on kept, without a shown picture.
@@ -37,15 +37,10 @@ Tgedit* FensterErzeugen(const TFensterdaten& d, const TSatzversion& v, THauptfen
 // Larger sizes in a file would only make bitmaps of gigabytes.
 QSize GroessteFenstergroesse();
 
-// The largest background picture a window uses, unpacked with its headers: a window of the
-// largest size at 32 bits per pixel, never less than a picture of 4096 x 4096 pixels (so that a
-// project opens on a smaller desktop than the one it was made on). A file whose picture states
-// more is damaged.
-std::uint64_t GroessteHintergrundbildbytes();
-
 // Unpacks the window's background file bild<id>.tmp of the temp folder and shows it (a picture
-// of a kind other than BMP only beeps); the compressed file stays. The picture takes at most
-// GroessteHintergrundbildbytes(), also from `lesebudget` (a read's budget) when given.
-void HintergrundbildLaden(Tgedit& fenster, TEntpackbudget* lesebudget = nullptr);
+// of a kind other than BMP only beeps); the compressed file stays. The picture is kept to the
+// picture limit (kGroessteBildbytes); within a file read it also draws from the read's budget,
+// and a picture left out for its size is told with the read's message.
+void HintergrundbildLaden(Tgedit& fenster, TBilderlesung* lesung = nullptr);
 
 }  // namespace qubra

@@ -27,6 +27,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
+#include "platform/picture/picture.h"
 #include "platform/ui/filepanel.h"
 #include "platform/ui/placement.h"
 #include "qubra/base/qubglob.h"
@@ -325,9 +326,7 @@ void Toeffnenform::edateiChange() {
     } else {
       boeffnen->setEnabled(true);
       QImage bild;
-      if (info_.Vorschau)
-        bild.loadFromData(reinterpret_cast<const uchar*>(info_.Vorschau->data()),
-                          static_cast<int>(info_.Vorschau->size()), "BMP");
+      if (info_.Vorschau) bild = platform::picture::imageFromBytes(*info_.Vorschau, "BMP");
       VorschauZeigen(bild.isNull() ? LeereVorschau(U("Keine Vorschau verfügbar!"))
                                    : bild.convertToFormat(QImage::Format_RGB32));
       mBemerkungen->setPlainText(info_.BemerkungenVorhanden

@@ -37,6 +37,7 @@
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
 #include "qubra/project/abschnitte.h"
+#include "qubra/project/bilderinarbeit.h"
 #include "qubra/project/fensterdatei.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektfenster.h"
@@ -432,81 +433,10 @@ int Ladereihenfolge(TProjektfenster& form, const std::string& pfad, bool frage,
   return antwort == 2 ? 2 : 1;
 }
 
-// What the pictures of one read may take together, unpacked and as images.
-constexpr std::uint64_t kBilderbudget = 256u << 20;
-// The threads that unpack them.
-constexpr unsigned kEntpackfaeden = 2;
-
-// Unpacking the pictures is the longest single step of a read: it runs beside the making of the
-// windows, on a few threads, and every picture draws from the read's one budget (a picture that
-// does not fit it is not shown). A later picture of a number replaces an earlier one, as its file
-// does below.
-class TBilderInArbeit {
- public:
-  explicit TBilderInArbeit(const TProjektdaten& d)
-      : budget_(kBilderbudget), bildgroesse_(GroessteHintergrundbildbytes()) {
-    std::map<std::uint8_t, const std::string*> letzte;
-    for (const auto& [nummer, bild] : d.Bilder)
-      if (bild) letzte[nummer] = &*bild;
-    auftraege_.reserve(letzte.size());
-    for (const auto& [nummer, gepackt] : letzte) {
-      auftraege_.push_back({gepackt, {}});
-      bilder_.emplace(nummer, auftraege_.back().ergebnis.get_future().share());
-    }
-    const auto faeden = std::min<std::size_t>(kEntpackfaeden, auftraege_.size());
-    for (std::size_t i = 0; i < faeden; ++i) {
-      try {
-        faeden_.push_back(std::async(std::launch::async, [this] { Abarbeiten(); }));
-      } catch (const std::system_error&) {
-        break;  // no further thread to be had
-      }
-    }
-    if (faeden_.empty()) Abarbeiten();
-  }
-  ~TBilderInArbeit() {
-    for (auto& f : faeden_) f.wait();
-  }
-  TBilderInArbeit(const TBilderInArbeit&) = delete;
-  TBilderInArbeit& operator=(const TBilderInArbeit&) = delete;
-
-  // The picture of a number, nullptr when the file carries none for it.
-  const std::shared_future<QImage>* Bild(std::uint8_t nummer) const {
-    const auto it = bilder_.find(nummer);
-    return it == bilder_.end() ? nullptr : &it->second;
-  }
-  TEntpackbudget& Budget() { return budget_; }
-
- private:
-  struct Auftrag {
-    const std::string* gepackt;
-    std::promise<QImage> ergebnis;
-  };
-
-  void Abarbeiten() {
-    for (std::size_t i = naechster_++; i < auftraege_.size(); i = naechster_++) {
-      TEntpackbudget bild(bildgroesse_, &budget_);
-      QImage ergebnis;
-      try {
-        ergebnis = HintergrundbildAusGepacktem(*auftraege_[i].gepackt, &bild);
-      } catch (const std::bad_alloc&) {
-        // Memory short after all: the window goes without its picture.
-      }
-      auftraege_[i].ergebnis.set_value(std::move(ergebnis));
-    }
-  }
-
-  TEntpackbudget budget_;
-  const std::uint64_t bildgroesse_;
-  std::vector<Auftrag> auftraege_;
-  std::map<std::uint8_t, std::shared_future<QImage>> bilder_;
-  std::atomic<std::size_t> naechster_{0};
-  std::vector<std::future<void>> faeden_;
-};
-
 // The k-th embedded picture belongs to the k-th number: the first window with that number gets
 // it, every further one a copy; then each window's picture is unpacked and shown.
 void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektdaten& d,
-                            TBilderInArbeit& entpackt) {
+                            TBilderInArbeit& entpackt, TBilderlesung& lesung) {
   for (const auto& [nummer, bild] : d.Bilder) {
     const Tgedit* erster = nullptr;
     for (Tgedit* f : fenster) {
@@ -528,13 +458,16 @@ void HintergrundbilderLesen(const std::vector<Tgedit*>& fenster, const TProjektd
     const auto [erster, neu] = geladen.try_emplace(f->Hintergrundbildnummer, f);
     const auto* bild = entpackt.Bild(f->Hintergrundbildnummer);
     std::error_code fehler;
-    if (!neu && f->Hintergrundbildart == 0 && erster->second->Hintergrundbildart == 0)
+    if (!neu && f->Hintergrundbildart == 0 && erster->second->Hintergrundbildart == 0) {
       f->Ablauf().Hintergrundbild = erster->second->Ablauf().Hintergrundbild;
-    else if (f->Hintergrundbildart == 0 && bild &&
-             std::filesystem::exists(Bilddateiname(f->Fensternummer, ".tmp"), fehler))
-      f->Ablauf().Hintergrundbild = bild->get();
-    else
-      HintergrundbildLaden(*f, &entpackt.Budget());
+    } else if (f->Hintergrundbildart == 0 && bild &&
+               std::filesystem::exists(Bilddateiname(f->Fensternummer, ".tmp"), fehler)) {
+      const TEntpacktesBild& e = bild->get();
+      f->Ablauf().Hintergrundbild = e.bild;
+      if (e.grund) lesung.Auslassen(f->Ablauf().Titel, TBildart::Hintergrundbild, *e.grund);
+    } else {
+      HintergrundbildLaden(*f, &lesung);
+    }
   }
 }
 
@@ -569,7 +502,8 @@ void KernprogrammAuspacken(const TEingebettet& kern) {
   KernExeAusDatei = true;
 }
 
-void Anwenden(TProjektfenster& form, const std::string& pfad, bool frage, const TProjektdaten& d) {
+void Anwenden(TProjektfenster& form, const std::string& pfad, bool frage, const TProjektdaten& d,
+              TBilderlesung& lesung) {
   const TSatz& s = d.Einstellungen;
   const TSatzversion& v = d.Version;
   EinstellungenAnwenden(form, s, v);
@@ -581,11 +515,11 @@ void Anwenden(TProjektfenster& form, const std::string& pfad, bool frage, const 
   GraphendatenAbschnittAnwenden(d.GrafDat, false);
   MessdatenAbschnittAnwenden(d.Mestmp);
 
-  TBilderInArbeit bilder(d);
+  TBilderInArbeit bilder(d.Bilder, lesung.Budget());
   std::vector<Tgedit*> fenster;
   for (const TFensterdaten& f : d.Fenster)
     fenster.push_back(FensterErzeugen(f, v, form, VerzeichnisErmitteln(pfad)));
-  HintergrundbilderLesen(fenster, d, bilder);
+  HintergrundbilderLesen(fenster, d, bilder, lesung);
 
   Ablaufmodus = v.Mindestens(0, 4.2) ? s.U8(e::Sofortstartmodus) : 255;
   if (Ablaufmodus != 255) KernprogrammAuspacken(d.KernExe);
@@ -660,18 +594,21 @@ int ProjektdateiLesen(TProjektfenster& form, const std::string& pfad, bool frage
   MenueaufbauGesperrt = true;
   ContainerLeser r;
   int c = r.Oeffnen(pfad, typname::Projekt);
+  // Every picture the file brings draws from this read's budget.
+  TBilderlesung lesung;
   TProjektdaten d;
   if (c == ergebnisOk) c = ProjektdatenLesen(r, d);
   if (c == ergebnisOk) {
     Editiermodus = false;
     // A reordering begun on the windows of the project before ends unfinished.
     ReihenfolgeZaehler = -1;
-    Anwenden(form, pfad, frage, d);
+    Anwenden(form, pfad, frage, d, lesung);
   }
   Nacharbeiten(form, c == ergebnisOk ? static_cast<int>(d.Fenster.size()) : 0);
   if (c != ergebnisOk) return c;
   FensterZeigen(form, d.Einstellungen);
   if (EbenenfensterAktualisieren) EbenenfensterAktualisieren();
+  lesung.Melden();
   return ergebnisOk;
 }
 

@@ -41,15 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!bitmap.isNull())
     QUBFUZZ_CHECK(bitmap.width() > 0 && bitmap.width() <= 32767 && bitmap.height() > 0 &&
                   bitmap.height() <= 32767);
+  // A picture is the same at every decode: no pixel comes from memory it did not fill.
+  QUBFUZZ_CHECK(bitmap.image() == GepacktesBildLaden(pfad).image());
 
   std::vector<std::future<QImage>> nebeneinander;
   for (const std::string_view t : teile)
     nebeneinander.push_back(
-        std::async(std::launch::async, [t] { return HintergrundbildAusGepacktem(t); }));
+        std::async(std::launch::async, [t] { return HintergrundbildAusGepacktem(t).bild; }));
   for (std::size_t i = 0; i < anzahl; ++i) {
     const QImage bild = nebeneinander[i].get();
     QUBFUZZ_CHECK(bild.isNull() || bild.format() == QImage::Format_RGB32);
-    QUBFUZZ_CHECK(bild == HintergrundbildAusGepacktem(teile[i]));
+    QUBFUZZ_CHECK(bild == HintergrundbildAusGepacktem(teile[i]).bild);
   }
   return 0;
 }

@@ -369,7 +369,8 @@ void rahmenlisten() {
 }
 
 // Packed pictures for display: a bitmap in either stream format, a PNG, two and four pictures
-// unpacked side by side (the first byte counts them, the parts are equal), and a stream cut short.
+// unpacked side by side (the first byte counts them, the parts are equal), a stream cut short,
+// and a whole stream of a bitmap that holds one of its 64 rows.
 void gepackteBilder() {
   using namespace qubra;
   QImage bmp(9, 6, QImage::Format_RGB32);
@@ -384,6 +385,10 @@ void gepackteBilder() {
   schreiben("gepacktesbild", "zwei_gleiche", '\1' + gut + gut);
   schreiben("gepacktesbild", "vier", '\3' + schnell + schnell + schnell + schnell);
   schreiben("gepacktesbild", "abgeschnitten", '\0' + gut.substr(0, gut.size() - 5));
+  QImage gross(64, 64, QImage::Format_RGB888);
+  gross.fill(Qt::blue);
+  schreiben("gepacktesbild", "eine_zeile",
+            '\0' + StromPacken(kodiert(gross, "BMP").substr(0, 54 + 64 * 3), TCompressMode::Good));
 }
 
 // Documents of every format version; "schnitte_" seeds also load cuts of the document.

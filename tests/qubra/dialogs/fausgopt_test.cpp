@@ -28,9 +28,11 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/files/entpackbudget.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/output/gedit.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
+#include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/geditfixture.h"
 #include "tests/support/testenv.h"
 
@@ -363,6 +365,49 @@ TEST_F(Fausgopt, KeinBildGibtDieMeldung) {
   fs::permissions(gesperrt, fs::perms::owner_all);
 }
 
+// A picture over the limit is refused with its message, before it is packed, and the window
+// keeps the picture it has: one whose pixels are too many, and a file larger than any picture
+// within the limit (refused by its size before it is read).
+TEST_F(Fausgopt, APictureOverTheLimitIsRefusedAndTheWindowKeepsItsPicture) {
+  const std::string blau = Bitmap("blau.bmp", Qt::blue);
+  const std::string zuViele = qubtest::scratchDir() + "/zuviele.bmp";
+  qubtest::writeFile(zuViele, qubtest::einBitBitmap(8193, 8192, 0xC80000));
+  const std::string zuLang = qubtest::scratchDir() + "/zulang.bmp";
+  {
+    // Sparse: the size is there, the bytes are not written.
+    qubtest::writeFile(zuLang, qubtest::einBitBitmap(8, 8, 0xC80000));
+    fs::resize_file(zuLang, kBildbudget + 1);
+  }
+  const QString meldung = QStringLiteral(
+      "Das Bild ist zu groß: Ein Hintergrundbild darf höchstens 67.108.864 Bildpunkte (8192 × "
+      "8192) haben. Das bisherige Bild bleibt erhalten.");
+  Tgedit* f = Benannt("Versuch");
+  for (const std::string& datei : {zuViele, zuLang}) {
+    SCOPED_TRACE(datei);
+    ui::Script::clear();
+    std::string vorher;
+    EXPECT_TRUE(Bedienen(
+        f,
+        [&](Td_ausgabefenster& dlg) {
+          Zuweisen(dlg, blau);
+          vorher = platform::files::readFile(Gepackt(f)).value_or("");
+          Zuweisen(dlg, datei);
+          EXPECT_EQ(f->Ablauf().HintergrundbildZustand, 1);
+          EXPECT_EQ(f->Hintergrundbilddatei, blau);
+          EXPECT_EQ(platform::files::readFile(Gepackt(f)), vorher);
+          EXPECT_TRUE(dlg.csichtbar->isChecked());
+          EXPECT_TRUE(dlg.bloeschen->isEnabled());
+          EXPECT_EQ(Pixel(f, 0, 0), 0x0000FFU);
+        },
+        true));
+    EXPECT_EQ(f->Ablauf().HintergrundbildZustand, 1);
+    EXPECT_EQ(f->Ablauf().Hintergrundbild.size(), QSize(7, 5));
+    ASSERT_EQ(ui::Script::boxes().size(), 1U);
+    EXPECT_EQ(ui::Script::boxes()[0].text, meldung);
+    EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+  }
+}
+
 // State and size: "Abbruch" gives the window back as it was, OK keeps it; the edit mode and the
 // run flag come back either way.
 TEST_F(Fausgopt, ZustandAbbruchUndOk) {
@@ -441,6 +486,17 @@ TEST_F(Fausgopt, DosZeitstempel) {
   EXPECT_EQ(dosFileStamp(qubtest::scratchDir() + "/fehlt.bmp"), 0);
 }
 
+// A 1-bit bitmap with the old 12-byte core header, `breite` x 1, its pixel data in full.
+std::string KernkopfBitmap(std::uint16_t breite) {
+  std::string b = "BM" + std::string(8, '\0');
+  const std::uint32_t zeile = (std::uint32_t{breite} + 31) / 32 * 4;
+  for (std::uint32_t v : {32u, 12u}) b.append(reinterpret_cast<const char*>(&v), 4);
+  for (std::uint16_t v : {breite, std::uint16_t{1}, std::uint16_t{1}, std::uint16_t{1}})
+    b.append(reinterpret_cast<const char*>(&v), 2);
+  b.append(6, '\0');  // two palette entries of three bytes
+  return b + std::string(zeile, '\0');
+}
+
 TEST_F(Fausgopt, BmpVollstaendig) {
   const std::string ganz = *platform::files::readFile(Bitmap("ganz.bmp", Qt::red));
   std::string riesig = ganz;
@@ -460,6 +516,9 @@ TEST_F(Fausgopt, BmpVollstaendig) {
       {"Breite 0", ohneBreite, false},
       {"Text", "kein Bild\r\n", false},
       {"leer", "", false},
+      // The old core header's width is signed, as the decoder reads it: 40000 is none.
+      {"Kernkopf breiter als 32767", KernkopfBitmap(40000), false},
+      {"Kernkopf", KernkopfBitmap(2), true},
   };
   for (const auto& fall : faelle) EXPECT_EQ(BmpVollstaendig(fall.daten), fall.ganz) << fall.name;
 }

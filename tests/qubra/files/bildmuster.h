@@ -73,4 +73,39 @@ inline std::string bildartig(std::size_t groesse, std::uint32_t saat = 1) {
   return s;
 }
 
+// A 1-bit bitmap file of `breite` x `hoehe` pixels, all of colour `farbe` (0xRRGGBB): a picture
+// of many pixels in few bytes (8000 x 6000 take 6 MB, 192 MB as a 32-bit image).
+inline std::string einBitBitmap(std::uint32_t breite, std::uint32_t hoehe, std::uint32_t farbe) {
+  const std::uint64_t zeile = (std::uint64_t{breite} + 31) / 32 * 4;
+  const std::uint64_t pixel = zeile * hoehe;
+  std::string s;
+  auto u16 = [&](unsigned v) {
+    s.push_back(char(v & 0xFF));
+    s.push_back(char(v >> 8));
+  };
+  auto u32 = [&](std::uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
+  s += "BM";
+  u32(std::uint32_t(62 + pixel));
+  u32(0);
+  u32(62);
+  u32(40);
+  u32(breite);
+  u32(hoehe);
+  u16(1);
+  u16(1);
+  u32(0);
+  u32(std::uint32_t(pixel));
+  u32(2835);
+  u32(2835);
+  u32(2);
+  u32(0);
+  u32(0);  // colour 0: black
+  u32(farbe & 0xFFFFFF);
+  s.append(pixel, '\xFF');
+  return s;
+}
+
 }  // namespace qubtest

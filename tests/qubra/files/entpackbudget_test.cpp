@@ -69,6 +69,8 @@ TEST(Entpackbudget, TheSizeABitmapStates) {
   };
   std::string core = kopf(12, 0, 0);
   core.replace(18, 4, std::string("\x40\x01\xF0\x00", 4));  // 320 x 240 in 16-bit fields
+  std::string coreBreit = core;
+  coreBreit.replace(18, 2, std::string("\x40\x9C", 2));  // 40000: negative as the decoder reads it
   struct Fall {
     const char* was;
     std::string bmp;
@@ -78,6 +80,7 @@ TEST(Entpackbudget, TheSizeABitmapStates) {
       {"info header", kopf(40, 200, 148), std::pair{200u, 148u}},
       {"top-down", kopf(124, 640, static_cast<std::uint32_t>(-480)), std::pair{640u, 480u}},
       {"core header", core, std::pair{320u, 240u}},
+      {"core header wider than 32767", coreBreit, std::nullopt},
       {"unknown header", kopf(20, 200, 148), std::nullopt},
       {"no bitmap", "PK" + kopf(40, 1, 1).substr(2), std::nullopt},
       {"cut short", kopf(40, 200, 148).substr(0, 25), std::nullopt},

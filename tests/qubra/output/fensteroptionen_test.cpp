@@ -18,6 +18,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/elements/bildelemente.h"
 #include "qubra/files/dateimeldung.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/output/gedit.h"
@@ -125,6 +126,49 @@ class Fensteroptionen : public qubtest::Geditfixture {
   std::vector<std::string> meldungen;
   std::vector<bool> fragen;
 };
+
+// ---- Decoding ----
+
+// A bitmap cut short is no picture, as a window's background or as an element's picture: decoded
+// again and again it is the same each time and never shows memory its missing rows would fill.
+TEST(Bilddekodierung, ABitmapCutShortIsNoPictureOnAnyPath) {
+  QImage ganz(64, 64, QImage::Format_RGB32);
+  ganz.fill(qRgb(10, 120, 30));
+  QByteArray bytes;
+  QBuffer puffer(&bytes);
+  puffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(ganz.convertToFormat(QImage::Format_RGB888).save(&puffer, "BMP"));
+  const std::string voll = bytes.toStdString();
+  ASSERT_EQ(voll.size(), 54u + 64 * 64 * 3);
+  const struct {
+    const char* was;
+    std::string bmp;
+    bool bild;
+  } faelle[] = {
+      {"whole", voll, true},
+      {"one row of 64", voll.substr(0, 54 + 64 * 3), false},
+      {"one byte short", voll.substr(0, voll.size() - 1), false},
+      {"the headers only", voll.substr(0, 54), false},
+  };
+  const std::string datei = qubtest::scratchDir() + "/bmp1.tmp";
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    const std::string gepackt = StromPacken(fall.bmp, TCompressMode::Good);
+    ASSERT_TRUE(platform::files::writeFileAtomic(datei, gepackt));
+    std::vector<QImage> hintergrund, element;
+    for (int i = 0; i < 4; ++i) {
+      hintergrund.push_back(HintergrundbildAusGepacktem(gepackt).bild);
+      element.push_back(GepacktesBildLaden(datei).image());
+    }
+    for (const std::vector<QImage>* bilder : {&hintergrund, &element}) {
+      EXPECT_EQ(!bilder->front().isNull(), fall.bild);
+      for (const QImage& b : *bilder) EXPECT_EQ(b, bilder->front());
+      if (fall.bild) {
+        EXPECT_EQ(bilder->front().pixel(63, 63), qRgb(10, 120, 30));
+      }
+    }
+  }
+}
 
 // ---- Options ----
 

@@ -147,6 +147,8 @@ class Oeffnenform : public ::testing::Test {
 TEST_F(Oeffnenform, ShowsWhatEachFileHolds) {
   const QImage rot = Rot(200, 100);
   const std::string gepackt = StromPacken(Bmp(rot), TCompressMode::Good);
+  // The preview cut after its first row: no preview, never rows of memory it did not fill.
+  const std::string kurz = StromPacken(Bmp(rot).substr(0, 54 + 200 * 3), TCompressMode::Good);
   ContainerSchreiber kern(typname::Kernprogramm, 0);
   kern.BlockSchreiben(std::string(2000, 'k'));
   const QImage keine = LeereVorschau(QString::fromUtf8("Keine Vorschau verfügbar!"));
@@ -166,6 +168,8 @@ TEST_F(Oeffnenform, ShowsWhatEachFileHolds) {
        "Schiefer\r\nWurf", rot, true},
       {"ohnebild.prj", Projekt({4.93, 8, 255, 0, 0, "B", "kein Bild"}), "QUBRA-Version: 4.93", "B",
        keine, true},
+      {"kurzbild.prj", Projekt({4.93, 8, 255, 0, 0, "K", kurz}), "QUBRA-Version: 4.93", "K", keine,
+       true},
       {"kaputt.prj", Projekt({4.93, 8}) + "x", "QUBRA-Version: Die Projekt-Datei ist beschädigt!",
        "", weiss, false},
       {"fall.prj", kern.Inhalt(), "QUBRA-Version: Keine gültige Projekt-Datei!", "", weiss, false},

@@ -18,10 +18,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/files/atomicfile.h"
@@ -35,6 +39,7 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/dialogs/fausgopt.h"
+#include "qubra/elements/bildelemente.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
@@ -42,11 +47,13 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/output/gedit.h"
+#include "qubra/project/bilderinarbeit.h"
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/fensterdatei.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
 #include "tests/qubra/project/projektbau.h"
 #include "tests/qubra/project/projektfensterattrappe.h"
@@ -183,6 +190,15 @@ class Projektdatei : public ::testing::Test {
         form->AusgabefensterListe.ElementAls<Tgedit>(fenster)->Ablauf().Hintergrundbild;
     return b.isNull() ? 0 : b.pixel(5, 5);
   }
+  // A program text and the working files as every load leaves them: a save before a read then
+  // writes what the save after it does.
+  static void Arbeitsdateien() {
+    files::writeFileAtomic(PfadTempPkp, "x := 1;\r\n");
+    for (const std::string* p : {&PfadVarDat, &PfadTempDat}) LeereDateiAnlegen(*p);
+    ArbeitslisteSchreiben();
+    coreprogram::KernprogrammVorverarbeiten(Tempverzeichnis, std::nullopt,
+                                            coreprogram::StandardSchalterzeile);
+  }
   int Speichern(const std::string& pfad) {
     form->AktuellesAusgabefenster = -1;
     return ProjektdateiSchreiben(*form, pfad, true);
@@ -245,13 +261,8 @@ TEST_F(Projektdatei, SavedLoadedAndSavedAgainIsByteIdentical) {
   files::writeFileAtomic(Tempverzeichnis + "/projekt.wkn", "WKN-Dokument");
   files::writeFileAtomic(Tempverzeichnis + "/Bemerkungen.txt", "Ein Pendel.\r\n");
   files::writeFileAtomic(Tempverzeichnis + "/kern.pas", "program kern;");
-  files::writeFileAtomic(PfadTempPkp, "x := 1;\r\n");
   files::writeFileAtomic(PfadGrafDat, "GRAF");
-  // The working files as every load leaves them.
-  for (const std::string* p : {&PfadVarDat, &PfadTempDat}) LeereDateiAnlegen(*p);
-  ArbeitslisteSchreiben();
-  coreprogram::KernprogrammVorverarbeiten(Tempverzeichnis, std::nullopt,
-                                          coreprogram::StandardSchalterzeile);
+  Arbeitsdateien();
   ASSERT_EQ(Speichern(ziel), 1);
   EXPECT_EQ(Projektdateiversion, Programmversion().toDouble());
   const std::string erst = Lesen(ziel);
@@ -857,46 +868,201 @@ TEST_F(Projektdatei, EachWindowGetsThePictureOfItsNumber) {
   EXPECT_NE(bits(0), bits(1));
 }
 
-// The pictures of a read share one budget (256 MB): five windows with five pictures of
-// 4096 x 4096 pixels (48 MB unpacked, 64 MB as images) read with 640 MB to spare, four of them
-// with their picture; unpacked side by side they took 900 MB. A picture stating more than any
-// window uses makes the file damaged.
+// The pictures of a read share one budget (1 GiB): five windows with five pictures of the
+// largest size, 8192 x 8192 pixels (256 MB each as images), read with 1.25 GiB to spare: four of
+// them with their picture, and the fifth window is named in the read's one message.
 TEST_F(Projektdatei, ThePicturesOfAReadShareOneBudget) {
-  const std::string gepackt = GrossesBildGepackt();
-  ASSERT_FALSE(gepackt.empty());
+  const std::string gepackt =
+      StromPacken(qubtest::einBitBitmap(8192, 8192, 0x005AC8), TCompressMode::Fast);
   for (int i = 0; i < 5; ++i) {
     Tgedit* f = Fenster("F" + std::to_string(i));
     f->Ablauf().HintergrundbildZustand = 1;
     f->Hintergrundbilddatei = "bild" + std::to_string(i) + ".bmp";
+    f->Hintergrundbilddatum = i;
     files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
   }
   ASSERT_EQ(Speichern(ziel), 1);
   Zuruecksetzen();
+  protokoll.leeren();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(qubtest::runWithinAddressLimit(640u << 20,
-                                             [&] {
-                                               if (ProjektdateiLesen(*form, ziel, true) != 1 ||
-                                                   form->AusgabefensterListe.Anzahl() != 5)
-                                                 return false;
-                                               int mitBild = 0;
-                                               for (int i = 0; i < 5; ++i)
-                                                 mitBild += Bildfarbe(i) == qRgb(0, 90, 200);
-                                               return mitBild == 4;
-                                             }),
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(
+                  1280u << 20,
+                  [&] {
+                    if (ProjektdateiLesen(*form, ziel, true) != 1 ||
+                        form->AusgabefensterListe.Anzahl() != 5)
+                      return false;
+                    int mitBild = 0;
+                    for (int i = 0; i < 5; ++i) mitBild += Bildfarbe(i) == qRgb(0, 90, 200);
+                    const auto texte = protokoll.texte();
+                    return mitBild == 4 && texte.size() == 1 &&
+                           texte[0].find("brauchen zusammen mehr als 1 GB") != std::string::npos;
+                  }),
               ::testing::ExitedWithCode(0), "");
+}
+
+// Drives the options dialog of `f` as the user does: "&Zuweisen" with `bmp`, then OK.
+void PerDialogZuweisen(Td_ausgabefenster& d, Tgedit* f, const std::string& bmp) {
+  QTimer warten;
+  warten.setInterval(0);
+  QObject::connect(&warten, &QTimer::timeout, &warten, [&] {
+    if (!d.isVisible()) return;
+    warten.stop();
+    ui::FileDialogScript::queueOpen(QString::fromStdString(bmp));
+    d.bzuweisen->click();
+    d.bok->click();
+  });
+  warten.start();
+  f->AusgabefensterOptionen();
+}
+
+// A camera photo of 8000 x 6000 pixels (larger than any window) assigned in the options dialog
+// is saved with the project and shown again when it is opened, without a word.
+TEST_F(Projektdatei, AFortyEightMegapixelPictureAssignedIsSavedAndShownAgain) {
+  const std::string bmp = ordner + "/kamera.bmp";
+  files::writeFileAtomic(bmp, qubtest::einBitBitmap(8000, 6000, 0x005AC8));
+  Td_ausgabefenster& d = AusgabefensterdialogAnbinden(*form);
+  ui::FileDialogScript::clear();
+  Tgedit* f = Fenster("Foto");
+  PerDialogZuweisen(d, f, bmp);
+  ASSERT_EQ(f->Ablauf().HintergrundbildZustand, 1);
+  ASSERT_EQ(f->Ablauf().Hintergrundbild.size(), QSize(8000, 6000));
+  ASSERT_EQ(Speichern(ziel), 1);
 
   Zuruecksetzen();
-  Tgedit* f = Fenster("Zu gross");
-  f->Ablauf().HintergrundbildZustand = 1;
-  std::string zuGross = StromPacken("BM", TCompressMode::Good);
-  const auto angegeben = static_cast<std::uint32_t>(GroessteHintergrundbildbytes() + 1);
-  for (int i = 0; i < 4; ++i) zuGross[4 + i] = static_cast<char>(angegeben >> (8 * i));
-  files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), zuGross);
+  protokoll.leeren();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 1);
+  const QImage& bild = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Hintergrundbild;
+  EXPECT_EQ(bild.size(), QSize(8000, 6000));
+  EXPECT_EQ(Bildfarbe(0), qRgb(0, 90, 200));
+  EXPECT_EQ(bild.isNull() ? 0 : bild.pixel(7999, 5999), qRgb(0, 90, 200));
+  EXPECT_TRUE(protokoll.meldungen().empty());
+  EXPECT_TRUE(ui::Script::boxes().empty());
+}
+
+// A file whose pictures are over the picture limit (one by its pixels, one by the size its
+// stream states) is no damaged file: it opens, those windows go without their picture, one
+// message names them and why, and saving again writes the file back byte for byte.
+TEST_F(Projektdatei, APictureOverTheLimitOpensWithoutItIsToldOnceAndIsSavedBackUnchanged) {
+  Tgedit* f[] = {Fenster("Riesig"), Fenster("Klein"), Fenster("Angeblich riesig")};
+  Bild(f[1], qRgb(0, 0, 200), "blau.bmp", 2);
+  f[0]->Ablauf().HintergrundbildZustand = 1;
+  f[0]->Hintergrundbilddatei = "riesig.bmp";
+  f[0]->Hintergrundbilddatum = 1;
+  files::writeFileAtomic(
+      Bilddateiname(f[0]->Fensternummer, ".tmp"),
+      StromPacken(qubtest::einBitBitmap(8193, 8192, 0xC80000), TCompressMode::Fast));
+  f[2]->Ablauf().HintergrundbildZustand = 1;
+  f[2]->Hintergrundbilddatei = "angeblich.bmp";
+  f[2]->Hintergrundbilddatum = 3;
+  std::string angeblich = StromPacken("BM", TCompressMode::Good);
+  const auto angegeben = static_cast<std::uint32_t>(kBildbudget + 1);
+  for (int i = 0; i < 4; ++i) angeblich[4 + i] = static_cast<char>(angegeben >> (8 * i));
+  files::writeFileAtomic(Bilddateiname(f[2]->Fensternummer, ".tmp"), angeblich);
+  Arbeitsdateien();
+  ASSERT_EQ(Speichern(ziel), 1);
+  const std::string erst = Lesen(ziel);
+
+  Zuruecksetzen();
+  protokoll.leeren();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 3);
+  int gezeigt = 0;
+  for (int i = 0; i < 3; ++i) {
+    Tgedit* g = form->AusgabefensterListe.ElementAls<Tgedit>(i);
+    EXPECT_EQ(g->Ablauf().HintergrundbildZustand, 1);
+    const bool blau = Bildfarbe(i) == qRgb(0, 0, 200);
+    EXPECT_EQ(blau, g->Ablauf().Titel == "Klein") << g->Ablauf().Titel;
+    gezeigt += !g->Ablauf().Hintergrundbild.isNull();
+  }
+  EXPECT_EQ(gezeigt, 1);
+  ASSERT_EQ(protokoll.meldungen().size(), 1u);
+  const std::string& text = protokoll.meldungen()[0].text;
+  for (const char* teil : {"„Riesig“: das Hintergrundbild (größer als 67.108.864 Bildpunkte",
+                           "„Angeblich riesig“: das Hintergrundbild (größer als"})
+    EXPECT_NE(text.find(teil), std::string::npos) << teil << "\n" << text;
+  EXPECT_EQ(text.find("Klein"), std::string::npos);
+
+  const std::string zweiter = qubtest::makeTempDir("wieder") + "/projekt.prj";
+  ASSERT_EQ(Speichern(zweiter), 1);
+  EXPECT_TRUE(Gleich(Lesen(zweiter), erst));
+  EXPECT_EQ(protokoll.meldungen().size(), 1u);
+}
+
+// However the unpacking of a picture fails, its task ends with no picture and its reason: the
+// read never waits for ever.
+TEST_F(Projektdatei, APictureFailingInAnyWayEndsItsTask) {
+  struct Fall {
+    const char* was;
+    std::function<void()> werfen;
+    TBildauslassung grund;
+  };
+  const Fall faelle[] = {
+      {"runtime_error", [] { throw std::runtime_error("kaputt"); }, TBildauslassung::Fehler},
+      {"bad_alloc", [] { throw std::bad_alloc(); }, TBildauslassung::Speicher},
+      {"no exception class", [] { throw 7; }, TBildauslassung::Fehler},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    const std::vector<std::pair<std::uint8_t, std::optional<std::string>>> bilder = {
+        {1, "a"}, {2, "b"}, {3, "c"}};
+    TEntpackbudget budget(1000);
+    TBilderInArbeit arbeit(bilder, budget,
+                           [&](std::string_view gepackt, TEntpackbudget*) -> TEntpacktesBild {
+                             if (gepackt == "b") fall.werfen();
+                             QImage bild(2, 2, QImage::Format_RGB32);
+                             bild.fill(Qt::red);
+                             return {bild, std::nullopt};
+                           });
+    for (std::uint8_t n = 1; n <= 3; ++n) {
+      const auto* bild = arbeit.Bild(n);
+      ASSERT_NE(bild, nullptr);
+      ASSERT_EQ(bild->wait_for(std::chrono::seconds(30)), std::future_status::ready) << int(n);
+      EXPECT_EQ(bild->get().bild.isNull(), n == 2);
+      EXPECT_EQ(bild->get().grund, n == 2 ? std::optional(fall.grund) : std::nullopt);
+    }
+  }
+}
+
+// A project of 40 user pictures of 4096 x 4095 pixels (64 MB each as images, 2.6 GB together)
+// opens within the read's budget: the elements that fit show their picture, the others go
+// without, and the one message says how many of the window's pictures were left out.
+TEST_F(Projektdatei, ManyUserPicturesStayWithinTheReadsBudget) {
+  const std::string gepackt =
+      StromPacken(qubtest::einBitBitmap(4096, 4095, 0x005AC8), TCompressMode::Fast);
+  Tgedit* f = Fenster("Bilder");
+  for (int i = 0; i < 40; ++i) {
+    auto el = ElementartErzeugen(etBenutzerBitmap, {10 + i, 20}, {80, 60}, 0, 0xFFFFFF, false, f);
+    auto* b = dynamic_cast<TBenutzerBitmap*>(el.get());
+    ASSERT_NE(b, nullptr);
+    files::writeFileAtomic(b->Bilddatei(), gepackt);
+    f->Ablauf().Elemente.Hinzufuegen(el.release());
+  }
   ASSERT_EQ(Speichern(ziel), 1);
   Zuruecksetzen();
   protokoll.leeren();
-  EXPECT_EQ(ProjektdateiLesen(*form, ziel, true), 201);
-  EXPECT_EQ(protokoll.texte(), std::vector<std::string>{"Datei ist beschädigt"});
+  const std::uint64_t passen = kLesebudget / (std::uint64_t{4096} * 4095 * 4);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(
+                  1280u << 20,
+                  [&] {
+                    if (ProjektdateiLesen(*form, ziel, true) != 1 ||
+                        form->AusgabefensterListe.Anzahl() != 1)
+                      return false;
+                    const TObjektliste& el =
+                        form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
+                    std::uint64_t geladen = 0;
+                    for (int i = 0; i < el.Anzahl(); ++i)
+                      if (const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i)))
+                        geladen += b->BildGeladen();
+                    const auto texte = protokoll.texte();
+                    const std::string erwartet =
+                        "„Bilder“: die Bilder von " + std::to_string(40 - geladen) +
+                        " Elementen (die Bilder der Datei brauchen zusammen";
+                    return el.Anzahl() == 40 && geladen == passen && texte.size() == 1 &&
+                           texte[0].find(erwartet) != std::string::npos;
+                  }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 // Two windows given one picture file in the options dialog: the project embeds it once, and
@@ -910,17 +1076,7 @@ TEST_F(Projektdatei, OnePictureFileAssignedToTwoWindowsIsEmbeddedOnce) {
   ui::FileDialogScript::clear();
   Tgedit* fenster[] = {Fenster("Links"), Fenster("Rechts")};
   for (Tgedit* f : fenster) {
-    QTimer warten;
-    warten.setInterval(0);
-    QObject::connect(&warten, &QTimer::timeout, &warten, [&] {
-      if (!d.isVisible()) return;
-      warten.stop();
-      ui::FileDialogScript::queueOpen(QString::fromStdString(bmp));
-      d.bzuweisen->click();
-      d.bok->click();
-    });
-    warten.start();
-    f->AusgabefensterOptionen();
+    PerDialogZuweisen(d, f, bmp);
     ASSERT_EQ(f->Ablauf().HintergrundbildZustand, 1);
   }
   EXPECT_EQ(fenster[0]->Hintergrundbilddatum, fenster[1]->Hintergrundbilddatum);

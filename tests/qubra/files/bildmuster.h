@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 
@@ -16,11 +17,10 @@ inline std::string zufallsbytes(std::size_t n, std::uint32_t saat) {
   return s;
 }
 
-// A 24-bit bitmap file of about `groesse` bytes.
-inline std::string bildartig(std::size_t groesse, std::uint32_t saat = 1) {
-  const int breite = 400;
-  const int zeilenbytes = breite * 3;
-  const int hoehe = static_cast<int>((groesse > 54 ? groesse - 54 : 0) / zeilenbytes) + 1;
+// The file and info headers of a bitmap with its palette (colours 0xRRGGBB), its pixel data of
+// `pixelbytes` to follow.
+inline std::string bmpKopf(std::uint32_t breite, std::uint32_t hoehe, std::uint16_t bits,
+                           std::uint32_t pixelbytes, std::initializer_list<std::uint32_t> farben) {
   std::string s;
   auto u16 = [&](unsigned v) {
     s.push_back(char(v & 0xFF));
@@ -30,21 +30,32 @@ inline std::string bildartig(std::size_t groesse, std::uint32_t saat = 1) {
     u16(v & 0xFFFF);
     u16(v >> 16);
   };
+  const auto anfang = std::uint32_t(54 + 4 * farben.size());
   s += "BM";
-  u32(54u + std::uint32_t(zeilenbytes * hoehe));
+  u32(anfang + pixelbytes);
   u32(0);
-  u32(54);
+  u32(anfang);
   u32(40);
   u32(breite);
-  u32(std::uint32_t(hoehe));
+  u32(hoehe);
   u16(1);
-  u16(24);
+  u16(bits);
   u32(0);
-  u32(std::uint32_t(zeilenbytes * hoehe));
+  u32(pixelbytes);
   u32(2835);
   u32(2835);
+  u32(std::uint32_t(farben.size()));
   u32(0);
-  u32(0);
+  for (std::uint32_t f : farben) u32(f & 0xFFFFFF);
+  return s;
+}
+
+// A 24-bit bitmap file of about `groesse` bytes.
+inline std::string bildartig(std::size_t groesse, std::uint32_t saat = 1) {
+  const int breite = 400;
+  const int zeilenbytes = breite * 3;
+  const int hoehe = static_cast<int>((groesse > 54 ? groesse - 54 : 0) / zeilenbytes) + 1;
+  std::string s = bmpKopf(breite, std::uint32_t(hoehe), 24, std::uint32_t(zeilenbytes * hoehe), {});
   std::mt19937 rng(saat);
   for (int y = 0; y < hoehe; ++y) {
     for (int x = 0; x < breite; ++x) {
@@ -76,36 +87,8 @@ inline std::string bildartig(std::size_t groesse, std::uint32_t saat = 1) {
 // A 1-bit bitmap file of `breite` x `hoehe` pixels, all of colour `farbe` (0xRRGGBB): a picture
 // of many pixels in few bytes (8000 x 6000 take 6 MB, 192 MB as a 32-bit image).
 inline std::string einBitBitmap(std::uint32_t breite, std::uint32_t hoehe, std::uint32_t farbe) {
-  const std::uint64_t zeile = (std::uint64_t{breite} + 31) / 32 * 4;
-  const std::uint64_t pixel = zeile * hoehe;
-  std::string s;
-  auto u16 = [&](unsigned v) {
-    s.push_back(char(v & 0xFF));
-    s.push_back(char(v >> 8));
-  };
-  auto u32 = [&](std::uint32_t v) {
-    u16(v & 0xFFFF);
-    u16(v >> 16);
-  };
-  s += "BM";
-  u32(std::uint32_t(62 + pixel));
-  u32(0);
-  u32(62);
-  u32(40);
-  u32(breite);
-  u32(hoehe);
-  u16(1);
-  u16(1);
-  u32(0);
-  u32(std::uint32_t(pixel));
-  u32(2835);
-  u32(2835);
-  u32(2);
-  u32(0);
-  u32(0);  // colour 0: black
-  u32(farbe & 0xFFFFFF);
-  s.append(pixel, '\xFF');
-  return s;
+  const std::uint32_t pixel = (breite + 31) / 32 * 4 * hoehe;
+  return bmpKopf(breite, hoehe, 1, pixel, {0, farbe}).append(pixel, '\xFF');
 }
 
 }  // namespace qubtest

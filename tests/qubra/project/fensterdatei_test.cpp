@@ -40,6 +40,7 @@
 #include "qubra/project/moduldateien.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
+#include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/qubra/project/projektfensterattrappe.h"
@@ -246,6 +247,27 @@ TEST_F(Ausgabefensterdatei, PictureAndGraphDataAppendedOnYes) {
   EXPECT_EQ(Lesen(Bilddateiname(z->Fensternummer, ".tmp")),
             Lesen(Bilddateiname(f->Fensternummer, ".tmp")));
   EXPECT_FALSE(std::filesystem::exists(Bilddateiname(z->Fensternummer, ".bmp")));
+}
+
+// A window file whose picture is over the picture limit is no damaged file: the window opens
+// without it, one message names it, and the picture file keeps its bytes for the next save.
+TEST_F(Ausgabefensterdatei, APictureOverTheLimitOpensWithoutItAndIsTold) {
+  Tgedit* f = Fenster(true);
+  const std::string gepackt =
+      StromPacken(qubtest::einBitBitmap(8193, 8192, 0xC80000), TCompressMode::Fast);
+  files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
+  ASSERT_EQ(AusgabefensterdateiSchreiben(*f, ziel, true), 1);
+  Tgedit* z = nullptr;
+  ASSERT_EQ(AusgabefensterdateiLesen(ziel, *form, z), 1);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(z->Ablauf().HintergrundbildZustand, 1);
+  EXPECT_TRUE(z->Ablauf().Hintergrundbild.isNull());
+  EXPECT_EQ(Lesen(Bilddateiname(z->Fensternummer, ".tmp")), gepackt);
+  ASSERT_EQ(protokoll.texte().size(), 1u);
+  EXPECT_NE(protokoll.texte()[0].find(
+                "„Graph“: das Hintergrundbild (größer als 67.108.864 Bildpunkte (8192 × 8192))"),
+            std::string::npos)
+      << protokoll.texte()[0];
 }
 
 TEST_F(Ausgabefensterdatei, AppendAnsweredNoLeavesGraphData) {

@@ -390,5 +390,51 @@ TEST_F(GeditLauf, AutoskalierterGraphUmfasstDieKurve) {
   EXPECT_GE(innen, 95);
 }
 
+// An output window that counts its animation steps.
+class Schrittzaehler : public Tgedit {
+ public:
+  using Tgedit::Tgedit;
+  void Animationsschritt() override {
+    ++schritte;
+    Tgedit::Animationsschritt();
+  }
+  int schritte = 0;
+};
+
+// Three output statements of the same 90 variables send one record of 90 fields: every one of
+// them is a step that animates, and the circle bound to v1 and v2 moves.
+TEST_F(GeditLauf, DreiAusgabesaetzeDerselbenVariablenAnimieren) {
+  std::string ausgabe = "  Ausgabe(";
+  std::vector<std::string> dat;
+  qubtest::Zeilen programm;
+  for (int k = 1; k <= 90; ++k) {
+    const std::string v = "v" + std::to_string(k);
+    ausgabe += (k > 1 ? ", " : "") + v;
+    dat.push_back(datZeile(v, "", "0", "100", "", "0", "100", "0"));
+    programm.push_back(v + " = " + std::to_string(k));
+  }
+  ausgabe += ")";
+  for (const char* z : {"for i = 1 to 5 do", "begin", "  v1 = v1 + 10"}) programm.push_back(z);
+  programm.insert(programm.end(), 3, ausgabe);
+  programm.push_back("end");
+  ASSERT_TRUE(qubtest::LaufdateienSchreiben(programm, dat));
+
+  auto* f = new Schrittzaehler(*form_);
+  f->parentWidget()->show();
+  QApplication::processEvents();
+  auto* kreis = new TKreis({50, 100}, {60, 100}, FarbeRot, FarbeWeiss, false, f);
+  kreis->VerbindungP1->Art = vaAbsolut;
+  kreis->VerbindungP1->XVariable = "v1";
+  kreis->VerbindungP1->YVariable = "v2";
+  kreis->VerbindungP2->Art = vaKonstForm;
+  kreis->ImBildhintergrund = 0;
+  f->Elemente().Hinzufuegen(kreis);
+
+  LaufAbwarten(*form_);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(f->schritte, 15);
+  EXPECT_NE(kreis->P1, kreis->P1Start);
+}
+
 }  // namespace
 }  // namespace qubra

@@ -17,6 +17,7 @@ extern bool CassyUeberUSB;
 extern std::int32_t CassyComPort;
 // True while a continuous CASSY-S measurement runs; clearing it ends that measurement.
 extern bool CassyDauermessung;
+
 // Clears every measured-value store and device assignment.
 void MessgeraeteZuruecksetzen();
 

@@ -43,7 +43,6 @@ class TImportzeilen {
   void reserve(std::size_t bytes) { text_.reserve(bytes); }
   void TextAnhaengen(std::string_view stueck) { text_.append(stueck); }
   void ZeileBeenden() { enden_.push_back(static_cast<std::uint32_t>(text_.size())); }
-  std::size_t Textbytes() const { return text_.size(); }
 
  private:
   std::string text_;

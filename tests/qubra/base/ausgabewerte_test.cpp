@@ -38,6 +38,17 @@ class AusgabeWerte : public ::testing::Test {
     qubtest::writeFile(PfadTempDwk, zeile("Standard") + zeile("x") + zeile("a") + zeile("b"));
   }
 
+  // The one output variable `name` of 40000 elements with these bounds.
+  static void GrossesFeld(std::string name, const std::string& grenzen) {
+    qubtest::writeFile(PfadKernarryInc, "  ausgabe1: array[1..40000 ] of real;\r\n");
+    qubtest::writeFile(PfadKernvarsInc,
+                       "{PV001}var " + name + " : array [ " + grenzen + " ] of real;\r\n");
+    name.resize(100, ' ');
+    std::string standard = "Standard";
+    standard.resize(100, ' ');
+    qubtest::writeFile(PfadTempDwk, standard + "\r\n" + name + "\r\n");
+  }
+
   static std::string block(const std::vector<double>& values) {
     std::string out;
     for (double v : values) {
@@ -197,13 +208,7 @@ TEST_F(AusgabeWerte, AMillionElementsInTheValueBlock) {
 
 TEST_F(AusgabeWerte, SubscriptsOfALargeArrayReachEveryElement) {
   // 40000 elements: a subscript far into the array names its own element, not one near the start.
-  qubtest::writeFile(PfadKernarryInc, "  ausgabe1: array[1..40000 ] of real;\r\n");
-  qubtest::writeFile(PfadKernvarsInc, "{PV001}var m : array [ 1..200, 1..200 ] of real;\r\n");
-  std::string name = "m";
-  name.resize(100, ' ');
-  std::string standard = "Standard";
-  standard.resize(100, ' ');
-  qubtest::writeFile(PfadTempDwk, standard + "\r\n" + name + "\r\n");
+  GrossesFeld("m", "1..200, 1..200");
   TAusgabeWerte t(true);
   std::string b(static_cast<std::size_t>(t.Groesse), '\0');
   b.replace(6 * 32000, 6, block({1}));
@@ -222,13 +227,7 @@ TEST_F(AusgabeWerte, SubscriptsOfALargeArrayReachEveryElement) {
 
 TEST_F(AusgabeWerte, ASubscriptOutsideTheBoundsNamesNoElement) {
   // Every element of a[1..40000] holds a value of its own; one outside names none of them.
-  qubtest::writeFile(PfadKernarryInc, "  ausgabe1: array[1..40000 ] of real;\r\n");
-  qubtest::writeFile(PfadKernvarsInc, "{PV001}var a : array [ 1..40000 ] of real;\r\n");
-  std::string name = "a";
-  name.resize(100, ' ');
-  std::string standard = "Standard";
-  standard.resize(100, ' ');
-  qubtest::writeFile(PfadTempDwk, standard + "\r\n" + name + "\r\n");
+  GrossesFeld("a", "1..40000");
   TAusgabeWerte t(true);
   ASSERT_EQ(t.Anzahl[1], 40000);
   std::vector<double> werte;

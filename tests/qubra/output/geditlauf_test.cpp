@@ -57,6 +57,18 @@ class Beobachtet : public Tgedit {
 
 class GeditLauf : public qubtest::Ausgabelauffixture {};
 
+// A circle at (50, 100) whose P1 follows the variables x and y, appended to the window.
+TKreis* BewegterKreis(Tgedit* f, const char* x, const char* y) {
+  auto* kreis = new TKreis({50, 100}, {60, 100}, FarbeRot, FarbeWeiss, false, f);
+  kreis->VerbindungP1->Art = vaAbsolut;
+  kreis->VerbindungP1->XVariable = x;
+  kreis->VerbindungP1->YVariable = y;
+  kreis->VerbindungP2->Art = vaKonstForm;
+  kreis->ImBildhintergrund = 0;
+  f->Elemente().Hinzufuegen(kreis);
+  return kreis;
+}
+
 TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
   const qubtest::Zeilen programm = {
       "y = 3", "x = 0", "for i = 1 to 20 do", "begin", "  x = x + 2", "  Ausgabe(x, y)", "end"};
@@ -74,13 +86,7 @@ TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
     QApplication::processEvents();
     f->Elemente().Hinzufuegen(
         new TRechteckelement({200, 20}, {240, 40}, FarbeSchwarz, FarbeSchwarz, false, f));
-    auto* kreis = new TKreis({50, 100}, {60, 100}, FarbeRot, FarbeWeiss, false, f);
-    kreis->VerbindungP1->Art = vaAbsolut;
-    kreis->VerbindungP1->XVariable = "x";
-    kreis->VerbindungP1->YVariable = "y";
-    kreis->VerbindungP2->Art = vaKonstForm;
-    kreis->ImBildhintergrund = 0;
-    f->Elemente().Hinzufuegen(kreis);
+    TKreis* kreis = BewegterKreis(f, "x", "y");
 
     form_->mstart_modellClick();
     ASSERT_TRUE(
@@ -422,13 +428,7 @@ TEST_F(GeditLauf, DreiAusgabesaetzeDerselbenVariablenAnimieren) {
   auto* f = new Schrittzaehler(*form_);
   f->parentWidget()->show();
   QApplication::processEvents();
-  auto* kreis = new TKreis({50, 100}, {60, 100}, FarbeRot, FarbeWeiss, false, f);
-  kreis->VerbindungP1->Art = vaAbsolut;
-  kreis->VerbindungP1->XVariable = "v1";
-  kreis->VerbindungP1->YVariable = "v2";
-  kreis->VerbindungP2->Art = vaKonstForm;
-  kreis->ImBildhintergrund = 0;
-  f->Elemente().Hinzufuegen(kreis);
+  TKreis* kreis = BewegterKreis(f, "v1", "v2");
 
   LaufAbwarten(*form_);
   if (HasFatalFailure()) return;

@@ -238,12 +238,13 @@ std::int32_t TAusgabeWerte::LinearerIndex(int i, const TIndexliste& indizes) con
   if (d.laengen.anzahl == 0 || Anzahl[i] == 0) return 0;
   std::int64_t index = 0;
   for (int n = 0; n < d.laengen.anzahl; ++n) {
-    if (indizes[n] < d.untergrenzen.werte[n] || indizes[n] > d.obergrenzen.werte[n]) return 32000;
+    if (indizes[n] < d.untergrenzen.werte[n] || indizes[n] > d.obergrenzen.werte[n])
+      return KeinElement;
     index = (n == 0 ? 0 : index * d.laengen.werte[n]) + std::int64_t{indizes[n]} -
             d.untergrenzen.werte[n];
     // The index only grows from here; one past 32 bits names no element a record can hold, and
     // stopping there keeps the product inside 64 bits.
-    if (index > INT32_MAX) return 32000;
+    if (index > INT32_MAX) return KeinElement;
   }
   return static_cast<std::int32_t>(index);
 }

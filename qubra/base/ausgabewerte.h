@@ -42,6 +42,11 @@ class TAusgabeWerte {
   const std::uint8_t* ElementAdresse(int i, std::int64_t a) const;
   int VariablenIndex(std::string_view name) const;
   static void IndizesLesen(std::string_view text, TIndexliste& indizes);
+  // What LinearerIndex gives for subscripts outside the bounds: no element has it, and every
+  // lookup of it finds no value.
+  static constexpr std::int32_t KeinElement = -1;
+  // The element number of the subscripts, row-major; 0 for a scalar or a variable without
+  // elements; KeinElement when a subscript lies outside its bounds.
   std::int32_t LinearerIndex(int i, const TIndexliste& indizes) const;
   double Wert(int i, const TIndexliste& indizes) const;
   const std::uint8_t* ElementAdresseIndiziert(int i, const TIndexliste& indizes) const;

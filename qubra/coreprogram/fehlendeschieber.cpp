@@ -3,14 +3,30 @@
 #include <algorithm>
 
 #include "qubra/coreprogram/textzeilen.h"
+#include "qubra/coreprogram/vorverarbeitung.h"
 #include "qubra/coreprogram/zeilennormierer.h"
 
 namespace qubra::coreprogram {
 
+namespace {
+
+// The first 20 characters of a UTF-8 name, lower case: the part a slider slot and a slider
+// element keep of it, so that names alike in them are one slider.
+std::string Schieberschluessel(const std::string& name) {
+  std::size_t ende = 0;
+  for (std::size_t zeichen = 0; ende < name.size(); ++ende) {
+    const bool folgebyte = (static_cast<unsigned char>(name[ende]) & 0xC0) == 0x80;
+    if (!folgebyte && zeichen++ == SchiebernameLaenge) break;
+  }
+  return klein(name.substr(0, ende));
+}
+
+}  // namespace
+
 std::vector<std::string> FehlendeSchieberSuchen(const std::vector<std::string>& text,
                                                 const std::vector<std::string>& vorhandene) {
   std::vector<std::string> bekannt;
-  for (const std::string& v : vorhandene) bekannt.push_back(klein(v));
+  for (const std::string& v : vorhandene) bekannt.push_back(Schieberschluessel(v));
   std::vector<std::string> fehlend;
   for (const std::string& roh : text) {
     const std::string zeile = KommentareEntfernen(KommentareEntfernen(roh));
@@ -25,8 +41,9 @@ std::vector<std::string> FehlendeSchieberSuchen(const std::vector<std::string>& 
     if (zu == std::string::npos) continue;
     const std::string variable = klein(trimmen(zeile.substr(auf + 1, zu - auf - 1)));
     if (variable.empty()) continue;
-    if (std::find(bekannt.begin(), bekannt.end(), variable) != bekannt.end()) continue;
-    bekannt.push_back(variable);
+    const std::string schluessel = Schieberschluessel(variable);
+    if (std::find(bekannt.begin(), bekannt.end(), schluessel) != bekannt.end()) continue;
+    bekannt.push_back(schluessel);
     fehlend.push_back(variable);
   }
   return fehlend;

@@ -10,8 +10,9 @@
 namespace qubra::coreprogram {
 
 // The variables of «schieber(...)» calls (lower case, in order of appearance, each once) that
-// are not in `vorhandene` (the variables of the slider elements, compared in lower case). Lines
-// and names are UTF-8 or CP1252 alike: only ASCII is case-folded.
+// are not in `vorhandene` (the variables of the slider elements). Names compare by their first
+// 20 characters in lower case, as the slider slots keep them and a slider element shows them;
+// only ASCII is case-folded.
 std::vector<std::string> FehlendeSchieberSuchen(const std::vector<std::string>& text,
                                                 const std::vector<std::string>& vorhandene);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/files/paths.h"
@@ -527,13 +529,15 @@ bool KernprogrammUmsetzen(const Generatorumgebung& u, bool mitCompilieren) {
 }
 
 int AusgabevariablenZaehlen(const std::string& tempverzeichnis) {
-  int argumente = 0;
+  // The record holds each variable once, however many output statements name it.
+  std::set<std::string> variablen;
   for (const auto& zeile : zeilenLesen(dateiIn(tempverzeichnis, "temp.pwk")).value_or(Zeilen{}))
     if (const auto a = ausgabeFinden(zeile))
-      argumente += static_cast<int>(listenNamen(argumentliste(zeile, *a)).size());
+      for (const std::string& name : listenNamen(argumentliste(zeile, *a)))
+        variablen.insert(klein(name));
   const auto dw2 = zeilenLesen(dateiIn(tempverzeichnis, "temp.dw2"));
   const int felder = dw2 && !dw2->empty() ? static_cast<int>(dw2->size()) - 1 : 0;
-  return std::max(argumente, felder);
+  return std::max(static_cast<int>(variablen.size()), felder);
 }
 
 int Ausgabefelder(const std::string& tempverzeichnis) {

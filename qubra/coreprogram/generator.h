@@ -101,7 +101,7 @@ struct Generatorumgebung {
 // true when the compiler was started. Without: only kernarry.inc and var.dat; false.
 bool KernprogrammUmsetzen(const Generatorumgebung& umgebung, bool mitCompilieren);
 
-// The output variables of a run: the arguments of all output statements of temp.pwk together,
+// The output variables of a run: the distinct arguments of all output statements of temp.pwk,
 // or the variable lines of temp.dw2 when they are more. Above 255 the run shows no animation.
 int AusgabevariablenZaehlen(const std::string& tempverzeichnis);
 // Entries per row of "values" besides slot 0: one per field of the output record, i.e. per

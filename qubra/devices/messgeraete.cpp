@@ -14,7 +14,6 @@ bool CassyAutostartEin = true;
 bool CassyUeberUSB = true;
 std::int32_t CassyComPort = 1;
 bool CassyDauermessung = false;
-std::vector<std::string> ImportZeilenliste;
 
 void resetMessgeraete() {
   NurReproduktion = 0;

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace qubra {
 
@@ -19,8 +17,6 @@ extern bool CassyUeberUSB;
 extern std::int32_t CassyComPort;
 // True while a continuous CASSY-S measurement runs; clearing it ends that measurement.
 extern bool CassyDauermessung;
-// Lines of the imported data file; filled by the import, emptied at start-up and exit.
-extern std::vector<std::string> ImportZeilenliste;
 
 // Clears every measured-value store and device assignment.
 void MessgeraeteZuruecksetzen();

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
@@ -32,6 +32,7 @@ std::uint8_t ImportZustand = 0;
 std::int32_t ImportZaehler = 0;
 std::int32_t ImportZeile = 0;
 std::string ImportTrenner = ",";
+TImportzeilen ImportZeilenliste;
 
 namespace {
 
@@ -63,42 +64,35 @@ TImportpfad ImportpfadVon(const std::string& name) {
   return {files::toNative(ordner + relativ), false};
 }
 
-// No more rows are read than a store can record and replay; the lines past them are never
-// asked for.
-constexpr std::size_t kImportzeilenMax = static_cast<std::size_t>(kAblagegroesse);
-// The text kept of those rows at most: 50 columns of 20 characters each.
-constexpr std::size_t kImportbytesMax = kImportzeilenMax * kImportspaltenMax * 20;
+// The most bytes an import file may have; its rows are all kept, the stores record the first
+// 65535 of them.
+constexpr std::size_t kImportbytesMax = std::size_t{256} << 20;
+static_assert(kImportbytesMax < UINT32_MAX, "line offsets are 32 bits");
 
 struct TImportdatei {
-  std::vector<std::string> Zeilen;
-  bool ZuGross = false;  // its rows hold more text than kImportbytesMax
+  TImportzeilen Zeilen;
+  bool ZuGross = false;  // the file has more than kImportbytesMax bytes
 };
 
-// Splits the bytes read piece by piece into lines (CP1252; a line ends at CR LF, LF or CR), up
-// to kImportzeilenMax lines and kImportbytesMax bytes of text.
+// Splits the bytes read piece by piece into lines (CP1252; a line ends at CR LF, LF or CR).
 class TZeilenteiler {
  public:
-  explicit TZeilenteiler(TImportdatei& datei) : datei_(datei) {}
-  // False when nothing more is wanted: the rows are all there, or the text is too large.
-  bool Weiter(std::string_view stueck) {
-    for (char c : stueck) {
-      if (nachCr_ && c == '\n') {
-        nachCr_ = false;
-        continue;
-      }
-      nachCr_ = c == '\r';
-      if (c == '\r' || c == '\n') {
-        if (!ZeileBeenden()) return false;
-      } else {
-        zeile_.push_back(c);
+  explicit TZeilenteiler(TImportzeilen& zeilen) : zeilen_(zeilen) {}
+  void Weiter(std::string_view stueck) {
+    while (!stueck.empty()) {
+      if (nachCr_ && stueck.front() == '\n') stueck.remove_prefix(1);
+      nachCr_ = false;
+      const std::size_t ende = stueck.find_first_of("\r\n");
+      const std::string_view text = stueck.substr(0, ende);
+      if (!text.empty()) {
+        zeilen_.TextAnhaengen(text);
         begonnen_ = true;
-        if (bytes_ + zeile_.size() > kImportbytesMax) {
-          datei_.ZuGross = true;
-          return false;
-        }
       }
+      if (ende == std::string_view::npos) return;
+      nachCr_ = stueck[ende] == '\r';
+      ZeileBeenden();
+      stueck.remove_prefix(ende + 1);
     }
-    return true;
   }
   // The file's end: a last line without a line end.
   void Ende() {
@@ -106,24 +100,18 @@ class TZeilenteiler {
   }
 
  private:
-  bool ZeileBeenden() {
-    std::string utf8 = platform::cp1252::toUtf8(zeile_);
-    bytes_ += zeile_.size();
-    zeile_.clear();
+  void ZeileBeenden() {
+    zeilen_.ZeileBeenden();
     begonnen_ = false;
-    datei_.Zeilen.push_back(std::move(utf8));
-    return datei_.Zeilen.size() < kImportzeilenMax;
   }
 
-  TImportdatei& datei_;
-  std::string zeile_;
-  std::size_t bytes_ = 0;
+  TImportzeilen& zeilen_;
   bool begonnen_ = false;
   bool nachCr_ = false;
 };
 
 // The lines of a readable regular file, read piece by piece; nullopt when there is none: a
-// folder, a missing or an unreadable file.
+// folder, a missing or an unreadable file. A file over kImportbytesMax is not read.
 std::optional<TImportdatei> ImportdateiLesen(const TImportpfad& pfad) {
   if (pfad.Windows) return std::nullopt;
   const auto gefunden = files::resolveExisting(pfad.Name);
@@ -134,20 +122,34 @@ std::optional<TImportdatei> ImportdateiLesen(const TImportpfad& pfad) {
   std::optional<TImportdatei> datei;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     datei.emplace();
-    TZeilenteiler teiler(*datei);
-    std::array<char, 65536> puffer;
-    for (;;) {
-      const ssize_t n = ::read(fd, puffer.data(), puffer.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        datei.reset();
-        break;
+    const auto groesse = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    if (groesse > kImportbytesMax) {
+      datei->ZuGross = true;
+    } else {
+      datei->Zeilen.reserve(groesse);
+      TZeilenteiler teiler(datei->Zeilen);
+      std::array<char, 65536> puffer;
+      std::size_t gelesen = 0;
+      for (;;) {
+        const ssize_t n = ::read(fd, puffer.data(), puffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          datei.reset();
+          break;
+        }
+        if (n == 0) {
+          teiler.Ende();
+          break;
+        }
+        // A file that grows while it is read is held to the same bound.
+        gelesen += static_cast<std::size_t>(n);
+        if (gelesen > kImportbytesMax) {
+          datei->Zeilen.clear();
+          datei->ZuGross = true;
+          break;
+        }
+        teiler.Weiter(std::string_view(puffer.data(), static_cast<std::size_t>(n)));
       }
-      if (n == 0) {
-        teiler.Ende();
-        break;
-      }
-      if (!teiler.Weiter(std::string_view(puffer.data(), static_cast<std::size_t>(n)))) break;
     }
   }
   ::close(fd);
@@ -183,6 +185,8 @@ bool ImportScan(int modus) {
       s.Auswahl = 0;
       for (auto& a : s.Ablagen) a.Leseposition = 0;
     }
+    // The lines of an earlier preparation go first: the two files are never held at once.
+    ImportZeilenliste.clear();
     auto datei = ImportdateiLesen(pfad);
     if (!datei) {
       if (modus != 0) {
@@ -196,7 +200,6 @@ bool ImportScan(int modus) {
       return false;
     }
     if (datei->ZuGross) {
-      ImportZeilenliste.clear();
       ImportSpalten = alteSpalten;
       FehlerBeiVorbereitung("Die Meßdaten-Import-Datei \"" + pfad.Name +
                             "\" ist zu groß (mehr als " +
@@ -208,7 +211,7 @@ bool ImportScan(int modus) {
     ImportZeilenliste = std::move(datei->Zeilen);
     ImportZeile = 0;
     const std::string_view erste =
-        ImportZeilenliste.empty() ? std::string_view() : ImportZeilenliste.front();
+        ImportZeilenliste.empty() ? std::string_view() : ImportZeilenliste[0];
     ImportTrenner = erste.find(';') != std::string_view::npos ? ";" : ",";
     const std::size_t spalten =
         1 + static_cast<std::size_t>(std::count(erste.begin(), erste.end(), ImportTrenner[0]));
@@ -286,8 +289,10 @@ void ImportMesswertSenden(int spalte) {
   Real48 wert;
   if (ImportZustand == 1) {
     if (ImportZeile >= 0 && static_cast<std::size_t>(ImportZeile) < ImportZeilenliste.size()) {
-      const std::string& zeile = ImportZeilenliste[static_cast<std::size_t>(ImportZeile)];
-      wert = Real48::fromDouble(TextAlsZahl(TextFeld(ImportTrenner, zeile, spalte)));
+      // The separators are ASCII: the field cut from the CP1252 line is the field of its text.
+      const std::string_view zeile = ImportZeilenliste[static_cast<std::size_t>(ImportZeile)];
+      wert = Real48::fromDouble(
+          TextAlsZahl(platform::cp1252::toUtf8(TextFeld(ImportTrenner, zeile, spalte))));
     }
     a.Ablegen(wert);
   } else {

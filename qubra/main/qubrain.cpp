@@ -33,6 +33,7 @@
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
+#include "qubra/devices/messimport.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/statusfeld.h"
 #include "qubra/main/wirkonverbindung.h"

@@ -1,8 +1,8 @@
 // An import file from outside, read by a core program in mode Original: the start is refused
-// exactly when the first line has more than 50 columns; the rows kept are the file's lines, at
-// most as many as a store holds; every request of a column of the file gets one finite value, a
-// column beyond it one run error. Without the file, mode Modell replays the very values that
-// were recorded.
+// exactly when the first line has more than 50 columns; the rows kept are all the file's lines;
+// every request of a column of the file gets one finite value, also in its last row, and a column
+// beyond it one run error. Without the file, mode Modell replays the very values that were
+// recorded.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -26,14 +26,14 @@ namespace {
 int meldungen = 0;
 std::vector<double> antworten;
 
-// The reference: lines of the file (ending at CR LF, LF or CR), at most as many as a store holds.
+// The reference: lines of the file (ending at CR LF, LF or CR).
 std::size_t Zeilenzahl(std::string_view datei) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < datei.size(); ++i)
     if (datei[i] == '\n' || (datei[i] == '\r' && (i + 1 == datei.size() || datei[i + 1] != '\n')))
       ++n;
   if (!datei.empty() && datei.back() != '\n' && datei.back() != '\r') ++n;
-  return std::min<std::size_t>(n, kAblagegroesse);
+  return n;
 }
 
 // The reference: columns of the first line (up to the first CR or LF).
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QUBFUZZ_CHECK(ImportZeilenliste.size() == Zeilenzahl(bytes));
   const int zeilen = static_cast<int>(std::min<std::size_t>(ImportZeilenliste.size(), 40)) + 1;
   const int n = static_cast<int>(spalten);
-  const std::vector<double> gelesen = Abfragen(zeilen, n);
+  std::vector<double> gelesen = Abfragen(zeilen, n);
   QUBFUZZ_CHECK(gelesen.size() == static_cast<std::size_t>(zeilen * n) && meldungen == 0);
   for (double w : gelesen) QUBFUZZ_CHECK(std::isfinite(w));
   // A row past the file's end gives 0.
@@ -101,10 +101,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       QUBFUZZ_CHECK(gelesen[static_cast<std::size_t>((zeilen - 1) * n + c)] == 0.0);
   for (int c = 1; c <= n; ++c) QUBFUZZ_CHECK(ImportAblagen[c].Ablagen[1].Anzahl == zeilen);
 
+  // The last row, however far, gives finite values, and the stores record them next.
+  if (ImportZeilenliste.size() > static_cast<std::size_t>(zeilen)) {
+    const std::size_t letzte = ImportZeilenliste.size() - 1;
+    ImportZeile = static_cast<std::int32_t>(letzte);
+    antworten.clear();
+    for (int c = 1; c <= n; ++c) ImportMesswertSenden(c);
+    QUBFUZZ_CHECK(antworten.size() == static_cast<std::size_t>(n) && meldungen == 0);
+    for (double w : antworten) QUBFUZZ_CHECK(std::isfinite(w));
+    for (int c = 1; c <= n; ++c) QUBFUZZ_CHECK(ImportAblagen[c].Ablagen[1].Anzahl == zeilen + 1);
+    gelesen.insert(gelesen.end(), antworten.begin(), antworten.end());
+  }
+
   // Replay without the file.
   std::remove(datei.c_str());
   QUBFUZZ_CHECK(MessgeraeteVorbereiten(1) && ImportZustand == 2);
-  QUBFUZZ_CHECK(Abfragen(zeilen, n) == gelesen);
+  std::vector<double> wiedergegeben = Abfragen(zeilen, n);
+  if (gelesen.size() > wiedergegeben.size()) {
+    antworten.clear();
+    for (int c = 1; c <= n; ++c) ImportMesswertSenden(c);
+    wiedergegeben.insert(wiedergegeben.end(), antworten.begin(), antworten.end());
+  }
+  QUBFUZZ_CHECK(wiedergegeben == gelesen);
 
   // A column beyond the file is a run error, not a value.
   if (n < 50) {

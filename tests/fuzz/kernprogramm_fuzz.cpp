@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TIndexliste idx{};
     t.Untergrenzen(i, idx);
     const std::int32_t lin = t.LinearerIndex(i, idx);
-    QUBFUZZ_CHECK(lin >= 0 && lin <= 32000);
+    // The lower bounds name the first element, unless a dimension holds none.
+    QUBFUZZ_CHECK(lin == 0 || lin == TAusgabeWerte::KeinElement);
     (void)t.WertVon(dwk[static_cast<std::size_t>(i)] + "[2147483647,-2147483648,1]");
     (void)t.ElementAdresseIndiziert(i, idx);
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/files/paths.h"
 #include "qubra/base/ausgabewerte.h"
@@ -35,6 +36,17 @@ class AusgabeWerte : public ::testing::Test {
       return name + "\r\n";
     };
     qubtest::writeFile(PfadTempDwk, zeile("Standard") + zeile("x") + zeile("a") + zeile("b"));
+  }
+
+  // The one output variable `name` of 40000 elements with these bounds.
+  static void GrossesFeld(std::string name, const std::string& grenzen) {
+    qubtest::writeFile(PfadKernarryInc, "  ausgabe1: array[1..40000 ] of real;\r\n");
+    qubtest::writeFile(PfadKernvarsInc,
+                       "{PV001}var " + name + " : array [ " + grenzen + " ] of real;\r\n");
+    name.resize(100, ' ');
+    std::string standard = "Standard";
+    standard.resize(100, ' ');
+    qubtest::writeFile(PfadTempDwk, standard + "\r\n" + name + "\r\n");
   }
 
   static std::string block(const std::vector<double>& values) {
@@ -80,9 +92,9 @@ TEST_F(AusgabeWerte, IndexingAndLookup) {
   EXPECT_EQ(t.LinearerIndex(3, idx), 6);
   EXPECT_EQ(t.Wert(3, idx), 16);
   idx = {2, 5};
-  EXPECT_EQ(t.LinearerIndex(3, idx), 32000);
+  EXPECT_EQ(t.LinearerIndex(3, idx), TAusgabeWerte::KeinElement);
   idx = {0, 1};
-  EXPECT_EQ(t.LinearerIndex(3, idx), 32000);
+  EXPECT_EQ(t.LinearerIndex(3, idx), TAusgabeWerte::KeinElement);
   idx = {5};
   EXPECT_EQ(t.Wert(2, idx), 0.0);  // a[5] outside [1..3]
 
@@ -196,13 +208,7 @@ TEST_F(AusgabeWerte, AMillionElementsInTheValueBlock) {
 
 TEST_F(AusgabeWerte, SubscriptsOfALargeArrayReachEveryElement) {
   // 40000 elements: a subscript far into the array names its own element, not one near the start.
-  qubtest::writeFile(PfadKernarryInc, "  ausgabe1: array[1..40000 ] of real;\r\n");
-  qubtest::writeFile(PfadKernvarsInc, "{PV001}var m : array [ 1..200, 1..200 ] of real;\r\n");
-  std::string name = "m";
-  name.resize(100, ' ');
-  std::string standard = "Standard";
-  standard.resize(100, ' ');
-  qubtest::writeFile(PfadTempDwk, standard + "\r\n" + name + "\r\n");
+  GrossesFeld("m", "1..200, 1..200");
   TAusgabeWerte t(true);
   std::string b(static_cast<std::size_t>(t.Groesse), '\0');
   b.replace(6 * 32000, 6, block({1}));
@@ -216,7 +222,31 @@ TEST_F(AusgabeWerte, SubscriptsOfALargeArrayReachEveryElement) {
   EXPECT_EQ(t.LinearerIndex(1, idx), 32000);
   EXPECT_EQ(t.Wert(1, idx), 1);
   idx = {201, 1};
-  EXPECT_EQ(t.LinearerIndex(1, idx), 32000);  // outside its bounds
+  EXPECT_EQ(t.LinearerIndex(1, idx), TAusgabeWerte::KeinElement);  // outside its bounds
+}
+
+TEST_F(AusgabeWerte, ASubscriptOutsideTheBoundsNamesNoElement) {
+  // Every element of a[1..40000] holds a value of its own; one outside names none of them.
+  GrossesFeld("a", "1..40000");
+  TAusgabeWerte t(true);
+  ASSERT_EQ(t.Anzahl[1], 40000);
+  std::vector<double> werte;
+  for (int k = 1; k <= 40000; ++k) werte.push_back(k);
+  t.WerteUebernehmen(block(werte));
+  struct Fall {
+    std::int32_t index;
+    double wert;  // 0: none
+  } const faelle[] = {{0, 0}, {40001, 0},     {-2147483647 - 1, 0}, {2147483647, 0},
+                      {1, 1}, {32001, 32001}, {40000, 40000}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.index);
+    const TIndexliste idx{f.index};
+    const bool da = f.wert != 0;
+    EXPECT_EQ(t.LinearerIndex(1, idx), da ? f.index - 1 : TAusgabeWerte::KeinElement);
+    EXPECT_EQ(t.Wert(1, idx), f.wert);
+    EXPECT_EQ(t.ElementAdresseIndiziert(1, idx) != nullptr, da);
+    EXPECT_EQ(t.WertVon("a[" + std::to_string(f.index) + "]"), f.wert);
+  }
 }
 
 TEST_F(AusgabeWerte, BoundsAtTheEndsOf32Bits) {
@@ -232,7 +262,7 @@ TEST_F(AusgabeWerte, BoundsAtTheEndsOf32Bits) {
   idx = {2147483647};
   EXPECT_EQ(t.LinearerIndex(2, idx), 2147483647);
   idx = {2147483647, 2147483647};
-  EXPECT_EQ(t.LinearerIndex(3, idx), 32000);
+  EXPECT_EQ(t.LinearerIndex(3, idx), TAusgabeWerte::KeinElement);
   idx = {-2147483647 - 1, 2};
   EXPECT_EQ(t.LinearerIndex(3, idx), 2);
   EXPECT_EQ(t.WertVon("b[2147483647,2147483647]"), 0.0);

@@ -26,6 +26,16 @@ TEST(FehlendeSchieber, Suchen) {
       {{"y = schieber(H)"}, {"h"}, {}},
       {{"y = schieber(h)"}, {"H"}, {}},  // slider variables compare in lower case
       {{"a = schieber(z)", "b = schieber(y)", "c = schieber(z)"}, {"q"}, {"z", "y"}},
+      // A slider keeps 20 characters of a longer name: names alike in them are one slider.
+      {{"y = schieber(Reibungskoeffizient_Luft)"}, {"reibungskoeffizient_"}, {}},
+      {{"y = schieber(reibungskoeffizient_luft)"}, {"Reibungskoeffizient_Luft"}, {}},
+      {{"y = schieber(reibungskoeffizient_luft)"},
+       {"reibungskoeffizient"},
+       {"reibungskoeffizient_luft"}},
+      {{"y = schieber(reibungskoeffizient_luft)", "z = schieber(reibungskoeffizient_wasser)"},
+       {},
+       {"reibungskoeffizient_luft"}},
+      {{"y = schieber(abcdefghijklmnopqrsä_x)"}, {"abcdefghijklmnopqrsä"}, {}},  // characters
   };
   for (const auto& f : faelle)
     EXPECT_EQ(FehlendeSchieberSuchen(f.text, f.vorhanden), f.erwartet)

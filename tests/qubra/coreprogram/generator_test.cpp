@@ -428,7 +428,7 @@ TEST(Generator, KernPasUndDateien) {
   EXPECT_FALSE(KernprogrammUmsetzen(u, true));
 }
 
-// The output variables of a run count the arguments of every output statement together, or the
+// The output variables of a run count each argument of the output statements once, or the
 // variables of temp.dw2 when they are more; the rows of "values" keep the record's fields.
 TEST(Generator, AusgabevariablenZaehlen) {
   std::string ausgabe300 = "Ausgabe(";
@@ -442,9 +442,12 @@ TEST(Generator, AusgabevariablenZaehlen) {
   };
   const Fall faelle[] = {
       {"nothing", {}, {}, 0, 0},
-      {"two output statements", {"Ausgabe(x, y, z)", "Ausgabe(x, y, z)"}, {"x", "y", "z"}, 6, 3},
+      {"two output statements", {"Ausgabe(x, y, z)", "Ausgabe(x, y, z)"}, {"x", "y", "z"}, 3, 3},
+      {"statements naming different variables", {"Ausgabe(x, y)", "Ausgabe(y, z, w)"}, {"x"}, 4, 1},
       {"more variables in temp.dw2", {"Ausgabe(x)"}, {"x", "y", "z=x*2"}, 3, 3},
       {"subscripts are no arguments", {"dim a[2,2]", "Ausgabe(a[1,2], x)"}, {"a", "x"}, 2, 2},
+      {"elements of one array", {"dim a[2,2]", "Ausgabe(a[1,2], a[2,1], A[1,1])"}, {"a"}, 1, 1},
+      {"300 output variables three times", {ausgabe300, ausgabe300, ausgabe300}, {"v1"}, 300, 1},
       {"300 output variables", {ausgabe300}, {"v1", "v2"}, 300, 2},
   };
   for (const Fall& f : faelle) {

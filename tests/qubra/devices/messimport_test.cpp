@@ -500,11 +500,10 @@ std::size_t StatusKb(const std::string& feld) {
   return 0;
 }
 
-// The file is read piece by piece: no more rows than a store holds (64 MB of line ends read
-// with less than 32 MB more resident at the peak, where every line kept took 2 GB), a CR LF
-// across two pieces ends one line, and more text than 65535 rows of 50 columns of 20 characters
-// refuses the start.
-TEST_F(Messimport, TheFileIsReadWithinTheRowsAndTextAStoreTakes) {
+// The file is read piece by piece and every row is kept: a CR LF across two pieces ends one
+// line; 16 MB of line ends add far less than 150 MB to the peak of resident memory; a file over
+// 256 MiB refuses the start unread.
+TEST_F(Messimport, TheFileIsReadWholeWithinItsBound) {
   programm("Import('daten.txt')\r\n");
   datei("daten.txt", std::string(65535, '1') + "\r\n7\r\n");
   ASSERT_TRUE(MessgeraeteVorbereiten(0));
@@ -513,26 +512,54 @@ TEST_F(Messimport, TheFileIsReadWithinTheRowsAndTextAStoreTakes) {
   EXPECT_EQ(wert(1), 7.0);
 
   MessgeraeteZuruecksetzen();
-  datei("daten.txt", "1;2\n" + std::string(64u << 20, '\n'));
+  datei("daten.txt", "1;2\n" + std::string(16u << 20, '\n'));
   // The peak of resident memory is set back to what is resident now, then read after the read.
   qubtest::writeFile("/proc/self/clear_refs", "5");
   const std::size_t vorher = StatusKb("VmRSS:");
   ASSERT_GT(vorher, 0u);
   ASSERT_TRUE(MessgeraeteVorbereiten(0));
-  EXPECT_LT(StatusKb("VmHWM:") - vorher, std::size_t{32} << 10);
+  EXPECT_LT(StatusKb("VmHWM:") - vorher, std::size_t{150} << 10);
   EXPECT_EQ(ImportSpalten, 2);
-  EXPECT_EQ(ImportZeilenliste.size(), std::size_t(kAblagegroesse));
+  EXPECT_EQ(ImportZeilenliste.size(), (std::size_t{16} << 20) + 1);
   EXPECT_TRUE(p_.meldungen.empty());
 
   MessgeraeteZuruecksetzen();
-  datei("daten.txt", "1;2\n3;" + std::string(66000000, '5'));
+  const std::string gross = ordner_ + "/daten.txt";
+  datei("daten.txt", "1;2\n");
+  std::filesystem::resize_file(gross, (std::size_t{256} << 20) + 1);
   EXPECT_FALSE(MessgeraeteVorbereiten(0));
-  EXPECT_EQ(p_.meldungen, std::vector<std::string>{"Die Meßdaten-Import-Datei \"" + ordner_ +
-                                                   "/daten.txt\" ist zu groß (mehr als 65 MB "
+  EXPECT_EQ(p_.meldungen, std::vector<std::string>{"Die Meßdaten-Import-Datei \"" + gross +
+                                                   "\" ist zu groß (mehr als 268 MB "
                                                    "Text in ihren Zeilen). Bitte überprüfen!"});
   EXPECT_EQ(ImportZustand, 0);
   EXPECT_EQ(ImportSpalten, 0);
   EXPECT_TRUE(ImportZeilenliste.empty());
+}
+
+// A logger file of more rows than a store holds: every row is read live, the last one too, and
+// only the recording stops at 65535 values.
+TEST_F(Messimport, RowsBeyondAStoreAreReadLive) {
+  std::string zeilen;
+  for (int i = 1; i <= 100000; ++i) zeilen += std::to_string(i) + ";" + std::to_string(-i) + "\r\n";
+  datei("logger.csv", zeilen);
+  programm("Import('logger.csv')\r\n");
+  ASSERT_TRUE(MessgeraeteVorbereiten(0));
+  ASSERT_EQ(ImportZeilenliste.size(), 100000u);
+  for (int i = 1; i <= 100000; ++i) {
+    const double a = wert(1), b = wert(2);
+    if (i == 65536 || i == 100000 || a != i || b != -i) {
+      ASSERT_EQ(a, i) << "row " << i;
+      ASSERT_EQ(b, -i) << "row " << i;
+    }
+    ImportZeileWeiterschalten(0);
+  }
+  EXPECT_EQ(wert(1), 0.0);  // past the file's end
+  EXPECT_TRUE(p_.meldungen.empty());
+  for (int c : {1, 2}) {
+    const auto& ablage = ImportAblagen[static_cast<std::size_t>(c)].Ablagen[1];
+    EXPECT_EQ(ablage.Anzahl, kAblagegroesse);
+    EXPECT_EQ(ablage.Werte[kAblagegroesse - 1].toDouble(), c == 1 ? 65535.0 : -65535.0);
+  }
 }
 
 }  // namespace

@@ -57,6 +57,18 @@ class Beobachtet : public Tgedit {
 
 class GeditLauf : public qubtest::Ausgabelauffixture {};
 
+// A circle at (50, 100) whose P1 follows the variables x and y, appended to the window.
+TKreis* BewegterKreis(Tgedit* f, const char* x, const char* y) {
+  auto* kreis = new TKreis({50, 100}, {60, 100}, FarbeRot, FarbeWeiss, false, f);
+  kreis->VerbindungP1->Art = vaAbsolut;
+  kreis->VerbindungP1->XVariable = x;
+  kreis->VerbindungP1->YVariable = y;
+  kreis->VerbindungP2->Art = vaKonstForm;
+  kreis->ImBildhintergrund = 0;
+  f->Elemente().Hinzufuegen(kreis);
+  return kreis;
+}
+
 TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
   const qubtest::Zeilen programm = {
       "y = 3", "x = 0", "for i = 1 to 20 do", "begin", "  x = x + 2", "  Ausgabe(x, y)", "end"};
@@ -74,13 +86,7 @@ TEST_F(GeditLauf, FensterVorDemErstenSchrittVorbereitet) {
     QApplication::processEvents();
     f->Elemente().Hinzufuegen(
         new TRechteckelement({200, 20}, {240, 40}, FarbeSchwarz, FarbeSchwarz, false, f));
-    auto* kreis = new TKreis({50, 100}, {60, 100}, FarbeRot, FarbeWeiss, false, f);
-    kreis->VerbindungP1->Art = vaAbsolut;
-    kreis->VerbindungP1->XVariable = "x";
-    kreis->VerbindungP1->YVariable = "y";
-    kreis->VerbindungP2->Art = vaKonstForm;
-    kreis->ImBildhintergrund = 0;
-    f->Elemente().Hinzufuegen(kreis);
+    TKreis* kreis = BewegterKreis(f, "x", "y");
 
     form_->mstart_modellClick();
     ASSERT_TRUE(
@@ -388,6 +394,46 @@ TEST_F(GeditLauf, AutoskalierterGraphUmfasstDieKurve) {
   zaehlen(innen, aussen);
   EXPECT_EQ(aussen, 0);
   EXPECT_GE(innen, 95);
+}
+
+// An output window that counts its animation steps.
+class Schrittzaehler : public Tgedit {
+ public:
+  using Tgedit::Tgedit;
+  void Animationsschritt() override {
+    ++schritte;
+    Tgedit::Animationsschritt();
+  }
+  int schritte = 0;
+};
+
+// Three output statements of the same 90 variables send one record of 90 fields: every one of
+// them is a step that animates, and the circle bound to v1 and v2 moves.
+TEST_F(GeditLauf, DreiAusgabesaetzeDerselbenVariablenAnimieren) {
+  std::string ausgabe = "  Ausgabe(";
+  std::vector<std::string> dat;
+  qubtest::Zeilen programm;
+  for (int k = 1; k <= 90; ++k) {
+    const std::string v = "v" + std::to_string(k);
+    ausgabe += (k > 1 ? ", " : "") + v;
+    dat.push_back(datZeile(v, "", "0", "100", "", "0", "100", "0"));
+    programm.push_back(v + " = " + std::to_string(k));
+  }
+  ausgabe += ")";
+  for (const char* z : {"for i = 1 to 5 do", "begin", "  v1 = v1 + 10"}) programm.push_back(z);
+  programm.insert(programm.end(), 3, ausgabe);
+  programm.push_back("end");
+  ASSERT_TRUE(qubtest::LaufdateienSchreiben(programm, dat));
+
+  auto* f = new Schrittzaehler(*form_);
+  f->parentWidget()->show();
+  QApplication::processEvents();
+  TKreis* kreis = BewegterKreis(f, "v1", "v2");
+
+  LaufAbwarten(*form_);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(f->schritte, 15);
+  EXPECT_NE(kreis->P1, kreis->P1Start);
 }
 
 }  // namespace

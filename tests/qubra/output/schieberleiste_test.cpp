@@ -333,6 +333,24 @@ TEST_F(Schieberleiste, FehlendeSchieberInJedemFenster) {
   EXPECT_EQ(ui::Script::boxes().size(), 1u);
 }
 
+// A name of 25 characters: the slider made for it shows and keeps its first 20, as the slider
+// slots do; the searches of the next two focus losses of the editor find it bound and ask nothing.
+TEST_F(Schieberleiste, LangerNameFragtNurEinmal) {
+  Tgedit* f = Fenster();
+  const std::string name = "reibungskoeffizient_luft1";
+  ASSERT_EQ(name.size(), 25u);
+  qubtest::writeFile(PfadTempPkp, "y = schieber(" + name + ")\r\n");
+  FehlendeSchieberErzeugen(*form);
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  ASSERT_EQ(f->Elemente().Anzahl(), 1);
+  auto* s = dynamic_cast<TSchieber*>(f->Elemente().Element(0));
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(qubtest::waitFor([&] { return s->Variable == name.substr(0, 20); }));
+  for (int verlust = 0; verlust < 2; ++verlust) FehlendeSchieberErzeugen(*form);
+  EXPECT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(f->Elemente().Anzahl(), 1);
+}
+
 TEST_F(Schieberleiste, BelegterNameBekommtEineNummer) {
   Tgedit* f0 = Fenster();
   Tgedit* f1 = Fenster();

@@ -349,11 +349,16 @@ void Tqubraform::FormActivate() {
 }
 
 void Tqubraform::WMProjektLaden() {
-  // The hand-over closes the project: not inside a wait of run control, but after it.
+  // The hand-over closes the project: not inside a wait of run control, but after it. The
+  // queued run takes it over at once: it runs under run control's guard itself.
   if (lauf_.Wartet()) {
-    Befehl("Projekt laden", [this] { WMProjektLaden(); });
+    Befehl("Projekt laden", [this] { ProjektUebernehmen(); });
     return;
   }
+  ProjektUebernehmen();
+}
+
+void Tqubraform::ProjektUebernehmen() {
   // A second start brings this window to the front.
   if (isMinimized()) showNormal();
   raise();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -531,6 +532,10 @@ void Tqubraform::AussenBeenden() {
   // Not inside a wait of run control: the end comes when that has ended.
   if (lauf_.Wartet() && !endeNachgeholt_) {
     Befehl(kAussenBeenden, [this] { EndeNachholen([this] { AussenBeenden(); }); });
+    // A dialog of the waiting command would hold the end until someone closes it: it is
+    // cancelled, and nothing is saved or asked at this end anyway.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal()) d->reject();
     return;
   }
   const auto kern = static_cast<msg::HWND>(KernFenster);

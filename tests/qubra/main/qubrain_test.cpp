@@ -470,21 +470,26 @@ TEST(QubraProgram, ACloseRequestWhileWaitingForTheModelEditorEndsTheProgram) {
 
 // A second start hands its project over while a modal dialog of the main window is open: once
 // the dialog closes, by its cancel button or by OK, the hand-over runs (its project opens), the
-// window answers, and SIGTERM ends the program.
+// window answers, and SIGTERM ends the program; SIGTERM while the dialog is still open ends it
+// as well.
 TEST(QubraProgram, AHandOverDuringAModalDialogRunsWhenTheDialogCloses) {
   struct Fall {
     const char* name;
     const char* menuepunkt;
     const char* titel;
-    std::vector<const char*> knoepfe;  // clicked in turn; a list entry first where OK needs one
+    // Clicked in turn (a list entry first where OK needs one); none: SIGTERM with the dialog open.
+    std::vector<const char*> knoepfe;
   };
   const Fall faelle[] = {
       {"open, cancel", "&Öffnen...", "Projekt öffnen", {"Abbrechen"}},
       {"open, OK", "&Öffnen...", "Projekt öffnen", {"Versuch.prj", "OK"}},
+      {"open, SIGTERM", "&Öffnen...", "Projekt öffnen", {}},
       {"save as, cancel", "Speichern &unter...", "Projekt speichern unter", {"Abbrechen"}},
       {"save as, OK", "Speichern &unter...", "Projekt speichern unter", {"OK"}},
+      {"save as, SIGTERM", "Speichern &unter...", "Projekt speichern unter", {}},
       {"settings, cancel", "QUBRA-Einstellungen...", "QUBRA-Einstellungen", {"Abbruch"}},
       {"settings, OK", "QUBRA-Einstellungen...", "QUBRA-Einstellungen", {"OK"}},
+      {"settings, SIGTERM", "QUBRA-Einstellungen...", "QUBRA-Einstellungen", {}},
   };
   const auto nachricht = [](const char* text) {
     return platform::messages::registerWindowMessage(platform::ui::menuTestMessageName(text));
@@ -534,6 +539,11 @@ TEST(QubraProgram, AHandOverDuringAModalDialogRunsWhenTheDialogCloses) {
     ASSERT_TRUE(zweiter);
     ASSERT_TRUE(qubtest::waitFor([&] { return !zweiter->running(); }, 20000));
     EXPECT_EQ(zweiter->wait(0), 0);
+    if (f.knoepfe.empty()) {
+      ASSERT_EQ(::kill(p->pid(), SIGTERM), 0);
+      EXPECT_EQ(p->wait(10000), 0);
+      continue;
+    }
     for (const char* knopf : f.knoepfe)
       ASSERT_TRUE(qubtest::waitFor([&] {
         return platform::messages::sendMessage(h, nachricht(knopf), 0, 0) == 1;

@@ -1,7 +1,10 @@
 // A seam for tests that drive whole programs: a registered window message names a menu item by
 // its caption ("QUB_MENUEPUNKT " + caption, e.g. "&Beenden"), and a window procedure that passes
 // its unknown messages here triggers that item, queued, and answers 1 (0 when no item under its
-// window has that caption). Inert unless the program runs under the box script of $QUB_UI_LOG.
+// window has that caption). While a modal dialog is open the name may also be its title (answered
+// 1, nothing else happens: the dialog is up), the caption of one of its enabled buttons (clicked)
+// or the text of an entry of one of its lists (clicked), each queued in the order the messages
+// came. Inert unless the program runs under the box script of $QUB_UI_LOG.
 #pragma once
 
 #include <string>

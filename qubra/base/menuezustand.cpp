@@ -397,6 +397,11 @@ const TMenuepunkt& TMenuemodell::Punkt(std::string_view name) const {
   return const_cast<TMenuemodell*>(this)->Punkt(name);
 }
 
+const TMenuepunkt* TMenuemodell::PunktSuchen(std::string_view name) const {
+  const auto it = index_.find(name);
+  return it == index_.end() ? nullptr : &punkte_[it->second];
+}
+
 std::string TMenuemodell::Hauptmenue(std::string_view name) const {
   const TMenuepunkt* p = &Punkt(name);
   while (!p->menue.empty()) p = &Punkt(p->menue);

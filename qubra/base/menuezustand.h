@@ -77,6 +77,8 @@ class TMenuemodell {
   // The item or menu of that name; throws std::out_of_range for an unknown name.
   TMenuepunkt& Punkt(std::string_view name);
   const TMenuepunkt& Punkt(std::string_view name) const;
+  // The same, nullptr for an unknown name.
+  const TMenuepunkt* PunktSuchen(std::string_view name) const;
   // The top-level menu an item lies in (the item itself for a top-level menu).
   std::string Hauptmenue(std::string_view name) const;
 

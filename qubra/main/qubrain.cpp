@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -350,11 +351,16 @@ void Tqubraform::FormActivate() {
 }
 
 void Tqubraform::WMProjektLaden() {
-  // The hand-over closes the project: not inside a wait of run control, but after it.
+  // The hand-over closes the project: not inside a wait of run control, but after it. The
+  // queued run takes it over at once: it runs under run control's guard itself.
   if (lauf_.Wartet()) {
-    Befehl("Projekt laden", [this] { WMProjektLaden(); });
+    Befehl("Projekt laden", [this] { ProjektUebernehmen(); });
     return;
   }
+  ProjektUebernehmen();
+}
+
+void Tqubraform::ProjektUebernehmen() {
   // A second start brings this window to the front.
   if (isMinimized()) showNormal();
   raise();
@@ -527,6 +533,10 @@ void Tqubraform::AussenBeenden() {
   // Not inside a wait of run control: the end comes when that has ended.
   if (lauf_.Wartet() && !endeNachgeholt_) {
     Befehl(kAussenBeenden, [this] { EndeNachholen([this] { AussenBeenden(); }); });
+    // A dialog of the waiting command would hold the end until someone closes it: it is
+    // cancelled, and nothing is saved or asked at this end anyway.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal()) d->reject();
     return;
   }
   const auto kern = static_cast<msg::HWND>(KernFenster);

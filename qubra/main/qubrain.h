@@ -347,6 +347,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   // The measurement services: the run's preparation and end, the device messages and the error
   // paths through this window.
   void MessgeraeteAnbinden();
+  // The hand-over of a second start, outside any wait of run control.
+  void ProjektUebernehmen();
   void ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon);
 
   msg::HWND handle_ = 0;

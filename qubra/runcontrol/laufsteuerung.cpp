@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
@@ -129,11 +128,9 @@ bool TLaufsteuerung::SteuerelementFrei(std::string_view name) const {
   const TMenuemodell& m = fenster_.Menuemodell();
   const auto& knoepfe = m.Knoepfe();
   if (const auto k = knoepfe.find(name); k != knoepfe.end()) return k->second.enabled;
-  try {
-    return m.Punkt(name).enabled;
-  } catch (const std::out_of_range&) {
-    return true;
-  }
+  // A command of no control (a message from outside) is never disabled.
+  const TMenuepunkt* p = m.PunktSuchen(name);
+  return !p || p->enabled;
 }
 
 bool TLaufsteuerung::Befehl(std::string_view steuerelement, std::function<void()> aktion) {
@@ -142,6 +139,9 @@ bool TLaufsteuerung::Befehl(std::string_view steuerelement, std::function<void()
     if (!SteuerelementFrei(steuerelement)) return false;
     for (const Wartend& w : wartend_)
       if (w.steuerelement == steuerelement) return false;
+    // A command running from the queue that asks for itself again is refused: queued, it would
+    // run for ever.
+    if (nachgeholt_ && *nachgeholt_ == steuerelement) return false;
     wartend_.push_back({std::string(steuerelement), std::move(aktion)});
     return false;
   }
@@ -161,7 +161,9 @@ void TLaufsteuerung::Nachholen() {
     wartend_.pop_front();
     if (!SteuerelementFrei(w.steuerelement)) continue;
     Aktion a(*this);
+    nachgeholt_ = &w.steuerelement;
     w.aktion();
+    nachgeholt_ = nullptr;
   }
 }
 

@@ -150,7 +150,8 @@ class TLaufsteuerung {
   // ---- The guard ----
   // Runs a user command of the control `steuerelement` (a menu item or tool button): at once
   // when nothing is under way, else once the running command or start has ended, provided the
-  // control is still enabled then. True when it ran at once.
+  // control is still enabled then; refused while a command of that control waits or runs from
+  // the queue. True when it ran at once.
   bool Befehl(std::string_view steuerelement, std::function<void()> aktion);
   // A command of the control `steuerelement` waits to run.
   bool Vorgemerkt(std::string_view steuerelement) const;
@@ -280,6 +281,8 @@ class TLaufsteuerung {
     std::function<void()> aktion;
   };
   std::deque<Wartend> wartend_;
+  // The control of the command that runs from the queue now, nullptr when none does.
+  const std::string* nachgeholt_ = nullptr;
 };
 
 }  // namespace qubra

@@ -22,6 +22,7 @@
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/captionfit.h"
+#include "platform/ui/menutest.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
@@ -463,6 +464,99 @@ TEST(QubraProgram, ACloseRequestWhileWaitingForTheModelEditorEndsTheProgram) {
     else
       platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
     // Well before the wait's own limit of 30 seconds.
+    EXPECT_EQ(p->wait(10000), 0);
+  }
+}
+
+// A second start hands its project over while a modal dialog of the main window is open: once
+// the dialog closes, by its cancel button or by OK, the hand-over runs (its project opens), the
+// window answers, and SIGTERM ends the program; SIGTERM while the dialog is still open ends it
+// as well.
+TEST(QubraProgram, AHandOverDuringAModalDialogRunsWhenTheDialogCloses) {
+  struct Fall {
+    const char* name;
+    const char* menuepunkt;
+    const char* titel;
+    // Clicked in turn (a list entry first where OK needs one); none: SIGTERM with the dialog open.
+    std::vector<const char*> knoepfe;
+  };
+  const Fall faelle[] = {
+      {"open, cancel", "&Öffnen...", "Projekt öffnen", {"Abbrechen"}},
+      {"open, OK", "&Öffnen...", "Projekt öffnen", {"Versuch.prj", "OK"}},
+      {"open, SIGTERM", "&Öffnen...", "Projekt öffnen", {}},
+      {"save as, cancel", "Speichern &unter...", "Projekt speichern unter", {"Abbrechen"}},
+      {"save as, OK", "Speichern &unter...", "Projekt speichern unter", {"OK"}},
+      {"save as, SIGTERM", "Speichern &unter...", "Projekt speichern unter", {}},
+      {"settings, cancel", "QUBRA-Einstellungen...", "QUBRA-Einstellungen", {"Abbruch"}},
+      {"settings, OK", "QUBRA-Einstellungen...", "QUBRA-Einstellungen", {"OK"}},
+      {"settings, SIGTERM", "QUBRA-Einstellungen...", "QUBRA-Einstellungen", {}},
+  };
+  const auto nachricht = [](const char* text) {
+    return platform::messages::registerWindowMessage(platform::ui::menuTestMessageName(text));
+  };
+  int nummer = 0;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string ordner = qubtest::makeTempDir("projekte" + std::to_string(++nummer));
+    const std::string erstes = ordner + "/Versuch.prj";
+    const std::string zweites = ordner + "/Zweites.prj";
+    // Large enough for the open dialog to take it as a project.
+    qubtest::Projektbau bau;
+    bau.bemerkungen = std::string(2000, 'B');
+    qubtest::writeFile(erstes, bau.bauen());
+    qubtest::writeFile(zweites, bau.bauen());
+    const std::string prog = programmOrdner("uebergabe" + std::to_string(nummer));
+    // The project has been opened: it is among the recent files.
+    const auto zuletzt = [&](const std::string& projekt) {
+      const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
+      for (int n = 1; n <= 5; ++n)
+        if (ini.find("Letzte Datei" + std::to_string(n) + "=" + projekt + "\r\n") !=
+            std::string::npos)
+          return true;
+      return false;
+    };
+    auto p = process::start(prog + "/qubra", {erstes, "/S"});
+    ASSERT_TRUE(p);
+    // The program does not outlive the case, whatever fails: the next case must not find its
+    // window.
+    struct Aufraeumen {
+      process::Process& qubra;
+      ~Aufraeumen() {
+        if (!qubra.running()) return;
+        qubra.kill();
+        qubra.wait(10000);
+      }
+    } aufraeumen{*p};
+    platform::messages::HWND h = 0;
+    ASSERT_TRUE(
+        qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
+    ASSERT_TRUE(qubtest::waitFor([&] { return zuletzt(erstes); }, 20000));
+    ASSERT_EQ(platform::messages::sendMessage(h, nachricht(f.menuepunkt), 0, 0), 1);
+    ASSERT_TRUE(qubtest::waitFor(
+        [&] { return platform::messages::sendMessage(h, nachricht(f.titel), 0, 0) == 1; }));
+
+    auto zweiter = process::start(prog + "/qubra", {zweites});
+    ASSERT_TRUE(zweiter);
+    ASSERT_TRUE(qubtest::waitFor([&] { return !zweiter->running(); }, 20000));
+    EXPECT_EQ(zweiter->wait(0), 0);
+    if (f.knoepfe.empty()) {
+      ASSERT_EQ(::kill(p->pid(), SIGTERM), 0);
+      EXPECT_EQ(p->wait(10000), 0);
+      continue;
+    }
+    for (const char* knopf : f.knoepfe)
+      ASSERT_TRUE(qubtest::waitFor([&] {
+        return platform::messages::sendMessage(h, nachricht(knopf), 0, 0) == 1;
+      })) << knopf;
+
+    EXPECT_TRUE(qubtest::waitFor([&] { return zuletzt(zweites); }, 20000))
+        << files::readFile(qubtest::scratchDir() + "/boxes.log").value_or("")
+        << files::readFile(prog + "/QUBRA.INI").value_or("");
+    platform::messages::LRESULT antwort = -1;
+    EXPECT_TRUE(platform::messages::sendMessageTimeout(h, nachricht(f.titel), 0, 0,
+                                                       qubtest::scaledMs(5000), antwort));
+    EXPECT_EQ(antwort, 0);  // the dialog has closed
+    ASSERT_EQ(::kill(p->pid(), SIGTERM), 0);
     EXPECT_EQ(p->wait(10000), 0);
   }
 }

@@ -1026,5 +1026,35 @@ TEST_F(Laufsteuerung, SpaeteEndmeldungLaesstDenNaechstenStartInRuhe) {
   EXPECT_EQ(kern_.anzahl(wm_terminateKern), 1);
 }
 
+// A message handler that waits while run control is busy, as the hand-over of a second start
+// does, and that asks for itself again when it runs from the queue (under the guard there too):
+// it runs once, the queue empties, and the next hand-over during a later wait runs as well.
+TEST_F(Laufsteuerung, EinNachgeholterBefehlStelltSichNichtErneutAn) {
+  int laeufe = 0;
+  std::function<void()> uebergabe = [&] {
+    // Bounded, so that a queue that runs it again and again fails instead of hanging.
+    if (lauf_->Wartet() && laeufe < 1000) {
+      befehl("Projekt laden", [&] {
+        ++laeufe;
+        uebergabe();
+      });
+      return;
+    }
+  };
+  for (int runde = 1; runde <= 2; ++runde) {
+    SCOPED_TRACE(runde);
+    bool fertig = false;
+    QTimer::singleShot(0, [&] {
+      uebergabe();
+      fertig = true;
+    });
+    ASSERT_TRUE(lauf_->Warten([&] { return fertig; }, 5000));
+    EXPECT_TRUE(lauf_->Vorgemerkt("Projekt laden"));
+    ASSERT_TRUE(qubtest::waitFor([&] { return !lauf_->Vorgemerkt("Projekt laden"); }));
+    EXPECT_EQ(laeufe, runde);
+    EXPECT_FALSE(lauf_->Beschaeftigt());
+  }
+}
+
 }  // namespace
 }  // namespace qubra

@@ -2,17 +2,97 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace platform::files {
 
 namespace {
 
 bool trustedOwner(uid_t uid) { return uid == ::geteuid() || uid == 0; }
+
+// A growing buffer for the reentrant database calls.
+template <typename Call>
+int withBuffer(std::vector<char>& buffer, Call call) {
+  buffer.resize(4096);
+  for (;;) {
+    const int error = call(buffer.data(), buffer.size());
+    if (error != ERANGE || buffer.size() >= (std::size_t{1} << 24)) return error;
+    buffer.resize(buffer.size() * 4);
+  }
+}
+
+class SystemAccounts final : public AccountDatabase {
+ public:
+  std::optional<std::vector<std::string>> listedMembers(gid_t gid) const override {
+    std::vector<char> buffer;
+    struct group entry {};
+    struct group* found = nullptr;
+    if (withBuffer(
+            buffer,
+            [&](char* b, std::size_t n) { return ::getgrgid_r(gid, &entry, b, n, &found); }) != 0 ||
+        !found)
+      return std::nullopt;
+    std::vector<std::string> names;
+    for (char** m = entry.gr_mem; m && *m; ++m) names.emplace_back(*m);
+    return names;
+  }
+
+  std::optional<std::vector<uid_t>> primaryMembers(gid_t gid) const override {
+    // The enumeration's position is shared by the whole process.
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    std::vector<uid_t> members;
+    std::vector<char> buffer;
+    ::setpwent();
+    int error = 0;
+    for (;;) {
+      struct passwd entry {};
+      struct passwd* found = nullptr;
+      error = withBuffer(
+          buffer, [&](char* b, std::size_t n) { return ::getpwent_r(&entry, b, n, &found); });
+      if (error != 0 || !found) break;
+      if (entry.pw_gid == gid) members.push_back(entry.pw_uid);
+    }
+    ::endpwent();
+    // The end of the list reads as ENOENT; anything else left accounts unread.
+    if (error != 0 && error != ENOENT) return std::nullopt;
+    return members;
+  }
+
+  std::string accountName(uid_t uid) const override {
+    std::vector<char> buffer;
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (withBuffer(
+            buffer,
+            [&](char* b, std::size_t n) { return ::getpwuid_r(uid, &entry, b, n, &found); }) != 0 ||
+        !found || !entry.pw_name)
+      return {};
+    return entry.pw_name;
+  }
+};
+
+std::atomic<const AccountDatabase*> accountsForTesting{nullptr};
+
+const AccountDatabase& accounts() {
+  const AccountDatabase* database = accountsForTesting.load();
+  return database ? *database : systemAccounts();
+}
+
+// Someone other than this user may write to it: all, or a group the user is not alone in.
+bool othersMayWrite(const struct stat& st) {
+  return (st.st_mode & S_IWOTH) != 0 ||
+         ((st.st_mode & S_IWGRP) != 0 && !groupHoldsOnlyUser(st.st_gid));
+}
 
 // The path without links, as the kernel resolves it now; empty when it does not resolve.
 std::string withoutLinks(const std::string& path) {
@@ -31,14 +111,15 @@ std::string parentOf(const std::string& path) {
 // The folders from `folder` (a path without links) up to the root; `entryOwner` owns the entry
 // below `folder`. Each must be a real folder of this user or root that no one else can write to,
 // or a sticky one above an entry of this user or root.
-bool wayIsSafe(std::string folder, uid_t entryOwner) {
+FolderCheck wayCheck(std::string folder, uid_t entryOwner) {
   for (;;) {
     struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !trustedOwner(st.st_uid))
-      return false;
-    if ((st.st_mode & 022) != 0 && !((st.st_mode & S_ISVTX) != 0 && trustedOwner(entryOwner)))
-      return false;
-    if (folder == "/") return true;
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return {FolderRisk::missing, folder};
+    if (!trustedOwner(st.st_uid)) return {FolderRisk::otherOwner, folder};
+    if (!((st.st_mode & S_ISVTX) != 0 && trustedOwner(entryOwner)) && othersMayWrite(st))
+      return {FolderRisk::openToOthers, folder};
+    if (folder == "/") return {};
     folder = parentOf(folder);
     entryOwner = st.st_uid;
   }
@@ -50,8 +131,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 // A folder of this user that nobody else can write to, not removed.
 bool closedFolderOfUser(const struct stat& st) {
-  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0 &&
-         st.st_nlink > 0;
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink > 0 && !othersMayWrite(st);
 }
 
 bool writeAll(int fd, const char* data, ssize_t size) {
@@ -78,19 +158,57 @@ bool copyContent(int from, int to) {
 
 }  // namespace
 
-bool isSafeFolder(const std::string& path) {
-  const std::string real = withoutLinks(path);
-  struct stat st;
-  if (real.empty() || ::lstat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-      !trustedOwner(st.st_uid) || (st.st_mode & 022) != 0)
-    return false;
-  return real == "/" || wayIsSafe(parentOf(real), st.st_uid);
+const AccountDatabase& systemAccounts() {
+  static const SystemAccounts database;
+  return database;
 }
 
-bool isSafeForOwnEntries(const std::string& folder) {
-  const std::string real = withoutLinks(folder);
-  return !real.empty() && wayIsSafe(real, ::geteuid());
+void setAccountDatabaseForTesting(const AccountDatabase* database) {
+  accountsForTesting.store(database);
 }
+
+bool groupHoldsOnlyUser(gid_t gid) {
+  const uid_t me = ::geteuid();
+  const AccountDatabase& database = accounts();
+  const auto listed = database.listedMembers(gid);
+  if (!listed) return false;
+  const auto primary = database.primaryMembers(gid);
+  if (!primary) return false;
+  bool member = false;
+  for (const uid_t uid : *primary) {
+    if (uid != me) return false;
+    member = true;
+  }
+  if (!listed->empty()) {
+    const std::string name = database.accountName(me);
+    for (const std::string& m : *listed) {
+      if (name.empty() || m != name) return false;
+      member = true;
+    }
+  }
+  // A group of nobody is kept for programs that run with it (setgid), not for this user.
+  return member;
+}
+
+FolderCheck checkFolder(const std::string& path) {
+  const std::string real = withoutLinks(path);
+  struct stat st;
+  if (real.empty() || ::lstat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return {FolderRisk::missing, real.empty() ? path : real};
+  if (!trustedOwner(st.st_uid)) return {FolderRisk::otherOwner, real};
+  if (othersMayWrite(st)) return {FolderRisk::openToOthers, real};
+  return real == "/" ? FolderCheck{} : wayCheck(parentOf(real), st.st_uid);
+}
+
+bool isSafeFolder(const std::string& path) { return checkFolder(path).safe(); }
+
+FolderCheck checkForOwnEntries(const std::string& folder) {
+  const std::string real = withoutLinks(folder);
+  if (real.empty()) return {FolderRisk::missing, folder};
+  return wayCheck(real, ::geteuid());
+}
+
+bool isSafeForOwnEntries(const std::string& folder) { return checkForOwnEntries(folder).safe(); }
 
 HeldFolder::HeldFolder(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -99,7 +217,7 @@ HeldFolder::HeldFolder(const std::string& path) {
   const std::string real = withoutLinks(path);
   if (::fstat(fd, &held) != 0 || !closedFolderOfUser(held) || real.empty() || real == "/" ||
       ::lstat(real.c_str(), &named) != 0 || !sameFile(held, named) ||
-      !wayIsSafe(parentOf(real), held.st_uid)) {
+      !wayCheck(parentOf(real), held.st_uid).safe()) {
     ::close(fd);
     return;
   }
@@ -128,12 +246,16 @@ HeldFolder::~HeldFolder() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool HeldFolder::unchanged() const {
-  if (fd_ < 0) return false;
+FolderCheck HeldFolder::check() const {
   struct stat held, named;
-  return ::fstat(fd_, &held) == 0 && closedFolderOfUser(held) &&
-         ::lstat(path_.c_str(), &named) == 0 && sameFile(held, named) &&
-         wayIsSafe(parentOf(path_), held.st_uid);
+  if (fd_ < 0 || ::fstat(fd_, &held) != 0 || held.st_nlink == 0 ||
+      ::lstat(path_.c_str(), &named) != 0)
+    return {FolderRisk::missing, path_};
+  if (S_ISLNK(named.st_mode)) return {FolderRisk::link, path_};
+  if (!sameFile(held, named)) return {FolderRisk::replaced, path_};
+  if (held.st_uid != ::geteuid()) return {FolderRisk::otherOwner, path_};
+  if (othersMayWrite(held)) return {FolderRisk::openToOthers, path_};
+  return wayCheck(parentOf(path_), held.st_uid);
 }
 
 int HeldFolder::openOwnFile(std::string_view name) const {
@@ -146,7 +268,7 @@ int HeldFolder::openOwnFile(std::string_view name) const {
   if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-      (st.st_mode & 022) != 0) {
+      othersMayWrite(st)) {
     ::close(fd);
     return -1;
   }

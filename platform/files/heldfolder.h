@@ -5,20 +5,68 @@
 // that was opened; what is run from it is opened through the held descriptor.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::files {
 
+// Why another user could rename or replace a folder, or that nobody can.
+enum class FolderRisk {
+  none,          // safe
+  missing,       // no folder under the path (any more)
+  link,          // the path's last part is a symbolic link
+  replaced,      // the path leads to another folder than the one held
+  otherOwner,    // `where` belongs to another user
+  openToOthers,  // others may write to `where`: by its mode, or through a group with other members
+};
+
+struct FolderCheck {
+  FolderRisk risk = FolderRisk::none;
+  std::string where;  // the folder at fault: the folder itself or one above it, without links
+  bool safe() const { return risk == FolderRisk::none; }
+};
+
 // No other user can rename or replace the folder or anything above it: the folder and every
 // folder above it (the way without links, as the kernel resolves it) are owned by this user or
-// root and not writable by group or others. A sticky folder (as /tmp) may be writable by all
-// when the entry below it belongs to this user or root. False when it does not exist.
+// root, and nobody else may write to them. Writing by the group counts as nobody else when the
+// user is the group's only member (no other account has it as primary or supplementary group).
+// A sticky folder (as /tmp) may be writable by all when the entry below it belongs to this user
+// or root. `checkFolder` says what is at fault; a missing folder is not safe.
+FolderCheck checkFolder(const std::string& path);
 bool isSafeFolder(const std::string& path);
 
 // A new entry of this user in `folder` would be safe: the folder may also be sticky and writable
 // by all, the rest as isSafeFolder.
+FolderCheck checkForOwnEntries(const std::string& folder);
 bool isSafeForOwnEntries(const std::string& folder);
+
+// The account databases as the checks read them (passwd and group, through the system's name
+// services). Tests put their own in place.
+class AccountDatabase {
+ public:
+  virtual ~AccountDatabase() = default;
+  // The group's listed members by name; nullopt when there is no such group.
+  virtual std::optional<std::vector<std::string>> listedMembers(gid_t gid) const = 0;
+  // The user ids of the accounts whose primary group is `gid`; nullopt when they cannot all be
+  // read.
+  virtual std::optional<std::vector<uid_t>> primaryMembers(gid_t gid) const = 0;
+  // The name of the account `uid`; empty when there is none.
+  virtual std::string accountName(uid_t uid) const = 0;
+};
+
+// The system's databases.
+const AccountDatabase& systemAccounts();
+
+// For tests: the databases read from now on (nullptr: the system's). Not owned.
+void setAccountDatabaseForTesting(const AccountDatabase* database);
+
+// Only this user is in the group: at least one account has it, and every account that has it
+// as primary or supplementary group is this user.
+bool groupHoldsOnlyUser(gid_t gid);
 
 class HeldFolder {
  public:
@@ -36,11 +84,14 @@ class HeldFolder {
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
 
-  // The path still leads to the held folder, and the folder and the way to it are still safe.
-  bool unchanged() const;
+  // The path still leads to the held folder, and the folder and the way to it are still safe;
+  // `check` says what changed.
+  FolderCheck check() const;
+  bool unchanged() const { return check().safe(); }
 
   // Opens the entry `name` for reading without following a link; -1 unless it is a regular
-  // file of this user that nobody else can write to. The descriptor closes on exec.
+  // file of this user that nobody else can write to (its group only when the user alone is in
+  // it). The descriptor closes on exec.
   int openOwnFile(std::string_view name) const;
 
   // Copies the files that openOwnFile opens from the held folder into `target` (executable ones

@@ -133,8 +133,9 @@ TempFolderChoice chooseTempFolder() {
     c.wanted = join(windows, "QUBTemp");
     if (!windowsFolder().empty()) {
       // Nothing is made in a folder where another user could swap it for one of their own.
-      if (!isSafeForOwnEntries(windows)) {
+      if (FolderCheck way = checkForOwnEntries(windows); !way.safe()) {
         c.foreign = true;
+        c.refusal = std::move(way);
       } else if (makePrivateFolder(c.wanted) && ::access(c.wanted.c_str(), W_OK | X_OK) == 0) {
         c.folder = HeldFolder(c.wanted);
         if (c.folder.valid()) {
@@ -142,10 +143,16 @@ TempFolderChoice chooseTempFolder() {
           return c;
         }
         c.foreign = true;
+        c.refusal = checkFolder(c.wanted);
+        // Safe by now: it changed between the two looks.
+        if (c.refusal.safe()) c.refusal = {FolderRisk::replaced, c.wanted};
       } else {
         struct stat st;
-        c.foreign = ::lstat(c.wanted.c_str(), &st) == 0 &&
-                    (S_ISLNK(st.st_mode) || st.st_uid != ::geteuid());
+        if (::lstat(c.wanted.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+          c.refusal = {FolderRisk::link, c.wanted};
+        else if (::lstat(c.wanted.c_str(), &st) == 0 && st.st_uid != ::geteuid())
+          c.refusal = {FolderRisk::otherOwner, c.wanted};
+        c.foreign = !c.refusal.safe();
       }
     }
   }

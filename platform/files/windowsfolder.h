@@ -49,6 +49,7 @@ struct TempFolderChoice {
   bool fallback = false;  // `path` is not `wanted`
   bool foreign = false;   // `wanted` is another user's, a symbolic link, or in a folder that
                           // another user can change
+  FolderCheck refusal;    // when `foreign`: what is at fault
   HeldFolder folder;      // `path`, held open
 };
 TempFolderChoice chooseTempFolder();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <sys/stat.h>
+
 #include "platform/files/paths.h"
 #include "platform/files/windowsfolder.h"
 #include "platform/ui/messagebox.h"
@@ -25,10 +27,37 @@ files::HeldFolder& gehaltenerOrdner() {
 
 const bool kTempordnerZurueckgesetzt = registerReset([] { gehaltenerOrdner() = {}; });
 
-std::string fremdMeldung(const std::string& gewollt, const std::string& pfad) {
-  return "Der temporäre Ordner \"" + gewollt +
-         "\" gehört einem anderen Benutzer oder ist eine symbolische Verknüpfung; er wird aus "
-         "Sicherheitsgründen nicht benutzt. " +
+// The refusal of `gewollt` with its cause; `seitStart`: the folder held since the start changed.
+std::string fremdMeldung(const std::string& gewollt, const files::FolderCheck& grund,
+                         bool seitStart, const std::string& pfad) {
+  using files::FolderRisk;
+  const bool selbst = grund.where.empty() || grund.where == gewollt;
+  const std::string darueber =
+      "Ordner \"" + grund.where + "\" über dem temporären Ordner \"" + gewollt + "\"";
+  const std::string der = selbst ? "Der temporäre Ordner \"" + gewollt + "\"" : "Der " + darueber;
+  const std::string den = selbst ? "den temporären Ordner \"" + gewollt + "\"" : "den " + darueber;
+  const std::string seit = seitStart ? "seit dem Start " : "";
+  std::string ursache;
+  switch (grund.risk) {
+    case FolderRisk::otherOwner:
+      ursache = der + " gehört " + seit + "einem anderen Benutzer";
+      break;
+    case FolderRisk::link:
+      ursache = der + " ist " + seit + "eine symbolische Verknüpfung";
+      break;
+    case FolderRisk::replaced:
+      ursache = der + " wurde " + seit + "durch einen anderen Ordner ersetzt";
+      break;
+    case FolderRisk::missing:
+      ursache = der + (seitStart ? " wurde seit dem Start entfernt" : " fehlt");
+      break;
+    case FolderRisk::openToOthers:
+    case FolderRisk::none:
+      ursache = "Andere Benutzer dürfen " + seit + "in " + den + " schreiben";
+      break;
+  }
+  return ursache + "; " + (selbst ? "er" : "der temporäre Ordner") +
+         " wird aus Sicherheitsgründen nicht " + (seitStart ? "mehr " : "") + "benutzt. " +
          Programmtitel + " verwendet stattdessen den Ordner \"" + pfad + "\".";
 }
 
@@ -47,6 +76,7 @@ Tempordnerwahl TempordnerWaehlen() {
   w.gewollt = c.wanted.empty() ? std::string("~/.local/share/qubra/windows/QUBTemp") : c.wanted;
   w.ausweich = c.fallback;
   w.fremd = c.foreign;
+  w.grund = std::move(c.refusal);
   w.ordner = std::move(c.folder);
   return w;
 }
@@ -61,7 +91,7 @@ bool TempordnerEinrichten(std::string& tempverzeichnis) {
   tempverzeichnis = w.pfad;
   gehaltenerOrdner() = std::move(w.ordner);
   if (w.fremd)
-    ui::errorBox(nullptr, titel, qs(fremdMeldung(w.gewollt, w.pfad)));
+    ui::errorBox(nullptr, titel, qs(fremdMeldung(w.gewollt, w.grund, false, w.pfad)));
   else if (w.ausweich)
     ui::warningBox(
         nullptr, titel,
@@ -75,6 +105,8 @@ bool TempordnerSichern(std::string& meldung) {
   meldung.clear();
   files::HeldFolder& ordner = gehaltenerOrdner();
   if (Tempverzeichnis.empty()) return true;
+  files::FolderCheck grund;
+  bool seitStart = false;
   if (!ordner.valid() || ordner.path() != Tempverzeichnis) {
     // Nothing of a folder that was never held can be carried over.
     ordner = files::HeldFolder(Tempverzeichnis);
@@ -85,8 +117,16 @@ bool TempordnerSichern(std::string& meldung) {
       }
       return true;
     }
-  } else if (ordner.unchanged()) {
-    return true;
+    grund = files::checkFolder(Tempverzeichnis);
+    struct stat st;
+    if (::lstat(Tempverzeichnis.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      grund = {files::FolderRisk::link, Tempverzeichnis};
+    else if (grund.safe())
+      grund = {files::FolderRisk::otherOwner, Tempverzeichnis};
+  } else {
+    grund = ordner.check();
+    if (grund.safe()) return true;
+    seitStart = true;
   }
   // Refused: what the held folder has goes on in the private fallback folder. Nothing is taken
   // from what the path leads to now.
@@ -96,7 +136,7 @@ bool TempordnerSichern(std::string& meldung) {
     return false;
   }
   ordner.copyFilesTo(ersatz);
-  meldung = fremdMeldung(Tempverzeichnis, ersatz.path());
+  meldung = fremdMeldung(Tempverzeichnis, grund, seitStart, ersatz.path());
   ordner = std::move(ersatz);
   Tempverzeichnis = ordner.path();
   PfadeSetzen();

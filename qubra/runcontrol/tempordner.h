@@ -18,6 +18,7 @@ struct Tempordnerwahl {
   bool ausweich = false;  // `pfad` is the private fallback
   bool fremd = false;     // `gewollt` is another user's folder, a link, or in a folder that
                           // another user can change, and not used
+  platform::files::FolderCheck grund;  // when `fremd`: what is at fault
   platform::files::HeldFolder ordner;  // `pfad`, held open
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <filesystem>
 
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
@@ -93,21 +94,63 @@ std::string StandardAustauschordner() {
   return c.wanted.empty() ? std::string() : c.wanted + "/";
 }
 
-std::string GenutzterAustauschordner(const std::string& eingestellt) {
-  const dateien::TempFolderChoice c = dateien::chooseTempFolder();
-  if (c.path.empty()) return eingestellt;
+namespace {
+
+enum class Wegzustand { Sicher, Fehlt, Unsicher };
+
+// Whether another user could change where `pfad` (absolute) leads: every folder in which one of
+// its parts is looked up must be safe for the user's own entries. `Fehlt` when the folder is not
+// there (yet) and nobody else could make it.
+Wegzustand WegPruefen(const std::string& pfad) {
+  std::vector<std::string> ordner = {"/"};
+  for (std::size_t ende = pfad.find('/', 1); ende != std::string::npos;
+       ende = pfad.find('/', ende + 1))
+    ordner.push_back(pfad.substr(0, ende));
+  struct stat st;
+  for (const std::string& o : ordner) {
+    // A link that leads nowhere yet could come to lead anywhere.
+    if (::stat(o.c_str(), &st) != 0)
+      return ::lstat(o.c_str(), &st) == 0 ? Wegzustand::Unsicher : Wegzustand::Fehlt;
+    if (!dateien::isSafeForOwnEntries(o)) return Wegzustand::Unsicher;
+  }
+  if (::lstat(pfad.c_str(), &st) != 0) return Wegzustand::Fehlt;
+  return ::stat(pfad.c_str(), &st) == 0 ? Wegzustand::Sicher : Wegzustand::Unsicher;
+}
+
+}  // namespace
+
+TAustauschordner GenutzterAustauschordner(const std::string& eingestellt) {
+  dateien::TempFolderChoice c = dateien::chooseTempFolder();
+  TAustauschordner ersatz{c.path.empty() ? std::string() : c.path + "/", std::move(c.folder)};
   const auto ohneTrenner = [](std::string o) {
     while (o.size() > 1 && (o.back() == '/' || o.back() == '\\')) o.pop_back();
-    return cp1252::fromUtf8(o);
+    return o;
   };
+  if (eingestellt.empty()) return ersatz;
   if (c.fallback && !c.wanted.empty() &&
-      cp1252::equalsIgnoreCase(ohneTrenner(eingestellt), ohneTrenner(c.wanted)))
-    return c.path + "/";
-  struct stat st;
-  if (!eingestellt.empty() && ::stat(dateien::toNative(eingestellt).c_str(), &st) == 0 &&
-      st.st_uid != ::geteuid())
-    return c.path + "/";
-  return eingestellt;
+      cp1252::equalsIgnoreCase(cp1252::fromUtf8(ohneTrenner(eingestellt)),
+                               cp1252::fromUtf8(ohneTrenner(c.wanted))))
+    return ersatz;
+  std::string pfad = ohneTrenner(dateien::toNative(eingestellt));
+  if (pfad.front() != '/') {
+    std::error_code ec;
+    pfad = std::filesystem::absolute(pfad, ec).lexically_normal().string();
+    if (ec) return ersatz;
+    pfad = ohneTrenner(pfad);
+  }
+  switch (WegPruefen(pfad)) {
+    case Wegzustand::Unsicher:
+      return ersatz;
+    case Wegzustand::Fehlt:
+      return {eingestellt, {}};
+    case Wegzustand::Sicher:
+      break;
+  }
+  // "/." follows a link as its last part: the folder is held where the link leads now.
+  dateien::HeldFolder ordner(pfad + "/.");
+  if (!ordner.valid()) return ersatz;
+  std::string genutzt = ordner.path() + "/";
+  return {std::move(genutzt), std::move(ordner)};
 }
 
 std::string IniPfad(const std::string& programmordner, const TEinstellungen& e) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/heldfolder.h"
+
 namespace platform::files {
 class Registry;
 }
@@ -42,10 +44,19 @@ struct TEinstellungen {
 // folder (the rule qubra chooses by), with its trailing "/"; made when missing.
 std::string StandardAustauschordner();
 
-// The exchange folder that is used for `eingestellt`, the configured one: QUBTemp in the Windows
-// folder gives way to the chosen private folder when another user made it, and so does a folder
-// of another user (whoever can write there could hand qubra a core program).
-std::string GenutzterAustauschordner(const std::string& eingestellt);
+// The exchange folder that is used for `eingestellt`, the configured one, and the folder held for
+// it. The configured folder is used, with its links resolved, when no other user can rename or
+// replace it or change where its path leads: it is a folder of the user, and every folder on its
+// way, as spelled and as the links lead, belongs to the user or root and nobody else may write
+// to it (see platform::files::isSafeFolder). A folder that is not there yet is used as set when
+// no other user could make it. Otherwise, and when it is QUBTemp in the Windows folder and
+// qubra passes that over, qubra's choice takes its place (whoever could change the folder could
+// hand qubra a core program). `Pfad` ends in "/"; it is empty when no folder can be used.
+struct TAustauschordner {
+  std::string Pfad;
+  platform::files::HeldFolder Ordner;  // `Pfad`, held open; invalid when it is not there yet
+};
+TAustauschordner GenutzterAustauschordner(const std::string& eingestellt);
 
 // The INI file: the program folder followed by the file's name.
 std::string IniPfad(const std::string& programmordner, const TEinstellungen& e);

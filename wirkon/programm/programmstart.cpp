@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/files/paths.h"
+#include "platform/files/windowsfolder.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/station.h"
 #include "platform/ui/captionfit.h"
@@ -235,7 +236,21 @@ editor::TEditordatei& TProgramm::Datei() const { return Editorfenster->Datei->Lo
 
 void TProgramm::AustauschpfadeSetzen() {
   // The choice also makes the default folder, private, when it is missing.
-  Austauschpfade = AustauschpfadeBilden(GenutzterAustauschordner(Einstellungen.Austauschordner));
+  TAustauschordner genutzt = GenutzterAustauschordner(Einstellungen.Austauschordner);
+  GehaltenerAustauschordner = std::move(genutzt.Ordner);
+  Austauschpfade = AustauschpfadeBilden(genutzt.Pfad);
+}
+
+void TProgramm::AustauschordnerSichern() {
+  if (!GehaltenerAustauschordner.valid()) {
+    AustauschpfadeSetzen();
+    return;
+  }
+  if (GehaltenerAustauschordner.unchanged()) return;
+  // Nothing goes where the path leads now.
+  platform::files::TempFolderChoice c = platform::files::chooseTempFolder();
+  GehaltenerAustauschordner = std::move(c.folder);
+  Austauschpfade = AustauschpfadeBilden(c.path.empty() ? std::string() : c.path + "/");
 }
 
 void TProgramm::MenueAnbinden() {

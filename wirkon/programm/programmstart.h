@@ -72,9 +72,13 @@ class TProgramm {
   // that the document commands keep.
   editor::TEditordatei& Datei() const;
 
-  // The exchange paths from the exchange folder; qubra's temp folder is made when it is the
-  // folder and does not exist yet.
+  // The exchange paths from the exchange folder in use (GenutzterAustauschordner), which is held
+  // from here on; qubra's temp folder is made when it is the folder and does not exist yet.
   void AustauschpfadeSetzen();
+  // Before each hand-over: the held exchange folder is still what its path leads to, and no
+  // other user can change it; otherwise qubra's choice takes its place. A folder that was not
+  // there at the choice is chosen anew.
+  void AustauschordnerSichern();
 
   const TStartwerte& Start() const { return start_; }
   TEinstellungen Einstellungen;
@@ -82,6 +86,7 @@ class TProgramm {
   TDateitypEintraege Dateityp;
   generator::TKP_Erzeuger Erzeuger;
   TAustauschpfade Austauschpfade;
+  platform::files::HeldFolder GehaltenerAustauschordner;
   // The forms by caption (or class where they have none), in the order they were created.
   std::vector<QString> Formen;
 

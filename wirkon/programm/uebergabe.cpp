@@ -46,6 +46,8 @@ std::string Zeile(const std::string& name, const std::string& beschreibung,
 }  // namespace
 
 TAustauschpfade AustauschpfadeBilden(const std::string& ordner) {
+  // No folder: no paths, so that nothing is written beside the program.
+  if (ordner.empty()) return {};
   return {ordner + "Wirkon.txt", ordner + "Var.tmp", ordner + "projekt_.wkn",
           ordner + "projekt_.bmp"};
 }
@@ -145,6 +147,7 @@ void TUebergabe::Neuzeichnen() {
 }
 
 bool TUebergabe::KernprogrammUebertragen() {
+  p_.AustauschordnerSichern();
   generator::TZeilen zeilen;
   p_.Erzeuger.Erzeugen(zeilen);
   if (p_.Ausgabeziel) p_.Ausgabeziel->ZeilenSetzen(zeilen);

@@ -21,7 +21,8 @@ namespace wirkon::programm {
 
 class TProgramm;
 
-// The exchange folder followed directly by each file's name (the folder ends in "/").
+// The exchange folder followed directly by each file's name (the folder ends in "/"); all empty
+// without a folder.
 struct TAustauschpfade {
   std::string Kernprogramm;  // Wirkon.txt
   std::string Startwerte;    // Var.tmp

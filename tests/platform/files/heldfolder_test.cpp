@@ -5,20 +5,26 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/paths.h"
+#include "tests/support/accounts.h"
 #include "tests/support/testenv.h"
 
 namespace platform::files {
 namespace {
 
 namespace fs = std::filesystem;
+using qubtest::Accounts;
 
 constexpr uid_t kOtherUser = 65534;
 
@@ -36,49 +42,129 @@ std::string contentOf(int fd) {
   return out;
 }
 
+// A group the user alone is in counts as the user; any other member, primary or listed, counts
+// as others, and so does a group nobody is in or one the databases cannot tell about.
+TEST(HeldFolder, AGroupIsTheUsersOnlyWhenNoOtherAccountIsInIt) {
+  const uid_t me = ::geteuid();
+  constexpr gid_t kGroup = 4242;
+  struct Case {
+    const char* what;
+    std::optional<std::vector<std::string>> listed;  // nullopt: no such group
+    std::vector<uid_t> primary;
+    std::string myName;
+    bool primaryReadable;
+    bool onlyUser;
+  } cases[] = {
+      {"the user's primary group", std::vector<std::string>{}, {me}, "lehrer", true, true},
+      {"the user listed alone", std::vector<std::string>{"lehrer"}, {}, "lehrer", true, true},
+      {"primary and listed", std::vector<std::string>{"lehrer"}, {me}, "lehrer", true, true},
+      {"another account's primary group too",
+       std::vector<std::string>{},
+       {me, me + 1},
+       "lehrer",
+       true,
+       false},
+      {"another account listed",
+       std::vector<std::string>{"lehrer", "schueler"},
+       {me},
+       "lehrer",
+       true,
+       false},
+      {"nobody in it", std::vector<std::string>{}, {}, "lehrer", true, false},
+      {"no such group", std::nullopt, {me}, "lehrer", true, false},
+      {"listed, but the user's name unknown",
+       std::vector<std::string>{"lehrer"},
+       {},
+       "",
+       true,
+       false},
+      {"accounts unreadable", std::vector<std::string>{}, {me}, "lehrer", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Accounts accounts;
+    if (c.listed) accounts.listed[kGroup] = *c.listed;
+    accounts.primary[kGroup] = c.primary;
+    accounts.names[me] = c.myName;
+    accounts.primaryReadable = c.primaryReadable;
+    EXPECT_EQ(groupHoldsOnlyUser(kGroup), c.onlyUser);
+  }
+}
+
+// The system's databases know the user, and the user in the primary group of the account.
+TEST(HeldFolder, TheSystemDatabasesKnowTheUser) {
+  const passwd* pw = ::getpwuid(::geteuid());
+  if (!pw) GTEST_SKIP() << "the user has no account";
+  EXPECT_EQ(systemAccounts().accountName(::geteuid()), pw->pw_name);
+  const auto primary = systemAccounts().primaryMembers(pw->pw_gid);
+  ASSERT_TRUE(primary);
+  EXPECT_NE(std::find(primary->begin(), primary->end(), ::geteuid()), primary->end());
+  EXPECT_TRUE(systemAccounts().listedMembers(pw->pw_gid));
+}
+
 TEST(HeldFolder, SafeOnlyWhenNoOtherUserCanSwapItOrAFolderAboveIt) {
   const bool root = ::geteuid() == 0;
+  const uid_t me = ::geteuid();
+  using R = FolderRisk;
   struct Case {
     const char* what;
     unsigned parentMode;
     uid_t parentOwner;
     unsigned mode;
     uid_t owner;
-    bool safe;
+    bool sharedGroup;  // the folders' group has another member
+    FolderRisk risk;
+    bool atParent;  // the risk lies in the folder above
     bool needsRoot;
   } cases[] = {
-      {"private folder", 0755, ::geteuid(), 0700, ::geteuid(), true, false},
-      {"folder readable by all", 0755, ::geteuid(), 0755, ::geteuid(), true, false},
-      {"folder writable by the group", 0755, ::geteuid(), 0770, ::geteuid(), false, false},
-      {"folder writable by all", 0755, ::geteuid(), 0777, ::geteuid(), false, false},
-      {"in a folder writable by the group", 0775, ::geteuid(), 0700, ::geteuid(), false, false},
-      {"in a folder writable by all", 0777, ::geteuid(), 0700, ::geteuid(), false, false},
-      {"in a sticky folder writable by all", 01777, ::geteuid(), 0700, ::geteuid(), true, false},
-      {"in another user's folder", 0755, kOtherUser, 0700, ::geteuid(), false, true},
-      {"in another user's sticky folder", 01777, kOtherUser, 0700, ::geteuid(), false, true},
-      {"another user's folder in a sticky one", 01777, 0, 0700, kOtherUser, false, true},
+      {"private folder", 0755, me, 0700, me, true, R::none, false, false},
+      {"folder readable by all", 0755, me, 0755, me, true, R::none, false, false},
+      {"folder writable by a group of others too", 0755, me, 0770, me, true, R::openToOthers, false,
+       false},
+      {"folder writable by the user's own group", 0755, me, 0770, me, false, R::none, false, false},
+      {"folder writable by all", 0755, me, 0777, me, false, R::openToOthers, false, false},
+      {"in a folder writable by a group of others too", 0775, me, 0700, me, true, R::openToOthers,
+       true, false},
+      {"in a folder writable by the user's own group", 0775, me, 0700, me, false, R::none, false,
+       false},
+      {"in a folder writable by all", 0777, me, 0700, me, false, R::openToOthers, true, false},
+      {"in a sticky folder writable by all", 01777, me, 0700, me, true, R::none, false, false},
+      {"in another user's folder", 0755, kOtherUser, 0700, me, false, R::otherOwner, true, true},
+      {"in another user's sticky folder", 01777, kOtherUser, 0700, me, false, R::otherOwner, true,
+       true},
+      {"another user's folder in a sticky one", 01777, 0, 0700, kOtherUser, false, R::otherOwner,
+       false, true},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.needsRoot && !root) continue;
+    Accounts accounts;
+    accounts.ownGroup(c.sharedGroup);
+    const bool safe = c.risk == R::none;
     const std::string parent =
         folder(qubtest::makeTempDir("c" + std::to_string(++n)) + "/p", c.parentMode, c.parentOwner);
     const std::string path = folder(parent + "/QUBTemp", c.mode, c.owner);
-    EXPECT_EQ(isSafeFolder(path), c.safe);
+    EXPECT_EQ(isSafeFolder(path), safe);
+    const FolderCheck check = checkFolder(path);
+    EXPECT_EQ(check.risk, c.risk);
+    if (!safe) {
+      EXPECT_EQ(check.where, fs::canonical(c.atParent ? parent : path).string());
+    }
     const HeldFolder held(path);
-    EXPECT_EQ(held.valid(), c.safe && c.owner == ::geteuid());
+    EXPECT_EQ(held.valid(), safe && c.owner == ::geteuid());
     if (held.valid()) {
       EXPECT_TRUE(held.unchanged());
     }
     // The same through a link from a safe place: the way as the kernel resolves it counts.
     const std::string link = qubtest::makeTempDir("l" + std::to_string(n)) + "/link";
     fs::create_directory_symlink(path, link);
-    EXPECT_EQ(isSafeFolder(link + "/"), c.safe);
+    EXPECT_EQ(isSafeFolder(link + "/"), safe);
     EXPECT_EQ(HeldFolder(link + "/.").path(), held.path());
     EXPECT_FALSE(HeldFolder(link).valid());  // a link as the last part is not opened
   }
   EXPECT_FALSE(isSafeFolder(qubtest::scratchDir() + "/fehlt"));
+  EXPECT_EQ(checkFolder(qubtest::scratchDir() + "/fehlt").risk, R::missing);
   EXPECT_TRUE(isSafeForOwnEntries(folder(qubtest::makeTempDir("s") + "/t", 01777)));
   EXPECT_FALSE(isSafeForOwnEntries(folder(qubtest::makeTempDir("u") + "/t", 0777)));
 }
@@ -86,25 +172,36 @@ TEST(HeldFolder, SafeOnlyWhenNoOtherUserCanSwapItOrAFolderAboveIt) {
 // The path no longer leads to the held folder, or the way to it is no longer safe: noticed; the
 // held folder's own files are still what is opened through it.
 TEST(HeldFolder, NoticesAFolderSwappedUnderItsPath) {
+  Accounts accounts;
+  accounts.ownGroup(true);
   struct Case {
     const char* what;
     std::function<void(const std::string& path)> change;
+    FolderRisk risk;
+    bool atParent;
   } cases[] = {
       {"renamed away and replaced",
        [](const std::string& p) {
          fs::rename(p, p + ".weg");
          folder(p, 0700);
          qubtest::writeFile(p + "/kern.exe", "fremd");
-       }},
+       },
+       FolderRisk::replaced, false},
       {"replaced by a link to another folder",
        [](const std::string& p) {
          fs::rename(p, p + ".weg");
          fs::create_directory_symlink(folder(p + ".anders", 0700), p);
-       }},
+       },
+       FolderRisk::link, false},
       {"the folder above opened to all",
-       [](const std::string& p) { ::chmod(folderOf(p).c_str(), 0777); }},
-      {"opened to all", [](const std::string& p) { ::chmod(p.c_str(), 0777); }},
-      {"removed", [](const std::string& p) { fs::remove_all(p); }},
+       [](const std::string& p) { ::chmod(folderOf(p).c_str(), 0777); }, FolderRisk::openToOthers,
+       true},
+      {"the folder above opened to a group of others too",
+       [](const std::string& p) { ::chmod(folderOf(p).c_str(), 0770); }, FolderRisk::openToOthers,
+       true},
+      {"opened to all", [](const std::string& p) { ::chmod(p.c_str(), 0777); },
+       FolderRisk::openToOthers, false},
+      {"removed", [](const std::string& p) { fs::remove_all(p); }, FolderRisk::missing, false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -117,6 +214,8 @@ TEST(HeldFolder, NoticesAFolderSwappedUnderItsPath) {
     EXPECT_TRUE(held.unchanged());
     c.change(path);
     EXPECT_FALSE(held.unchanged());
+    EXPECT_EQ(held.check().risk, c.risk);
+    EXPECT_EQ(held.check().where, c.atParent ? folderOf(held.path()) : held.path());
     const int fd = held.openOwnFile("kern.exe");
     if (fd >= 0) {
       EXPECT_EQ(contentOf(fd), "eigen");
@@ -134,6 +233,11 @@ TEST(HeldFolder, OpensOnlyRegularFilesOfTheUserThatNobodyElseCanWrite) {
   fs::create_symlink(qubtest::scratchDir() + "/ziel", path + "/link");
   ASSERT_EQ(::mkfifo((path + "/fifo").c_str(), 0600), 0);
   folder(path + "/ordner", 0700);
+  // Writable by the group: opened when the user alone is in it.
+  qubtest::writeFile(path + "/gruppe", "x");
+  ::chmod((path + "/gruppe").c_str(), 0660);
+  Accounts accounts;
+  accounts.ownGroup(false);
   const HeldFolder held(path);
   ASSERT_TRUE(held.valid());
   const int fd = held.openOwnFile("eigen");
@@ -144,6 +248,11 @@ TEST(HeldFolder, OpensOnlyRegularFilesOfTheUserThatNobodyElseCanWrite) {
   ::close(fd);
   for (const char* name : {"offen", "link", "fifo", "ordner", "fehlt", "", ".", "..", "../o"})
     EXPECT_LT(held.openOwnFile(name), 0) << name;
+  const int own = held.openOwnFile("gruppe");
+  EXPECT_GE(own, 0);
+  ::close(own);
+  accounts.ownGroup(true);
+  EXPECT_LT(held.openOwnFile("gruppe"), 0);
 }
 
 TEST(HeldFolder, CopiesItsOwnFilesAndKeepsThemExecutable) {

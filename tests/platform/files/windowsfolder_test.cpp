@@ -40,12 +40,15 @@ TEST(WindowsFolder, PlantedTempFoldersArePassedOverAndLeftAlone) {
     uid_t besitzer;    // its owner
     const char* ziel;  // else a link to this folder
     bool genommen;     // QUBTemp in the Windows folder is used
+    FolderRisk grund;  // why it is not
   } faelle[] = {
-      {"another user's folder open to all", 0777, kAndererBenutzer, nullptr, false},
-      {"another user's private folder", 0700, kAndererBenutzer, nullptr, false},
-      {"link to another user's folder", 0, 0, "fremd", false},
-      {"link to a folder of the user", 0, 0, "eigen", false},
-      {"the user's folder open to all", 0777, 0, nullptr, true},
+      {"another user's folder open to all", 0777, kAndererBenutzer, nullptr, false,
+       FolderRisk::otherOwner},
+      {"another user's private folder", 0700, kAndererBenutzer, nullptr, false,
+       FolderRisk::otherOwner},
+      {"link to another user's folder", 0, 0, "fremd", false, FolderRisk::link},
+      {"link to a folder of the user", 0, 0, "eigen", false, FolderRisk::link},
+      {"the user's folder open to all", 0777, 0, nullptr, true, FolderRisk::none},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -70,6 +73,8 @@ TEST(WindowsFolder, PlantedTempFoldersArePassedOverAndLeftAlone) {
     }
     EXPECT_TRUE(c.fallback);
     EXPECT_TRUE(c.foreign);
+    EXPECT_EQ(c.refusal.risk, f.grund);
+    EXPECT_EQ(c.refusal.where, qubtemp);
     ASSERT_FALSE(c.path.empty());
     EXPECT_NE(c.path, qubtemp);
     const struct stat st = Status(c.path);

@@ -737,8 +737,8 @@ TEST_F(Laufsteuerung, VertauschterTempordnerWirdVorDemNaechstenLaufErkannt) {
     EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
     EXPECT_EQ(ui::Script::boxes()[0].text.toStdString(),
               "Der temporäre Ordner \"" + alt +
-                  "\" gehört einem anderen Benutzer oder ist eine symbolische Verknüpfung; er "
-                  "wird aus Sicherheitsgründen nicht benutzt. " +
+                  "\" wurde seit dem Start durch einen anderen Ordner ersetzt; er wird aus "
+                  "Sicherheitsgründen nicht mehr benutzt. " +
                   Programmtitel + " verwendet stattdessen den Ordner \"" + neu + "\".");
     EXPECT_EQ(Tempverzeichnis, neu);
     EXPECT_EQ(PfadKernExe, neu + "/kern.exe");

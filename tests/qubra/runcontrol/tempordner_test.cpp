@@ -7,13 +7,20 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files/paths.h"
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
+#include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/runcontrol/tempordner.h"
+#include "tests/qubra/base/programstate.h"
+#include "tests/support/accounts.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -22,6 +29,7 @@ namespace {
 namespace files = platform::files;
 namespace msg = platform::messages;
 namespace process = platform::process;
+namespace ui = platform::ui;
 
 unsigned modus(const std::string& pfad) {
   struct stat st;
@@ -93,6 +101,8 @@ TEST(Tempordner, OhneJedenOrdnerKeinPfad) {
 // made in it, the private fallback is used, and the refusal is the one for another user's folder.
 TEST(Tempordner, WindowsOrdnerDenAndereAendernKoennenWirdNichtBenutzt) {
   const bool root = ::geteuid() == 0;
+  qubtest::Accounts konten;
+  konten.ownGroup(true);
   const std::string lauf = std::getenv("XDG_RUNTIME_DIR");
   struct Fall {
     const char* was;
@@ -131,6 +141,97 @@ TEST(Tempordner, WindowsOrdnerDenAndereAendernKoennenWirdNichtBenutzt) {
     EXPECT_EQ(w.pfad, lauf + "/qubra/QUBTemp");
     EXPECT_EQ(w.ordner.path(), w.pfad);
     EXPECT_TRUE(std::filesystem::is_empty(windows));
+  }
+}
+
+// Folders of the user as they are on school machines, home folders writable by the user's own
+// group among them: used when no other user can change them, else refused with a box that names
+// the cause; a folder above that others may write to since the start is noticed before the next
+// use.
+TEST(Tempordner, OrdnerDesBenutzersUndWasAndereDarin) {
+  const bool root = ::geteuid() == 0;
+  namespace fs = std::filesystem;
+  const std::string lauf = std::getenv("XDG_RUNTIME_DIR");
+  const std::string ersatz = lauf + "/qubra/QUBTemp";
+  struct Fall {
+    const char* was;
+    unsigned heimModus;
+    bool gruppeGeteilt;  // another account is in the home folder's group
+    std::function<void(const std::string& windows)> vorher;
+    unsigned heimModusDanach;  // 0: unchanged after the start
+    bool genommen;
+    std::string meldung;  // with <heim>, <temp> and <ersatz>; at the start or before the next use
+    bool brauchtRoot = false;
+  } faelle[] = {
+      {"own home 0700", 0700, true, nullptr, 0, true, ""},
+      {"own home 0770, a group of only the user", 0770, false, nullptr, 0, true, ""},
+      {"own home 0770, a group another account belongs to", 0770, true, nullptr, 0, false,
+       "Andere Benutzer dürfen in den Ordner \"<heim>\" über dem temporären Ordner \"<temp>\" "
+       "schreiben; der temporäre Ordner wird aus Sicherheitsgründen nicht benutzt. QUBRA 2002 "
+       "verwendet stattdessen den Ordner \"<ersatz>\"."},
+      {"QUBTemp a link to an own folder", 0700, false,
+       [](const std::string& windows) {
+         fs::create_directories(windows);
+         fs::create_directory_symlink(qubtest::makeTempDir("ziel"), windows + "/QUBTemp");
+       },
+       0, false,
+       "Der temporäre Ordner \"<temp>\" ist eine symbolische Verknüpfung; er wird aus "
+       "Sicherheitsgründen nicht benutzt. QUBRA 2002 verwendet stattdessen den Ordner "
+       "\"<ersatz>\"."},
+      {"QUBTemp of another user", 0700, false,
+       [](const std::string& windows) {
+         fs::create_directories(windows + "/QUBTemp");
+         ASSERT_EQ(::chown((windows + "/QUBTemp").c_str(), 65534, 65534), 0);
+       },
+       0, false,
+       "Der temporäre Ordner \"<temp>\" gehört einem anderen Benutzer; er wird aus "
+       "Sicherheitsgründen nicht benutzt. QUBRA 2002 verwendet stattdessen den Ordner "
+       "\"<ersatz>\".",
+       true},
+      {"home opened to all since the start", 0700, true, nullptr, 0777, true,
+       "Andere Benutzer dürfen seit dem Start in den Ordner \"<heim>\" über dem temporären "
+       "Ordner \"<temp>\" schreiben; der temporäre Ordner wird aus Sicherheitsgründen nicht mehr "
+       "benutzt. QUBRA 2002 verwendet stattdessen den Ordner \"<ersatz>\"."},
+      {"home opened to the user's own group since the start", 0700, false, nullptr, 0770, true, ""},
+  };
+  int n = 0;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    if (f.brauchtRoot && !root) continue;
+    qubtest::ordnerEinrichten();
+    ui::Script::activate();
+    ui::Script::clear();
+    qubtest::Accounts konten;
+    konten.ownGroup(f.gruppeGeteilt);
+    const std::string heim = fs::canonical(qubtest::makeTempDir("og" + std::to_string(++n)));
+    ASSERT_EQ(::chmod(heim.c_str(), f.heimModus), 0);
+    const std::string windows = heim + "/windows", temp = windows + "/QUBTemp";
+    if (f.vorher) f.vorher(windows);
+    const qubtest::EnvSetting windir("QUBRA_WINDIR", windows);
+    std::string meldung = f.meldung;
+    for (const auto& [platz, wert] : {std::pair<std::string, std::string>{"<heim>", heim},
+                                      {"<temp>", temp},
+                                      {"<ersatz>", ersatz}})
+      for (auto p = meldung.find(platz); p != std::string::npos; p = meldung.find(platz))
+        meldung.replace(p, platz.size(), wert);
+
+    ASSERT_TRUE(TempordnerEinrichten(Tempverzeichnis));
+    PfadeSetzen();
+    EXPECT_EQ(Tempverzeichnis, f.genommen ? temp : ersatz);
+    std::vector<std::string> boxen;
+    for (const auto& b : ui::Script::boxes()) boxen.push_back(b.text.toStdString());
+    if (!f.genommen) {
+      EXPECT_EQ(boxen, std::vector<std::string>{meldung});
+      continue;
+    }
+    EXPECT_TRUE(boxen.empty());
+    if (f.heimModusDanach != 0) {
+      ASSERT_EQ(::chmod(heim.c_str(), f.heimModusDanach), 0);
+    }
+    std::string danach;
+    EXPECT_TRUE(TempordnerSichern(danach));
+    EXPECT_EQ(danach, meldung);
+    EXPECT_EQ(Tempverzeichnis, meldung.empty() ? temp : ersatz);
   }
 }
 
@@ -211,10 +312,9 @@ TEST(Tempordner, OrdnerEinesAnderenBenutzersWerdenNichtBenutzt) {
   ASSERT_EQ(::chmod(geteilt.c_str(), 01777), 0);
   fremderOrdner(geteilt + "/qubwin", 0777);
 
-  const auto tempAbgelehnt = [&lauf](const std::string& windows) {
-    return "1|QUBRA 2002|Der temporäre Ordner \"" + windows +
-           "/QUBTemp\" gehört einem anderen Benutzer oder ist eine symbolische Verknüpfung; er "
-           "wird aus Sicherheitsgründen nicht benutzt. QUBRA 2002 verwendet stattdessen den "
+  const auto tempAbgelehnt = [&lauf](const std::string& ursache) {
+    return "1|QUBRA 2002|" + ursache +
+           " wird aus Sicherheitsgründen nicht benutzt. QUBRA 2002 verwendet stattdessen den "
            "Ordner \"" +
            lauf + "/qubra/QUBTemp\".|1\n";
   };
@@ -226,11 +326,15 @@ TEST(Tempordner, OrdnerEinesAnderenBenutzersWerdenNichtBenutzt) {
     std::string meldung;
   } faelle[] = {
       {"temp folder of another user", w1, lauf, w1 + "/QUBTemp", lauf + "/qubra/QUBTemp",
-       tempAbgelehnt(w1)},
+       tempAbgelehnt("Der temporäre Ordner \"" + w1 +
+                     "/QUBTemp\" gehört einem anderen Benutzer; er")},
       {"temp folder a link to another user's folder", w2, lauf, fremd, lauf + "/qubra/QUBTemp",
-       tempAbgelehnt(w2)},
+       tempAbgelehnt("Der temporäre Ordner \"" + w2 +
+                     "/QUBTemp\" ist eine symbolische Verknüpfung; er")},
       {"Windows folder of another user open to all", w4, lauf, w4 + "/QUBTemp",
-       lauf + "/qubra/QUBTemp", tempAbgelehnt(w4)},
+       lauf + "/qubra/QUBTemp",
+       tempAbgelehnt("Der Ordner \"" + w4 + "\" über dem temporären Ordner \"" + w4 +
+                     "/QUBTemp\" gehört einem anderen Benutzer; der temporäre Ordner")},
       {"window station of another user", w3, geteilt, geteilt + "/qubwin", w3 + "/QUBTemp",
        "3|QUBRA 2002|Der Ordner \"" + geteilt +
            "/qubwin\" für die Verbindung der Programme gehört einem anderen Benutzer oder ist "

@@ -63,25 +63,47 @@ TEST(Einstellungen, WithoutAHomeTheExchangeFolderIsPrivate) {
 }
 
 // The exchange folder in use: QUBTemp of another user in the Windows folder, stored as the
-// default, and any folder of another user give way to qubra's private choice.
+// default, any folder of another user, and any folder whose path another user could change give
+// way to qubra's private choice. A link from a safe place counts where it leads now.
 TEST(Einstellungen, AnExchangeFolderOfAnotherUserIsNotUsed) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant folders of another user";
+  namespace fs = std::filesystem;
   const std::string qubtemp = Windows() + "/QUBTemp";
-  std::filesystem::create_directories(Windows());
+  fs::create_directories(Windows());
   ASSERT_EQ(::mkdir(qubtemp.c_str(), 0777), 0);
   ASSERT_EQ(::chown(qubtemp.c_str(), 65534, 65534), 0);
   const std::string fremd = qubtest::makeTempDir("fremd");
-  ASSERT_EQ(::chown(fremd.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(fremd.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((fremd + "/innen").c_str(), 0700), 0);
   const std::string eigen = qubtest::makeTempDir("eigen") + "/";
+  const std::string ziel = qubtest::makeTempDir("ziel");
+  fs::create_directory_symlink(fremd + "/innen", eigen + "hinein");
+  fs::create_directory_symlink(ziel, eigen + "zumziel");
+  fs::create_directory_symlink(ziel, fremd + "/zumziel");
+  ASSERT_EQ(::chown(fremd.c_str(), 65534, 65534), 0);
   const std::string privat = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/qubra/QUBTemp/";
   struct Fall {
     std::string eingestellt, genutzt;
-  } faelle[] = {{qubtemp + "/", privat}, {qubtemp, privat}, {Windows() + "/qubtemp/", privat},
-                {fremd + "/", privat},   {eigen, eigen},    {"/gibt/es/nicht/", "/gibt/es/nicht/"}};
-  for (const Fall& f : faelle)
-    EXPECT_EQ(GenutzterAustauschordner(f.eingestellt), f.genutzt) << f.eingestellt;
+  } faelle[] = {{qubtemp + "/", privat},
+                {qubtemp, privat},
+                {Windows() + "/qubtemp/", privat},
+                {fremd + "/", privat},
+                {fremd + "/innen/", privat},
+                {eigen + "hinein/", privat},
+                {fremd + "/zumziel/", privat},
+                {fremd + "/neu/", privat},
+                {eigen, eigen},
+                {eigen + "zumziel", ziel + "/"},
+                {eigen + "neu/", eigen + "neu/"},
+                {"/gibt/es/nicht/", "/gibt/es/nicht/"}};
+  for (const Fall& f : faelle) {
+    const TAustauschordner a = GenutzterAustauschordner(f.eingestellt);
+    EXPECT_EQ(a.Pfad, f.genutzt) << f.eingestellt;
+    EXPECT_EQ(a.Ordner.valid(), fs::exists(f.genutzt)) << f.eingestellt;
+  }
   EXPECT_EQ(StandardAustauschordner(), privat);
   EXPECT_TRUE(std::filesystem::is_empty(qubtemp));
+  EXPECT_TRUE(std::filesystem::is_empty(fremd + "/innen"));
 }
 
 // qubra's rule holds for the exchange folder where it shares the temp folder: QUBTemp in a Windows
@@ -93,7 +115,7 @@ TEST(Einstellungen, NoExchangeFolderWhereOthersCouldSwapIt) {
   const qubtest::EnvSetting windir("QUBRA_WINDIR", windows);
   const std::string privat = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/qubra/QUBTemp/";
   EXPECT_EQ(StandardAustauschordner(), privat);
-  EXPECT_EQ(GenutzterAustauschordner(windows + "/QUBTemp/"), privat);
+  EXPECT_EQ(GenutzterAustauschordner(windows + "/QUBTemp/").Pfad, privat);
   EXPECT_TRUE(std::filesystem::is_empty(windows));
 }
 

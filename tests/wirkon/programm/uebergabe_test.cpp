@@ -7,8 +7,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files/paths.h"
 #include "platform/messages/window.h"
@@ -307,6 +313,80 @@ TEST(Uebergabe, WriteFailures) {
             0u);
   EXPECT_EQ(qubra.Anzahl(wm_qubra_wirkon_kernprogramm), 1);
   EXPECT_FALSE(fs::exists(qubtest::scratchDir() + "/fehlt"));
+}
+
+// The exchange folder held since the choice is checked before each hand-over: one that others
+// may write to since then, or another folder under its name, gives way to qubra's choice; a link
+// re-pointed since leaves the files where it led; one made since is chosen now.
+TEST(Uebergabe, TheExchangeFolderIsCheckedBeforeEachHandOver) {
+  const std::string qubras = std::string(std::getenv("QUBRA_WINDIR")) + "/QUBTemp/";
+  struct Fall {
+    const char* wozu;
+    // Makes the configured folder, changes it after the choice; gives the folder the files
+    // go to, and the folders that stay empty.
+    std::function<std::pair<std::string, std::vector<std::string>>(std::string& eingestellt,
+                                                                   std::function<void()>& danach)>
+        aufbauen;
+  } faelle[] = {
+      {"opened to all since",
+       [&](std::string& e, std::function<void()>& danach) {
+         e = Ordner("offen") + "/";
+         danach = [e] { ::chmod(e.c_str(), 0777); };
+         return std::pair{qubras, std::vector<std::string>{e}};
+       }},
+      {"the folder above opened to all since",
+       [&](std::string& e, std::function<void()>& danach) {
+         const std::string oben = Ordner("oben");
+         e = oben + "/austausch/";
+         fs::create_directories(e);
+         danach = [oben] { ::chmod(oben.c_str(), 0777); };
+         return std::pair{qubras, std::vector<std::string>{e}};
+       }},
+      {"another folder under its name since",
+       [&](std::string& e, std::function<void()>& danach) {
+         const std::string o = Ordner("getauscht");
+         e = o + "/";
+         danach = [o] {
+           fs::rename(o, o + ".weg");
+           fs::create_directories(o);
+         };
+         return std::pair{qubras, std::vector<std::string>{e, o + ".weg/"}};
+       }},
+      {"a link re-pointed since",
+       [&](std::string& e, std::function<void()>& danach) {
+         const std::string ziel = Ordner("ziel"), anders = Ordner("anders");
+         const std::string link = Ordner("link") + "/zum";
+         fs::create_directory_symlink(ziel, link);
+         e = link + "/";
+         danach = [link, anders] {
+           fs::remove(link);
+           fs::create_directory_symlink(anders, link);
+         };
+         return std::pair{ziel + "/", std::vector<std::string>{anders + "/"}};
+       }},
+      {"made since the choice",
+       [&](std::string& e, std::function<void()>& danach) {
+         e = Ordner("spaeter") + "/neu/";
+         danach = [e] { fs::create_directories(e); };
+         return std::pair{e, std::vector<std::string>{}};
+       }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wozu);
+    Umgebung u;
+    fs::remove_all(qubras);
+    std::function<void()> danach;
+    const auto [ziel, leer] = f.aufbauen(u.p->Einstellungen.Austauschordner, danach);
+    u.p->AustauschpfadeSetzen();
+    danach();
+    Modell m;
+    m.Konstante("K1", "3");
+    u.Diagramm(m, true);
+    u.p->AktErzeugen->trigger();
+    for (const char* n : {"Wirkon.txt", "projekt_.wkn", "projekt_.bmp", "Var.tmp"})
+      EXPECT_TRUE(fs::exists(ziel + n)) << n;
+    for (const std::string& o : leer) EXPECT_TRUE(fs::is_empty(o)) << o;
+  }
 }
 
 TEST(Uebergabe, ThePicture) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -261,6 +262,61 @@ TEST_F(Verbindungslauf, WithTheRealQubra) {
   EXPECT_TRUE(qubtest::waitFor([&] { return msg::findWindow("Tqubraform") == 0; }));
   ::kill(w.prozess->pid(), SIGTERM);
   EXPECT_EQ(w.Ende(), 0);
+}
+
+// An exchange folder set in wirkon.ini that leads through another user's folder: wirkon writes
+// nothing there, not even after the other user re-points a link, and the hand-over goes through
+// qubra's temp folder, where the real qubra takes the program over.
+TEST_F(Verbindungslauf, AnExchangeFolderThroughAnotherUsersFolderIsNotUsed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make folders of another user";
+  namespace fs = std::filesystem;
+  const std::string ordner = Programmordner(true);
+  const std::string fremd = qubtest::makeTempDir("fremd"), eigen = qubtest::makeTempDir("eigen");
+  const std::string innen = fremd + "/innen", ziel = eigen + "/ziel";
+  fs::create_directories(innen);
+  fs::create_directories(ziel);
+  fs::create_directory_symlink(innen, eigen + "/hinein");
+  fs::create_directory_symlink(ziel, fremd + "/umgelenkt");
+  ASSERT_EQ(::chmod(fremd.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(fremd.c_str(), 65534, 65534), 0);
+  struct Fall {
+    const char* was;
+    std::string eingestellt;
+    std::function<void()> nachDemStart;
+  } faelle[] = {
+      {"a folder of the user in another user's folder", innen + "/", nullptr},
+      {"a link of the user into another user's folder", eigen + "/hinein/", nullptr},
+      {"a link in another user's folder, re-pointed after the start", fremd + "/umgelenkt/",
+       [&] {
+         fs::remove(fremd + "/umgelenkt");
+         fs::create_directory_symlink(innen, fremd + "/umgelenkt");
+       }},
+  };
+  Echtesqubra echt(ordner);
+  ASSERT_NE(echt.hauptfenster, 0);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    qubtest::writeFile(ordner + "/wirkon.ini", "[Pref]\r\nQUBRA_Temp=" + f.eingestellt + "\r\n");
+    Wirkon w(ordner);
+    // Its settings are read before its loop answers.
+    msg::sendMessage(w.rahmen, 0, 0, 0);
+    if (f.nachDemStart) f.nachDemStart();
+    w.F9();
+    // qubra took it over: its text in the temp folder, the diagram copied and removed.
+    EXPECT_TRUE(qubtest::waitFor([] {
+      return files::existsIgnoreCase(Austausch() + ".wkn") &&
+             !files::existsIgnoreCase(Austausch() + "projekt_.wkn");
+    }));
+    EXPECT_EQ(files::readFile(Austausch() + "temp.pkp"),
+              files::readFile(Austausch() + "Wirkon.txt"));
+    EXPECT_TRUE(fs::is_empty(innen));
+    EXPECT_TRUE(fs::is_empty(ziel));
+    ::kill(w.prozess->pid(), SIGTERM);
+    EXPECT_EQ(w.Ende(), 0);
+    fs::remove(Austausch() + ".wkn");
+  }
+  ASSERT_TRUE(msg::postMessage(echt.hauptfenster, msg::WM_CLOSE, 0, 0));
+  EXPECT_EQ(echt.prozess->wait(qubtest::scaledMs(20000)), 0);
 }
 
 // "&Wirkon laden" in qubra starts wirkon from the program folder and waits until it registered;

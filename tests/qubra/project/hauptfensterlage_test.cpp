@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/main/projektbefehlsanbindung.h"
 #include "qubra/main/qubrain.h"
+#include "qubra/project/foeffnen.h"
 #include "qubra/project/projektbefehle.h"
 #include "qubra/project/projektsatz.h"
 #include "tests/qubra/main/hauptfensterfixture.h"
@@ -77,6 +81,7 @@ TEST_F(Hauptfensterlage, AMaximisedWindowStaysSoThroughOpeningAndTheStoredBounds
       [&] { return Fenster().maximized() && Fenster().outer() == qubtest::workArea(); }));
   const QRect voll = qubtest::workArea();
 
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);  // the start's output window
   const std::string pfad = qubtest::makeTempDir("projekte") + "/fall.prj";
   form_->Projektpfad = pfad;
   form_->Projektdateiname = "fall.prj";
@@ -85,12 +90,25 @@ TEST_F(Hauptfensterlage, AMaximisedWindowStaysSoThroughOpeningAndTheStoredBounds
   const Lage erste = GespeicherteLage(qubtest::lesen(pfad));
   EXPECT_EQ(erste, (Lage{40, 30, normal.width(), normal.height(), 1}));
 
-  // Opened from the recent files and saved, twice: maximised throughout, the same bounds stored.
-  LetzteDateiEintragen(form_->LetzteDateien, form_->LetzteDateienAnzahl, pfad);
-  for (int runde = 1; runde <= 2; ++runde) {
-    SCOPED_TRACE(runde);
+  // Opened through the open dialog, then from the recent files, each time saved: maximised
+  // throughout, the same bounds stored.
+  for (const bool dialog : {true, false}) {
+    SCOPED_TRACE(dialog ? "open dialog" : "recent file");
     ui::Script::clear();
-    befehle_->LetzteDateiOeffnen(1);
+    if (dialog) {
+      QTimer::singleShot(0, form_.get(), [&] {
+        ASSERT_TRUE(qubtest::waitFor([] { return Oeffnenform && Oeffnenform->isVisible(); }));
+        Oeffnenform->Dateiauswahl->OrdnerSetzen(qubtest::scratchDir() + "/projekte");
+        Oeffnenform->edatei->setText(QStringLiteral("fall.prj"));
+        Oeffnenform->boeffnen->click();
+        // Not taken: the case fails instead of waiting for ever.
+        if (Oeffnenform->isVisible()) Oeffnenform->reject();
+      });
+      befehle_->Oeffnen(TOeffnenquelle::Dialog);
+    } else {
+      LetzteDateiEintragen(form_->LetzteDateien, form_->LetzteDateienAnzahl, pfad);
+      befehle_->LetzteDateiOeffnen(1);
+    }
     ASSERT_EQ(form_->Projektpfad, pfad);
     EXPECT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
     qubtest::runEventsFor(300);  // the window manager would have answered a state change by now

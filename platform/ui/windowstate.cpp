@@ -125,7 +125,7 @@ class NormalFrame : public QObject {
     window.installEventFilter(this);
     take();
   }
-  QMargins decorations;
+  std::optional<QMargins> seen;  // none until the window was seen in its normal state
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -141,7 +141,7 @@ class NormalFrame : public QObject {
     // whose state arrives after its geometry.
     if (window_.isVisible() && inNormalState(window_) &&
         window_.frameGeometry() != freeArea(window_))
-      decorations = platform::ui::decorations(window_);
+      seen = decorations(window_);
   }
   QWidget& window_;
 };
@@ -198,8 +198,11 @@ QRect normalFrameGeometry(QWidget& window) {
   QRect r;
   if (inNormalState(window) || !window.normalGeometry().isValid())
     r = QRect(window.frameGeometry().topLeft(), window.size());
-  else
-    r = window.normalGeometry().translated(-frame.decorations.left(), -frame.decorations.top());
+  else {
+    // Never seen normal: the decorations it has now are the best known.
+    const QMargins d = frame.seen.value_or(decorations(window));
+    r = window.normalGeometry().translated(-d.left(), -d.top());
+  }
   if (const PendingNormalGeometry* pending = pendingOf(window)) {
     if (pending->geometry.pos) r.moveTopLeft(*pending->geometry.pos);
     r.setSize(pending->geometry.size);

@@ -80,9 +80,8 @@ TEST(Programmstart, TheFrameTakesTheDocumentsSizeAndFitsTheScreen) {
              frei.contains(x.outer()) && (f.client.isEmpty() || x.client.size() == f.client);
     }));
     const qubtest::XWindow x = qubtest::managedWindow(id);
-    EXPECT_TRUE(frei.contains(x.outer()))
-        << x.outer().x() << "," << x.outer().y() << " " << x.outer().width() << "x"
-        << x.outer().height();
+    EXPECT_TRUE(frei.contains(x.outer())) << x.outer().x() << "," << x.outer().y() << " "
+                                          << x.outer().width() << "x" << x.outer().height();
     EXPECT_EQ(x.maximized(), f.maximiertErwartet) << x.state.join(' ').toStdString();
     if (!f.client.isEmpty()) {
       EXPECT_EQ(x.client.size(), f.client);

@@ -80,6 +80,7 @@ main_window_tests=(
   tests/qubra/project/modulbefehle_test.cpp
   tests/qubra/project/projektbefehle_test.cpp
   tests/qubra/project/projektdateilauf_test.cpp
+  tests/qubra/project/hauptfensterlage_test.cpp
 )
 
 # The layer of path $2 into variable $1: its first folder, tests/ and bench/ taken off; the tests'

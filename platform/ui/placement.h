@@ -1,5 +1,5 @@
-// Placing a window: the once-only centring of the program's dialogs, and a stored window size
-// brought onto the screen.
+// Placing a window: the once-only centring of the program's dialogs, and a frame fitted onto the
+// free area of the screen (windowstate.h sizes windows with it).
 #pragma once
 
 #include <QRect>
@@ -18,9 +18,8 @@ void centerOver(QWidget& window, const QWidget& owner);
 // that brings it inside. An empty `available` (no screen known) leaves `frame` as it is.
 QRect fitInto(const QRect& frame, const QRect& available);
 
-// Gives the top-level `window` the client size `size` and keeps its outer frame on the free area
-// of its screen (fitInto). A maximised or full-screen window stays so and takes the fitted size
-// when it is restored.
-void resizeOnScreen(QWidget& window, QSize size);
+// The free area of the screen that `window` is on (of the primary screen before it has one);
+// empty when no screen is known.
+QRect freeArea(const QWidget& window);
 
 }  // namespace platform::ui

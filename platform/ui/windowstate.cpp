@@ -1,9 +1,16 @@
 #include "platform/ui/windowstate.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMargins>
 #include <QPoint>
-#include <QSize>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
+
+#include <optional>
+
+#include "platform/ui/placement.h"
 
 namespace platform::ui {
 
@@ -12,32 +19,138 @@ namespace {
 constexpr Qt::WindowStates kNotNormal =
     Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
-// Holds the geometry until its window is back in the normal state, then applies it once.
+bool inNormalState(const QWidget& window) { return !(window.windowState() & kNotNormal); }
+
+// What a window is to take in its normal state.
+struct NormalGeometry {
+  std::optional<QPoint> pos;  // outer position; none: where it is, moved only to fit
+  QSize size;                 // client size
+  bool fit = false;           // the frame kept on the free area
+  bool maximiseWhenFull = false;
+};
+
+}  // namespace
+
+QMargins decorations(const QWidget& window) {
+  const QRect client = window.geometry();
+  const QRect frame = window.frameGeometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+namespace {
+
+// Puts the outer frame at `pos`. On X a shown window leaves it to the window manager, which
+// reckons with the decorations of the state the window is in now; move() would reckon with those
+// last seen, those of the maximised state when the window has just been restored.
+void moveFrame(QWidget& window, const QPoint& pos) {
+  QWindow* handle = window.windowHandle();
+  if (handle && window.isVisible() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    handle->setFramePosition(pos);
+  else
+    window.move(pos);
+}
+
+void apply(QWidget& window, const NormalGeometry& g) {
+  if (!g.fit) {
+    window.resize(g.size);
+    if (g.pos) moveFrame(window, *g.pos);
+    return;
+  }
+  const QMargins d = decorations(window);  // none before the window was framed
+  const QRect free = freeArea(window);
+  const QRect wanted(g.pos.value_or(window.frameGeometry().topLeft()), g.size.grownBy(d));
+  const QRect fitted = fitInto(wanted, free);
+  window.resize(fitted.size().shrunkBy(d));
+  if (g.pos || fitted.topLeft() != window.frameGeometry().topLeft())
+    moveFrame(window, fitted.topLeft());
+  if (g.maximiseWhenFull && !free.isEmpty() && wanted.width() >= free.width() &&
+      wanted.height() >= free.height())
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+// Holds the geometry until its window is back in the normal state, or, for a window not yet
+// framed, until it first shows; then applies it once.
 class PendingNormalGeometry : public QObject {
  public:
-  explicit PendingNormalGeometry(QWidget& window) : QObject(&window), window_(window) {
+  explicit PendingNormalGeometry(QWidget& window) : QObject(&window), window_(&window) {
     setObjectName(QStringLiteral("pendingNormalGeometry"));
     window.installEventFilter(this);
   }
 
-  QPoint pos;
-  QSize size;
+  // Applies `g` when the window next shows (its frame known by then).
+  void whenShown() {
+    if (QWindow* handle = window_->windowHandle()) {
+      shownOn_ = handle;
+      handle->installEventFilter(this);
+    }
+  }
+
+  NormalGeometry geometry;
+
+  void end() {
+    if (window_) window_->removeEventFilter(this);
+    if (shownOn_) shownOn_->removeEventFilter(this);
+    setObjectName(QString());
+    deleteLater();
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &window_ && event->type() == QEvent::WindowStateChange &&
-        !(window_.windowState() & kNotNormal)) {
-      window_.removeEventFilter(this);
-      window_.move(pos);
-      window_.resize(size);
-      deleteLater();
+    if (!window_ || !inNormalState(*window_)) return false;
+    const bool restored = watched == window_ && event->type() == QEvent::WindowStateChange;
+    const bool shown =
+        shownOn_ && watched == shownOn_ && event->type() == QEvent::Expose && shownOn_->isExposed();
+    if (restored || shown) {
+      QWidget& window = *window_;
+      const NormalGeometry g = geometry;
+      end();
+      apply(window, g);
     }
     return false;
   }
 
  private:
+  QPointer<QWidget> window_;
+  QPointer<QWindow> shownOn_;
+};
+
+// Keeps the decorations that the window manager gives the window in its normal state: while the
+// window is maximised only those of that state are known, and the place of its normal frame
+// follows from its normal client area and these.
+class NormalFrame : public QObject {
+ public:
+  explicit NormalFrame(QWidget& window) : QObject(&window), window_(window) {
+    setObjectName(QStringLiteral("normalFrame"));
+    window.installEventFilter(this);
+    take();
+  }
+  std::optional<QMargins> seen;  // none until the window was seen in its normal state
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                event->type() == QEvent::WindowStateChange))
+      take();
+    return false;
+  }
+
+ private:
+  void take() {
+    // A frame that covers the free area is taken for one still in its change to maximised,
+    // whose state arrives after its geometry.
+    if (window_.isVisible() && inNormalState(window_) &&
+        window_.frameGeometry() != freeArea(window_))
+      seen = decorations(window_);
+  }
   QWidget& window_;
 };
+
+NormalFrame& normalFrameOf(QWidget& window) {
+  auto* f = static_cast<NormalFrame*>(
+      window.findChild<QObject*>(QStringLiteral("normalFrame"), Qt::FindDirectChildrenOnly));
+  return f ? *f : *new NormalFrame(window);
+}
 
 PendingNormalGeometry* pendingOf(QWidget& window) {
   // Found by name: the holder is the only child of that name.
@@ -45,22 +158,56 @@ PendingNormalGeometry* pendingOf(QWidget& window) {
       QStringLiteral("pendingNormalGeometry"), Qt::FindDirectChildrenOnly));
 }
 
+void setOrHold(QWidget& window, const NormalGeometry& g) {
+  normalFrameOf(window);
+  PendingNormalGeometry* pending = pendingOf(window);
+  if (pending) pending->end();
+  if (inNormalState(window)) {
+    apply(window, g);
+    const QWindow* handle = window.windowHandle();
+    // Not shown yet: its frame is unknown, so fit once more when it shows.
+    if (!g.fit || (handle && handle->isExposed())) return;
+    window.winId();  // the native window, whose first showing the holder hears of
+    pending = new PendingNormalGeometry(window);
+    pending->geometry = g;
+    pending->whenShown();
+    return;
+  }
+  pending = new PendingNormalGeometry(window);
+  pending->geometry = g;
+}
+
 }  // namespace
 
 void setNormalGeometry(QWidget& window, const QPoint& pos, const QSize& size) {
-  PendingNormalGeometry* pending = pendingOf(window);
-  if (!(window.windowState() & kNotNormal)) {
-    if (pending) {
-      window.removeEventFilter(pending);
-      delete pending;
-    }
-    window.move(pos);
-    window.resize(size);
-    return;
+  setOrHold(window, {pos, size, false, false});
+}
+
+void resizeOnScreen(QWidget& window, QSize size) {
+  setOrHold(window, {std::nullopt, size, true, false});
+}
+
+void takeStoredSize(QWidget& window, QSize size) {
+  setOrHold(window, {std::nullopt, size, true, true});
+}
+
+void keepNormalFrame(QWidget& window) { normalFrameOf(window); }
+
+QRect normalFrameGeometry(QWidget& window) {
+  const NormalFrame& frame = normalFrameOf(window);
+  QRect r;
+  if (inNormalState(window) || !window.normalGeometry().isValid())
+    r = QRect(window.frameGeometry().topLeft(), window.size());
+  else {
+    // Never seen normal: the decorations it has now are the best known.
+    const QMargins d = frame.seen.value_or(decorations(window));
+    r = window.normalGeometry().translated(-d.left(), -d.top());
   }
-  if (!pending) pending = new PendingNormalGeometry(window);
-  pending->pos = pos;
-  pending->size = size;
+  if (const PendingNormalGeometry* pending = pendingOf(window)) {
+    if (pending->geometry.pos) r.moveTopLeft(*pending->geometry.pos);
+    r.setSize(pending->geometry.size);
+  }
+  return r;
 }
 
 }  // namespace platform::ui

@@ -29,6 +29,7 @@
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowstate.h"
 #include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
@@ -104,6 +105,8 @@ Tqubraform::Tqubraform() : lauf_(*this) {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/symbole/media-playback-start.svg")));
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);
+  // A project stores the bounds of the normal state, also while the window is maximised.
+  platform::ui::keepNormalFrame(*this);
   auto* werkzeuge = addToolBar(QStringLiteral("Werkzeuge"));
   werkzeuge->setObjectName(QStringLiteral("Werkzeugleiste"));
   werkzeuge->setMovable(false);

@@ -119,12 +119,8 @@ std::uint8_t Laufmodus(const TProjektfenster& form) {
 
 TSatz EinstellungenBilden(TProjektfenster& form) {
   TSatz s(Einstellungsblockgroesse);
-  QRect g = form.normalGeometry();
-  if (!(form.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) || !g.isValid())
-    g = QRect(form.pos(), form.size());
-  else
-    // The normal geometry places the client area; the reader moves the frame.
-    g.translate(form.pos() - form.geometry().topLeft());
+  // The bounds of the normal state, a maximised window's too: the reader places the frame there.
+  const QRect g = platform::ui::normalFrameGeometry(form);
   s.I16(e::Links, static_cast<std::int16_t>(g.x()));
   s.I16(e::Oben, static_cast<std::int16_t>(g.y()));
   s.U16(e::Breite, static_cast<std::uint16_t>(g.width()));

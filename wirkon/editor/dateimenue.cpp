@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "platform/files/paths.h"
-#include "platform/ui/placement.h"
+#include "platform/ui/windowstate.h"
 #include "wirkon/dokumentdialoge/autordia.h"
 #include "wirkon/dokumentdialoge/infodia.h"
 #include "wirkon/dokumentdialoge/opendia.h"
@@ -129,7 +129,7 @@ TDateimenue::TDateimenue(TEditorfenster& fenster) : Logik(fenster.Logik()), fens
     return std::pair<int, int>{rahmen->width(), rahmen->height()};
   };
   Logik.FenstergroesseSetzen = [this](int breite, int hoehe) {
-    if (breite > 0 && hoehe > 0) ui::resizeOnScreen(*fenster_.window(), {breite, hoehe});
+    if (breite > 0 && hoehe > 0) ui::takeStoredSize(*fenster_.window(), {breite, hoehe});
   };
   // "&Speichern" is enabled at the start and afterwards only while the document is modified.
   fenster.Logik().GeaendertMeldung = [this](bool geaendert) {

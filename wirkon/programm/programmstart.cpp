@@ -20,9 +20,9 @@
 #include "platform/ui/captionfit.h"
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/placement.h"
 #include "platform/ui/translations.h"
 #include "platform/ui/utf8.h"
+#include "platform/ui/windowstate.h"
 #include "wirkon/boxes/boxdialog.h"
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/visobj.h"
@@ -218,7 +218,7 @@ void TProgramm::DokumentAnbinden() {
     return std::pair<int, int>{Hauptfenster->width(), Hauptfenster->height()};
   };
   datei.Logik.FenstergroesseSetzen = [this](int breite, int hoehe) {
-    if (breite > 0 && hoehe > 0) ui::resizeOnScreen(*Hauptfenster, {breite, hoehe});
+    if (breite > 0 && hoehe > 0) ui::takeStoredSize(*Hauptfenster, {breite, hoehe});
   };
   datei.BeendenAufruf = [this] { Hauptfenster->close(); };
   Hauptfenster->DarfSchliessen = [this] { return Datei().SchliessenErlaubt(); };

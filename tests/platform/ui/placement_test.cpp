@@ -1,4 +1,5 @@
 #include "platform/ui/placement.h"
+#include "platform/ui/windowstate.h"
 
 #include <gtest/gtest.h>
 

@@ -82,5 +82,21 @@ TEST(WindowState, AMinimisedWindowTakesTheGeometryWhenRestored) {
   EXPECT_EQ(w.pos(), QPoint(30, 40));
 }
 
+// A size kept on the screen is held like any normal geometry: a minimised window is not resized
+// behind the user's back either.
+TEST(WindowState, AMinimisedWindowTakesASizeForTheScreenWhenRestored) {
+  QWidget w;
+  w.setGeometry(50, 60, 300, 200);
+  w.show();
+  ASSERT_TRUE(qubtest::waitFor([&] { return w.isVisible(); }));
+  w.showMinimized();
+  resizeOnScreen(w, {407, 245});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w.isMinimized());
+  EXPECT_EQ(w.size(), QSize(300, 200));
+  w.showNormal();
+  EXPECT_TRUE(shown(w, QSize(407, 245)));
+}
+
 }  // namespace
 }  // namespace platform::ui

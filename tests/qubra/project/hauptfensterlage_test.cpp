@@ -1,0 +1,134 @@
+// The main window's bounds through opening and saving a project, under a real window manager
+// (tests/support/owndisplay.h): the manager keeps the maximised state and the frame.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/messagebox.h"
+#include "qubra/base/qubglob.h"
+#include "qubra/main/projektbefehlsanbindung.h"
+#include "qubra/main/qubrain.h"
+#include "qubra/project/foeffnen.h"
+#include "qubra/project/projektbefehle.h"
+#include "qubra/project/projektsatz.h"
+#include "tests/qubra/main/hauptfensterfixture.h"
+#include "tests/qubra/main/laufumgebung.h"
+#include "tests/support/testenv.h"
+#include "tests/support/xwindows.h"
+
+namespace qubra {
+namespace {
+
+namespace ui = platform::ui;
+
+// The settings block follows the file header.
+constexpr std::size_t kEinstellungen = 44;
+
+int I16(const std::string& b, std::size_t o) {
+  return static_cast<std::int16_t>(static_cast<std::uint8_t>(b[o]) |
+                                   static_cast<std::uint8_t>(b[o + 1]) << 8);
+}
+
+struct Lage {
+  int links, oben, breite, hoehe, maximiert;
+  bool operator==(const Lage&) const = default;
+};
+
+Lage GespeicherteLage(const std::string& b) {
+  namespace e = einstellung;
+  if (b.size() < kEinstellungen + 9) return {};
+  return {I16(b, kEinstellungen + e::Links), I16(b, kEinstellungen + e::Oben),
+          I16(b, kEinstellungen + e::Breite), I16(b, kEinstellungen + e::Hoehe),
+          static_cast<std::uint8_t>(b[kEinstellungen + e::Maximiert])};
+}
+
+std::ostream& operator<<(std::ostream& o, const Lage& l) {
+  return o << l.links << "," << l.oben << " " << l.breite << "x" << l.hoehe << " maximiert "
+           << l.maximiert;
+}
+
+class Hauptfensterlage : public qubtest::GestartetesHauptfenster {
+ protected:
+  void SetUp() override {
+    GestartetesHauptfenster::SetUp();
+    if (HasFatalFailure()) return;
+    befehle_ = &ProjektbefehleVerbinden(*form_);
+  }
+  qubtest::XWindow Fenster() const {
+    return qubtest::managedWindow(static_cast<std::uint32_t>(form_->winId()));
+  }
+  TProjektbefehle* befehle_ = nullptr;
+};
+
+TEST_F(Hauptfensterlage, AMaximisedWindowStaysSoThroughOpeningAndTheStoredBoundsHold) {
+  // A normal frame at a known place, then maximised: that place is the one to store.
+  form_->showNormal();
+  ASSERT_TRUE(qubtest::waitFor([&] { return Fenster().id != 0 && !Fenster().maximized(); }));
+  form_->windowHandle()->setFramePosition({40, 30});
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    return Fenster().outer().topLeft() == QPoint(40, 30) && form_->pos() == QPoint(40, 30);
+  }));
+  const QSize normal = Fenster().client.size();
+  form_->showMaximized();
+  ASSERT_TRUE(qubtest::waitFor(
+      [&] { return Fenster().maximized() && Fenster().outer() == qubtest::workArea(); }));
+  const QRect voll = qubtest::workArea();
+
+  ASSERT_EQ(form_->AusgabefensterListe.Anzahl(), 1);  // the start's output window
+  const std::string pfad = qubtest::makeTempDir("projekte") + "/fall.prj";
+  form_->Projektpfad = pfad;
+  form_->Projektdateiname = "fall.prj";
+  ProjektGeaendert = true;
+  ASSERT_TRUE(befehle_->Speichern());
+  const Lage erste = GespeicherteLage(qubtest::lesen(pfad));
+  EXPECT_EQ(erste, (Lage{40, 30, normal.width(), normal.height(), 1}));
+
+  // Opened through the open dialog, then from the recent files, each time saved: maximised
+  // throughout, the same bounds stored.
+  for (const bool dialog : {true, false}) {
+    SCOPED_TRACE(dialog ? "open dialog" : "recent file");
+    ui::Script::clear();
+    if (dialog) {
+      QTimer::singleShot(0, form_.get(), [&] {
+        ASSERT_TRUE(qubtest::waitFor([] { return Oeffnenform && Oeffnenform->isVisible(); }));
+        Oeffnenform->Dateiauswahl->OrdnerSetzen(qubtest::scratchDir() + "/projekte");
+        Oeffnenform->edatei->setText(QStringLiteral("fall.prj"));
+        Oeffnenform->boeffnen->click();
+        // Not taken: the case fails instead of waiting for ever.
+        if (Oeffnenform->isVisible()) Oeffnenform->reject();
+      });
+      befehle_->Oeffnen(TOeffnenquelle::Dialog);
+    } else {
+      LetzteDateiEintragen(form_->LetzteDateien, form_->LetzteDateienAnzahl, pfad);
+      befehle_->LetzteDateiOeffnen(1);
+    }
+    ASSERT_EQ(form_->Projektpfad, pfad);
+    EXPECT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
+    qubtest::runEventsFor(300);  // the window manager would have answered a state change by now
+    const qubtest::XWindow x = Fenster();
+    EXPECT_TRUE(x.maximized()) << x.state.join(' ').toStdString();
+    EXPECT_EQ(x.outer(), voll);
+    ProjektGeaendert = true;
+    ASSERT_TRUE(befehle_->Speichern());
+    EXPECT_EQ(GespeicherteLage(qubtest::lesen(pfad)), erste);
+  }
+
+  // Restored, the window takes the stored bounds.
+  form_->showNormal();
+  EXPECT_TRUE(qubtest::waitFor([&] {
+    const qubtest::XWindow x = Fenster();
+    return !x.maximized() && x.outer().topLeft() == QPoint(40, 30) && x.client.size() == normal;
+  })) << Fenster().outer().x()
+      << "," << Fenster().outer().y() << " " << Fenster().client.width() << "x"
+      << Fenster().client.height();
+}
+
+}  // namespace
+}  // namespace qubra

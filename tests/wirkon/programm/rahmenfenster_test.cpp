@@ -1,0 +1,93 @@
+// The frame window with the size a document stores, under a real window manager
+// (tests/support/owndisplay.h), which decides the frame and the maximised state.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <filesystem>
+
+#include "platform/ui/messagebox.h"
+#include "tests/support/testenv.h"
+#include "tests/support/xwindows.h"
+#include "tests/wirkon/files/dokumente.h"
+#include "wirkon/programm/haupt.h"
+#include "wirkon/programm/programmstart.h"
+
+namespace wirkon::programm {
+namespace {
+
+namespace ui = platform::ui;
+namespace fs = std::filesystem;
+
+std::string Dokument(QSize groesse) {
+  const std::string ordner = qubtest::makeTempDir("modelle");
+  files::test::AllesRegistrieren();
+  files::TWKN_File w;
+  files::test::DokumentFuellen(w, 3, 1, 0, ordner);
+  w.Breite = static_cast<std::int16_t>(groesse.width());
+  w.Hoehe = static_cast<std::int16_t>(groesse.height());
+  w.Vorbereiten(ordner + "/fall.wkn", 5);
+  w.Speichern();
+  EXPECT_EQ(w.Status(), files::dsOk);
+  return ordner + "/fall.wkn";
+}
+
+// The client size of a maximised window: what a document saved from a maximised frame stores.
+QSize MaximierteGroesse() {
+  QWidget probe;
+  probe.showMaximized();
+  const auto id = static_cast<std::uint32_t>(probe.winId());
+  EXPECT_TRUE(qubtest::waitFor([&] {
+    const qubtest::XWindow x = qubtest::managedWindow(id);
+    return x.maximized() && x.outer() == qubtest::workArea();
+  }));
+  return qubtest::managedWindow(id).client.size();
+}
+
+TEST(Programmstart, TheFrameTakesTheDocumentsSizeAndFitsTheScreen) {
+  const QSize maximiert = MaximierteGroesse();
+  const QRect frei = qubtest::workArea();
+  struct Fall {
+    const char* was;
+    QSize gespeichert;
+    bool maximiertErwartet;
+    QSize client;  // expected client size of a frame that is not maximised; empty: any
+  };
+  const Fall faelle[] = {
+      {"saved maximised: maximised again", maximiert, true, {}},
+      {"larger than the screen: maximised", frei.size() + QSize(8, 8), true, {}},
+      {"too high only: shrunk to the screen", {800, frei.height()}, false, {}},
+      {"small: as stored", {800, 600}, false, {800, 600}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    fs::create_directories(qubtest::scratchDir() + "/prog");
+    ui::Script::activate();
+    ui::Script::clear();
+    ui::Script::queueAnswer(ui::IDNO);
+    TStartwerte start;
+    start.Programmordner = qubtest::scratchDir() + "/prog";
+    start.Programmdatei = start.Programmordner + "/wirkon";
+    start.Argumente = {Dokument(f.gespeichert)};
+    TProgramm p(std::move(start));
+    p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
+    p.Hauptfenster->show();
+    const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());
+    // Settled: the frame decorated, and maximised where it is to be.
+    EXPECT_TRUE(qubtest::waitFor([&] {
+      const qubtest::XWindow x = qubtest::managedWindow(id);
+      return x.id != 0 && !x.frame.isNull() && x.maximized() == f.maximiertErwartet &&
+             frei.contains(x.outer()) && (f.client.isEmpty() || x.client.size() == f.client);
+    }));
+    const qubtest::XWindow x = qubtest::managedWindow(id);
+    EXPECT_TRUE(frei.contains(x.outer())) << x.outer().x() << "," << x.outer().y() << " "
+                                          << x.outer().width() << "x" << x.outer().height();
+    EXPECT_EQ(x.maximized(), f.maximiertErwartet) << x.state.join(' ').toStdString();
+    if (!f.client.isEmpty()) {
+      EXPECT_EQ(x.client.size(), f.client);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wirkon::programm

@@ -23,9 +23,14 @@ AtomicFile::AtomicFile(std::string target, Durability durability)
     temp_.clear();
     return;
   }
-  // Keep the target's permissions; a new file gets the usual 0644 less the umask.
+  // Keep the target's permissions and its group, so that a file shared through its group stays
+  // writable for the others; a new file gets the usual 0644 less the umask. The group comes
+  // first (a change of owner clears the set-id bits). A group the user may not give (EPERM)
+  // stays the user's own: the file is still saved.
   struct stat st;
   if (::stat(target_.c_str(), &st) == 0) {
+    replaces_ = true;
+    (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
     ::fchmod(fd_, st.st_mode & 07777);
   } else {
     const mode_t mask = ::umask(0);
@@ -35,6 +40,10 @@ AtomicFile::AtomicFile(std::string target, Durability durability)
 }
 
 AtomicFile::~AtomicFile() { discard(); }
+
+void AtomicFile::setModeIfNew(unsigned mode) {
+  if (fd_ >= 0 && !replaces_) ::fchmod(fd_, static_cast<mode_t>(mode & 07777));
+}
 
 bool AtomicFile::write(std::string_view bytes) {
   if (!ok()) return false;

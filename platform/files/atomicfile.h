@@ -15,7 +15,8 @@ enum class Durability { Durable, Scratch };
 
 class AtomicFile {
  public:
-  // Opens a temporary file beside `target`; check ok().
+  // Opens a temporary file beside `target`; check ok(). An existing target's mode and group (where
+  // the user may give it) pass to the new file.
   explicit AtomicFile(std::string target, Durability durability = Durability::Durable);
   ~AtomicFile();  // discards the temporary file unless committed
   AtomicFile(const AtomicFile&) = delete;
@@ -27,6 +28,8 @@ class AtomicFile {
   bool commit();
   // Drops what was written; the target stays as it was.
   void discard();
+  // The mode of the file when it is new (no target was there to take the mode from).
+  void setModeIfNew(unsigned mode);
   // Text of the last system error, for messages.
   const std::string& error() const { return error_; }
 
@@ -35,6 +38,7 @@ class AtomicFile {
   std::string temp_;
   Durability durability_;
   int fd_ = -1;
+  bool replaces_ = false;
   bool failed_ = false;
   std::string error_;
 };

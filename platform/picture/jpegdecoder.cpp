@@ -56,17 +56,9 @@ bool decode(const unsigned char* data, unsigned long size, int maxSide, int atLe
   fullW = static_cast<int>(cinfo.image_width);
   fullH = static_cast<int>(cinfo.image_height);
   cinfo.out_color_space = JCS_RGB;
-  // The smallest scale whose output still covers what is shown: 8, 4, 2 or 1 pixels to one.
-  if (atLeastW > 0 && atLeastH > 0) {
-    const long needW = std::min<long>(atLeastW, fullW), needH = std::min<long>(atLeastH, fullH);
-    for (unsigned d = 8; d > 1; d /= 2) {
-      if ((fullW + d - 1) / d >= needW && (fullH + d - 1) / d >= needH) {
-        cinfo.scale_num = 1;
-        cinfo.scale_denom = d;
-        break;
-      }
-    }
-  }
+  cinfo.scale_num = 1;
+  cinfo.scale_denom =
+      static_cast<unsigned>(jpegScale(QSize(fullW, fullH), QSize(atLeastW, atLeastH)));
   jpeg_start_decompress(&cinfo);
   const int w = static_cast<int>(cinfo.output_width);
   const int h = static_cast<int>(cinfo.output_height);
@@ -86,7 +78,48 @@ bool decode(const unsigned char* data, unsigned long size, int maxSide, int atLe
   return true;
 }
 
+bool header(const unsigned char* data, unsigned long size, JpegHeader& out) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = onError;
+  err.pub.emit_message = onMessage;
+  err.pub.output_message = noOutput;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, size);
+  jpeg_read_header(&cinfo, TRUE);
+  out.size = QSize(static_cast<int>(std::min<JDIMENSION>(cinfo.image_width, 1u << 30)),
+                   static_cast<int>(std::min<JDIMENSION>(cinfo.image_height, 1u << 30)));
+  out.components = cinfo.num_components;
+  out.progressive = cinfo.progressive_mode != 0;
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
 }  // namespace
+
+int jpegScale(QSize full, QSize atLeast) {
+  // The smallest scale whose output still covers what is shown: 8, 4, 2 or 1 pixels to one.
+  if (atLeast.width() <= 0 || atLeast.height() <= 0) return 1;
+  const long long fullW = full.width(), fullH = full.height();
+  const long long needW = std::min<long long>(atLeast.width(), fullW),
+                  needH = std::min<long long>(atLeast.height(), fullH);
+  for (int d = 8; d > 1; d /= 2)
+    if ((fullW + d - 1) / d >= needW && (fullH + d - 1) / d >= needH) return d;
+  return 1;
+}
+
+JpegHeader readJpegHeader(std::string_view head) {
+  JpegHeader h;
+  if (head.empty() || !header(reinterpret_cast<const unsigned char*>(head.data()),
+                              static_cast<unsigned long>(head.size()), h))
+    return {};
+  return h;
+}
 
 QImage decodeJpeg(std::string_view bytes, int maxSide, QSize atLeast, QSize* fullSize) {
   QImage image;

@@ -16,4 +16,16 @@ namespace platform::picture {
 QImage decodeJpeg(std::string_view bytes, int maxSide, QSize atLeast = QSize(),
                   QSize* fullSize = nullptr);
 
+// What the frame header of a JPEG file declares, read from the file's first bytes.
+struct JpegHeader {
+  QSize size;
+  int components = 0;
+  bool progressive = false;  // decoding holds the whole picture's coefficients
+};
+// Invalid (an empty size) when the bytes end before the frame header or are no JPEG.
+JpegHeader readJpegHeader(std::string_view head);
+
+// The scale decodeJpeg decodes a picture of that size at: 1, 2, 4 or 8 pixels to one.
+int jpegScale(QSize full, QSize atLeast);
+
 }  // namespace platform::picture

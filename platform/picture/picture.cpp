@@ -5,10 +5,14 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/files/bmpheader.h"
 #include "platform/files/paths.h"
@@ -19,6 +23,8 @@ namespace platform::picture {
 namespace {
 
 enum class Kind { None, Bitmap, Icon, Jpeg };
+
+std::atomic<std::uint64_t> bytesRead{0};
 
 Kind kindOf(std::string_view extension) {
   std::string e(extension);
@@ -34,8 +40,70 @@ bool sidesFit(QSize s, int maxSide) {
   return s.width() > 0 && s.height() > 0 && s.width() <= maxSide && s.height() <= maxSide;
 }
 
+std::uint32_t le(std::string_view b, std::size_t at, int n) {
+  std::uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+// A side as a QSize holds it; larger ones are refused by the side limit anyway.
+int side(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, 1 << 30)); }
+
+// An icon file's directory: the largest of its pictures (a side of 0 stands for 256).
+std::optional<QSize> iconSize(std::string_view b) {
+  if (b.size() < 6 || le(b, 0, 2) != 0 || le(b, 2, 2) != 1) return std::nullopt;
+  const std::uint32_t count = le(b, 4, 2);
+  if (count == 0 || b.size() < 6 + 16 * std::size_t{count}) return std::nullopt;
+  QSize largest(0, 0);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t at = 6 + 16 * std::size_t{i};
+    const int w = static_cast<unsigned char>(b[at]) ? static_cast<unsigned char>(b[at]) : 256;
+    const int h =
+        static_cast<unsigned char>(b[at + 1]) ? static_cast<unsigned char>(b[at + 1]) : 256;
+    largest = largest.expandedTo(QSize(w, h));
+  }
+  return largest;
+}
+
+std::uint64_t rgbBytes(QSize s) {
+  return static_cast<std::uint64_t>(std::max(s.width(), 0)) *
+         static_cast<std::uint64_t>(std::max(s.height(), 0)) * 4;
+}
+
+// The reduction kept of an image decoded at `decoded`, when it is larger than shown.
+std::uint64_t keptBytes(QSize decoded, QSize shownAtMost) {
+  if (!shownAtMost.isValid() || shownAtMost.isEmpty()) return 0;
+  if (decoded.width() <= shownAtMost.width() && decoded.height() <= shownAtMost.height()) return 0;
+  return rgbBytes(decoded.boundedTo(shownAtMost));
+}
+
+// A JPEG file's frame header may follow segments of up to 64 KiB each: the header is looked for
+// in the first 64 KiB, then in more, up to the longest head read before the file counts as no
+// picture.
+constexpr std::uint64_t kFirstHead = 64 << 10;
+constexpr std::uint64_t kLongestHead = 4 << 20;
+
+// Reads from the file until `bytes` holds `size` bytes or the file ends; false on an error.
+bool readUpTo(int fd, std::string& bytes, std::uint64_t size) {
+  while (bytes.size() < size) {
+    const std::size_t from = bytes.size();
+    bytes.resize(static_cast<std::size_t>(size));
+    const ssize_t n = ::pread(fd, bytes.data() + from, size - from, static_cast<off_t>(from));
+    if (n < 0 && errno == EINTR) {
+      bytes.resize(from);
+      continue;
+    }
+    bytes.resize(from + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < 0) return false;
+    bytesRead += static_cast<std::uint64_t>(n);
+    if (n == 0) break;
+  }
+  return true;
+}
+
 QImage readWithQt(std::string_view bytes, const char* format, int maxSide) {
-  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  // The reader works on the bytes where they are: no second copy of a large file.
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
@@ -78,6 +146,8 @@ QImage imageFromBytes(std::string_view bytes, const char* format) {
   return image;
 }
 
+std::uint64_t fileBytesRead() { return bytesRead; }
+
 LoadResult Picture::loadFromBytes(std::string_view bytes, std::string_view extension, int maxSide,
                                   QSize shownAtMost) {
   clear();
@@ -107,17 +177,78 @@ LoadResult Picture::loadFromBytes(std::string_view bytes, std::string_view exten
   return LoadResult::Loaded;
 }
 
-LoadResult Picture::loadFromFile(std::string_view path, int maxSide, QSize shownAtMost) {
+std::optional<Header> readHeader(std::string_view head, std::string_view extension,
+                                 QSize shownAtMost) {
+  Header h;
+  switch (kindOf(extension)) {
+    case Kind::None:
+      return std::nullopt;
+    case Kind::Bitmap: {
+      const std::optional<files::BitmapHeader> i = files::readBitmapHeader(head);
+      if (!i || i->width <= 0 || i->height == 0 || i->bits == 0 || i->bits > 32)
+        return std::nullopt;
+      h.size = QSize(side(i->width), side(static_cast<std::int64_t>(i->rows())));
+      h.memory = rgbBytes(h.size) + keptBytes(h.size, shownAtMost);
+      return h;
+    }
+    case Kind::Icon: {
+      const std::optional<QSize> s = iconSize(head);
+      if (!s) return std::nullopt;
+      h.size = *s;
+      h.memory = rgbBytes(h.size) + keptBytes(h.size, shownAtMost);
+      return h;
+    }
+    case Kind::Jpeg: {
+      const JpegHeader j = readJpegHeader(head);
+      if (j.size.isEmpty()) return std::nullopt;
+      h.size = j.size;
+      // Decoded at the reduced scale; a progressive file keeps the coefficients of the whole
+      // picture, two bytes for each sample of each component.
+      const int d = jpegScale(j.size, shownAtMost);
+      const QSize decoded((j.size.width() + d - 1) / d, (j.size.height() + d - 1) / d);
+      h.memory = rgbBytes(decoded) + keptBytes(decoded, shownAtMost);
+      if (j.progressive) {
+        const std::uint64_t blocks = (static_cast<std::uint64_t>(j.size.width()) + 7) / 8 *
+                                     ((static_cast<std::uint64_t>(j.size.height()) + 7) / 8);
+        h.memory += blocks * 64 * 2 * static_cast<std::uint64_t>(std::max(j.components, 1));
+      }
+      return h;
+    }
+  }
+  return std::nullopt;
+}
+
+LoadResult Picture::loadFromFile(std::string_view path, int maxSide, QSize shownAtMost,
+                                 std::uint64_t memoryLimit) {
   clear();
   // As the original, the kind is chosen before the file is opened.
   const std::string extension = files::extensionOf(path);
   if (kindOf(extension) == Kind::None) return LoadResult::NotAPicture;
   const std::optional<std::string> resolved = files::resolveExisting(files::toNative(path));
-  std::error_code ec;
-  if (!resolved || std::filesystem::is_directory(*resolved, ec)) return LoadResult::CannotOpen;
-  const std::optional<std::string> bytes = files::readFile(*resolved);
-  if (!bytes) return LoadResult::CannotOpen;
-  return loadFromBytes(*bytes, extension, maxSide, shownAtMost);
+  if (!resolved) return LoadResult::CannotOpen;
+  // Without blocking: a pipe or device under a picture's name is no file to read.
+  const int fd = ::open(resolved->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return LoadResult::CannotOpen;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return LoadResult::CannotOpen;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  // The header first, and nothing more until it says that the picture may be read.
+  std::string bytes;
+  std::optional<Header> header;
+  for (std::uint64_t head = kFirstHead;; head *= 4) {
+    const std::uint64_t want = std::min(head, size);
+    if (!readUpTo(fd, bytes, want)) return LoadResult::CannotOpen;
+    header = readHeader(bytes, extension, shownAtMost);
+    if (header || bytes.size() < want || want == size || head >= kLongestHead) break;
+  }
+  if (!header || !sidesFit(header->size, maxSide)) return LoadResult::NotAPicture;
+  if (size > memoryLimit || header->memory > memoryLimit - size) return LoadResult::OverLimit;
+  if (!readUpTo(fd, bytes, size)) return LoadResult::CannotOpen;
+  return loadFromBytes(bytes, extension, maxSide, shownAtMost);
 }
 
 QImage Picture::stretched(int w, int h) const {

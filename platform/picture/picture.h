@@ -6,6 +6,9 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +21,18 @@ enum class LoadResult {
   Loaded,
   NotAPicture,  // unknown extension, metafile, damaged, truncated or too large
   CannotOpen,   // a picture extension, but the file cannot be read
+  OverLimit,    // reading and decoding it would take more memory than allowed
 };
+
+// What a picture file declares in its first bytes, before the rest is read.
+struct Header {
+  QSize size;                // the picture's own size
+  std::uint64_t memory = 0;  // what its decoding takes at most, the file's bytes not counted
+};
+// The header of the kind the extension names, for a picture kept no larger than `shownAtMost`
+// (as loadFromBytes keeps it); nullopt when `head` does not hold it whole.
+std::optional<Header> readHeader(std::string_view head, std::string_view extension,
+                                 QSize shownAtMost = QSize());
 
 class Picture {
  public:
@@ -27,8 +41,12 @@ class Picture {
   // keeps only an image reduced to it, each side on its own (a JPEG file is decoded at a reduced
   // scale already), so a huge picture holds little memory; width() and height() still give the
   // picture's own size.
+  // The file is read once, and only after its header: a picture whose header declares a side
+  // beyond `maxSide` is no valid picture, and one whose file and decoding together need more
+  // than `memoryLimit` bytes gives OverLimit; neither is read further.
   LoadResult loadFromFile(std::string_view path, int maxSide = kMaxSide,
-                          QSize shownAtMost = QSize());
+                          QSize shownAtMost = QSize(),
+                          std::uint64_t memoryLimit = std::numeric_limits<std::uint64_t>::max());
   // The same for bytes already read; `extension` with its dot (".JPG").
   LoadResult loadFromBytes(std::string_view bytes, std::string_view extension,
                            int maxSide = kMaxSide, QSize shownAtMost = QSize());
@@ -61,5 +79,8 @@ QImage imageFromBytes(std::string_view bytes, const char* format = nullptr);
 
 // Whether the extension (with its dot, any case) names a kind that is read.
 bool isPictureExtension(std::string_view extension);
+
+// The bytes that loads by file name have read from picture files in this process, so far.
+std::uint64_t fileBytesRead();
 
 }  // namespace platform::picture

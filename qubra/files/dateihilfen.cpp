@@ -89,11 +89,12 @@ int DateiKopieren(std::string_view quelle, std::string_view ziel) {
   if (!quellpfad || !istRegulaereDatei(*quellpfad, &st)) return ergebnisQuelleFehlt;
   const auto inhalt = files::readFile(*quellpfad);
   if (!inhalt) return ergebnisKopierfehler;
-  const std::string zielpfad = aufgeloest(ziel);
-  files::AtomicFile datei(zielpfad);
+  // A file replaced keeps its own mode and group (a project shared in a class folder stays
+  // writable for the colleagues); a new copy takes the source's (a copied program stays
+  // executable).
+  files::AtomicFile datei(aufgeloest(ziel));
+  datei.setModeIfNew(st.st_mode);
   if (!datei.write(*inhalt) || !datei.commit()) return ergebnisKopierfehler;
-  // A copy keeps the source's permissions (a copied program stays executable).
-  ::chmod(zielpfad.c_str(), st.st_mode & 07777);
   return ergebnisOk;
 }
 

@@ -20,8 +20,9 @@ enum Dateiergebnis : int {
   ergebnisFalscherTyp = 202,        // wrong file type
 };
 
-// Copies source over target (the target is replaced atomically, the source's permissions are
-// kept): 1 copied, 2 the copy failed, 200 source missing. Reports nothing itself.
+// Copies source over target (the target is replaced atomically and keeps its mode and group; a
+// new target gets the source's mode): 1 copied, 2 the copy failed, 200 source missing. Reports
+// nothing itself.
 int DateiKopieren(std::string_view quelle, std::string_view ziel);
 
 // Prepares a file that is about to be written. Unless `ohneFrage`, an existing file is

@@ -1,7 +1,8 @@
 // Pictures from outside: the first byte picks the kind the file's extension names (bitmap, icon,
 // JPEG, metafile) and whether it is kept at a reduced size, the rest are the file's bytes. A
 // picture that loads has sides within the limit, keeps no more than it is shown at, and
-// stretches to any size.
+// stretches to any size. The header read before a file is: a bitmap or JPEG that loads declares
+// its size there, and no less memory than the picture keeps.
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -31,8 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // As a frame keeps it: no larger than shown (here small, so that reductions happen).
   const QSize gezeigt = (data[0] / 5) % 2 ? QSize(40, 30) : QSize();
   Picture p;
-  const LoadResult r =
-      p.loadFromBytes(qubfuzz::bytes(data + 1, size - 1), endung, kGrenze, gezeigt);
+  const std::string_view bytes = qubfuzz::bytes(data + 1, size - 1);
+  const LoadResult r = p.loadFromBytes(bytes, endung, kGrenze, gezeigt);
+  const std::optional<platform::picture::Header> kopf =
+      platform::picture::readHeader(bytes, endung, gezeigt);
+  if (r == LoadResult::Loaded && data[0] % 5 != 1) {
+    QUBFUZZ_CHECK(kopf.has_value());
+    QUBFUZZ_CHECK(kopf->size == QSize(p.width(), p.height()));
+    QUBFUZZ_CHECK(kopf->memory >= static_cast<std::uint64_t>(p.image().sizeInBytes()));
+  }
   QUBFUZZ_CHECK(r != LoadResult::CannotOpen);
   if (r != LoadResult::Loaded) {
     QUBFUZZ_CHECK(p.isEmpty());

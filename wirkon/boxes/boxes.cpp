@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -87,17 +90,32 @@ bool Bildablage::Nehmen(std::uint64_t n) {
 }
 
 const Bildablage::Eintrag& Bildablage::Bild(const std::string& pfad) {
-  if (const auto it = bilder_.find(pfad); it != bilder_.end()) return it->second;
+  const auto datei = platform::files::resolveExisting(platform::files::toNative(pfad));
+  struct stat st;
+  if (!datei || ::stat(datei->c_str(), &st) != 0) return fehlt_;
+  std::string art = platform::files::extensionOf(pfad);
+  for (char& c : art) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto schluessel = std::make_tuple(st.st_dev, st.st_ino, std::move(art));
+  if (const auto it = bilder_.find(schluessel); it != bilder_.end()) return it->second;
   Eintrag e;
   auto bild = std::make_shared<Picture>();
-  if (bild->loadFromFile(pfad, platform::picture::kMaxSide, QSize(kZeichenbreite, kZeichenhoehe)) ==
-      LoadResult::Loaded) {
-    if (Nehmen(static_cast<std::uint64_t>(bild->image().sizeInBytes())))
-      e.Bild = std::move(bild);
-    else
+  // Reading and decoding need at most what is left: beyond it the file is not read.
+  switch (bild->loadFromFile(*datei, platform::picture::kMaxSide,
+                             QSize(kZeichenbreite, kZeichenhoehe), rest_)) {
+    case LoadResult::Loaded:
+      if (Nehmen(static_cast<std::uint64_t>(bild->image().sizeInBytes())))
+        e.Bild = std::move(bild);
+      else
+        e.UeberBudget = true;
+      break;
+    case LoadResult::OverLimit:
+      ueberBudget_ = true;
       e.UeberBudget = true;
+      break;
+    default:
+      break;
   }
-  return bilder_.emplace(pfad, std::move(e)).first->second;
+  return bilder_.emplace(std::move(schluessel), std::move(e)).first->second;
 }
 
 QImage Bildablage::Bitmap(const Picture& bild, int w, int h) {
@@ -204,8 +222,13 @@ void TPictureBox::BildErsetzen(std::unique_ptr<Picture> bild) {
 
 void TPictureBox::BildLaden(std::string_view dokumentordner, Bildablage* ablage) {
   if (HatBild == 0) return;
-  Bildablage eigene;
-  if (!ablage) ablage = &eigene;
+  if (!ablage) {
+    // A frame loaded on its own reports a picture beyond the budget itself.
+    Bildablage eigene;
+    BildLaden(dokumentordner, &eigene);
+    if (eigene.UeberBudget()) Meldung()(kBildbudgetText);
+    return;
+  }
   // Only the name is joined to the folders: a stored name cannot lead out of them.
   const std::string name = platform::files::nameOf(Dateiname);
   // A folder that is no absolute path here (a drive of the other system, or nothing) fails.

@@ -15,6 +15,8 @@
 
 #include <QImage>
 
+#include <sys/types.h>
+
 #include "platform/gdi/gdiobjects.h"
 #include "platform/picture/picture.h"
 #include "wirkon/core/listevisuellerobjekte.h"
@@ -45,9 +47,10 @@ enum TGriff : std::uint8_t {
   grObenRechts = 8,
 };
 
-// The pictures of one document while it is loaded: frames that name the same file share one
-// decoded picture, and frames that show one picture at one size share one bitmap. What they hold
-// together stays within a budget: a picture or bitmap beyond it is not made.
+// The pictures of one document while it is loaded: frames that name the same file, in whatever
+// spelling, share one decoded picture, and frames that show one picture at one size share one
+// bitmap. What they hold together stays within a budget: a picture or bitmap beyond it is not
+// made, and a picture whose reading would take more than is left is not read.
 class Bildablage {
  public:
   // About 85 bitmaps of the whole drawing area.
@@ -70,7 +73,9 @@ class Bildablage {
  private:
   bool Nehmen(std::uint64_t n);
 
-  std::map<std::string, Eintrag, std::less<>> bilder_;
+  // By the file itself (device, inode) and the kind its extension names.
+  std::map<std::tuple<dev_t, ino_t, std::string>, Eintrag> bilder_;
+  Eintrag fehlt_;  // no such file
   std::map<std::tuple<const platform::picture::Picture*, int, int>, QImage> bitmaps_;
   std::uint64_t rest_;
   bool ueberBudget_ = false;

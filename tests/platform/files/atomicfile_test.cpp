@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/files/atomicfile.h"
+#include "platform/files/inifile.h"
 #include "platform/files/paths.h"
+#include "platform/files/registry.h"
+#include "tests/support/dateirechte.h"
 #include "tests/support/testenv.h"
 
 using namespace platform::files;
@@ -32,6 +36,53 @@ TEST(AtomicFile, ReplacesWhole) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(entries(dir), 1u);
   }
+}
+
+// A file shared through its group (0664, the class's group) is replaced by every writer of the
+// platform with its mode and group kept, as a new file (another inode) and not rewritten in place;
+// a new file takes the umask, or the mode asked for a new one.
+TEST(AtomicFile, AReplacedFileKeepsItsModeAndGroup) {
+  const qubtest::Umaske umaske(022);
+  const struct {
+    const char* was;
+    std::function<bool(const std::string&)> schreiben;
+    mode_t neu;  // the mode of the file written first
+  } faelle[] = {
+      {"writeFileAtomic", [](const std::string& p) { return writeFileAtomic(p, "[a]\nb=1\n"); },
+       0644},
+      {"scratch",
+       [](const std::string& p) {
+         return writeFileAtomic(p, "[a]\nb=1\n", nullptr, Durability::Scratch);
+       },
+       0644},
+      {"AtomicFile",
+       [](const std::string& p) {
+         AtomicFile f(p);
+         f.setModeIfNew(0755);
+         return f.write("[a]\nb=1\n") && f.commit();
+       },
+       0755},
+      {"settings file", [](const std::string& p) { return IniFile(p).writeValue("a", "b", "2"); },
+       0644},
+      {"registry", [](const std::string& p) { return Registry(p).writeString("a", "b", "3"); },
+       0644},
+  };
+  const std::string dir = qubtest::makeTempDir("geteilt");
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string pfad = dir + "/" + f.was + ".ini";
+    std::filesystem::remove(pfad);
+    ASSERT_TRUE(f.schreiben(pfad));
+    EXPECT_EQ(qubtest::rechteVon(pfad).modus, f.neu);
+    const qubtest::Rechte vorher = qubtest::gemeinsamMachen(pfad);
+    ASSERT_EQ(vorher.modus, 0664u);
+    ASSERT_TRUE(f.schreiben(pfad));
+    const qubtest::Rechte nachher = qubtest::rechteVon(pfad);
+    EXPECT_EQ(nachher.modus, 0664u);
+    EXPECT_EQ(nachher.gruppe, vorher.gruppe);
+    EXPECT_NE(nachher.inode, vorher.inode);
+  }
+  EXPECT_EQ(entries(dir), std::size(faelle));
 }
 
 TEST(AtomicFile, FailureHalfWayKeepsTheOldContent) {

@@ -8,6 +8,7 @@
 
 #include "platform/files/paths.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
+#include "tests/support/dateirechte.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;
@@ -49,6 +50,26 @@ TEST_F(Dateihilfen, KopieBehaeltDieRechteDerQuelle) {
   struct stat st;
   ASSERT_EQ(::stat((dir + "/kopie.exe").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+// A copy over a file shared through its group (a project in a class folder) leaves the file's
+// mode and group as they were, whatever the source's (a copy from the temp folder); the file is
+// replaced whole.
+TEST_F(Dateihilfen, EinErsetztesZielBehaeltSeineRechte) {
+  const qubtest::Umaske umaske(022);
+  qubtest::writeFile(dir + "/kopie.tmp", "neu");
+  for (const mode_t quelle : {0600, 0644, 0755}) {
+    SCOPED_TRACE(quelle);
+    ::chmod((dir + "/kopie.tmp").c_str(), quelle);
+    qubtest::writeFile(dir + "/Geteilt.prj", "alt");
+    const qubtest::Rechte vorher = qubtest::gemeinsamMachen(dir + "/Geteilt.prj");
+    ASSERT_EQ(DateiKopieren(dir + "/kopie.tmp", dir + "/geteilt.prj"), 1);
+    EXPECT_EQ(read(dir + "/Geteilt.prj"), "neu");
+    const qubtest::Rechte nachher = qubtest::rechteVon(dir + "/Geteilt.prj");
+    EXPECT_EQ(nachher.modus, 0664u);
+    EXPECT_EQ(nachher.gruppe, vorher.gruppe);
+    EXPECT_NE(nachher.inode, vorher.inode);
+  }
 }
 
 TEST_F(Dateihilfen, ZieldateiAnlegenFragtUndKuerzt) {

@@ -39,6 +39,7 @@
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/dateigrenze.h"
+#include "tests/support/dateirechte.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -485,6 +486,39 @@ TEST_F(Modulbefehle, AWriteFailingHalfWayNamesTheChosenFile) {
     EXPECT_EQ(Boxen()[0].rfind("Die Datei " + ziel + " konnte nicht geschrieben werden", 0), 0u)
         << Boxen()[0];
     EXPECT_EQ(Boxen()[0].find(Tempverzeichnis), std::string::npos) << Boxen()[0];
+  }
+}
+
+// A module file shared in a class folder (0664, the class's group) keeps its rights when a save
+// command replaces it by way of the temp folder, also under the common umask 022; it is replaced
+// whole, not rewritten in place.
+TEST_F(Modulbefehle, SavingOverASharedFileKeepsItsModeAndGroup) {
+  const qubtest::Umaske umaske(022);
+  form_->AktivesAusgabefenster = 0;
+  qubtest::writeFile(PfadTempPkp, "x := 1;\r\n");
+  const std::pair<const char*, const char*> faelle[] = {
+      {"mskernprogramm", ".pkp"},
+      {"msBereichsgrenzen", ".dat"},
+      {"msAktivesAusgabefenster", ".out"},
+      {"msMessdaten", ".mdt"},
+      {"msMessdatenexportieren", ".csv"},
+      {"msSerielleMessdaten", ".sdt"},
+      {"msSerielleMessdatenExportieren", ".csv"},
+  };
+  for (const auto& [punkt, endung] : faelle) {
+    SCOPED_TRACE(punkt);
+    const std::string ziel = ordner_ + "/geteilt" + endung;
+    qubtest::writeFile(ziel, "bisher");
+    const qubtest::Rechte vorher = qubtest::gemeinsamMachen(ziel);
+    ui::Script::clear();
+    ui::FileDialogScript::clear();
+    Speichern(punkt, ziel);
+    EXPECT_EQ(Boxen(), std::vector<std::string>{"Datei existiert bereits. Überschreiben?"});
+    EXPECT_NE(Lesen(ziel), "bisher");
+    const qubtest::Rechte nachher = qubtest::rechteVon(ziel);
+    EXPECT_EQ(nachher.modus, 0664u);
+    EXPECT_EQ(nachher.gruppe, vorher.gruppe);
+    EXPECT_NE(nachher.inode, vorher.inode);
   }
 }
 

@@ -51,6 +51,7 @@
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/qubra/project/projektbau.h"
 #include "tests/support/dateigrenze.h"
+#include "tests/support/dateirechte.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -853,6 +854,34 @@ TEST_F(Projektbefehle, ConfirmedSaveAsFailingHalfWayKeepsTheOldFile) {
   EXPECT_TRUE(ProjektGeaendert);
   EXPECT_TRUE(form_->Projektpfad.empty());
   EXPECT_EQ(form_->LetzteDateienAnzahl, 0);
+}
+
+// A project shared in a class folder (0664, the class's group) keeps its rights when it is saved
+// over, in place or through save as, also under the common umask 022; it is replaced whole, not
+// rewritten in place.
+TEST_F(Projektbefehle, SavingOverASharedProjectKeepsItsModeAndGroup) {
+  const qubtest::Umaske umaske(022);
+  for (const char* punkt : {"mspeichern", "mspeichernunter"}) {
+    SCOPED_TRACE(punkt);
+    const std::string pfad = platform::files::join(ordner_, "geteilt.prj");
+    ASSERT_TRUE(platform::files::writeFileAtomic(pfad, "altes Projekt"));
+    const qubtest::Rechte vorher = qubtest::gemeinsamMachen(pfad);
+    form_->Projektpfad = pfad;
+    form_->Projektdateiname = "geteilt.prj";
+    ProjektGeaendert = true;
+    ui::Script::clear();
+    if (std::string_view(punkt) == "mspeichernunter") {
+      ui::Script::queueAnswer(ui::IDYES);  // overwrite
+      SpeichernAntworten({"geteilt.prj"});
+    }
+    Ausloesen(punkt);
+    EXPECT_FALSE(ProjektGeaendert);
+    EXPECT_EQ(qubtest::lesen(pfad).find("altes Projekt"), std::string::npos);
+    const qubtest::Rechte nachher = qubtest::rechteVon(pfad);
+    EXPECT_EQ(nachher.modus, 0664u);
+    EXPECT_EQ(nachher.gruppe, vorher.gruppe);
+    EXPECT_NE(nachher.inode, vorher.inode);
+  }
 }
 
 // Without a compiler an immediate-start save cannot make its core program: the box, no file.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/picture/picture.h"
 #include "tests/wirkon/boxes/rahmenhilfen.h"
 #include "wirkon/boxes/boxes.h"
 #include "wirkon/core/streams.h"
@@ -257,6 +260,118 @@ TEST(BoxList, FramesShareTheirBitmapAndStayWithinTheBudget) {
   EXPECT_LT(mitBitmap, 150);
   EXPECT_LE(bytes, Bildablage::kBudget);
   EXPECT_EQ(Gespeichert(l), verschieden);
+  BildmeldungSetzen(nullptr);
+}
+
+// A document of 300 frames that name one picture (an 8192 x 8192 JPEG) in 300 spellings of its
+// folder and name ("/.", "/a/..", other case): the file is read once, decoded once, the frames
+// share the picture, and the document loads in a few seconds (a decoding per spelling took half
+// a minute).
+TEST(BoxList, FramesNamingOnePictureInManySpellingsShareOneReading) {
+  const std::string dok = qubtest::makeTempDir("schreibweisen");
+  std::filesystem::create_directories(dok + "/Bilder/a");
+  {
+    QImage grau(8192, 8192, QImage::Format_Grayscale8);
+    grau.fill(90);
+    BildDatei(dok + "/Bilder/gross.jpg", grau, "JPG");
+  }
+  const std::uint64_t groesse = std::filesystem::file_size(dok + "/Bilder/gross.jpg");
+  TBoxList l;
+  for (int i = 0; i < 300; ++i) {
+    TPictureBox* r = l.RahmenErzeugen(nullptr, {300, 200}, {10 + i, 20});
+    r->BildAnlegen(1);
+    r->Ordner = dok + (i % 2 ? "/bilder" : "/Bilder");
+    for (int k = 0; k < i / 6; ++k) r->Ordner += "/.";
+    if (i % 3 == 1) r->Ordner += "/a/..";
+    if (i % 3 == 2) r->Ordner += "/A/../.";
+    r->Ordner += "/";
+    r->Dateiname = i % 2 ? "Gross.JPG" : "gross.jpg";
+  }
+  const std::string dokument = Gespeichert(l);
+  std::vector<std::string> meldungen;
+  BildmeldungSetzen([&](const std::string& t) { meldungen.push_back(t); });
+  const std::uint64_t vorher = platform::picture::fileBytesRead();
+  const auto start = std::chrono::steady_clock::now();
+  TBoxList gelesen;
+  Lesen(gelesen, dokument, dok);
+  const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(platform::picture::fileBytesRead() - vorher, groesse);
+  EXPECT_LT(dauer.count(), 5 * qubtest::timeFactor());
+  ASSERT_EQ(gelesen.Anzahl(), 300);
+  int gemeinsam = 0;
+  for (int i = 0; i < 300; ++i)
+    if (gelesen.Rahmen(i)->BildGueltig == 1 &&
+        gelesen.Rahmen(i)->Bildobjekt() == gelesen.Rahmen(0)->Bildobjekt())
+      ++gemeinsam;
+  EXPECT_EQ(gemeinsam, 300);
+  EXPECT_EQ(gelesen.Rahmen(0)->Bildobjekt()->width(), 8192);
+  EXPECT_TRUE(meldungen.empty());
+  EXPECT_EQ(Gespeichert(gelesen), dokument);
+  BildmeldungSetzen(nullptr);
+}
+
+// A bitmap larger than the budget (16384 x 16384 at 24 bits, 805 MB; a sparse file here): its
+// frames show their cross without the file being read beyond its header, the load says so once,
+// and a small picture beside it is shown. A frame that loads it on its own says so too.
+TEST(BoxList, APictureLargerThanTheBudgetIsNotRead) {
+  const std::string dok = qubtest::makeTempDir("riesig");
+  {
+    std::string kopf(54, '\0');
+    const auto le = [&](std::size_t at, std::uint32_t v, int n) {
+      for (int i = 0; i < n; ++i) kopf[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    const std::uint32_t pixel = 16384u * 3 * 16384;
+    kopf[0] = 'B';
+    kopf[1] = 'M';
+    le(2, 54 + pixel, 4);
+    le(10, 54, 4);
+    le(14, 40, 4);
+    le(18, 16384, 4);
+    le(22, 16384, 4);
+    le(26, 1, 2);
+    le(28, 24, 2);
+    le(34, pixel, 4);
+    qubtest::writeFile(dok + "/riesig.bmp", kopf);
+    std::filesystem::resize_file(dok + "/riesig.bmp", 54 + std::uint64_t(pixel));
+    QImage klein(64, 64, QImage::Format_RGB32);
+    klein.fill(qRgb(0, 90, 200));
+    BildDatei(dok + "/klein.jpg", klein, "JPG");
+  }
+  TBoxList l;
+  for (const char* name : {"riesig.bmp", "klein.jpg", "RIESIG.BMP"}) {
+    TPictureBox* r = l.RahmenErzeugen(nullptr, {300, 200}, {10, 20});
+    r->BildAnlegen(1);
+    r->Ordner = dok + "/";
+    r->Dateiname = name;
+  }
+  const std::string dokument = Gespeichert(l);
+  std::vector<std::string> meldungen;
+  BildmeldungSetzen([&](const std::string& t) { meldungen.push_back(t); });
+  const std::uint64_t vorher = platform::picture::fileBytesRead();
+  TBoxList gelesen;
+  Lesen(gelesen, dokument, dok);
+  EXPECT_LT(platform::picture::fileBytesRead() - vorher,
+            (1u << 20) + std::filesystem::file_size(dok + "/klein.jpg"));
+  ASSERT_EQ(gelesen.Anzahl(), 3);
+  for (const int i : {0, 2}) {
+    EXPECT_EQ(gelesen.Rahmen(i)->BildGueltig, 0) << i;
+    EXPECT_TRUE(gelesen.Rahmen(i)->Bitmap().isNull()) << i;
+  }
+  EXPECT_EQ(gelesen.Rahmen(1)->BildGueltig, 1);
+  EXPECT_FALSE(gelesen.Rahmen(1)->Bitmap().isNull());
+  EXPECT_EQ(meldungen, std::vector<std::string>{kBildbudgetText});
+  EXPECT_EQ(Gespeichert(gelesen), dokument);
+
+  meldungen.clear();
+  TPictureBox allein;
+  allein.BildAnlegen(1);
+  allein.Ordner = dok + "/";
+  allein.Dateiname = "riesig.bmp";
+  allein.BildLaden(dok);
+  EXPECT_EQ(allein.BildGueltig, 0);
+  EXPECT_EQ(meldungen, std::vector<std::string>{kBildbudgetText});
+  EXPECT_LT(platform::picture::fileBytesRead() - vorher,
+            (2u << 20) + std::filesystem::file_size(dok + "/klein.jpg"));
   BildmeldungSetzen(nullptr);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
+#include "tests/support/dateirechte.h"
 #include "tests/support/testenv.h"
 #include "tests/wirkon/files/dokumente.h"
 #include "wirkon/symbols/messwert.h"
@@ -428,6 +429,27 @@ TEST(WKNFile, RewriteKeepsEveryOtherByte) {
   w.Autor = "Eva";
   w.Speichern();
   EXPECT_EQ(Lesen(u.Pfad("neu.wkn")).substr(26, 31), Feld("Eva", 31));
+}
+
+// A document shared in a class folder (0664, the class's group) keeps its rights when it is
+// saved over, in each written version, also under the common umask 022; it is replaced whole.
+TEST(WKNFile, SavingOverASharedDocumentKeepsItsModeAndGroup) {
+  const qubtest::Umaske umaske(022);
+  Umgebung u;
+  for (const std::uint8_t version : {3, 5}) {
+    SCOPED_TRACE(version);
+    const std::string pfad = u.Datei("geteilt.wkn", Dokument(5));
+    const qubtest::Rechte vorher = qubtest::gemeinsamMachen(pfad);
+    TWKN_File w;
+    ASSERT_EQ(OeffnenUndLaden(w, pfad), dsOk);
+    w.Vorbereiten(pfad, version);
+    w.Speichern();
+    ASSERT_EQ(w.Status(), dsOk);
+    const qubtest::Rechte nachher = qubtest::rechteVon(pfad);
+    EXPECT_EQ(nachher.modus, 0664u);
+    EXPECT_EQ(nachher.gruppe, vorher.gruppe);
+    EXPECT_NE(nachher.inode, vorher.inode);
+  }
 }
 
 TEST(WKNFile, OnlyVersionsThreeAndFiveAreWritten) {

@@ -74,8 +74,11 @@ endfunction()
 # ctest starts; on a loaded machine that start alone can take longer than the 5 s CMake allows by
 # default, and the program's cases would then be missing from the run.
 function(qub_discover_tests target)
-  cmake_parse_arguments(D "" "PREFIX" "ENV" ${ARGN})
+  cmake_parse_arguments(D "" "PREFIX" "ENV;LABELS" ${ARGN})
   set(properties)
+  if(D_LABELS)
+    list(APPEND properties LABELS "${D_LABELS}")
+  endif()
   foreach(v ${D_ENV})
     list(APPEND properties ENVIRONMENT "${v}")
   endforeach()
@@ -87,12 +90,14 @@ function(qub_discover_tests target)
     PROPERTIES ${properties} TIMEOUT 120)
 endfunction()
 
-# qub_add_test(name SOURCES ... [LIBS ...] [QT]) -> one gtest executable, each case a ctest test
-# that runs in its own process with a fresh Windows folder and window station (see tests/support).
-# A test sees the headers of its own folder, tests/support and what it links. QT: the test compiles
-# with Qt (it uses Qt or links a module whose headers do) and gets the precompiled Qt headers.
+# qub_add_test(name SOURCES ... [LIBS ...] [QT] [DISPLAY]) -> one gtest executable, each case a
+# ctest test that runs in its own process with a fresh Windows folder and window station (see
+# tests/support). A test sees the headers of its own folder, tests/support and what it links. QT:
+# the test compiles with Qt (it uses Qt or links a module whose headers do) and gets the
+# precompiled Qt headers. DISPLAY: the program runs under an X server and window manager of its
+# own instead of the offscreen platform (tests/support/owndisplay.h; label "display").
 function(qub_add_test name)
-  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   qub_current_folder(folder)
@@ -104,7 +109,12 @@ function(qub_add_test name)
   else()
     target_precompile_headers(${name} REUSE_FROM qub_test_pch)
   endif()
-  qub_discover_tests(${name} ENV QT_QPA_PLATFORM=offscreen QUB_BIN_DIR=${QUB_BIN_DIR})
+  if(T_DISPLAY)
+    target_link_libraries(${name} PRIVATE qub_testmain_display)
+    qub_discover_tests(${name} ENV QT_QPA_PLATFORM=xcb QUB_BIN_DIR=${QUB_BIN_DIR} LABELS display)
+  else()
+    qub_discover_tests(${name} ENV QT_QPA_PLATFORM=offscreen QUB_BIN_DIR=${QUB_BIN_DIR})
+  endif()
 endfunction()
 
 # qub_add_bench(name SOURCES ... [LIBS ...]) -> a Google Benchmark program in build/bench. It sees

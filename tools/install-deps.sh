@@ -11,6 +11,7 @@ packages=(
   libhidapi-hidraw0
   fonts-dejavu-core fonts-liberation2
   shared-mime-info desktop-file-utils xdg-utils poppler-utils
+  xvfb openbox x11-utils libxcb1-dev
 )
 # One query for all of them: a query per package cost about three seconds.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform::ui {
 
@@ -28,8 +29,13 @@ class PendingNormalGeometry : public QObject {
     if (watched == &window_ && event->type() == QEvent::WindowStateChange &&
         !(window_.windowState() & kNotNormal)) {
       window_.removeEventFilter(this);
-      window_.move(pos);
       window_.resize(size);
+      // The window manager puts the frame there with the decorations of the normal state;
+      // move() would reckon with those of the state just left.
+      if (QWindow* handle = window_.windowHandle())
+        handle->setFramePosition(pos);
+      else
+        window_.move(pos);
       deleteLater();
     }
     return false;

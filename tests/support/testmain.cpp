@@ -1,6 +1,7 @@
 // Test entry: every case in a fresh scratch environment (see testenv), under a headless
 // QApplication with German texts and dialogs as wide as their captions, as the programs set it up;
-// the windows, transport and message script of a case end with it.
+// the windows, transport and message script of a case end with it. Compiled a second time with
+// QUB_TEST_OWN_DISPLAY for the programs that run under a real display of their own (owndisplay).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +17,10 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
 #include "tests/support/testentry.h"
+
+#ifdef QUB_TEST_OWN_DISPLAY
+#include "tests/support/owndisplay.h"
+#endif
 
 namespace {
 
@@ -54,6 +59,10 @@ void caseEnd() {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+#ifdef QUB_TEST_OWN_DISPLAY
+  // Before the scratch environment: every case's environment keeps DISPLAY and the platform.
+  const auto display = qubtest::startOwnDisplayUnlessListing();
+#endif
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   qubtest::setUpScratch({caseStart, caseEnd});
   int result = 0;

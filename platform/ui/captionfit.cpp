@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QScreen>
 
 #include <algorithm>
@@ -13,7 +15,7 @@ namespace platform::ui {
 namespace {
 
 // The title bar's icon, its buttons and the margins around the caption.
-constexpr int kTitleBarRoom = 100;
+constexpr int kTitleBarRoom = 120;
 
 class CaptionKeeper : public QObject {
  public:
@@ -34,8 +36,11 @@ class CaptionKeeper : public QObject {
 }  // namespace
 
 int captionWidth(const QWidget& window) {
+  // Window managers draw the caption in bold.
+  QFont titelschrift = window.font();
+  titelschrift.setBold(true);
   const int wanted =
-      QFontMetrics(window.font()).horizontalAdvance(window.windowTitle()) + kTitleBarRoom;
+      QFontMetrics(titelschrift).horizontalAdvance(window.windowTitle()) + kTitleBarRoom;
   const QScreen* screen = window.screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   return screen ? std::min(wanted, screen->availableGeometry().width()) : wanted;
@@ -43,8 +48,14 @@ int captionWidth(const QWidget& window) {
 
 void widenForCaption(QWidget& window) {
   if (window.windowFlags() & Qt::FramelessWindowHint) return;  // no title bar
-  const int needed = captionWidth(window);
+  int needed = captionWidth(window);
   if (window.width() >= needed) return;
+  // Shown before its layout has sized it, a window must not be held narrower than the layout
+  // makes it.
+  if (const QLayout* l = window.layout())
+    needed = std::max(needed, l->sizeConstraint() == QLayout::SetFixedSize
+                                  ? l->totalSizeHint().width()
+                                  : l->totalMinimumSize().width());
   if (window.minimumWidth() == window.maximumWidth()) {
     window.setFixedWidth(needed);
   } else {

@@ -9,8 +9,8 @@ class QWidget;
 namespace platform::ui {
 
 // The width the top-level `window` needs to show its whole caption: the caption's width in the
-// window's font plus room for the title bar's icon and buttons, at most the width of the free
-// area of its screen.
+// bold form of the window's font (as window managers draw it) plus room for the title bar's icon
+// and buttons, at most the width of the free area of its screen.
 int captionWidth(const QWidget& window);
 
 // Widens `window` to captionWidth where it is narrower; a window of fixed width keeps a fixed

@@ -1,6 +1,8 @@
 #include "qubra/dialogs/bmpdialog.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,6 +32,40 @@ constexpr int kRahmen = 3;
 constexpr int kNetzMs = 2000;
 constexpr int kSonstMs = 6000;
 
+// The texts on the picture: where they stand and their largest size in pixels.
+const QRect kTitelOrt(30, 150, 300, 60);
+constexpr int kTitelPixel = 48;
+const QRect kZeilenOrt(32, 210, 420, 30);
+constexpr int kZeilenPixel = 16;
+
+QLabel* Bildtext(QLabel* bild, const char* name, const QRect& ort, bool fett) {
+  auto* l = new QLabel(bild);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setGeometry(ort);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  l->setStyleSheet(QStringLiteral("color: white; background: transparent"));
+  // A click on the text is a click on the picture.
+  l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QFont schrift(QStringLiteral("Sans Serif"));
+  schrift.setBold(fett);
+  l->setFont(schrift);
+  return l;
+}
+
+// The text in the largest size up to `pixel` that fits its place in the display's fonts.
+void Einpassen(QLabel* l, const QString& text, int pixel) {
+  l->setText(text);
+  QFont schrift = l->font();
+  for (; pixel > 6; --pixel) {
+    schrift.setPixelSize(pixel);
+    const QFontMetrics fm(schrift);
+    if (fm.horizontalAdvance(text) <= l->contentsRect().width() &&
+        fm.height() <= l->contentsRect().height())
+      break;
+  }
+  l->setFont(schrift);
+}
+
 }  // namespace
 
 QImage Splashbild() {
@@ -53,15 +89,6 @@ QImage Splashbild() {
   p.setBrush(kugel);
   p.setPen(Qt::NoPen);
   p.drawEllipse(koerper, 22, 22);
-  p.setPen(Qt::white);
-  QFont titel(QStringLiteral("Sans Serif"), 36, QFont::Bold);
-  p.setFont(titel);
-  p.drawText(QRect(30, 150, 300, 60), Qt::AlignLeft | Qt::AlignVCenter,
-             QString::fromStdString(Programmtitel.empty() ? "QUBRA" : Programmtitel));
-  QFont zeile(QStringLiteral("Sans Serif"), 12);
-  p.setFont(zeile);
-  p.drawText(QRect(32, 210, 420, 30), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("Modellbildung und Animation für den Physikunterricht"));
   return bild;
 }
 
@@ -81,6 +108,9 @@ Tbmpdialog::Tbmpdialog(QWidget* eltern)
   Bild->setPixmap(QPixmap::fromImage(Splashbild()));
   Bild->setFixedSize(kSplashBreite, kSplashHoehe);
   Bild->installEventFilter(this);
+  Titel = Bildtext(Bild, "ltitel", kTitelOrt, true);
+  Zeile = Bildtext(Bild, "lzeile", kZeilenOrt, false);
+  TexteSetzen();
   innen->addWidget(Bild);
   aussen->addWidget(panel);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -89,8 +119,16 @@ Tbmpdialog::Tbmpdialog(QWidget* eltern)
   connect(Timer1, &QTimer::timeout, this, [this] { Schliessen(); });
 }
 
+void Tbmpdialog::TexteSetzen() {
+  Einpassen(Titel, QString::fromStdString(Programmtitel.empty() ? "QUBRA" : Programmtitel),
+            kTitelPixel);
+  Einpassen(Zeile, QStringLiteral("Modellbildung und Animation für den Physikunterricht"),
+            kZeilenPixel);
+}
+
 void Tbmpdialog::Zeigen(std::function<void()> geschlossen) {
   geschlossen_ = std::move(geschlossen);
+  TexteSetzen();
   show();
   raise();
 }

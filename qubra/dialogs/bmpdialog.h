@@ -18,7 +18,7 @@ class THauptfenster;
 constexpr int kSplashBreite = 485;
 constexpr int kSplashHoehe = 290;
 
-// The picture, drawn once.
+// The picture, drawn once; its texts are labels on it, sized for the display's fonts.
 QImage Splashbild();
 
 class Tbmpdialog : public QDialog {
@@ -29,6 +29,8 @@ class Tbmpdialog : public QDialog {
   void Zeigen(std::function<void()> geschlossen);
 
   QLabel* Bild = nullptr;
+  QLabel* Titel = nullptr;  // the program's title
+  QLabel* Zeile = nullptr;  // the line below it
   QTimer* Timer1 = nullptr;
 
  protected:
@@ -37,6 +39,7 @@ class Tbmpdialog : public QDialog {
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
  private:
+  void TexteSetzen();
   void Schliessen();
   std::function<void()> geschlossen_;
 };

@@ -350,7 +350,9 @@ TfrPunktverbindung::TfrPunktverbindung(QWidget* eltern) : QFrame(eltern) {
       spalte->addLayout(alternativ, 1, 0, 1, 4);
       spalte->addWidget(sp.panel, 2, 0, 1, 4);
       spalte->setColumnStretch(3, 1);
-      l->addLayout(spalte, 1, s);
+      // Both columns start at the top: the y column stays beside the x column row by row,
+      // whichever of them shows a variable's controls.
+      l->addLayout(spalte, 1, s, Qt::AlignTop);
     }
     lAbsolutPhiNull->hide();
     eAbsolutPhiNull->hide();

@@ -160,6 +160,8 @@ void Tgedit::NeuesInstrument(std::uint8_t typ) {
   invalidate(true);
   updateWindow();
   static_cast<TGeditUmgebung&>(*this).AusgabeMenueAktualisieren(false);
+  // The overview lists the new instrument now, not at the next action.
+  UebersichtAktualisieren();
 }
 
 }  // namespace qubra

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -243,7 +244,8 @@ Aufruf aufrufBilden(const std::vector<std::string>& argumente, const std::string
 }
 
 std::vector<std::string> fpcArgumente(const Aufruf& a, const std::string& programm) {
-  std::vector<std::string> args = {"-Mtp", "-O1", "-gl", "-Xs-", "-dVER15", "-vei"};
+  // -vq: the message numbers, by which the German texts are found.
+  std::vector<std::string> args = {"-Mtp", "-O1", "-gl", "-Xs-", "-dVER15", "-vei", "-vq"};
   for (const auto& u : a.units) {
     args.push_back("-Fu" + u);
     args.push_back("-Fl" + u);
@@ -282,8 +284,19 @@ std::optional<Compilermeldung> ersteFehlermeldung(std::string_view ausgabe) {
         textAnfang = zu + 2;
       }
     }
-    const std::string text = zeile.substr(textAnfang);
+    std::string text = zeile.substr(textAnfang);
     if (text.rfind("Error: ", 0) != 0 && text.rfind("Fatal: ", 0) != 0) continue;
+    // "Error: (5000) Identifier ...": the number is kept apart, the text reads as without -vq.
+    if (text.size() > 9 && text[7] == '(') {
+      const auto schluss = text.find(") ", 8);
+      const std::string ziffern =
+          schluss == std::string::npos ? std::string() : text.substr(8, schluss - 8);
+      if (!ziffern.empty() && ziffern.size() <= 5 &&
+          ziffern.find_first_not_of("0123456789") == std::string::npos) {
+        m.nummer = std::atoi(ziffern.c_str());
+        text.erase(7, schluss + 2 - 7);
+      }
+    }
     m.text = text;
     const bool summe = text.find("There were ") != std::string::npos ||
                        text.find("Compilation aborted") != std::string::npos ||
@@ -298,6 +311,114 @@ std::optional<Compilermeldung> ersteFehlermeldung(std::string_view ausgabe) {
   }
   if (ohneOrt) return ohneOrt;
   return zusammenfassung;
+}
+
+Meldungstexte meldungsdateiLesen(std::string_view inhalt) {
+  Meldungstexte texte;
+  std::size_t a = 0;
+  while (a < inhalt.size()) {
+    auto e = inhalt.find('\n', a);
+    if (e == std::string_view::npos) e = inhalt.size();
+    std::string_view zeile = inhalt.substr(a, e - a);
+    a = e + 1;
+    if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+    // "sym_e_id_not_found=05000_E_Identifier not found "$1"": name, number, kind, text.
+    const auto gleich = zeile.find('=');
+    if (gleich == 0 || gleich == std::string_view::npos) continue;
+    const std::string_view name = zeile.substr(0, gleich);
+    if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string_view::npos)
+      continue;
+    std::string_view rest = zeile.substr(gleich + 1);
+    if (rest.size() < 6 || rest[5] != '_' ||
+        rest.substr(0, 5).find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    const int nummer = std::atoi(std::string(rest.substr(0, 5)).c_str());
+    rest.remove_prefix(6);
+    const auto art = rest.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    if (art == std::string_view::npos || rest[art] != '_') continue;
+    texte.emplace(nummer, std::string(rest.substr(art + 1)));
+  }
+  return texte;
+}
+
+namespace {
+
+bool istPlatzhalter(std::string_view vorlage, std::size_t i) {
+  return i + 1 < vorlage.size() && vorlage[i] == '$' && vorlage[i + 1] >= '1' &&
+         vorlage[i + 1] <= '9';
+}
+
+// The placeholders' values of `text` under `vorlage`; nullopt when the text does not fit. A
+// placeholder takes the shortest text up to the next literal part, the last one all up to the
+// final part; two placeholders without text between them cannot be told apart.
+std::optional<std::map<int, std::string>> platzhalterWerte(std::string_view text,
+                                                           std::string_view vorlage) {
+  std::vector<std::string> teile(1);
+  std::vector<int> platzhalter;
+  for (std::size_t i = 0; i < vorlage.size(); ++i) {
+    if (istPlatzhalter(vorlage, i)) {
+      platzhalter.push_back(vorlage[i + 1] - '0');
+      teile.emplace_back();
+      ++i;
+    } else {
+      teile.back() += vorlage[i];
+    }
+  }
+  if (text.substr(0, teile[0].size()) != teile[0]) return std::nullopt;
+  std::size_t pos = teile[0].size();
+  if (platzhalter.empty()) {
+    if (pos != text.size()) return std::nullopt;
+    return std::map<int, std::string>{};
+  }
+  std::map<int, std::string> werte;
+  for (std::size_t k = 0; k < platzhalter.size(); ++k) {
+    const std::string& danach = teile[k + 1];
+    std::size_t ende;
+    if (k + 1 == platzhalter.size()) {
+      if (text.size() < pos + danach.size() || text.substr(text.size() - danach.size()) != danach)
+        return std::nullopt;
+      ende = text.size() - danach.size();
+    } else {
+      if (danach.empty()) return std::nullopt;
+      ende = text.find(danach, pos);
+      if (ende == std::string_view::npos) return std::nullopt;
+    }
+    const std::string wert(text.substr(pos, ende - pos));
+    const auto [stelle, neu] = werte.emplace(platzhalter[k], wert);
+    if (!neu && stelle->second != wert) return std::nullopt;
+    pos = ende + danach.size();
+  }
+  return werte;
+}
+
+}  // namespace
+
+Compilermeldung aufDeutsch(const Compilermeldung& m, const Meldungstexte& englisch,
+                           const Meldungstexte& deutsch) {
+  const auto en = englisch.find(m.nummer);
+  const auto de = deutsch.find(m.nummer);
+  if (m.nummer <= 0 || en == englisch.end() || de == deutsch.end()) return m;
+  const auto doppelpunkt = m.text.find(": ");
+  if (doppelpunkt == std::string::npos) return m;
+  const std::string art = m.text.substr(0, doppelpunkt + 2);
+  const auto werte = platzhalterWerte(std::string_view(m.text).substr(art.size()), en->second);
+  if (!werte) return m;
+  // The German template becomes CP1252 first; the values are fpc's bytes as they stand.
+  const std::string vorlage = cp(de->second);
+  std::string text;
+  for (std::size_t i = 0; i < vorlage.size(); ++i) {
+    if (!istPlatzhalter(vorlage, i)) {
+      text += vorlage[i];
+      continue;
+    }
+    const auto wert = werte->find(vorlage[i + 1] - '0');
+    if (wert == werte->end()) return m;
+    text += wert->second;
+    ++i;
+  }
+  Compilermeldung deutscheMeldung = m;
+  deutscheMeldung.text = art + text;
+  return deutscheMeldung;
 }
 
 long uebersetzteZeilen(std::string_view ausgabe) {
@@ -436,6 +557,28 @@ std::optional<int> quellzeileZuAdresse(const std::string& programm, std::uint64_
   return nummer;
 }
 
+std::string meldungsordner(const std::string& fpc, const std::string& ablage) {
+  Ausgabedatei ausgabe(ablage);
+  if (ausgabe.pfad().empty()) return {};
+  process::StartOptions optionen;
+  optionen.outputFile = ausgabe.pfad();
+  auto kind = process::start(fpc, {"-PB"}, optionen);
+  if (!kind) return {};
+  if (!kind->wait(30000)) {
+    kind->kill();
+    kind->wait();
+    return {};
+  }
+  std::string compiler = ausgabe.inhalt();
+  compiler = trimmen(compiler.substr(0, compiler.find('\n')));
+  if (compiler.empty() || compiler[0] != '/') return {};
+  char echt[PATH_MAX];
+  if (!::realpath(compiler.c_str(), echt)) return {};
+  const std::string ordner = files::join(files::folderOf(echt), "msg");
+  struct stat st;
+  return ::stat(ordner.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ordner : std::string();
+}
+
 Zeilen ausfuehren(const Aufruf& a, int sekundenGrenze) {
   if (!a.fehler.empty()) return allgemeinerFehler(a.fehler.front());
   if (a.quelle.empty()) return allgemeinerFehler("Es wurde keine Quelldatei angegeben.");
@@ -480,8 +623,19 @@ Zeilen ausfuehren(const Aufruf& a, int sekundenGrenze) {
   const double sekunden =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
   const std::string text = ausgabe.inhalt();
-  const auto meldung = ersteFehlermeldung(text);
-  if (meldung) return fehlerbericht(*meldung, *quelle, quelltextLesen(*quelle));
+  if (auto meldung = ersteFehlermeldung(text)) {
+    // The German program shows fpc's German text where fpc has one.
+    if (meldung->nummer > 0) {
+      const std::string ordner = meldungsordner(fpc, files::folderOf(*quelle));
+      if (!ordner.empty()) {
+        const auto lesen = [&](const char* name) {
+          return meldungsdateiLesen(files::readFile(files::join(ordner, name)).value_or(""));
+        };
+        meldung = aufDeutsch(*meldung, lesen("errore.msg"), lesen("errordu.msg"));
+      }
+    }
+    return fehlerbericht(*meldung, *quelle, quelltextLesen(*quelle));
+  }
   if (*ende != 0)
     return allgemeinerFehler("Der Compiler endete mit dem Code " + std::to_string(*ende) + ".");
   if (!istDatei(programm)) return allgemeinerFehler("Der Compiler hat kein Programm erzeugt.");

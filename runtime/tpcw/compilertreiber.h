@@ -2,7 +2,7 @@
 // /T /U /I /R /Q /F and the configuration file tpcw.cfg), compiles the core program with Free
 // Pascal in Turbo-Pascal mode and writes the report that run control reads ("t.err"):
 //   line 1  a banner,
-//   line 2  the result; on an error it holds "Error" and the message,
+//   line 2  the result; on an error it holds "Error" and the message, in German where fpc has it,
 //   line 3  the failing source line verbatim (with its line marker),
 //   line 4  blanks and "^" below the failing column.
 // A successful compile gives two lines. An error that cannot be placed on a marked line of the
@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,15 +51,32 @@ Aufruf aufrufBilden(const std::vector<std::string>& argumente, const std::string
 // fpc's arguments for compiling `aufruf.quelle` into `programm`.
 std::vector<std::string> fpcArgumente(const Aufruf& aufruf, const std::string& programm);
 
-// One message of fpc: "kern.pas(12,7) Error: Identifier not found "yy"".
+// One message of fpc: "kern.pas(12,7) Error: (5000) Identifier not found "yy"".
 struct Compilermeldung {
   std::string datei;  // as fpc names it; empty when the message names no file
   int zeile = 0;      // 0 when none
   int spalte = 0;     // 0 when none
-  std::string text;   // from the kind ("Error: ...", "Fatal: ...") on
+  std::string text;   // from the kind ("Error: ...", "Fatal: ...") on, without the number
+  int nummer = 0;     // fpc's message number (-vq); 0 when the output gives none
 };
 // The first error or fatal message of fpc's output; nullopt when there is none.
 std::optional<Compilermeldung> ersteFehlermeldung(std::string_view ausgabe);
+
+// Message texts of an fpc message file ("errore.msg", "errordu.msg"): number -> text with its
+// placeholders $1..$9, in the file's own bytes.
+using Meldungstexte = std::map<int, std::string>;
+Meldungstexte meldungsdateiLesen(std::string_view inhalt);
+
+// The message in German: the English text is matched against its English template to recover
+// the placeholders, which then fill the German one (UTF-8, written as CP1252). The kind and
+// everything else stay. Unchanged when the message has no number, either file lacks it or the
+// English text does not fit its template.
+Compilermeldung aufDeutsch(const Compilermeldung& meldung, const Meldungstexte& englisch,
+                           const Meldungstexte& deutsch);
+
+// The folder of fpc's message files: "msg" beside the compiler that `fpc` runs (fpc -PB);
+// empty when it cannot be found. `ablage` takes the child's output for the moment.
+std::string meldungsordner(const std::string& fpc, const std::string& ablage);
 
 // The number of lines fpc reports as compiled ("1234 lines compiled, 0.4 sec"), or -1.
 long uebersetzteZeilen(std::string_view ausgabe);

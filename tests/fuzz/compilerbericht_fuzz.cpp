@@ -1,6 +1,7 @@
 // The compiler's report from outside, at both ends. Input: fpc's output, NUL, the compiled
-// source, NUL, the driver's configuration file. The driver reads its configuration and fpc's
-// output and writes t.err as it would; run control reads that t.err, and also the output itself
+// source, NUL, the driver's configuration file, NUL, fpc's English message file, NUL, its German
+// one. The driver reads its configuration and fpc's output, puts the message into German and
+// writes t.err as it would; run control reads that t.err, and also the output itself
 // as a t.err. A report with an error reads as an error, one without as a clean compile; an
 // error on a marked line names the marker's kind; no line of the report is longer than what it
 // quotes plus a short frame.
@@ -27,7 +28,7 @@ qubra::Compilerergebnis lesen(const std::string& pfad) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string terr = qubfuzz::scratch() + "/t.err";
-  const auto teile = qubfuzz::parts<3>(data, size);
+  const auto teile = qubfuzz::parts<5>(data, size);
   const std::string_view ausgabe = teile[0];
   // The source as the generator writes it.
   const tpcw::Zeilen quelltext = qubra::coreprogram::zeilenTeilen(teile[1]);
@@ -40,11 +41,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)tpcw::fpcArgumente(aufruf, "kern.exe");
 
   // The driver's report.
-  const std::optional<tpcw::Compilermeldung> meldung = tpcw::ersteFehlermeldung(ausgabe);
+  std::optional<tpcw::Compilermeldung> meldung = tpcw::ersteFehlermeldung(ausgabe);
+  if (meldung) {
+    const tpcw::Compilermeldung englisch = *meldung;
+    meldung = tpcw::aufDeutsch(englisch, tpcw::meldungsdateiLesen(teile[3]),
+                               tpcw::meldungsdateiLesen(teile[4]));
+    // Only the text after the kind changes; each placeholder of the German text is a piece of
+    // the English one.
+    const std::size_t art = englisch.text.find(": ") + 2;
+    QUBFUZZ_CHECK(meldung->text.substr(0, art) == englisch.text.substr(0, art));
+    QUBFUZZ_CHECK(meldung->datei == englisch.datei && meldung->zeile == englisch.zeile &&
+                  meldung->spalte == englisch.spalte);
+    QUBFUZZ_CHECK(meldung->text.size() <= englisch.text.size() * (teile[4].size() + 1));
+  }
+  // What the report may quote: the input and the message as written.
+  const std::size_t zitat = size + (meldung ? meldung->text.size() : 0);
   const tpcw::Zeilen bericht =
       meldung ? tpcw::fehlerbericht(*meldung, "kern.pas", quelltext)
               : tpcw::erfolgsbericht("kern.pas", tpcw::uebersetzteZeilen(ausgabe), 0.5);
-  for (const std::string& z : bericht) QUBFUZZ_CHECK(z.size() <= 2 * size + 200);
+  for (const std::string& z : bericht) QUBFUZZ_CHECK(z.size() <= 2 * zitat + 200);
   tpcw::Aufruf schreiber;
   schreiber.bericht = terr;
   QUBFUZZ_CHECK(tpcw::berichtSchreiben(schreiber, bericht));
@@ -56,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // (fpc's messages hold no line ends of their own.)
   if (meldung && bericht.size() == 4 && ohneZeilenende(bericht) && tpcw::hatZeilenmarke(bericht[2]))
     QUBFUZZ_CHECK(r.quelle == bericht[2][1]);
-  QUBFUZZ_CHECK(r.meldung.size() <= 4 * size + 200);
+  QUBFUZZ_CHECK(r.meldung.size() <= 4 * zitat + 200);
 
   // fpc's output itself as t.err.
   if (!qubfuzz::writeFile(terr, ausgabe)) return 0;

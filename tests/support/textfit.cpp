@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,13 +13,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
 
-#include "platform/ui/captionfit.h"
+#include <algorithm>
 
 namespace qubtest {
 
@@ -39,7 +42,11 @@ std::string line(const QWidget& w, const QString& text, QSize needs, QSize has) 
 
 void check(std::vector<std::string>& out, const QWidget& w, const QString& text, QRect room) {
   const QFontMetrics fm(w.font());
-  const QSize needs(fm.horizontalAdvance(text), fm.height());
+  // A text of several lines needs its widest line and a line height per line.
+  QSize needs(0, 0);
+  for (const QString& zeile : text.split(QLatin1Char('\n')))
+    needs =
+        QSize(std::max(needs.width(), fm.horizontalAdvance(zeile)), needs.height() + fm.height());
   if (room.width() < needs.width() || room.height() < needs.height())
     out.push_back(line(w, text, needs, room.size()));
 }
@@ -98,10 +105,15 @@ void checkCombo(std::vector<std::string>& out, const QComboBox& c) {
 
 std::vector<std::string> clippedTexts(const QWidget& window) {
   std::vector<std::string> out;
-  // A window manager cuts a caption wider than the window's title bar.
+  // A window manager cuts a caption wider than the window's title bar. It draws the caption in
+  // bold between the bar's icon and its buttons, which take about 80 pixels in openbox's default
+  // layout; a caption wider than the screen's free area is cut by any window.
   if (window.isWindow() && window.isVisible() && !window.windowTitle().isEmpty() &&
       !(window.windowFlags() & Qt::FramelessWindowHint)) {
-    const int needs = platform::ui::captionWidth(window);
+    QFont fett = window.font();
+    fett.setBold(true);
+    int needs = QFontMetrics(fett).horizontalAdvance(window.windowTitle()) + 80;
+    if (const QScreen* s = window.screen()) needs = std::min(needs, s->availableGeometry().width());
     if (window.width() < needs)
       out.push_back("caption '" + window.windowTitle().toStdString() + "': needs " +
                     std::to_string(needs) + ", has " + std::to_string(window.width()));
@@ -130,9 +142,13 @@ std::vector<std::string> clippedTexts(const QWidget& window) {
       opt.initFrom(g);
       opt.text = g->title();
       opt.subControls = QStyle::SC_GroupBoxLabel;
+      // The style sizes the title's place from the text itself: it is cut only where the box
+      // is narrower than that place.
       const QRect room =
           g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
-      check(out, *g, shown(g->title()), room.intersected(g->rect()));
+      const QRect has = room.intersected(g->rect());
+      if (has.size() != room.size())
+        out.push_back(line(*g, shown(g->title()), room.size(), has.size()));
     } else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
       checkHeader(out, *h);
     } else if (auto* c = qobject_cast<const QComboBox*>(w)) {

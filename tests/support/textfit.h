@@ -1,4 +1,4 @@
-// Whether a window shows its whole caption (platform::ui::captionWidth) and its controls their
+// Whether a window shows its whole caption in a window manager's title bar and its controls their
 // whole texts: labels, buttons, check boxes, radio buttons, group box titles, read-only combo
 // boxes' current items and the sections of horizontal headers, measured with the font metrics of
 // each control's own font, against the room its style gives the text.

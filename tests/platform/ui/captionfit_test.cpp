@@ -34,8 +34,10 @@ int Bildschirmbreite() { return QGuiApplication::primaryScreen()->availableGeome
 TEST_F(Captionfit, TheCaptionAndTheTitleBarsRoom) {
   QDialog d;
   d.setWindowTitle(QStringLiteral("Gitter-Eigenschaften"));
+  QFont fett = d.font();
+  fett.setBold(true);
   EXPECT_EQ(captionWidth(d),
-            QFontMetrics(d.font()).horizontalAdvance(QStringLiteral("Gitter-Eigenschaften")) + 100);
+            QFontMetrics(fett).horizontalAdvance(QStringLiteral("Gitter-Eigenschaften")) + 120);
   // Never wider than the screen's free area.
   d.setWindowTitle(QString(400, QLatin1Char('W')));
   EXPECT_EQ(captionWidth(d), Bildschirmbreite());

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +102,30 @@ TEST_F(Verbindungsseite, AbsolutMitDenDefaults) {
     dlg.bok->click();
   });
   EXPECT_EQ(linie->VerbindungP1->Art, vaAbsolut);
+}
+
+// The y column stands beside the x column row by row, whichever of them shows a variable's
+// controls; neither reaches into the other.
+TEST_F(Verbindungsseite, XUndYSpalteNebeneinander) {
+  struct Fall {
+    const char *x, *y;
+  };
+  for (const Fall fall : {Fall{"v", "[ konstant ]"}, Fall{"[ konstant ]", "w"}, Fall{"v", "w"}}) {
+    SCOPED_TRACE(std::string(fall.x) + " / " + fall.y);
+    linie->VerbindungP1->Art = vaAbsolut;
+    linie->VerbindungP1->XVariable = fall.x;
+    linie->VerbindungP1->YVariable = fall.y;
+    Oeffnen([&](Teigenschaftenform& dlg) {
+      TfrPunktverbindung& r = *dlg.frP1;
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      const auto ort = [&](const QWidget* w) { return QRect(w->mapTo(&dlg, QPoint()), w->size()); };
+      EXPECT_EQ(ort(r.ly).top(), ort(r.lx).top());
+      EXPECT_EQ(ort(r.cAbsolutY).top(), ort(r.cAbsolutX).top());
+      const std::vector<const QWidget*> xSpalte = {r.cAbsolutX, r.eAbsolutFaktorX, r.pX};
+      for (const QWidget* w : xSpalte)
+        if (w->isVisible()) EXPECT_LT(ort(w).right(), ort(r.ly).left());
+    });
+  }
 }
 
 TEST_F(Verbindungsseite, Randfaelle) {

@@ -13,12 +13,17 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "qubra/elements/schieber.h"
 #include "qubra/frame/menueleiste.h"
+#include "qubra/output/geditneu.h"
+#include "qubra/output/instrumentdialoge.h"
 #include "qubra/output/neueelementeform.h"
 #include "qubra/runcontrol/laufsteuerung.h"
 #include "tests/qubra/output/editierfixture.h"
@@ -28,6 +33,10 @@ namespace {
 
 class Elementuebersichtform : public qubtest::Editierfixture {
  protected:
+  void TearDown() override {
+    InstrumentdialogeFreigeben();
+    Editierfixture::TearDown();
+  }
   Tanimationselementeuebersichtform& U() { return *Elementuebersicht(*form); }
   void F8() { form->Menueleiste->Aktion("manimationselementeuebersicht")->trigger(); }
   std::vector<std::string> Spalte(int c) {
@@ -190,6 +199,46 @@ TEST_F(Elementuebersichtform, AufrufstellenFolgenSofort) {
   Fenster();
   Schliessen(f);
   EXPECT_EQ(U().sgelemente->rowCount(), 0);
+}
+
+// An instrument made by its menu command shows in the overview as soon as its dialog is
+// confirmed (the graph at once), as the current row.
+TEST_F(Elementuebersichtform, NeuesInstrumentSofortInDerListe) {
+  struct Fall {
+    const char* punkt;
+    const char* name;
+    std::function<void()> bestaetigen;  // empty: no dialog to wait for
+  };
+  const Fall faelle[] = {
+      {"mZeigerinstrument", "Zeiger 1", [] { dlg_zeigerinstrument().bok->click(); }},
+      {"mBalkendarstellung", "Balken 1", [] { dlg_balkendarstellung().bok->click(); }},
+      {"mGrossanzeige", "Gro\u00dfanzeige 1", [] { dlg_grossanzeige().bok->click(); }},
+      {"mGraphendarstellung", "Graphenfenster 1", {}},
+      {"mSchieber", "Schieber 1",
+       [] {
+         Tdlg_schieberart& d = dlg_schieberart(utSchieber);
+         d.eid_var->setText(QStringLiteral("g"));
+         d.bok->click();
+       }},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.punkt);
+    Tgedit* f = Fenster();
+    Neu<TKreis>(*f, {10, 10}, {50, 50}, "Kreis 1");
+    form->AktivesAusgabefenster = form->AusgabefensterListe.Anzahl() - 1;
+    F8();
+    ASSERT_TRUE(U().isVisible());
+    ASSERT_EQ(U().sgelemente->rowCount(), 1);
+    if (fall.bestaetigen) QTimer::singleShot(0, fall.bestaetigen);
+    ASSERT_TRUE(ErzeugungsbefehlAusfuehren(*form, fall.punkt));
+    ASSERT_EQ(f->Elemente().Anzahl(), 2);
+    const auto namen = Spalte(1);
+    ASSERT_EQ(namen.size(), 2u);
+    const int zeile = Zeile();
+    ASSERT_GE(zeile, 0);
+    EXPECT_EQ(namen[static_cast<std::size_t>(zeile)], fall.name);
+    Schliessen(f);
+  }
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ TEST(TpcwMeldungen, FirstErrorOfFpcsOutput) {
     std::string datei;
     int zeile, spalte;
     std::string text;
+    int nummer = 0;
   };
   const std::vector<Fall> faelle = {
       {"Compiling kern.pas\nkern.pas(12,20) Error: Identifier not found \"yy\"\n"
@@ -135,6 +136,12 @@ TEST(TpcwMeldungen, FirstErrorOfFpcsOutput) {
        "Error: Util ld not found"},
       {"pqubmes.pas(3) Fatal: Can't find unit WinTypes used by pqubmes\n", "pqubmes.pas", 3, 0,
        "Fatal: Can't find unit WinTypes used by pqubmes"},
+      {"(3104) Compiling kern.pas\nkern.pas(5,22) Error: (5000) Identifier not found \"yy\"\n"
+       "kern.pas(7) Fatal: (10026) There were 1 errors compiling module, stopping\n",
+       "kern.pas", 5, 22, "Error: Identifier not found \"yy\"", 5000},
+      {"Fatal: (1018) Compilation aborted\nError: (9015) Linker failed (12)\n", "", 0, 0,
+       "Error: Linker failed (12)", 9015},
+      {"kern.pas(2,1) Error: (abc) x\n", "kern.pas", 2, 1, "Error: (abc) x"},
   };
   for (const auto& f : faelle) {
     const auto m = tpcw::ersteFehlermeldung(f.ausgabe);
@@ -143,6 +150,7 @@ TEST(TpcwMeldungen, FirstErrorOfFpcsOutput) {
     EXPECT_EQ(m->zeile, f.zeile);
     EXPECT_EQ(m->spalte, f.spalte);
     EXPECT_EQ(m->text, f.text);
+    EXPECT_EQ(m->nummer, f.nummer);
   }
   EXPECT_FALSE(
       tpcw::ersteFehlermeldung("Compiling kern.pas\nLinking kern.exe\n"
@@ -185,6 +193,66 @@ TEST(TpcwMeldungen, ReportFormsOfAnError) {
   EXPECT_FALSE(tpcw::hatZeilenmarke("PROCEDURE Nullwerte; BEGIN"));
 }
 
+// The German text from the two message files: placeholders recovered from the English text and
+// put where the German one has them; whatever does not fit stays English.
+TEST(TpcwMeldungen, GermanTextFromTheMessageFiles) {
+  const tpcw::Meldungstexte englisch = tpcw::meldungsdateiLesen(
+      "# CodePage 20127\r\n"
+      "sym_e_id_not_found=05000_E_Identifier not found \"$1\"\r\n"
+      "% \\item[Identifier not found] documentation\r\n"
+      "unit_f_cant_find_ppu=10022_F_Can't find unit $1 used by $2\n"
+      "parser_e_illegal_expression=03203_E_Illegal expression\n"
+      "scan_e_endif_expected=02017_E_$ENDIF expected for $1 $2 defined in $3 line $4\n"
+      "type_e_twice=04099_E_$1 and $1\n"
+      "type_e_only_en=04100_E_No German\n"
+      "type_e_adjacent=04101_E_$1$2\n"
+      "type_e_more=04102_E_$1\n");
+  const tpcw::Meldungstexte deutsch = tpcw::meldungsdateiLesen(
+      "# CodePage 65001\n"
+      "sym_e_id_not_found=05000_E_Bezeichner \"$1\" nicht gefunden\n"
+      "unit_f_cant_find_ppu=10022_F_Kann Unit \"$1\", die von \"$2\" benutzt wird, nicht finden\n"
+      "parser_e_illegal_expression=03203_E_Ung\xC3\xBCltiger Ausdruck\n"
+      "scan_e_endif_expected=02017_E_$ENDIF erwartet f\xC3\xBCr $1 $2 definiert in $3 Zeile $4\n"
+      "type_e_twice=04099_E_zweimal $1\n"
+      "type_e_adjacent=04101_E_$2$1\n"
+      "type_e_more=04102_E_$1 und $2\n"
+      "p*2CT<x>_Optionen\n");
+  ASSERT_EQ(englisch.size(), 8u);
+  EXPECT_EQ(englisch.at(5000), "Identifier not found \"$1\"");
+  struct Fall {
+    int nummer;
+    std::string text, erwartet;
+  };
+  const std::vector<Fall> faelle = {
+      {5000, "Error: Identifier not found \"yy\"", "Error: Bezeichner \"yy\" nicht gefunden"},
+      {10022, "Fatal: Can't find unit Win Types used by kern",
+       "Fatal: Kann Unit \"Win Types\", die von \"kern\" benutzt wird, nicht finden"},
+      {3203, "Error: Illegal expression", "Error: Ung\xFCltiger Ausdruck"},
+      {2017, "Error: $ENDIF expected for $IFDEF dt defined in kern.pas line 12",
+       "Error: $ENDIF erwartet f\xFCr $IFDEF dt definiert in kern.pas Zeile 12"},
+      // A string constant of the source keeps its CP1252 bytes.
+      {5000, "Error: Identifier not found \"\xE4\"", "Error: Bezeichner \"\xE4\" nicht gefunden"},
+      {4099, "Error: a and a", "Error: zweimal a"},
+      // Stays English: no German text, no number, a text that does not fit, a placeholder the
+      // English text does not give, placeholders that cannot be told apart.
+      {4100, "Error: No German", "Error: No German"},
+      {0, "Error: Identifier not found \"yy\"", "Error: Identifier not found \"yy\""},
+      {3203, "Error: Illegal expression here", "Error: Illegal expression here"},
+      {4099, "Error: a and b", "Error: a and b"},
+      {4101, "Error: ab", "Error: ab"},
+      {4102, "Error: x", "Error: x"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.text);
+    const tpcw::Compilermeldung m{"kern.pas", 2, 3, f.text, f.nummer};
+    const tpcw::Compilermeldung d = tpcw::aufDeutsch(m, englisch, deutsch);
+    EXPECT_EQ(d.text, f.erwartet);
+    EXPECT_EQ(d.datei, m.datei);
+    EXPECT_EQ(d.zeile, m.zeile);
+    EXPECT_EQ(d.spalte, m.spalte);
+  }
+}
+
 // fpc's column comes from its output: past the line's end the pointer stands just after the
 // line, however large the number.
 TEST(TpcwMeldungen, PointerStaysWithinTheLine) {
@@ -221,24 +289,39 @@ TEST(TpcwLauf, CompilesIntoTheReportFileWithAtMostTwoLines) {
     EXPECT_NE(e.path().filename().string().rfind(".tpcw", 0), 0u) << e.path();
 }
 
-TEST(TpcwLauf, CompileErrorOnAMarkedLine) {
+// fpc's German text after the word "Error", written in CP1252, on lines of the program, the
+// range limits and the start values; the marked line and the pointer as run control reads them.
+TEST(TpcwLauf, CompileErrorInGermanOnAMarkedLine) {
   if (!fpcDa()) GTEST_SKIP() << "fpc fehlt";
-  const std::string ordner = qubtest::makeTempDir("fehler");
-  qubtest::writeFile(ordner + "/kern.pas",
-                     "program kern;\nvar x, t: real;\nbegin\n"
-                     "{P   4}t := 1;\n{P   5}x := sin(t) + yy;\nend.\n");
-  qubtest::writeFile(ordner + "/kern.exe", "old");
-  EXPECT_EQ(tpcwLaufen({ordner + "/kern.pas", "/q", ">", ordner + "/t.err"}), 1);
-  const Zeilen r = dateizeilen(ordner + "/t.err");
-  ASSERT_EQ(r.size(), 4u);
-  EXPECT_NE(r[1].find("Error: Identifier not found \"yy\""), std::string::npos);
-  EXPECT_EQ(r[2], "{P   5}x := sin(t) + yy;");
-  const std::size_t spalte = r[3].find('^');
-  EXPECT_EQ(r[3].find_first_not_of(' '), spalte);
-  EXPECT_GE(spalte, r[2].find("yy"));
-  EXPECT_LE(spalte, r[2].find("yy") + 1);
-  // No older program survives a failed compile.
-  EXPECT_FALSE(files::existsIgnoreCase(ordner + "/kern.exe"));
+  struct Fall {
+    std::string zeile, meldung, stelle;
+  };
+  const std::vector<Fall> faelle = {
+      {"{P   5}x := sin(t) + yy;", "Error: Bezeichner \"yy\" nicht gefunden", "yy"},
+      {"{R   2}x := t +;", "Error: Ung\xFCltiger Ausdruck", ";"},
+      {"{V  12}x := 'abc';",
+       "Error: Inkompatible Typen: Habe \"Constant String\" erhalten, aber \"Real\" erwartet", "'"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.zeile);
+    const std::string ordner = qubtest::makeTempDir("fehler");
+    qubtest::writeFile(
+        ordner + "/kern.pas",
+        "program kern;\nvar x, t: real;\nbegin\n{P   4}t := 1;\n" + f.zeile + "\nend.\n");
+    qubtest::writeFile(ordner + "/kern.exe", "old");
+    EXPECT_EQ(tpcwLaufen({ordner + "/kern.pas", "/q", ">", ordner + "/t.err"}), 1);
+    const Zeilen r = dateizeilen(ordner + "/t.err");
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[1].substr(r[1].find("Error")), f.meldung);
+    EXPECT_EQ(r[1].rfind("kern.pas(5,", 0), 0u) << r[1];
+    EXPECT_EQ(r[2], f.zeile);
+    const std::size_t spalte = r[3].find('^');
+    EXPECT_EQ(r[3].find_first_not_of(' '), spalte);
+    EXPECT_GE(spalte, r[2].find(f.stelle));
+    EXPECT_LE(spalte, r[2].find(f.stelle) + 1);
+    // No older program survives a failed compile.
+    EXPECT_FALSE(files::existsIgnoreCase(ordner + "/kern.exe"));
+  }
 }
 
 TEST(TpcwLauf, MissingCompilerGivesTheGeneralErrorAtOnce) {

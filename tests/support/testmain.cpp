@@ -15,6 +15,7 @@
 #include "platform/ui/captionfit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
+#include "platform/ui/uifont.h"
 #include "tests/support/testentry.h"
 
 namespace {
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::ui::installGermanTranslation(app);
     platform::ui::keepCaptionsWhole(app);
+    platform::ui::hintApplicationFontFully(app);
     result = RUN_ALL_TESTS();
   }
   qubtest::tearDownScratch();

@@ -21,6 +21,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/translations.h"
+#include "platform/ui/uifont.h"
 #include "platform/ui/utf8.h"
 #include "wirkon/boxes/boxdialog.h"
 #include "wirkon/boxes/boxes.h"
@@ -288,6 +289,7 @@ int WirkonProgramm(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   ui::installGermanTranslation(app);
   ui::keepCaptionsWhole(app);
+  ui::hintApplicationFontFully(app);
   ui::Script::activateFromEnvironment();
   msg::removeStaleSockets();
   msg::attachToQtEventLoop();

@@ -33,6 +33,7 @@
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
+#include "qubra/files/dateihilfen.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/statusfeld.h"
 #include "qubra/main/wirkonverbindung.h"
@@ -374,7 +375,7 @@ bool Tqubraform::FormCloseQuery() {
   EingabenUebernehmen();
   if (geaendert) {
     const std::string uebergabe = ohneWirkon(Einstellung("Zu ladendes Projekt", "N/A"));
-    if (InGrossbuchstaben(uebergabe) != InGrossbuchstaben(Projektpfad)) {
+    if (!GleicherProjektpfad(uebergabe, Projektpfad)) {
       const int antwort = ui::confirmBox(
           this, QString::fromStdString(Programmtitel),
           QStringLiteral("Wollen Sie die Änderungen des aktuellen Projektes speichern ?"),
@@ -422,7 +423,7 @@ bool Tqubraform::FormCloseQuery() {
 
 void Tqubraform::ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon) {
   ZuletztUebergebenesProjekt = pfad + (mitWirkon ? " /WIRKON" : "");
-  if (InGrossbuchstaben(pfad) != InGrossbuchstaben(Projektpfad)) {
+  if (!GleicherProjektpfad(pfad, Projektpfad)) {
     // The open command takes the project to open next from entry 0.
     LetzteDateien[0] = pfad;
     if (ProjektOeffnen) ProjektOeffnen(pfad);

@@ -125,18 +125,22 @@ Tqubraform::Tqubraform() : lauf_(*this) {
   // The open dialog lives as long as the main window; the project reader takes from it the load
   // order a project leaves to the user.
   Oeffnenform = new Toeffnenform(this);
-  Oeffnenform->Startordner = [this] {
-    return Projektpfad.empty() ? std::string() : platform::files::folderOf(Projektpfad);
-  };
-  Oeffnenform->ZuletztGenutzt = [this] {
-    return LetzteDateienAnzahl > 0 ? platform::files::folderOf(LetzteDateien[LetzteDateienAnzahl])
-                                   : std::string();
-  };
   Projektdateidienste.LadereihenfolgeGewaehlt = [] {
     return Oeffnenform ? Oeffnenform->Ladereihenfolge() : 1;
   };
   // The save-as dialog likewise, shown by the save-as commands.
   Speichernform = new Tspeichernform(*this);
+  // Both start in the same folder.
+  for (TDateiauswahlfelder* dialog : {static_cast<TDateiauswahlfelder*>(Oeffnenform),
+                                      static_cast<TDateiauswahlfelder*>(Speichernform)}) {
+    dialog->Startordner = [this] {
+      return Projektpfad.empty() ? std::string() : platform::files::folderOf(Projektpfad);
+    };
+    dialog->ZuletztGenutzt = [this] {
+      return LetzteDateienAnzahl > 0 ? platform::files::folderOf(LetzteDateien[LetzteDateienAnzahl])
+                                     : std::string();
+    };
+  }
 }
 
 Tqubraform::~Tqubraform() { FormDestroy(); }

@@ -255,6 +255,8 @@ class Projektbefehle : public qubtest::GestartetesHauptfenster {
         Speichernform->reject();
         return;
       }
+      // The user goes to the case's folder first.
+      Speichernform->Dateiauswahl->OrdnerSetzen(ordner_);
       // A leading "!" asks for an immediate-start project.
       const bool sofortstart = name.front() == '!';
       Speichernform->edatei->setText(QString::fromStdString(name.substr(sofortstart ? 1 : 0)));

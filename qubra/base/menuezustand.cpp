@@ -656,8 +656,12 @@ void TMenuemodell::LetzteDateienZeigen(const std::array<std::string, 6>& dateien
     TMenuepunkt& d = Punkt("mdatei" + std::to_string(k));
     TMenuepunkt& r = Punkt("mDatei" + std::to_string(k) + "_runtime");
     d.visible = r.visible = k <= anzahl;
-    if (k <= anzahl)
-      d.text = r.text = "&" + std::to_string(k) + " " + InGrossbuchstaben(dateien[anzahl - k + 1]);
+    if (k > anzahl) continue;
+    // The path as written: the file system tells names apart by case. An "&" in it is no
+    // accelerator.
+    std::string pfad;
+    for (char c : dateien[anzahl - k + 1]) pfad += c == '&' ? std::string("&&") : std::string(1, c);
+    d.text = r.text = "&" + std::to_string(k) + " " + pfad;
   }
 }
 

@@ -146,6 +146,10 @@ std::int64_t DateigroesseErmitteln(std::string_view pfad) {
   return static_cast<std::int64_t>(st.st_size);
 }
 
+bool GleicherProjektpfad(std::string_view a, std::string_view b) {
+  return files::toNative(a) == files::toNative(b);
+}
+
 std::string VerzeichnisErmitteln(std::string_view pfad) {
   const auto pos = letzterTrenner(pfad);
   if (pos == std::string_view::npos) return {};

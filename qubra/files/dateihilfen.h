@@ -56,6 +56,10 @@ std::string ErweiterungErmitteln(std::string_view pfad);
 // The first character when the path contains ":" anywhere, else 'c'.
 char LaufwerkErmitteln(std::string_view pfad);
 
+// Whether two paths name the same project. The file system tells names apart by case, so they
+// are compared as written; "\" and "/" count as the same separator.
+bool GleicherProjektpfad(std::string_view a, std::string_view b);
+
 // Looks for a file of the same name in the subfolders of the path's folder, depth first in
 // name order; on a hit replaces `pfad` by the found path (cut to `maxLaenge` characters) and
 // returns true. Symbolic links to folders are not followed.

@@ -219,10 +219,19 @@ void mdruckenClick(Tqubraform& form) {
                           : BildDrucken(Drucker(), fenster->image().copy());
   if (!ok) DruckAbbrechen();
   QGuiApplication::restoreOverrideCursor();
-  if (!ok)
+  if (!ok) {
     ui::errorBox(&form, titel,
                  QStringLiteral("Beim Drucken ist ein Fehler aufgetreten. Bitte reduzieren Sie "
                                 "evtl. die Druckauflösung."));
+    return;
+  }
+  // Without a printer the print lands in a file that the next print replaces: say which.
+  const QString datei = Drucker().outputFileName();
+  if (!datei.isEmpty() && datei.toStdString() == Ersatzdruckdatei())
+    ui::informationBox(&form, titel,
+                       QStringLiteral("Es ist kein Drucker eingerichtet. Der Ausdruck wurde in die "
+                                      "Datei \"%1\" geschrieben.")
+                           .arg(datei));
 }
 
 }  // namespace qubra

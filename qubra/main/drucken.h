@@ -49,7 +49,8 @@ std::optional<TDruckauftrag> Druckauftrag(const Tqubraform& form, QWidget* fenst
 void mdruckereinrichtenClick(Tqubraform& form);
 
 // "Aktives Fenster &drucken": an input window's text or an output window's client area, asked
-// first, with the hourglass meanwhile and a box when the print failed.
+// first, with the hourglass meanwhile and a box when the print failed, or which file it went to
+// when no printer is installed.
 void mdruckenClick(Tqubraform& form);
 
 }  // namespace qubra

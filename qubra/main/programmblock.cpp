@@ -15,6 +15,7 @@
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
+#include "platform/ui/uifont.h"
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
@@ -110,6 +111,7 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);
   ui::keepCaptionsWhole(app);
+  ui::hintApplicationFontFully(app);
   ui::Script::activateFromEnvironment();
   DateimeldungAnzeigeSetzen(DateimeldungAlsBox);
   Aufrufparameter.argumente.clear();

@@ -36,6 +36,7 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/devices/messgeraete.h"
 #include "qubra/devices/messimport.h"
+#include "qubra/files/dateihilfen.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/statusfeld.h"
 #include "qubra/main/wirkonverbindung.h"
@@ -129,18 +130,22 @@ Tqubraform::Tqubraform() : lauf_(*this) {
   // The open dialog lives as long as the main window; the project reader takes from it the load
   // order a project leaves to the user.
   Oeffnenform = new Toeffnenform(this);
-  Oeffnenform->Startordner = [this] {
-    return Projektpfad.empty() ? std::string() : platform::files::folderOf(Projektpfad);
-  };
-  Oeffnenform->ZuletztGenutzt = [this] {
-    return LetzteDateienAnzahl > 0 ? platform::files::folderOf(LetzteDateien[LetzteDateienAnzahl])
-                                   : std::string();
-  };
   Projektdateidienste.LadereihenfolgeGewaehlt = [] {
     return Oeffnenform ? Oeffnenform->Ladereihenfolge() : 1;
   };
   // The save-as dialog likewise, shown by the save-as commands.
   Speichernform = new Tspeichernform(*this);
+  // Both start in the same folder.
+  for (TDateiauswahlfelder* dialog : {static_cast<TDateiauswahlfelder*>(Oeffnenform),
+                                      static_cast<TDateiauswahlfelder*>(Speichernform)}) {
+    dialog->Startordner = [this] {
+      return Projektpfad.empty() ? std::string() : platform::files::folderOf(Projektpfad);
+    };
+    dialog->ZuletztGenutzt = [this] {
+      return LetzteDateienAnzahl > 0 ? platform::files::folderOf(LetzteDateien[LetzteDateienAnzahl])
+                                     : std::string();
+    };
+  }
 }
 
 Tqubraform::~Tqubraform() { FormDestroy(); }
@@ -384,7 +389,7 @@ bool Tqubraform::FormCloseQuery() {
   EingabenUebernehmen();
   if (geaendert) {
     const std::string uebergabe = ohneWirkon(Einstellung("Zu ladendes Projekt", "N/A"));
-    if (InGrossbuchstaben(uebergabe) != InGrossbuchstaben(Projektpfad)) {
+    if (!GleicherProjektpfad(uebergabe, Projektpfad)) {
       const int antwort = ui::confirmBox(
           this, QString::fromStdString(Programmtitel),
           QStringLiteral("Wollen Sie die Änderungen des aktuellen Projektes speichern ?"),
@@ -432,7 +437,7 @@ bool Tqubraform::FormCloseQuery() {
 
 void Tqubraform::ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon) {
   ZuletztUebergebenesProjekt = pfad + (mitWirkon ? " /WIRKON" : "");
-  if (InGrossbuchstaben(pfad) != InGrossbuchstaben(Projektpfad)) {
+  if (!GleicherProjektpfad(pfad, Projektpfad)) {
     // The open command takes the project to open next from entry 0.
     LetzteDateien[0] = pfad;
     if (ProjektOeffnen) ProjektOeffnen(pfad);

@@ -3,13 +3,20 @@
 #pragma once
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <system_error>
 #include <utility>
 
+#include "platform/files/paths.h"
 #include "platform/ui/filepanel.h"
 
 namespace qubra {
@@ -24,6 +31,15 @@ inline void DateiauswahlBenennen(platform::ui::FilePanel& p) {
     w->setObjectName(QString::fromLatin1(name));
 }
 
+// The first of the folders that exists, else the home folder.
+inline std::string DialogStartordner(std::initializer_list<std::string> ordner) {
+  for (const std::string& o : ordner) {
+    std::error_code fehler;
+    if (!o.empty() && std::filesystem::is_directory(platform::files::toNative(o), fehler)) return o;
+  }
+  return QDir::homePath().toStdString();
+}
+
 struct TDateiauswahlfelder {
   platform::ui::FilePanel* Dateiauswahl = nullptr;
   QLineEdit* edatei = nullptr;
@@ -32,6 +48,20 @@ struct TDateiauswahlfelder {
   QLabel* lordner = nullptr;
   QComboBox* claufwerk = nullptr;
   QComboBox* cfilter = nullptr;
+
+  // The folder each showing starts from: the current project's (empty without a project), else
+  // the folder of the project used last, else the home folder. A folder that is gone counts as
+  // none.
+  std::function<std::string()> Startordner;
+  std::function<std::string()> ZuletztGenutzt;
+
+  // Shows the start folder in the panel.
+  void StartordnerZeigen() {
+    const std::string start =
+        DialogStartordner({Startordner ? Startordner() : std::string(),
+                           ZuletztGenutzt ? ZuletztGenutzt() : std::string()});
+    if (!Dateiauswahl->OrdnerSetzen(start)) Dateiauswahl->Aktualisieren();
+  }
 
   // Makes the panel in `dialog`, showing the first of `filter` (each with `text` and `maske`)
   // and listing them all.

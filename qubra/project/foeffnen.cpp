@@ -235,14 +235,6 @@ Toeffnenform::Toeffnenform(QWidget* hauptfenster) : QDialog(hauptfenster) {
   Symbole();
 }
 
-std::string OeffnenStartordner(std::initializer_list<std::string> ordner) {
-  for (const std::string& o : ordner) {
-    std::error_code fehler;
-    if (!o.empty() && std::filesystem::is_directory(platform::files::toNative(o), fehler)) return o;
-  }
-  return QDir::homePath().toStdString();
-}
-
 platform::ui::Eingabeort Toeffnenform::Eingabe() const {
   return platform::ui::EingabeDeuten(Dateiauswahl->Ordner(), edatei->text().toStdString(),
                                      endungen_);
@@ -262,9 +254,7 @@ void Toeffnenform::showEvent(QShowEvent* e) {
 
 void Toeffnenform::FormShow() {
   if (parentWidget()) platform::ui::centerOver(*this, *parentWidget()->window());
-  const std::string start = OeffnenStartordner({Startordner ? Startordner() : std::string(),
-                                                ZuletztGenutzt ? ZuletztGenutzt() : std::string()});
-  if (!Dateiauswahl->OrdnerSetzen(start)) Dateiauswahl->Aktualisieren();
+  StartordnerZeigen();
   babbrechen->setFocus();
   cfilter->setCurrentIndex(0);
   cfilterChange(0);

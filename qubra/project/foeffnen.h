@@ -36,11 +36,6 @@ class Toeffnenform : public QDialog, public TDateiauswahlfelder {
  public:
   explicit Toeffnenform(QWidget* hauptfenster);
 
-  // The folder each showing starts from: the current project's (empty without a project), else
-  // the folder of the project used last, else the home folder.
-  std::function<std::string()> Startordner;
-  std::function<std::string()> ZuletztGenutzt;
-
   // After OK: the file the name field leads to (a relative or absolute path, a name without
   // extension completed by the filter's extensions).
   std::string Datei() const;
@@ -103,9 +98,6 @@ class Toeffnenform : public QDialog, public TDateiauswahlfelder {
   std::vector<std::string> endungen_;
   bool beschaeftigt_ = false;
 };
-
-// The first of the folders that exists, else the home folder.
-std::string OeffnenStartordner(std::initializer_list<std::string> ordner);
 
 // The white picture with a black text centred, as the preview shows when there is none.
 QImage LeereVorschau(const QString& text);

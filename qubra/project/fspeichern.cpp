@@ -259,7 +259,8 @@ void Tspeichernform::showEvent(QShowEvent* e) {
 void Tspeichernform::FormShow() {
   platform::ui::centerOver(*this, form_);
   ueberschreiben_ = false;
-  if (!Dateiauswahl->OrdnerSetzen(form_.Projektverzeichnis)) Dateiauswahl->Aktualisieren();
+  // As the open dialog: the program folder is no place for projects.
+  StartordnerZeigen();
   babbrechen->setFocus();
   cfilter->setCurrentIndex(0);
   FilterSetzen(0);

@@ -99,9 +99,8 @@ class Befehlshalter : public QObject {
 }  // namespace
 
 void LetzteDateiEntfernen(TLetzteDateien& dateien, int& anzahl, const std::string& pfad) {
-  const std::string gesucht = InGrossbuchstaben(pfad);
   for (int i = 1; i <= anzahl; ++i) {
-    if (InGrossbuchstaben(dateien[i]) != gesucht) continue;
+    if (!GleicherProjektpfad(dateien[i], pfad)) continue;
     for (int j = i; j < anzahl; ++j) dateien[j] = dateien[j + 1];
     dateien[anzahl] = kUnbenutzt;
     --anzahl;

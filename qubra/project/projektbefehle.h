@@ -16,10 +16,10 @@ class TProjektfenster;
 // project to open next.
 using TLetzteDateien = std::array<std::string, 6>;
 
-// Makes `pfad` the newest entry: an entry of the same path (compared in upper case) is taken out
+// Makes `pfad` the newest entry: an entry of the same path (GleicherProjektpfad) is taken out
 // first; a full list without it drops its oldest.
 void LetzteDateiEintragen(TLetzteDateien& dateien, int& anzahl, const std::string& pfad);
-// Takes the entry of `pfad` out (compared in upper case); later entries move down one place.
+// Takes the entry of `pfad` out (GleicherProjektpfad); later entries move down one place.
 void LetzteDateiEntfernen(TLetzteDateien& dateien, int& anzahl, const std::string& pfad);
 
 // What the commands need of the main window beyond TProjektfenster.

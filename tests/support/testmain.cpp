@@ -16,6 +16,7 @@
 #include "platform/ui/captionfit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
+#include "platform/ui/uifont.h"
 #include "tests/support/testentry.h"
 
 #ifdef QUB_TEST_OWN_DISPLAY
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::ui::installGermanTranslation(app);
     platform::ui::keepCaptionsWhole(app);
+    platform::ui::hintApplicationFontFully(app);
     result = RUN_ALL_TESTS();
   }
   qubtest::tearDownScratch();

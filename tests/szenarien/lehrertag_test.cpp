@@ -436,6 +436,8 @@ class Lehrertag : public ::testing::Test {
     const bool sofort = name.front() == '!';
     if (sofort) name.erase(0, 1);
     Modalbedienung<Tspeichernform> bedienung([&](Tspeichernform& d) {
+      // The teacher goes to the folder of the day's projects.
+      d.Dateiauswahl->OrdnerSetzen(ordner_);
       d.edatei->setText(QString::fromStdString(name));
       if (sofort) d.cruntime->setChecked(true);
       d.bspeichern->click();

@@ -21,6 +21,7 @@
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/translations.h"
+#include "platform/ui/uifont.h"
 #include "platform/ui/utf8.h"
 #include "platform/ui/windowstate.h"
 #include "wirkon/boxes/boxdialog.h"
@@ -303,6 +304,7 @@ int WirkonProgramm(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   ui::installGermanTranslation(app);
   ui::keepCaptionsWhole(app);
+  ui::hintApplicationFontFully(app);
   ui::Script::activateFromEnvironment();
   msg::removeStaleSockets();
   msg::attachToQtEventLoop();

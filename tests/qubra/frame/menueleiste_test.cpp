@@ -348,11 +348,11 @@ TEST_F(Menueleiste, DisabledMenusStopTheirShortcuts) {
 
 TEST_F(Menueleiste, CreationShowsRecentFilesAndEnablesFileItems) {
   EXPECT_TRUE(aktion("mdateistrich")->isVisible());
-  EXPECT_EQ(aktion("mdatei1")->text().toStdString(), "&1 /P/NEU.PRJ");
-  EXPECT_EQ(aktion("mdatei2")->text().toStdString(), "&2 /P/ALT.PRJ");
+  EXPECT_EQ(aktion("mdatei1")->text().toStdString(), "&1 /p/neu.prj");
+  EXPECT_EQ(aktion("mdatei2")->text().toStdString(), "&2 /p/alt.prj");
   EXPECT_TRUE(aktion("mdatei2")->isVisible());
   EXPECT_FALSE(aktion("mdatei3")->isVisible());
-  EXPECT_EQ(aktion("mDatei1_runtime")->text().toStdString(), "&1 /P/NEU.PRJ");
+  EXPECT_EQ(aktion("mDatei1_runtime")->text().toStdString(), "&1 /p/neu.prj");
   EXPECT_TRUE(aktion("mspeichern")->isEnabled());
   EXPECT_TRUE(aktion("msAktivesAusgabefenster")->isEnabled());
   EXPECT_FALSE(aktion("mWirkonladen1")->isEnabled());  // no wirkon.exe in the program folder

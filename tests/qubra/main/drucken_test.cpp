@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -197,6 +198,59 @@ TEST_F(Drucken, OhneDruckerEntstehtEinePdfDatei) {
   vorher ? ::setenv("HOME", alt.c_str(), 1) : ::unsetenv("HOME");
   ASSERT_TRUE(gedruckt);
   EXPECT_NE(text().find("ohne Drucker"), std::string::npos);
+}
+
+// Without a printer every print replaces the file in the home folder, and a box says so, naming
+// the file; a print into a file the user chose says nothing more.
+TEST_F(Drucken, OhneDruckerSagtEineBoxWohinGedrucktWurde) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  namespace ui = platform::ui;
+  qubtest::Hauptfensterumgebung umgebung;
+  const std::string heim = qubtest::makeTempDir("heim");
+  // The home folder for the time of the test, whatever way it ends.
+  struct Heim {
+    explicit Heim(const std::string& neu) {
+      if (const char* v = std::getenv("HOME")) alt = v;
+      ::setenv("HOME", neu.c_str(), 1);
+    }
+    ~Heim() { alt ? ::setenv("HOME", alt->c_str(), 1) : ::unsetenv("HOME"); }
+    std::optional<std::string> alt;
+  } heimGesetzt(heim);
+  {
+    Tqubraform form;
+    ASSERT_NE(NeuesAusgabefenster(form), nullptr);
+    form.mdiArea()->setActiveSubWindow(form.mdiArea()->subWindowList().value(0));
+    const struct {
+      const char* name;
+      const char* datei;  // $QUBRA_DRUCKDATEI, nullptr: unset
+      bool box;
+    } faelle[] = {
+        {"first print", nullptr, true},
+        {"the next replaces it", nullptr, true},
+        {"into a chosen file", "gewaehlt.pdf", false},
+    };
+    for (const auto& f : faelle) {
+      SCOPED_TRACE(f.name);
+      f.datei ? ::setenv("QUBRA_DRUCKDATEI", (heim + "/" + f.datei).c_str(), 1)
+              : ::unsetenv("QUBRA_DRUCKDATEI");
+      DruckerZuruecksetzen();
+      const std::string ziel = f.datei ? heim + "/" + f.datei : heim + "/QUBRA-Druck.pdf";
+      std::filesystem::remove(ziel);
+      ui::Script::clear();
+      ui::Script::queueAnswer(ui::IDYES);
+      form.Menueleiste->Aktion("mdrucken")->trigger();
+      EXPECT_TRUE(std::filesystem::exists(ziel));
+      EXPECT_EQ(ui::Script::boxes().size(), f.box ? 2u : 1u);
+      if (!f.box || ui::Script::boxes().size() < 2) continue;
+      const ui::BoxRecord& box = ui::Script::boxes()[1];
+      EXPECT_EQ(box.text.toStdString(),
+                "Es ist kein Drucker eingerichtet. Der Ausdruck wurde in die Datei \"" + ziel +
+                    "\" geschrieben.");
+      EXPECT_EQ(box.icon, ui::Icon::Information);
+      EXPECT_EQ(box.caption.toStdString(), Programmtitel);
+    }
+    form.AusgabefensterListe.AlleEntfernen();
+  }
 }
 
 // A print that could not begin (no file name, as Qt's printer has without an installed printer,

@@ -278,6 +278,36 @@ TEST_F(Qubraform, CancelOnAModifiedProjectKeepsItOpen) {
   EXPECT_FALSE(ProjektGeaendert);
 }
 
+// A project handed over by a second start is the open one only when its path is the same as
+// written: one that differs in case is another project, asked about and opened.
+TEST_F(Qubraform, AHandedOverPathIsTheOpenProjectOnlyAsWritten) {
+  Tqubraform form;
+  std::vector<std::string> geoeffnet;
+  form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+  const struct {
+    const char* uebergabe;
+    bool anderes;
+  } faelle[] = {
+      {"/p/Fall.prj", false}, {"/p/Fall.prj /WIRKON", false}, {"/p/fall.prj", true},
+      {"/P/Fall.prj", true},  {"/p/FALL.PRJ /WIRKON", true},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.uebergabe);
+    ui::Script::clear();
+    geoeffnet.clear();
+    form.Projektpfad = "/p/Fall.prj";
+    ProjektGeaendert = true;
+    EinstellungSpeichern("Zu ladendes Projekt", f.uebergabe);
+    ui::Script::queueAnswer(ui::IDNO);
+    form.WMProjektLaden();
+    EXPECT_EQ(ui::Script::boxes().size(), f.anderes ? 1u : 0u);
+    const std::string pfad = std::string(f.uebergabe).substr(0, 11);
+    EXPECT_EQ(geoeffnet, f.anderes ? std::vector<std::string>{pfad} : std::vector<std::string>{});
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+  }
+  ProjektGeaendert = false;
+}
+
 // Both help items answer with the same note: no help is installed.
 TEST_F(Qubraform, HilfepunkteZeigenDenHinweis) {
   Tqubraform form;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,9 @@ class Speichernform : public qubtest::GestartetesHauptfenster {
     GestartetesHauptfenster::SetUp();
     ordner_ = qubtest::makeTempDir("projekte");
     form_->Projektverzeichnis = ordner_;
+    // A new project's dialog starts in the folder of the project used last.
+    form_->LetzteDateien[1] = ordner_ + "/zuletzt.prj";
+    form_->LetzteDateienAnzahl = 1;
     dialog_ = qubra::Speichernform;
     ASSERT_NE(dialog_, nullptr);
   }
@@ -230,6 +234,37 @@ TEST_F(Speichernform, ShowingStartsFromTheMainWindow) {
     dialog_->reject();
   }
   EXPECT_TRUE(Boxen().empty());
+}
+
+// Each showing starts in the project's folder, else the folder of the project used last, else
+// the home folder, as the open dialog does; never in the program folder, and a folder that is
+// gone counts as none.
+TEST_F(Speichernform, StartsInTheProjectsFolderElseTheLastElseHome) {
+  const std::string zuletzt = qubtest::makeTempDir("zuletzt");
+  const std::string heim = QDir::homePath().toStdString();
+  struct Fall {
+    const char* name;
+    std::string projektpfad, zuletzt, start;
+  };
+  const Fall faelle[] = {
+      {"the project's folder", ordner_ + "/Pendel.prj", zuletzt + "/alt.prj", ordner_},
+      {"a new project", "", zuletzt + "/alt.prj", zuletzt},
+      {"the project's folder is gone", ordner_ + "/weg/Pendel.prj", zuletzt + "/alt.prj", zuletzt},
+      {"a new project, nothing used yet", "", "", heim},
+      {"a new project, the last folder gone", "", zuletzt + "/weg/alt.prj", heim},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    // As after the start.
+    form_->Projektverzeichnis = Programmverzeichnis;
+    form_->Projektpfad = f.projektpfad;
+    form_->LetzteDateien[1] = f.zuletzt.empty() ? "N/A" : f.zuletzt;
+    form_->LetzteDateienAnzahl = f.zuletzt.empty() ? 0 : 1;
+    Zeigen();
+    EXPECT_EQ(dialog_->Dateiauswahl->Ordner(), f.start);
+    EXPECT_EQ(dialog_->lordner->text().toStdString(), f.start + "/");
+    dialog_->reject();
+  }
 }
 
 // The file-name rule: a mask or an empty name, and a foreign document that is no file, keep OK

@@ -95,7 +95,10 @@ TEST(LetzteDateien, TheNewestIsTheLastEntryAndNoPathStandsTwice) {
        {"/1", "/2", "/3", "/4", "/5"},
        "/6",
        {"/2", "/3", "/4", "/5", "/6"}},
-      {"the same path in other case", {"/p/A.prj", "/q"}, "/P/a.PRJ", {"/q", "/P/a.PRJ"}},
+      {"the same path in other case is another project",
+       {"/p/A.prj", "/q"},
+       "/P/a.PRJ",
+       {"/p/A.prj", "/q", "/P/a.PRJ"}},
       {"the newest again", {"/1", "/2"}, "/2", {"/1", "/2"}},
   };
   for (const Fall& f : faelle) {
@@ -105,6 +108,49 @@ TEST(LetzteDateien, TheNewestIsTheLastEntryAndNoPathStandsTwice) {
     LetzteDateiEintragen(d, anzahl, f.pfad);
     EXPECT_EQ(anzahl, static_cast<int>(f.nachher.size()));
     EXPECT_EQ(d, Liste(f.nachher));
+  }
+}
+
+// The file system tells names apart by case: the list keeps and shows every path as written,
+// and only the same path, its separators aside, is the same project.
+TEST(LetzteDateien, PathsAreShownAndComparedAsWritten) {
+  struct Fall {
+    const char* name;
+    std::vector<std::string> geoeffnet;  // in this order
+    std::vector<std::string> eintraege;
+    std::vector<std::string> punkte;  // "mdatei1" ..
+  };
+  const Fall faelle[] = {
+      {"names differing in case",
+       {"/tmp/x/Fall.prj", "/tmp/x/fall.prj"},
+       {"/tmp/x/Fall.prj", "/tmp/x/fall.prj"},
+       {"&1 /tmp/x/fall.prj", "&2 /tmp/x/Fall.prj"}},
+      {"folders differing in case",
+       {"/tmp/A/p.prj", "/tmp/a/p.prj", "/tmp/A/p.prj"},
+       {"/tmp/a/p.prj", "/tmp/A/p.prj"},
+       {"&1 /tmp/A/p.prj", "&2 /tmp/a/p.prj"}},
+      {"umlauts in both cases",
+       {"/home/l/Übung/Öl.prj", "/home/l/übung/öl.prj"},
+       {"/home/l/Übung/Öl.prj", "/home/l/übung/öl.prj"},
+       {"&1 /home/l/übung/öl.prj", "&2 /home/l/Übung/Öl.prj"}},
+      {"the same path with the other separator",
+       {"/tmp/x/a.prj", "/tmp/b.prj", "\\tmp\\x\\a.prj"},
+       {"/tmp/b.prj", "\\tmp\\x\\a.prj"},
+       {"&1 \\tmp\\x\\a.prj", "&2 /tmp/b.prj"}},
+      {"an ampersand is no accelerator", {"/tmp/a&b.prj"}, {"/tmp/a&b.prj"}, {"&1 /tmp/a&&b.prj"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    TLetzteDateien d = Liste({});
+    int anzahl = 0;
+    for (const std::string& pfad : f.geoeffnet) LetzteDateiEintragen(d, anzahl, pfad);
+    EXPECT_EQ(d, Liste(f.eintraege));
+    TMenuemodell menue;
+    menue.LetzteDateienZeigen(d, anzahl);
+    for (std::size_t k = 0; k < f.punkte.size(); ++k) {
+      EXPECT_EQ(menue.Punkt("mdatei" + std::to_string(k + 1)).text, f.punkte[k]);
+      EXPECT_EQ(menue.Punkt("mDatei" + std::to_string(k + 1) + "_runtime").text, f.punkte[k]);
+    }
   }
 }
 
@@ -210,6 +256,8 @@ class Projektbefehle : public qubtest::GestartetesHauptfenster {
         Speichernform->reject();
         return;
       }
+      // The user goes to the case's folder first.
+      Speichernform->Dateiauswahl->OrdnerSetzen(ordner_);
       // A leading "!" asks for an immediate-start project.
       const bool sofortstart = name.front() == '!';
       Speichernform->edatei->setText(QString::fromStdString(name.substr(sofortstart ? 1 : 0)));
@@ -240,9 +288,9 @@ TEST_F(Projektbefehle, RecentEntryOpensAndBecomesTheFirstItem) {
     EXPECT_EQ(form_->Projektpfad, a);
     EXPECT_EQ(form_->LetzteDateienAnzahl, 5);
     EXPECT_EQ(Eintraege(), Liste({"/x/1.prj", "/x/2.prj", "/x/4.prj", "/x/5.prj", a}));
-    EXPECT_EQ(Text("mdatei1"), "&1 " + InGrossbuchstaben(a));
-    EXPECT_EQ(Text("mDatei1_runtime"), "&1 " + InGrossbuchstaben(a));
-    EXPECT_EQ(Text("mdatei5"), "&5 /X/1.PRJ");
+    EXPECT_EQ(Text("mdatei1"), "&1 " + a);
+    EXPECT_EQ(Text("mDatei1_runtime"), "&1 " + a);
+    EXPECT_EQ(Text("mdatei5"), "&5 /x/1.prj");
     if (netz) {
       EXPECT_EQ(qubtest::lesen(Einstellungsdateiname()), ini);
     } else {

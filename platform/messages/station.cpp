@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/files/heldfolder.h"
 #include "platform/files/windowsfolder.h"
 #include "platform/messages/stationfiles.h"
 
@@ -22,7 +23,9 @@ namespace {
 bool safeParent(const std::string& dir) {
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0022) == 0;
+  // Writable by the group only where the user is that group's only member.
+  return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & S_IWOTH) == 0 &&
+         ((st.st_mode & S_IWGRP) == 0 || platform::files::groupHoldsOnlyUser(st.st_gid));
 }
 
 // The user's cache folder, created 0700 when missing; empty when it is not safe.

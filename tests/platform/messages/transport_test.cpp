@@ -16,6 +16,7 @@
 #include "platform/messages/stationfiles.h"
 #include "platform/messages/window.h"
 #include "platform/messages/wire.h"
+#include "tests/support/accounts.h"
 #include "tests/support/testenv.h"
 
 using namespace platform::messages;
@@ -129,6 +130,18 @@ TEST(Transport, WithoutRuntimeFolderTheStationIsInTheUsersCache) {
   {
     qubtest::EnvSetting cache("XDG_CACHE_HOME", offen.c_str());
     EXPECT_EQ(detail::computeStationDir(), "");
+  }
+  // A cache folder its group may write is the user's where the user is the group's only member.
+  std::string gruppe = home + "/gruppeXXXXXX";
+  ASSERT_NE(::mkdtemp(gruppe.data()), nullptr);
+  ASSERT_EQ(::chmod(gruppe.c_str(), 0770), 0);
+  for (const bool geteilt : {false, true}) {
+    SCOPED_TRACE(geteilt ? "group shared" : "group of the user alone");
+    qubtest::Accounts konten;
+    konten.ownGroup(geteilt);
+    ASSERT_EQ(::chown(gruppe.c_str(), ::geteuid(), ::getegid()), 0);
+    qubtest::EnvSetting cache("XDG_CACHE_HOME", gruppe.c_str());
+    EXPECT_EQ(detail::computeStationDir(), geteilt ? "" : gruppe + "/qubwin");
   }
   std::string eigen = home + "/eigenXXXXXX";
   ASSERT_NE(::mkdtemp(eigen.data()), nullptr);

@@ -122,8 +122,11 @@ TEST_F(Verbindungsseite, XUndYSpalteNebeneinander) {
       EXPECT_EQ(ort(r.ly).top(), ort(r.lx).top());
       EXPECT_EQ(ort(r.cAbsolutY).top(), ort(r.cAbsolutX).top());
       const std::vector<const QWidget*> xSpalte = {r.cAbsolutX, r.eAbsolutFaktorX, r.pX};
-      for (const QWidget* w : xSpalte)
-        if (w->isVisible()) EXPECT_LT(ort(w).right(), ort(r.ly).left());
+      for (const QWidget* w : xSpalte) {
+        if (w->isVisible()) {
+          EXPECT_LT(ort(w).right(), ort(r.ly).left());
+        }
+      }
     });
   }
 }

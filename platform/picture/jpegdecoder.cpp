@@ -30,16 +30,21 @@ void onMessage(j_common_ptr cinfo, int level) {
 
 void noOutput(j_common_ptr) {}
 
+// Errors jump back to the caller's setjmp; warnings and messages go nowhere.
+void useErrorManager(jpeg_decompress_struct& cinfo, ErrorManager& err) {
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = onError;
+  err.pub.emit_message = onMessage;
+  err.pub.output_message = noOutput;
+}
+
 // Everything between setjmp and a longjmp is plain C data: a jump skips no destructor. The
 // image and the row buffer belong to the caller.
 bool decode(const unsigned char* data, unsigned long size, int maxSide, int atLeastW, int atLeastH,
             QImage& out, int& fullW, int& fullH, std::vector<unsigned char>& row) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = onError;
-  err.pub.emit_message = onMessage;
-  err.pub.output_message = noOutput;
+  useErrorManager(cinfo, err);
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
@@ -81,10 +86,7 @@ bool decode(const unsigned char* data, unsigned long size, int maxSide, int atLe
 bool header(const unsigned char* data, unsigned long size, JpegHeader& out) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = onError;
-  err.pub.emit_message = onMessage;
-  err.pub.output_message = noOutput;
+  useErrorManager(cinfo, err);
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return false;

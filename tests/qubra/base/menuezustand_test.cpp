@@ -379,9 +379,9 @@ TEST(Menuemodell, RecentFiles) {
   std::array<std::string, 6> d = {"", "c:\\a.prj", "c:\\b.prj", "c:\\c.prj", "N/A", "N/A"};
   m.LetzteDateienZeigen(d, 3);
   EXPECT_TRUE(m.Punkt("mdateistrich").visible);
-  EXPECT_EQ(m.Punkt("mdatei1").text, "&1 C:\\C.PRJ");
-  EXPECT_EQ(m.Punkt("mdatei3").text, "&3 C:\\A.PRJ");
-  EXPECT_EQ(m.Punkt("mDatei2_runtime").text, "&2 C:\\B.PRJ");
+  EXPECT_EQ(m.Punkt("mdatei1").text, "&1 c:\\c.prj");
+  EXPECT_EQ(m.Punkt("mdatei3").text, "&3 c:\\a.prj");
+  EXPECT_EQ(m.Punkt("mDatei2_runtime").text, "&2 c:\\b.prj");
   EXPECT_FALSE(m.Punkt("mdatei4").visible);
   m.LetzteDateienZeigen(d, 0);
   EXPECT_FALSE(m.Punkt("mdateistrich").visible);

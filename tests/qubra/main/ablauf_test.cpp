@@ -15,6 +15,7 @@
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
+#include "platform/text/cp1252.h"
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/ausgabewerte.h"
@@ -170,8 +171,9 @@ TEST_F(Ablauf, UebersetzungsfehlerOhneEditorZeigtDieMeldung) {
     EXPECT_TRUE(form_->Menueleiste->Aktion(p)->isEnabled()) << p;
   ASSERT_EQ(ui::Script::boxes().size(), 1u) << lesen(PfadTErr);
   EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
-  // The text of editor.msg, each line of it a line of the box.
-  QString text = QString::fromStdString(lesen(PfadEditorMsg)).trimmed();
+  // The text of editor.msg (CP1252, the compiler's message may be German), each line of it a
+  // line of the box.
+  QString text = QString::fromStdString(platform::cp1252::toUtf8(lesen(PfadEditorMsg))).trimmed();
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   EXPECT_EQ(ui::Script::boxes()[0].text, text);
   EXPECT_TRUE(text.contains(QStringLiteral("Error"))) << text.toStdString();

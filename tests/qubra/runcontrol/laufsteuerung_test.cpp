@@ -428,7 +428,8 @@ TEST_F(Laufsteuerung, StartmeldungZaehltDieAusgabevariablen) {
   Ablaufmodus = 1;
   lauf_->WMStartmess(kern_.handle);
   EXPECT_TRUE(lauf_->KernLaeuft);
-  EXPECT_EQ(Ausgabeanzahl, 4);
+  // Each variable counts once, however many output statements name it.
+  EXPECT_EQ(Ausgabeanzahl, 2);
   EXPECT_EQ(Wertezeilenfelder, 2);
   lauf_->WMEndmess();
 }

@@ -123,7 +123,9 @@ TEST_F(Verbindungsseite, XUndYSpalteNebeneinander) {
       EXPECT_EQ(ort(r.cAbsolutY).top(), ort(r.cAbsolutX).top());
       const std::vector<const QWidget*> xSpalte = {r.cAbsolutX, r.eAbsolutFaktorX, r.pX};
       for (const QWidget* w : xSpalte)
-        if (w->isVisible()) EXPECT_LT(ort(w).right(), ort(r.ly).left());
+        if (w->isVisible()) {
+          EXPECT_LT(ort(w).right(), ort(r.ly).left());
+        }
     });
   }
 }

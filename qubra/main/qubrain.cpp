@@ -368,11 +368,16 @@ void Tqubraform::WMProjektLaden() {
   ProjektUebernehmen();
 }
 
-void Tqubraform::ProjektUebernehmen() {
-  // A second start brings this window to the front.
-  if (isMinimized()) showNormal();
+void Tqubraform::NachVorneHolen() {
+  // Maximised stays maximised: showNormal() would drop that under a window manager.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   raise();
   activateWindow();
+}
+
+void Tqubraform::ProjektUebernehmen() {
+  // A second start brings this window to the front.
+  NachVorneHolen();
   // Without a hand-over in the settings file there is nothing to open, and the open project
   // and a running core program stay as they are.
   if (Einstellung("Zu ladendes Projekt", "N/A") == "N/A") return;

@@ -37,9 +37,7 @@ void Tqubraform::WMWirkonFenster(msg::WPARAM fenster) {
 }
 
 void Tqubraform::WMWirkonKernprogramm() {
-  if (isMinimized()) showNormal();
-  raise();
-  activateWindow();
+  NachVorneHolen();
   setFocus();
   // Not inside a wait of run control: the take-over comes when that has ended.
   if (lauf_.Wartet()) {

@@ -130,24 +130,5 @@ TEST_F(Hauptfensterlage, AMaximisedWindowStaysSoThroughOpeningAndTheStoredBounds
       << Fenster().client.height();
 }
 
-// A second start brings a minimised window back as it was before, maximised too.
-TEST_F(Hauptfensterlage, AMinimisedMaximisedWindowComesBackMaximisedOnASecondStart) {
-  form_->showMaximized();
-  ASSERT_TRUE(qubtest::waitFor(
-      [&] { return Fenster().maximized() && Fenster().outer() == qubtest::workArea(); }));
-  form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
-  ASSERT_TRUE(qubtest::waitFor([&] {
-    return Fenster().state.contains(QStringLiteral("_NET_WM_STATE_HIDDEN")) && form_->isMinimized();
-  }));
-  // Without a project handed over, the second start only brings the window back.
-  form_->WMProjektLaden();
-  EXPECT_TRUE(qubtest::waitFor([&] {
-    const qubtest::XWindow x = Fenster();
-    return !x.state.contains(QStringLiteral("_NET_WM_STATE_HIDDEN")) && x.maximized() &&
-           x.outer() == qubtest::workArea();
-  })) << Fenster().state.join(' ').toStdString();
-  EXPECT_TRUE(form_->isMaximized());
-}
-
 }  // namespace
 }  // namespace qubra

@@ -161,9 +161,12 @@ void TLaufsteuerung::Nachholen() {
     wartend_.pop_front();
     if (!SteuerelementFrei(w.steuerelement)) continue;
     Aktion a(*this);
-    nachgeholt_ = &w.steuerelement;
+    // Cleared also when the command throws: the name lives only in this loop.
+    struct Nachgeholt {
+      const std::string*& zeiger;
+      ~Nachgeholt() { zeiger = nullptr; }
+    } nachgeholt{nachgeholt_ = &w.steuerelement};
     w.aktion();
-    nachgeholt_ = nullptr;
   }
 }
 

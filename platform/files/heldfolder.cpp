@@ -2,97 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <mutex>
-#include <vector>
+
+#include "platform/files/accesslist.h"
 
 namespace platform::files {
 
 namespace {
 
 bool trustedOwner(uid_t uid) { return uid == ::geteuid() || uid == 0; }
-
-// A growing buffer for the reentrant database calls.
-template <typename Call>
-int withBuffer(std::vector<char>& buffer, Call call) {
-  buffer.resize(4096);
-  for (;;) {
-    const int error = call(buffer.data(), buffer.size());
-    if (error != ERANGE || buffer.size() >= (std::size_t{1} << 24)) return error;
-    buffer.resize(buffer.size() * 4);
-  }
-}
-
-class SystemAccounts final : public AccountDatabase {
- public:
-  std::optional<std::vector<std::string>> listedMembers(gid_t gid) const override {
-    std::vector<char> buffer;
-    struct group entry {};
-    struct group* found = nullptr;
-    if (withBuffer(
-            buffer,
-            [&](char* b, std::size_t n) { return ::getgrgid_r(gid, &entry, b, n, &found); }) != 0 ||
-        !found)
-      return std::nullopt;
-    std::vector<std::string> names;
-    for (char** m = entry.gr_mem; m && *m; ++m) names.emplace_back(*m);
-    return names;
-  }
-
-  std::optional<std::vector<uid_t>> primaryMembers(gid_t gid) const override {
-    // The enumeration's position is shared by the whole process.
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
-    std::vector<uid_t> members;
-    std::vector<char> buffer;
-    ::setpwent();
-    int error = 0;
-    for (;;) {
-      struct passwd entry {};
-      struct passwd* found = nullptr;
-      error = withBuffer(
-          buffer, [&](char* b, std::size_t n) { return ::getpwent_r(&entry, b, n, &found); });
-      if (error != 0 || !found) break;
-      if (entry.pw_gid == gid) members.push_back(entry.pw_uid);
-    }
-    ::endpwent();
-    // The end of the list reads as ENOENT; anything else left accounts unread.
-    if (error != 0 && error != ENOENT) return std::nullopt;
-    return members;
-  }
-
-  std::string accountName(uid_t uid) const override {
-    std::vector<char> buffer;
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (withBuffer(
-            buffer,
-            [&](char* b, std::size_t n) { return ::getpwuid_r(uid, &entry, b, n, &found); }) != 0 ||
-        !found || !entry.pw_name)
-      return {};
-    return entry.pw_name;
-  }
-};
-
-std::atomic<const AccountDatabase*> accountsForTesting{nullptr};
-
-const AccountDatabase& accounts() {
-  const AccountDatabase* database = accountsForTesting.load();
-  return database ? *database : systemAccounts();
-}
-
-// Someone other than this user may write to it: all, or a group the user is not alone in.
-bool othersMayWrite(const struct stat& st) {
-  return (st.st_mode & S_IWOTH) != 0 ||
-         ((st.st_mode & S_IWGRP) != 0 && !groupHoldsOnlyUser(st.st_gid));
-}
 
 // The path without links, as the kernel resolves it now; empty when it does not resolve.
 std::string withoutLinks(const std::string& path) {
@@ -117,7 +39,8 @@ FolderCheck wayCheck(std::string folder, uid_t entryOwner) {
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
       return {FolderRisk::missing, folder};
     if (!trustedOwner(st.st_uid)) return {FolderRisk::otherOwner, folder};
-    if (!((st.st_mode & S_ISVTX) != 0 && trustedOwner(entryOwner)) && othersMayWrite(st))
+    if (!((st.st_mode & S_ISVTX) != 0 && trustedOwner(entryOwner)) &&
+        othersMayWrite(st, accessListAt(folder)))
       return {FolderRisk::openToOthers, folder};
     if (folder == "/") return {};
     folder = parentOf(folder);
@@ -129,9 +52,10 @@ bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A folder of this user that nobody else can write to, not removed.
-bool closedFolderOfUser(const struct stat& st) {
-  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink > 0 && !othersMayWrite(st);
+// The folder open as `fd` is one of this user that nobody else can write to, not removed.
+bool closedFolderOfUser(int fd, const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink > 0 &&
+         !othersMayWrite(st, accessListOf(fd));
 }
 
 bool writeAll(int fd, const char* data, ssize_t size) {
@@ -158,45 +82,13 @@ bool copyContent(int from, int to) {
 
 }  // namespace
 
-const AccountDatabase& systemAccounts() {
-  static const SystemAccounts database;
-  return database;
-}
-
-void setAccountDatabaseForTesting(const AccountDatabase* database) {
-  accountsForTesting.store(database);
-}
-
-bool groupHoldsOnlyUser(gid_t gid) {
-  const uid_t me = ::geteuid();
-  const AccountDatabase& database = accounts();
-  const auto listed = database.listedMembers(gid);
-  if (!listed) return false;
-  const auto primary = database.primaryMembers(gid);
-  if (!primary) return false;
-  bool member = false;
-  for (const uid_t uid : *primary) {
-    if (uid != me) return false;
-    member = true;
-  }
-  if (!listed->empty()) {
-    const std::string name = database.accountName(me);
-    for (const std::string& m : *listed) {
-      if (name.empty() || m != name) return false;
-      member = true;
-    }
-  }
-  // A group of nobody is kept for programs that run with it (setgid), not for this user.
-  return member;
-}
-
 FolderCheck checkFolder(const std::string& path) {
   const std::string real = withoutLinks(path);
   struct stat st;
   if (real.empty() || ::lstat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return {FolderRisk::missing, real.empty() ? path : real};
   if (!trustedOwner(st.st_uid)) return {FolderRisk::otherOwner, real};
-  if (othersMayWrite(st)) return {FolderRisk::openToOthers, real};
+  if (othersMayWrite(st, accessListAt(real))) return {FolderRisk::openToOthers, real};
   return real == "/" ? FolderCheck{} : wayCheck(parentOf(real), st.st_uid);
 }
 
@@ -210,12 +102,22 @@ FolderCheck checkForOwnEntries(const std::string& folder) {
 
 bool isSafeForOwnEntries(const std::string& folder) { return checkForOwnEntries(folder).safe(); }
 
+FolderCheck refusalOf(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return {FolderRisk::missing, path};
+  if (S_ISLNK(st.st_mode)) return {FolderRisk::link, path};
+  if (st.st_uid != ::geteuid()) return {FolderRisk::otherOwner, path};
+  FolderCheck check = checkFolder(path);
+  if (check.safe()) check = {FolderRisk::replaced, path};
+  return check;
+}
+
 HeldFolder::HeldFolder(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   struct stat held, named;
   const std::string real = withoutLinks(path);
-  if (::fstat(fd, &held) != 0 || !closedFolderOfUser(held) || real.empty() || real == "/" ||
+  if (::fstat(fd, &held) != 0 || !closedFolderOfUser(fd, held) || real.empty() || real == "/" ||
       ::lstat(real.c_str(), &named) != 0 || !sameFile(held, named) ||
       !wayCheck(parentOf(real), held.st_uid).safe()) {
     ::close(fd);
@@ -254,7 +156,7 @@ FolderCheck HeldFolder::check() const {
   if (S_ISLNK(named.st_mode)) return {FolderRisk::link, path_};
   if (!sameFile(held, named)) return {FolderRisk::replaced, path_};
   if (held.st_uid != ::geteuid()) return {FolderRisk::otherOwner, path_};
-  if (othersMayWrite(held)) return {FolderRisk::openToOthers, path_};
+  if (othersMayWrite(held, accessListOf(fd_))) return {FolderRisk::openToOthers, path_};
   return wayCheck(parentOf(path_), held.st_uid);
 }
 
@@ -268,7 +170,7 @@ int HeldFolder::openOwnFile(std::string_view name) const {
   if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-      othersMayWrite(st)) {
+      othersMayWrite(st, accessListOf(fd))) {
     ::close(fd);
     return -1;
   }
@@ -279,7 +181,7 @@ int HeldFolder::openOwnFile(std::string_view name) const {
 bool HeldFolder::copyFilesTo(const HeldFolder& target) const {
   // Files of a folder that others could write to are not carried anywhere.
   struct stat held;
-  if (fd_ < 0 || target.fd_ < 0 || ::fstat(fd_, &held) != 0 || !closedFolderOfUser(held))
+  if (fd_ < 0 || target.fd_ < 0 || ::fstat(fd_, &held) != 0 || !closedFolderOfUser(fd_, held))
     return false;
   const int listing = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;

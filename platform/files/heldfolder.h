@@ -7,10 +7,10 @@
 
 #include <sys/types.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/files/accounts.h"
 
 namespace platform::files {
 
@@ -21,7 +21,8 @@ enum class FolderRisk {
   link,          // the path's last part is a symbolic link
   replaced,      // the path leads to another folder than the one held
   otherOwner,    // `where` belongs to another user
-  openToOthers,  // others may write to `where`: by its mode, or through a group with other members
+  openToOthers,  // others may write to `where`: by its mode or access list, or through a group
+                 // that is not the user's alone
 };
 
 struct FolderCheck {
@@ -32,8 +33,8 @@ struct FolderCheck {
 
 // No other user can rename or replace the folder or anything above it: the folder and every
 // folder above it (the way without links, as the kernel resolves it) are owned by this user or
-// root, and nobody else may write to them. Writing by the group counts as nobody else when the
-// user is the group's only member (no other account has it as primary or supplementary group).
+// root, and nobody else may write to them (othersMayWrite: by the mode bits and the access list;
+// a group counts as nobody else only when it is the user's own, see groupHoldsOnlyUser).
 // A sticky folder (as /tmp) may be writable by all when the entry below it belongs to this user
 // or root. `checkFolder` says what is at fault; a missing folder is not safe.
 FolderCheck checkFolder(const std::string& path);
@@ -44,29 +45,11 @@ bool isSafeFolder(const std::string& path);
 FolderCheck checkForOwnEntries(const std::string& folder);
 bool isSafeForOwnEntries(const std::string& folder);
 
-// The account databases as the checks read them (passwd and group, through the system's name
-// services). Tests put their own in place.
-class AccountDatabase {
- public:
-  virtual ~AccountDatabase() = default;
-  // The group's listed members by name; nullopt when there is no such group.
-  virtual std::optional<std::vector<std::string>> listedMembers(gid_t gid) const = 0;
-  // The user ids of the accounts whose primary group is `gid`; nullopt when they cannot all be
-  // read.
-  virtual std::optional<std::vector<uid_t>> primaryMembers(gid_t gid) const = 0;
-  // The name of the account `uid`; empty when there is none.
-  virtual std::string accountName(uid_t uid) const = 0;
-};
-
-// The system's databases.
-const AccountDatabase& systemAccounts();
-
-// For tests: the databases read from now on (nullptr: the system's). Not owned.
-void setAccountDatabaseForTesting(const AccountDatabase* database);
-
-// Only this user is in the group: at least one account has it, and every account that has it
-// as primary or supplementary group is this user.
-bool groupHoldsOnlyUser(gid_t gid);
+// Why `path` cannot be held as a folder of this user (HeldFolder): a symbolic link, another
+// user's entry, or what checkFolder finds at it or above it; `replaced` when all of that looks
+// safe now (it changed between two looks). `missing` also for an entry of the user that is no
+// folder.
+FolderCheck refusalOf(const std::string& path);
 
 class HeldFolder {
  public:

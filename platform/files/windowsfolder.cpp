@@ -143,16 +143,13 @@ TempFolderChoice chooseTempFolder() {
           return c;
         }
         c.foreign = true;
-        c.refusal = checkFolder(c.wanted);
-        // Safe by now: it changed between the two looks.
-        if (c.refusal.safe()) c.refusal = {FolderRisk::replaced, c.wanted};
-      } else {
-        struct stat st;
-        if (::lstat(c.wanted.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-          c.refusal = {FolderRisk::link, c.wanted};
-        else if (::lstat(c.wanted.c_str(), &st) == 0 && st.st_uid != ::geteuid())
-          c.refusal = {FolderRisk::otherOwner, c.wanted};
-        c.foreign = !c.refusal.safe();
+        c.refusal = refusalOf(c.wanted);
+      } else if (FolderCheck why = refusalOf(c.wanted);
+                 why.risk == FolderRisk::link || why.risk == FolderRisk::otherOwner) {
+        // Not made or not writable for a cause of the user's own (a file under the name, no
+        // rights) is a plain fallback; another user's doing is refused as such.
+        c.foreign = true;
+        c.refusal = std::move(why);
       }
     }
   }

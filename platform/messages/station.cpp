@@ -19,45 +19,45 @@
 namespace platform::messages {
 namespace {
 
-// A folder that holds the station: ours, and nobody else may add or rename entries in it.
-bool safeParent(const std::string& dir) {
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0) return false;
-  // Writable by the group only where the user is that group's only member.
-  return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & S_IWOTH) == 0 &&
-         ((st.st_mode & S_IWGRP) == 0 || platform::files::groupHoldsOnlyUser(st.st_gid));
-}
+namespace files = platform::files;
 
-// The user's cache folder, created 0700 when missing; empty when it is not safe.
-std::string cacheFolder() {
-  const std::string dir = platform::files::userCacheFolder();
-  if (dir.empty() || !platform::files::makeFolder(dir, 0700)) return {};
-  return safeParent(dir) ? dir : std::string();
+// The station in `parent` (made when missing): `parent` and the way to it no other user can
+// change, and the station is a private folder of the user. Empty otherwise, and `refused` gets
+// why unless it holds a refusal already (the first one is reported).
+std::string stationIn(const std::string& parent, StationRefusal* refused) {
+  const std::string dir = parent + "/qubwin";
+  const auto refuse = [&](files::FolderCheck why) {
+    if (refused && refused->folder.empty()) *refused = {dir, std::move(why)};
+    return std::string();
+  };
+  files::FolderCheck way = files::checkForOwnEntries(parent);
+  if (way.risk == files::FolderRisk::missing && files::makeFolder(parent, 0700))
+    way = files::checkForOwnEntries(parent);
+  if (way.risk == files::FolderRisk::missing) return {};
+  if (!way.safe()) return refuse(std::move(way));
+  if (files::makePrivateFolder(dir)) return dir;
+  // Another user's folder (or a link) under the name: every program passes it over alike.
+  if (files::FolderCheck why = files::refusalOf(dir);
+      why.risk == files::FolderRisk::link || why.risk == files::FolderRisk::otherOwner)
+    return refuse(std::move(why));
+  return {};
 }
 
 }  // namespace
 
 namespace detail {
 
-std::string computeStationDir(std::string* refused) {
+std::string computeStationDir(StationRefusal* refused) {
   // The process sockets ("/p" and a pid) must fit a socket address.
   constexpr size_t kRoom = sizeof(sockaddr_un{}.sun_path) - 1 - 12;
-  if (refused) refused->clear();
+  if (refused) *refused = {};
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime && std::string(runtime).size() + 7 <= kRoom) {
-    const std::string dir = std::string(runtime) + "/qubwin";
-    if (platform::files::makePrivateFolder(dir)) return dir;
-    // Another user's folder (or a link) under the name: every program passes it over alike.
-    struct stat st {};
-    if (refused && ::lstat(dir.c_str(), &st) == 0 &&
-        (S_ISLNK(st.st_mode) || st.st_uid != ::geteuid()))
-      *refused = dir;
-  }
+  if (runtime && *runtime && std::string(runtime).size() + 7 <= kRoom)
+    if (std::string dir = stationIn(runtime, refused); !dir.empty()) return dir;
   // Not in /tmp: there another user could take the name first.
-  const std::string cache = cacheFolder();
+  const std::string cache = files::userCacheFolder();
   if (cache.empty() || cache.size() + 7 > kRoom) return {};
-  const std::string dir = cache + "/qubwin";
-  return platform::files::makePrivateFolder(dir) ? dir : std::string();
+  return stationIn(cache, refused);
 }
 
 }  // namespace detail
@@ -67,7 +67,7 @@ struct Cached {
   std::mutex mutex;
   bool known = false;
   std::string dir;
-  std::string refused;
+  StationRefusal refused;
 };
 // Never destroyed: the session's destructor at exit still builds paths in the station folder,
 // and function-local statics made after the session would be gone by then.
@@ -87,7 +87,7 @@ const std::string& stationDir() {
   return c.dir;
 }
 
-std::string refusedStationDir() {
+StationRefusal refusedStation() {
   stationDir();
   Cached& c = stationCache();
   std::lock_guard lock(c.mutex);

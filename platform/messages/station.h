@@ -1,12 +1,15 @@
 // The window station: the per-user folder that holds the window registrations, the process
 // sockets, the registered names, the clipboard and the named events.
 // $XDG_RUNTIME_DIR/qubwin, else (when that path is too long for the sockets, or is another user's
-// folder or a link) qubwin in the user's cache folder ($XDG_CACHE_HOME or ~/.cache), never a
-// shared folder where another user could take the name first; mode 0700 and owned by the user.
+// folder, a link, or in a folder that others can change) qubwin in the user's cache folder
+// ($XDG_CACHE_HOME or ~/.cache), never a shared folder where another user could take the name
+// first or rename it; mode 0700 and owned by the user.
 // Every program finds it by this rule.
 #pragma once
 
 #include <string>
+
+#include "platform/files/heldfolder.h"
 
 namespace platform::messages {
 
@@ -14,9 +17,13 @@ namespace platform::messages {
 // not a folder). Computed at first use.
 const std::string& stationDir();
 
-// The folder in $XDG_RUNTIME_DIR that stationDir() passed over because another user made it
-// (or it is a link); empty when none was. The programs tell the user about it.
-std::string refusedStationDir();
+// A station folder that stationDir() passed over: another user's, a link, or in a folder that
+// others can change. The programs tell the user about it.
+struct StationRefusal {
+  std::string folder;                  // the station folder by the rule; empty when none was
+  platform::files::FolderCheck cause;  // what is at fault, there or above it
+};
+StationRefusal refusedStation();
 
 // Ends this process's transport (its windows, connections, timers, queued messages and known
 // registered names are gone) and takes the station from the environment anew; the transport

@@ -10,14 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/messages/station.h"
 #include "platform/messages/types.h"
 
 namespace platform::messages::detail {
 
 // The station folder by the rule of stationDir() and the environment now, created when missing;
 // empty when it cannot be made safe. stationDir() keeps the first answer. `refused` gets the
-// folder of another user (or link) passed over in the runtime folder, else empty.
-std::string computeStationDir(std::string* refused = nullptr);
+// first folder passed over and why (see refusedStation), else stays empty.
+std::string computeStationDir(StationRefusal* refused = nullptr);
 
 // Parts of restartTransport(): the station path, the cached registered names, the clipboard.
 void takeStationFromEnvironment();

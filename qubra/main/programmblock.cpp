@@ -55,24 +55,16 @@ bool DateimeldungAlsBox(const Dateimeldung& m) {
   return false;
 }
 
-namespace {
-
-// The warning about a window station folder of another user that was passed over.
-QString StationsmeldungText(const std::string& fremd, const std::string& ordner,
+QString StationsmeldungText(const msg::StationRefusal& abgelehnt, const std::string& ordner,
                             const QString& titel) {
-  const QString anfang =
-      QStringLiteral(
-          "Der Ordner \"%1\" für die Verbindung der Programme gehört einem anderen "
-          "Benutzer oder ist eine symbolische Verknüpfung; er wird aus "
-          "Sicherheitsgründen nicht benutzt. ")
-          .arg(QString::fromStdString(fremd));
+  const QString anfang = QString::fromStdString(Ablehnungsgrund(
+                             Ordnerart::Station, abgelehnt.folder, abgelehnt.cause, false)) +
+                         QLatin1Char(' ');
   if (ordner.empty())
     return anfang + QStringLiteral("Ein privater Ordner dafür konnte nicht angelegt werden.");
   return anfang + QStringLiteral("%1 verwendet stattdessen den Ordner \"%2\".")
                       .arg(titel, QString::fromStdString(ordner));
 }
-
-}  // namespace
 
 void ProgrammteileAnbinden(Tqubraform& form) {
   BereichsgrenzenfensterAnbinden(form);
@@ -195,8 +187,8 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
     return 0;
   }
 
-  // Another user's folder in place of the window station was passed over.
-  if (const std::string fremd = msg::refusedStationDir(); !fremd.empty())
+  // A window station folder that another user could change was passed over.
+  if (const msg::StationRefusal fremd = msg::refusedStation(); !fremd.folder.empty())
     ui::warningBox(nullptr, titel, StationsmeldungText(fremd, msg::stationDir(), titel));
 
   // Paths, the output-value tables and the colour depth.

@@ -2,6 +2,14 @@
 // settings before the main window exists, and the message loop.
 #pragma once
 
+#include <string>
+
+class QString;
+
+namespace platform::messages {
+struct StationRefusal;
+}
+
 namespace qubra {
 
 struct Dateimeldung;
@@ -26,5 +34,10 @@ void StartEinstellungenSchreiben();
 // The colour-depth keys into FarbtiefeAutomatisch and Farbtiefe, written back as they stand (at
 // start, before the main window exists).
 void FarbtiefeEinstellungenLesen();
+
+// The warning about a window station folder that was passed over (`abgelehnt`), naming the cause
+// as the temp folder's box does; `ordner` is the station used instead (empty: none).
+QString StationsmeldungText(const platform::messages::StationRefusal& abgelehnt,
+                            const std::string& ordner, const QString& titel);
 
 }  // namespace qubra

@@ -14,6 +14,7 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/main/wirkonverbindung.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -82,6 +83,13 @@ void Tqubraform::WirkonUebernehmen() {
     if (Ablaufdienste.ZumEntwicklungsModus) Ablaufdienste.ZumEntwicklungsModus();
     // An input window that refused its OK keeps this mode: its edits come first.
     if (!Entwicklungsmodus) return;
+  }
+  // Checked as before a run. A temp folder swapped since the start is refused, and with it what
+  // came through it: the program on offer is not taken.
+  std::string ordnermeldung;
+  if (!TempordnerSichern(ordnermeldung) || !ordnermeldung.empty()) {
+    if (!ordnermeldung.empty()) ui::errorBox(this, qs(Programmtitel), qs(ordnermeldung));
+    return;
   }
   const auto wirkonTxt = files::resolveExisting(files::join(Tempverzeichnis, "wirkon.txt"));
   if (!wirkonTxt) {

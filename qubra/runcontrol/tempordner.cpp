@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <sys/stat.h>
-
 #include "platform/files/paths.h"
 #include "platform/files/windowsfolder.h"
 #include "platform/ui/messagebox.h"
@@ -30,12 +28,32 @@ const bool kTempordnerZurueckgesetzt = registerReset([] { gehaltenerOrdner() = {
 // The refusal of `gewollt` with its cause; `seitStart`: the folder held since the start changed.
 std::string fremdMeldung(const std::string& gewollt, const files::FolderCheck& grund,
                          bool seitStart, const std::string& pfad) {
+  return Ablehnungsgrund(Ordnerart::Temp, gewollt, grund, seitStart) + " " + Programmtitel +
+         " verwendet stattdessen den Ordner \"" + pfad + "\".";
+}
+
+std::string fehltMeldung(const std::string& gewollt) {
+  return "Der temporäre Ordner \"" + gewollt +
+         "\" konnte nicht angelegt werden. Bitte prüfen Sie die Schreibrechte oder setzen Sie "
+         "QUBRA_WINDIR auf einen beschreibbaren Ordner.";
+}
+
+}  // namespace
+
+std::string Ablehnungsgrund(Ordnerart art, const std::string& gewollt,
+                            const files::FolderCheck& grund, bool seitStart) {
   using files::FolderRisk;
+  const bool temp = art == Ordnerart::Temp;
+  // The folder with its article: "der temporäre Ordner "x"", "der Ordner "x" für die ...".
+  const auto ordner = [&](const char* artikel, const char* beugung, const std::string& pfad) {
+    return std::string(artikel) + (temp ? std::string(" temporär") + beugung + " " : " ") +
+           "Ordner" + (pfad.empty() ? "" : " \"" + pfad + "\"") +
+           (temp ? "" : " für die Verbindung der Programme");
+  };
   const bool selbst = grund.where.empty() || grund.where == gewollt;
-  const std::string darueber =
-      "Ordner \"" + grund.where + "\" über dem temporären Ordner \"" + gewollt + "\"";
-  const std::string der = selbst ? "Der temporäre Ordner \"" + gewollt + "\"" : "Der " + darueber;
-  const std::string den = selbst ? "den temporären Ordner \"" + gewollt + "\"" : "den " + darueber;
+  const std::string ueber = "Ordner \"" + grund.where + "\" über " + ordner("dem", "en", gewollt);
+  const std::string der = selbst ? ordner("Der", "e", gewollt) : "Der " + ueber;
+  const std::string den = selbst ? ordner("den", "en", gewollt) : "den " + ueber;
   const std::string seit = seitStart ? "seit dem Start " : "";
   std::string ursache;
   switch (grund.risk) {
@@ -56,18 +74,9 @@ std::string fremdMeldung(const std::string& gewollt, const files::FolderCheck& g
       ursache = "Andere Benutzer dürfen " + seit + "in " + den + " schreiben";
       break;
   }
-  return ursache + "; " + (selbst ? "er" : "der temporäre Ordner") +
-         " wird aus Sicherheitsgründen nicht " + (seitStart ? "mehr " : "") + "benutzt. " +
-         Programmtitel + " verwendet stattdessen den Ordner \"" + pfad + "\".";
+  return ursache + "; " + (selbst ? std::string("er") : ordner("der", "e", "")) +
+         " wird aus Sicherheitsgründen nicht " + (seitStart ? "mehr " : "") + "benutzt.";
 }
-
-std::string fehltMeldung(const std::string& gewollt) {
-  return "Der temporäre Ordner \"" + gewollt +
-         "\" konnte nicht angelegt werden. Bitte prüfen Sie die Schreibrechte oder setzen Sie "
-         "QUBRA_WINDIR auf einen beschreibbaren Ordner.";
-}
-
-}  // namespace
 
 Tempordnerwahl TempordnerWaehlen() {
   files::TempFolderChoice c = files::chooseTempFolder();
@@ -117,12 +126,7 @@ bool TempordnerSichern(std::string& meldung) {
       }
       return true;
     }
-    grund = files::checkFolder(Tempverzeichnis);
-    struct stat st;
-    if (::lstat(Tempverzeichnis.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-      grund = {files::FolderRisk::link, Tempverzeichnis};
-    else if (grund.safe())
-      grund = {files::FolderRisk::otherOwner, Tempverzeichnis};
+    grund = files::refusalOf(Tempverzeichnis);
   } else {
     grund = ordner.check();
     if (grund.safe()) return true;

@@ -24,6 +24,14 @@ struct Tempordnerwahl {
 
 Tempordnerwahl TempordnerWaehlen();
 
+// The folders whose refusal the programs explain: the temp folder, the window station's folder.
+enum class Ordnerart { Temp, Station };
+
+// Why the folder `gewollt` is not used, as the boxes say it: the cause (`grund`, at the folder or
+// one above it) and that it is not used ("seit dem Start" ... "nicht mehr" with `seitStart`).
+std::string Ablehnungsgrund(Ordnerart art, const std::string& gewollt,
+                            const platform::files::FolderCheck& grund, bool seitStart);
+
 // The program block's checks and messages: the fallback is reported (warning; an error when
 // another user's folder was refused), a missing temp folder too (error; false: the program
 // cannot run). The folder is held from here on.

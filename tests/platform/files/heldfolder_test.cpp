@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/files/paths.h"
+#include "tests/support/accesslist.h"
 #include "tests/support/accounts.h"
 #include "tests/support/testenv.h"
 
@@ -42,64 +45,81 @@ std::string contentOf(int fd) {
   return out;
 }
 
-// A group the user alone is in counts as the user; any other member, primary or listed, counts
-// as others, and so does a group nobody is in or one the databases cannot tell about.
-TEST(HeldFolder, AGroupIsTheUsersOnlyWhenNoOtherAccountIsInIt) {
-  const uid_t me = ::geteuid();
+// A group counts as the user only when it is the user's private group and nothing in the account
+// files gives it to another account.
+TEST(HeldFolder, AGroupIsTheUsersOnlyWhenItIsTheUsersPrivateGroupAlone) {
+  const std::string me = std::to_string(::geteuid());
   constexpr gid_t kGroup = 4242;
+  const std::string user = "lehrer:x:" + me + ":4242::/home/lehrer:/bin/sh";
+  const std::string own = "lehrer:x:4242:";
+  const std::string shadow = "lehrer:!::";
   struct Case {
     const char* what;
-    std::optional<std::vector<std::string>> listed;  // nullopt: no such group
-    std::vector<uid_t> primary;
-    std::string myName;
-    bool primaryReadable;
+    std::vector<std::string> passwd, group, gshadow;
     bool onlyUser;
+    bool readable = true;
   } cases[] = {
-      {"the user's primary group", std::vector<std::string>{}, {me}, "lehrer", true, true},
-      {"the user listed alone", std::vector<std::string>{"lehrer"}, {}, "lehrer", true, true},
-      {"primary and listed", std::vector<std::string>{"lehrer"}, {me}, "lehrer", true, true},
+      {"the user's private group", {user}, {own}, {shadow}, true},
+      {"the user listed in it", {user}, {"lehrer:x:4242:lehrer"}, {"lehrer:!::lehrer"}, true},
+      {"group shadow unreadable", {user}, {own}, {}, true},
+      {"group shadow of another group", {user}, {own}, {shadow, "kurs:!::schueler"}, true},
+      {"another account listed", {user}, {"lehrer:x:4242:lehrer,schueler"}, {shadow}, false},
+      {"a second group line of the id lists another account",
+       {user},
+       {own, "kurs:x:4242:schueler"},
+       {shadow},
+       false},
+      {"another account a member in the group shadow only",
+       {user},
+       {own},
+       {"lehrer:!::schueler"},
+       false},
+      {"another account administers it", {user}, {own}, {"lehrer:!:schueler:"}, false},
+      {"a password to join it in the group shadow", {user}, {own}, {"lehrer:$6$salz$x::"}, false},
+      {"a password to join it in the group line", {user}, {"lehrer:$6$salz$x:4242:"}, {}, false},
+      {"a second account with the user's name",
+       {user, "lehrer:x:1001:1001::/home/l2:/bin/sh"},
+       {own},
+       {shadow},
+       false},
       {"another account's primary group too",
-       std::vector<std::string>{},
-       {me, me + 1},
-       "lehrer",
-       true,
+       {user, "schueler:x:1001:4242::/home/s:/bin/sh"},
+       {own},
+       {shadow},
        false},
-      {"another account listed",
-       std::vector<std::string>{"lehrer", "schueler"},
-       {me},
-       "lehrer",
-       true,
+      {"named otherwise than the user", {user}, {"kurs:x:4242:lehrer"}, {}, false},
+      {"not the user's primary group",
+       {"lehrer:x:" + me + ":100::/home/lehrer:/bin/sh"},
+       {own},
+       {shadow},
        false},
-      {"nobody in it", std::vector<std::string>{}, {}, "lehrer", true, false},
-      {"no such group", std::nullopt, {me}, "lehrer", true, false},
-      {"listed, but the user's name unknown",
-       std::vector<std::string>{"lehrer"},
-       {},
-       "",
-       true,
-       false},
-      {"accounts unreadable", std::vector<std::string>{}, {me}, "lehrer", false, false},
+      {"no such group", {user}, {}, {}, false},
+      {"accounts unreadable", {user}, {own}, {shadow}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Accounts accounts;
-    if (c.listed) accounts.listed[kGroup] = *c.listed;
-    accounts.primary[kGroup] = c.primary;
-    accounts.names[me] = c.myName;
-    accounts.primaryReadable = c.primaryReadable;
+    accounts.passwd = c.passwd;
+    accounts.group = c.group;
+    accounts.gshadow = c.gshadow;
+    accounts.readable = c.readable;
     EXPECT_EQ(groupHoldsOnlyUser(kGroup), c.onlyUser);
   }
 }
 
-// The system's databases know the user, and the user in the primary group of the account.
+// The system's databases know the user and the user's primary group.
 TEST(HeldFolder, TheSystemDatabasesKnowTheUser) {
   const passwd* pw = ::getpwuid(::geteuid());
   if (!pw) GTEST_SKIP() << "the user has no account";
-  EXPECT_EQ(systemAccounts().accountName(::geteuid()), pw->pw_name);
-  const auto primary = systemAccounts().primaryMembers(pw->pw_gid);
-  ASSERT_TRUE(primary);
-  EXPECT_NE(std::find(primary->begin(), primary->end(), ::geteuid()), primary->end());
-  EXPECT_TRUE(systemAccounts().listedMembers(pw->pw_gid));
+  const auto accounts = systemAccounts().accounts();
+  ASSERT_TRUE(accounts);
+  EXPECT_TRUE(std::any_of(accounts->begin(), accounts->end(), [&](const AccountEntry& a) {
+    return a.uid == ::geteuid() && a.name == pw->pw_name && a.gid == pw->pw_gid;
+  }));
+  const auto groups = systemAccounts().groups(pw->pw_gid);
+  ASSERT_TRUE(groups);
+  ASSERT_FALSE(groups->empty());
+  EXPECT_EQ(groups->front().gid, pw->pw_gid);
 }
 
 TEST(HeldFolder, SafeOnlyWhenNoOtherUserCanSwapItOrAFolderAboveIt) {
@@ -167,6 +187,85 @@ TEST(HeldFolder, SafeOnlyWhenNoOtherUserCanSwapItOrAFolderAboveIt) {
   EXPECT_EQ(checkFolder(qubtest::scratchDir() + "/fehlt").risk, R::missing);
   EXPECT_TRUE(isSafeForOwnEntries(folder(qubtest::makeTempDir("s") + "/t", 01777)));
   EXPECT_FALSE(isSafeForOwnEntries(folder(qubtest::makeTempDir("u") + "/t", 0777)));
+}
+
+// An access list on a real folder, above it or on a file in it: an entry that lets another user
+// or a group of others write (within the mask) opens it to others, at once or since it was held.
+TEST(HeldFolder, AnAccessListThatLetsOthersWriteOpensIt) {
+  Accounts accounts;
+  accounts.ownGroup(false);
+  const uid_t me = ::geteuid();
+  using E = AccessEntry;
+  enum Where { atFolder, atParent, atFile };
+  struct Case {
+    const char* what;
+    std::vector<E> named;
+    std::uint16_t mask;
+    Where where;
+    FolderRisk risk;
+  } cases[] = {
+      {"another user may write", {{E::user, 7, kOtherUser}}, 7, atFolder, FolderRisk::openToOthers},
+      {"another user may write above it",
+       {{E::user, 7, kOtherUser}},
+       7,
+       atParent,
+       FolderRisk::openToOthers},
+      {"another user may write the file",
+       {{E::user, 6, kOtherUser}},
+       6,
+       atFile,
+       FolderRisk::openToOthers},
+      {"a group of others may write", {{E::group, 7, 4343}}, 7, atFolder, FolderRisk::openToOthers},
+      {"another user may only read", {{E::user, 5, kOtherUser}}, 7, atFolder, FolderRisk::none},
+      {"the mask takes the writing away",
+       {{E::user, 7, kOtherUser}},
+       5,
+       atFolder,
+       FolderRisk::none},
+      {"the mask takes the writing of the file away",
+       {{E::user, 6, kOtherUser}},
+       4,
+       atFile,
+       FolderRisk::none},
+      {"the user named", {{E::user, 7, me}}, 7, atFolder, FolderRisk::none},
+      {"the user's private group named",
+       {{E::group, 7, ::getegid()}},
+       7,
+       atFolder,
+       FolderRisk::none},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string parent =
+        folder(qubtest::makeTempDir("acl" + std::to_string(++n)) + "/p", 0755);
+    const std::string path = folder(parent + "/QUBTemp", 0700);
+    qubtest::writeFile(path + "/kern.exe", "eigen");
+    ::chmod((path + "/kern.exe").c_str(), 0600);
+    const HeldFolder held(path);
+    ASSERT_TRUE(held.valid());
+    const std::string bytes = qubtest::accessListBytes(c.named, c.mask, 5);
+    const std::string target = c.where == atFolder   ? path
+                               : c.where == atParent ? parent
+                                                     : path + "/kern.exe";
+    if (!qubtest::setAccessList(target, bytes)) {
+      ASSERT_EQ(errno, ENOTSUP) << target;
+      GTEST_SKIP() << "the file system keeps no access lists";
+    }
+    const bool safe = c.risk == FolderRisk::none;
+    const int fd = held.openOwnFile("kern.exe");
+    EXPECT_EQ(fd >= 0, safe || c.where != atFile);
+    if (fd >= 0) ::close(fd);
+    if (c.where == atFile) continue;
+    const std::string where = c.where == atFolder ? held.path() : folderOf(held.path());
+    for (const FolderCheck& check : {checkFolder(path), held.check()}) {
+      EXPECT_EQ(check.risk, c.risk);
+      if (!safe) {
+        EXPECT_EQ(check.where, where);
+      }
+    }
+    EXPECT_EQ(HeldFolder(path).valid(), safe);
+  }
 }
 
 // The path no longer leads to the held folder, or the way to it is no longer safe: noticed; the

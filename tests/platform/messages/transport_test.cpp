@@ -16,6 +16,7 @@
 #include "platform/messages/stationfiles.h"
 #include "platform/messages/window.h"
 #include "platform/messages/wire.h"
+#include "tests/support/accesslist.h"
 #include "tests/support/accounts.h"
 #include "tests/support/testenv.h"
 
@@ -66,7 +67,8 @@ TEST(Transport, AStationBehindALinkIsPassedOverForTheUsersCache) {
   ASSERT_EQ(::mkdir((runtime + "/fremd").c_str(), 0700), 0);
   ASSERT_EQ(::symlink((runtime + "/fremd").c_str(), (runtime + "/qubwin").c_str()), 0);
   EXPECT_EQ(stationDir(), cache);
-  EXPECT_EQ(refusedStationDir(), runtime + "/qubwin");
+  EXPECT_EQ(refusedStation().folder, runtime + "/qubwin");
+  EXPECT_EQ(refusedStation().cause.risk, platform::files::FolderRisk::link);
   const HWND h = createWindow("TX", "", {});
   EXPECT_NE(h, 0);
   EXPECT_NE(registerWindowMessage("x"), 0u);
@@ -96,10 +98,11 @@ TEST(Transport, AStationFolderOfAnotherUserIsPassedOver) {
     ASSERT_EQ(::mkdir(fremd.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(fremd.c_str(), f.modus), 0);
     ASSERT_EQ(::chown(fremd.c_str(), 65534, 65534), 0);
-    std::string abgelehnt;
+    StationRefusal abgelehnt;
     EXPECT_EQ(detail::computeStationDir(&abgelehnt),
               std::string(std::getenv("HOME")) + "/.cache/qubwin");
-    EXPECT_EQ(abgelehnt, fremd);
+    EXPECT_EQ(abgelehnt.folder, fremd);
+    EXPECT_EQ(abgelehnt.cause.risk, platform::files::FolderRisk::otherOwner);
     struct stat st {};
     ASSERT_EQ(::lstat(fremd.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, f.modus);
@@ -148,6 +151,43 @@ TEST(Transport, WithoutRuntimeFolderTheStationIsInTheUsersCache) {
   ASSERT_EQ(::symlink(offen.c_str(), (eigen + "/qubwin").c_str()), 0);
   qubtest::EnvSetting cache("XDG_CACHE_HOME", eigen.c_str());
   EXPECT_EQ(detail::computeStationDir(), "");
+}
+
+// A station folder that others could rename, through the mode of the folder that holds it or an
+// access list entry of another user on it, is refused with its cause; the cache is the fallback
+// only when it is safe itself.
+TEST(Transport, AStationOthersCouldRenameIsRefusedWithItsCause) {
+  using platform::files::FolderRisk;
+  struct Fall {
+    const char* was;
+    bool laufzeitOffen;  // the runtime folder (else none) is writable by all
+    bool cacheListe;     // the cache folder lets another user write through its access list
+  } faelle[] = {
+      {"runtime folder open to all", true, false},
+      {"cache with another user in its access list", false, true},
+  };
+  int n = 0;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string lauf = qubtest::makeTempDir("lauf" + std::to_string(++n));
+    const std::string cache = qubtest::makeTempDir("cache" + std::to_string(n));
+    ASSERT_EQ(::chmod(lauf.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(cache.c_str(), 0700), 0);
+    using E = platform::files::AccessEntry;
+    if (f.cacheListe &&
+        !qubtest::setAccessList(cache, qubtest::accessListBytes({{E::user, 7, 65534}}, 7)))
+      GTEST_SKIP() << "the file system keeps no access lists";
+    qubtest::EnvSetting runtime("XDG_RUNTIME_DIR", f.laufzeitOffen ? lauf.c_str() : nullptr);
+    qubtest::EnvSetting cacheHome("XDG_CACHE_HOME", cache.c_str());
+    const std::string offen = f.laufzeitOffen ? lauf : cache;
+    StationRefusal abgelehnt;
+    EXPECT_EQ(detail::computeStationDir(&abgelehnt), f.cacheListe ? "" : cache + "/qubwin");
+    EXPECT_EQ(abgelehnt.folder, offen + "/qubwin");
+    EXPECT_EQ(abgelehnt.cause.risk, FolderRisk::openToOthers);
+    EXPECT_EQ(abgelehnt.cause.where, offen);
+    struct stat st {};
+    EXPECT_NE(::lstat((offen + "/qubwin").c_str(), &st), 0) << "nothing was made there";
+  }
 }
 
 TEST(Transport, SocketIsOnlyForTheUser) {

@@ -10,6 +10,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
@@ -23,7 +26,9 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "qubra/project/moduldateien.h"
+#include "qubra/runcontrol/tempordner.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/support/accesslist.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;
@@ -452,4 +457,69 @@ TEST_F(Wirkonverbindung, WithoutKernAltNothingChanges) {
   EXPECT_EQ(files::readFile(PfadTempPkp), "alt\r\n");
   EXPECT_EQ(files::readFile(PfadVarDat), "altvar\r\n");
   EXPECT_TRUE(files::existsIgnoreCase(Tempverzeichnis + "/projekt_.wkn"));
+}
+
+// A temp folder swapped since it was held: the take-over refuses it with the temp folder's box,
+// writes nothing into what the path leads to now, and does not take the program on offer there.
+TEST_F(Wirkonverbindung, ASwappedTempFolderIsRefused) {
+  namespace fs = std::filesystem;
+  using E = files::AccessEntry;
+  struct Fall {
+    const char* was;
+    std::function<void(const std::string&)> tauschen;
+    std::string grund;
+  } faelle[] = {
+      {"renamed away and replaced by another folder",
+       [](const std::string& p) {
+         fs::rename(p, p + ".weg");
+         fs::create_directory(p);
+       },
+       "wurde seit dem Start durch einen anderen Ordner ersetzt"},
+      {"replaced by a link",
+       [](const std::string& p) {
+         fs::rename(p, p + ".weg");
+         fs::create_directory(p + ".anders");
+         fs::create_directory_symlink(p + ".anders", p);
+       },
+       "ist seit dem Start eine symbolische Verknüpfung"},
+      {"another user in its access list",
+       [](const std::string& p) {
+         ASSERT_TRUE(qubtest::setAccessList(p, qubtest::accessListBytes({{E::user, 7, 65534}}, 7)));
+       },
+       "Andere Benutzer dürfen seit dem Start in den temporären Ordner"},
+  };
+  int n = 0;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    ui::Script::clear();
+    const std::string temp = qubtest::makeTempDir("tausch" + std::to_string(++n)) + "/QUBTemp";
+    ASSERT_TRUE(fs::create_directory(temp));
+    fs::permissions(temp, fs::perms::owner_all);
+    Tempverzeichnis = temp;
+    PfadeSetzen();
+    std::string meldung;
+    ASSERT_TRUE(TempordnerSichern(meldung));
+    ASSERT_EQ(meldung, "");
+    Tqubraform form;
+    EditorenAnbinden(form);
+    ModuldateienAnbinden();
+    qubtest::writeFile(PfadTempPkp, "alt\r\n");
+    f.tauschen(temp);
+    // The program on offer in what the path leads to now.
+    qubtest::writeFile(temp + "/Wirkon.txt", "fremd\r\n");
+    std::map<std::string, std::optional<std::string>> dort;
+    for (const auto& e : fs::directory_iterator(temp))
+      dort[e.path().filename()] = files::readFile(e.path().string());
+    msg::sendMessage(form.Handle(), wm_qubra_wirkon_kernprogramm, 0, 0);
+    ASSERT_EQ(ui::Script::boxes().size(), 1u);
+    const std::string text = ui::Script::boxes()[0].text.toStdString();
+    EXPECT_NE(text.find(f.grund), std::string::npos) << text;
+    EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+    EXPECT_NE(Tempverzeichnis, temp);
+    EXPECT_NE(files::readFile(PfadTempPkp), "fremd\r\n");
+    std::map<std::string, std::optional<std::string>> danach;
+    for (const auto& e : fs::directory_iterator(temp))
+      danach[e.path().filename()] = files::readFile(e.path().string());
+    EXPECT_EQ(danach, dort) << "nothing was written there";
+  }
 }

@@ -20,6 +20,7 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/runcontrol/tempordner.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/support/accesslist.h"
 #include "tests/support/accounts.h"
 #include "tests/support/testenv.h"
 
@@ -166,6 +167,16 @@ TEST(Tempordner, OrdnerDesBenutzersUndWasAndereDarin) {
       {"own home 0700", 0700, true, nullptr, 0, true, ""},
       {"own home 0770, a group of only the user", 0770, false, nullptr, 0, true, ""},
       {"own home 0770, a group another account belongs to", 0770, true, nullptr, 0, false,
+       "Andere Benutzer dürfen in den Ordner \"<heim>\" über dem temporären Ordner \"<temp>\" "
+       "schreiben; der temporäre Ordner wird aus Sicherheitsgründen nicht benutzt. QUBRA 2002 "
+       "verwendet stattdessen den Ordner \"<ersatz>\"."},
+      {"own home 0700 with another user in its access list", 0700, false,
+       [](const std::string& windows) {
+         using E = files::AccessEntry;
+         ASSERT_TRUE(qubtest::setAccessList(files::folderOf(windows),
+                                            qubtest::accessListBytes({{E::user, 7, 65534}}, 7)));
+       },
+       0, false,
        "Andere Benutzer dürfen in den Ordner \"<heim>\" über dem temporären Ordner \"<temp>\" "
        "schreiben; der temporäre Ordner wird aus Sicherheitsgründen nicht benutzt. QUBRA 2002 "
        "verwendet stattdessen den Ordner \"<ersatz>\"."},
@@ -337,9 +348,8 @@ TEST(Tempordner, OrdnerEinesAnderenBenutzersWerdenNichtBenutzt) {
                      "/QUBTemp\" gehört einem anderen Benutzer; der temporäre Ordner")},
       {"window station of another user", w3, geteilt, geteilt + "/qubwin", w3 + "/QUBTemp",
        "3|QUBRA 2002|Der Ordner \"" + geteilt +
-           "/qubwin\" für die Verbindung der Programme gehört einem anderen Benutzer oder ist "
-           "eine symbolische Verknüpfung; er wird aus Sicherheitsgründen nicht benutzt. QUBRA 2002 "
-           "verwendet stattdessen den Ordner \"" +
+           "/qubwin\" für die Verbindung der Programme gehört einem anderen Benutzer; er wird "
+           "aus Sicherheitsgründen nicht benutzt. QUBRA 2002 verwendet stattdessen den Ordner \"" +
            heim + "/.cache/qubwin\".|1\n"},
   };
   for (const Fall& f : faelle) {

@@ -4,9 +4,13 @@
 #include "platform/files/heldfolder.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +124,51 @@ TEST(HeldFolder, TheSystemDatabasesKnowTheUser) {
   ASSERT_TRUE(groups);
   ASSERT_FALSE(groups->empty());
   EXPECT_EQ(groups->front().gid, pw->pw_gid);
+}
+
+// The system's account files with one line added each, in a mount namespace of a child process:
+// every line counts, not only the first one of a group id or name.
+TEST(HeldFolder, TheSystemAccountFilesCountEveryLine) {
+  const passwd* pw = ::getpwuid(::geteuid());
+  const group* gr = pw ? ::getgrgid(pw->pw_gid) : nullptr;
+  if (!gr || !groupHoldsOnlyUser(pw->pw_gid))
+    GTEST_SKIP() << "the user's group is not the user's private group here";
+  const std::string name = pw->pw_name, gid = std::to_string(pw->pw_gid);
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string line;
+  } cases[] = {
+      {"a second group line of the id", "/etc/group", "kurs:x:" + gid + ":nobody"},
+      {"another account a member in the group shadow", "/etc/gshadow", name + ":*::nobody"},
+      {"a second account with the user's name", "/etc/passwd",
+       name + ":x:4711:4711::/nonexistent:/bin/sh"},
+      {"another account's primary group", "/etc/passwd",
+       "anderer:x:4711:" + gid + "::/nonexistent:/bin/sh"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string copy = qubtest::makeTempDir("konten" + std::to_string(++n)) + "/datei";
+    const std::optional<std::string> text = readFile(c.file);
+    if (!text) GTEST_SKIP() << c.file << " cannot be read";
+    qubtest::writeFile(copy, *text + c.line + "\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // 2: no namespace of our own (not root); else whether the group still counts as the user's.
+      if (::unshare(CLONE_NEWNS) != 0 ||
+          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount(copy.c_str(), c.file, nullptr, MS_BIND, nullptr) != 0)
+        ::_exit(2);
+      ::_exit(groupHoldsOnlyUser(pw->pw_gid) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace of our own";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 TEST(HeldFolder, SafeOnlyWhenNoOtherUserCanSwapItOrAFolderAboveIt) {

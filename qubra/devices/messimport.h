@@ -54,7 +54,7 @@ class TImportzeilen {
   std::uint32_t Ende(std::size_t i) const { return bloecke_[i / kBlockzeilen][i % kBlockzeilen]; }
 
   std::string text_;
-  // Blocks are never moved or copied: no moment needs twice the offsets.
+  // A block stays where it is while more follow: no moment needs twice the offsets.
   std::vector<Block> bloecke_;
   std::size_t anzahl_ = 0;
 };

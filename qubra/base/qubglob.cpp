@@ -296,8 +296,19 @@ bool ProjektpfadZulaessig(const std::string& pfad) {
 void DateiLoeschen(const std::string& name) {
   const auto resolved = files::resolveExisting(name);
   if (!resolved) return;
-  const int fd = ::open(resolved->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  struct stat st;
+  if (::lstat(resolved->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+  // A link, a pipe or a device: only the name goes, whatever it leads to keeps its content.
+  if (!S_ISREG(st.st_mode)) {
+    ::unlink(resolved->c_str());
+    return;
+  }
+  const int fd = ::open(resolved->c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
+  // The content is emptied only when no other name shares it.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::ftruncate(fd, 0) != 0) {
+    // Not emptied: it is removed all the same.
+  }
   ::close(fd);
   ::unlink(resolved->c_str());
 }

@@ -122,7 +122,8 @@ bool ProjektpfadZulaessig(const std::string& pfad);
 
 // ---- Files ----
 
-// Truncates and removes a file; silent when it is missing or cannot be opened.
+// Truncates and removes a file; silent when it is missing or cannot be opened. A file that has
+// other names keeps its content, and of a link only the link goes.
 void DateiLoeschen(const std::string& name);
 // Deletes every visible file (not folders) of the temp folder.
 void TempverzeichnisLeeren();

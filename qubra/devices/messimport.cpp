@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "platform/files/paths.h"
-#include "platform/text/cp1252.h"
 #include "platform/text/real48.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/base/nachrichten.h"
@@ -33,6 +32,36 @@ std::int32_t ImportZaehler = 0;
 std::int32_t ImportZeile = 0;
 std::string ImportTrenner = ",";
 TImportzeilen ImportZeilenliste;
+
+void TImportzeilen::clear() {
+  std::string().swap(text_);
+  std::vector<Block>().swap(bloecke_);
+  anzahl_ = 0;
+}
+
+std::size_t TImportzeilen::Speicherbedarf() const {
+  return text_.capacity() + bloecke_.size() * kBlockzeilen * sizeof(std::uint32_t) +
+         bloecke_.capacity() * sizeof(Block);
+}
+
+bool TImportzeilen::ZeileBeenden(std::size_t grenze) {
+  if (anzahl_ % kBlockzeilen == 0) {
+    // The index grows by doubling, in steps of our own, so that its size is known beforehand.
+    const std::size_t index = bloecke_.size() < bloecke_.capacity()
+                                  ? bloecke_.capacity()
+                                  : std::max<std::size_t>(16, 2 * bloecke_.capacity());
+    const std::size_t danach = text_.capacity() +
+                               (bloecke_.size() + 1) * kBlockzeilen * sizeof(std::uint32_t) +
+                               index * sizeof(Block);
+    if (danach > grenze) return false;
+    bloecke_.reserve(index);
+    bloecke_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kBlockzeilen));
+  }
+  bloecke_[anzahl_ / kBlockzeilen][anzahl_ % kBlockzeilen] =
+      static_cast<std::uint32_t>(text_.size());
+  ++anzahl_;
+  return true;
+}
 
 namespace {
 
@@ -64,21 +93,22 @@ TImportpfad ImportpfadVon(const std::string& name) {
   return {files::toNative(ordner + relativ), false};
 }
 
-// The most bytes an import file may have; its rows are all kept, the stores record the first
-// 65535 of them.
+// The most bytes the lines of an import file may hold: the file's size (the text's buffer) and
+// the offsets of its lines. Its rows are all kept, the stores record the first 65535 of them.
 constexpr std::size_t kImportbytesMax = std::size_t{256} << 20;
 static_assert(kImportbytesMax < UINT32_MAX, "line offsets are 32 bits");
 
 struct TImportdatei {
   TImportzeilen Zeilen;
-  bool ZuGross = false;  // the file has more than kImportbytesMax bytes
+  bool ZuGross = false;  // its lines would hold more than kImportbytesMax bytes
 };
 
 // Splits the bytes read piece by piece into lines (CP1252; a line ends at CR LF, LF or CR).
 class TZeilenteiler {
  public:
   explicit TZeilenteiler(TImportzeilen& zeilen) : zeilen_(zeilen) {}
-  void Weiter(std::string_view stueck) {
+  // False when the lines reached the bound; they are then incomplete.
+  bool Weiter(std::string_view stueck) {
     while (!stueck.empty()) {
       if (nachCr_ && stueck.front() == '\n') stueck.remove_prefix(1);
       nachCr_ = false;
@@ -88,21 +118,20 @@ class TZeilenteiler {
         zeilen_.TextAnhaengen(text);
         begonnen_ = true;
       }
-      if (ende == std::string_view::npos) return;
+      if (ende == std::string_view::npos) return true;
       nachCr_ = stueck[ende] == '\r';
-      ZeileBeenden();
+      if (!ZeileBeenden()) return false;
       stueck.remove_prefix(ende + 1);
     }
+    return true;
   }
   // The file's end: a last line without a line end.
-  void Ende() {
-    if (begonnen_) ZeileBeenden();
-  }
+  bool Ende() { return !begonnen_ || ZeileBeenden(); }
 
  private:
-  void ZeileBeenden() {
-    zeilen_.ZeileBeenden();
+  bool ZeileBeenden() {
     begonnen_ = false;
+    return zeilen_.ZeileBeenden(kImportbytesMax);
   }
 
   TImportzeilen& zeilen_;
@@ -111,7 +140,8 @@ class TZeilenteiler {
 };
 
 // The lines of a readable regular file, read piece by piece; nullopt when there is none: a
-// folder, a missing or an unreadable file. A file over kImportbytesMax is not read.
+// folder, a missing or an unreadable file. A file over kImportbytesMax is not read; the text's
+// buffer takes the file's size, and what the file gains while it is read is left out.
 std::optional<TImportdatei> ImportdateiLesen(const TImportpfad& pfad) {
   if (pfad.Windows) return std::nullopt;
   const auto gefunden = files::resolveExisting(pfad.Name);
@@ -131,24 +161,24 @@ std::optional<TImportdatei> ImportdateiLesen(const TImportpfad& pfad) {
       std::array<char, 65536> puffer;
       std::size_t gelesen = 0;
       for (;;) {
-        const ssize_t n = ::read(fd, puffer.data(), puffer.size());
+        const ssize_t n = gelesen == groesse ? 0
+                                             : ::read(fd, puffer.data(),
+                                                      std::min(puffer.size(), groesse - gelesen));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
           datei.reset();
           break;
         }
-        if (n == 0) {
-          teiler.Ende();
-          break;
-        }
-        // A file that grows while it is read is held to the same bound.
         gelesen += static_cast<std::size_t>(n);
-        if (gelesen > kImportbytesMax) {
+        const bool imRahmen =
+            n == 0 ? teiler.Ende()
+                   : teiler.Weiter(std::string_view(puffer.data(), static_cast<std::size_t>(n)));
+        if (!imRahmen) {
           datei->Zeilen.clear();
           datei->ZuGross = true;
           break;
         }
-        teiler.Weiter(std::string_view(puffer.data(), static_cast<std::size_t>(n)));
+        if (n == 0) break;
       }
     }
   }
@@ -204,7 +234,8 @@ bool ImportScan(int modus) {
       FehlerBeiVorbereitung("Die Meßdaten-Import-Datei \"" + pfad.Name +
                             "\" ist zu groß (mehr als " +
                             std::to_string(kImportbytesMax / 1000000) +
-                            " MB Text in ihren Zeilen). Bitte überprüfen!");
+                            " MB Dateigröße, wobei jede Zeile 4 Bytes mehr zählt). Bitte "
+                            "überprüfen!");
       return false;
     }
     ImportZustand = 1;
@@ -289,16 +320,29 @@ void ImportMesswertSenden(int spalte) {
   Real48 wert;
   if (ImportZustand == 1) {
     if (ImportZeile >= 0 && static_cast<std::size_t>(ImportZeile) < ImportZeilenliste.size()) {
-      // The separators are ASCII: the field cut from the CP1252 line is the field of its text.
+      // A number is ASCII: the CP1252 field is read as it stands.
       const std::string_view zeile = ImportZeilenliste[static_cast<std::size_t>(ImportZeile)];
-      wert = Real48::fromDouble(
-          TextAlsZahl(platform::cp1252::toUtf8(TextFeld(ImportTrenner, zeile, spalte))));
+      const auto feld = ImportFeld(ImportTrenner[0], zeile, spalte);
+      if (feld) wert = Real48::fromDouble(TextAlsZahl(*feld));
     }
     a.Ablegen(wert);
   } else {
     wert = a.Wiedergeben();
   }
   Antworten(wm_kern_getimportvalue_receive, wert.wParam(), static_cast<msg::LPARAM>(wert.lParam()));
+}
+
+std::optional<std::string_view> ImportFeld(char trenner, std::string_view zeile, int spalte) {
+  std::string_view rest = zeile;
+  for (int k = 1; k < spalte; ++k) {
+    const std::size_t q = rest.find(trenner);
+    // Without a separator the rest stays the last field.
+    if (q == std::string_view::npos) break;
+    rest.remove_prefix(q + 1);
+  }
+  const std::size_t ende = rest.substr(0, kImportfeldMax + 1).find(trenner);
+  if (ende == std::string_view::npos && rest.size() > kImportfeldMax) return std::nullopt;
+  return rest.substr(0, ende);
 }
 
 void ImportZuruecksetzen() {

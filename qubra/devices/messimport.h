@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qubra {
 
@@ -22,32 +24,39 @@ extern std::int32_t ImportZeile;
 extern std::string ImportTrenner;
 
 // The lines of an import file, kept compactly: their CP1252 text in one buffer (without the line
-// ends) and where each line ends, 4 bytes a line, so that a file of many short rows costs little
-// more than its size. Offsets are 32 bits: the reader keeps no more text than they reach.
+// ends) and where each line ends, in blocks of 32-bit offsets, about 4 bytes a line. The bytes
+// they hold are known exactly, so that a reader can keep them within a bound.
 class TImportzeilen {
  public:
-  std::size_t size() const { return enden_.size(); }
-  bool empty() const { return enden_.empty(); }
+  std::size_t size() const { return anzahl_; }
+  bool empty() const { return anzahl_ == 0; }
   // Line i (from 0), CP1252, without its line end.
   std::string_view operator[](std::size_t i) const {
-    const std::uint32_t von = i == 0 ? 0 : enden_[i - 1];
-    return std::string_view(text_).substr(von, enden_[i] - von);
+    const std::uint32_t von = i == 0 ? 0 : Ende(i - 1);
+    return std::string_view(text_).substr(von, Ende(i) - von);
   }
   // Empties the lines and gives their memory back.
-  void clear() {
-    std::string().swap(text_);
-    std::deque<std::uint32_t>().swap(enden_);
-  }
+  void clear();
+  // The bytes held: the text's buffer, the offsets' blocks and their index.
+  std::size_t Speicherbedarf() const;
 
-  // Filling: the text of the current line piece by piece, then its end.
+  // Filling: the text's buffer once, then the text of the current line piece by piece (within
+  // what was reserved: the buffer never grows), then its end.
   void reserve(std::size_t bytes) { text_.reserve(bytes); }
   void TextAnhaengen(std::string_view stueck) { text_.append(stueck); }
-  void ZeileBeenden() { enden_.push_back(static_cast<std::uint32_t>(text_.size())); }
+  // Ends the current line; false, and nothing more is held, when its offset would take
+  // Speicherbedarf() beyond `grenze`.
+  bool ZeileBeenden(std::size_t grenze);
 
  private:
+  static constexpr std::size_t kBlockzeilen = 16384;
+  using Block = std::unique_ptr<std::uint32_t[]>;
+  std::uint32_t Ende(std::size_t i) const { return bloecke_[i / kBlockzeilen][i % kBlockzeilen]; }
+
   std::string text_;
-  // A deque grows without copying what it holds: no moment needs twice the offsets.
-  std::deque<std::uint32_t> enden_;
+  // A block stays where it is while more follow: no moment needs twice the offsets.
+  std::vector<Block> bloecke_;
+  std::size_t anzahl_ = 0;
 };
 
 // Lines of the imported data file; filled by the import, emptied at start-up and exit.
@@ -64,6 +73,13 @@ void ImportAblageVorbereiten(int ablage);
 void ImportZeileWeiterschalten(int wert);
 // Replies with the column's value of the current row (recorded), or replays it.
 void ImportMesswertSenden(int spalte);
+
+// The longest field read as a number: no number text of the system is longer (a short string's
+// 255 characters). A longer field gives 0, as a field that is no number does.
+constexpr std::size_t kImportfeldMax = 255;
+// Field `spalte` (from 1) of an import line, split at the separator as TextFeld splits a text;
+// nullopt for a field longer than kImportfeldMax, found without going through its text.
+std::optional<std::string_view> ImportFeld(char trenner, std::string_view zeile, int spalte);
 
 // Empties lines, counters, column count and every import store (part of
 // MessgeraeteZuruecksetzen).

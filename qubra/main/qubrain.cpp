@@ -547,9 +547,13 @@ void Tqubraform::AussenBeenden() {
   if (lauf_.Wartet() && !endeNachgeholt_) {
     Befehl(kAussenBeenden, [this] { EndeNachholen([this] { AussenBeenden(); }); });
     // A dialog of the waiting command would hold the end until someone closes it: it is
-    // cancelled, and nothing is saved or asked at this end anyway.
+    // cancelled, and nothing is saved or asked at this end anyway. Cancelling one may destroy
+    // another, so they are held by guarded pointers.
+    std::vector<QPointer<QDialog>> dialoge;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal()) d->reject();
+      if (auto* d = qobject_cast<QDialog*>(w)) dialoge.emplace_back(d);
+    for (const QPointer<QDialog>& d : dialoge)
+      if (d && d->isVisible() && d->isModal()) d->reject();
     return;
   }
   const auto kern = static_cast<msg::HWND>(KernFenster);

@@ -68,6 +68,20 @@ void dritteZeilen(const Zeilen& zeilen, F f) {
   for (std::size_t i = 6; i < zeilen.size(); i += 3) f(zeilen[i]);
 }
 
+// A self-defined line whose name (before its "=") is `name`, trimmed first when `getrimmt`.
+bool zeileVon(std::string_view z, const std::string& name, bool getrimmt) {
+  return selbstdefiniert(z) && (getrimmt ? trimmen(vorGleich(z)) : vorGleich(z)) == name;
+}
+
+// The lists name a variable by the set-3 line of its group of three, so only the lines of a
+// group so named are that variable's: a line of the name in another group belongs to that
+// group's variable. The program writes a group's three lines alike; other files need not.
+template <class F>
+void gruppenVon(const Zeilen& zeilen, const std::string& name, bool getrimmt, F f) {
+  for (std::size_t i = 4; i + 3 <= zeilen.size(); i += 3)
+    if (zeileVon(zeilen[i + 2], name, getrimmt)) f(i);
+}
+
 std::string crlfText(const Zeilen& zeilen) {
   std::string text;
   for (const auto& z : zeilen) {
@@ -172,12 +186,14 @@ std::string SelbstdefinierteFormel(std::string_view nameUtf8) {
   if (!zeilen) return {};
   const std::string name = trimmen(cp::fromUtf8(nameUtf8));
   std::string formel;
-  for (std::size_t i = 4; i < zeilen->size(); ++i) {
-    const std::string& z = (*zeilen)[i];
-    if (!selbstdefiniert(z) || trimmen(vorGleich(z)) != name) continue;
-    const std::string kopf = spalten(z, 1, 20);
-    formel = trimmen(kopf.substr(kopf.find('=') + 1)) + trimmen(spalten(z, 161, 250));
-  }
+  gruppenVon(*zeilen, name, true, [&](std::size_t i) {
+    for (std::size_t k = i; k < i + 3; ++k) {
+      const std::string& z = (*zeilen)[k];
+      if (!zeileVon(z, name, true)) continue;
+      const std::string kopf = spalten(z, 1, 20);
+      formel = trimmen(kopf.substr(kopf.find('=') + 1)) + trimmen(spalten(z, 161, 250));
+    }
+  });
   return cp::toUtf8(formel);
 }
 
@@ -186,11 +202,13 @@ bool SelbstdefinierteFormelErsetzen(std::string_view nameUtf8, std::string_view 
   if (!zeilen) return false;
   const std::string name = trimmen(cp::fromUtf8(nameUtf8));
   const std::string text = gepolstert(name + "=" + trimmen(cp::fromUtf8(formelUtf8)), 20);
-  for (std::size_t i = 4; i < zeilen->size(); ++i) {
-    std::string& z = (*zeilen)[i];
-    if (!selbstdefiniert(z) || trimmen(vorGleich(z)) != name) continue;
-    z = text.substr(0, 20) + gepolstert(spalten(z, 21, 160), 140) + text.substr(20);
-  }
+  gruppenVon(*zeilen, name, true, [&](std::size_t i) {
+    for (std::size_t k = i; k < i + 3; ++k) {
+      std::string& z = (*zeilen)[k];
+      if (zeileVon(z, name, true))
+        z = text.substr(0, 20) + gepolstert(spalten(z, 21, 160), 140) + text.substr(20);
+    }
+  });
   return BereichsdateiErsetzen(PfadTempDat, *zeilen);
 }
 
@@ -198,10 +216,23 @@ bool SelbstdefinierteVariableEntfernen(std::string_view nameUtf8) {
   auto zeilen = bereichszeilen();
   if (!zeilen) return false;
   const std::string name = cp::fromUtf8(nameUtf8);
-  Zeilen neu;
-  for (std::size_t i = 0; i < zeilen->size(); ++i) {
-    const std::string& z = (*zeilen)[i];
-    if (i < 4 || !selbstdefiniert(z) || vorGleich(z) != name) neu.push_back(z);
+  const std::size_t n = zeilen->size();
+  Zeilen neu(zeilen->begin(),
+             zeilen->begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(n, 4)));
+  for (std::size_t i = 4; i < n; i += 3) {
+    const auto anfang = zeilen->begin() + static_cast<std::ptrdiff_t>(i);
+    const auto ende = zeilen->begin() + static_cast<std::ptrdiff_t>(std::min(i + 3, n));
+    if (ende - anfang < 3 || !zeileVon(*(anfang + 2), name, false)) {
+      neu.insert(neu.end(), anfang, ende);
+      continue;
+    }
+    // The whole group goes, unless it holds a line of another variable: then it keeps its place
+    // and that line, and its lines of the name become empty.
+    const bool fremd = std::any_of(anfang, ende, [&](const std::string& z) {
+      return !zeileVon(z, name, false) && !trimmen(z).empty();
+    });
+    if (!fremd) continue;
+    for (auto z = anfang; z != ende; ++z) neu.push_back(zeileVon(*z, name, false) ? "" : *z);
   }
   return BereichsdateiErsetzen(PfadTempDat, neu);
 }

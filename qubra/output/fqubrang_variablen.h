@@ -30,14 +30,18 @@ bool SelbstdefinierteVariableAnhaengen(std::string_view nameUtf8, std::string_vi
 // The names of the self-defined variables as the edit and delete lists show them: of every
 // set-3 line whose name field holds a "=", the text before it (trimmed when `getrimmt`).
 std::vector<std::string> SelbstdefinierteVariablen(bool getrimmt);
+// A variable's lines are those of its name in the groups of three whose set-3 line names it, as
+// the lists do; on the files the program writes these are all lines of the name.
+
 // The formula of the variable as the edit dialog shows it: the text between "=" and column 20,
-// trimmed, followed by columns 161 to 250, trimmed (the last line of that name counts).
+// trimmed, followed by columns 161 to 250, trimmed (the last line of the variable counts).
 std::string SelbstdefinierteFormel(std::string_view nameUtf8);
 // Replaces the formula in every line of the variable; bounds, label and flags stay. False after
 // an error box.
 bool SelbstdefinierteFormelErsetzen(std::string_view nameUtf8, std::string_view formelUtf8);
-// Removes every line whose name field before its "=" is the name (lines without "=" stay).
-// False after an error box.
+// Removes the variable's groups (names compared as they stand); a group that also holds a line
+// of another variable keeps its place and that line, its lines of the name emptied. False after
+// an error box.
 bool SelbstdefinierteVariableEntfernen(std::string_view nameUtf8);
 
 // ---- Tidy-up ----

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <optional>
 
 #include "platform/files/paths.h"
@@ -121,6 +125,41 @@ TEST(Qubglob, DeletingTempFiles) {
   // A name with a leading dot is no hidden file: the diagram kept without a project goes too.
   EXPECT_FALSE(platform::files::existsIgnoreCase(Tempverzeichnis + "/.wkn"));
   EXPECT_TRUE(platform::files::existsIgnoreCase(Tempverzeichnis + "/sub"));
+}
+
+// Only a file's one name empties it: another hard link and a link's target keep their content,
+// while a file held open elsewhere is emptied as before it goes.
+TEST(Qubglob, DeletingLeavesWhatOtherNamesReach) {
+  struct Fall {
+    const char* was;
+    // Makes the name to delete from the file outside the temp folder.
+    int (*anlegen)(const char* draussen, const char* name);
+  };
+  const Fall faelle[] = {
+      {"a hard link", [](const char* d, const char* n) { return ::link(d, n); }},
+      {"a symbolic link", [](const char* d, const char* n) { return ::symlink(d, n); }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string draussen = qubtest::makeTempDir("draussen") + "/daten.txt";
+    const std::string name = qubtest::makeTempDir("QUBTemp") + "/values";
+    qubtest::writeFile(draussen, "1;2;3");
+    ASSERT_EQ(f.anlegen(draussen.c_str(), name.c_str()), 0);
+    DateiLoeschen(name);
+    struct stat st;
+    EXPECT_NE(::lstat(name.c_str(), &st), 0);
+    EXPECT_EQ(readFile(draussen), "1;2;3");
+  }
+  const std::string einzeln = qubtest::makeTempDir("QUBTemp") + "/values";
+  qubtest::writeFile(einzeln, "1;2;3");
+  const int fd = ::open(einzeln.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  DateiLoeschen(einzeln);
+  struct stat st;
+  EXPECT_EQ(::fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_EQ(st.st_nlink, 0u);
+  ::close(fd);
 }
 
 TEST(Qubglob, StartwerteSindZahlen) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -212,7 +214,8 @@ TEST_F(Messimport, FieldsColumnsAndRefusals) {
        4,
        {{0, 1, 0.0}, {1, 4, 0.0}, {1, 4, 4.0}, {1, 1, 0.0}, {1, 1, 9.0}, {1, 1, 0.0}},
        ""},
-      {"NUL and bytes without a character spoil only their field; a long field is read whole",
+      {"NUL and bytes without a character spoil only their field; a field longer than any "
+       "number is none",
        {{"d.txt", std::string("1\0;2\r\n\x81;3\x8D\r\n", 12) + lang}},
        "Import('d.txt')",
        0,
@@ -220,7 +223,7 @@ TEST_F(Messimport, FieldsColumnsAndRefusals) {
        "",
        0,
        2,
-       {{0, 1, 0.0}, {0, 2, 2.0}, {1, 1, 0.0}, {0, 2, 0.0}, {1, 2, 2.5}, {0, 1, 1.0}},
+       {{0, 1, 0.0}, {0, 2, 2.0}, {1, 1, 0.0}, {0, 2, 0.0}, {1, 2, 0.0}, {0, 1, 1.0}},
        ""},
       {"an empty file: one column without rows",
        {{"d.txt", ""}},
@@ -530,10 +533,97 @@ TEST_F(Messimport, TheFileIsReadWholeWithinItsBound) {
   EXPECT_FALSE(MessgeraeteVorbereiten(0));
   EXPECT_EQ(p_.meldungen, std::vector<std::string>{"Die Meßdaten-Import-Datei \"" + gross +
                                                    "\" ist zu groß (mehr als 268 MB "
-                                                   "Text in ihren Zeilen). Bitte überprüfen!"});
+                                                   "Dateigröße, wobei jede Zeile 4 Bytes mehr "
+                                                   "zählt). Bitte überprüfen!"});
   EXPECT_EQ(ImportZustand, 0);
   EXPECT_EQ(ImportSpalten, 0);
   EXPECT_TRUE(ImportZeilenliste.empty());
+}
+
+// The offsets of the lines count against the bound with the file's size, about 4 bytes a line:
+// line ends just within it are all kept, more are refused as soon as the bound is reached, and
+// the peak of resident memory stays within it either way.
+TEST_F(Messimport, LineOffsetsCountAgainstTheBound) {
+  struct Fall {
+    std::size_t zeilenenden;  // MiB of line ends after a first line of two columns
+    bool gut;
+  };
+  const Fall faelle[] = {{51, true}, {80, false}};
+  programm("Import('daten.txt')\r\n");
+  const std::string pfad = ordner_ + "/daten.txt";
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.zeilenenden);
+    MessgeraeteZuruecksetzen();
+    p_ = {};
+    {
+      std::ofstream aus(pfad, std::ios::binary | std::ios::trunc);
+      aus << "1;2\n";
+      const std::string mib(std::size_t{1} << 20, '\n');
+      for (std::size_t i = 0; i < f.zeilenenden; ++i) aus << mib;
+      ASSERT_TRUE(aus.flush());
+    }
+    // Freed memory goes back first, so that it cannot hide a new peak.
+    ::malloc_trim(0);
+    qubtest::writeFile("/proc/self/clear_refs", "5");
+    const std::size_t vorher = StatusKb("VmRSS:");
+    ASSERT_GT(vorher, 0u);
+    EXPECT_EQ(MessgeraeteVorbereiten(0), f.gut);
+    EXPECT_LE(StatusKb("VmHWM:") - vorher, std::size_t{256} << 10);
+    if (f.gut) {
+      EXPECT_TRUE(p_.meldungen.empty());
+      EXPECT_EQ(ImportZeilenliste.size(), (f.zeilenenden << 20) + 1);
+      EXPECT_LE(ImportZeilenliste.Speicherbedarf(), std::size_t{256} << 20);
+      ImportZeile = static_cast<std::int32_t>(ImportZeilenliste.size() - 1);
+      EXPECT_EQ(wert(2), 0.0);
+    } else {
+      EXPECT_EQ(p_.meldungen, std::vector<std::string>{"Die Meßdaten-Import-Datei \"" + pfad +
+                                                       "\" ist zu groß (mehr als 268 MB "
+                                                       "Dateigröße, wobei jede Zeile 4 Bytes mehr "
+                                                       "zählt). Bitte überprüfen!"});
+      EXPECT_TRUE(ImportZeilenliste.empty());
+      EXPECT_EQ(ImportZustand, 0);
+    }
+  }
+}
+
+// A field longer than any number text is no number, found so by its length alone: a row of
+// many MB gives its values without going through them.
+TEST_F(Messimport, AFieldLongerThanAnyNumberIsNone) {
+  const std::string n255 = std::string(254, '0') + "7", n256 = std::string(255, '0') + "7";
+  const std::string riesig(std::size_t{16} << 20, '0');
+  struct Fall {
+    const char* was;
+    std::string zeile;
+    int spalte;
+    std::optional<std::string> feld;  // nullopt: too long
+    double wert;
+  };
+  const std::vector<Fall> faelle = {
+      {"255 characters are a number", "1;" + n255, 2, n255, 7.0},
+      {"256 are none", "1;" + n256, 2, std::nullopt, 0.0},
+      {"the first field too long", n256 + ";5", 1, std::nullopt, 0.0},
+      {"the field after it is read", n256 + ";5", 2, "5", 5.0},
+      {"a column beyond the fields gives the last one", "1;" + n256, 3, std::nullopt, 0.0},
+      {"a huge last field", "1;" + riesig, 2, std::nullopt, 0.0},
+      {"a huge field before", riesig + ";" + riesig + ";3", 3, "3", 3.0},
+      {"a huge row without separators", riesig, 1, std::nullopt, 0.0},
+  };
+  programm("Import('d.txt')\r\n");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    MessgeraeteZuruecksetzen();
+    p_ = {};
+    datei("d.txt", "1;2;3\r\n" + f.zeile + "\r\n");
+    ASSERT_TRUE(MessgeraeteVorbereiten(0));
+    ImportZeileWeiterschalten(0);
+    const auto feld = ImportFeld(';', ImportZeilenliste[1], f.spalte);
+    EXPECT_EQ(feld.has_value(), f.feld.has_value());
+    if (feld && f.feld) {
+      EXPECT_EQ(*feld, *f.feld);
+    }
+    EXPECT_EQ(wert(f.spalte), f.wert);
+    EXPECT_TRUE(p_.meldungen.empty());
+  }
 }
 
 // A logger file of more rows than a store holds: every row is read live, the last one too, and

@@ -6,8 +6,10 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <signal.h>
 
@@ -326,6 +328,31 @@ TEST_F(Qubraform, PickModeRefusesClosing) {
   Tqubraform form;
   form.Auswahlmodus = 1;
   EXPECT_FALSE(form.FormCloseQuery());
+}
+
+// An end from outside while run control waits cancels the open modal dialogs; cancelling one of
+// them destroys the other here, and the end still only waits for the command to finish.
+TEST_F(Qubraform, AnEndFromOutsideCancelsDialogsThatDestroyEachOther) {
+  Tqubraform form;
+  QPointer<QDialog> a = new QDialog(&form), b = new QDialog(&form);
+  QObject::connect(a, &QDialog::rejected, [&b] { delete b; });
+  QObject::connect(b, &QDialog::rejected, [&a] { delete a; });
+  for (QDialog* d : {a.data(), b.data()}) {
+    d->setModal(true);
+    d->show();
+  }
+  bool beendet = false;
+  QTimer::singleShot(0, &form, [&] {
+    form.AussenBeenden();
+    beendet = true;
+  });
+  EXPECT_TRUE(form.Lauf().Warten([&] { return beendet; }, 5000));
+  // Whichever was cancelled first destroyed the other.
+  ASSERT_EQ(a.isNull() + b.isNull(), 1);
+  const QDialog* rest = a ? a.data() : b.data();
+  EXPECT_FALSE(rest->isVisible());
+  EXPECT_EQ(rest->result(), QDialog::Rejected);
+  EXPECT_TRUE(form.EndeVorgemerkt());
 }
 
 TEST_F(Qubraform, RealSecondInstanceHandsItsProjectOver) {

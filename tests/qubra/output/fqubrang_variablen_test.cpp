@@ -167,6 +167,43 @@ TEST_F(FqubrangVariablenDateien, SelbstdefinierteOhneBereichsdatei) {
   EXPECT_EQ(SelbstdefinierteVariablen(false), (Texte{"v", "w"}));
 }
 
+// A variable is the group of three that its set-3 line names, as the lists show it: deleting it
+// takes its groups whole and no line of another variable, and never shifts the groups after
+// it; a line of the name in a group named otherwise stays, also when its formula is edited.
+TEST_F(FqubrangVariablenDateien, EineVariableIstDieGruppeIhrerDrittenZeile) {
+  const std::string v = datZeile("v=a*b", "", "0", "1"), w = datZeile("w=c"),
+                    x = datZeile("x", "", "1");
+  struct Fall {
+    const char* was;
+    Texte vorher, nachher;
+  };
+  const std::vector<Fall> faelle = {
+      {"the program's file: every group of the name goes",
+       mit(Kopf, {x, x, x, v, v, v, w, w, w, v, v, v}), mit(Kopf, {x, x, x, w, w, w})},
+      {"a line of the name in a group of another variable", mit(Kopf, {v, x, x, w, w, w}),
+       mit(Kopf, {v, x, x, w, w, w})},
+      {"a group of the name with lines of another variable", mit(Kopf, {x, x, v, w, w, w}),
+       mit(Kopf, {x, x, "", w, w, w})},
+      {"blank lines belong to no variable", mit(Kopf, {v, "", v, w, w, w}), mit(Kopf, {w, w, w})},
+      {"a group whose set-3 line is blank", mit(Kopf, {"v=", "", " ", v, v, v}),
+       mit(Kopf, {"v=", "", " "})},
+      {"a group cut short at the end", mit(Kopf, {w, w, w, v}), mit(Kopf, {w, w, w, v})},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    qubtest::writeFile(PfadTempDat, crlf(f.vorher));
+    ASSERT_TRUE(SelbstdefinierteVariableEntfernen("v"));
+    EXPECT_EQ(lesen(PfadTempDat), crlf(f.nachher));
+  }
+  qubtest::writeFile(PfadTempDat, crlf(mit(Kopf, {v, x, x, v, v, v})));
+  ASSERT_TRUE(SelbstdefinierteFormelErsetzen("v", "d"));
+  const std::string neu = qubtest::f20("v=d") + v.substr(20, 140);
+  EXPECT_EQ(lesen(PfadTempDat), crlf(mit(Kopf, {v, x, x, neu, neu, neu})));
+  qubtest::writeFile(PfadTempDat, crlf(mit(Kopf, {v, v, v, datZeile("v=e"), x, x})));
+  EXPECT_EQ(SelbstdefinierteFormel("v"), "a*b");
+  EXPECT_TRUE(ui::Script::boxes().empty());
+}
+
 }  // namespace fqubrang_variablen_test
 }  // namespace
 }  // namespace qubra

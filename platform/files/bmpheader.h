@@ -1,9 +1,9 @@
 // The header of a Windows bitmap as every check before decoding reads it: the size a picture
-// will take and whether its pixel data is all there. Qt reads the old core header's sides as
-// signed 16-bit numbers; so does this reader, so that no check admits what Qt then decodes
-// differently. Header only and without Qt.
+// will take and whether its pixel data is all there. The old core header's sides are signed
+// 16-bit numbers here, as in every reader of this program. Header only and without Qt.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -16,52 +16,173 @@ struct BitmapHeader {
   std::int64_t width = 0;
   std::int64_t height = 0;  // negative: stored top-down
   std::uint32_t bits = 0, compression = 0, imageSize = 0;
+  std::uint32_t coloursUsed = 0;  // palette entries stated; 0: as many as the bits allow
 
   std::uint64_t rows() const { return static_cast<std::uint64_t>(height < 0 ? -height : height); }
+  // Bytes of one stored row of plain pixel data.
+  std::uint64_t stride() const {
+    return (static_cast<std::uint64_t>(width < 0 ? 0 : width) * bits + 31) / 32 * 4;
+  }
   // The pixel data the header asks for: whole rows of plain data, or the stated size of
   // run-length data.
   std::uint64_t pixelBytes() const {
-    if (compression == 0 || compression == 3 || compression == 6)
-      return (static_cast<std::uint64_t>(width < 0 ? 0 : width) * bits + 31) / 32 * 4 * rows();
+    if (compression == 0 || compression == 3 || compression == 6) return stride() * rows();
     return imageSize;
   }
 };
 
+namespace bitmap_detail {
+
+inline std::uint32_t le(std::string_view b, std::size_t at, int n) {
+  std::uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+}  // namespace bitmap_detail
+
 // nullopt for bytes that are no bitmap file or too short for the header they name.
 inline std::optional<BitmapHeader> readBitmapHeader(std::string_view b) {
-  const auto le = [&b](std::size_t at, int n) {
-    std::uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-    return v;
-  };
+  using bitmap_detail::le;
   if (b.size() < 18 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
   BitmapHeader h;
-  h.offset = le(10, 4);
-  h.headerSize = le(14, 4);
+  h.offset = le(b, 10, 4);
+  h.headerSize = le(b, 14, 4);
   if (h.headerSize == 12 && b.size() >= 26) {
-    h.width = static_cast<std::int16_t>(le(18, 2));
-    h.height = static_cast<std::int16_t>(le(20, 2));
-    h.bits = le(24, 2);
+    h.width = static_cast<std::int16_t>(le(b, 18, 2));
+    h.height = static_cast<std::int16_t>(le(b, 20, 2));
+    h.bits = le(b, 24, 2);
   } else if (h.headerSize >= 40 && b.size() >= 54) {
-    h.width = static_cast<std::int32_t>(le(18, 4));
-    h.height = static_cast<std::int32_t>(le(22, 4));
-    h.bits = le(28, 2);
-    h.compression = le(30, 4);
-    h.imageSize = le(34, 4);
+    h.width = static_cast<std::int32_t>(le(b, 18, 4));
+    h.height = static_cast<std::int32_t>(le(b, 22, 4));
+    h.bits = le(b, 28, 2);
+    h.compression = le(b, 30, 4);
+    h.imageSize = le(b, 34, 4);
+    h.coloursUsed = le(b, 46, 4);
   } else {
     return std::nullopt;
   }
   return h;
 }
 
-// Whether the bitmap's pixel data is there in full. Qt's reader decodes a bitmap whose data
-// ends early and leaves the missing rows as the allocator gave them: such bytes are no picture.
-inline bool bitmapComplete(std::string_view b) {
-  const auto h = readBitmapHeader(b);
-  if (!h || h->width <= 0 || h->height == 0 || h->bits == 0 || h->bits > 32 ||
-      h->offset < 14u + h->headerSize)
-    return false;
-  return h->offset + h->pixelBytes() <= b.size();
+// Where the parts of a bitmap lie that this program decodes: every part named is in the bytes,
+// the palette and masks lie before the pixel data, and run-length data ends before the bytes do.
+struct BitmapLayout {
+  BitmapHeader header;
+  std::uint64_t paletteAt = 0;
+  std::uint32_t colours = 0;       // palette entries, for up to 8 bits a pixel
+  std::uint32_t paletteEntry = 4;  // bytes of one entry: 3 in the old core header
+  std::uint32_t red = 0, green = 0, blue = 0, alpha = 0;  // masks for 16 and 32 bits
+  bool runLength() const { return header.compression == 1 || header.compression == 2; }
+};
+
+// Walks run-length data (8 or 4 bits a pixel) of a bitmap `width` wide and `rows` high, the
+// bottom row first. For each run that lands in the picture calls put(row from the bottom, x,
+// count, bytes, repeated): `repeated` runs repeat the pixel(s) of bytes[0], others take their
+// pixels from `bytes` in order. True when the data reaches its end code or passes the last row
+// before the bytes end; pixels the data skips are left to the caller.
+template <class Put>
+bool walkRunLength(std::string_view d, std::uint32_t bits, std::uint64_t width, std::uint64_t rows,
+                   Put&& put) {
+  const auto u = [&d](std::size_t at) { return static_cast<unsigned char>(d[at]); };
+  std::size_t p = 0;
+  std::uint64_t x = 0, y = 0;
+  while (y < rows) {
+    if (d.size() - p < 2) return false;
+    const unsigned count = u(p), value = u(p + 1);
+    p += 2;
+    if (count > 0) {
+      if (x < width)
+        put(y, x, static_cast<std::uint32_t>(std::min<std::uint64_t>(count, width - x)),
+            d.data() + p - 1, true);
+      x += count;
+    } else if (value == 0) {
+      x = 0;
+      ++y;
+    } else if (value == 1) {
+      return true;
+    } else if (value == 2) {
+      if (d.size() - p < 2) return false;
+      x += u(p);
+      y += u(p + 1);
+      p += 2;
+    } else {
+      std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
+      bytes += bytes & 1;  // absolute runs keep to 16-bit words
+      if (d.size() - p < bytes) return false;
+      if (x < width)
+        put(y, x, static_cast<std::uint32_t>(std::min<std::uint64_t>(value, width - x)),
+            d.data() + p, false);
+      x += value;
+      p += bytes;
+    }
+  }
+  return true;
 }
+
+// nullopt for bytes that are no bitmap this program decodes in full. Qt's reader leaves pixels
+// as the allocator gave them where the data ends early, where the pixel offset lies inside the
+// palette or masks, and where run-length data skips pixels: the decoder of this program
+// (platform/picture) reads only what this layout admits.
+inline std::optional<BitmapLayout> bitmapLayout(std::string_view b) {
+  using bitmap_detail::le;
+  const std::optional<BitmapHeader> h = readBitmapHeader(b);
+  if (!h || h->width <= 0 || h->height == 0) return std::nullopt;
+  BitmapLayout l;
+  l.header = *h;
+  const std::uint32_t hs = h->headerSize, bits = h->bits, comp = h->compression;
+  if (b.size() < 14u + std::uint64_t{hs}) return std::nullopt;
+  std::uint64_t at = 14u + std::uint64_t{hs};
+  if (hs == 12) {
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return std::nullopt;
+    l.paletteEntry = 3;
+  } else if (hs == 40 || hs == 52 || hs == 56 || hs == 64 || hs == 108 || hs == 124) {
+    const bool plain = comp == 0 && (bits == 1 || bits == 4 || bits == 8 || bits == 16 ||
+                                     bits == 24 || bits == 32);
+    const bool fields = (comp == 3 || comp == 6) && (bits == 16 || bits == 32);
+    const bool runs = (comp == 1 && bits == 8) || (comp == 2 && bits == 4);
+    if (!plain && !fields && !runs) return std::nullopt;
+    // Run-length data is stored from the bottom row up only.
+    if (runs && h->height < 0) return std::nullopt;
+    const bool inHeader = hs == 52 || hs == 56 || hs == 108 || hs == 124;
+    const bool alphaInHeader = inHeader && hs != 52;
+    if (fields) {
+      std::uint64_t masksAt = 54;
+      if (!inHeader) {
+        masksAt = at;
+        at += comp == 6 ? 16 : 12;
+        if (b.size() < at) return std::nullopt;
+      }
+      l.red = le(b, masksAt, 4);
+      l.green = le(b, masksAt + 4, 4);
+      l.blue = le(b, masksAt + 8, 4);
+      if (comp == 6 || alphaInHeader) l.alpha = le(b, masksAt + 12, 4);
+    } else if (bits == 16) {
+      l.red = 0x7c00, l.green = 0x03e0, l.blue = 0x001f;
+    } else if (bits >= 24) {
+      l.red = 0xff0000, l.green = 0xff00, l.blue = 0xff;
+      // A 32-bit bitmap whose newer header names the top byte as alpha keeps its transparency.
+      if (bits == 32 && alphaInHeader && le(b, 66, 4) == 0xff000000u) l.alpha = 0xff000000u;
+    }
+  } else {
+    return std::nullopt;
+  }
+  if (bits <= 8) {
+    l.colours = hs != 12 && h->coloursUsed ? h->coloursUsed : 1u << bits;
+    if (l.colours > 256) return std::nullopt;
+  }
+  l.paletteAt = at;
+  at += std::uint64_t{l.colours} * l.paletteEntry;
+  if (h->offset < at || h->offset > b.size() || h->pixelBytes() > b.size() - h->offset)
+    return std::nullopt;
+  if (l.runLength() &&
+      !walkRunLength(b.substr(h->offset), bits, static_cast<std::uint64_t>(h->width), h->rows(),
+                     [](std::uint64_t, std::uint64_t, std::uint32_t, const char*, bool) {}))
+    return std::nullopt;
+  return l;
+}
+
+// Whether the bitmap is there in full, as its decoder reads it (see bitmapLayout).
+inline bool bitmapComplete(std::string_view b) { return bitmapLayout(b).has_value(); }
 
 }  // namespace platform::files

@@ -16,6 +16,7 @@
 
 #include "platform/files/bmpheader.h"
 #include "platform/files/paths.h"
+#include "platform/picture/bitmapdecoder.h"
 #include "platform/picture/jpegdecoder.h"
 
 namespace platform::picture {
@@ -25,6 +26,10 @@ namespace {
 enum class Kind { None, Bitmap, Icon, Jpeg };
 
 std::atomic<std::uint64_t> bytesRead{0};
+
+// The largest image decoded, in MB.
+constexpr int kAllocationMb = 320;
+constexpr std::uint64_t kAllocationBytes = std::uint64_t{kAllocationMb} << 20;
 
 Kind kindOf(std::string_view extension) {
   std::string e(extension);
@@ -121,17 +126,11 @@ QImage readWithQt(std::string_view bytes, const char* format, int maxSide) {
 
 bool isPictureExtension(std::string_view extension) { return kindOf(extension) != Kind::None; }
 
-namespace {
-
-constexpr int kAllocationMb = 320;
-
-}  // namespace
-
 QImage imageFromBytes(std::string_view bytes, const char* format) {
   const bool bitmap = format
                           ? std::string_view(format) == "BMP" || std::string_view(format) == "bmp"
                           : bytes.substr(0, 2) == "BM";
-  if (bitmap && !files::bitmapComplete(bytes)) return {};
+  if (bitmap) return decodeBitmap(bytes, std::numeric_limits<int>::max(), kAllocationBytes);
   // Qt refuses images above its allocation limit (128 MB by default); the callers bound the
   // pictures they decode themselves, at 256 MB.
   static const bool limitRaised = [] {
@@ -157,7 +156,7 @@ LoadResult Picture::loadFromBytes(std::string_view bytes, std::string_view exten
     case Kind::None:
       return LoadResult::NotAPicture;
     case Kind::Bitmap:
-      if (files::bitmapComplete(bytes)) image = readWithQt(bytes, "bmp", maxSide);
+      image = decodeBitmap(bytes, maxSide, kAllocationBytes);
       break;
     case Kind::Icon:
       image = readWithQt(bytes, "ico", maxSide);

@@ -1,6 +1,7 @@
 // A picture loaded by file name, as the original class library's picture object did: the kind
-// follows the file's extension (compared without case). Windows bitmaps (".bmp") and icons
-// (".ico") are read by Qt's readers, JPEG files (".jpg", ".jpeg") by libjpeg. Metafiles (".wmf",
+// follows the file's extension (compared without case). Windows bitmaps (".bmp") are read by
+// this program's own decoder, icons (".ico") by Qt's reader, JPEG files (".jpg", ".jpeg") by
+// libjpeg. Metafiles (".wmf",
 // ".emf") are not read on Linux: like any other extension they are no valid picture.
 #pragma once
 
@@ -72,9 +73,9 @@ class Picture {
 };
 
 // Bytes decoded as QImage::loadFromData decodes them (`format` nullptr: the kind found from the
-// bytes), except that a bitmap whose pixel data ends early gives a null image: Qt would leave
-// its missing rows as uninitialised memory. Images of up to 320 MB are decoded (Qt's own limit
-// is raised to that): the callers bound the pictures they decode.
+// bytes), except that a bitmap is decoded by decodeBitmap: one that is not whole gives a null
+// image, where Qt would leave pixels as uninitialised memory. Images of up to 320 MB are decoded
+// (Qt's own limit is raised to that): the callers bound the pictures they decode.
 QImage imageFromBytes(std::string_view bytes, const char* format = nullptr);
 
 // Whether the extension (with its dot, any case) names a kind that is read.

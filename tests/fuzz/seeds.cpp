@@ -40,6 +40,7 @@
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
+#include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/qubra/project/projektbau.h"
 #include "tests/wirkon/files/dokumente.h"
@@ -389,6 +390,13 @@ void gepackteBilder() {
   gross.fill(Qt::blue);
   schreiben("gepacktesbild", "eine_zeile",
             '\0' + StromPacken(kodiert(gross, "BMP").substr(0, 54 + 64 * 3), TCompressMode::Good));
+  // Bitmaps built byte by byte: pixel offsets inside the palette or masks, run-length data that
+  // ends early or skips pixels, and whole ones of every depth.
+  for (const bitmapfaelle::Fall& f : bitmapfaelle::Faelle()) {
+    schreiben("gepacktesbild", f.name, '\0' + StromPacken(f.bytes, TCompressMode::Good));
+    schreiben("bild", f.name, '\0' + f.bytes);
+    schreiben("hintergrundbild", f.name, f.bytes);
+  }
 }
 
 // Documents of every format version; "schnitte_" seeds also load cuts of the document.

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files/bmpheader.h"
 #include "platform/picture/jpegdecoder.h"
+#include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/support/testenv.h"
 
 namespace platform::picture {
@@ -105,6 +107,22 @@ TEST(Picture, DamagedTruncatedForeignAndOversizedBytesAreNoPicture) {
   Picture p;
   EXPECT_EQ(p.loadFromBytes(jpg, ".jpg", 3), LoadResult::NotAPicture);
   EXPECT_EQ(p.loadFromBytes(jpg, ".jpg", 4), LoadResult::Loaded);
+}
+
+// Every pixel of a bitmap comes from its file: one whose pixel offset lies inside its palette or
+// masks, or whose run-length data ends early, is no picture on any path (a picture file, a
+// document's preview); pixels that run-length data skips show the palette's first colour.
+TEST(Picture, BitmapsGiveTheirOwnPixelsOrNoPicture) {
+  for (const bitmapfaelle::Fall& f : bitmapfaelle::Faelle()) {
+    SCOPED_TRACE(f.was);
+    const bool ganz = !f.erwartet.isNull();
+    EXPECT_EQ(files::bitmapComplete(f.bytes), ganz);
+    Picture p;
+    ASSERT_EQ(p.loadFromBytes(f.bytes, ".bmp"),
+              ganz ? LoadResult::Loaded : LoadResult::NotAPicture);
+    for (const QImage& bild : {p.image(), imageFromBytes(f.bytes, "BMP"), imageFromBytes(f.bytes)})
+      EXPECT_EQ(bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32), f.erwartet);
+  }
 }
 
 TEST(Picture, FilesAreFoundWithoutCaseAndMissingOnesCannotBeOpened) {

@@ -7,6 +7,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/formzeichner.h"
 #include "qubra/files/lzrw1.h"
+#include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/platform/video/aviclips.h"
 #include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
@@ -256,6 +259,25 @@ TEST_F(Bildelemente, BenutzerBitmapSpiegeltBisZuDenFlaggen) {
   e->BildSpiegeln(0, 0);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) EXPECT_EQ(e->Bild().image().pixel(x, y), roh.pixel(4 - x, y));
+}
+
+// A packed bitmap shows its own pixels as a user picture and as a window's background, or none
+// on both when its file would leave pixels unread (see bitmapfaelle.h).
+TEST_F(Bildelemente, GepackteBitmapsZeigenIhrePixelOderKeinBild) {
+  for (const bitmapfaelle::Fall& f : bitmapfaelle::Faelle()) {
+    SCOPED_TRACE(f.was);
+    auto e = Neu<TBenutzerBitmap>();
+    const std::string roh = Tempverzeichnis + "/roh.bmp";
+    qubtest::writeFile(roh, f.bytes);
+    DateiPacken(roh, e->Bilddatei());
+    e->BildLaden();
+    EXPECT_EQ(e->BildGeladen(), !f.erwartet.isNull());
+    EXPECT_EQ(e->BildGeladen() ? e->Bild().image() : QImage(), f.erwartet);
+    std::ifstream datei(e->Bilddatei(), std::ios::binary);
+    const std::string gepackt{std::istreambuf_iterator<char>(datei), {}};
+    ASSERT_FALSE(gepackt.empty());
+    EXPECT_EQ(BildEntpacken(gepackt, nullptr, true).bild, f.erwartet);
+  }
 }
 
 // Drawn at P1 with white left out, P2 from its size; erased white on the window's canvas in

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/ui/messagebox.h"
+#include "tests/platform/picture/bitmapfaelle.h"
+#include "tests/support/testenv.h"
 #include "tests/wirkon/boxes/rahmenhilfen.h"
 #include "wirkon/core/listen.h"
 #include "wirkon/core/listevisuellerobjekte.h"
@@ -379,6 +381,31 @@ TEST(PictureBox, PicturesAreLoadedFromTheirFolderElseFromTheDocumentsFolder) {
                                          "gültige Bilddatei!"});
       EXPECT_TRUE(r.Bitmap().isNull());
     }
+  }
+  BildmeldungSetzen(nullptr);
+}
+
+// A frame shows a bitmap's own pixels, or reports it as no valid picture when its file would
+// leave pixels unread (see bitmapfaelle.h).
+TEST(PictureBox, BitmapsShowTheirOwnPixelsOrNone) {
+  const std::string dok = qubtest::makeTempDir("bitmaps");
+  std::vector<std::string> meldungen;
+  BildmeldungSetzen([&](const std::string& t) { meldungen.push_back(t); });
+  int n = 0;
+  for (const bitmapfaelle::Fall& f : bitmapfaelle::Faelle()) {
+    SCOPED_TRACE(f.was);
+    const std::string name = "fall" + std::to_string(++n) + ".bmp";
+    qubtest::writeFile(dok + "/" + name, f.bytes);
+    meldungen.clear();
+    TPictureBox r(nullptr, {100, 100}, {101, 101});
+    r.BildAnlegen(1);
+    r.Ordner = dok + "/";
+    r.Dateiname = name;
+    r.BildLaden(dok);
+    EXPECT_EQ(r.BildGueltig, f.erwartet.isNull() ? 0 : 1);
+    EXPECT_EQ(meldungen.size(), f.erwartet.isNull() ? 1u : 0u);
+    const QImage bild = r.Bildobjekt() ? r.Bildobjekt()->image() : QImage();
+    EXPECT_EQ(bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32), f.erwartet);
   }
   BildmeldungSetzen(nullptr);
 }

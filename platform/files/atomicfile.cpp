@@ -12,9 +12,12 @@
 
 namespace platform::files {
 
-AtomicFile::AtomicFile(std::string target, Durability durability)
+AtomicFile::AtomicFile(std::string target, Durability durability, TargetName name)
     : target_(toNative(target)), durability_(durability) {
-  if (auto existing = resolveExisting(target_)) target_ = *existing;
+  if (name == TargetName::AsWritten)
+    target_ = writeTarget(target_);
+  else if (auto existing = resolveExisting(target_))
+    target_ = *existing;
   std::string folder = folderOf(target_);
   temp_ = join(folder.empty() ? "." : folder, "." + nameOf(target_) + ".XXXXXX");
   fd_ = ::mkstemp(temp_.data());
@@ -90,8 +93,8 @@ void AtomicFile::discard() {
 }
 
 bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string* error,
-                     Durability durability) {
-  AtomicFile file{std::string(path), durability};
+                     Durability durability, TargetName name) {
+  AtomicFile file{std::string(path), durability, name};
   const bool good = file.write(bytes) && file.commit();
   if (!good && error) *error = file.error();
   return good;

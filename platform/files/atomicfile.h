@@ -13,11 +13,17 @@ namespace platform::files {
 // loss may lose it (a working copy in the temp folder, which no restart reads again).
 enum class Durability { Durable, Scratch };
 
+// Which file a target names. `AnyCase`: an existing file whose name differs only in case is the
+// one replaced (the programs' own files, matched as the original file system did). `AsWritten`:
+// a name the user chose, exactly as written (writeTarget in paths.h).
+enum class TargetName { AnyCase, AsWritten };
+
 class AtomicFile {
  public:
   // Opens a temporary file beside `target`; check ok(). An existing target's mode and group (where
   // the user may give it) pass to the new file.
-  explicit AtomicFile(std::string target, Durability durability = Durability::Durable);
+  explicit AtomicFile(std::string target, Durability durability = Durability::Durable,
+                      TargetName name = TargetName::AnyCase);
   ~AtomicFile();  // discards the temporary file unless committed
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -43,8 +49,9 @@ class AtomicFile {
   std::string error_;
 };
 
-// Writes `bytes` to `path` atomically. An existing name is matched without regard to case.
+// Writes `bytes` to `path` atomically; `name` says which existing file the path names.
 bool writeFileAtomic(std::string_view path, std::string_view bytes, std::string* error = nullptr,
-                     Durability durability = Durability::Durable);
+                     Durability durability = Durability::Durable,
+                     TargetName name = TargetName::AnyCase);
 
 }  // namespace platform::files

@@ -120,6 +120,17 @@ std::optional<std::string> resolveExisting(std::string_view path) {
 
 bool existsIgnoreCase(std::string_view path) { return resolveExisting(path).has_value(); }
 
+std::string writeTarget(std::string_view path) {
+  const std::string native = toNative(path);
+  const std::string folder = folderOf(native);
+  const std::string name = nameOf(native);
+  if (folder.empty() || name.empty()) return native;
+  const auto found = resolveExisting(folder);
+  return found ? join(*found, name) : native;
+}
+
+bool existsAsWritten(std::string_view path) { return exists(writeTarget(path)); }
+
 std::optional<std::string> readFile(std::string_view path) {
   const auto resolved = resolveExisting(path);
   if (!resolved) return std::nullopt;

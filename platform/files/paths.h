@@ -31,6 +31,14 @@ std::optional<std::string> resolveExisting(std::string_view path);
 // Whether a file or folder exists under that name, case ignored.
 bool existsIgnoreCase(std::string_view path);
 
+// Where a write of a name the user chose goes: the folder as it is on disk (found without regard
+// to case), the file name exactly as written. A file whose name differs only in case is another
+// file here, and a save must never land on it.
+std::string writeTarget(std::string_view path);
+
+// Whether something exists under writeTarget(path): the test for a save's overwrite question.
+bool existsAsWritten(std::string_view path);
+
 // Whole file as bytes; nullopt when it cannot be read. Names are resolved case-insensitively.
 std::optional<std::string> readFile(std::string_view path);
 

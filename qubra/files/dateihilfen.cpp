@@ -24,12 +24,6 @@ bool istTrenner(char c) { return c == '\\' || c == '/'; }
 
 std::size_t letzterTrenner(std::string_view pfad) { return pfad.find_last_of("\\/"); }
 
-// The existing file's name on disk, or the path as given (native) when there is none.
-std::string aufgeloest(std::string_view pfad) {
-  if (auto vorhanden = files::resolveExisting(pfad)) return *vorhanden;
-  return files::toNative(pfad);
-}
-
 bool istRegulaereDatei(const std::string& pfad, struct stat* st = nullptr) {
   struct stat s;
   if (::stat(pfad.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
@@ -83,7 +77,7 @@ void suchenIn(const std::string& ordner, const std::string& name, std::size_t ti
 
 }  // namespace
 
-int DateiKopieren(std::string_view quelle, std::string_view ziel) {
+int DateiKopieren(std::string_view quelle, std::string_view ziel, files::TargetName zielname) {
   const auto quellpfad = files::resolveExisting(quelle);
   struct stat st;
   if (!quellpfad || !istRegulaereDatei(*quellpfad, &st)) return ergebnisQuelleFehlt;
@@ -92,14 +86,14 @@ int DateiKopieren(std::string_view quelle, std::string_view ziel) {
   // A file replaced keeps its own mode and group (a project shared in a class folder stays
   // writable for the colleagues); a new copy takes the source's (a copied program stays
   // executable).
-  files::AtomicFile datei(aufgeloest(ziel));
+  files::AtomicFile datei(std::string(ziel), files::Durability::Durable, zielname);
   datei.setModeIfNew(st.st_mode);
   if (!datei.write(*inhalt) || !datei.commit()) return ergebnisKopierfehler;
   return ergebnisOk;
 }
 
 int ZieldateiAnlegen(std::string_view pfad, bool ohneFrage) {
-  const std::string p = aufgeloest(pfad);
+  const std::string p = files::writeTarget(pfad);
   if (!ohneFrage && istRegulaereDatei(p) && !ueberschreibenBestaetigt()) return ergebnisAbgelehnt;
   const int fd = zumSchreibenOeffnen(p, true);
   if (fd < 0) {
@@ -111,7 +105,7 @@ int ZieldateiAnlegen(std::string_view pfad, bool ohneFrage) {
 }
 
 int ZieldateiPruefen(std::string_view pfad, bool ohneFrage) {
-  const std::string p = aufgeloest(pfad);
+  const std::string p = files::writeTarget(pfad);
   const bool vorhanden = istRegulaereDatei(p);
   if (!ohneFrage && vorhanden && !ueberschreibenBestaetigt()) return ergebnisAbgelehnt;
   struct stat st;

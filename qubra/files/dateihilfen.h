@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/atomicfile.h"
+
 namespace qubra {
 
 // Result codes shared by the file helpers and the container readers and writers.
@@ -22,10 +24,13 @@ enum Dateiergebnis : int {
 
 // Copies source over target (the target is replaced atomically and keeps its mode and group; a
 // new target gets the source's mode): 1 copied, 2 the copy failed, 200 source missing. Reports
-// nothing itself.
-int DateiKopieren(std::string_view quelle, std::string_view ziel);
+// nothing itself. The source is found without regard to case; the target too, unless it is a
+// name the user chose (`AsWritten`).
+int DateiKopieren(std::string_view quelle, std::string_view ziel,
+                  platform::files::TargetName zielname = platform::files::TargetName::AnyCase);
 
-// Prepares a file that is about to be written. Unless `ohneFrage`, an existing file is
+// Prepares a file the user named that is about to be written (the name as written, see
+// platform::files::writeTarget). Unless `ohneFrage`, an existing file of exactly that name is
 // confirmed first ("Datei existiert bereits. Überschreiben?"; No gives 100). Then the file is
 // created or truncated; on failure the error box "Datei ist schreibgeschützt" and 101. Else 1.
 int ZieldateiAnlegen(std::string_view pfad, bool ohneFrage);

@@ -116,7 +116,9 @@ std::string ContainerSchreiber::Inhalt() const {
 int ContainerSchreiber::Abschliessen() {
   kopf_.Dateigroesse = static_cast<std::int32_t>(daten_.size());
   std::string fehler;
-  if (!files::writeFileAtomic(pfad_, Inhalt(), &fehler)) {
+  // The name the user chose, never another file whose name differs only in case.
+  if (!files::writeFileAtomic(pfad_, Inhalt(), &fehler, files::Durability::Durable,
+                              files::TargetName::AsWritten)) {
     fehlerMelden("Die Datei " + anzeigename_ + " konnte nicht geschrieben werden (" + fehler +
                  ").");
     return ergebnisSchreibgeschuetzt;

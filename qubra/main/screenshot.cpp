@@ -36,7 +36,9 @@ bool ScreenshotSpeichern(const QImage& bild, const std::string& pfad) {
   puffer.open(QIODevice::WriteOnly);
   // Windows bitmaps know no alpha channel: 24 bits per pixel.
   if (!bild.convertToFormat(QImage::Format_RGB888).save(&puffer, "BMP")) return false;
-  return platform::files::writeFileAtomic(pfad, std::string_view(bytes.constData(), bytes.size()));
+  return platform::files::writeFileAtomic(pfad, std::string_view(bytes.constData(), bytes.size()),
+                                          nullptr, platform::files::Durability::Durable,
+                                          platform::files::TargetName::AsWritten);
 }
 
 void mScreenshotspeichernClick(Tqubraform& form) {

@@ -611,14 +611,13 @@ void Tbereichsgrenzen::DatensatzSpeichern() {
   const auto wahl = DateiWaehlen({true, DatensatzdateiVorschlag(form_.Projektdateiname),
                                   "Datensatz (*.dat)|*.dat", form_.Projektverzeichnis});
   if (!wahl) return;
-  std::string name = DatensatzdateiNameErgaenzen(*wahl);
-  if (auto vorhanden = files::resolveExisting(name)) {
-    if (ui::messageBox(this, qs(Programmtitel),
-                       qs("Die Datei " + name + " existiert bereits! Soll Sie ersetzt werden?"),
-                       ui::Buttons::YesNo, ui::Icon::Question) != ui::IDYES)
-      return;
-    name = *vorhanden;
-  }
+  const std::string name = DatensatzdateiNameErgaenzen(*wahl);
+  // Only the file of exactly this name is replaced: "messung.dat" is not "Messung.dat".
+  if (files::existsAsWritten(name) &&
+      ui::messageBox(this, qs(Programmtitel),
+                     qs("Die Datei " + name + " existiert bereits! Soll Sie ersetzt werden?"),
+                     ui::Buttons::YesNo, ui::Icon::Question) != ui::IDYES)
+    return;
   if (!schreiben(*this)) return;
   auto* d = dynamic_cast<Tinfo_dialog*>(form_.findChild<QDialog*>(QStringLiteral("info_dialog")));
   if (!d) d = new Tinfo_dialog(&form_);

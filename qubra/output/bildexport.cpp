@@ -26,7 +26,9 @@ void GepacktesBildExportieren(QWidget* eltern, const platform::ui::SaveFileCall&
     if (ZieldateiPruefen(ziel, false) == ergebnisOk) break;
   }
   const auto inhalt = DateiVollstaendigEntpackt(gepackt);
-  if (!inhalt || !platform::files::writeFileAtomic(ziel, *inhalt))
+  if (!inhalt || !platform::files::writeFileAtomic(ziel, *inhalt, nullptr,
+                                                   platform::files::Durability::Durable,
+                                                   platform::files::TargetName::AsWritten))
     ui::errorBox(eltern, ui::qs(Programmtitel),
                  ui::qs(was + " konnte nicht nach " + ziel +
                         " exportiert werden. Eine vorhandene Datei ist unverändert."));

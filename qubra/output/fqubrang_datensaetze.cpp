@@ -119,7 +119,9 @@ bool DatensatzdateiSchreiben(const std::string& pfad, std::string_view infoUtf8)
   for (std::size_t i = 4 + static_cast<std::size_t>(aktiverSatz() - 1); i < dat->size(); i += 3)
     text += (*dat)[i] + "\r\n";
   std::string grund;
-  if (files::writeFileAtomic(pfad, text, &grund)) return true;
+  if (files::writeFileAtomic(pfad, text, &grund, files::Durability::Durable,
+                             files::TargetName::AsWritten))
+    return true;
   fehler("Die Datei " + pfad + " kann nicht geschrieben werden" +
          (grund.empty() ? std::string() : " (" + grund + ")") + ".");
   return false;

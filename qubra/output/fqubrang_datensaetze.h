@@ -35,7 +35,8 @@ std::optional<std::string> DatensatzdateiInfo(const std::string& pfad);
 bool DatensatzdateiEinlesen(const std::string& pfad);
 
 // Writes the information line (one line) and the active set's line of every variable of
-// temp.dat. False (after an error box) when the file could not be written.
+// temp.dat, to the file of exactly the name the user chose. False (after an error box) when the
+// file could not be written.
 bool DatensatzdateiSchreiben(const std::string& pfad, std::string_view infoUtf8);
 
 // The save dialog's proposal: the project's file name ending in ".dat" (DateinameVorschlag).

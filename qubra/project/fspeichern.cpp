@@ -350,7 +350,8 @@ void Tspeichernform::bspeichernClick() {
   const QString titel = Utf(Programmtitel);
   // The old file stays until the caller's write has replaced it whole.
   ueberschreiben_ = false;
-  if (files::existsIgnoreCase(ziel)) {
+  // Only the file of exactly this name is replaced: "fall.prj" is not "Fall.prj".
+  if (files::existsAsWritten(ziel)) {
     if (ui::confirmBox(
             this, titel,
             QStringLiteral("Die Datei \"%1\" existiert bereits. Überschreiben?").arg(Utf(ziel))) !=

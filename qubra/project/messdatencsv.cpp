@@ -73,7 +73,8 @@ int CsvDateiSchreiben(
     const std::string& pfad, bool ohneFrage, const std::string& anzeigename,
     const std::function<void(const std::function<void(std::string_view)>&)>& erzeugen) {
   if (const int c = ZieldateiPruefen(pfad, ohneFrage); c != ergebnisOk) return c;
-  platform::files::AtomicFile datei(platform::files::resolveExisting(pfad).value_or(pfad));
+  platform::files::AtomicFile datei(pfad, platform::files::Durability::Durable,
+                                    platform::files::TargetName::AsWritten);
   bool gut = datei.ok();
   erzeugen([&](std::string_view t) { gut = gut && datei.write(t); });
   if (!gut || !datei.commit()) {

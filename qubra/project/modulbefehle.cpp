@@ -96,7 +96,9 @@ void ModulSpeichern(THauptfenster& form, const TSpeicherbefehl& b, const std::st
     const std::string temp = TempDatei(b.tempdatei);
     DateiLoeschen(temp);
     const int geschrieben = schreiben(temp, ziel);
-    const int kopiert = geschrieben == ergebnisOk ? DateiKopieren(temp, ziel) : geschrieben;
+    const int kopiert = geschrieben == ergebnisOk
+                            ? DateiKopieren(temp, ziel, files::TargetName::AsWritten)
+                            : geschrieben;
     DateiLoeschen(temp);
     if (geschrieben != ergebnisOk) continue;
     if (kopiert == ergebnisOk) return;

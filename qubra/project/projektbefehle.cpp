@@ -373,7 +373,7 @@ int TProjektbefehle::Schreiben(const std::string& pfad, bool ohneFrage) {
     const std::string kopie = Kopie(files::nameOf(pfad));
     DateiLoeschen(kopie);
     ergebnis = ProjektdateiSchreiben(form_, kopie, true, pfad);
-    if (ergebnis == ergebnisOk) ergebnis = DateiKopieren(kopie, pfad);
+    if (ergebnis == ergebnisOk) ergebnis = DateiKopieren(kopie, pfad, files::TargetName::AsWritten);
     DateiLoeschen(kopie);
   }
   // Only a project in place is saved.

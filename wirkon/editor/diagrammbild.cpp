@@ -41,7 +41,8 @@ bool BitmapSchreiben(const QImage& bild, const std::string& pfad, std::string* f
     return false;
   }
   return platform::files::writeFileAtomic(pfad, std::string_view(bytes.constData(), bytes.size()),
-                                          fehler);
+                                          fehler, platform::files::Durability::Durable,
+                                          platform::files::TargetName::AsWritten);
 }
 
 }  // namespace wirkon::editor

@@ -184,7 +184,8 @@ bool ListeSchreiben(const std::vector<std::string>& zeilen, const std::string& p
                     std::string* fehler) {
   std::string inhalt;
   for (const auto& z : zeilen) inhalt += platform::cp1252::fromUtf8(z) + "\r\n";
-  platform::files::AtomicFile datei(pfad);
+  platform::files::AtomicFile datei(pfad, platform::files::Durability::Durable,
+                                    platform::files::TargetName::AsWritten);
   if (datei.ok() && datei.write(inhalt) && datei.commit()) return true;
   if (fehler) *fehler = datei.error();
   return false;

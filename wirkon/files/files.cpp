@@ -86,7 +86,9 @@ void Ueberspringen(TObjectStream& s, std::size_t n) {
 
 class AtomicFileSink : public FileSink {
  public:
-  explicit AtomicFileSink(const std::string& path) : file_(path) {}
+  // A document is saved under exactly its name, never over one whose name differs in case.
+  explicit AtomicFileSink(const std::string& path)
+      : file_(path, platform::files::Durability::Durable, platform::files::TargetName::AsWritten) {}
   bool created() const override { return file_.ok(); }
   bool write(std::string_view bytes) override { return file_.write(bytes); }
   bool commit() override { return file_.commit(); }
@@ -223,8 +225,11 @@ void TWKN_File::Oeffnen(const std::string& dateiname) {
     Kopf = kopf;
     Info = info;
     Variante = variante;
-    Dateiname = platform::files::nameOf(dateiname);
-    const std::string ordner = platform::files::folderOf(platform::files::toNative(dateiname));
+    // The name as the folder spells it: a later save writes exactly that name.
+    const std::string gelesen =
+        platform::files::resolveExisting(dateiname).value_or(platform::files::toNative(dateiname));
+    Dateiname = platform::files::nameOf(gelesen);
+    const std::string ordner = platform::files::folderOf(gelesen);
     Ordner = ordner.empty() || ordner.ends_with('/') ? ordner : ordner + '/';
     Autor = Autortext::read(info.data() + kOfsAutor, Autortext::storedSize).toUtf8();
     Beschreibung =

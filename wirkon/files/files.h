@@ -59,7 +59,8 @@ inline constexpr std::int32_t kInfowortVersion3 = 984293;
 using Clock = std::function<double()>;
 double todayLocal();
 
-// Where a save's bytes go. The default replaces the file through platform::files::AtomicFile.
+// Where a save's bytes go. The default replaces the file of exactly the document's name through
+// platform::files::AtomicFile.
 class FileSink {
  public:
   virtual ~FileSink() = default;

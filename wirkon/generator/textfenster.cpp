@@ -105,7 +105,9 @@ bool TTextfenster::SpeichernUnter(const QString& pfad) {
   std::string inhalt;
   for (const auto& z : Zeilen()) inhalt += platform::cp1252::fromUtf8(z) + "\r\n";
   std::string fehler;
-  if (!platform::files::writeFileAtomic(pfad.toStdString(), inhalt, &fehler)) {
+  if (!platform::files::writeFileAtomic(pfad.toStdString(), inhalt, &fehler,
+                                        platform::files::Durability::Durable,
+                                        platform::files::TargetName::AsWritten)) {
     platform::ui::errorBox(
         this, QStringLiteral("Fehler"),
         QStringLiteral("Datei %1 kann nicht erstellt werden (%2).")

@@ -38,6 +38,21 @@ TEST(AtomicFile, ReplacesWhole) {
   }
 }
 
+// A name the user chose is written exactly: a file whose name differs only in case is another
+// file and keeps its bytes.
+TEST(AtomicFile, ANameAsWrittenLeavesOtherSpellings) {
+  const std::string dir = qubtest::makeTempDir("wie-geschrieben");
+  qubtest::writeFile(dir + "/Fall.prj", "anderes");
+  ASSERT_TRUE(writeFileAtomic(dir + "/fall.prj", "neu", nullptr, Durability::Durable,
+                              TargetName::AsWritten));
+  AtomicFile f(dir + "/FALL.PRJ", Durability::Scratch, TargetName::AsWritten);
+  ASSERT_TRUE(f.write("gross") && f.commit());
+  EXPECT_EQ(readFile(dir + "/Fall.prj"), "anderes");
+  EXPECT_EQ(readFile(dir + "/fall.prj"), "neu");
+  EXPECT_EQ(readFile(dir + "/FALL.PRJ"), "gross");
+  EXPECT_EQ(entries(dir), 3u);
+}
+
 // A file shared through its group (0664, the class's group) is replaced by every writer of the
 // platform with its mode and group kept, as a new file (another inode) and not rewritten in place;
 // a new file takes the umask, or the mode asked for a new one.

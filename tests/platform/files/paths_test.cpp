@@ -47,6 +47,30 @@ TEST(Paths, ExistingNamesResolveWithoutCase) {
   EXPECT_EQ(readFile(dir + "/Var.tmp"), "x");
 }
 
+// A name the user chose is written as written; only its folder is found without regard to case.
+TEST(Paths, WriteTargetKeepsTheNameAndFindsTheFolder) {
+  const std::string dir = qubtest::makeTempDir("Kurs");
+  qubtest::writeFile(dir + "/Fall.prj", "x");
+  const std::string s = qubtest::scratchDir();
+  const struct {
+    std::string path;
+    std::string target;
+    bool exists;
+  } cases[] = {
+      {dir + "/fall.prj", dir + "/fall.prj", false},
+      {dir + "/FALL.PRJ", dir + "/FALL.PRJ", false},
+      {dir + "/Fall.prj", dir + "/Fall.prj", true},
+      {s + "/KURS/fall.prj", dir + "/fall.prj", false},
+      {s + "\\kurs\\Fall.prj", dir + "/Fall.prj", true},
+      {s + "/fehlt/Fall.prj", s + "/fehlt/Fall.prj", false},
+      {"Fall.prj", "Fall.prj", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(writeTarget(c.path), c.target) << c.path;
+    EXPECT_EQ(existsAsWritten(c.path), c.exists) << c.path;
+  }
+}
+
 TEST(WindowsFolder, FromEnvironmentWithMode0700) {
   const std::string want = qubtest::scratchDir() + "/win/nested";
   ::setenv("QUBRA_WINDIR", want.c_str(), 1);

@@ -86,13 +86,31 @@ TEST_F(Dateihilfen, ZieldateiAnlegenFragtUndKuerzt) {
   EXPECT_EQ(ZieldateiAnlegen(p, false), 1);
   EXPECT_EQ(read(p), "");
   qubtest::writeFile(p, "x");
-  EXPECT_EQ(ZieldateiAnlegen(dir + "/DA.TXT", true), 1);  // no question, same file
+  EXPECT_EQ(ZieldateiAnlegen(p, true), 1);  // no question
   EXPECT_EQ(read(p), "");
   EXPECT_EQ(protokoll.meldungen().size(), 2u);
 
   EXPECT_EQ(ZieldateiAnlegen(dir + "/neu.txt", false), 1);  // new file: no question
   EXPECT_TRUE(std::filesystem::exists(dir + "/neu.txt"));
   EXPECT_EQ(protokoll.meldungen().size(), 2u);
+}
+
+// The name the user chose is the target: "da.txt" beside "Da.txt" is another file, which is not
+// asked about and keeps its bytes; the copy for such a name lands on exactly that name.
+TEST_F(Dateihilfen, EinZielInAndererSchreibungIstEineAndereDatei) {
+  qubtest::writeFile(dir + "/Da.txt", "Inhalt");
+  qubtest::writeFile(dir + "/quelle.bin", "neu");
+  protokoll.antworten(true);  // taken only if the question comes
+  EXPECT_EQ(ZieldateiPruefen(dir + "/da.txt", false), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/da.txt"));
+  EXPECT_EQ(ZieldateiAnlegen(dir + "/DA.TXT", false), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir + "/DA.TXT"));
+  EXPECT_EQ(
+      DateiKopieren(dir + "/quelle.bin", dir + "/da.txt", platform::files::TargetName::AsWritten),
+      1);
+  EXPECT_EQ(read(dir + "/da.txt"), "neu");
+  EXPECT_EQ(read(dir + "/Da.txt"), "Inhalt");
+  EXPECT_TRUE(protokoll.meldungen().empty());
 }
 
 TEST_F(Dateihilfen, NichtSchreibbaresZielGibt101) {

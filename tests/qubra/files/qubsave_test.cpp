@@ -236,6 +236,20 @@ TEST_F(Qubsave, SchreiberFragtVorDemUeberschreiben) {
   EXPECT_EQ(read(dir + "/da.dat").size(), 47u);
 }
 
+// "da.dat" beside "Da.dat" is another file: the writer neither asks about nor replaces it.
+TEST_F(Qubsave, SchreiberSchreibtGenauDenGewaehltenNamen) {
+  qubtest::writeFile(dir + "/Da.dat", "alter Inhalt");
+  ContainerSchreiber w(typname::Bereichsgrenzen, 0);
+  protokoll.antworten(false);
+  ASSERT_EQ(w.Beginnen(dir + "/da.dat", false), 1);
+  w.BlockSchreiben("neu");
+  ASSERT_EQ(w.Abschliessen(), 1);
+  EXPECT_TRUE(protokoll.meldungen().empty());
+  EXPECT_EQ(read(dir + "/Da.dat"), "alter Inhalt");
+  ASSERT_TRUE(std::filesystem::exists(dir + "/da.dat"));
+  EXPECT_EQ(read(dir + "/da.dat").size(), 47u);
+}
+
 TEST_F(Qubsave, UeberschreibenEinesGeschriebenenBereichs) {
   ContainerSchreiber w(typname::Projekt, 2);
   ASSERT_EQ(w.Beginnen(dir + "/u.prj", false), 1);

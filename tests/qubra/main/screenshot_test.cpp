@@ -74,6 +74,24 @@ TEST(Screenshot, BitmapMitKindernUnterJedemNamen) {
   EXPECT_FALSE(std::filesystem::exists(ordner + "/leer.bmp"));
 }
 
+// "bild.bmp" beside "Bild.bmp" is another file: the screenshot goes there, the other file keeps
+// its bytes.
+TEST(Screenshot, EinNameInAndererSchreibungIstEineAndereDatei) {
+  QImage bild(8, 6, QImage::Format_RGB32);
+  bild.fill(Qt::red);
+  const std::string ordner = qubtest::makeTempDir("bilder");
+  for (const char* anderer : {"Bild.bmp", "BILD.BMP"}) {
+    SCOPED_TRACE(anderer);
+    qubtest::writeFile(ordner + "/" + anderer, "anderes Bild");
+    std::filesystem::remove(ordner + "/bild.bmp");
+    ASSERT_TRUE(ScreenshotSpeichern(bild, ordner + "/bild.bmp"));
+    EXPECT_EQ(platform::files::readFile(ordner + "/" + anderer), "anderes Bild");
+    QImage gelesen;
+    EXPECT_TRUE(gelesen.load(QString::fromStdString(ordner + "/bild.bmp"), "BMP"));
+    EXPECT_EQ(gelesen.size(), bild.size());
+  }
+}
+
 // The command on the main window: the proposal from project and title, the picture taken before
 // the dialog, ".bmp" for a bare file name (a dot in a folder does not count), a BMP under any
 // name, and nothing without an output window.

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "platform/files/paths.h"
@@ -453,6 +454,32 @@ TEST_F(Bereichsgrenzenfenster, SavingProposesAndCompletesTheName) {
   aktion("mwaktuellenDatensatz")->trigger();
   EXPECT_EQ(gefragt.back().dateiname, "pendel.dat");
   EXPECT_EQ(lesen(ordner + "/satz.dat"), crlf({"", x}));
+}
+
+// "satz.dat" beside "Satz.dat" is another file: saved without the question, the other one kept
+// byte for byte.
+TEST_F(Bereichsgrenzenfenster, SavingANameDifferingInCaseWritesAnotherFile) {
+  const std::string x = zeile("x", "", "0", "10");
+  qubtest::writeFile(PfadTempDat, crlf(kopf()) + crlf({x, x, x}));
+  const std::string ordner = qubtest::makeTempDir("messungen");
+  qubtest::writeFile(ordner + "/Satz.dat", "anderer Satz");
+  Tbereichsgrenzen* f = oeffnen();
+  f->DateiWaehlen = [&](const TDateiauswahl&) {
+    return std::optional<std::string>(ordner + "/satz");
+  };
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<Tinfo_dialog*>(w); d && d->isVisible()) {
+        d->mid_infofeld->setPlainText("neu");
+        d->accept();
+      }
+  });
+  ui::Script::queueAnswer(ui::IDYES);  // taken only if the question comes
+  aktion("mwaktuellenDatensatz")->trigger();
+  EXPECT_TRUE(ui::Script::boxes().empty());
+  EXPECT_EQ(lesen(ordner + "/Satz.dat"), "anderer Satz");
+  ASSERT_TRUE(std::filesystem::exists(ordner + "/satz.dat"));
+  EXPECT_EQ(lesen(ordner + "/satz.dat"), crlf({"neu", x}));
 }
 
 TEST_F(Bereichsgrenzenfenster, RenamingNormalisesTheName) {

@@ -422,6 +422,22 @@ TEST_F(Bildexport, UeberschreibenFragtZuerst) {
   EXPECT_EQ(Lesen(ziel), ErwartetesBild(*f));
 }
 
+// "bild.bmp" beside "Bild.bmp" is another file: written without a question, the other one kept
+// byte for byte.
+TEST_F(Bildexport, EinNameInAndererSchreibungIstEineAndereDatei) {
+  Tgedit* f = Fenster();
+  Zuweisen(*f, Qt::red, 1);
+  const std::string ordner = qubtest::makeTempDir("ziel");
+  qubtest::writeFile(ordner + "/Bild.bmp", "vorher");
+  fragen = {true};  // taken only if the question comes
+  ui::FileDialogScript::queueSave(QString::fromStdString(ordner + "/bild.bmp"));
+  f->HintergrundbildExportieren();
+  EXPECT_TRUE(meldungen.empty());
+  EXPECT_EQ(Lesen(ordner + "/Bild.bmp"), "vorher");
+  ASSERT_TRUE(Da(ordner + "/bild.bmp"));
+  EXPECT_EQ(Lesen(ordner + "/bild.bmp"), ErwartetesBild(*f));
+}
+
 TEST_F(Bildexport, EinFehlgeschlagenerExportLaesstDasZielStehen) {
   Tgedit* f = Fenster();
   Zuweisen(*f, Qt::red, 1);

@@ -185,6 +185,30 @@ TEST_F(Messdatencsv, SerialStoresAsColumns) {
   }
 }
 
+// "export.csv" beside "Export.csv" is another file: written without the question, the other one
+// kept byte for byte.
+TEST_F(Messdatencsv, WritersWriteExactlyTheNameChosen) {
+  const std::string ordner = qubtest::makeTempDir("exporte");
+  qubtest::writeFile(PfadMestmp, Mestmp({2, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {std::string(16, 0)}));
+  ComWerte(1, 1, {1});
+  struct Fall {
+    const char* name;
+    int (*schreiben)(const std::string&, bool, const std::string&, const std::string&);
+  };
+  for (const Fall& f : {Fall{"MESTMP", MessdatenCsvSchreiben},
+                        Fall{"serial stores", SerielleMessdatenCSVSchreiben}}) {
+    SCOPED_TRACE(f.name);
+    qubtest::writeFile(ordner + "/Export.csv", "alt");
+    std::filesystem::remove(ordner + "/export.csv");
+    protokoll.antworten(false);
+    EXPECT_EQ(f.schreiben(ordner + "/export.csv", false, "export.csv", {}), 1);
+    EXPECT_EQ(platform::files::readFile(ordner + "/Export.csv"), "alt");
+    ASSERT_TRUE(std::filesystem::exists(ordner + "/export.csv"));
+    EXPECT_EQ(platform::files::readFile(ordner + "/export.csv").value_or("").substr(0, 2), "%%");
+  }
+  EXPECT_TRUE(protokoll.meldungen().empty());
+}
+
 TEST_F(Messdatencsv, WritersAskBeforeReplacingAndNameTheChosenPath) {
   const std::string ziel = Tempverzeichnis + "/../export.csv";
   qubtest::writeFile(PfadMestmp, Mestmp({2, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {std::string(16, 0)}));

@@ -522,6 +522,47 @@ TEST_F(Modulbefehle, SavingOverASharedFileKeepsItsModeAndGroup) {
   }
 }
 
+// Every save and export command writes exactly the name chosen: beside "Fall.pkp" the name
+// "fall.pkp" is a new file, written without a question, and "Fall.pkp" keeps its bytes. Only the
+// file of exactly that name is asked about.
+TEST_F(Modulbefehle, ANameDifferingInCaseIsAnotherFile) {
+  form_->AktivesAusgabefenster = 0;
+  qubtest::writeFile(PfadTempPkp, "x := 1;\r\n");
+  const std::pair<const char*, const char*> befehle[] = {
+      {"mskernprogramm", ".pkp"},
+      {"msBereichsgrenzen", ".dat"},
+      {"msAktivesAusgabefenster", ".out"},
+      {"msMessdaten", ".mdt"},
+      {"msMessdatenexportieren", ".csv"},
+      {"msSerielleMessdaten", ".sdt"},
+      {"msSerielleMessdatenExportieren", ".csv"},
+  };
+  int nummer = 0;
+  for (const auto& [punkt, endung] : befehle) {
+    for (const bool gleicherName : {false, true}) {
+      SCOPED_TRACE(std::string(punkt) + (gleicherName ? " same name" : " other case"));
+      const std::string ordner = qubtest::makeTempDir("modul" + std::to_string(++nummer));
+      const std::string anderes = ordner + (gleicherName ? "/fall" : "/Fall") + endung;
+      const std::string ziel = ordner + "/fall" + endung;
+      qubtest::writeFile(anderes, "bisher");
+      ui::Script::clear();
+      ui::FileDialogScript::clear();
+      // Taken only if the question comes.
+      ui::Script::queueAnswer(ui::IDYES);
+      Speichern(punkt, ziel);
+      EXPECT_EQ(Boxen(), gleicherName ? std::vector<std::string>{"Datei existiert bereits. "
+                                                                 "Überschreiben?"}
+                                      : std::vector<std::string>{});
+      EXPECT_NE(Lesen(ziel), "bisher");
+      EXPECT_NE(Lesen(ziel), "<fehlt>");
+      if (!gleicherName) {
+        EXPECT_EQ(Lesen(anderes), "bisher");
+        EXPECT_TRUE(fs::exists(ziel));
+      }
+    }
+  }
+}
+
 TEST_F(Modulbefehle, DeclinedOverwriteOffersTheDialogAgain) {
   qubtest::writeFile(PfadTempPkp, "x := 1;\r\n");
   const std::string ziel = ordner_ + "/da.pkp";

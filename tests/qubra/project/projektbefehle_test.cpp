@@ -36,6 +36,7 @@
 #include "qubra/devices/messcom.h"
 #include "qubra/files/fenstersaetze.h"
 #include "qubra/files/lzrw1.h"
+#include "qubra/files/qubsave.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/projektbefehlsanbindung.h"
 #include "qubra/main/qubrain.h"
@@ -902,6 +903,60 @@ TEST_F(Projektbefehle, ConfirmedSaveAsFailingHalfWayKeepsTheOldFile) {
   EXPECT_TRUE(ProjektGeaendert);
   EXPECT_TRUE(form_->Projektpfad.empty());
   EXPECT_EQ(form_->LetzteDateienAnzahl, 0);
+}
+
+// The file system tells names apart by case: save as "fall.prj" beside "Fall.prj" writes that
+// new file without asking and leaves the other one byte for byte; the caption and the recent list
+// name the file written. Only the file of exactly the chosen name is asked about and replaced.
+TEST_F(Projektbefehle, SaveAsWritesTheNameAsWritten) {
+  struct Fall {
+    const char* vorhanden;  // the other project in the folder
+    const char* eingabe;    // typed into the save-as dialog
+    const char* datei;      // the file that must hold the saved project
+    bool frage;
+  };
+  const Fall faelle[] = {
+      {"Fall.prj", "fall.prj", "fall.prj", false},
+      {"Fall.prj", "fall", "fall.prj", false},
+      {"FALL.PRJ", "Fall.PRJ", "Fall.prj", false},
+      {"fall.prj", "fall.prj", "fall.prj", true},
+  };
+  int nummer = 0;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.vorhanden) + " / " + f.eingabe);
+    ordner_ = qubtest::makeTempDir("kurs" + std::to_string(++nummer));
+    const std::string anderes = platform::files::join(ordner_, f.vorhanden);
+    qubtest::writeFile(anderes, "anderes Projekt");
+    const std::string ziel = platform::files::join(ordner_, f.datei);
+    form_->Projektpfad.clear();
+    ListeSetzen({});
+    ProjektGeaendert = true;
+    ui::Script::clear();
+    // Taken only if the question comes.
+    ui::Script::queueAnswer(ui::IDYES);
+    SpeichernAntworten({f.eingabe});
+    Ausloesen("mspeichernunter");
+    EXPECT_EQ(Boxen(), f.frage ? std::vector<std::string>{"Die Datei \"" + ziel +
+                                                          "\" existiert bereits. Überschreiben?"}
+                               : std::vector<std::string>{});
+    if (!f.frage) {
+      EXPECT_EQ(qubtest::lesen(anderes), "anderes Projekt");
+    }
+    EXPECT_GE(DateiversionLesen(ziel), 2.5);
+    std::vector<std::string> dateien;
+    for (const auto& e : fs::directory_iterator(ordner_))
+      dateien.push_back(e.path().filename().string());
+    std::sort(dateien.begin(), dateien.end());
+    std::vector<std::string> erwartet{f.vorhanden, f.datei};
+    if (f.frage) erwartet.pop_back();
+    std::sort(erwartet.begin(), erwartet.end());
+    EXPECT_EQ(dateien, erwartet);
+    EXPECT_FALSE(ProjektGeaendert);
+    EXPECT_EQ(form_->Projektpfad, ziel);
+    EXPECT_EQ(form_->LetzteDateien[1], ziel);
+    EXPECT_TRUE(form_->windowTitle().contains(QString::fromStdString(f.datei)))
+        << form_->windowTitle().toStdString();
+  }
 }
 
 // A project shared in a class folder (0664, the class's group) keeps its rights when it is saved

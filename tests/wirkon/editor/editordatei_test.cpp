@@ -159,10 +159,11 @@ TEST_F(Editordatei, ADiagramDrawnSavedAndOpenedAgainIsEqual) {
   EXPECT_EQ(f->size(), groesse);
   EXPECT_EQ(D().Autor, "Jutta");
   EXPECT_EQ(D().Schlagwoerter, (std::vector<std::string>{"Wachstum", "Zerfall"}));
-  // ".WKN" was added to the typed name; the file was found without case.
-  EXPECT_EQ(Titel(), Folder(ordner) + "modell.WKN");
+  // ".WKN" was added to the typed name; the file was found without case, and the caption and
+  // the recent list name it as the folder spells it.
+  EXPECT_EQ(Titel(), Folder(ordner) + "modell.wkn");
   EXPECT_FALSE(L().DokumentGeaendert);
-  EXPECT_EQ(D().ZuletztGeoeffnet[0], Folder(ordner) + "modell.WKN");
+  EXPECT_EQ(D().ZuletztGeoeffnet[0], Folder(ordner) + "modell.wkn");
 }
 
 // --- The edge cases of the document commands, one row each -------------------------------
@@ -516,6 +517,38 @@ TEST_F(Editordatei, ATypedNameSavesWhereItPointsOrSaysWhyNot) {
   std::sort(dateien.begin(), dateien.end());
   EXPECT_EQ(dateien, (std::vector<std::string>{"modell.wkn", "ohne.wkn", "sub", "sub/rel.wkn",
                                                "sub/win.wkn"}));
+}
+
+// Names that differ only in case are different files: save as "fall.wkn" beside "Fall.wkn" writes
+// the new file and keeps the other one byte for byte, and so does the save that follows. A
+// document opened under another spelling is saved back into the file it was read from, whose
+// name the caption shows.
+TEST_F(Editordatei, ANameDifferingInCaseIsAnotherFile) {
+  const std::string anderes = Datei("Fall.wkn", wirkon::files::test::Dokument(5));
+  const auto bytes = platform::files::readFile(anderes);
+  D().Dokumentordner = ordner;
+  Aendern();
+  waechter.Schritt(SpeichernAls("fall.wkn"));
+  M().SpeichernUnterItem->trigger();
+  EXPECT_EQ(Boxen(), "");
+  EXPECT_EQ(Titel(), Folder(ordner) + "fall.wkn");
+  ASSERT_TRUE(std::filesystem::exists(Pfad("fall.wkn")));
+  EXPECT_EQ(Objektzahl(Pfad("fall.wkn")), 1);
+  Aendern({300, 200});
+  M().SpeichernItem->trigger();
+  EXPECT_EQ(Objektzahl(Pfad("fall.wkn")), 2);
+  EXPECT_EQ(platform::files::readFile(anderes), bytes);
+
+  // Opened as "FALL.WKN": the file on disk is "Fall.wkn".
+  const int vorher = Objektzahl(anderes);
+  D().DateiOeffnen(Pfad("FALL.WKN"));
+  EXPECT_EQ(Titel(), Folder(ordner) + "Fall.wkn");
+  Aendern();
+  M().SpeichernItem->trigger();
+  EXPECT_EQ(Boxen(), "");
+  EXPECT_EQ(Objektzahl(anderes), vorher + 1);
+  EXPECT_FALSE(std::filesystem::exists(Pfad("FALL.WKN")));
+  EXPECT_EQ(Objektzahl(Pfad("fall.wkn")), 2);
 }
 
 // A folder typed is opened in the dialog, which stays open with the name it had; a folder of

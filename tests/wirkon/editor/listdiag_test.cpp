@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "tests/support/testenv.h"
 #include "tests/wirkon/editor/befehlshilfen.h"
 #include "tests/wirkon/symbols/testsymbole.h"
+#include "wirkon/editor/diagrammbild.h"
 
 using namespace wirkon::editor;
 using namespace wirkon::symbols;
@@ -271,6 +275,31 @@ TEST_F(ListdiagFenster, TheWindowShowsAndSavesTheList) {
                         "e:\r\n"),
             std::string::npos);
   EXPECT_FALSE(L().DokumentGeaendert);
+}
+
+// The list and the diagram's picture go to exactly the name chosen: beside "Liste.TXT" the name
+// "liste.TXT" is another file, and the other one keeps its bytes.
+TEST(Listdiag, ANameDifferingInCaseIsAnotherFile) {
+  const std::string ordner = qubtest::makeTempDir("schreibung");
+  QImage bild(4, 3, QImage::Format_RGB32);
+  bild.fill(Qt::white);
+  const struct {
+    const char* anderer;
+    const char* name;
+    std::function<bool(const std::string&)> schreiben;
+  } faelle[] = {
+      {"Liste.TXT", "liste.TXT",
+       [](const std::string& p) { return ListeSchreiben({"a"}, p, nullptr); }},
+      {"BILD.BMP", "Bild.BMP", [&](const std::string& p) { return BitmapSchreiben(bild, p); }},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    qubtest::writeFile(ordner + "/" + f.anderer, "alt");
+    ASSERT_TRUE(f.schreiben(ordner + "/" + f.name));
+    EXPECT_EQ(platform::files::readFile(ordner + "/" + f.anderer), "alt");
+    ASSERT_TRUE(std::filesystem::exists(ordner + "/" + f.name));
+    EXPECT_NE(platform::files::readFile(ordner + "/" + f.name), "alt");
+  }
 }
 
 // A write that cannot happen leaves the file as it was and says so.

@@ -43,6 +43,15 @@ class Fenster : public ::testing::Test {
   TTextfenster t;
 };
 
+// "m.kp" beside "M.KP" is another file: the program goes there, the other file keeps its bytes.
+TEST_F(Fenster, SaveWritesExactlyTheNameChosen) {
+  const std::string ordner = qubtest::makeTempDir("schreibung");
+  qubtest::writeFile(ordner + "/M.KP", "anderes Programm");
+  ASSERT_TRUE(t.SpeichernUnter(QString::fromStdString(ordner + "/m.kp")));
+  EXPECT_EQ(DateiInhalt(ordner + "/M.KP"), "anderes Programm");
+  EXPECT_EQ(DateiInhalt(ordner + "/m.kp").substr(0, 15), "program Kern;\r\n");
+}
+
 TEST_F(Fenster, SaveWritesCp1252LinesWithCrLf) {
   const std::string ordner = qubtest::makeTempDir("speichern");
   t.DateiWaehlen = [&](QWidget*) {

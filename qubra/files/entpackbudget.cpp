@@ -13,6 +13,15 @@ bool TEntpackbudget::SelbstNehmen(std::uint64_t n) {
   return true;
 }
 
+TEntpackbudget::~TEntpackbudget() {
+  if (oben_) oben_->Zurueckgeben(anfang_ - rest_.load());
+}
+
+void TEntpackbudget::Zurueckgeben(std::uint64_t n) {
+  rest_.fetch_add(n);
+  if (oben_) oben_->Zurueckgeben(n);
+}
+
 bool TEntpackbudget::Nehmen(std::uint64_t n) {
   if (!SelbstNehmen(n)) return false;
   if (oben_ && !oben_->Nehmen(n)) {
@@ -43,6 +52,8 @@ std::string Grundtext(TBildauslassung grund) {
       return "die Bilder der Datei brauchen zusammen mehr als 1 GB Speicher";
     case TBildauslassung::Speicher:
       return "nicht genug Speicher";
+    case TBildauslassung::Groessenangabe:
+      return "die Datei gibt die Größe des Bildes nicht richtig an";
     case TBildauslassung::Fehler:
       break;
   }

@@ -21,10 +21,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -1125,22 +1123,6 @@ TEST_F(Projektdatei, UserPicturesUnderstatingTheirSizeAreNeverDecoded) {
       << texte[0];
 }
 
-// The growth of the peak resident memory while `work` runs, in bytes (the peak counted afresh
-// from now on).
-std::uint64_t SpitzenzuwachsBeim(const std::function<void()>& work) {
-  const auto feld = [](const char* name) {
-    std::ifstream status("/proc/self/status");
-    std::string zeile;
-    while (std::getline(status, zeile))
-      if (zeile.rfind(name, 0) == 0) return std::stoull(zeile.substr(std::strlen(name))) * 1024;
-    return 0ull;
-  };
-  std::ofstream("/proc/self/clear_refs") << "5";
-  const std::uint64_t vorher = feld("VmRSS:");
-  work();
-  return feld("VmHWM:") - vorher;
-}
-
 // Four windows with pictures of the largest size as 32-bit bitmaps (256 MB each unpacked, and
 // 256 MB each as images): the read holds at most its budget at once, the unpacked files and the
 // pictures being decoded from them counted. The pictures that do not fit go without, each
@@ -1166,10 +1148,11 @@ TEST_F(Projektdatei, AReadHoldsNoMoreThanItsBudgetAtOnce) {
                   std::size_t{4} << 30,
                   [&] {
                     int gelesen = 0;
-                    const std::uint64_t zuwachs =
-                        SpitzenzuwachsBeim([&] { gelesen = ProjektdateiLesen(*form, ziel, true); });
-                    // What the read itself holds beside its pictures stays small.
-                    if (gelesen != 1 || zuwachs > kLesebudget + (64u << 20)) {
+                    const std::uint64_t zuwachs = qubtest::peakResidentGrowth(
+                        [&] { gelesen = ProjektdateiLesen(*form, ziel, true); });
+                    // What the read holds beside its pictures stays small (about 64 MB
+                    // measured, against 1.5 GB when the files were not counted).
+                    if (gelesen != 1 || zuwachs > kLesebudget + (128u << 20)) {
                       std::fprintf(stderr, "read %d, peak growth %llu MB\n", gelesen,
                                    static_cast<unsigned long long>(zuwachs >> 20));
                       return false;

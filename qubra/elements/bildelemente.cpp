@@ -322,6 +322,8 @@ class TBildanteil {
 
 TEntpacktesBild BildEntpacken(std::string_view gepackt, TEntpackbudget* lesebudget, bool nurBmp) {
   TEntpacktesBild e;
+  // Ends last: what the picture holds for a while is given back before.
+  const TEntpackbudget::Arbeit arbeit(lesebudget);
   const std::uint64_t angegeben = AngegebeneGroesse(gepackt).value_or(0);
   if (angegeben > kBildbudget) {
     e.grund = TBildauslassung::ZuGross;

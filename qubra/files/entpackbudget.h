@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -23,19 +24,42 @@ class TEntpackbudget {
   TEntpackbudget(const TEntpackbudget&) = delete;
   TEntpackbudget& operator=(const TEntpackbudget&) = delete;
 
+  // One picture at work on a budget (none for nullptr) while it exists: the bytes it holds for a
+  // while come back at its end at the latest.
+  class Arbeit {
+   public:
+    explicit Arbeit(TEntpackbudget* budget);
+    ~Arbeit();
+    Arbeit(const Arbeit&) = delete;
+    Arbeit& operator=(const Arbeit&) = delete;
+
+   private:
+    TEntpackbudget* budget_;
+  };
+
   // Takes n bytes from this budget and the one above it; false, with nothing taken, when either
-  // has fewer left. Safe from several threads.
+  // has fewer left. Where other pictures are at work on a budget, bytes they give back may come:
+  // it waits for them, unless every other one waits too (which of them gets its bytes then does
+  // not hang on which thread came first). Safe from several threads.
   bool Nehmen(std::uint64_t n);
   // Gives back n bytes taken before (to the one above it too): they are no longer held.
   void Zurueckgeben(std::uint64_t n);
   std::uint64_t Rest() const { return rest_.load(); }
+  // How many pictures wait for bytes now.
+  int Wartende() const;
 
  private:
   bool SelbstNehmen(std::uint64_t n);
+  bool SelbstNehmenOderWarten(std::uint64_t n);
+  void Melden(int arbeiten);
 
   const std::uint64_t anfang_;
   std::atomic<std::uint64_t> rest_;
   TEntpackbudget* oben_;
+  mutable std::mutex sperre_;
+  std::condition_variable frei_;
+  int arbeiten_ = 0, wartend_ = 0;
+  std::uint64_t stand_ = 0;  // counts what may let a waiting picture take its bytes
 };
 
 // The headers a BMP file may have in front of its pixels: file header, the largest info header

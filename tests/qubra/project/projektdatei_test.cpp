@@ -1125,8 +1125,8 @@ TEST_F(Projektdatei, UserPicturesUnderstatingTheirSizeAreNeverDecoded) {
 
 // Four windows with pictures of the largest size as 32-bit bitmaps (256 MB each unpacked, and
 // 256 MB each as images): the read holds at most its budget at once, the unpacked files and the
-// pictures being decoded from them counted. The pictures that do not fit go without, each
-// window without its picture named in the one message.
+// pictures being decoded from them counted. Three fit, whichever thread unpacks them; the
+// fourth window goes without and is named in the one message.
 TEST_F(Projektdatei, AReadHoldsNoMoreThanItsBudgetAtOnce) {
   {
     std::string bmp = qubtest::bmpKopf(8192, 8192, 32, 8192u * 8192u * 4, {});
@@ -1169,7 +1169,7 @@ TEST_F(Projektdatei, AReadHoldsNoMoreThanItsBudgetAtOnce) {
                     }
                     std::fprintf(stderr, "peak growth %llu MB, %d left out\n",
                                  static_cast<unsigned long long>(zuwachs >> 20), ohne);
-                    return ohne > 0 && ohne < 4;
+                    return ohne == 1;
                   }),
               ::testing::ExitedWithCode(0), "");
 }

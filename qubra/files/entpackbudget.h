@@ -38,9 +38,9 @@ class TEntpackbudget {
   };
 
   // Takes n bytes from this budget and the one above it; false, with nothing taken, when either
-  // has fewer left. Where other pictures are at work on a budget, bytes they give back may come:
-  // it waits for them, unless every other one waits too (which of them gets its bytes then does
-  // not hang on which thread came first). Safe from several threads.
+  // has fewer left. While other pictures are at work on a budget it waits for the bytes they
+  // give back, unless all of them wait too: so which pictures fit does not hang on which thread
+  // came first. Safe from several threads.
   bool Nehmen(std::uint64_t n);
   // Gives back n bytes taken before (to the one above it too): they are no longer held.
   void Zurueckgeben(std::uint64_t n);

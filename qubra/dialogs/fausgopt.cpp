@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/files/atomicfile.h"
 #include "platform/files/bmpheader.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
@@ -291,7 +292,8 @@ Td_ausgabefenster::TZuweisung Td_ausgabefenster::BildZuweisen(const std::string&
     return TZuweisung::ZuGross;
   const bool eigenerCursor = !ui::screenCursorSet();
   if (eigenerCursor) ui::setScreenCursor(QCursor(Qt::WaitCursor));
-  const auto inhalt = platform::files::readFile(datei);
+  // Read once: packed from these bytes, which are freed before the picture is decoded.
+  auto inhalt = platform::files::readFile(datei);
   if (const auto masse = inhalt ? BmpMasse(*inhalt) : std::nullopt; masse && BildZuGross(*masse)) {
     if (eigenerCursor) ui::resetScreenCursor();
     return TZuweisung::ZuGross;
@@ -299,12 +301,11 @@ Td_ausgabefenster::TZuweisung Td_ausgabefenster::BildZuweisen(const std::string&
   // A file that is no whole bitmap is not packed: it would load as a part of a picture or none.
   bool gepackt = false;
   if (inhalt && BmpVollstaendig(*inhalt)) {
-    try {
-      DateiPacken(datei, bild);
-      gepackt = true;
-    } catch (const ELzrw1Exception&) {
-    }
+    const std::string strom = StromPacken(*inhalt, TCompressMode::Good);
+    inhalt.reset();
+    gepackt = platform::files::writeFileAtomic(bild, strom);
   }
+  inhalt.reset();
   bool geladen = false;
   if (gepackt && platform::cp1252::equalsIgnoreCase(platform::files::extensionOf(datei), ".bmp")) {
     f->HintergrundbildFreigeben();

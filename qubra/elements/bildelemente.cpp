@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -207,48 +208,183 @@ std::string TBenutzerBitmap::Bilddatei() const {
       .string();
 }
 
+namespace {
+
+std::uint32_t Klein(std::string_view b, std::size_t an, int laenge) {
+  std::uint32_t v = 0;
+  for (int i = laenge - 1; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(b[an + i]);
+  return v;
+}
+
+std::uint32_t Gross32(std::string_view b, std::size_t an) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<std::uint8_t>(b[an + i]);
+  return v;
+}
+
+// An icon's pictures are PNG files or bitmaps behind a directory that states each one's sides
+// (0 for 256 and more), and Qt reads the stated size, not the picture's. A side larger than its
+// entry states makes the icon unbelievable; else the largest picture is what it decodes to.
+std::optional<TBmpMasse> IconMasse(std::string_view b) {
+  if (b.size() < 6 || Klein(b, 0, 2) != 0 || (Klein(b, 2, 2) != 1 && Klein(b, 2, 2) != 2))
+    return std::nullopt;
+  const std::size_t anzahl = Klein(b, 4, 2);
+  if (anzahl == 0 || b.size() < 6 + 16 * anzahl) return std::nullopt;
+  const auto passt = [](std::uint32_t angegeben, std::uint32_t echt) {
+    return echt > 0 && (angegeben == 0 ? echt <= 0x7FFFFFFF : echt <= angegeben);
+  };
+  TBmpMasse groesste;
+  for (std::size_t i = 0; i < anzahl; ++i) {
+    const std::size_t eintrag = 6 + 16 * i;
+    const std::uint32_t breite = Klein(b, eintrag, 1), hoehe = Klein(b, eintrag + 1, 1);
+    const std::size_t an = Klein(b, eintrag + 12, 4);
+    if (an >= b.size()) return std::nullopt;
+    const std::string_view bild = b.substr(an);
+    std::uint32_t echtBreite = 0, echtHoehe = 0;
+    if (bild.size() >= 24 && bild.substr(0, 8) == "\x89PNG\r\n\x1A\n" &&
+        bild.substr(12, 4) == "IHDR") {
+      echtBreite = Gross32(bild, 16);
+      echtHoehe = Gross32(bild, 20);
+    } else if (bild.size() >= 12 && Klein(bild, 0, 4) == 12) {
+      echtBreite = Klein(bild, 4, 2);
+      echtHoehe = Klein(bild, 6, 2) / 2;  // the mask's rows follow the picture's
+    } else if (bild.size() >= 16 && Klein(bild, 0, 4) >= 40) {
+      const auto h = static_cast<std::int32_t>(Klein(bild, 8, 4));
+      echtBreite = Klein(bild, 4, 4);
+      echtHoehe = static_cast<std::uint32_t>(h < 0 ? -std::int64_t{h} : h) / 2;
+    }
+    // A bitmap stating its height undoubled is no larger than its entry either.
+    if (!passt(breite, echtBreite) || !passt(hoehe, std::max<std::uint32_t>(echtHoehe, 1)))
+      return std::nullopt;
+    groesste.Breite = std::max({groesste.Breite, echtBreite, breite ? breite : 256});
+    groesste.Hoehe = std::max({groesste.Hoehe, echtHoehe, hoehe ? hoehe : 256});
+  }
+  return groesste;
+}
+
+// A picture other than a bitmap: the format Qt reads it as (empty for bytes that are no
+// picture) and the size it decodes to, learned before it is decoded; nullopt for a kind whose
+// size its headers do not give for sure, or headers that understate it.
+struct TBildkopf {
+  QByteArray format;
+  std::optional<TBmpMasse> masse;
+};
+
+TBildkopf AndererBildkopf(std::string_view bytes) {
+  QByteArray daten = QByteArray::fromRawData(
+      bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+  QBuffer puffer(&daten);
+  puffer.open(QIODevice::ReadOnly);
+  QImageReader leser(&puffer);
+  TBildkopf kopf{leser.format(), std::nullopt};
+  if (kopf.format == "ico" || kopf.format == "cur") {
+    kopf.masse = IconMasse(bytes);
+    return kopf;
+  }
+  // The kinds whose decoders make the picture at the size their headers state.
+  static const QByteArrayList kGroesseImKopf = {"png", "jpeg", "jpg", "gif", "svg", "svgz",
+                                                "ppm", "pgm",  "pbm", "xbm", "xpm"};
+  if (!kGroesseImKopf.contains(kopf.format)) return kopf;
+  const QSize groesse = leser.size();
+  if (!groesse.isValid() || groesse.isEmpty()) return {};
+  kopf.masse = TBmpMasse{static_cast<std::uint32_t>(groesse.width()),
+                         static_cast<std::uint32_t>(groesse.height())};
+  return kopf;
+}
+
+// What a picture holds of a read's budget while it is decoded; given back at its end unless
+// the picture is kept.
+class TBildanteil {
+ public:
+  explicit TBildanteil(TEntpackbudget* budget) : budget_(budget) {}
+  ~TBildanteil() {
+    if (budget_) budget_->Zurueckgeben(gehalten_);
+  }
+  TBildanteil(const TBildanteil&) = delete;
+  TBildanteil& operator=(const TBildanteil&) = delete;
+  bool Nehmen(std::uint64_t n) {
+    if (budget_ && !budget_->Nehmen(n)) return false;
+    gehalten_ += n;
+    return true;
+  }
+  void Zurueckgeben(std::uint64_t n) {
+    if (budget_) budget_->Zurueckgeben(n);
+    gehalten_ -= n;
+  }
+  void Behalten() { budget_ = nullptr; }
+
+ private:
+  TEntpackbudget* budget_;
+  std::uint64_t gehalten_ = 0;
+};
+
+}  // namespace
+
 TEntpacktesBild BildEntpacken(std::string_view gepackt, TEntpackbudget* lesebudget, bool nurBmp) {
   TEntpacktesBild e;
+  // Ends last: what the picture holds for a while is given back before.
+  const TEntpackbudget::Arbeit arbeit(lesebudget);
   const std::uint64_t angegeben = AngegebeneGroesse(gepackt).value_or(0);
   if (angegeben > kBildbudget) {
     e.grund = TBildauslassung::ZuGross;
     return e;
   }
-  TEntpackbudget budget(kBildbudget, lesebudget);
-  std::optional<std::string> bytes = VollstaendigEntpackt(gepackt, &budget);
+  // The unpacked file is held until its picture is decoded, and its bytes only so long.
+  std::optional<TEntpackbudget> strom(std::in_place, kBildbudget, lesebudget);
+  std::optional<std::string> bytes = VollstaendigEntpackt(gepackt, &*strom);
   if (!bytes) {
     if (lesebudget && lesebudget->Rest() < angegeben) e.grund = TBildauslassung::Budget;
     return e;
   }
-  // What the 32-bit image will take, known before it is decoded.
-  std::uint64_t bildbytes = 0;
-  if (const auto masse = BmpMasse(*bytes)) {
-    bildbytes = masse->Bytes();
+  // The size of the picture, known before it is decoded.
+  TBmpMasse masse;
+  QByteArray format = nurBmp ? "BMP" : "";
+  if (const auto bmp = BmpMasse(*bytes)) {
+    masse = *bmp;
   } else if (nurBmp || bytes->substr(0, 2) == "BM") {
     return e;
   } else {
-    QByteArray daten = QByteArray::fromRawData(
-        bytes->data(), static_cast<qsizetype>(std::min<std::size_t>(bytes->size(), INT32_MAX)));
-    QBuffer puffer(&daten);
-    puffer.open(QIODevice::ReadOnly);
-    const QSize groesse = QImageReader(&puffer).size();
-    if (!groesse.isValid() || groesse.isEmpty()) return e;
-    bildbytes = std::uint64_t(groesse.width()) * std::uint64_t(groesse.height()) * 4;
+    TBildkopf kopf = AndererBildkopf(*bytes);
+    if (kopf.format.isEmpty()) return e;
+    if (!kopf.masse) {
+      e.grund = TBildauslassung::Groessenangabe;
+      return e;
+    }
+    masse = *kopf.masse;
+    format = std::move(kopf.format);
   }
-  if (bildbytes > kGroessteBildbytes) {
+  if (BildZuGross(masse)) {
     e.grund = TBildauslassung::ZuGross;
     return e;
   }
-  if (bildbytes > bytes->size() && !budget.Nehmen(bildbytes - bytes->size())) {
+  // The picture is held beside the file it is decoded from.
+  TBildanteil anteil(lesebudget);
+  if (!anteil.Nehmen(masse.Bytes())) {
     e.grund = TBildauslassung::Budget;
     return e;
   }
-  QImage bild = platform::picture::imageFromBytes(*bytes, nurBmp ? "BMP" : nullptr);
+  QImage bild =
+      platform::picture::imageFromBytes(*bytes, format.isEmpty() ? nullptr : format.constData());
   bytes.reset();
+  strom.reset();
+  if (bild.isNull()) return e;
   // A reader that decodes more than it stated is not believed.
-  if (bild.isNull() || std::uint64_t(bild.width()) * std::uint64_t(bild.height()) * 4 > bildbytes)
+  if (std::uint64_t(bild.width()) > masse.Breite || std::uint64_t(bild.height()) > masse.Hoehe) {
+    e.grund = TBildauslassung::Groessenangabe;
     return e;
-  e.bild = bild.convertToFormat(QImage::Format_RGB32);
+  }
+  // Another depth is converted into a picture of its own, held beside the decoded one.
+  const std::uint64_t dekodiert = bild.depth() == 32 ? 0 : std::uint64_t(bild.sizeInBytes());
+  if (!anteil.Nehmen(dekodiert)) {
+    e.grund = TBildauslassung::Budget;
+    return e;
+  }
+  bild.convertTo(QImage::Format_RGB32);
+  // What is kept is what the picture takes.
+  anteil.Zurueckgeben(dekodiert + masse.Bytes() -
+                      std::min<std::uint64_t>(masse.Bytes(), std::uint64_t(bild.sizeInBytes())));
+  e.bild = std::move(bild);
+  anteil.Behalten();
   return e;
 }
 
@@ -264,9 +400,12 @@ gdi::Bitmap GepacktesBildLaden(std::string_view datei) {
     e.grund = TBildauslassung::Speicher;
   }
   if (e.grund && lesung) lesung->Auslassen(TBildart::Elementbild, *e.grund);
-  if (e.bild.isNull() || e.bild.width() > kGroessteBildseite ||
-      e.bild.height() > kGroessteBildseite)
+  if (e.bild.isNull()) return gdi::Bitmap();
+  if (e.bild.width() > kGroessteBildseite || e.bild.height() > kGroessteBildseite) {
+    // Not kept: the read's budget gets its bytes back.
+    if (lesung) lesung->Budget().Zurueckgeben(std::uint64_t(e.bild.sizeInBytes()));
     return gdi::Bitmap();
+  }
   return gdi::Bitmap(std::move(e.bild));
 }
 

@@ -5,6 +5,33 @@
 
 namespace qubra {
 
+TEntpackbudget::~TEntpackbudget() {
+  if (oben_) oben_->Zurueckgeben(anfang_ - rest_.load());
+}
+
+TEntpackbudget::Arbeit::Arbeit(TEntpackbudget* budget) : budget_(budget) {
+  if (budget_) budget_->Melden(1);
+}
+
+TEntpackbudget::Arbeit::~Arbeit() {
+  if (budget_) budget_->Melden(-1);
+}
+
+void TEntpackbudget::Melden(int arbeiten) {
+  {
+    const std::lock_guard<std::mutex> g(sperre_);
+    arbeiten_ += arbeiten;
+    ++stand_;
+  }
+  frei_.notify_all();
+}
+
+void TEntpackbudget::Zurueckgeben(std::uint64_t n) {
+  rest_.fetch_add(n);
+  Melden(0);
+  if (oben_) oben_->Zurueckgeben(n);
+}
+
 bool TEntpackbudget::SelbstNehmen(std::uint64_t n) {
   std::uint64_t rest = rest_.load();
   do {
@@ -13,8 +40,27 @@ bool TEntpackbudget::SelbstNehmen(std::uint64_t n) {
   return true;
 }
 
+bool TEntpackbudget::SelbstNehmenOderWarten(std::uint64_t n) {
+  if (SelbstNehmen(n)) return true;
+  std::unique_lock<std::mutex> g(sperre_);
+  for (;;) {
+    if (SelbstNehmen(n)) return true;
+    // Only the other pictures at work give bytes back; when all of them wait, none comes.
+    if (arbeiten_ <= wartend_ + 1) return false;
+    ++wartend_;
+    const std::uint64_t stand = stand_;
+    frei_.wait(g, [&] { return stand_ != stand; });
+    --wartend_;
+  }
+}
+
+int TEntpackbudget::Wartende() const {
+  const std::lock_guard<std::mutex> g(sperre_);
+  return wartend_;
+}
+
 bool TEntpackbudget::Nehmen(std::uint64_t n) {
-  if (!SelbstNehmen(n)) return false;
+  if (!SelbstNehmenOderWarten(n)) return false;
   if (oben_ && !oben_->Nehmen(n)) {
     rest_.fetch_add(n);
     return false;
@@ -43,6 +89,8 @@ std::string Grundtext(TBildauslassung grund) {
       return "die Bilder der Datei brauchen zusammen mehr als 1 GB Speicher";
     case TBildauslassung::Speicher:
       return "nicht genug Speicher";
+    case TBildauslassung::Groessenangabe:
+      return "die Datei gibt die Größe des Bildes nicht richtig an";
     case TBildauslassung::Fehler:
       break;
   }

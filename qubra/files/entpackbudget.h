@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -15,22 +16,50 @@ namespace qubra {
 
 class TEntpackbudget {
  public:
-  // `oben`, when given, is the task's budget that this one (one picture's) also draws from.
+  // `oben`, when given, is the task's budget that this one (what one picture is unpacked into)
+  // also draws from; what it took from there goes back at its end, as its bytes are freed then.
   explicit TEntpackbudget(std::uint64_t bytes, TEntpackbudget* oben = nullptr)
-      : rest_(bytes), oben_(oben) {}
+      : anfang_(bytes), rest_(bytes), oben_(oben) {}
+  ~TEntpackbudget();
   TEntpackbudget(const TEntpackbudget&) = delete;
   TEntpackbudget& operator=(const TEntpackbudget&) = delete;
 
+  // One picture at work on a budget (none for nullptr) while it exists: the bytes it holds for a
+  // while come back at its end at the latest.
+  class Arbeit {
+   public:
+    explicit Arbeit(TEntpackbudget* budget);
+    ~Arbeit();
+    Arbeit(const Arbeit&) = delete;
+    Arbeit& operator=(const Arbeit&) = delete;
+
+   private:
+    TEntpackbudget* budget_;
+  };
+
   // Takes n bytes from this budget and the one above it; false, with nothing taken, when either
-  // has fewer left. Safe from several threads.
+  // has fewer left. While other pictures are at work on a budget it waits for the bytes they
+  // give back, unless all of them wait too: so which pictures fit does not hang on which thread
+  // came first. Safe from several threads.
   bool Nehmen(std::uint64_t n);
+  // Gives back n bytes taken before (to the one above it too): they are no longer held.
+  void Zurueckgeben(std::uint64_t n);
   std::uint64_t Rest() const { return rest_.load(); }
+  // How many pictures wait for bytes now.
+  int Wartende() const;
 
  private:
   bool SelbstNehmen(std::uint64_t n);
+  bool SelbstNehmenOderWarten(std::uint64_t n);
+  void Melden(int arbeiten);
 
+  const std::uint64_t anfang_;
   std::atomic<std::uint64_t> rest_;
   TEntpackbudget* oben_;
+  mutable std::mutex sperre_;
+  std::condition_variable frei_;
+  int arbeiten_ = 0, wartend_ = 0;
+  std::uint64_t stand_ = 0;  // counts what may let a waiting picture take its bytes
 };
 
 // The headers a BMP file may have in front of its pixels: file header, the largest info header
@@ -52,22 +81,25 @@ std::optional<TBmpMasse> BmpMasse(std::string_view bmp);
 // 8000 x 6000 fits. A picture may be larger than its window: it is drawn at its own size.
 constexpr std::uint64_t kGroessteBildpixel = std::uint64_t{8192} * 8192;
 constexpr std::uint64_t kGroessteBildbytes = kGroessteBildpixel * 4;
-// What one picture takes at most while it is unpacked: the bytes with its headers.
+// What one picture's file takes at most while it is unpacked: the bytes with its headers.
 constexpr std::uint64_t kBildbudget = kGroessteBildbytes + kBmpKoepfe;
-// What the pictures of one file read take together: four of the largest (1 GiB), whatever the
-// file holds.
+// What the pictures of one file read hold at once (1 GiB, four of the largest), whatever the
+// file holds: the pictures kept, and beside them the files being unpacked and the pictures being
+// decoded from them.
 constexpr std::uint64_t kLesebudget = 4 * kBildbudget;
 
+// The picture limit: the one check of it, whoever takes a picture.
 inline bool BildZuGross(const TBmpMasse& m) { return m.Bytes() > kGroessteBildbytes; }
 // The limit as the teacher reads it: "67.108.864 Bildpunkte (8192 × 8192)".
 std::string Bildgrenzentext();
 
 // Why a picture a file brings is not shown.
 enum class TBildauslassung {
-  ZuGross,   // over the limit above
-  Budget,    // the read's pictures together would take more than kLesebudget
-  Speicher,  // its memory could not be had
-  Fehler,    // unpacking it failed otherwise
+  ZuGross,         // over the limit above
+  Budget,          // the read's pictures together would take more than kLesebudget
+  Speicher,        // its memory could not be had
+  Groessenangabe,  // its headers understate its size or do not give it for sure
+  Fehler,          // unpacking it failed otherwise
 };
 enum class TBildart { Hintergrundbild, Elementbild };
 

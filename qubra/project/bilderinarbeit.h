@@ -36,7 +36,6 @@ class TBilderInArbeit {
     const auto it = bilder_.find(nummer);
     return it == bilder_.end() ? nullptr : &it->second;
   }
-  TEntpackbudget& Budget() { return budget_; }
 
  private:
   struct Auftrag {

@@ -114,6 +114,22 @@ void runWithinAddressLimit(std::size_t extraBytes, const std::function<bool()>& 
   std::_Exit(ok ? 0 : 1);
 }
 
+std::uint64_t peakResidentGrowth(const std::function<void()>& work) {
+  const auto field = [](const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind(name, 0) == 0) return std::stoull(line.substr(name.size())) * 1024;
+    return 0ull;
+  };
+  // 5 resets the peak (VmHWM) to what is resident now.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const std::uint64_t before = field("VmRSS:");
+  work();
+  const std::uint64_t peak = field("VmHWM:");
+  return peak > before ? peak - before : 0;
+}
+
 bool beforeEachCase(void (*routine)()) {
   for (void (*r)() : routines())
     if (r == routine) return true;

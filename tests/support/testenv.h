@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,6 +49,10 @@ std::string makeProgramFolder(const std::string& name, const std::vector<std::st
 // scratch folders and ends the process with 0 when `work` gave true, 1 when it gave false or
 // threw (an allocation beyond the limit).
 [[noreturn]] void runWithinAddressLimit(std::size_t extraBytes, const std::function<bool()>& work);
+
+// How far the process's peak resident memory rises above what it holds now while `work` runs,
+// in bytes (the peak is counted afresh; for a death test's child of its own).
+std::uint64_t peakResidentGrowth(const std::function<void()>& work);
 
 // Runs the Qt event loop for `ms` (not scaled): a window in which something must NOT happen.
 void runEventsFor(int ms);

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -406,6 +407,37 @@ TEST_F(Fausgopt, APictureOverTheLimitIsRefusedAndTheWindowKeepsItsPicture) {
     EXPECT_EQ(ui::Script::boxes()[0].text, meldung);
     EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
   }
+}
+
+// The largest picture as a 32-bit bitmap (a 256 MB file) assigned: the file is read once and
+// freed before its picture is decoded, so that the assignment holds little more than the file
+// or the picture with what it is unpacked from (it held the file twice beside them).
+TEST_F(Fausgopt, TheLargestPictureIsReadOnceAndFreedBeforeItIsDecoded) {
+  const std::string gross = qubtest::scratchDir() + "/gross.bmp";
+  {
+    std::string bmp = qubtest::bmpKopf(8192, 8192, 32, 8192u * 8192u * 4, {});
+    bmp.resize(bmp.size() + std::size_t{8192} * 8192 * 4, '\x40');
+    qubtest::writeFile(gross, bmp);
+  }
+  Tgedit* f = Benannt("Foto");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(
+                  std::size_t{4} << 30,
+                  [&] {
+                    std::uint64_t zuwachs = 0;
+                    bool gezeigt = false;
+                    Bedienen(
+                        f,
+                        [&](Td_ausgabefenster& dlg) {
+                          zuwachs = qubtest::peakResidentGrowth([&] { Zuweisen(dlg, gross); });
+                          gezeigt = f->Ablauf().Hintergrundbild.size() == QSize(8192, 8192);
+                        },
+                        true);
+                    std::fprintf(stderr, "peak growth %llu MB\n",
+                                 static_cast<unsigned long long>(zuwachs >> 20));
+                    return gezeigt && zuwachs <= kBildbudget + kGroessteBildbytes + (64u << 20);
+                  }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 // State and size: "Abbruch" gives the window back as it was, OK keeps it; the edit mode and the

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "tests/platform/video/aviclips.h"
 #include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
+#include "tests/qubra/files/bildmuster.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -335,6 +337,68 @@ TEST_F(Bildelemente, BenutzerBitmapOhneLesbaresBild) {
     e->Zeichnen(dc);
     EXPECT_EQ(e->P2, (TPunkt{20, 30})) << f.name;
     EXPECT_EQ(NichtWeiss(bild), 0) << f.name;
+  }
+}
+
+std::string Kodiert(const QImage& img, const char* format) {
+  QByteArray bytes;
+  QBuffer puffer(&bytes);
+  puffer.open(QIODevice::WriteOnly);
+  img.save(&puffer, format);
+  return bytes.toStdString();
+}
+
+// An icon of one picture (`bild`, a PNG file or a bitmap) whose directory states its sides.
+std::string Icon(std::uint8_t breite, std::uint8_t hoehe, const std::string& bild) {
+  std::string s("\0\0\1\0\1\0", 6);
+  s += static_cast<char>(breite);
+  s += static_cast<char>(hoehe);
+  s += std::string("\0\0\1\0\x20\0", 6);
+  for (std::uint32_t v : {std::uint32_t(bild.size()), 22u})
+    for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i));
+  return s + bild;
+}
+
+// A picture's size is known before it is decoded, also where its headers would understate it,
+// and the read's budget holds what the picture holds at once: the unpacked file beside the
+// decoded picture while it is decoded, the picture alone once it is kept.
+TEST_F(Bildelemente, APictureIsSizedBeforeItIsDecodedAndChargedAsItIsHeld) {
+  QImage farbig(20, 10, QImage::Format_RGB32);
+  farbig.fill(qRgb(0, 90, 200));
+  const std::string bmp32 = qubtest::bmpKopf(100, 100, 32, 40000, {}) + std::string(40000, '\x40');
+  const std::uint64_t zusammen = bmp32.size() + 40000;
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    std::uint64_t budget;
+    QSize groesse;  // invalid: no picture
+    std::optional<TBildauslassung> grund;
+  };
+  const Fall faelle[] = {
+      {"PNG", Kodiert(farbig, "PNG"), 1u << 20, {20, 10}, std::nullopt},
+      {"JPEG", Kodiert(farbig, "JPEG"), 1u << 20, {20, 10}, std::nullopt},
+      {"icon with a PNG as stated",
+       Icon(16, 16, Kodiert(farbig.scaled(16, 16), "PNG")),
+       1u << 20,
+       {16, 16},
+       std::nullopt},
+      {"icon of 256 and more", Icon(0, 0, Kodiert(farbig.scaled(300, 260), "PNG")), 1u << 20,
+       QSize(300, 260), std::nullopt},
+      {"bitmap icon", Kodiert(farbig.scaled(32, 32), "ICO"), 1u << 20, {32, 32}, std::nullopt},
+      {"icon stating less than its PNG", Icon(16, 16, Kodiert(farbig.scaled(64, 64), "PNG")),
+       1u << 20, QSize(), TBildauslassung::Groessenangabe},
+      {"file and picture fit at once", bmp32, zusammen, {100, 100}, std::nullopt},
+      {"only the larger of the two fits", bmp32, zusammen - 1, QSize(), TBildauslassung::Budget},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    TEntpackbudget budget(f.budget);
+    const TEntpacktesBild e =
+        BildEntpacken(StromPacken(f.bytes, TCompressMode::Fast), &budget, false);
+    EXPECT_EQ(e.bild.isNull() ? QSize() : e.bild.size(), f.groesse);
+    EXPECT_EQ(e.grund, f.grund);
+    const std::uint64_t gehalten = f.groesse.isValid() ? std::uint64_t(e.bild.sizeInBytes()) : 0;
+    EXPECT_EQ(budget.Rest(), f.budget - gehalten);
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "qubra/files/lzrw1.h"
 #include "tests/qubra/files/bildmuster.h"
@@ -58,6 +61,31 @@ TEST(Entpackbudget, APictureDrawsFromTheTasksBudget) {
   EXPECT_FALSE(erstes.Nehmen(101));  // its own budget ends first
   EXPECT_TRUE(zweites.Nehmen(300));
   EXPECT_EQ(aufgabe.Rest(), 0u);
+}
+
+// A picture that does not fit while another is at work waits for the bytes that one gives
+// back; one that would wait while every other one waits gives up at once instead, and so does a
+// picture alone on its budget.
+TEST(Entpackbudget, APictureWaitsForWhatAnotherGivesBack) {
+  TEntpackbudget budget(1000);
+  const TEntpackbudget::Arbeit erstes(&budget);
+  ASSERT_TRUE(budget.Nehmen(400));
+  std::future<bool> zweites = std::async(std::launch::async, [&] {
+    const TEntpackbudget::Arbeit arbeit(&budget);
+    const bool genommen = budget.Nehmen(700);
+    if (genommen) budget.Zurueckgeben(700);
+    return genommen;
+  });
+  // Until it waits (or, wrongly, has given up).
+  while (budget.Wartende() == 0 &&
+         zweites.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    std::this_thread::yield();
+  EXPECT_FALSE(budget.Nehmen(700));  // the other one waits: nothing would come
+  budget.Zurueckgeben(400);
+  EXPECT_TRUE(zweites.get());
+  EXPECT_EQ(budget.Rest(), 1000u);
+  EXPECT_FALSE(budget.Nehmen(1001));
+  EXPECT_EQ(budget.Rest(), 1000u);
 }
 
 TEST(Entpackbudget, TheSizeABitmapStates) {

@@ -20,6 +20,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -869,8 +871,9 @@ TEST_F(Projektdatei, EachWindowGetsThePictureOfItsNumber) {
 }
 
 // The pictures of a read share one budget (1 GiB): five windows with five pictures of the
-// largest size, 8192 x 8192 pixels (256 MB each as images), read with 1.25 GiB to spare: four of
-// them with their picture, and the fifth window is named in the read's one message.
+// largest size, 8192 x 8192 pixels (256 MB each as images), read with 1.25 GiB to spare: three
+// of them with their picture (a fourth and the file it is decoded from would be more than the
+// budget), and the other windows are named in the read's one message.
 TEST_F(Projektdatei, ThePicturesOfAReadShareOneBudget) {
   const std::string gepackt =
       StromPacken(qubtest::einBitBitmap(8192, 8192, 0x005AC8), TCompressMode::Fast);
@@ -894,7 +897,7 @@ TEST_F(Projektdatei, ThePicturesOfAReadShareOneBudget) {
                     int mitBild = 0;
                     for (int i = 0; i < 5; ++i) mitBild += Bildfarbe(i) == qRgb(0, 90, 200);
                     const auto texte = protokoll.texte();
-                    return mitBild == 4 && texte.size() == 1 &&
+                    return mitBild == 3 && texte.size() == 1 &&
                            texte[0].find("brauchen zusammen mehr als 1 GB") != std::string::npos;
                   }),
               ::testing::ExitedWithCode(0), "");
@@ -1024,12 +1027,13 @@ TEST_F(Projektdatei, APictureFailingInAnyWayEndsItsTask) {
   }
 }
 
-// A project of 40 user pictures of 4096 x 4095 pixels (64 MB each as images, 2.6 GB together)
-// opens within the read's budget: the elements that fit show their picture, the others go
-// without, and the one message says how many of the window's pictures were left out.
+// A project of 40 user pictures of 4096 x 4000 pixels (62.5 MiB each as images, 2.6 GB
+// together) opens within the read's budget: the elements that fit show their picture (the last
+// of them with the file it is decoded from beside it), the others go without, and the one
+// message says how many of the window's pictures were left out.
 TEST_F(Projektdatei, ManyUserPicturesStayWithinTheReadsBudget) {
   const std::string gepackt =
-      StromPacken(qubtest::einBitBitmap(4096, 4095, 0x005AC8), TCompressMode::Fast);
+      StromPacken(qubtest::einBitBitmap(4096, 4000, 0x005AC8), TCompressMode::Fast);
   Tgedit* f = Fenster("Bilder");
   for (int i = 0; i < 40; ++i) {
     auto el = ElementartErzeugen(etBenutzerBitmap, {10 + i, 20}, {80, 60}, 0, 0xFFFFFF, false, f);
@@ -1041,7 +1045,7 @@ TEST_F(Projektdatei, ManyUserPicturesStayWithinTheReadsBudget) {
   ASSERT_EQ(Speichern(ziel), 1);
   Zuruecksetzen();
   protokoll.leeren();
-  const std::uint64_t passen = kLesebudget / (std::uint64_t{4096} * 4095 * 4);
+  const std::uint64_t passen = kLesebudget / (std::uint64_t{4096} * 4000 * 4);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(qubtest::runWithinAddressLimit(
                   1280u << 20,
@@ -1061,6 +1065,111 @@ TEST_F(Projektdatei, ManyUserPicturesStayWithinTheReadsBudget) {
                         " Elementen (die Bilder der Datei brauchen zusammen";
                     return el.Anzahl() == 40 && geladen == passen && texte.size() == 1 &&
                            texte[0].find(erwartet) != std::string::npos;
+                  }),
+              ::testing::ExitedWithCode(0), "");
+}
+
+// CPU time of the whole process so far, in ms.
+double ProzesszeitMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A project of 40 user pictures, each an icon whose directory says 16 x 16 while its PNG holds
+// 8000 x 8000 pixels (256 MB each as images, a few KB packed): the size is learned from the PNG
+// before anything is decoded, so the project opens in well under a second of CPU, no picture is
+// shown and the one message names the window's 40 pictures and why.
+TEST_F(Projektdatei, UserPicturesUnderstatingTheirSizeAreNeverDecoded) {
+  QImage gross(8000, 8000, QImage::Format_RGB888);
+  gross.fill(qRgb(0, 90, 200));
+  QByteArray png;
+  QBuffer puffer(&png);
+  puffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(gross.save(&puffer, "PNG"));
+  gross = QImage();
+  std::string icon("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14);
+  for (const auto v : {std::uint32_t(png.size()), 22u})
+    for (int i = 0; i < 4; ++i) icon += static_cast<char>(v >> (8 * i));
+  icon += png.toStdString();
+  const std::string gepackt = StromPacken(icon, TCompressMode::Fast);
+  Tgedit* f = Fenster("Bilder");
+  for (int i = 0; i < 40; ++i) {
+    auto el = ElementartErzeugen(etBenutzerBitmap, {10 + i, 20}, {80, 60}, 0, 0xFFFFFF, false, f);
+    auto* b = dynamic_cast<TBenutzerBitmap*>(el.get());
+    ASSERT_NE(b, nullptr);
+    files::writeFileAtomic(b->Bilddatei(), gepackt);
+    f->Ablauf().Elemente.Hinzufuegen(el.release());
+  }
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  protokoll.leeren();
+  const double anfang = ProzesszeitMs();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  EXPECT_LT(ProzesszeitMs() - anfang, 1000.0 * qubtest::timeFactor());
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 1);
+  const TObjektliste& el = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
+  ASSERT_EQ(el.Anzahl(), 40);
+  for (int i = 0; i < el.Anzahl(); ++i) {
+    const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i));
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->BildGeladen()) << i;
+  }
+  const auto texte = protokoll.texte();
+  ASSERT_EQ(texte.size(), 1u);
+  EXPECT_NE(texte[0].find("„Bilder“: die Bilder von 40 Elementen (die Datei gibt die Größe des "
+                          "Bildes nicht richtig an)"),
+            std::string::npos)
+      << texte[0];
+}
+
+// Four windows with pictures of the largest size as 32-bit bitmaps (256 MB each unpacked, and
+// 256 MB each as images): the read holds at most its budget at once, the unpacked files and the
+// pictures being decoded from them counted. Three fit, whichever thread unpacks them; the
+// fourth window goes without and is named in the one message.
+TEST_F(Projektdatei, AReadHoldsNoMoreThanItsBudgetAtOnce) {
+  {
+    std::string bmp = qubtest::bmpKopf(8192, 8192, 32, 8192u * 8192u * 4, {});
+    bmp.resize(bmp.size() + std::size_t{8192} * 8192 * 4, '\x40');
+    const std::string gepackt = StromPacken(bmp, TCompressMode::Fast);
+    for (int i = 0; i < 4; ++i) {
+      Tgedit* f = Fenster("F" + std::to_string(i));
+      f->Ablauf().HintergrundbildZustand = 1;
+      f->Hintergrundbilddatei = "bild" + std::to_string(i) + ".bmp";
+      f->Hintergrundbilddatum = i;
+      files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
+    }
+  }
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  protokoll.leeren();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(
+                  std::size_t{4} << 30,
+                  [&] {
+                    int gelesen = 0;
+                    const std::uint64_t zuwachs = qubtest::peakResidentGrowth(
+                        [&] { gelesen = ProjektdateiLesen(*form, ziel, true); });
+                    // What the read holds beside its pictures stays small (about 64 MB
+                    // measured, against 1.5 GB when the files were not counted).
+                    if (gelesen != 1 || zuwachs > kLesebudget + (128u << 20)) {
+                      std::fprintf(stderr, "read %d, peak growth %llu MB\n", gelesen,
+                                   static_cast<unsigned long long>(zuwachs >> 20));
+                      return false;
+                    }
+                    const auto texte = protokoll.texte();
+                    int ohne = 0;
+                    for (int i = 0; i < 4; ++i) {
+                      Tgedit* g = form->AusgabefensterListe.ElementAls<Tgedit>(i);
+                      const bool genannt =
+                          texte.size() == 1 &&
+                          texte[0].find("„" + g->Ablauf().Titel + "“") != std::string::npos;
+                      if (g->Ablauf().Hintergrundbild.isNull() != genannt) return false;
+                      ohne += genannt;
+                    }
+                    std::fprintf(stderr, "peak growth %llu MB, %d left out\n",
+                                 static_cast<unsigned long long>(zuwachs >> 20), ohne);
+                    return ohne == 1;
                   }),
               ::testing::ExitedWithCode(0), "");
 }

@@ -171,13 +171,19 @@ class Laufsteuerung : public ::testing::Test {
     coreprogram::zeilenSchreiben(PfadTempDwk, {"Standard", "x"});
   }
   // A compiled program for mode 1 whose kern.exe only waits (it never announces a window), so
-  // the next start of mode 1 is a quick start.
+  // the next start of mode 1 is a quick start. kern.exe must be a real executable: it is run
+  // from the temp folder's held descriptor, which closes on exec, so a script in its place
+  // could not be read by its interpreter and would end at once. It is a shell that runs the
+  // script named by its first argument (the main window's handle) from the program folder.
   void kernExeBereit() {
     programm();
     for (const char* dll : {"qubmess.dll", "qubmath.dll"})
       qubtest::writeFile(Tempverzeichnis + "/" + dll, "");
-    qubtest::writeFile(PfadKernExe, "#!/bin/sh\nexec sleep 30\n");
+    std::filesystem::copy_file("/bin/sh", PfadKernExe,
+                               std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(PfadKernExe, std::filesystem::perms::owner_all);
+    qubtest::writeFile(Programmverzeichnis + "/" + std::to_string(fenster_.Hauptfenster()),
+                       "exec sleep 30\n");
     Ablaufmodus = 1;
     lauf_->Modusname = "Modell";
   }

@@ -68,21 +68,23 @@ TEST(Placement, FitsAFrameIntoTheFreeArea) {
 
 TEST(Placement, AStoredSizeStaysOnTheScreenAndAMaximisedWindowStaysSo) {
   const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
-  const QSize zuGross = frei.size() + QSize(100, 80);
+  // Too wide only: no maximised size, narrowed onto the screen.
+  const QSize zuBreit(frei.width() + 100, frei.height() / 2);
   QWidget w;
   w.setGeometry(frei.left() + frei.width() / 3, frei.top() + frei.height() / 3, 200, 100);
   w.show();
   ASSERT_TRUE(qubtest::waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }));
-  resizeOnScreen(w, zuGross);
+  takeStoredSize(w, zuBreit);
+  EXPECT_FALSE(w.isMaximized());
   EXPECT_TRUE(frei.contains(w.frameGeometry())) << w.frameGeometry().x();
-  resizeOnScreen(w, {300, 200});
+  takeStoredSize(w, {300, 200});
   EXPECT_EQ(w.size(), QSize(300, 200));
   EXPECT_TRUE(frei.contains(w.frameGeometry()));
 
   w.showMaximized();
   ASSERT_TRUE(qubtest::waitFor([&] { return w.isMaximized() && w.size() != QSize(300, 200); }));
   const QSize maximiert = w.size();
-  resizeOnScreen(w, {250, 150});
+  takeStoredSize(w, {250, 150});
   QApplication::processEvents();
   EXPECT_TRUE(w.isMaximized());
   EXPECT_EQ(w.size(), maximiert);

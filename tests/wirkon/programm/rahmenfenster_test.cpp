@@ -10,6 +10,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/xwindows.h"
 #include "tests/wirkon/files/dokumente.h"
+#include "wirkon/editor/editordatei.h"
 #include "wirkon/programm/haupt.h"
 #include "wirkon/programm/programmstart.h"
 
@@ -87,6 +88,44 @@ TEST(Programmstart, TheFrameTakesTheDocumentsSizeAndFitsTheScreen) {
       EXPECT_EQ(x.client.size(), f.client);
     }
   }
+}
+
+// A frame that is maximised already keeps its own normal size for its restore when a document
+// saved maximised opens in it.
+TEST(Programmstart, EinMaximierterRahmenGibtBeimErstenWiederherstellenSeineGroesse) {
+  const QSize maximiert = MaximierteGroesse();
+  fs::create_directories(qubtest::scratchDir() + "/prog");
+  ui::Script::activate();
+  ui::Script::clear();
+  ui::Script::queueAnswer(ui::IDNO);
+  TStartwerte start;
+  start.Programmordner = qubtest::scratchDir() + "/prog";
+  start.Programmdatei = start.Programmordner + "/wirkon";
+  TProgramm p(std::move(start));
+  p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
+  const QSize normal(700, 500);
+  p.Hauptfenster->resize(normal);
+  p.Hauptfenster->show();
+  const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    const qubtest::XWindow x = qubtest::managedWindow(id);
+    return x.id != 0 && !x.frame.isNull() && x.client.size() == normal;
+  }));
+  p.Hauptfenster->showMaximized();
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    const qubtest::XWindow x = qubtest::managedWindow(id);
+    return x.maximized() && x.outer() == qubtest::workArea();
+  }));
+
+  p.Datei().DateiOeffnen(Dokument(maximiert));
+  EXPECT_TRUE(p.Hauptfenster->isMaximized());
+  p.Hauptfenster->showNormal();
+  EXPECT_TRUE(qubtest::waitFor([&] {
+    const qubtest::XWindow x = qubtest::managedWindow(id);
+    return !x.maximized() && x.client.size() == normal;
+  })) << qubtest::managedWindow(id).state.join(' ').toStdString()
+      << " " << qubtest::managedWindow(id).client.width() << "x"
+      << qubtest::managedWindow(id).client.height();
 }
 
 }  // namespace

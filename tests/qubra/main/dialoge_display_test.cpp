@@ -19,8 +19,11 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/dialogs/bmpdialog.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/grundformen.h"
 #include "qubra/elements/schieber.h"
 #include "qubra/main/programmblock.h"
+#include "qubra/output/elementuebersicht.h"
+#include "qubra/output/gedit.h"
 #include "qubra/output/instrumentdialoge.h"
 #include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/support/testenv.h"
@@ -63,6 +66,27 @@ TEST_F(DialogeImFenstersystem, JederDialogZeigtSeineTexteGanz) {
     EXPECT_EQ(qubtest::clippedTexts(*d), std::vector<std::string>{});
     d->hide();
   }
+}
+
+// The element overview of an output window as a lesson fills it: headers and cells whole.
+TEST_F(DialogeImFenstersystem, ElementuebersichtZeigtIhreSpaltenGanz) {
+  auto* f = new Tgedit(*form_);
+  f->parentWidget()->show();
+  const auto neu = [f](TAnimationselement* e, const char* name) {
+    e->Name = name;
+    f->Elemente().Hinzufuegen(e);
+  };
+  neu(new TKreis({10, 10}, {50, 50}, FarbeSchwarz, FarbeBlau, false, f), "Kreis 1");
+  neu(new TLinie({60, 10}, {60, 90}, FarbeSchwarz, FarbeBlau, false, f), "Stab 1");
+  neu(new TRechteckelement({90, 10}, {150, 40}, FarbeSchwarz, FarbeBlau, false, f), "Zeiger 1");
+  neu(new TKreis({200, 10}, {240, 50}, FarbeSchwarz, FarbeBlau, false, f), "Pendelkörper");
+  ElementuebersichtAnbinden(*form_);
+  Tanimationselementeuebersichtform* u = Elementuebersicht(*form_);
+  ASSERT_NE(u, nullptr);
+  u->Umschalten();
+  ASSERT_TRUE(Gezeigt(*u));
+  EXPECT_EQ(qubtest::clippedTexts(*u), std::vector<std::string>{});
+  u->hide();
 }
 
 TEST_F(DialogeImFenstersystem, StartbildZeigtSeineTexteGanz) {

@@ -5,19 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "qubra/base/qubglob.h"
 #include "qubra/dialogs/bmpdialog.h"
+#include "qubra/dialogs/feigengraph.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/schieber.h"
@@ -87,6 +95,35 @@ TEST_F(DialogeImFenstersystem, ElementuebersichtZeigtIhreSpaltenGanz) {
   ASSERT_TRUE(Gezeigt(*u));
   EXPECT_EQ(qubtest::clippedTexts(*u), std::vector<std::string>{});
   u->hide();
+}
+
+// The current row's use box in the graph dialog: one box, whole, in its cell.
+TEST_F(DialogeImFenstersystem, GraphendialogZeigtDasKaestchenDerZeileGanz) {
+  Tgrapheneigenschaftenform* g = Grapheneigenschaftenform(*form_);
+  ASSERT_NE(g, nullptr);
+  ASSERT_TRUE(Gezeigt(*g));
+  g->bneu->click();
+  g->bneu->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(g->cverwenden->isVisible());
+  const QTableWidget& t = *g->sggraphen;
+  const QRect zelle = t.visualRect(t.model()->index(t.currentRow(), 0));
+  QStyleOptionButton box;
+  box.initFrom(g->cverwenden);
+  const QRect marke =
+      g->cverwenden->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, g->cverwenden);
+  EXPECT_TRUE(g->cverwenden->rect().contains(marke));
+  EXPECT_TRUE(zelle.contains(marke.translated(g->cverwenden->pos())));
+  // Around the box only the row's background: no second box behind it.
+  const QImage bild = t.viewport()->grab(zelle).toImage();
+  const QRect umMarke =
+      marke.translated(g->cverwenden->pos() - zelle.topLeft()).adjusted(-2, -2, 2, 2);
+  std::set<QRgb> farben;
+  for (int y = 0; y < bild.height(); ++y)
+    for (int x = 0; x < bild.width(); ++x)
+      if (!umMarke.contains(x, y)) farben.insert(bild.pixel(x, y));
+  EXPECT_EQ(farben.size(), 1u);
+  g->hide();
 }
 
 TEST_F(DialogeImFenstersystem, StartbildZeigtSeineTexteGanz) {

@@ -74,13 +74,14 @@ TEST(Programmstart, TheFrameTakesTheDocumentsSizeAndFitsTheScreen) {
     p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
     p.Hauptfenster->show();
     const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());
-    // Settled: the frame decorated, and maximised where it is to be.
+    // Settled: the frame decorated, and maximised where it is to be. The answers are judged as
+    // read together: a later read may catch the window manager between its frame and its state.
+    qubtest::XWindow x;
     EXPECT_TRUE(qubtest::waitFor([&] {
-      const qubtest::XWindow x = qubtest::managedWindow(id);
+      x = qubtest::managedWindow(id);
       return x.id != 0 && !x.frame.isNull() && x.maximized() == f.maximiertErwartet &&
              frei.contains(x.outer()) && (f.client.isEmpty() || x.client.size() == f.client);
     }));
-    const qubtest::XWindow x = qubtest::managedWindow(id);
     EXPECT_TRUE(frei.contains(x.outer())) << x.outer().x() << "," << x.outer().y() << " "
                                           << x.outer().width() << "x" << x.outer().height();
     EXPECT_EQ(x.maximized(), f.maximiertErwartet) << x.state.join(' ').toStdString();
@@ -107,14 +108,18 @@ TEST(Programmstart, EinMaximierterRahmenGibtBeimErstenWiederherstellenSeineGroes
   p.Hauptfenster->resize(normal);
   p.Hauptfenster->show();
   const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());
+  // Each time until the program too has heard what the window manager did, as before a user's
+  // next command.
   ASSERT_TRUE(qubtest::waitFor([&] {
     const qubtest::XWindow x = qubtest::managedWindow(id);
-    return x.id != 0 && !x.frame.isNull() && x.client.size() == normal;
+    return x.id != 0 && !x.frame.isNull() && x.client.size() == normal &&
+           p.Hauptfenster->frameGeometry() == x.outer();
   }));
   p.Hauptfenster->showMaximized();
   ASSERT_TRUE(qubtest::waitFor([&] {
     const qubtest::XWindow x = qubtest::managedWindow(id);
-    return x.maximized() && x.outer() == qubtest::workArea();
+    return x.maximized() && x.outer() == qubtest::workArea() &&
+           p.Hauptfenster->geometry() == x.client;
   }));
 
   p.Datei().DateiOeffnen(Dokument(maximiert));

@@ -196,14 +196,17 @@ class StartMitSplash : public ::testing::Test {
     resetProgramState();
   }
 
-  // The main window's outer frame once the window manager has framed it where Qt has it.
+  // The main window's outer frame once the window manager has framed it on the screen where Qt
+  // has it (on its way there it passes the corner where the window manager first put it).
   QRect Rahmen() {
     const auto id = static_cast<std::uint32_t>(form_->winId());
+    qubtest::XWindow x;
     EXPECT_TRUE(qubtest::waitFor([&] {
-      const qubtest::XWindow x = qubtest::managedWindow(id);
-      return x.id != 0 && !x.frame.isNull() && x.outer() == form_->frameGeometry();
+      x = qubtest::managedWindow(id);
+      return x.id != 0 && !x.frame.isNull() && x.outer() == form_->frameGeometry() &&
+             qubtest::workArea().contains(x.outer().topLeft());
     }));
-    return qubtest::managedWindow(id).outer();
+    return x.outer();
   }
 
   // Waits until the window manager shows the splash: it has dealt with the main window by then.

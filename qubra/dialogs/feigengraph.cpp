@@ -124,7 +124,7 @@ QImage Invertiert(QImage bild) {
   return bild;
 }
 
-// Where a cell of `zelle` shows its picture: centred.
+// Where the cell `zelle` shows its picture: centred.
 QPoint Bildort(const QRect& zelle) {
   return {zelle.left() + (zelle.width() - Bildseite) / 2,
           zelle.top() + (zelle.height() - Bildseite) / 2};

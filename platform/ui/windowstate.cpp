@@ -54,6 +54,8 @@ void moveFrame(QWidget& window, const QPoint& pos) {
     window.move(pos);
 }
 
+void holdForRestore(QWidget& window, const NormalGeometry& g);
+
 void apply(QWidget& window, const NormalGeometry& g) {
   if (!g.fit) {
     window.resize(g.size);
@@ -64,6 +66,15 @@ void apply(QWidget& window, const NormalGeometry& g) {
   const QRect free = freeArea(window);
   const QRect wanted(g.pos.value_or(window.frameGeometry().topLeft()), g.size.grownBy(d));
   const QRect fitted = fitInto(wanted, free);
+  const QWindow* handle = window.windowHandle();
+  if (g.maximiseWhenFull && coversFreeArea(wanted.size(), free) && handle && handle->isExposed()) {
+    // A shown window is maximised at once and takes the size at its restore: sized first, the
+    // window manager may take the size after the state and leave the frame flagged maximised at
+    // the normal size.
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    holdForRestore(window, {fitted.topLeft(), fitted.size().shrunkBy(d), false, false});
+    return;
+  }
   window.resize(fitted.size().shrunkBy(d));
   if (g.pos || fitted.topLeft() != window.frameGeometry().topLeft())
     moveFrame(window, fitted.topLeft());
@@ -116,6 +127,10 @@ class PendingNormalGeometry : public QObject {
   QPointer<QWidget> window_;
   QPointer<QWindow> shownOn_;
 };
+
+void holdForRestore(QWidget& window, const NormalGeometry& g) {
+  (new PendingNormalGeometry(window))->geometry = g;
+}
 
 // Keeps the decorations that the window manager gives the window in its normal state: while the
 // window is maximised only those of that state are known, and the place of its normal frame

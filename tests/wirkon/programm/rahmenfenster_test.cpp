@@ -133,5 +133,39 @@ TEST(Programmstart, EinMaximierterRahmenGibtBeimErstenWiederherstellenSeineGroes
       << qubtest::managedWindow(id).client.height();
 }
 
+// Started with a document saved maximised: the frame shows maximised at the size of that state,
+// and its first restore leaves that state, the frame on the screen.
+TEST(Programmstart, EinMaximiertGespeichertesDokumentBeimStartGibtBeimWiederherstellenNormal) {
+  const QSize maximiert = MaximierteGroesse();
+  fs::create_directories(qubtest::scratchDir() + "/prog");
+  ui::Script::activate();
+  ui::Script::clear();
+  ui::Script::queueAnswer(ui::IDNO);
+  TStartwerte start;
+  start.Programmordner = qubtest::scratchDir() + "/prog";
+  start.Programmdatei = start.Programmordner + "/wirkon";
+  start.Argumente = {Dokument(maximiert)};
+  TProgramm p(std::move(start));
+  p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
+  p.Hauptfenster->show();
+  const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());
+  qubtest::XWindow x;
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    x = qubtest::managedWindow(id);
+    return x.maximized() && x.outer() == qubtest::workArea() &&
+           p.Hauptfenster->geometry() == x.client;
+  })) << x.outer().x()
+      << "," << x.outer().y() << " " << x.outer().width() << "x" << x.outer().height();
+  EXPECT_EQ(x.client.size(), maximiert);
+
+  p.Hauptfenster->showNormal();
+  EXPECT_TRUE(qubtest::waitFor([&] {
+    x = qubtest::managedWindow(id);
+    return !x.maximized() && !x.frame.isNull() && qubtest::workArea().contains(x.outer());
+  })) << x.state.join(' ').toStdString()
+      << " " << x.outer().x() << "," << x.outer().y() << " " << x.outer().width() << "x"
+      << x.outer().height();
+}
+
 }  // namespace
 }  // namespace wirkon::programm

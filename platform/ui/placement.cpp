@@ -17,7 +17,10 @@ QRect freeArea(const QWidget& window) {
 void centerOver(QWidget& window, const QWidget& owner) {
   const QRect o = owner.frameGeometry();
   const QRect w = window.frameGeometry();
-  window.move(o.left() + (o.width() - w.width()) / 2, o.top() + (o.height() - w.height()) / 2);
+  const QRect centred(o.left() + (o.width() - w.width()) / 2,
+                      o.top() + (o.height() - w.height()) / 2, w.width(), w.height());
+  // An owner partly or wholly off the screen would take the title bar with it.
+  window.move(fitInto(centred, freeArea(owner)).topLeft());
 }
 
 QRect fitInto(const QRect& frame, const QRect& available) {

@@ -11,7 +11,8 @@ namespace platform::ui {
 
 // Moves `window` so that its outer frame is centred over the outer frame of `owner`: left :=
 // owner's left + (owner's width - window's width) / 2, top likewise; halves are rounded toward
-// zero, as integer division does.
+// zero, as integer division does. The frame is then kept on the free area of the owner's screen
+// (fitInto, without shrinking it), so that the title bar is always on the screen.
 void centerOver(QWidget& window, const QWidget& owner);
 
 // The outer frame `frame` within `available`: shrunk to it where larger, then moved the least

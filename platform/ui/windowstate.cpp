@@ -29,8 +29,8 @@ struct NormalGeometry {
   bool maximiseWhenFull = false;
 };
 
-}  // namespace
-
+// The window manager's decorations around the window's client area as Qt knows them now; none
+// before the window was framed.
 QMargins decorations(const QWidget& window) {
   const QRect client = window.geometry();
   const QRect frame = window.frameGeometry();
@@ -38,7 +38,10 @@ QMargins decorations(const QWidget& window) {
           frame.bottom() - client.bottom()};
 }
 
-namespace {
+// Whether a frame of `size` covers the free area in both directions: that of a maximised window.
+bool coversFreeArea(const QSize& size, const QRect& free) {
+  return !free.isEmpty() && size.width() >= free.width() && size.height() >= free.height();
+}
 
 // Puts the outer frame at `pos`. On X a shown window leaves it to the window manager, which
 // reckons with the decorations of the state the window is in now; move() would reckon with those
@@ -51,6 +54,8 @@ void moveFrame(QWidget& window, const QPoint& pos) {
     window.move(pos);
 }
 
+void holdForRestore(QWidget& window, const NormalGeometry& g);
+
 void apply(QWidget& window, const NormalGeometry& g) {
   if (!g.fit) {
     window.resize(g.size);
@@ -61,11 +66,19 @@ void apply(QWidget& window, const NormalGeometry& g) {
   const QRect free = freeArea(window);
   const QRect wanted(g.pos.value_or(window.frameGeometry().topLeft()), g.size.grownBy(d));
   const QRect fitted = fitInto(wanted, free);
+  const QWindow* handle = window.windowHandle();
+  if (g.maximiseWhenFull && coversFreeArea(wanted.size(), free) && handle && handle->isExposed()) {
+    // A shown window is maximised at once and takes the size at its restore: sized first, the
+    // window manager may take the size after the state and leave the frame flagged maximised at
+    // the normal size.
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    holdForRestore(window, {fitted.topLeft(), fitted.size().shrunkBy(d), false, false});
+    return;
+  }
   window.resize(fitted.size().shrunkBy(d));
   if (g.pos || fitted.topLeft() != window.frameGeometry().topLeft())
     moveFrame(window, fitted.topLeft());
-  if (g.maximiseWhenFull && !free.isEmpty() && wanted.width() >= free.width() &&
-      wanted.height() >= free.height())
+  if (g.maximiseWhenFull && coversFreeArea(wanted.size(), free))
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
@@ -114,6 +127,10 @@ class PendingNormalGeometry : public QObject {
   QPointer<QWidget> window_;
   QPointer<QWindow> shownOn_;
 };
+
+void holdForRestore(QWidget& window, const NormalGeometry& g) {
+  (new PendingNormalGeometry(window))->geometry = g;
+}
 
 // Keeps the decorations that the window manager gives the window in its normal state: while the
 // window is maximised only those of that state are known, and the place of its normal frame
@@ -183,11 +200,16 @@ void setNormalGeometry(QWidget& window, const QPoint& pos, const QSize& size) {
   setOrHold(window, {pos, size, false, false});
 }
 
-void resizeOnScreen(QWidget& window, QSize size) {
-  setOrHold(window, {std::nullopt, size, true, false});
-}
-
 void takeStoredSize(QWidget& window, QSize size) {
+  if (window.isMaximized()) {
+    // Maximised already, as the size asks: that size is no normal size, so the restore gives the
+    // window's own. The later call wins here too.
+    const QMargins d = normalFrameOf(window).seen.value_or(decorations(window));
+    if (coversFreeArea(size.grownBy(d), freeArea(window))) {
+      if (PendingNormalGeometry* pending = pendingOf(window)) pending->end();
+      return;
+    }
+  }
   setOrHold(window, {std::nullopt, size, true, true});
 }
 

@@ -5,7 +5,6 @@
 // leave the frame maximised and the contents laid out at the normal size). The later call wins.
 #pragma once
 
-#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -18,15 +17,13 @@ namespace platform::ui {
 // state: at once when it is in the normal state, else when it returns to it.
 void setNormalGeometry(QWidget& window, const QPoint& pos, const QSize& size);
 
-// Gives the top-level `window` the client size `size` of its normal state and keeps its outer
-// frame on the free area of its screen (fitInto); like setNormalGeometry, but the position is
-// kept where it fits. A window that its window manager has not framed yet takes the size at
-// once and is fitted again, decorations included, when it first shows.
-void resizeOnScreen(QWidget& window, QSize size);
-
-// The same for the size that a window had when it was stored: a size whose frame covers the
-// free area in both directions was that of a maximised window, which is maximised again and
-// keeps the size, fitted onto the screen, for its restore.
+// Gives the top-level `window` the client size `size` that it had when it was stored, and keeps
+// its outer frame on the free area of its screen (fitInto); like setNormalGeometry, but the
+// position is kept where it fits. A window that its window manager has not framed yet takes the
+// size at once and is fitted again, decorations included, when it first shows. A size whose
+// frame covers the free area in both directions was that of a maximised window: a window in its
+// normal state is maximised and keeps the size, fitted onto the screen, for its restore; a
+// maximised one stays so and keeps its own normal size for its restore.
 void takeStoredSize(QWidget& window, QSize size);
 
 // What the window takes in its normal state, whatever state it is in now: the outer position and
@@ -37,9 +34,5 @@ QRect normalFrameGeometry(QWidget& window);
 // needs while the window is maximised; for a window whose normal bounds are stored. The calls
 // above start it too.
 void keepNormalFrame(QWidget& window);
-
-// The window manager's decorations around the window's client area as Qt knows them now; none
-// before the window was framed.
-QMargins decorations(const QWidget& window);
 
 }  // namespace platform::ui

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "qubra/base/qubglob.h"
@@ -102,7 +103,9 @@ Tbmpdialog::Tbmpdialog(QWidget* eltern)
   panel->setLineWidth(kRahmen);
   panel->setFixedSize(kSplashBreite + 2 * (kRahmen + 1), kSplashHoehe + 2 * (kRahmen + 1));
   auto* innen = new QVBoxLayout(panel);
-  innen->setContentsMargins(kRahmen + 1, kRahmen + 1, kRahmen + 1, kRahmen + 1);
+  // The frame keeps its bevel free itself: the picture lies one pixel inside it all round.
+  const int luft = std::max(0, kRahmen + 1 - panel->frameWidth());
+  innen->setContentsMargins(luft, luft, luft, luft);
   Bild = new QLabel;
   Bild->setObjectName(QStringLiteral("Bild"));
   Bild->setPixmap(QPixmap::fromImage(Splashbild()));
@@ -171,6 +174,8 @@ Tbmpdialog& BmpdialogAnbinden(THauptfenster& form) {
   // A window of its own: the main window is disabled while the splash shows, and a child would be
   // disabled with it and could not be clicked. It goes with the main window.
   auto* d = new Tbmpdialog(nullptr);
+  // The main window waits hidden while the splash shows: the splash's end is not the program's.
+  d->setAttribute(Qt::WA_QuitOnClose, false);
   QObject::connect(&form, &QObject::destroyed, d, [d] { delete d; });
   BmpdialogZeiger() = d;
   return *d;

@@ -12,10 +12,12 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
@@ -122,10 +124,18 @@ QImage Invertiert(QImage bild) {
   return bild;
 }
 
+// Where the cell `zelle` shows its picture: centred.
+QPoint Bildort(const QRect& zelle) {
+  return {zelle.left() + (zelle.width() - Bildseite) / 2,
+          zelle.top() + (zelle.height() - Bildseite) / 2};
+}
+
 // Columns 0, 2, 4 and 5 drawn as pictures: the use box, the arrow, the type's icon and a swatch.
+// The current row's use box is the editor's check box, which shows in the cell instead.
 class Grafzellen : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  Grafzellen(QObject* eltern, QWidget* verwenden)
+      : QStyledItemDelegate(eltern), verwenden_(verwenden) {}
   void paint(QPainter* p, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     const int spalte = index.column();
@@ -137,11 +147,11 @@ class Grafzellen : public QStyledItemDelegate {
     const bool gewaehlt = option.state & QStyle::State_Selected;
     p->fillRect(option.rect, gewaehlt ? option.palette.highlight() : option.palette.base());
     const QRect r = option.rect;
-    const QPoint mitte(r.left() + (r.width() - Bildseite) / 2,
-                       r.top() + (r.height() - Bildseite) / 2);
+    const QPoint mitte = Bildort(r);
     const QString text = index.data().toString();
     switch (spalte) {
       case SpalteVerwenden: {
+        if (verwenden_ && verwenden_->isVisible() && r.intersects(verwenden_->geometry())) break;
         QStyleOptionButton box;
         box.rect = QRect(mitte, QSize(Bildseite, Bildseite));
         box.state = QStyle::State_Enabled |
@@ -175,6 +185,9 @@ class Grafzellen : public QStyledItemDelegate {
         break;
     }
   }
+
+ private:
+  QPointer<QWidget> verwenden_;
 };
 
 QIcon Farbfeldchen(TFarbe farbe) {
@@ -237,10 +250,9 @@ Tgrapheneigenschaftenform::Tgrapheneigenschaftenform(THauptfenster& haupt)
   sggraphen->setSelectionMode(QAbstractItemView::SingleSelection);
   sggraphen->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sggraphen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  sggraphen->setItemDelegate(new Grafzellen(sggraphen));
-
   QWidget* vp = sggraphen->viewport();
   cverwenden = new QCheckBox(vp);
+  sggraphen->setItemDelegate(new Grafzellen(sggraphen, cverwenden));
   cx = new QComboBox(vp);
   cy = new QComboBox(vp);
   ctyp = new QComboBox(vp);
@@ -505,7 +517,11 @@ void Tgrapheneigenschaftenform::EditorenPlatzieren() {
       w->hide();
       continue;
     }
-    w->setGeometry(sggraphen->visualRect(sggraphen->model()->index(r, c)));
+    const QRect zelle = sggraphen->visualRect(sggraphen->model()->index(r, c));
+    // The check box where the other rows show theirs.
+    w->setGeometry(w == cverwenden
+                       ? QRect(Bildort(zelle), QSize(Bildseite, Bildseite)).intersected(zelle)
+                       : zelle);
     w->show();
   }
 }

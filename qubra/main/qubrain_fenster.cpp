@@ -85,9 +85,11 @@ int Tqubraform::KnopfLinks(const char* knopf) const {
 }
 
 void Tqubraform::SplashZeigen() {
-  const int links = x();
+  const QPoint lage = pos();
   SplashLaeuft = true;
-  move(-2000, y());
+  // A window manager keeps a corner of a window on the screen wherever the program moves it: the
+  // window waits unmapped, and comes back where it was.
+  hide();
   if (SplashscreenZeigen)
     SplashscreenZeigen();
   else
@@ -95,8 +97,8 @@ void Tqubraform::SplashZeigen() {
   setEnabled(false);
   ui::processEventsUntil([this] { return !SplashLaeuft; });
   setEnabled(true);
+  move(lage);
   show();
-  move(links, y());
 }
 
 std::vector<Tgedit*> Tqubraform::Ausgabefenster() const {

@@ -20,10 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/placement.h"
 #include "platform/ui/utf8.h"
 #include "qubra/elements/animationselement.h"
-#include "qubra/elements/elementnamen.h"
-#include "qubra/elements/punktverbindung.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/gedit.h"
@@ -51,14 +50,20 @@ QPushButton* Uebersichtsknopf(QWidget* form, const char* name, const QString& te
   return b;
 }
 
-// At least `breite`, and wide enough for the longest text the column shows, with the cell's
-// margins.
-int Spaltenbreite(const QTableWidget& tabelle, int breite, const std::vector<std::string>& texte) {
+// At least `breite`, and as wide as the widest text that the column shows, its header's
+// included, with the margins that the cells, the grid line and the header keep.
+int Spaltenbreite(const QTableWidget& tabelle, int spalte, int breite) {
+  const int zelle =
+      2 * (tabelle.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tabelle) + 1) +
+      (tabelle.showGrid() ? 1 : 0);
   const QFontMetrics masse(tabelle.font());
-  const int rand =
-      2 * (tabelle.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tabelle) + 1) + 2;
-  for (const std::string& t : texte)
-    breite = std::max(breite, masse.horizontalAdvance(QString::fromStdString(t)) + rand);
+  for (int r = 0; r < tabelle.rowCount(); ++r)
+    if (const QTableWidgetItem* i = tabelle.item(r, spalte))
+      breite = std::max(breite, masse.horizontalAdvance(i->text()) + zelle);
+  const QHeaderView& kopf = *tabelle.horizontalHeader();
+  const int rand = 2 * kopf.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &kopf);
+  if (const QTableWidgetItem* k = tabelle.horizontalHeaderItem(spalte))
+    breite = std::max(breite, kopf.fontMetrics().horizontalAdvance(k->text()) + rand);
   return breite;
 }
 
@@ -85,18 +90,11 @@ Tanimationselementeuebersichtform::Tanimationselementeuebersichtform(THauptfenst
   sgelemente->setSelectionMode(QAbstractItemView::SingleSelection);
   sgelemente->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgelemente->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  sgelemente->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A form narrowed below its columns scrolls to them.
+  sgelemente->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   sgelemente->setContextMenuPolicy(Qt::CustomContextMenu);
-  // The kinds of element and of connection, whole.
-  std::vector<std::string> typen = {"Schieber", "Schalter", "Taster"};
-  for (int t = 0; t < 256; ++t)
-    typen.push_back(ElementtypBezeichnung(static_cast<std::uint8_t>(t)));
-  std::vector<std::string> arten;
-  for (std::uint8_t a = vaFixiert; a <= vaKonstForm; ++a)
-    arten.push_back(VerbindungsartBezeichnung(a));
-  sgelemente->setColumnWidth(0, Spaltenbreite(*sgelemente, 76, typen));
-  sgelemente->setColumnWidth(3, Spaltenbreite(*sgelemente, 60, arten));
-  sgelemente->setColumnWidth(4, Spaltenbreite(*sgelemente, 60, arten));
+  for (int c = 0; c < 5; ++c)
+    sgelemente->setColumnWidth(c, spaltenbreiten_[static_cast<std::size_t>(c)]);
   lausgabefenster->setBuddy(sgelemente);
   auto* sortiert = new QLabel(QStringLiteral("sortiert &nach:"), this);
   csortiertnach = new QComboBox(this);
@@ -179,6 +177,7 @@ void Tanimationselementeuebersichtform::Aktualisieren() {
       bvor->setEnabled(n >= 2);
     }
     AuswahlAnzeigen();
+    SpaltenAnpassen();
     FormResize();
   }
   const bool grafdialog = Graphenhauptfenster.EigenschaftsdialogSichtbar &&
@@ -287,13 +286,31 @@ void Tanimationselementeuebersichtform::Rechtsklick(QPoint ort) {
   m->popup(sgelemente->viewport()->mapToGlobal(ort));
 }
 
+void Tanimationselementeuebersichtform::SpaltenAnpassen() {
+  const std::array<int, 5> mindestens{76, 0, 0, 60, 60};
+  int summe = 5;
+  for (std::size_t c = 0; c < spaltenbreiten_.size(); ++c) {
+    spaltenbreiten_[c] = Spaltenbreite(*sgelemente, static_cast<int>(c), mindestens[c]);
+    summe += spaltenbreiten_[c];
+  }
+  const int fehlt = summe - sgelemente->viewport()->width();
+  if (fehlt <= 0 || !isVisible()) return;
+  // Its right edge stays where it was placed, next to the main window's.
+  QRect rahmen = frameGeometry();
+  rahmen.setLeft(rahmen.left() - fehlt);
+  rahmen = platform::ui::fitInto(rahmen, platform::ui::freeArea(*this));
+  resize(width() + rahmen.width() - frameGeometry().width(), height());
+  move(rahmen.topLeft());
+}
+
 void Tanimationselementeuebersichtform::FormResize() {
   const int breite = sgelemente->viewport()->width();
-  const int fest =
-      sgelemente->columnWidth(0) + sgelemente->columnWidth(3) + sgelemente->columnWidth(4) + 5;
-  const int c1 = static_cast<int>(std::lround((breite - fest) / 2.0));
-  sgelemente->setColumnWidth(1, std::max(c1, 0));
-  sgelemente->setColumnWidth(2, std::max(breite - fest - c1, 0));
+  const auto& b = spaltenbreiten_;
+  const int rest = std::max(breite - (b[0] + b[1] + b[2] + b[3] + b[4] + 5), 0);
+  const int halb = static_cast<int>(std::lround(rest / 2.0));
+  for (int c : {0, 3, 4}) sgelemente->setColumnWidth(c, b[static_cast<std::size_t>(c)]);
+  sgelemente->setColumnWidth(1, b[1] + halb);
+  sgelemente->setColumnWidth(2, b[2] + rest - halb);
 }
 
 void Tanimationselementeuebersichtform::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -40,7 +42,7 @@ class Tanimationselementeuebersichtform : public QWidget {
   void Aktualisieren();
   // Shows the window's selection in the grid and sets the buttons for it.
   void AuswahlAnzeigen();
-  // Columns 1 and 2 share what the fixed columns leave of the grid's width.
+  // Every column as wide as its texts; columns 1 and 2 share what is left of the grid's width.
   void FormResize();
   // Shows the form (placed at the main window's upper right the first time) or hides it.
   void Umschalten();
@@ -65,8 +67,12 @@ class Tanimationselementeuebersichtform : public QWidget {
   // The buttons for element e of the current window (none: all off).
   void KnoepfeFuer(const TAnimationselement* e);
   void PaletteKnopfSetzen(bool unten);
+  // Takes the widths that the columns' texts need; widens the form, as far as its screen allows,
+  // when the grid is narrower.
+  void SpaltenAnpassen();
 
   THauptfenster& haupt_;
+  std::array<int, 5> spaltenbreiten_{76, 0, 0, 60, 60};
   bool aufbauend_ = false;
   bool platziert_ = false;
 };

@@ -2,12 +2,14 @@
 #include "tests/support/textfit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,9 +20,11 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace qubtest {
 
@@ -68,6 +72,7 @@ void checkButton(std::vector<std::string>& out, const QAbstractButton& b) {
   check(out, b, shown(b.text()), room);
 }
 
+// Header sections as far as the header shows them: a section past its right edge is cut too.
 void checkHeader(std::vector<std::string>& out, const QHeaderView& h) {
   if (h.orientation() != Qt::Horizontal || !h.model()) return;
   const int margin = h.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &h);
@@ -75,8 +80,46 @@ void checkHeader(std::vector<std::string>& out, const QHeaderView& h) {
     if (h.isSectionHidden(i)) continue;
     const QString text = h.model()->headerData(i, Qt::Horizontal).toString();
     if (text.isEmpty()) continue;
-    QRect room(0, 0, h.sectionSize(i) - 2 * margin, h.height());
-    check(out, h, text, room);
+    const QRect section(h.sectionViewportPosition(i), 0, h.sectionSize(i), h.height());
+    const QRect shown = section.intersected(h.viewport()->rect());
+    if (shown.isEmpty()) continue;  // scrolled away, not cut
+    check(out, h, text, QRect(0, 0, shown.width() - 2 * margin, shown.height()));
+  }
+}
+
+// The texts of the cells in view that the standard delegates draw (a delegate of its own may
+// draw a cell's text as a picture): each within its cell (a table's grid line left out) and the
+// view's visible area, less the margins the delegates keep either side.
+void checkCells(std::vector<std::string>& out, const QAbstractItemView& v) {
+  const QAbstractItemModel* m = v.model();
+  if (!m) return;
+  const int rand = v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1;
+  const QRect sicht = v.viewport()->rect();
+  for (int r = 0; r < m->rowCount(v.rootIndex()); ++r) {
+    for (int c = 0; c < m->columnCount(v.rootIndex()); ++c) {
+      const QModelIndex i = m->index(r, c, v.rootIndex());
+      const QAbstractItemDelegate* d = v.itemDelegateForIndex(i);
+      if (!d || (typeid(*d) != typeid(QStyledItemDelegate) && typeid(*d) != typeid(QItemDelegate)))
+        continue;
+      const QRect zelle = v.visualRect(i);
+      if (zelle.isEmpty() || !sicht.intersects(zelle) || zelle.top() < sicht.top() ||
+          zelle.bottom() > sicht.bottom())
+        continue;  // out of view, or a row only partly shown at the bottom
+      const QString text = i.data(Qt::DisplayRole).toString();
+      if (text.isEmpty()) continue;
+      QRect room = zelle.intersected(sicht).adjusted(rand, 0, -rand, 0);
+      if (i.data(Qt::DecorationRole).isValid())
+        room.setLeft(room.left() + v.iconSize().width() + 2 * rand);
+      QFont schrift = v.font();
+      if (const QVariant f = i.data(Qt::FontRole); f.isValid()) schrift = f.value<QFont>();
+      const QFontMetrics fm(schrift);
+      // A row lower than a line is the grid's choice; only the width is judged.
+      const QSize needs(fm.horizontalAdvance(text), 0);
+      if (room.width() < needs.width())
+        out.push_back(std::string(v.metaObject()->className()) + " cell '" + text.toStdString() +
+                      "': needs " + std::to_string(needs.width()) + ", has " +
+                      std::to_string(room.width()));
+    }
   }
 }
 
@@ -151,6 +194,8 @@ std::vector<std::string> clippedTexts(const QWidget& window) {
         out.push_back(line(*g, shown(g->title()), room.size(), has.size()));
     } else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
       checkHeader(out, *h);
+    } else if (auto* v = qobject_cast<const QAbstractItemView*>(w)) {
+      checkCells(out, *v);
     } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
       checkCombo(out, *c);
     }

@@ -1,7 +1,8 @@
 // Whether a window shows its whole caption in a window manager's title bar and its controls their
 // whole texts: labels, buttons, check boxes, radio buttons, group box titles, read-only combo
-// boxes' current items and the sections of horizontal headers, measured with the font metrics of
-// each control's own font, against the room its style gives the text.
+// boxes' current items, the sections of horizontal headers and the cells in view of item views,
+// measured with the font metrics of each control's own font, against the room its style gives the
+// text and as far as the view shows it.
 #pragma once
 
 #include <string>

@@ -81,6 +81,10 @@ XWindow describe(const Connection& x, xcb_window_t id) {
     w.frame = QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
                        static_cast<int>(extents[1]), static_cast<int>(extents[3]));
   for (std::uint32_t a : x.values(id, "_NET_WM_STATE", XCB_ATOM_ATOM)) w.state << x.atomName(a);
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
+      xcb_get_window_attributes_reply(x.c, xcb_get_window_attributes(x.c, id), nullptr),
+      &std::free);
+  w.viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
   return w;
 }
 
@@ -101,6 +105,12 @@ XWindow managedWindow(std::uint32_t id) {
   for (const XWindow& w : managedWindows())
     if (w.id == id) return w;
   return {};
+}
+
+XWindow serverWindow(std::uint32_t id) {
+  Connection x;
+  if (!x.ok()) return {};
+  return describe(x, id);
 }
 
 QRect workArea() {

@@ -14,20 +14,29 @@
 namespace platform::ui {
 namespace {
 
-TEST(Placement, CentresTheOuterFrameWithHalvesTowardZero) {
+TEST(Placement, CentresTheOuterFrameWithHalvesTowardZeroOnTheScreen) {
+  const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+  const QPoint o = frei.topLeft();
   struct Fall {
+    const char* was;
     QRect owner;
     QSize window;
     QPoint expected;
   };
   const Fall faelle[] = {
-      {{100, 50, 801, 601}, {200, 100}, {400, 300}},
-      {{0, 0, 640, 480}, {640, 480}, {0, 0}},
+      {"inside", {o + QPoint(100, 50), QSize(501, 401)}, {200, 100}, o + QPoint(250, 200)},
+      {"as large", {o, QSize(640, 480)}, {640, 480}, o},
       // Larger than the owner: the negative half is rounded toward zero, not down.
-      {{10, 10, 100, 100}, {301, 201}, {-90, -40}},
+      {"larger", {o + QPoint(200, 200), QSize(100, 100)}, {301, 201}, o + QPoint(100, 150)},
+      // An owner that waits off the screen, up to a corner: the frame stays on the screen.
+      {"owner off the top left", {o - QPoint(855, 419), QSize(950, 466)}, {345, 121}, o},
+      {"owner off the bottom right",
+       {frei.bottomRight() - QPoint(50, 40), QSize(400, 300)},
+       {200, 100},
+       frei.bottomRight() - QPoint(199, 99)},
   };
   for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.window.width());
+    SCOPED_TRACE(f.was);
     QWidget owner, window;
     owner.setGeometry(f.owner);
     window.resize(f.window);
@@ -68,21 +77,23 @@ TEST(Placement, FitsAFrameIntoTheFreeArea) {
 
 TEST(Placement, AStoredSizeStaysOnTheScreenAndAMaximisedWindowStaysSo) {
   const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
-  const QSize zuGross = frei.size() + QSize(100, 80);
+  // Too wide only: no maximised size, narrowed onto the screen.
+  const QSize zuBreit(frei.width() + 100, frei.height() / 2);
   QWidget w;
   w.setGeometry(frei.left() + frei.width() / 3, frei.top() + frei.height() / 3, 200, 100);
   w.show();
   ASSERT_TRUE(qubtest::waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }));
-  resizeOnScreen(w, zuGross);
+  takeStoredSize(w, zuBreit);
+  EXPECT_FALSE(w.isMaximized());
   EXPECT_TRUE(frei.contains(w.frameGeometry())) << w.frameGeometry().x();
-  resizeOnScreen(w, {300, 200});
+  takeStoredSize(w, {300, 200});
   EXPECT_EQ(w.size(), QSize(300, 200));
   EXPECT_TRUE(frei.contains(w.frameGeometry()));
 
   w.showMaximized();
   ASSERT_TRUE(qubtest::waitFor([&] { return w.isMaximized() && w.size() != QSize(300, 200); }));
   const QSize maximiert = w.size();
-  resizeOnScreen(w, {250, 150});
+  takeStoredSize(w, {250, 150});
   QApplication::processEvents();
   EXPECT_TRUE(w.isMaximized());
   EXPECT_EQ(w.size(), maximiert);

@@ -90,7 +90,7 @@ TEST(WindowState, AMinimisedWindowTakesASizeForTheScreenWhenRestored) {
   w.show();
   ASSERT_TRUE(qubtest::waitFor([&] { return w.isVisible(); }));
   w.showMinimized();
-  resizeOnScreen(w, {407, 245});
+  takeStoredSize(w, {407, 245});
   QCoreApplication::processEvents();
   EXPECT_TRUE(w.isMinimized());
   EXPECT_EQ(w.size(), QSize(300, 200));

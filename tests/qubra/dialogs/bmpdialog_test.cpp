@@ -41,7 +41,7 @@ struct Beobachtung {
   bool gezeigt = false;
   int intervall = 0;
   bool aktiv = false;
-  int hauptLinks = 0;
+  bool hauptGezeigt = true;
   bool hauptFrei = true;
   QRect lage;
 };
@@ -77,8 +77,12 @@ class Bmpdialog : public ::testing::Test {
       Tbmpdialog* d = qubra::Bmpdialog();
       if (!d || !d->isVisible()) return;
       warten.stop();
-      b = {true,       d->Timer1->interval(), d->Timer1->isActive(),
-           form_->x(), form_->isEnabled(),    d->frameGeometry()};
+      b = {true,
+           d->Timer1->interval(),
+           d->Timer1->isActive(),
+           form_->isVisible(),
+           form_->isEnabled(),
+           d->frameGeometry()};
       beenden(*d);
     });
     warten.start();
@@ -132,7 +136,8 @@ TEST_F(Bmpdialog, ErsteAktivierungZeigtDenSplashNachDemLetztenAufruf) {
     if (f.splash) {
       EXPECT_EQ(b.intervall, f.intervall);
       EXPECT_TRUE(b.aktiv);
-      EXPECT_EQ(b.hauptLinks, -2000);
+      // Out of sight: a window manager keeps a corner of a moved window on the screen.
+      EXPECT_FALSE(b.hauptGezeigt);
       EXPECT_FALSE(b.hauptFrei);
       const QRect s = QGuiApplication::primaryScreen()->geometry();
       EXPECT_EQ(b.lage.left(), s.left() + (s.width() - b.lage.width()) / 2);

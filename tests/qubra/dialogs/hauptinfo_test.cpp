@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSysInfo>
 #include <QTimer>
 
@@ -72,12 +74,22 @@ TEST_F(HauptInfo, ZeigtTitelVersionDateiUndSystem) {
 TEST_F(HauptInfo, AenderungszeileUndZentrierung) {
   EXPECT_EQ(Aenderungszeile(QDateTime(QDate(2002, 3, 4), QTime(5, 6, 7))),
             QStringLiteral(" am 04.03.2002 um 05:06:07 Uhr"));
-  for (const QPoint lage : {QPoint(100, 80), QPoint(300, 200)}) {
+  // Centred over the main window where that lies on the screen; kept on it where the main window
+  // reaches past the screen's edge.
+  const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const QPoint lage :
+       {frei.topLeft(), frei.topLeft() + QPoint(-40, 30), frei.bottomRight() - QPoint(100, 80)}) {
+    SCOPED_TRACE(lage.x());
     form->move(lage);
     Oeffnen([&](Thaupt_info& d) {
       const QRect h = form->frameGeometry(), g = d.frameGeometry();
-      EXPECT_EQ(g.left(), h.left() + (h.width() - g.width()) / 2);
-      EXPECT_EQ(g.top(), h.top() + (h.height() - g.height()) / 2);
+      const QRect mitte(h.left() + (h.width() - g.width()) / 2,
+                        h.top() + (h.height() - g.height()) / 2, g.width(), g.height());
+      if (frei.contains(mitte)) {
+        EXPECT_EQ(g, mitte);
+      } else {
+        EXPECT_TRUE(frei.contains(g)) << g.left() << "," << g.top();
+      }
     });
   }
 }

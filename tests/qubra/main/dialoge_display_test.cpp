@@ -1,18 +1,37 @@
 // Every dialog of the main program and its splash screen in a real display: a window manager
 // draws the captions in its title bars (tests/support/owndisplay.h), and the fonts are the
-// display's. Caption and control texts show whole.
+// display's. Caption and control texts show whole; the main window waits for the splash screen
+// out of sight and comes back where it was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTableWidget>
+#include <QTimer>
 
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "qubra/base/qubglob.h"
 #include "qubra/dialogs/bmpdialog.h"
+#include "qubra/dialogs/feigengraph.h"
+#include "qubra/elements/animationselement.h"
+#include "qubra/elements/grundformen.h"
 #include "qubra/elements/schieber.h"
+#include "qubra/main/programmblock.h"
+#include "qubra/output/elementuebersicht.h"
+#include "qubra/output/gedit.h"
 #include "qubra/output/instrumentdialoge.h"
 #include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/support/testenv.h"
@@ -57,6 +76,56 @@ TEST_F(DialogeImFenstersystem, JederDialogZeigtSeineTexteGanz) {
   }
 }
 
+// The element overview of an output window as a lesson fills it: headers and cells whole.
+TEST_F(DialogeImFenstersystem, ElementuebersichtZeigtIhreSpaltenGanz) {
+  auto* f = new Tgedit(*form_);
+  f->parentWidget()->show();
+  const auto neu = [f](TAnimationselement* e, const char* name) {
+    e->Name = name;
+    f->Elemente().Hinzufuegen(e);
+  };
+  neu(new TKreis({10, 10}, {50, 50}, FarbeSchwarz, FarbeBlau, false, f), "Kreis 1");
+  neu(new TLinie({60, 10}, {60, 90}, FarbeSchwarz, FarbeBlau, false, f), "Stab 1");
+  neu(new TRechteckelement({90, 10}, {150, 40}, FarbeSchwarz, FarbeBlau, false, f), "Zeiger 1");
+  neu(new TKreis({200, 10}, {240, 50}, FarbeSchwarz, FarbeBlau, false, f), "Pendelkörper");
+  ElementuebersichtAnbinden(*form_);
+  Tanimationselementeuebersichtform* u = Elementuebersicht(*form_);
+  ASSERT_NE(u, nullptr);
+  u->Umschalten();
+  ASSERT_TRUE(Gezeigt(*u));
+  EXPECT_EQ(qubtest::clippedTexts(*u), std::vector<std::string>{});
+  u->hide();
+}
+
+// The current row's use box in the graph dialog: one box, whole, in its cell.
+TEST_F(DialogeImFenstersystem, GraphendialogZeigtDasKaestchenDerZeileGanz) {
+  Tgrapheneigenschaftenform* g = Grapheneigenschaftenform(*form_);
+  ASSERT_NE(g, nullptr);
+  ASSERT_TRUE(Gezeigt(*g));
+  g->bneu->click();
+  g->bneu->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(g->cverwenden->isVisible());
+  const QTableWidget& t = *g->sggraphen;
+  const QRect zelle = t.visualRect(t.model()->index(t.currentRow(), 0));
+  QStyleOptionButton box;
+  box.initFrom(g->cverwenden);
+  const QRect marke =
+      g->cverwenden->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, g->cverwenden);
+  EXPECT_TRUE(g->cverwenden->rect().contains(marke));
+  EXPECT_TRUE(zelle.contains(marke.translated(g->cverwenden->pos())));
+  // Around the box only the row's background: no second box behind it.
+  const QImage bild = t.viewport()->grab(zelle).toImage();
+  const QRect umMarke =
+      marke.translated(g->cverwenden->pos() - zelle.topLeft()).adjusted(-2, -2, 2, 2);
+  std::set<QRgb> farben;
+  for (int y = 0; y < bild.height(); ++y)
+    for (int x = 0; x < bild.width(); ++x)
+      if (!umMarke.contains(x, y)) farben.insert(bild.pixel(x, y));
+  EXPECT_EQ(farben.size(), 1u);
+  g->hide();
+}
+
 TEST_F(DialogeImFenstersystem, StartbildZeigtSeineTexteGanz) {
   Tbmpdialog* splash = Bmpdialog();
   ASSERT_NE(splash, nullptr);
@@ -70,7 +139,100 @@ TEST_F(DialogeImFenstersystem, StartbildZeigtSeineTexteGanz) {
   EXPECT_EQ(texte, (std::vector<std::string>{
                        Programmtitel, "Modellbildung und Animation für den Physikunterricht"}));
   EXPECT_EQ(qubtest::clippedTexts(*splash), std::vector<std::string>{});
+  // The picture whole inside the bevel and its one pixel of room, from the window's origin.
+  const QRect bild(splash->Bild->mapTo(splash, QPoint(0, 0)), splash->Bild->size());
+  EXPECT_EQ(bild, QRect(4, 4, kSplashBreite, kSplashHoehe))
+      << bild.x() << "," << bild.y() << " " << bild.width() << "x" << bild.height();
+  const QWidget* panel = splash->Bild->parentWidget();
+  EXPECT_TRUE(panel->contentsRect().contains(splash->Bild->geometry()));
+  EXPECT_EQ(QRect(QPoint(0, 0), panel->size()), splash->rect());
   splash->hide();
+}
+
+// The main window started as the program starts it, with the splash screen or without ("/S"),
+// inside the application's own event loop.
+class StartMitSplash : public ::testing::Test {
+ protected:
+  void TearDown() override { Beenden(); }
+
+  // `waehrend` runs once while the splash shows, then the splash ends.
+  void Starten(bool splash, const std::function<void(Tbmpdialog&)>& waehrend = {}) {
+    umgebung_ = std::make_unique<qubtest::Hauptfensterumgebung>();
+    AnimationselementGlobaleZuruecksetzen();
+    Aufrufparameter.argumente =
+        splash ? std::vector<std::string>{} : std::vector<std::string>{"/S"};
+    form_ = std::make_unique<Tqubraform>();
+    ProgrammteileAnbinden(*form_);
+    QTimer warten;
+    warten.setInterval(0);
+    QObject::connect(&warten, &QTimer::timeout, [&] {
+      Tbmpdialog* d = Bmpdialog();
+      if (!d || !d->isVisible()) return;
+      warten.stop();
+      if (waehrend) waehrend(*d);
+      d->Timer1->start(0);
+    });
+    if (splash) warten.start();
+    // The splash's end is no window's end that ends the program.
+    bool letztesFensterZu = false;
+    const QMetaObject::Connection zu = QObject::connect(qApp, &QGuiApplication::lastWindowClosed,
+                                                        [&] { letztesFensterZu = true; });
+    QTimer::singleShot(0, [&] {
+      form_->show();
+      EXPECT_TRUE(qubtest::waitFor(
+          [&] { return form_->ErsteAktivierungErledigt && !form_->SplashLaeuft; }));
+      QApplication::exit(7);
+    });
+    EXPECT_EQ(QApplication::exec(), 7);
+    QObject::disconnect(zu);
+    EXPECT_FALSE(letztesFensterZu);
+  }
+
+  void Beenden() {
+    if (form_) form_->AusgabefensterListe.AlleEntfernen();
+    form_.reset();
+    AnimationselementGlobaleZuruecksetzen();
+    umgebung_.reset();
+    resetProgramState();
+  }
+
+  // The main window's outer frame once the window manager has framed it on the screen where Qt
+  // has it (on its way there it passes the corner where the window manager first put it).
+  QRect Rahmen() {
+    const auto id = static_cast<std::uint32_t>(form_->winId());
+    qubtest::XWindow x;
+    EXPECT_TRUE(qubtest::waitFor([&] {
+      x = qubtest::managedWindow(id);
+      return x.id != 0 && !x.frame.isNull() && x.outer() == form_->frameGeometry() &&
+             qubtest::workArea().contains(x.outer().topLeft());
+    }));
+    return x.outer();
+  }
+
+  // Waits until the window manager shows the splash: it has dealt with the main window by then.
+  static void SplashGezeigt(Tbmpdialog& d) {
+    const auto id = static_cast<std::uint32_t>(d.winId());
+    EXPECT_TRUE(qubtest::waitFor([&] { return qubtest::managedWindow(id).viewable; }));
+  }
+
+  std::unique_ptr<qubtest::Hauptfensterumgebung> umgebung_;
+  std::unique_ptr<Tqubraform> form_;
+};
+
+TEST_F(StartMitSplash, HauptfensterWartetUnsichtbarUndKommtAnSeinenOrt) {
+  Starten(false);
+  const QPoint ohneSplash = Rahmen().topLeft();
+  Beenden();
+
+  const QRect bildschirm = QGuiApplication::primaryScreen()->geometry();
+  Starten(true, [&](Tbmpdialog& d) {
+    SplashGezeigt(d);
+    const qubtest::XWindow x = qubtest::serverWindow(static_cast<std::uint32_t>(form_->winId()));
+    EXPECT_FALSE(x.viewable && x.outer().intersects(bildschirm))
+        << x.outer().x() << "," << x.outer().y() << " " << x.outer().width() << "x"
+        << x.outer().height();
+  });
+  EXPECT_EQ(Rahmen().topLeft(), ohneSplash);
 }
 
 }  // namespace

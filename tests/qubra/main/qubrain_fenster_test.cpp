@@ -328,26 +328,26 @@ TEST_F(QubrainFenster, SpeedBarArrows) {
   }
 }
 
-// The splash screen's wait: the main window off-screen and disabled until the splash screen
+// The splash screen's wait: the main window out of sight and disabled until the splash screen
 // clears the flag, then back at its place.
 TEST_F(QubrainFenster, SplashKeepsTheWindowAwayUntilItCloses) {
   form_->move(120, 80);
   ASSERT_TRUE(qubtest::waitFor([&] { return form_->x() == 120; }));
-  int linksWaehrend = 0;
+  bool gezeigtWaehrend = true;
   bool freiWaehrend = true;
   form_->SplashscreenZeigen = [&] {
     QTimer::singleShot(0, form_.get(), [&] {
-      linksWaehrend = form_->x();
+      gezeigtWaehrend = form_->isVisible();
       freiWaehrend = form_->isEnabled();
       form_->SplashLaeuft = false;
     });
   };
   form_->SplashZeigen();
-  EXPECT_EQ(linksWaehrend, -2000);
+  EXPECT_FALSE(gezeigtWaehrend);
   EXPECT_FALSE(freiWaehrend);
   EXPECT_TRUE(form_->isEnabled());
   EXPECT_TRUE(form_->isVisible());
-  EXPECT_EQ(form_->x(), 120);
+  EXPECT_EQ(form_->pos(), QPoint(120, 80));
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "qubra/output/neueelementeform.h"
 #include "qubra/runcontrol/laufsteuerung.h"
 #include "tests/qubra/output/editierfixture.h"
+#include "tests/support/textfit.h"
 
 namespace qubra {
 namespace {
@@ -88,22 +90,20 @@ TEST_F(Elementuebersichtform, OrdnungenUndSpalten) {
   EXPECT_FALSE(NeueElementePalette(*form)->bUebersicht->isChecked());
 }
 
-// The kind columns are at least as wide as given and show the longest kinds whole.
-TEST_F(Elementuebersichtform, ArtspaltenZeigenIhreTexteGanz) {
+// Every column as wide as the texts it shows, at least as wide as given: the kind column keeps no
+// room for kinds that it does not show, a long name and a connection's kind show whole.
+TEST_F(Elementuebersichtform, SpaltenSoBreitWieIhreTexte) {
+  Tgedit* f = Fenster();
+  Neu<TKreis>(*f, {10, 10}, {50, 50}, "Kreis 1");
+  Folgt(*Neu<TLinie>(*f, {100, 100}, {150, 150}, "Ein recht langer Name eines Stabes"), 0);
   F8();
   const QTableWidget& t = *U().sgelemente;
-  EXPECT_GE(t.columnWidth(0), 76);
-  EXPECT_GE(t.columnWidth(3), 60);
-  EXPECT_GE(t.columnWidth(4), 60);
-  const QFontMetrics masse(t.font());
-  const struct {
-    int spalte;
-    const char* text;
-  } faelle[] = {{0, "Graphenfenster"}, {0, "Reihenvektor"}, {0, "Rechteckkette"},
-                {3, "Nachläufer"},     {3, "konst. Form"},  {4, "konst. Form"}};
-  for (const auto& f : faelle)
-    EXPECT_GE(t.columnWidth(f.spalte), masse.horizontalAdvance(QString::fromUtf8(f.text)) + 4)
-        << f.text;
+  EXPECT_EQ(t.columnWidth(0), 76);
+  EXPECT_EQ(t.columnWidth(4), 60);
+  EXPECT_EQ(qubtest::clippedTexts(U()), std::vector<std::string>{});
+  // Narrowed by the user: the grid scrolls to what it cannot show.
+  U().resize(U().minimumWidth(), U().height());
+  EXPECT_TRUE(qubtest::waitFor([&] { return t.horizontalScrollBar()->isVisible(); }));
   F8();
 }
 

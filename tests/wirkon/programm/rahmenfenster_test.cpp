@@ -10,6 +10,7 @@
 #include "tests/support/testenv.h"
 #include "tests/support/xwindows.h"
 #include "tests/wirkon/files/dokumente.h"
+#include "wirkon/editor/editordatei.h"
 #include "wirkon/programm/haupt.h"
 #include "wirkon/programm/programmstart.h"
 
@@ -73,13 +74,14 @@ TEST(Programmstart, TheFrameTakesTheDocumentsSizeAndFitsTheScreen) {
     p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
     p.Hauptfenster->show();
     const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());
-    // Settled: the frame decorated, and maximised where it is to be.
+    // Settled: the frame decorated, and maximised where it is to be. The answers are judged as
+    // read together: a later read may catch the window manager between its frame and its state.
+    qubtest::XWindow x;
     EXPECT_TRUE(qubtest::waitFor([&] {
-      const qubtest::XWindow x = qubtest::managedWindow(id);
+      x = qubtest::managedWindow(id);
       return x.id != 0 && !x.frame.isNull() && x.maximized() == f.maximiertErwartet &&
              frei.contains(x.outer()) && (f.client.isEmpty() || x.client.size() == f.client);
     }));
-    const qubtest::XWindow x = qubtest::managedWindow(id);
     EXPECT_TRUE(frei.contains(x.outer())) << x.outer().x() << "," << x.outer().y() << " "
                                           << x.outer().width() << "x" << x.outer().height();
     EXPECT_EQ(x.maximized(), f.maximiertErwartet) << x.state.join(' ').toStdString();
@@ -87,6 +89,82 @@ TEST(Programmstart, TheFrameTakesTheDocumentsSizeAndFitsTheScreen) {
       EXPECT_EQ(x.client.size(), f.client);
     }
   }
+}
+
+// A frame that is maximised already keeps its own normal size for its restore when a document
+// saved maximised opens in it.
+TEST(Programmstart, EinMaximierterRahmenGibtBeimErstenWiederherstellenSeineGroesse) {
+  const QSize maximiert = MaximierteGroesse();
+  fs::create_directories(qubtest::scratchDir() + "/prog");
+  ui::Script::activate();
+  ui::Script::clear();
+  ui::Script::queueAnswer(ui::IDNO);
+  TStartwerte start;
+  start.Programmordner = qubtest::scratchDir() + "/prog";
+  start.Programmdatei = start.Programmordner + "/wirkon";
+  TProgramm p(std::move(start));
+  p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
+  const QSize normal(700, 500);
+  p.Hauptfenster->resize(normal);
+  p.Hauptfenster->show();
+  const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());
+  // Each time until the program too has heard what the window manager did, as before a user's
+  // next command.
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    const qubtest::XWindow x = qubtest::managedWindow(id);
+    return x.id != 0 && !x.frame.isNull() && x.client.size() == normal &&
+           p.Hauptfenster->frameGeometry() == x.outer();
+  }));
+  p.Hauptfenster->showMaximized();
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    const qubtest::XWindow x = qubtest::managedWindow(id);
+    return x.maximized() && x.outer() == qubtest::workArea() &&
+           p.Hauptfenster->geometry() == x.client;
+  }));
+
+  p.Datei().DateiOeffnen(Dokument(maximiert));
+  EXPECT_TRUE(p.Hauptfenster->isMaximized());
+  p.Hauptfenster->showNormal();
+  EXPECT_TRUE(qubtest::waitFor([&] {
+    const qubtest::XWindow x = qubtest::managedWindow(id);
+    return !x.maximized() && x.client.size() == normal;
+  })) << qubtest::managedWindow(id).state.join(' ').toStdString()
+      << " " << qubtest::managedWindow(id).client.width() << "x"
+      << qubtest::managedWindow(id).client.height();
+}
+
+// Started with a document saved maximised: the frame shows maximised at the size of that state,
+// and its first restore leaves that state, the frame on the screen.
+TEST(Programmstart, EinMaximiertGespeichertesDokumentBeimStartGibtBeimWiederherstellenNormal) {
+  const QSize maximiert = MaximierteGroesse();
+  fs::create_directories(qubtest::scratchDir() + "/prog");
+  ui::Script::activate();
+  ui::Script::clear();
+  ui::Script::queueAnswer(ui::IDNO);
+  TStartwerte start;
+  start.Programmordner = qubtest::scratchDir() + "/prog";
+  start.Programmdatei = start.Programmordner + "/wirkon";
+  start.Argumente = {Dokument(maximiert)};
+  TProgramm p(std::move(start));
+  p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
+  p.Hauptfenster->show();
+  const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());
+  qubtest::XWindow x;
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    x = qubtest::managedWindow(id);
+    return x.maximized() && x.outer() == qubtest::workArea() &&
+           p.Hauptfenster->geometry() == x.client;
+  })) << x.outer().x()
+      << "," << x.outer().y() << " " << x.outer().width() << "x" << x.outer().height();
+  EXPECT_EQ(x.client.size(), maximiert);
+
+  p.Hauptfenster->showNormal();
+  EXPECT_TRUE(qubtest::waitFor([&] {
+    x = qubtest::managedWindow(id);
+    return !x.maximized() && !x.frame.isNull() && qubtest::workArea().contains(x.outer());
+  })) << x.state.join(' ').toStdString()
+      << " " << x.outer().x() << "," << x.outer().y() << " " << x.outer().width() << "x"
+      << x.outer().height();
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ void bedienen(int server) {
       ::send(c, antwort.data(), antwort.size(), MSG_NOSIGNAL);
       ::close(c);
     } else if (r == "hid") {
-      ::send(c, "ok", 2, MSG_NOSIGNAL);
+      // Known before the answer: the link may look for it as soon as it reads "ok".
       gGeraet = c;
+      ::send(c, "ok", 2, MSG_NOSIGNAL);
     } else {
       ::close(c);
     }

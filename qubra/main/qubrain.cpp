@@ -29,6 +29,7 @@
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/restore.h"
 #include "platform/ui/windowstate.h"
 #include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
@@ -370,7 +371,7 @@ void Tqubraform::WMProjektLaden() {
 
 void Tqubraform::NachVorneHolen() {
   // Maximised stays maximised: showNormal() would drop that under a window manager.
-  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  ui::restoreMinimised(*this);
   raise();
   activateWindow();
 }

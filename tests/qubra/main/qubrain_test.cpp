@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <signal.h>
 
@@ -54,6 +55,7 @@
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/main/neuesausgabefenster.h"
 #include "tests/qubra/project/projektbau.h"
+#include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
 
@@ -306,6 +308,72 @@ TEST_F(Qubraform, AHandedOverPathIsTheOpenProjectOnlyAsWritten) {
     EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
   }
   ProjektGeaendert = false;
+}
+
+// Hand-overs of second starts that arrive while another one is under way: each opens its own
+// project, in the order they came, and the settings key is free again at the end.
+TEST_F(Qubraform, HandOversDuringAnotherOneOpenEachProjectInOrder) {
+  enum class Weg {
+    BeideWaehrendEinesBefehls,
+    WaehrendDieErsteAusDerReiheLaeuft,
+    WaehrendDesKernendes
+  };
+  const struct {
+    const char* name;
+    Weg weg;
+  } faelle[] = {
+      {"both during a command", Weg::BeideWaehrendEinesBefehls},
+      {"the second while the queued first one runs", Weg::WaehrendDieErsteAusDerReiheLaeuft},
+      {"the second while the first waits for its core program to end", Weg::WaehrendDesKernendes},
+  };
+  const std::string erstes = "/p/Erstes.prj", zweites = "/p/Zweites.prj";
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+    Tqubraform form;
+    // A second start writes its project, then sends its message and waits for the answer.
+    const auto uebergeben = [&](const std::string& projekt) {
+      EinstellungSpeichern("Zu ladendes Projekt", projekt);
+      platform::messages::sendMessage(form.Handle(), wm_qubra_projekt_laden, 0, 0);
+    };
+    std::vector<std::string> geoeffnet;
+    form.ProjektOeffnen = [&](const std::string& pfad) {
+      geoeffnet.push_back(pfad);
+      if (f.weg == Weg::WaehrendDieErsteAusDerReiheLaeuft && pfad == erstes) uebergeben(zweites);
+    };
+    // A core program that takes the stop and ends on the next turn of the event loop, when the
+    // second start has handed its project over.
+    qubtest::Kernfenster kern;
+    kern.antwort = [&](platform::messages::UINT m) {
+      if (m != wm_fastterminateKern) return;
+      QTimer::singleShot(0, &form, [&] {
+        uebergeben(zweites);
+        form.KernLaeuft = false;
+        KernFenster = 0;
+      });
+    };
+    switch (f.weg) {
+      case Weg::BeideWaehrendEinesBefehls:
+        form.Lauf().Befehl("Test", [&] {
+          uebergeben(erstes);
+          uebergeben(zweites);
+        });
+        break;
+      case Weg::WaehrendDieErsteAusDerReiheLaeuft:
+        form.Lauf().Befehl("Test", [&] { uebergeben(erstes); });
+        break;
+      case Weg::WaehrendDesKernendes:
+        KernFenster = kern.handle;
+        form.KernLaeuft = true;
+        uebergeben(erstes);
+        break;
+    }
+    ASSERT_TRUE(qubtest::waitFor(
+        [&] { return !form.Lauf().Vorgemerkt("Projekt laden") && !form.Lauf().Wartet(); }));
+    EXPECT_EQ(geoeffnet, (std::vector<std::string>{erstes, zweites}));
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+    KernFenster = 0;
+  }
 }
 
 // Both help items answer with the same note: no help is installed.

@@ -419,6 +419,25 @@ TEST_F(Qubraform, RealSecondInstanceHandsItsProjectOver) {
   EXPECT_TRUE(form.LetzteDateien[0].empty());
 }
 
+// A relative project path given to a second start in another folder names the project there,
+// not in the running instance's folder.
+TEST_F(Qubraform, ARelativeProjectPathIsHandedOverAsOneInTheSecondStartsFolder) {
+  Tqubraform form;
+  // As the system names it: the start finds its folder so.
+  const std::string ordner = std::filesystem::canonical(qubtest::makeTempDir("anderswo"));
+  for (const char* relativ : {"kurs/fall.prj", "./kurs/../kurs/fall.prj"}) {
+    SCOPED_TRACE(relativ);
+    form.LetzteDateien[0].clear();
+    process::StartOptions optionen;
+    optionen.workDir = ordner;
+    auto second = process::start(Programmverzeichnis + "/qubra", {relativ}, optionen);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(qubtest::waitFor([&] { return !second->running(); }, 20000));
+    EXPECT_EQ(second->wait(0), 0);
+    EXPECT_EQ(form.LetzteDateien[0], ordner + "/kurs/fall.prj");
+  }
+}
+
 TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
   const std::string prog = programmOrdner("prog");
   const std::string temp = qubtest::scratchDir() + "/windows/QUBTemp";
@@ -479,6 +498,37 @@ TEST(QubraProgram, OpensTheProjectOfItsCommandLine) {
   };
   EXPECT_TRUE(qubtest::waitFor(eingetragen, 20000))
       << files::readFile(prog + "/QUBRA.INI").value_or("");
+  platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
+}
+
+// A relative project path on the command line names the project in the start's folder; it is
+// kept so, whatever folder the program works in later.
+TEST(QubraProgram, OpensARelativeProjectOfItsCommandLineFromItsFolder) {
+  const std::string prog = programmOrdner("relativ");
+  const std::string ordner = std::filesystem::canonical(qubtest::makeTempDir("start"));
+  qubtest::makeTempDir("start/kurs");
+  qubtest::writeFile(ordner + "/kurs/Versuch.prj", qubtest::Projektbau{}.bauen());
+  process::StartOptions optionen;
+  optionen.workDir = ordner;
+  auto p = process::start(prog + "/qubra", {"kurs/Versuch.prj", "/S"}, optionen);
+  ASSERT_TRUE(p);
+  struct Beenden {
+    process::Process& p;
+    ~Beenden() {
+      if (p.running()) p.kill();
+    }
+  } beenden{*p};
+  const auto eingetragen = [&] {
+    return files::readFile(prog + "/QUBRA.INI")
+               .value_or("")
+               .find("Letzte Datei1=" + ordner + "/kurs/Versuch.prj\r\n") != std::string::npos;
+  };
+  EXPECT_TRUE(qubtest::waitFor(eingetragen, 20000))
+      << files::readFile(prog + "/QUBRA.INI").value_or("");
+  platform::messages::HWND h = 0;
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
   platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
   ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
 }

@@ -50,7 +50,7 @@ TAusgabefensterMenue* AusgabefensterMenueVon(QObject* fenster) {
 TMenueleiste::TMenueleiste(QMainWindow* fenster, QMdiArea* mdi)
     : QObject(fenster), fenster_(fenster), mdi_(mdi) {
   setObjectName(QStringLiteral("Hauptmenue"));
-  // The window list brings a minimised child back as it was.
+  // A minimised child comes back as it was: from the window list, or opened again.
   if (mdi_) followMinimisedChildren(mdi_);
   for (const TMenuepunkt& p : modell_.Punkte()) {
     QMenu* oben = p.menue.empty() ? nullptr : menues_.at(p.menue);

@@ -1,5 +1,6 @@
-// The main window's bounds through opening and saving a project, under a real window manager
-// (tests/support/owndisplay.h): the manager keeps the maximised state and the frame.
+// The main window's bounds through opening and saving a project, and its state when it is brought
+// back from minimised, under a real window manager (tests/support/owndisplay.h): the manager
+// keeps the maximised state and the frame.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -731,7 +731,7 @@ TEditorfenster* oeffnen(THauptfenster& form, bool erweiterung) {
   auto* e = dynamic_cast<TEditorfenster*>(
       (erweiterung ? form.Erweiterungsfenster : form.Editorfenster).data());
   if (e) {
-    if (e->Unterfenster()->isMinimized()) e->Unterfenster()->showNormal();
+    restoreMinimisedChild(e->Unterfenster());
     e->Unterfenster()->show();
   } else {
     e = EditorErstellen(form, erweiterung);

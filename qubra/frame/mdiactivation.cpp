@@ -1,7 +1,9 @@
 #include "qubra/frame/mdiactivation.h"
 
+#include <QChildEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindowStateChangeEvent>
 
 #include "qubra/base/qubglob.h"
 #include "qubra/frame/menueleiste.h"
@@ -39,9 +41,56 @@ void restoreCoveringOutputWindow(QMdiArea* mdi) {
     a->showNormal();
 }
 
+namespace {
+
+constexpr const char* kMaximisedWhenMinimised = "maximisedWhenMinimised";
+
+// Hears the area's new children and their state changes.
+class MinimisedChildren : public QObject {
+ public:
+  explicit MinimisedChildren(QMdiArea* mdi) : QObject(mdi), viewport_(mdi->viewport()) {
+    setObjectName(QStringLiteral("minimisedChildren"));
+    viewport_->installEventFilter(this);
+    for (QMdiSubWindow* sub : mdi->subWindowList()) sub->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == viewport_ && event->type() == QEvent::ChildAdded) {
+      // A child may still be under construction: what it is counts when it changes state.
+      static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (event->type() == QEvent::WindowStateChange) {
+      auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+      const Qt::WindowStates vorher = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+      if (sub && sub->isMinimized() && !(vorher & Qt::WindowMinimized))
+        sub->setProperty(kMaximisedWhenMinimised, bool(vorher & Qt::WindowMaximized));
+    }
+    return false;
+  }
+
+ private:
+  QObject* viewport_;
+};
+
+}  // namespace
+
+void followMinimisedChildren(QMdiArea* mdi) {
+  if (!mdi->findChild<MinimisedChildren*>(QStringLiteral("minimisedChildren"),
+                                          Qt::FindDirectChildrenOnly))
+    new MinimisedChildren(mdi);
+}
+
+void restoreMinimisedChild(QMdiSubWindow* sub) {
+  if (!sub->isMinimized()) return;
+  if (sub->property(kMaximisedWhenMinimised).toBool())
+    sub->showMaximized();
+  else
+    sub->showNormal();
+}
+
 void showOpenInputWindow(QMdiArea* mdi, QWidget* child) {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget())) {
-    if (sub->isMinimized()) sub->showNormal();
+    restoreMinimisedChild(sub);
     sub->show();
     mdi->setActiveSubWindow(sub);
   }

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QWidget;
 
 namespace qubra {
@@ -41,6 +42,14 @@ void restoreCoveringOutputWindow(QMdiArea* mdi);
 // Shows the sub-window of an input window that is already open (restored when minimised) and
 // makes it the active child.
 void showOpenInputWindow(QMdiArea* mdi, QWidget* child);
+
+// From now on marks on each child of `mdi` whether it was maximised when it was minimised: the
+// sub-window itself forgets that.
+void followMinimisedChildren(QMdiArea* mdi);
+
+// Brings a minimised child back to the state it had before it was minimised (followed by
+// followMinimisedChildren): maximised when it was, else normal. Others are left as they are.
+void restoreMinimisedChild(QMdiSubWindow* sub);
 
 // Remembers the place and size of a window's frame (the sub-window when there is one).
 void rememberPlacement(TFensterlage& lage, const QWidget* frame);

@@ -14,6 +14,7 @@
 
 #include "platform/ui/utf8.h"
 #include "qubra/frame/hauptfenster.h"
+#include "qubra/frame/mdiactivation.h"
 
 namespace qubra {
 
@@ -49,6 +50,8 @@ TAusgabefensterMenue* AusgabefensterMenueVon(QObject* fenster) {
 TMenueleiste::TMenueleiste(QMainWindow* fenster, QMdiArea* mdi)
     : QObject(fenster), fenster_(fenster), mdi_(mdi) {
   setObjectName(QStringLiteral("Hauptmenue"));
+  // A minimised child comes back as it was: from the window list, or opened again.
+  if (mdi_) followMinimisedChildren(mdi_);
   for (const TMenuepunkt& p : modell_.Punkte()) {
     QMenu* oben = p.menue.empty() ? nullptr : menues_.at(p.menue);
     if (p.istMenue) {
@@ -193,7 +196,7 @@ void TMenueleiste::fensterlisteAufbauen() {
     a->setCheckable(true);
     a->setChecked(sub == mdi_->currentSubWindow());
     connect(a, &QAction::triggered, sub, [this, sub] {
-      if (sub->isMinimized()) sub->showNormal();
+      restoreMinimisedChild(sub);
       mdi_->setActiveSubWindow(sub);
     });
     m->addAction(a);

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "platform/files/paths.h"
 #include "platform/files/windowsfolder.h"
@@ -99,6 +101,25 @@ void FarbtiefeEinstellungenLesen() {
   EinstellungSpeichern("Farbtiefe", farbtiefe);
 }
 
+namespace {
+
+// A relative project path names a file in the folder this start was made in: the running
+// instance that takes it over, and this one once it has changed its folder, work elsewhere.
+void ProjektpfadVervollstaendigen(Aufruf& aufruf) {
+  const std::string projekt = aufruf.projekt();
+  if (projekt.empty()) return;
+  std::error_code fehler;
+  const std::filesystem::path absolut = std::filesystem::absolute(projekt, fehler);
+  if (fehler) return;
+  for (std::string& a : aufruf.argumente)
+    if (a == projekt) {
+      a = absolut.lexically_normal().string();
+      return;
+    }
+}
+
+}  // namespace
+
 int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);
@@ -135,6 +156,7 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
     if (startEreignis) startEreignis->set();
     return 1;
   }
+  ProjektpfadVervollstaendigen(Aufrufparameter);
 
   // The core program's runtime libraries must lie beside the program.
   for (const char* dll : {"qubmess.dll", "qubmath.dll"}) {

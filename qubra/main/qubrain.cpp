@@ -29,6 +29,7 @@
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/restore.h"
 #include "platform/ui/windowstate.h"
 #include "qubra/base/gitter.h"
 #include "qubra/base/qubglob.h"
@@ -359,32 +360,34 @@ void Tqubraform::FormActivate() {
 }
 
 void Tqubraform::WMProjektLaden() {
-  // The hand-over closes the project: not inside a wait of run control, but after it. The
-  // queued run takes it over at once: it runs under run control's guard itself.
-  if (lauf_.Wartet()) {
-    Befehl("Projekt laden", [this] { ProjektUebernehmen(); });
-    return;
-  }
-  ProjektUebernehmen();
+  // What the second start handed over is read while it waits for this answer: a later start
+  // may write its own before this one runs.
+  const std::string uebergabe = Einstellung("Zu ladendes Projekt", "N/A");
+  // Not inside a wait of run control, but after it, and after the hand-overs that came first.
+  lauf_.Nachricht("Projekt laden", [this, uebergabe] { ProjektUebernehmen(uebergabe); });
 }
 
 void Tqubraform::NachVorneHolen() {
   // Maximised stays maximised: showNormal() would drop that under a window manager.
-  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  ui::restoreMinimised(*this);
   raise();
   activateWindow();
 }
 
-void Tqubraform::ProjektUebernehmen() {
+void Tqubraform::ProjektUebernehmen(const std::string& uebergabe) {
   // A second start brings this window to the front.
   NachVorneHolen();
   // Without a hand-over in the settings file there is nothing to open, and the open project
   // and a running core program stay as they are.
-  if (Einstellung("Zu ladendes Projekt", "N/A") == "N/A") return;
-  FormCloseQuery();  // finds the hand-over and never allows closing for it
+  if (uebergabe == "N/A") return;
+  FormCloseQuery(uebergabe);  // never allows closing for a hand-over
 }
 
 bool Tqubraform::FormCloseQuery() {
+  return FormCloseQuery(Einstellung("Zu ladendes Projekt", "N/A"));
+}
+
+bool Tqubraform::FormCloseQuery(const std::string& wert) {
   if (Auswahlmodus != 0) return false;
   // Edits that only the commit below takes count as changes too: they would be lost unasked.
   bool geaendert = ProjektGeaendert;
@@ -393,8 +396,7 @@ bool Tqubraform::FormCloseQuery() {
     if (const TEingabefenster* f = Eingabefenster(e); f && f->Ungespeichert()) geaendert = true;
   EingabenUebernehmen();
   if (geaendert) {
-    const std::string uebergabe = ohneWirkon(Einstellung("Zu ladendes Projekt", "N/A"));
-    if (!GleicherProjektpfad(uebergabe, Projektpfad)) {
+    if (!GleicherProjektpfad(ohneWirkon(wert), Projektpfad)) {
       const int antwort = ui::confirmBox(
           this, QString::fromStdString(Programmtitel),
           QStringLiteral("Wollen Sie die Änderungen des aktuellen Projektes speichern ?"),
@@ -408,7 +410,6 @@ bool Tqubraform::FormCloseQuery() {
     }
   }
 
-  const std::string wert = Einstellung("Zu ladendes Projekt", "N/A");
   bool erlaubt;
   if (wert == "N/A") {
     lauf_.KernprogrammBeenden();
@@ -425,7 +426,9 @@ bool Tqubraform::FormCloseQuery() {
       bool mitWirkon = false;
       const std::string name = ohneWirkon(wert, &mitWirkon);
       ProjektOeffnenAusUebergabe(name, mitWirkon);
-      EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+      // A later start may have written its own hand-over meanwhile: that one stays for it.
+      if (Einstellung("Zu ladendes Projekt", "N/A") == wert)
+        EinstellungSpeichern("Zu ladendes Projekt", "N/A");
     }
   }
 

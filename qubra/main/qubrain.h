@@ -349,8 +349,11 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   // The measurement services: the run's preparation and end, the device messages and the error
   // paths through this window.
   void MessgeraeteAnbinden();
-  // The hand-over of a second start, outside any wait of run control.
-  void ProjektUebernehmen();
+  // The hand-over of a second start, outside any wait of run control: `uebergabe` is what the
+  // settings key held when it arrived.
+  void ProjektUebernehmen(const std::string& uebergabe);
+  // FormCloseQuery with the hand-over `uebergabe` ("N/A": none, a real close).
+  bool FormCloseQuery(const std::string& uebergabe);
   void ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon);
 
   msg::HWND handle_ = 0;

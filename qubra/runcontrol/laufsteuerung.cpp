@@ -150,6 +150,17 @@ bool TLaufsteuerung::Befehl(std::string_view steuerelement, std::function<void()
   return true;
 }
 
+bool TLaufsteuerung::Nachricht(std::string_view name, std::function<void()> aktion) {
+  if (Wartet() || Vorgemerkt(name)) {
+    wartend_.push_back({std::string(name), std::move(aktion)});
+    if (!Beschaeftigt()) nachholen_.start();
+    return false;
+  }
+  Aktion a(*this);
+  aktion();
+  return true;
+}
+
 bool TLaufsteuerung::Vorgemerkt(std::string_view steuerelement) const {
   return std::any_of(wartend_.begin(), wartend_.end(),
                      [&](const Wartend& w) { return w.steuerelement == steuerelement; });

@@ -153,6 +153,11 @@ class TLaufsteuerung {
   // control is still enabled then; refused while a command of that control waits or runs from
   // the queue. True when it ran at once.
   bool Befehl(std::string_view steuerelement, std::function<void()> aktion);
+  // Runs a message from another program that must not run inside a wait (a second start's
+  // hand-over) under the same guard: at once when no wait is under way and none of its name
+  // waits, else queued behind the waiting commands. None is refused, also not while one of its
+  // name runs from the queue: each carries what it was sent. True when it ran at once.
+  bool Nachricht(std::string_view name, std::function<void()> aktion);
   // A command of the control `steuerelement` waits to run.
   bool Vorgemerkt(std::string_view steuerelement) const;
   // A command, a wait, or a start that has not reached its core program yet is under way.

@@ -143,6 +143,25 @@ TEST_F(Editorfenster, F5OeffnetDenProgrammeditorMitSeinemText) {
 // At their first size in a fresh main window both editors show every text whole, and their
 // controls lie inside the main window's client area, with the command panel closed and open.
 // The main window's tool button runs the edit command on the editor's selection.
+// Opened again, a minimised editor comes back as it was before: maximised when it was.
+TEST_F(Editorfenster, MinimiertKommtEsWieVorherZurueck) {
+  for (const bool maximiert : {true, false}) {
+    SCOPED_TRACE(maximiert ? "maximised" : "normal");
+    TEditorfenster* e = oeffnen("mProgrammeditor");
+    ASSERT_NE(e, nullptr);
+    if (maximiert)
+      e->Unterfenster()->showMaximized();
+    else
+      e->Unterfenster()->showNormal();
+    e->Unterfenster()->showMinimized();
+    fokusWeg();
+    ASSERT_EQ(oeffnen("mProgrammeditor"), e);
+    EXPECT_FALSE(e->Unterfenster()->isMinimized());
+    EXPECT_EQ(e->Unterfenster()->isMaximized(), maximiert);
+    EXPECT_EQ(form_->mdiArea()->activeSubWindow(), e->Unterfenster());
+  }
+}
+
 TEST_F(Editorfenster, WerkzeugknopfKopiertEditortext) {
   QGuiApplication::clipboard()->clear();
   TEditorfenster* e = oeffnen("mProgrammeditor");

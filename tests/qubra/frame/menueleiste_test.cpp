@@ -20,6 +20,7 @@
 #include "platform/messages/qtpump.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/frame/mdiactivation.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/base/programstate.h"
@@ -384,6 +385,47 @@ TEST_F(Menueleiste, MaximisedChildStaysMaximisedAcrossARebuild) {
   form->MenueleisteAufbauen(FensterartAusgabe);
   EXPECT_TRUE(sub->isMaximized());
   EXPECT_FALSE(ZeichnenGesperrt);
+}
+
+// A minimised child comes back as it was before: maximised when it was, else normal; through its
+// entry in the window list and as an input window opened again.
+TEST_F(Menueleiste, AMinimisedChildComesBackInItsFormerState) {
+  enum class Weg { Fensterliste, Eingabefenster };
+  const struct {
+    const char* name;
+    Weg weg;
+    bool maximiert;
+  } faelle[] = {
+      {"window list, maximised", Weg::Fensterliste, true},
+      {"window list, normal", Weg::Fensterliste, false},
+      {"input window, maximised", Weg::Eingabefenster, true},
+      {"input window, normal", Weg::Eingabefenster, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    QMdiSubWindow* anderes = kind(FensterartAusgabe);
+    QMdiSubWindow* sub = kind(FensterartEditor);
+    sub->setWindowTitle(QStringLiteral("Minimiert"));
+    if (f.maximiert) sub->showMaximized();
+    sub->showMinimized();
+    form->mdiArea()->setActiveSubWindow(anderes);
+    ASSERT_TRUE(sub->isMinimized());
+    if (f.weg == Weg::Fensterliste) {
+      QMenu* fenster = form->Menueleiste->Menue("mfenster");
+      emit fenster->aboutToShow();
+      QAction* eintrag = nullptr;
+      for (QAction* a : fenster->actions())
+        if (a->text() == QStringLiteral("&2 Minimiert")) eintrag = a;
+      ASSERT_NE(eintrag, nullptr);
+      eintrag->trigger();
+    } else {
+      showOpenInputWindow(form->mdiArea(), sub->widget());
+    }
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(sub->isMaximized(), f.maximiert);
+    EXPECT_EQ(form->mdiArea()->activeSubWindow(), sub);
+    for (QMdiSubWindow* w : {anderes, sub}) delete w;
+  }
 }
 
 TEST_F(Menueleiste, PaintingBufferCommandTogglesBothItems) {

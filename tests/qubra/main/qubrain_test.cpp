@@ -56,6 +56,7 @@
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/main/neuesausgabefenster.h"
 #include "tests/qubra/project/projektbau.h"
+#include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
 
@@ -310,6 +311,72 @@ TEST_F(Qubraform, AHandedOverPathIsTheOpenProjectOnlyAsWritten) {
   ProjektGeaendert = false;
 }
 
+// Hand-overs of second starts that arrive while another one is under way: each opens its own
+// project, in the order they came, and the settings key is free again at the end.
+TEST_F(Qubraform, HandOversDuringAnotherOneOpenEachProjectInOrder) {
+  enum class Weg {
+    BeideWaehrendEinesBefehls,
+    WaehrendDieErsteAusDerReiheLaeuft,
+    WaehrendDesKernendes
+  };
+  const struct {
+    const char* name;
+    Weg weg;
+  } faelle[] = {
+      {"both during a command", Weg::BeideWaehrendEinesBefehls},
+      {"the second while the queued first one runs", Weg::WaehrendDieErsteAusDerReiheLaeuft},
+      {"the second while the first waits for its core program to end", Weg::WaehrendDesKernendes},
+  };
+  const std::string erstes = "/p/Erstes.prj", zweites = "/p/Zweites.prj";
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+    Tqubraform form;
+    // A second start writes its project, then sends its message and waits for the answer.
+    const auto uebergeben = [&](const std::string& projekt) {
+      EinstellungSpeichern("Zu ladendes Projekt", projekt);
+      platform::messages::sendMessage(form.Handle(), wm_qubra_projekt_laden, 0, 0);
+    };
+    std::vector<std::string> geoeffnet;
+    form.ProjektOeffnen = [&](const std::string& pfad) {
+      geoeffnet.push_back(pfad);
+      if (f.weg == Weg::WaehrendDieErsteAusDerReiheLaeuft && pfad == erstes) uebergeben(zweites);
+    };
+    // A core program that takes the stop and ends on the next turn of the event loop, when the
+    // second start has handed its project over.
+    qubtest::Kernfenster kern;
+    kern.antwort = [&](platform::messages::UINT m) {
+      if (m != wm_fastterminateKern) return;
+      QTimer::singleShot(0, &form, [&] {
+        uebergeben(zweites);
+        form.KernLaeuft = false;
+        KernFenster = 0;
+      });
+    };
+    switch (f.weg) {
+      case Weg::BeideWaehrendEinesBefehls:
+        form.Lauf().Befehl("Test", [&] {
+          uebergeben(erstes);
+          uebergeben(zweites);
+        });
+        break;
+      case Weg::WaehrendDieErsteAusDerReiheLaeuft:
+        form.Lauf().Befehl("Test", [&] { uebergeben(erstes); });
+        break;
+      case Weg::WaehrendDesKernendes:
+        KernFenster = kern.handle;
+        form.KernLaeuft = true;
+        uebergeben(erstes);
+        break;
+    }
+    ASSERT_TRUE(qubtest::waitFor(
+        [&] { return !form.Lauf().Vorgemerkt("Projekt laden") && !form.Lauf().Wartet(); }));
+    EXPECT_EQ(geoeffnet, (std::vector<std::string>{erstes, zweites}));
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+    KernFenster = 0;
+  }
+}
+
 // Both help items answer with the same note: no help is installed.
 TEST_F(Qubraform, HilfepunkteZeigenDenHinweis) {
   Tqubraform form;
@@ -378,6 +445,25 @@ TEST_F(Qubraform, RealSecondInstanceHandsItsProjectOver) {
   EXPECT_TRUE(form.LetzteDateien[0].empty());
 }
 
+// A relative project path given to a second start in another folder names the project there,
+// not in the running instance's folder.
+TEST_F(Qubraform, ARelativeProjectPathIsHandedOverAsOneInTheSecondStartsFolder) {
+  Tqubraform form;
+  // As the system names it: the start finds its folder so.
+  const std::string ordner = std::filesystem::canonical(qubtest::makeTempDir("anderswo"));
+  for (const char* relativ : {"kurs/fall.prj", "./kurs/../kurs/fall.prj"}) {
+    SCOPED_TRACE(relativ);
+    form.LetzteDateien[0].clear();
+    process::StartOptions optionen;
+    optionen.workDir = ordner;
+    auto second = process::start(Programmverzeichnis + "/qubra", {relativ}, optionen);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(qubtest::waitFor([&] { return !second->running(); }, 20000));
+    EXPECT_EQ(second->wait(0), 0);
+    EXPECT_EQ(form.LetzteDateien[0], ordner + "/kurs/fall.prj");
+  }
+}
+
 TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
   const std::string prog = programmOrdner("prog");
   const std::string temp = qubtest::scratchDir() + "/windows/QUBTemp";
@@ -438,6 +524,37 @@ TEST(QubraProgram, OpensTheProjectOfItsCommandLine) {
   };
   EXPECT_TRUE(qubtest::waitFor(eingetragen, 20000))
       << files::readFile(prog + "/QUBRA.INI").value_or("");
+  platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
+}
+
+// A relative project path on the command line names the project in the start's folder; it is
+// kept so, whatever folder the program works in later.
+TEST(QubraProgram, OpensARelativeProjectOfItsCommandLineFromItsFolder) {
+  const std::string prog = programmOrdner("relativ");
+  const std::string ordner = std::filesystem::canonical(qubtest::makeTempDir("start"));
+  qubtest::makeTempDir("start/kurs");
+  qubtest::writeFile(ordner + "/kurs/Versuch.prj", qubtest::Projektbau{}.bauen());
+  process::StartOptions optionen;
+  optionen.workDir = ordner;
+  auto p = process::start(prog + "/qubra", {"kurs/Versuch.prj", "/S"}, optionen);
+  ASSERT_TRUE(p);
+  struct Beenden {
+    process::Process& p;
+    ~Beenden() {
+      if (p.running()) p.kill();
+    }
+  } beenden{*p};
+  const auto eingetragen = [&] {
+    return files::readFile(prog + "/QUBRA.INI")
+               .value_or("")
+               .find("Letzte Datei1=" + ordner + "/kurs/Versuch.prj\r\n") != std::string::npos;
+  };
+  EXPECT_TRUE(qubtest::waitFor(eingetragen, 20000))
+      << files::readFile(prog + "/QUBRA.INI").value_or("");
+  platform::messages::HWND h = 0;
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
   platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
   ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
 }

@@ -1,5 +1,6 @@
-// The main window's bounds through opening and saving a project, under a real window manager
-// (tests/support/owndisplay.h): the manager keeps the maximised state and the frame.
+// The main window's bounds through opening and saving a project, and its state when it is brought
+// back from minimised, under a real window manager (tests/support/owndisplay.h): the manager
+// keeps the maximised state and the frame.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -128,6 +129,35 @@ TEST_F(Hauptfensterlage, AMaximisedWindowStaysSoThroughOpeningAndTheStoredBounds
   })) << Fenster().outer().x()
       << "," << Fenster().outer().y() << " " << Fenster().client.width() << "x"
       << Fenster().client.height();
+}
+
+// A second start and the model editor's new core program bring a minimised window back as it was
+// before, maximised too. Under load the window manager's reports while minimising can make Qt
+// forget the maximised state; the window manager's own answer decides.
+TEST_F(Hauptfensterlage, AMinimisedMaximisedWindowComesBackMaximised) {
+  const struct {
+    const char* name;
+    void (Tqubraform::*nachricht)();
+  } faelle[] = {
+      {"second start", &Tqubraform::WMProjektLaden},
+      {"model editor's core program", &Tqubraform::WMWirkonKernprogramm},
+  };
+  const QString versteckt = QStringLiteral("_NET_WM_STATE_HIDDEN");
+  form_->showMaximized();
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    ASSERT_TRUE(qubtest::waitFor(
+        [&] { return Fenster().maximized() && Fenster().outer() == qubtest::workArea(); }));
+    form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
+    ASSERT_TRUE(qubtest::waitFor(
+        [&] { return Fenster().state.contains(versteckt) && form_->isMinimized(); }));
+    (form_.get()->*f.nachricht)();
+    EXPECT_TRUE(qubtest::waitFor([&] {
+      const qubtest::XWindow x = Fenster();
+      return !x.state.contains(versteckt) && x.maximized() && x.outer() == qubtest::workArea() &&
+             form_->isMaximized() && !form_->isMinimized();
+    })) << Fenster().state.join(' ').toStdString();
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -386,12 +387,22 @@ TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, std::optional<TEnt
   }
   bild.convertTo(QImage::Format_RGB32);
   // What is kept is what the picture takes.
-  const std::uint64_t bytesKept = masse->masse.Bytes();
-  anteil.Zurueckgeben(dekodiert + bytesKept -
-                      std::min<std::uint64_t>(bytesKept, std::uint64_t(bild.sizeInBytes())));
+  const std::uint64_t behalten = masse->masse.Bytes();
+  anteil.Zurueckgeben(dekodiert + behalten -
+                      std::min<std::uint64_t>(behalten, std::uint64_t(bild.sizeInBytes())));
   e.bild = std::move(bild);
   anteil.Behalten();
   return e;
+}
+
+// The first bytes of a file: where a picture's headers state its size.
+std::string Dateianfang(const std::string& datei) {
+  constexpr std::size_t kKopfbytes = 64 << 10;
+  std::ifstream ein(datei, std::ios::binary);
+  std::string anfang(kKopfbytes, '\0');
+  ein.read(anfang.data(), kKopfbytes);
+  anfang.resize(static_cast<std::size_t>(std::max<std::streamsize>(ein.gcount(), 0)));
+  return anfang;
 }
 
 // `freigeben`, when given, holds the bytes `gepackt` views: they are freed once unpacked.
@@ -465,11 +476,18 @@ TBildersetzung GepacktesBildErsetzen(const std::string& quelle, const std::strin
     z.ergebnis = TBildersetzung::ZuGross;
     return z;
   }
+  // Nor is a picture whose headers state it over the limit.
+  std::optional<TBildauslassung> grund;
+  Bildmasse(Dateianfang(quelle), false, grund);
+  if (grund == TBildauslassung::ZuGross) {
+    z.ergebnis = TBildersetzung::ZuGross;
+    return z;
+  }
   // Read once: packed from these bytes, and the picture decoded from them once the packed
   // bytes are written and freed.
   std::optional<std::string> bytes = platform::files::readFile(quelle);
   if (!bytes) return z;
-  std::optional<TBildauslassung> grund;
+  grund.reset();
   if (!Bildmasse(*bytes, false, grund)) {
     if (grund == TBildauslassung::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
     return z;

@@ -146,6 +146,9 @@ inline std::optional<BitmapLayout> bitmapLayout(std::string_view b) {
     if (runs && h->height < 0) return std::nullopt;
     const bool inHeader = hs == 52 || hs == 56 || hs == 108 || hs == 124;
     const bool alphaInHeader = inHeader && hs != 52;
+    // A 52-byte header holds three masks only: the alpha mask that compression 6 names has no
+    // place there (reading it would read past the header, and past a file that ends with it).
+    if (comp == 6 && hs == 52) return std::nullopt;
     if (fields) {
       std::uint64_t masksAt = 54;
       if (!inHeader) {

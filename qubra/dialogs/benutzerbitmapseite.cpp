@@ -88,7 +88,8 @@ void TBenutzerBitmapseite::bBenutzerBitmapZuweisenClick() {
   TBenutzerBitmap* b = Benutzerbitmap();
   if (!b) return;
   std::optional<QString> wahl;
-  bool fehlgeschlagen = false;
+  auto ergebnis = TBildersetzung::Ersetzt;
+  const bool bisheriges = b->BildGeladen();
   {
     const Sanduhr sanduhr;
     ui::OpenFileCall aufruf;
@@ -105,8 +106,8 @@ void TBenutzerBitmapseite::bBenutzerBitmapZuweisenClick() {
     wahl = ui::openFileDialog(&dialog_, aufruf);
     if (wahl) {
       const std::string datei = MitBmp(wahl->toStdString());
-      fehlgeschlagen = !Zuweisen(*b, datei);
-      if (!fehlgeschlagen) {
+      ergebnis = Zuweisen(*b, datei);
+      if (ergebnis == TBildersetzung::Ersetzt) {
         b->Dateiname = datei.substr(0, 255);
         b->GespiegeltH = b->GespiegeltV = 0;
         // The picture shows unmirrored: the stored request follows it.
@@ -118,16 +119,20 @@ void TBenutzerBitmapseite::bBenutzerBitmapZuweisenClick() {
       }
     }
   }
-  if (fehlgeschlagen)
+  if (ergebnis == TBildersetzung::ZuGross)
+    ui::errorBox(&dialog_, ui::qs(Programmtitel), ui::qs(BildZuGrossText("Ein Bild", bisheriges)));
+  else if (ergebnis == TBildersetzung::Fehler)
     ui::errorBox(&dialog_, ui::qs(Programmtitel), QStringLiteral("Fehler beim Laden des Bildes"));
   dialog_.Neuzeichnen();
   if (!wahl && !Vorhanden(b->Bilddatei())) dialog_.setResult(TEigenschaftendialog::ErgebnisAbbruch);
 }
 
-bool TBenutzerBitmapseite::Zuweisen(TBenutzerBitmap& b, const std::string& datei) {
-  if (!GepacktesBildErsetzen(datei, b.Bilddatei())) return false;
-  b.BildLaden();
-  return b.BildGeladen();
+TBildersetzung::TErgebnis TBenutzerBitmapseite::Zuweisen(TBenutzerBitmap& b,
+                                                         const std::string& datei) {
+  // The picture packed is the one shown: it is decoded once.
+  TBildersetzung z = GepacktesBildErsetzen(datei, b.Bilddatei());
+  if (z.ergebnis == TBildersetzung::Ersetzt) b.BildSetzen(std::move(z.bild));
+  return z.ergebnis;
 }
 
 void TBenutzerBitmapseite::bBenutzerBitmapExportierenClick() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qubra/dialogs/eigenschaftenform.h"
+#include "qubra/elements/bildelemente.h"
 
 class QToolButton;
 
@@ -33,9 +34,9 @@ class TBenutzerBitmapseite : public TEigenschaftenteil {
 
  private:
   TBenutzerBitmap* Benutzerbitmap() const;
-  // Packs `datei` for `b` and loads it; false with the former picture and file kept when the
-  // file does not pack or holds no picture.
-  bool Zuweisen(TBenutzerBitmap& b, const std::string& datei);
+  // Packs `datei` for `b` and shows its picture; otherwise (over the limit, no picture, not
+  // packed) the former picture and file are kept.
+  TBildersetzung::TErgebnis Zuweisen(TBenutzerBitmap& b, const std::string& datei);
 
   Teigenschaftenform& dialog_;
 };

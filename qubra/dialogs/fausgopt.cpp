@@ -344,9 +344,7 @@ void Td_ausgabefenster::bzuweisenClick() {
         break;
       case TZuweisung::ZuGross:
         ui::errorBox(this, ui::qs(Programmtitel),
-                     QStringLiteral("Das Bild ist zu groß: Ein Hintergrundbild darf höchstens ") +
-                         QString::fromStdString(Bildgrenzentext()) +
-                         QStringLiteral(" haben. Das bisherige Bild bleibt erhalten."));
+                     ui::qs(BildZuGrossText("Ein Hintergrundbild", true)));
         break;
     }
   }

@@ -549,14 +549,16 @@ void TReihenvektorseite::bRVBitmapZuweisenClick() {
   const std::optional<QString> wahl = ui::openFileDialog(&dialog_, aufruf);
   if (!wahl) return;
   const std::string datei = RVMitBmp(wahl->toStdString());
-  bool gepackt = false;
+  const bool bisheriges = !rv->Spitzenbilddatei.empty() && rv->SpitzenbildGeladen();
+  TBildersetzung z;
   {
     const Sanduhr sanduhr;
-    gepackt = GepacktesBildErsetzen(datei, rv->Spitzenbilddateiname());
-    if (gepackt) {
+    z = GepacktesBildErsetzen(datei, rv->Spitzenbilddateiname());
+    if (z.ergebnis == TBildersetzung::Ersetzt) {
       rv->Spitzenbilddatei = datei.substr(0, 255);
       BildsteuerungZeigen(true);
-      rv->SpitzenbildLaden();
+      // The picture packed is the one shown: it is decoded once.
+      rv->SpitzenbildSetzen(std::move(z.bild));
       // The new picture lies unmirrored, and so does the request the file keeps.
       rv->GespiegeltH = rv->GespiegeltV = 0;
       rv->SpiegelnH = rv->SpiegelnV = 0;
@@ -564,7 +566,9 @@ void TReihenvektorseite::bRVBitmapZuweisenClick() {
       bRVVertikalGespiegelt->setChecked(false);
     }
   }
-  if (!gepackt)
+  if (z.ergebnis == TBildersetzung::ZuGross)
+    ui::errorBox(&dialog_, ui::qs(Programmtitel), ui::qs(BildZuGrossText("Ein Bild", bisheriges)));
+  else if (z.ergebnis == TBildersetzung::Fehler)
     ui::errorBox(&dialog_, ui::qs(Programmtitel), QStringLiteral("Fehler beim Laden des Bildes"));
   dialog_.Neuzeichnen();
 }

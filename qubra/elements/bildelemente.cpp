@@ -9,8 +9,11 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <system_error>
 
+#include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/picture/picture.h"
@@ -320,56 +323,59 @@ class TBildanteil {
 
 }  // namespace
 
-TEntpacktesBild BildEntpacken(std::string_view gepackt, TEntpackbudget* lesebudget, bool nurBmp) {
-  TEntpacktesBild e;
-  // Ends last: what the picture holds for a while is given back before.
-  const TEntpackbudget::Arbeit arbeit(lesebudget);
-  const std::uint64_t angegeben = AngegebeneGroesse(gepackt).value_or(0);
-  if (angegeben > kBildbudget) {
-    e.grund = TBildauslassung::ZuGross;
-    return e;
-  }
-  // The unpacked file is held until its picture is decoded, and its bytes only so long.
-  std::optional<TEntpackbudget> strom(std::in_place, kBildbudget, lesebudget);
-  std::optional<std::string> bytes = VollstaendigEntpackt(gepackt, &*strom);
-  if (!bytes) {
-    if (lesebudget && lesebudget->Rest() < angegeben) e.grund = TBildauslassung::Budget;
-    return e;
-  }
-  // The size of the picture, known before it is decoded.
+namespace {
+
+// The size the picture of `bytes` decodes to and the format it is decoded as (empty: found from
+// the bytes), learned from its headers; nullopt for none, with `grund` when it is left out.
+struct TBildmasse {
   TBmpMasse masse;
-  QByteArray format = nurBmp ? "BMP" : "";
-  if (const auto bmp = BmpMasse(*bytes)) {
-    masse = *bmp;
-  } else if (nurBmp || bytes->substr(0, 2) == "BM") {
-    return e;
+  QByteArray format;
+};
+std::optional<TBildmasse> Bildmasse(std::string_view bytes, bool nurBmp,
+                                    std::optional<TBildauslassung>& grund) {
+  TBildmasse m{{}, nurBmp ? "BMP" : ""};
+  if (const auto bmp = BmpMasse(bytes)) {
+    m.masse = *bmp;
+  } else if (nurBmp || bytes.substr(0, 2) == "BM") {
+    return std::nullopt;
   } else {
-    TBildkopf kopf = AndererBildkopf(*bytes);
-    if (kopf.format.isEmpty()) return e;
+    TBildkopf kopf = AndererBildkopf(bytes);
+    if (kopf.format.isEmpty()) return std::nullopt;
     if (!kopf.masse) {
-      e.grund = TBildauslassung::Groessenangabe;
-      return e;
+      grund = TBildauslassung::Groessenangabe;
+      return std::nullopt;
     }
-    masse = *kopf.masse;
-    format = std::move(kopf.format);
+    m.masse = *kopf.masse;
+    m.format = std::move(kopf.format);
   }
-  if (BildZuGross(masse)) {
-    e.grund = TBildauslassung::ZuGross;
-    return e;
+  if (BildZuGross(m.masse)) {
+    grund = TBildauslassung::ZuGross;
+    return std::nullopt;
   }
+  return m;
+}
+
+// Decodes the picture of `bytes`; they are freed as soon as it is decoded, and with them `strom`,
+// the budget of what they hold.
+TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, std::optional<TEntpackbudget>& strom,
+                           TEntpackbudget* lesebudget, bool nurBmp) {
+  TEntpacktesBild e;
+  const auto masse = Bildmasse(*bytes, nurBmp, e.grund);
+  if (!masse) return e;
   // The picture is held beside the file it is decoded from.
   TBildanteil anteil(lesebudget);
-  if (!anteil.Nehmen(masse.Bytes())) {
+  if (!anteil.Nehmen(masse->masse.Bytes())) {
     e.grund = TBildauslassung::Budget;
     return e;
   }
-  QImage bild =
-      platform::picture::imageFromBytes(*bytes, format.isEmpty() ? nullptr : format.constData());
+  QImage bild = platform::picture::imageFromBytes(
+      *bytes, masse->format.isEmpty() ? nullptr : masse->format.constData());
   bytes.reset();
   strom.reset();
   if (bild.isNull()) return e;
   // A reader that decodes more than it stated is not believed.
-  if (std::uint64_t(bild.width()) > masse.Breite || std::uint64_t(bild.height()) > masse.Hoehe) {
+  if (std::uint64_t(bild.width()) > masse->masse.Breite ||
+      std::uint64_t(bild.height()) > masse->masse.Hoehe) {
     e.grund = TBildauslassung::Groessenangabe;
     return e;
   }
@@ -381,58 +387,138 @@ TEntpacktesBild BildEntpacken(std::string_view gepackt, TEntpackbudget* lesebudg
   }
   bild.convertTo(QImage::Format_RGB32);
   // What is kept is what the picture takes.
-  anteil.Zurueckgeben(dekodiert + masse.Bytes() -
-                      std::min<std::uint64_t>(masse.Bytes(), std::uint64_t(bild.sizeInBytes())));
+  const std::uint64_t behalten = masse->masse.Bytes();
+  anteil.Zurueckgeben(dekodiert + behalten -
+                      std::min<std::uint64_t>(behalten, std::uint64_t(bild.sizeInBytes())));
   e.bild = std::move(bild);
   anteil.Behalten();
   return e;
 }
 
-gdi::Bitmap GepacktesBildLaden(std::string_view datei) {
-  TBilderlesung* lesung = TBilderlesung::Aktuelle();
-  const auto pfad = platform::files::resolveExisting(datei);
-  const auto gepackt = pfad ? platform::files::readFile(*pfad) : std::nullopt;
-  if (!gepackt) return gdi::Bitmap();
+// The first bytes of a file: where a picture's headers state its size.
+std::string Dateianfang(const std::string& datei) {
+  constexpr std::size_t kKopfbytes = 64 << 10;
+  std::ifstream ein(datei, std::ios::binary);
+  std::string anfang(kKopfbytes, '\0');
+  ein.read(anfang.data(), kKopfbytes);
+  anfang.resize(static_cast<std::size_t>(std::max<std::streamsize>(ein.gcount(), 0)));
+  return anfang;
+}
+
+// `freigeben`, when given, holds the bytes `gepackt` views: they are freed once unpacked.
+TEntpacktesBild Entpacken(std::string_view gepackt, std::string* freigeben,
+                          TEntpackbudget* lesebudget, bool nurBmp) {
   TEntpacktesBild e;
-  try {
-    e = BildEntpacken(*gepackt, lesung ? &lesung->Budget() : nullptr, false);
-  } catch (const std::bad_alloc&) {
-    e.grund = TBildauslassung::Speicher;
+  // Ends last: what the picture holds for a while is given back before.
+  const TEntpackbudget::Arbeit arbeit(lesebudget);
+  const std::uint64_t angegeben = AngegebeneGroesse(gepackt).value_or(0);
+  if (angegeben > kBildbudget) {
+    e.grund = TBildauslassung::ZuGross;
+    return e;
   }
+  // The unpacked file is held until its picture is decoded, and its bytes only so long.
+  std::optional<TEntpackbudget> strom(std::in_place, kBildbudget, lesebudget);
+  std::optional<std::string> bytes = VollstaendigEntpackt(gepackt, &*strom);
+  if (freigeben) std::string().swap(*freigeben);
+  if (!bytes) {
+    if (lesebudget && lesebudget->Rest() < angegeben) e.grund = TBildauslassung::Budget;
+    return e;
+  }
+  return Dekodieren(bytes, strom, lesebudget, nurBmp);
+}
+
+// The picture an element shows of `e`: none when a side is longer than 32767 (its size is kept
+// in 16 bits); a read's budget gets back what such a picture took.
+gdi::Bitmap Elementbild(TEntpacktesBild e, TBilderlesung* lesung) {
   if (e.grund && lesung) lesung->Auslassen(TBildart::Elementbild, *e.grund);
   if (e.bild.isNull()) return gdi::Bitmap();
   if (e.bild.width() > kGroessteBildseite || e.bild.height() > kGroessteBildseite) {
-    // Not kept: the read's budget gets its bytes back.
     if (lesung) lesung->Budget().Zurueckgeben(std::uint64_t(e.bild.sizeInBytes()));
     return gdi::Bitmap();
   }
   return gdi::Bitmap(std::move(e.bild));
 }
 
-bool GepacktesBildErsetzen(const std::string& quelle, const std::string& ziel) {
-  const std::string neu = ziel + ".neu";
-  std::error_code fehler;
+}  // namespace
+
+TEntpacktesBild BildEntpacken(std::string_view gepackt, TEntpackbudget* lesebudget, bool nurBmp) {
+  return Entpacken(gepackt, nullptr, lesebudget, nurBmp);
+}
+
+TEntpacktesBild BildEntpackenUndFreigeben(std::string&& gepackt, TEntpackbudget* lesebudget,
+                                          bool nurBmp) {
+  std::string eigen = std::move(gepackt);
+  return Entpacken(eigen, &eigen, lesebudget, nurBmp);
+}
+
+gdi::Bitmap GepacktesBildLaden(std::string_view datei) {
+  TBilderlesung* lesung = TBilderlesung::Aktuelle();
+  const auto pfad = platform::files::resolveExisting(datei);
+  auto gepackt = pfad ? platform::files::readFile(*pfad) : std::nullopt;
+  if (!gepackt) return gdi::Bitmap();
+  TEntpacktesBild e;
   try {
-    DateiPacken(quelle, neu);
+    e = BildEntpackenUndFreigeben(std::move(*gepackt), lesung ? &lesung->Budget() : nullptr, false);
+  } catch (const std::bad_alloc&) {
+    e.grund = TBildauslassung::Speicher;
+  }
+  return Elementbild(std::move(e), lesung);
+}
+
+TBildersetzung GepacktesBildErsetzen(const std::string& quelle, const std::string& ziel) {
+  TBildersetzung z;
+  namespace fs = std::filesystem;
+  std::error_code fehler;
+  // A file larger than the largest picture with its headers is not read at all.
+  const auto echt = platform::files::resolveExisting(quelle);
+  if (echt && fs::is_regular_file(*echt, fehler) && fs::file_size(*echt, fehler) > kBildbudget &&
+      !fehler) {
+    z.ergebnis = TBildersetzung::ZuGross;
+    return z;
+  }
+  // Nor is a picture whose headers state it over the limit.
+  std::optional<TBildauslassung> grund;
+  Bildmasse(Dateianfang(quelle), false, grund);
+  if (grund == TBildauslassung::ZuGross) {
+    z.ergebnis = TBildersetzung::ZuGross;
+    return z;
+  }
+  // Read once: packed from these bytes, and the picture decoded from them once the packed
+  // bytes are written and freed.
+  std::optional<std::string> bytes = platform::files::readFile(quelle);
+  if (!bytes) return z;
+  grund.reset();
+  if (!Bildmasse(*bytes, false, grund)) {
+    if (grund == TBildauslassung::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
+    return z;
+  }
+  const std::string neu = ziel + ".neu";
+  try {
+    if (platform::files::writeFileAtomic(neu, StromPacken(*bytes, TCompressMode::Good))) {
+      std::optional<TEntpackbudget> ohneBudget;
+      z.bild = Elementbild(Dekodieren(bytes, ohneBudget, nullptr, false), nullptr);
+    }
   } catch (const std::exception&) {
-    std::filesystem::remove(neu, fehler);
-    return false;
+    z.bild = gdi::Bitmap();
   }
-  if (GepacktesBildLaden(neu).isNull()) {
-    std::filesystem::remove(neu, fehler);
-    return false;
+  if (!z.bild.isNull()) {
+    std::filesystem::rename(neu, ziel, fehler);
+    if (!fehler) {
+      z.ergebnis = TBildersetzung::Ersetzt;
+      return z;
+    }
   }
-  std::filesystem::rename(neu, ziel, fehler);
-  if (fehler) {
-    std::filesystem::remove(neu, fehler);
-    return false;
-  }
-  return true;
+  z.bild = gdi::Bitmap();
+  std::filesystem::remove(neu, fehler);
+  return z;
 }
 
 void TBenutzerBitmap::BildLaden() {
   if (Tempverzeichnis.empty()) return;
-  gdi::Bitmap bild = GepacktesBildLaden(Bilddatei());
+  BildSetzen(GepacktesBildLaden(Bilddatei()));
+}
+
+void TBenutzerBitmap::BildSetzen(gdi::Bitmap bild) {
   if (bild.isNull()) return;
   bild_ = std::move(bild);
   Bildbreite = static_cast<std::int16_t>(bild_.width());

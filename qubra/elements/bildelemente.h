@@ -85,6 +85,8 @@ class TBitmapElement : public TAnimationselement, public TBitmapFelder {
   // Loads built-in picture `Bildnummer` (its low byte) and mirrors it as flagged; a number
   // without a picture loads an empty one.
   void BildLaden();
+  // Takes `bild` (unmirrored) as the loaded picture; nothing for an empty one.
+  void BildSetzen(platform::gdi::Bitmap bild);
   const platform::gdi::Bitmap& Bild() const { return bild_; }
 
  private:
@@ -110,15 +112,27 @@ struct TEntpacktesBild {
   std::optional<TBildauslassung> grund;
 };
 TEntpacktesBild BildEntpacken(std::string_view gepackt, TEntpackbudget* lesebudget, bool nurBmp);
+// The same, the packed bytes given over: they are freed as soon as they are unpacked, before the
+// picture is decoded.
+TEntpacktesBild BildEntpackenUndFreigeben(std::string&& gepackt, TEntpackbudget* lesebudget,
+                                          bool nurBmp);
 
 // The picture packed in a user's picture file (its name found without case); empty when the file
 // is missing, does not unpack whole, holds no picture, has a side longer than 32767 or is over
 // the limit above. Within a file read it draws from the read's budget, and a picture left out
 // for its size is told with the read's message.
 platform::gdi::Bitmap GepacktesBildLaden(std::string_view datei);
-// Packs `quelle` into `ziel` only when it holds a picture: packed under `ziel` + ".neu", tried
-// there and renamed onto `ziel`. On failure `ziel` stays as it was and no ".neu" file is left.
-bool GepacktesBildErsetzen(const std::string& quelle, const std::string& ziel);
+// Packs the picture file `quelle` into `ziel` only when it holds a picture that an element takes
+// (as GepacktesBildLaden gives it): its size is learned before it is decoded, and a file larger
+// than the largest picture with its headers is not read. The file is read once: packed under
+// `ziel` + ".neu", the packed bytes freed, then the picture decoded once from what was read, and
+// ".neu" renamed onto `ziel`. On failure `ziel` stays as it was and no ".neu" file is left.
+struct TBildersetzung {
+  enum TErgebnis { Ersetzt, ZuGross, Fehler };
+  TErgebnis ergebnis = Fehler;
+  platform::gdi::Bitmap bild;  // the picture packed, when it was
+};
+TBildersetzung GepacktesBildErsetzen(const std::string& quelle, const std::string& ziel);
 
 class TBenutzerBitmap : public TAnimationselement, public TBenutzerBitmapFelder {
  public:
@@ -136,6 +150,8 @@ class TBenutzerBitmap : public TAnimationselement, public TBenutzerBitmapFelder 
   // Loads the picture file unmirrored (32 bits per pixel). A file that does not unpack whole,
   // holds no picture or one wider or higher than 32767 loads nothing, as a missing file does.
   void BildLaden();
+  // Takes `bild` (unmirrored) as the loaded picture; nothing for an empty one.
+  void BildSetzen(platform::gdi::Bitmap bild);
   // Mirrors the loaded picture from the state (h, v) to `SpiegelnH`/`SpiegelnV`; the caller
   // sets `GespiegeltH`/`GespiegeltV` afterwards. Nothing without a picture.
   void BildSpiegeln(std::uint8_t h, std::uint8_t v);

@@ -1121,7 +1121,11 @@ void TReihenvektor::SpitzenbildLaden() {
   Spitzenbild = gdi::Bitmap();
   if (Tempverzeichnis.empty()) return;
   // A damaged or oversized picture counts as none.
-  Spitzenbild = GepacktesBildLaden(Spitzenbilddateiname());
+  SpitzenbildSetzen(GepacktesBildLaden(Spitzenbilddateiname()));
+}
+
+void TReihenvektor::SpitzenbildSetzen(gdi::Bitmap bild) {
+  Spitzenbild = std::move(bild);
   if (Spitzenbild.isNull()) return;
   SpitzenbildBreite = static_cast<std::int16_t>(Spitzenbild.width());
   SpitzenbildHoehe = static_cast<std::int16_t>(Spitzenbild.height());

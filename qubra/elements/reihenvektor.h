@@ -177,6 +177,8 @@ class TReihenvektor : public TAnimationselement,
   std::string Spitzenbilddateiname() const;
   // Loads the tip picture from its file; a missing or damaged file leaves none.
   virtual void SpitzenbildLaden();
+  // Takes `bild` (unmirrored) as the loaded tip picture.
+  void SpitzenbildSetzen(platform::gdi::Bitmap bild);
   virtual bool SpitzenbildGeladen() const { return !Spitzenbild.isNull(); }
   // Mirrors the loaded picture from the state given (as it lies now) to `SpiegelnH`/`SpiegelnV`.
   void SpitzenbildSpiegeln(bool aktuellH, bool aktuellV);

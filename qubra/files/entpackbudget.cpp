@@ -77,6 +77,11 @@ std::optional<TBmpMasse> BmpMasse(std::string_view bmp) {
 
 std::string Bildgrenzentext() { return "67.108.864 Bildpunkte (8192 × 8192)"; }
 
+std::string BildZuGrossText(std::string_view einBild, bool bisheriges) {
+  return "Das Bild ist zu groß: " + std::string(einBild) + " darf höchstens " + Bildgrenzentext() +
+         " haben." + (bisheriges ? " Das bisherige Bild bleibt erhalten." : "");
+}
+
 namespace {
 
 TBilderlesung* aktuelleLesung = nullptr;

@@ -92,6 +92,9 @@ constexpr std::uint64_t kLesebudget = 4 * kBildbudget;
 inline bool BildZuGross(const TBmpMasse& m) { return m.Bytes() > kGroessteBildbytes; }
 // The limit as the teacher reads it: "67.108.864 Bildpunkte (8192 × 8192)".
 std::string Bildgrenzentext();
+// What the teacher is told when a chosen picture is over the limit, `einBild` naming the kind
+// ("Ein Hintergrundbild"); `bisheriges`: the former picture stays.
+std::string BildZuGrossText(std::string_view einBild, bool bisheriges);
 
 // Why a picture a file brings is not shown.
 enum class TBildauslassung {

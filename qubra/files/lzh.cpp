@@ -295,13 +295,15 @@ std::unique_ptr<Tabellen> tabellenHolen() {
 
 }  // namespace
 
-std::string LZHPacken(std::string_view eingabe) {
-  std::string aus;
+std::string LZHPacken(std::string_view eingabe, std::string vorne) {
+  std::string aus = std::move(vorne);
   if (eingabe.empty()) return aus;
   auto ketten = tabellenHolen<Ketten>();
   auto huffman = tabellenHolen<Huffman>();
   const Positionscode& pc = positionscode();
-  aus.reserve(eingabe.size() / 2 + 64);
+  // Room for a stream a little longer than its input (noise), reserved but not yet touched: it
+  // need not be moved as it grows.
+  aus.reserve(aus.size() + eingabe.size() + eingabe.size() / 8 + 64);
   BitSchreiber schreiber(aus);
   std::array<int, T> pfad;  // deeper than the tree can grow
   int* const pfadEnde = pfad.data() + pfad.size();

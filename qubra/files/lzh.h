@@ -12,8 +12,9 @@
 
 namespace qubra::lzh {
 
-// Codes all of `eingabe`; the result is the bit stream alone (no identifier or size).
-std::string LZHPacken(std::string_view eingabe);
+// Codes all of `eingabe`; the result is `vorne` followed by the bit stream (no identifier or
+// size of its own). Written behind `vorne` in place, so the stream is never held twice.
+std::string LZHPacken(std::string_view eingabe, std::string vorne = {});
 
 struct Entpackt {
   std::string daten;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -112,8 +113,7 @@ std::string StromPacken(std::string_view eingabe, TCompressMode mode) {
   aus.append(schnell ? kKennungFast : kKennungGood);
   int32Anhaengen(aus, static_cast<std::uint32_t>(eingabe.size()));
   if (!schnell) {
-    aus += lzh::LZHPacken(eingabe);
-    return aus;
+    return lzh::LZHPacken(eingabe, std::move(aus));
   }
   std::size_t pos = 0;
   for (;;) {
@@ -158,6 +158,9 @@ StromEntpackt StromEntpacken(std::string_view strom, std::string_view name,
     return e;
   }
 
+  // The stated size (already taken from the budget) at once, bounded by what the blocks can
+  // give: the bytes are not moved as they grow, so they are never held twice.
+  e.daten.reserve(std::min<std::size_t>(*groesse, (leser.rest().size() / 2 + 1) * kStueck));
   std::size_t letzter = kStueck;
   while (letzter == kStueck) {
     const auto laenge = leser.wort(2);

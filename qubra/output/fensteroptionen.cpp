@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
@@ -49,9 +50,10 @@ TEntpacktesBild HintergrundbildAusGepacktem(std::string_view gepackt, TEntpackbu
 
 bool Tgedit::HintergrundbildLaden(TEntpackbudget* budget, std::optional<TBildauslassung>* grund) {
   const auto pfad = files::resolveExisting(Bilddateiname(Fensternummer, ".tmp"));
-  const auto gepackt = pfad ? files::readFile(*pfad) : std::nullopt;
+  auto gepackt = pfad ? files::readFile(*pfad) : std::nullopt;
   TEntpacktesBild e;
-  if (gepackt) e = HintergrundbildAusGepacktem(*gepackt, budget);
+  // The packed file is freed once unpacked: it is not held beside the picture it decodes to.
+  if (gepackt) e = BildEntpackenUndFreigeben(std::move(*gepackt), budget, true);
   ablauf_.Hintergrundbild = std::move(e.bild);
   if (grund) *grund = e.grund;
   return !ablauf_.Hintergrundbild.isNull();

@@ -15,11 +15,11 @@ constexpr unsigned kEntpackfaeden = 2;
 
 TBilderInArbeit::TBilderInArbeit(
     const std::vector<std::pair<std::uint8_t, std::optional<std::string>>>& bilder,
-    TEntpackbudget& budget, Entpacker entpacker)
+    TEntpackbudget& budget, Entpacker entpacker, const std::function<bool(std::uint8_t)>& gezeigt)
     : budget_(budget), entpacker_(std::move(entpacker)) {
   std::map<std::uint8_t, const std::string*> letzte;
   for (const auto& [nummer, bild] : bilder)
-    if (bild) letzte[nummer] = &*bild;
+    if (bild && (!gezeigt || gezeigt(nummer))) letzte[nummer] = &*bild;
   auftraege_.reserve(letzte.size());
   for (const auto& [nummer, gepackt] : letzte) {
     auftraege_.push_back({gepackt, {}});

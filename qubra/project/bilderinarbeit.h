@@ -23,10 +23,13 @@ class TBilderInArbeit {
  public:
   using Entpacker = std::function<TEntpacktesBild(std::string_view, TEntpackbudget*)>;
 
-  // `bilder`: the embedded pictures by number, as the file holds them. Every picture's task
-  // ends, however its unpacking fails: one that throws is left out with its reason.
+  // `bilder`: the embedded pictures by number, as the file holds them; `gezeigt`, when given,
+  // says which numbers a window shows: the others are not unpacked and take nothing of the
+  // budget. Every picture's task ends, however its unpacking fails: one that throws is left out
+  // with its reason.
   TBilderInArbeit(const std::vector<std::pair<std::uint8_t, std::optional<std::string>>>& bilder,
-                  TEntpackbudget& budget, Entpacker entpacker = HintergrundbildAusGepacktem);
+                  TEntpackbudget& budget, Entpacker entpacker = HintergrundbildAusGepacktem,
+                  const std::function<bool(std::uint8_t)>& gezeigt = {});
   ~TBilderInArbeit();
   TBilderInArbeit(const TBilderInArbeit&) = delete;
   TBilderInArbeit& operator=(const TBilderInArbeit&) = delete;

@@ -511,7 +511,15 @@ void Anwenden(TProjektfenster& form, const std::string& pfad, bool frage, const 
   GraphendatenAbschnittAnwenden(d.GrafDat, false);
   MessdatenAbschnittAnwenden(d.Mestmp);
 
-  TBilderInArbeit bilder(d.Bilder, lesung.Budget());
+  // Only a window with a BMP picture shows it (another kind only beeps): no other picture is
+  // unpacked, so none takes the budget that the shown ones need.
+  TBilderInArbeit bilder(
+      d.Bilder, lesung.Budget(), HintergrundbildAusGepacktem, [&d](std::uint8_t nummer) {
+        return std::any_of(d.Fenster.begin(), d.Fenster.end(), [nummer](const TFensterdaten& f) {
+          return f.Kopf.HintergrundbildZustand != 0 && f.Kopf.Hintergrundbildart == 0 &&
+                 f.Kopf.Hintergrundbildnummer == nummer;
+        });
+      });
   std::vector<Tgedit*> fenster;
   for (const TFensterdaten& f : d.Fenster)
     fenster.push_back(FensterErzeugen(f, v, form, VerzeichnisErmitteln(pfad)));

@@ -2,7 +2,8 @@
 // JPEG, metafile) and whether it is kept at a reduced size, the rest are the file's bytes. A
 // picture that loads has sides within the limit, keeps no more than it is shown at, and
 // stretches to any size. The header read before a file is: a bitmap or JPEG that loads declares
-// its size there, and no less memory than the picture keeps. A bitmap loads the same each time.
+// its size there, and no less memory than the picture keeps. A bitmap or an icon loads the same
+// each time.
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -49,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QUBFUZZ_CHECK(p.width() >= 1 && p.height() >= 1 && p.width() <= kGrenze && p.height() <= kGrenze);
   if (gezeigt.isValid())
     QUBFUZZ_CHECK(p.image().width() <= gezeigt.width() && p.image().height() <= gezeigt.height());
-  // A bitmap is the same at every load: no pixel comes from memory the decoder did not fill.
-  if (data[0] % 5 == 0) {
+  // A bitmap or an icon is the same at every load: no pixel comes from memory the decoder did not
+  // fill (an icon's bitmap cut short in its colours, palette or mask included).
+  if (data[0] % 5 <= 1) {
     Picture q;
     QUBFUZZ_CHECK(q.loadFromBytes(bytes, endung, kGrenze, gezeigt) == LoadResult::Loaded);
     QUBFUZZ_CHECK(q.image() == p.image());

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,14 @@ int main(int argc, char** argv) {
   }
   for (const std::string& f : files) {
     std::ifstream in(f, std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string gelesen((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    // Held in a buffer of exactly its size (never null), as libFuzzer holds an input: a read past
+    // its end is caught by the address sanitizer, not hidden in a string's spare capacity.
+    const std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[gelesen.size()]);
+    std::copy(gelesen.begin(), gelesen.end(), data.get());
     std::fprintf(stderr, "%s\n", f.c_str());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+    LLVMFuzzerTestOneInput(data.get(), gelesen.size());
   }
   std::printf("%zu inputs replayed\n", files.size());
   return 0;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,7 +23,9 @@
 #include "qubra/elements/elementarten.h"
 #include "qubra/files/lzrw1.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
+#include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/editierfixture.h"
+#include "tests/support/testenv.h"
 
 namespace qubra {
 namespace {
@@ -168,6 +171,70 @@ TEST_F(BenutzerBitmapseite, ZuweisenMisslingt) {
     EXPECT_EQ(b->Bild().image(), bild);
     f->Elemente().Loeschen(b);
   }
+}
+
+// A picture over the limit is refused with the limit's message, and the element keeps its
+// picture, file and name: one whose pixels are too many, and a file larger than any picture
+// within the limit (refused by its size before it is read).
+TEST_F(BenutzerBitmapseite, APictureOverTheLimitIsRefusedWithItsMessage) {
+  const std::string zuViele = Programmverzeichnis + "/zuviele.bmp";
+  qubtest::writeFile(zuViele, qubtest::einBitBitmap(8193, 8192, 0xC80000));
+  const std::string zuLang = Programmverzeichnis + "/zulang.png";
+  {
+    // Sparse: the size is there, the bytes are not written.
+    QImage klein(4, 4, QImage::Format_RGB32);
+    klein.fill(Qt::red);
+    ASSERT_TRUE(klein.save(QString::fromStdString(zuLang), "PNG"));
+    fs::resize_file(zuLang, kBildbudget + 1);
+  }
+  for (const std::string& datei : {zuViele, zuLang}) {
+    SCOPED_TRACE(datei);
+    TBenutzerBitmap* b = MitBild();
+    const std::string gepackt = Lesen(b->Bilddatei());
+    const QImage bild = b->Bild().image();
+    ui::Script::clear();
+    ui::FileDialogScript::queueOpen(QString::fromStdString(datei));
+    b = Oeffnen(b, [&](Teigenschaftenform&, TBenutzerBitmapseite& s) {
+      s.bBenutzerBitmapZuweisen->click();
+      ASSERT_EQ(ui::Script::boxes().size(), 1U);
+      EXPECT_EQ(ui::Script::boxes()[0].text,
+                QStringLiteral("Das Bild ist zu groß: Ein Bild darf höchstens 67.108.864 "
+                               "Bildpunkte (8192 × 8192) haben. Das bisherige Bild bleibt "
+                               "erhalten."));
+    });
+    EXPECT_EQ(Lesen(b->Bilddatei()), gepackt);
+    EXPECT_FALSE(fs::exists(b->Bilddatei() + ".neu"));
+    EXPECT_EQ(b->Bild().image(), bild);
+    EXPECT_EQ(b->Dateiname, Bilddatei);
+    f->Elemente().Loeschen(b);
+  }
+}
+
+// The largest picture with pixels of noise (a 256 MB file that packs to its own size) assigned:
+// read once, packed, the packed bytes freed, then decoded once from what was read, so that the
+// assignment holds little more than the file beside its packed bytes or beside its picture (it
+// held the packed file, the unpacked one and the picture at once, and decoded it twice).
+TEST_F(BenutzerBitmapseite, TheLargestPictureIsReadOnceAndDecodedOnce) {
+  const std::string gross = Programmverzeichnis + "/gross.bmp";
+  qubtest::writeFile(gross, qubtest::rauschbitmap(8192, 8192));
+  TBenutzerBitmap* b = MitBild();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(
+                  std::size_t{4} << 30,
+                  [&] {
+                    std::uint64_t zuwachs = 0;
+                    ui::FileDialogScript::queueOpen(QString::fromStdString(gross));
+                    b = Oeffnen(b, [&](Teigenschaftenform&, TBenutzerBitmapseite& s) {
+                      zuwachs =
+                          qubtest::peakResidentGrowth([&] { s.bBenutzerBitmapZuweisen->click(); });
+                    });
+                    std::fprintf(stderr, "peak growth %llu MB\n",
+                                 static_cast<unsigned long long>(zuwachs >> 20));
+                    return b->Bild().image().size() == QSize(8192, 8192) && b->Dateiname == gross &&
+                           ui::Script::boxes().empty() &&
+                           zuwachs <= kBildbudget + kGroessteBildbytes + (64u << 20);
+                  }),
+              ::testing::ExitedWithCode(0), "");
 }
 
 // Mirroring changes the loaded picture; the export gives the assigned file as it was.

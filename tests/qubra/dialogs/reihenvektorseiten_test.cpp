@@ -33,9 +33,11 @@
 #include "qubra/dialogs/verbindungsseite.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/elements/reihenvektor.h"
+#include "qubra/files/entpackbudget.h"
 #include "qubra/frame/spinedit.h"
 #include "qubra/output/fqubrang.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
+#include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/qubra/output/editierfixture.h"
 
@@ -542,6 +544,39 @@ TEST_F(Reihenvektorseiten, NeuesSpitzenbildStehtUngespiegelt) {
     EXPECT_FALSE(s.bRVVertikalGespiegelt->isChecked());
     EXPECT_EQ(r->SpiegelnV, 0);
     EXPECT_EQ(r->GespiegeltV, 0);
+    d.bok->click();
+  });
+}
+
+// A tip picture over the limit is refused with the limit's message, and the former one stays:
+// one whose pixels are too many, and a file larger than any picture within the limit.
+TEST_F(Reihenvektorseiten, EinSpitzenbildUeberDerGrenzeWirdAbgelehnt) {
+  ASSERT_NO_FATAL_FAILURE(SpitzenbildAnlegen());
+  const std::string zuViele = Programmverzeichnis + "/zuviele.bmp";
+  qubtest::writeFile(zuViele, qubtest::einBitBitmap(8193, 8192, 0xC80000));
+  const std::string zuLang = Programmverzeichnis + "/zulang.bmp";
+  qubtest::writeFile(zuLang, qubtest::einBitBitmap(8, 8, 0xC80000));
+  fs::resize_file(zuLang, kBildbudget + 1);
+  TReihenvektor* r = Reihe();
+  Oeffnen(*r, [&](Teigenschaftenform& d) {
+    TReihenvektorseite& s = RV(d);
+    FileDialogScript::queueOpen(QString::fromStdString(quelle));
+    s.bRVBitmapZuweisen->click();
+    const std::string vorher = Lesen(r->Spitzenbilddateiname());
+    for (const std::string& datei : {zuViele, zuLang}) {
+      SCOPED_TRACE(datei);
+      platform::ui::Script::clear();
+      FileDialogScript::queueOpen(QString::fromStdString(datei));
+      s.bRVBitmapZuweisen->click();
+      ASSERT_EQ(platform::ui::Script::boxes().size(), 1U);
+      EXPECT_EQ(platform::ui::Script::boxes()[0].text,
+                QStringLiteral("Das Bild ist zu groß: Ein Bild darf höchstens 67.108.864 "
+                               "Bildpunkte (8192 × 8192) haben. Das bisherige Bild bleibt "
+                               "erhalten."));
+      EXPECT_EQ(Lesen(r->Spitzenbilddateiname()), vorher);
+      EXPECT_EQ(r->Spitzenbilddatei, quelle);
+      EXPECT_EQ(Pixel(*r, 2, 1), Original(2, 1));
+    }
     d.bok->click();
   });
 }

@@ -91,4 +91,20 @@ inline std::string einBitBitmap(std::uint32_t breite, std::uint32_t hoehe, std::
   return bmpKopf(breite, hoehe, 1, pixel, {0, farbe}).append(pixel, '\xFF');
 }
 
+// A 32-bit bitmap of noise: its file packs to about its own size.
+inline std::string rauschbitmap(std::uint32_t breite, std::uint32_t hoehe, std::uint64_t saat = 1) {
+  const std::size_t pixelbytes = std::size_t{breite} * hoehe * 4;
+  std::string s = bmpKopf(breite, hoehe, 32, static_cast<std::uint32_t>(pixelbytes), {});
+  const std::size_t anfang = s.size();
+  s.resize(anfang + pixelbytes);
+  for (std::size_t i = anfang; i < s.size(); ++i) {
+    // xorshift64
+    saat ^= saat << 13;
+    saat ^= saat >> 7;
+    saat ^= saat << 17;
+    s[i] = static_cast<char>(saat >> 24);
+  }
+  return s;
+}
+
 }  // namespace qubtest

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "qubra/files/dateimeldung.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/output/gedit.h"
+#include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/geditfixture.h"
 #include "tests/support/testenv.h"
 
@@ -167,6 +169,37 @@ TEST(Bilddekodierung, ABitmapCutShortIsNoPictureOnAnyPath) {
         EXPECT_EQ(bilder->front().pixel(63, 63), qRgb(10, 120, 30));
       }
     }
+  }
+}
+
+// The largest picture with pixels of noise (its packed file as large as the picture), in
+// either kind of stream: the packed file is freed once unpacked, and the unpacked bytes are not
+// moved as they grow, so that the load holds little more than the unpacked file and the picture
+// decoded from it (it held the packed file beside them, or the unpacked bytes twice).
+TEST_F(Fensteroptionen, TheLargestPictureIsLoadedWithoutItsPackedFileBesideIt) {
+  Tgedit* f = Fenster();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const TCompressMode art : {TCompressMode::Good, TCompressMode::Fast}) {
+    SCOPED_TRACE(art == TCompressMode::Good ? "Good" : "Fast");
+    EXPECT_EXIT(qubtest::runWithinAddressLimit(
+                    std::size_t{4} << 30,
+                    [&] {
+                      {
+                        const std::string gepackt =
+                            StromPacken(qubtest::rauschbitmap(8192, 8192), art);
+                        if (gepackt.size() <= kGroessteBildbytes ||
+                            !platform::files::writeFileAtomic(Gepackt(*f), gepackt))
+                          return false;
+                      }
+                      bool geladen = false;
+                      const std::uint64_t zuwachs =
+                          qubtest::peakResidentGrowth([&] { geladen = f->HintergrundbildLaden(); });
+                      std::fprintf(stderr, "peak growth %llu MB\n",
+                                   static_cast<unsigned long long>(zuwachs >> 20));
+                      return geladen && f->Ablauf().Hintergrundbild.size() == QSize(8192, 8192) &&
+                             zuwachs <= kBildbudget + kGroessteBildbytes + (64u << 20);
+                    }),
+                ::testing::ExitedWithCode(0), "");
   }
 }
 

@@ -903,6 +903,37 @@ TEST_F(Projektdatei, ThePicturesOfAReadShareOneBudget) {
               ::testing::ExitedWithCode(0), "");
 }
 
+// A window whose picture is of another kind than a BMP picture only beeps when the file is read:
+// that picture is not unpacked, so it takes nothing of the read's budget. Beside it, three
+// pictures of the largest size fit the budget and are all shown (with it unpacked, only two).
+TEST_F(Projektdatei, APictureNoWindowShowsTakesNothingOfTheReadsBudget) {
+  const std::string gepackt =
+      StromPacken(qubtest::einBitBitmap(8192, 8192, 0x005AC8), TCompressMode::Fast);
+  for (int i = 0; i < 4; ++i) {
+    Tgedit* f = Fenster("F" + std::to_string(i));
+    f->Ablauf().HintergrundbildZustand = 1;
+    f->Hintergrundbilddatei = "bild" + std::to_string(i) + ".bmp";
+    f->Hintergrundbilddatum = i;
+    f->Hintergrundbildart = i == 0 ? 1 : 0;
+    files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
+  }
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  protokoll.leeren();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(qubtest::runWithinAddressLimit(1280u << 20,
+                                             [&] {
+                                               if (ProjektdateiLesen(*form, ziel, true) != 1 ||
+                                                   form->AusgabefensterListe.Anzahl() != 4)
+                                                 return false;
+                                               bool richtig = Bildfarbe(0) == 0;
+                                               for (int i = 1; i < 4; ++i)
+                                                 richtig &= Bildfarbe(i) == qRgb(0, 90, 200);
+                                               return richtig && protokoll.texte().empty();
+                                             }),
+              ::testing::ExitedWithCode(0), "");
+}
+
 // Drives the options dialog of `f` as the user does: "&Zuweisen" with `bmp`, then OK.
 void PerDialogZuweisen(Td_ausgabefenster& d, Tgedit* f, const std::string& bmp) {
   QTimer warten;

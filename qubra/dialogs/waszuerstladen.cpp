@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -89,6 +90,11 @@ void Twas_zuerst_ladenform::hideEvent(QHideEvent* ereignis) {
   QDialog::hideEvent(ereignis);
   if (!verschoben_) return;
   verschoben_ = false;
+  // Qt's record of the window may be older than the place last asked for (a project's, just
+  // before the question): mapped again, the window would be sent back there.
+  if (const QWindow* nativ = form_.windowHandle();
+      nativ && form_.windowState() == Qt::WindowNoState)
+    form_.setGeometry(nativ->geometry());
   form_.show();
 }
 

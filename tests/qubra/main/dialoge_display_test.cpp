@@ -190,7 +190,7 @@ TEST_F(DialogeImFenstersystem, HauptfensterWartetAufDieLadefrageUnsichtbar) {
   const auto id = static_cast<std::uint32_t>(form_->winId());
   ASSERT_TRUE(qubtest::waitFor([&] {
     const qubtest::XWindow x = qubtest::managedWindow(id);
-    return x.viewable && !x.frame.isNull() && x.outer().topLeft() == form_->pos();
+    return x.viewable && !x.frame.isNull() && x.outer() == form_->frameGeometry();
   }));
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -321,7 +321,8 @@ TEST_F(StartMitSplash, HauptfensterZeigtSichZuerstMittig) {
   for (const bool splash : {false, true}) {
     SCOPED_TRACE(splash);
     qubtest::FrameLog log;
-    Starten(splash);
+    // The splash ends once it shows: the window manager has withdrawn the main window by then.
+    Starten(splash, SplashGezeigt);
     const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint mitte(frei.left() + (frei.width() - form_->width()) / 2,
                        frei.top() + (frei.height() - form_->height()) / 2);

@@ -153,8 +153,8 @@ TEST_F(DialogeImFenstersystem, StartbildZeigtSeineTexteGanz) {
   splash->hide();
 }
 
-// Where the window manager frames `w` on the screen: its outer frame once shown there.
-QRect Gerahmt(const QWidget& w, const QPoint& ort) {
+// Waits until the window manager shows `w` framed with its frame's top left at `ort`.
+void Gerahmt(const QWidget& w, const QPoint& ort) {
   const auto id = static_cast<std::uint32_t>(w.winId());
   qubtest::XWindow x;
   EXPECT_TRUE(qubtest::waitFor([&] {
@@ -162,9 +162,9 @@ QRect Gerahmt(const QWidget& w, const QPoint& ort) {
     return x.viewable && !x.frame.isNull() && x.outer().topLeft() == ort;
   })) << x.outer().x()
       << "," << x.outer().y();
-  return x.outer();
 }
 
+// The frames' places and sizes, for a message.
 std::string Orte(const std::vector<QRect>& rahmen) {
   std::string text;
   for (const QRect& r : rahmen)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -66,10 +67,12 @@ int Twas_zuerst_ladenform::ShowModal() { return exec() == 2 ? 2 : 1; }
 
 void Twas_zuerst_ladenform::showEvent(QShowEvent* ereignis) {
   QDialog::showEvent(ereignis);
-  if (!verschoben_) {
+  if (!verschoben_ && form_.isVisible()) {
     verschoben_ = true;
-    links_ = form_.x();
-    form_.move(-2000, form_.y());
+    // A window manager keeps a corner of a window on the screen wherever the program moves it:
+    // the main window waits unmapped. Left alone meanwhile, it is mapped again where the window
+    // manager last put it, also at a place a project has just asked for.
+    form_.hide();
   }
   // The label's width with room on both sides, and never narrower than the buttons need.
   const int breite = std::max(
@@ -87,13 +90,21 @@ void Twas_zuerst_ladenform::hideEvent(QHideEvent* ereignis) {
   QDialog::hideEvent(ereignis);
   if (!verschoben_) return;
   verschoben_ = false;
-  form_.move(links_, form_.y());
+  // Qt's record of the window may be older than the place last asked for (a project's, just
+  // before the question): mapped again, the window would be sent back there.
+  if (const QWindow* nativ = form_.windowHandle();
+      nativ && form_.windowState() == Qt::WindowNoState)
+    form_.setGeometry(nativ->geometry());
+  form_.show();
 }
 
 Twas_zuerst_ladenform* WasZuerstLadenForm() { return WasZuerstZeiger(); }
 
 Twas_zuerst_ladenform& WasZuerstLadenAnbinden(THauptfenster& form) {
   auto* d = new Twas_zuerst_ladenform(form);
+  // The main window waits hidden while the question shows: the question's end is not the
+  // program's.
+  d->setAttribute(Qt::WA_QuitOnClose, false);
   WasZuerstZeiger() = d;
   return *d;
 }

@@ -1,6 +1,6 @@
 // "Projekt wird geöffnet": which program comes first for a project with a model-editor document.
-// While it is open the main window waits off the screen; it gets its left edge back however the
-// question ends. The question has no close button; any end but "&Wirkon zuerst laden" (Esc, the
+// While it is open the main window waits hidden; it comes back where it was however the question
+// ends. The question has no close button; any end but "&Wirkon zuerst laden" (Esc, the
 // window manager) counts as the main program first.
 #pragma once
 
@@ -32,7 +32,6 @@ class Twas_zuerst_ladenform : public QDialog {
 
  private:
   THauptfenster& form_;
-  int links_ = 0;
   bool verschoben_ = false;
 };
 

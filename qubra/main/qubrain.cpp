@@ -15,6 +15,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <fcntl.h>
@@ -78,6 +79,26 @@ std::string ohneWirkon(std::string v, bool* hatte = nullptr) {
 TFarbe FarbeEinstellung(std::string_view key, TFarbe vorgabe) {
   const std::int32_t wert = TextAlsGanzzahl(Einstellung(key, GanzzahlAlsText(vorgabe)));
   return wert >= 0 && wert <= 0xFFFFFF ? static_cast<TFarbe>(wert) : vorgabe;
+}
+
+// Where the window's frame goes centred on the free area of its screen, by its client size.
+QPoint Mitte(const QWidget& fenster) {
+  const QScreen* screen = fenster.screen();
+  if (!screen) return fenster.pos();
+  const QRect s = screen->availableGeometry();
+  return {s.left() + (s.width() - fenster.width()) / 2,
+          s.top() + (s.height() - fenster.height()) / 2};
+}
+
+// Puts the window's frame at `ort`. A window just mapped is moved through its native window:
+// move() would reckon with the decorations Qt has seen so far, none before the window manager
+// framed it.
+void RahmenNach(QWidget& fenster, const QPoint& ort) {
+  QWindow* nativ = fenster.windowHandle();
+  if (nativ && fenster.isVisible())
+    nativ->setFramePosition(ort);
+  else
+    fenster.move(ort);
 }
 
 }  // namespace
@@ -161,8 +182,8 @@ void Tqubraform::FormCreate() {
   Projektverzeichnis = Programmverzeichnis;
   // Sees shortcut overrides of every widget (the run's Ctrl+Shift+E).
   qApp->installEventFilter(this);
-  // Off-screen until the first activation centres it.
-  move(-2000, -2000);
+  // Not off the screen until the first activation centres it: a window manager would keep a corner
+  // of it on the screen. The first showing puts it there already (setVisible).
 
   Entwicklungsmodus = true;
   Bereichsgrenzenfenster = Startwertefenster = Editorfenster = Erweiterungsfenster = nullptr;
@@ -276,6 +297,17 @@ void Tqubraform::Andocken() {
   }
 }
 
+void Tqubraform::setVisible(bool visible) {
+  // The first showing is at the place the first activation centres the window, before it is mapped
+  // and at the size its layout gives it.
+  if (visible && !isVisible() && !ErsteAktivierungErledigt) {
+    ensurePolished();
+    if (layout()) layout()->activate();
+    move(Mitte(*this));
+  }
+  QMainWindow::setVisible(visible);
+}
+
 void Tqubraform::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // Without a window manager no activation may come; the first show counts as one then.
@@ -327,10 +359,9 @@ void Tqubraform::FormActivate() {
                       QDate::currentDate()))
       SplashZeigen();
 
-    if (const QScreen* screen = this->screen()) {
-      const QRect s = screen->availableGeometry();
-      move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-    }
+    // Mostly there since its first showing; a second request would only race with the window
+    // manager's framing.
+    if (pos() != Mitte(*this)) RahmenNach(*this, Mitte(*this));
     EinstellungSpeichern("Letzter_Aufruf",
                          QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString());
     Editiermodus = true;

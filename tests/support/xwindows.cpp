@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qubtest {
 namespace {
@@ -120,6 +121,104 @@ QRect workArea() {
   if (a.size() < 4) return {};
   return QRect(static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]),
                static_cast<int>(a[3]));
+}
+
+struct FrameLog::Connection {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  xcb_window_t root = 0;
+};
+
+FrameLog::FrameLog() : x_(std::make_unique<Connection>()) {
+  if (xcb_connection_has_error(x_->c)) return;
+  x_->root = xcb_setup_roots_iterator(xcb_get_setup(x_->c)).data->root;
+  // The manager's frames are children of the root: their making, mapping and moving.
+  const std::uint32_t maske = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(x_->c, x_->root, XCB_CW_EVENT_MASK, &maske);
+  // The frames there are already, and the windows in them.
+  const auto kinder = [this](xcb_window_t w) {
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> r(
+        xcb_query_tree_reply(x_->c, xcb_query_tree(x_->c, w), nullptr), &std::free);
+    if (!r) return std::vector<xcb_window_t>{};
+    const xcb_window_t* k = xcb_query_tree_children(r.get());
+    return std::vector<xcb_window_t>(k, k + xcb_query_tree_children_length(r.get()));
+  };
+  for (const xcb_window_t rahmen : kinder(x_->root)) {
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
+        xcb_get_geometry_reply(x_->c, xcb_get_geometry(x_->c, rahmen), nullptr), &std::free);
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
+        xcb_get_window_attributes_reply(x_->c, xcb_get_window_attributes(x_->c, rahmen), nullptr),
+        &std::free);
+    if (!g || !a) continue;
+    frames_[rahmen] = {
+        QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width),
+        a->map_state != XCB_MAP_STATE_UNMAPPED};
+    for (const xcb_window_t fenster : kinder(rahmen)) frameOf_[fenster] = rahmen;
+  }
+}
+
+FrameLog::~FrameLog() { xcb_disconnect(x_->c); }
+
+std::vector<QRect> FrameLog::shown(std::uint32_t id) {
+  read();
+  return shown_[id];
+}
+
+void FrameLog::read() {
+  if (!x_->root) return;
+  // A round trip: every note the server made before it is queued here.
+  std::free(xcb_get_input_focus_reply(x_->c, xcb_get_input_focus(x_->c), nullptr));
+  const auto zeigen = [this](std::uint32_t frame) {
+    const Frame& f = frames_[frame];
+    if (!f.mapped) return;
+    for (const auto& [fenster, rahmen] : frameOf_)
+      if (rahmen == frame) shown_[fenster].push_back(f.outer);
+  };
+  const auto aussen = [](int x, int y, int w, int h, int rand) {
+    return QRect(x, y, w + 2 * rand, h + 2 * rand);
+  };
+  while (xcb_generic_event_t* e = xcb_poll_for_event(x_->c)) {
+    std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> halter(e, &std::free);
+    switch (e->response_type & 0x7f) {
+      case XCB_CREATE_NOTIFY: {
+        const auto* n = reinterpret_cast<xcb_create_notify_event_t*>(e);
+        if (n->parent == x_->root)
+          frames_[n->window] = {aussen(n->x, n->y, n->width, n->height, n->border_width), false};
+        break;
+      }
+      case XCB_REPARENT_NOTIFY: {
+        const auto* n = reinterpret_cast<xcb_reparent_notify_event_t*>(e);
+        if (n->parent == x_->root)
+          frameOf_.erase(n->window);
+        else
+          frameOf_[n->window] = n->parent;
+        break;
+      }
+      case XCB_CONFIGURE_NOTIFY: {
+        const auto* n = reinterpret_cast<xcb_configure_notify_event_t*>(e);
+        if (n->event != x_->root || !frames_.count(n->window)) break;
+        frames_[n->window].outer = aussen(n->x, n->y, n->width, n->height, n->border_width);
+        zeigen(n->window);
+        break;
+      }
+      case XCB_MAP_NOTIFY: {
+        const auto* n = reinterpret_cast<xcb_map_notify_event_t*>(e);
+        if (!frames_.count(n->window)) break;
+        frames_[n->window].mapped = true;
+        zeigen(n->window);
+        break;
+      }
+      case XCB_UNMAP_NOTIFY: {
+        const auto* n = reinterpret_cast<xcb_unmap_notify_event_t*>(e);
+        if (frames_.count(n->window)) frames_[n->window].mapped = false;
+        break;
+      }
+      case XCB_DESTROY_NOTIFY:
+        frames_.erase(reinterpret_cast<xcb_destroy_notify_event_t*>(e)->window);
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 }  // namespace qubtest

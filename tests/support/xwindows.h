@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace qubtest {
@@ -36,6 +38,33 @@ XWindow managedWindow(std::uint32_t id);
 // The window of that X id as the server has it now, whether the window manager manages it or not
 // (a window withdrawn from the screen is not managed); id 0 when there is no such window.
 XWindow serverWindow(std::uint32_t id);
+
+// Every outer frame at which the window manager has shown a window, from the making of the log
+// on: the frame where it is mapped, and again after each move or resize while it is mapped. Read
+// from the server's notes about the manager's frames, so a frame that shows only for a moment is
+// there too, which no look at the window afterwards would see.
+class FrameLog {
+ public:
+  FrameLog();
+  ~FrameLog();
+  FrameLog(const FrameLog&) = delete;
+  FrameLog& operator=(const FrameLog&) = delete;
+
+  // The frames that the window of that X id (a QWidget's winId()) was shown at so far, in order.
+  std::vector<QRect> shown(std::uint32_t id);
+
+ private:
+  struct Frame {
+    QRect outer;
+    bool mapped = false;
+  };
+  void read();
+  struct Connection;
+  std::unique_ptr<Connection> x_;
+  std::map<std::uint32_t, Frame> frames_;           // the manager's frames, by their X id
+  std::map<std::uint32_t, std::uint32_t> frameOf_;  // the frame a window lies in now
+  std::map<std::uint32_t, std::vector<QRect>> shown_;
+};
 
 // The area that windows may take (_NET_WORKAREA of the first desktop); the screen without the
 // panels the window manager keeps free.

@@ -98,10 +98,12 @@ TEST_F(WasZuerstLadenForm, AntwortenUndHauptfensterDanebenUndZurueck) {
       EXPECT_EQ(d.windowTitle(), QStringLiteral("Projekt wird geöffnet"));
       EXPECT_EQ(d.lprojekt->text(), QStringLiteral("Projekt: pendel.prj"));
       EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
-      EXPECT_EQ(form_->x(), -2000);
+      // Out of sight: a window manager keeps a corner of a moved window on the screen.
+      EXPECT_FALSE(form_->isVisible());
       f.ende(d);
     }));
-    EXPECT_EQ(form_->x(), 123);
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(form_->pos(), QPoint(123, 45));
     EXPECT_EQ(wirkonStarts_, f.wirkon ? 1 : 0);
     EXPECT_EQ(form_->isMinimized(), f.wirkon);
   }

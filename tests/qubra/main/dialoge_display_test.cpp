@@ -1,7 +1,8 @@
 // Every dialog of the main program and its splash screen in a real display: a window manager
 // draws the captions in its title bars (tests/support/owndisplay.h), and the fonts are the
-// display's. Caption and control texts show whole; the main window waits for the splash screen
-// out of sight and comes back where it was.
+// display's. Caption and control texts show whole; the main window shows first at its centred
+// place, waits for the splash screen and the load-order question out of sight and comes back
+// where it was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,15 +18,18 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/ui/windowstate.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/dialogs/bmpdialog.h"
 #include "qubra/dialogs/feigengraph.h"
+#include "qubra/dialogs/waszuerstladen.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/schieber.h"
@@ -149,6 +153,82 @@ TEST_F(DialogeImFenstersystem, StartbildZeigtSeineTexteGanz) {
   splash->hide();
 }
 
+// Waits until the window manager shows `w` framed with its frame's top left at `ort`.
+void Gerahmt(const QWidget& w, const QPoint& ort) {
+  const auto id = static_cast<std::uint32_t>(w.winId());
+  qubtest::XWindow x;
+  EXPECT_TRUE(qubtest::waitFor([&] {
+    x = qubtest::managedWindow(id);
+    return x.viewable && !x.frame.isNull() && x.outer().topLeft() == ort;
+  })) << x.outer().x()
+      << "," << x.outer().y();
+}
+
+// The frames' places and sizes, for a message.
+std::string Orte(const std::vector<QRect>& rahmen) {
+  std::string text;
+  for (const QRect& r : rahmen)
+    text += std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+            "x" + std::to_string(r.height()) + " ";
+  return text;
+}
+
+// The load-order question: the main window is never seen elsewhere meanwhile, and its end is not
+// the program's.
+TEST_F(DialogeImFenstersystem, HauptfensterWartetAufDieLadefrageUnsichtbar) {
+  struct Fall {
+    const char* was;
+    QPoint vorher;   // where the window is
+    QPoint projekt;  // where a project puts it just before the question, if anywhere
+  };
+  const QPoint frei = qubtest::workArea().topLeft();
+  const Fall faelle[] = {
+      {"where it is", frei + QPoint(150, 90), {}},
+      {"where a project has just put it", frei + QPoint(60, 40), frei + QPoint(210, 130)},
+  };
+  // Framed where its first activation put it before it is moved.
+  const auto id = static_cast<std::uint32_t>(form_->winId());
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    const qubtest::XWindow x = qubtest::managedWindow(id);
+    return x.viewable && !x.frame.isNull() && x.outer() == form_->frameGeometry();
+  }));
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    // As the program moves a shown window (by its frame, whatever Qt has seen of it).
+    platform::ui::setNormalGeometry(*form_, f.vorher, form_->size());
+    Gerahmt(*form_, f.vorher);
+    const QPoint ort = f.projekt.isNull() ? f.vorher : f.projekt;
+    qubtest::FrameLog log;
+    bool gefragt = false;
+    QTimer warten;
+    warten.setInterval(0);
+    QObject::connect(&warten, &QTimer::timeout, [&] {
+      Twas_zuerst_ladenform* d = WasZuerstLadenForm();
+      if (!d || !d->isVisible()) return;
+      warten.stop();
+      gefragt = true;
+      const auto frage = static_cast<std::uint32_t>(d->winId());
+      EXPECT_TRUE(qubtest::waitFor([&] { return qubtest::managedWindow(frage).viewable; }));
+      EXPECT_FALSE(qubtest::serverWindow(id).viewable);
+      d->bwirkon_zuerst_laden->click();
+    });
+    warten.start();
+    bool letztesFensterZu = false;
+    const QMetaObject::Connection zu = QObject::connect(qApp, &QGuiApplication::lastWindowClosed,
+                                                        [&] { letztesFensterZu = true; });
+    if (!f.projekt.isNull()) platform::ui::setNormalGeometry(*form_, f.projekt, form_->size());
+    EXPECT_EQ(WasZuerstLadenFragen("/p/pendel.prj"), 2);
+    QObject::disconnect(zu);
+    EXPECT_TRUE(gefragt);
+    EXPECT_FALSE(letztesFensterZu);
+    EXPECT_TRUE(form_->isVisible());
+    Gerahmt(*form_, ort);
+    const std::vector<QRect> gezeigt = log.shown(id);
+    EXPECT_FALSE(gezeigt.empty());
+    for (const QRect& r : gezeigt) EXPECT_EQ(r.topLeft(), ort) << Orte(gezeigt);
+  }
+}
+
 // The main window started as the program starts it, with the splash screen or without ("/S"),
 // inside the application's own event loop.
 class StartMitSplash : public ::testing::Test {
@@ -197,7 +277,7 @@ class StartMitSplash : public ::testing::Test {
   }
 
   // The main window's outer frame once the window manager has framed it on the screen where Qt
-  // has it (on its way there it passes the corner where the window manager first put it).
+  // has it.
   QRect Rahmen() {
     const auto id = static_cast<std::uint32_t>(form_->winId());
     qubtest::XWindow x;
@@ -233,6 +313,25 @@ TEST_F(StartMitSplash, HauptfensterWartetUnsichtbarUndKommtAnSeinenOrt) {
         << x.outer().height();
   });
   EXPECT_EQ(Rahmen().topLeft(), ohneSplash);
+}
+
+// The first showing is at the centred place already, with the splash screen or without: never
+// where a window manager would put a window waiting off the screen.
+TEST_F(StartMitSplash, HauptfensterZeigtSichZuerstMittig) {
+  for (const bool splash : {false, true}) {
+    SCOPED_TRACE(splash);
+    qubtest::FrameLog log;
+    // The splash ends once it shows: the window manager has withdrawn the main window by then.
+    Starten(splash, SplashGezeigt);
+    const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint mitte(frei.left() + (frei.width() - form_->width()) / 2,
+                       frei.top() + (frei.height() - form_->height()) / 2);
+    EXPECT_EQ(Rahmen().topLeft(), mitte);
+    const std::vector<QRect> gezeigt = log.shown(static_cast<std::uint32_t>(form_->winId()));
+    EXPECT_FALSE(gezeigt.empty());
+    for (const QRect& r : gezeigt) EXPECT_EQ(r.topLeft(), mitte) << Orte(gezeigt);
+    Beenden();
+  }
 }
 
 }  // namespace

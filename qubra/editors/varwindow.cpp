@@ -22,6 +22,7 @@
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/runcontrol/laufsteuerung.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -360,7 +361,10 @@ void StartwerteAnbinden(THauptfenster& form) {
   if (TMenueleiste* m = form.Menueleiste)
     for (const char* n : {"mstartwerte", "mStartwerte_runtime"})
       if (QAction* a = m->Aktion(n))
-        QObject::connect(a, &QAction::triggered, &form, [&form] { mstartwerteClick(form); });
+        QObject::connect(a, &QAction::triggered, &form, [&form] {
+          // The window keeps its backup of var.dat in the temp folder.
+          if (TempordnerVorBefehl(&form)) mstartwerteClick(form);
+        });
 }
 
 }  // namespace qubra

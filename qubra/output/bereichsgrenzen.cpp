@@ -31,6 +31,7 @@
 #include "qubra/output/fqubrang_datensaetze.h"
 #include "qubra/output/variablenbefehle.h"
 #include "qubra/runcontrol/laufsteuerung.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -675,7 +676,10 @@ void BereichsgrenzenfensterAnbinden(THauptfenster& form) {
   if (!m) return;
   for (const char* n : {"mbereichsgrenzen", "mBereichsgrenzen_runtime"})
     if (QAction* a = m->Aktion(n))
-      QObject::connect(a, &QAction::triggered, &form, [&form] { mbereichsgrenzenClick(form); });
+      QObject::connect(a, &QAction::triggered, &form, [&form] {
+        // The window keeps its backup of temp.dat in the temp folder.
+        if (TempordnerVorBefehl(&form)) mbereichsgrenzenClick(form);
+      });
   // The data-set commands act on the open window only.
   auto verbinden = [&form, m](const std::string& name, std::function<void(Tbereichsgrenzen&)> f) {
     if (QAction* a = m->Aktion(name))

@@ -40,6 +40,7 @@
 #include "qubra/runcontrol/laufsteuerung.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/main/hauptfensterfixture.h"
+#include "tests/qubra/runcontrol/tempordnertausch.h"
 #include "tests/support/empfaenger.h"
 
 using namespace qubra;
@@ -268,6 +269,69 @@ TEST_F(Programmanbindung, JedeSchnittstelleIstGefuellt) {
       {"videoFrameTimerFactory", bool(videoFrameTimerFactory)},
   };
   for (const Eintrag& e : naehte) EXPECT_FALSE(e.gesetzt) << e.name;
+}
+
+// A temp folder swapped since it was held: each command that reads or writes its files refuses
+// with the box that names the cause, writes nothing into the swapped folder, and leaves the open
+// project as it was; the next command works in the fallback folder.
+TEST_F(Programmanbindung, BefehleMitTempdateienLehnenEinenGetauschtenTempordnerAb) {
+  const std::string projekt = qubtest::makeTempDir("projekt") + "/modell.prj";
+  qubtest::writeFile(projekt, "Projekt\r\n");
+  const auto menue = [this](const char* punkt) {
+    return [this, punkt] {
+      QAction* a = form_->Menueleiste->Aktion(punkt);
+      ASSERT_NE(a, nullptr) << punkt;
+      a->setEnabled(true);
+      a->trigger();
+    };
+  };
+  struct Befehl {
+    std::string name;
+    std::function<void()> ausfuehren;
+  };
+  std::vector<Befehl> befehle = {
+      {"open at the start or on hand-over", [&] { form_->ProjektOeffnen(projekt); }},
+      {"save on closing", [&] { EXPECT_FALSE(form_->ProjektSpeichern()); }},
+  };
+  for (const char* punkt :
+       {"mneu", "moeffnen", "mspeichern", "mspeichernunter", "mMitKernspeichernunter", "mdatei1",
+        "mskernprogramm", "msBereichsgrenzen", "msAktivesAusgabefenster", "msMessdaten",
+        "msMessdatenexportieren", "msSerielleMessdaten", "msSerielleMessdatenExportieren",
+        "mlKernprogramm", "mlBereichsgrenzen", "mlAusgabefenster", "mlMessdaten",
+        "mlSerielleMessdaten", "mlAltesKernprogrammaktivieren", "mlAlteMessdatenaktivieren",
+        "mlAlteserielleMessdatenaktivieren", "mProgrammeditor", "mKernprogrammErweiterung",
+        "mstartwerte", "mbereichsgrenzen", "mWirkonladen1"})
+    befehle.push_back({punkt, menue(punkt)});
+  int n = 0;
+  for (const Befehl& b : befehle)
+    for (const qubtest::Tempordnertausch& t : qubtest::Tempordnertausche()) {
+      SCOPED_TRACE(b.name + ", " + t.was);
+      platform::ui::Script::clear();
+      const std::string temp = qubtest::GehaltenerTempordnerNeu("tausch" + std::to_string(++n));
+      qubtest::writeFile(PfadTempPkp, "eigen\r\n");
+      form_->Projektpfad = projekt;
+      form_->Projektdateiname = "modell.prj";
+      ProjektGeaendert = true;
+      const int fenster = static_cast<int>(form_->mdiArea()->subWindowList().size());
+      t.tauschen(temp);
+      qubtest::writeFile(temp + "/temp.pkp", "fremd\r\n");
+      const auto dort = qubtest::Ordnerinhalt(temp);
+
+      b.ausfuehren();
+
+      const auto& boxen = platform::ui::Script::boxes();
+      ASSERT_EQ(boxen.size(), 1u);
+      EXPECT_NE(boxen[0].text.toStdString().find(t.grund), std::string::npos)
+          << boxen[0].text.toStdString();
+      EXPECT_EQ(boxen[0].icon, platform::ui::Icon::Error);
+      EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
+      EXPECT_NE(Tempverzeichnis, temp);
+      EXPECT_EQ(platform::files::readFile(PfadTempPkp), "eigen\r\n");
+      EXPECT_EQ(form_->Projektpfad, projekt);
+      EXPECT_TRUE(ProjektGeaendert);
+      EXPECT_EQ(platform::files::readFile(projekt), "Projekt\r\n");
+      EXPECT_EQ(form_->mdiArea()->subWindowList().size(), fenster);
+    }
 }
 
 }  // namespace

@@ -293,15 +293,38 @@ TEST_F(Programmanbindung, BefehleMitTempdateienLehnenEinenGetauschtenTempordnerA
       {"open at the start or on hand-over", [&] { form_->ProjektOeffnen(projekt); }},
       {"save on closing", [&] { EXPECT_FALSE(form_->ProjektSpeichern()); }},
   };
-  for (const char* punkt :
-       {"mneu", "moeffnen", "mspeichern", "mspeichernunter", "mMitKernspeichernunter", "mdatei1",
-        "mskernprogramm", "msBereichsgrenzen", "msAktivesAusgabefenster", "msMessdaten",
-        "msMessdatenexportieren", "msSerielleMessdaten", "msSerielleMessdatenExportieren",
-        "mlKernprogramm", "mlBereichsgrenzen", "mlAusgabefenster", "mlMessdaten",
-        "mlSerielleMessdaten", "mlAltesKernprogrammaktivieren", "mlAlteMessdatenaktivieren",
-        "mlAlteserielleMessdatenaktivieren", "mProgrammeditor", "mKernprogrammErweiterung",
-        "mstartwerte", "mbereichsgrenzen", "mWirkonladen1"})
+  for (const char* punkt : {"mneu",
+                            "moeffnen",
+                            "mspeichern",
+                            "mspeichernunter",
+                            "mMitKernspeichernunter",
+                            "mdatei1",
+                            "mskernprogramm",
+                            "msBereichsgrenzen",
+                            "msAktivesAusgabefenster",
+                            "msMessdaten",
+                            "msMessdatenexportieren",
+                            "msSerielleMessdaten",
+                            "msSerielleMessdatenExportieren",
+                            "mlKernprogramm",
+                            "mlBereichsgrenzen",
+                            "mlAusgabefenster",
+                            "mlMessdaten",
+                            "mlSerielleMessdaten",
+                            "mlAltesKernprogrammaktivieren",
+                            "mlAlteMessdatenaktivieren",
+                            "mlAlteserielleMessdatenaktivieren",
+                            "mProgrammeditor",
+                            "mKernprogrammErweiterung",
+                            "mstartwerte",
+                            "mbereichsgrenzen",
+                            "mWirkonladen1"})
     befehle.push_back({punkt, menue(punkt)});
+  // A command that went on would wait in the open or save dialog: without them it returns.
+  const auto oeffnen = Oeffnenform;
+  const auto speichern = Speichernform;
+  Oeffnenform = nullptr;
+  Speichernform = nullptr;
   int n = 0;
   for (const Befehl& b : befehle)
     for (const qubtest::Tempordnertausch& t : qubtest::Tempordnertausche()) {
@@ -320,10 +343,10 @@ TEST_F(Programmanbindung, BefehleMitTempdateienLehnenEinenGetauschtenTempordnerA
       b.ausfuehren();
 
       const auto& boxen = platform::ui::Script::boxes();
-      ASSERT_EQ(boxen.size(), 1u);
-      EXPECT_NE(boxen[0].text.toStdString().find(t.grund), std::string::npos)
-          << boxen[0].text.toStdString();
-      EXPECT_EQ(boxen[0].icon, platform::ui::Icon::Error);
+      EXPECT_EQ(boxen.size(), 1u);
+      const std::string text = boxen.empty() ? "" : boxen[0].text.toStdString();
+      EXPECT_NE(text.find(t.grund), std::string::npos) << text;
+      EXPECT_TRUE(!boxen.empty() && boxen[0].icon == platform::ui::Icon::Error);
       EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
       EXPECT_NE(Tempverzeichnis, temp);
       EXPECT_EQ(platform::files::readFile(PfadTempPkp), "eigen\r\n");
@@ -332,6 +355,8 @@ TEST_F(Programmanbindung, BefehleMitTempdateienLehnenEinenGetauschtenTempordnerA
       EXPECT_EQ(platform::files::readFile(projekt), "Projekt\r\n");
       EXPECT_EQ(form_->mdiArea()->subWindowList().size(), fenster);
     }
+  Oeffnenform = oeffnen;
+  Speichernform = speichern;
 }
 
 }  // namespace

@@ -324,8 +324,11 @@ QMdiSubWindow* Tbereichsgrenzen::unterfenster() const {
 void Tbereichsgrenzen::FormActivate() {
   form_.AktivesAusgabefenster = -1;
   form_.MenueleisteAufbauen(FensterartBereichsgrenzen);
-  AusgabevariablenErmitteln();
-  lesen();
+  // A refused temp folder is not read: the grid keeps what it shows.
+  if (TempordnerVorBefehl(&form_)) {
+    AusgabevariablenErmitteln();
+    lesen();
+  }
   BereichsmeldungZeigen();
   DatensatzAnzeigeAktualisieren();
   layoutSetzen();
@@ -334,7 +337,8 @@ void Tbereichsgrenzen::FormActivate() {
 void Tbereichsgrenzen::FormDeactivate() {
   if (ModalResult == Modalergebnis::Ignorieren) return;
   ProjektGeaendert = true;
-  if (!bereichsdateiDa(this)) return;
+  // A refused temp folder: the limits stay in the grid for the next commit.
+  if (!TempordnerVorBefehl(&form_) || !bereichsdateiDa(this)) return;
   AenderungenUebernehmen(this, b_.Liste, b_.Gitter);
 }
 
@@ -362,6 +366,11 @@ void Tbereichsgrenzen::bAbbruchClick() {
 }
 
 void Tbereichsgrenzen::closeEvent(QCloseEvent* event) {
+  // Both ways write temp.dat: a refused temp folder keeps the window open with its limits.
+  if (!geschlossen_ && !TempordnerVorBefehl(&form_)) {
+    event->ignore();
+    return;
+  }
   if (!geschlossen_) {
     formCloseQuery();
     formClose();

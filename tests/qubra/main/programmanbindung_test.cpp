@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "qubra/devices/messcom.h"
+#include "qubra/editors/editorfenster.h"
+#include "qubra/editors/varwindow.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/bildelemente.h"
 #include "qubra/elements/grossanzeige.h"
@@ -26,6 +29,7 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/output/ausgabebefehle.h"
 #include "qubra/output/balkendarstellung.h"
+#include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/fensteroptionen.h"
 #include "qubra/output/fqubrang_variablen.h"
@@ -357,6 +361,64 @@ TEST_F(Programmanbindung, BefehleMitTempdateienLehnenEinenGetauschtenTempordnerA
     }
   Oeffnenform = oeffnen;
   Speichernform = speichern;
+}
+
+// The input windows commit to the temp folder on OK and restore from it on cancel: with the
+// folder swapped since they opened, each refuses with the cause and stays open with what it
+// shows, and nothing is written into the swapped folder; the next try works in the fallback.
+TEST_F(Programmanbindung, OffeneEingabefensterLehnenEinenGetauschtenTempordnerAb) {
+  struct Fenster {
+    const char* was;
+    const char* punkt;
+    QPointer<QWidget> THauptfenster::*fenster;
+    std::function<void(QWidget*)> knopf;
+  } faelle[] = {
+      {"program editor, OK", "mProgrammeditor", &THauptfenster::Editorfenster,
+       [](QWidget* w) { dynamic_cast<TEditorfenster&>(*w).bOKClick(); }},
+      {"program editor, cancel", "mProgrammeditor", &THauptfenster::Editorfenster,
+       [](QWidget* w) { dynamic_cast<TEditorfenster&>(*w).bAbbruchClick(); }},
+      {"start values, OK", "mstartwerte", &THauptfenster::Startwertefenster,
+       [](QWidget* w) { dynamic_cast<Tvarwindow&>(*w).bokClick(); }},
+      {"start values, cancel", "mstartwerte", &THauptfenster::Startwertefenster,
+       [](QWidget* w) { dynamic_cast<Tvarwindow&>(*w).bAbbruchClick(); }},
+      {"range limits, OK", "mbereichsgrenzen", &THauptfenster::Bereichsgrenzenfenster,
+       [](QWidget* w) { dynamic_cast<Tbereichsgrenzen&>(*w).bOKClick(); }},
+      {"range limits, cancel", "mbereichsgrenzen", &THauptfenster::Bereichsgrenzenfenster,
+       [](QWidget* w) { dynamic_cast<Tbereichsgrenzen&>(*w).bAbbruchClick(); }},
+  };
+  form_->Entwicklungsmodus = true;
+  CompilerVorhanden = true;
+  int n = 0;
+  for (const Fenster& f : faelle)
+    for (const qubtest::Tempordnertausch& t : qubtest::Tempordnertausche()) {
+      SCOPED_TRACE(std::string(f.was) + ", " + t.was);
+      platform::ui::Script::clear();
+      const std::string temp = qubtest::GehaltenerTempordnerNeu("fenster" + std::to_string(++n));
+      for (const std::string* p : {&PfadTempPkp, &PfadTempPwk, &PfadVarDat, &PfadTempDat})
+        qubtest::writeFile(*p, "");
+      form_->Menueleiste->Aktion(f.punkt)->setEnabled(true);
+      form_->Menueleiste->Aktion(f.punkt)->trigger();
+      QWidget* w = (form_.get()->*f.fenster).data();
+      ASSERT_NE(w, nullptr);
+      t.tauschen(temp);
+      for (const char* name : {"temp.pkp", "var.dat", "temp.dat"})
+        qubtest::writeFile(temp + "/" + name, "fremd\r\n");
+      const auto dort = qubtest::Ordnerinhalt(temp);
+
+      f.knopf(w);
+
+      const auto& boxen = platform::ui::Script::boxes();
+      EXPECT_EQ(boxen.size(), 1u);
+      const std::string text = boxen.empty() ? "" : boxen[0].text.toStdString();
+      EXPECT_NE(text.find(t.grund), std::string::npos) << text;
+      EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
+      EXPECT_NE(Tempverzeichnis, temp);
+      ASSERT_EQ((form_.get()->*f.fenster).data(), w) << "the window stays open";
+      f.knopf(w);
+      EXPECT_EQ((form_.get()->*f.fenster).data(), nullptr);
+      EXPECT_EQ(boxen.size(), 1u);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

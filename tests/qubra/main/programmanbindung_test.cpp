@@ -413,7 +413,9 @@ TEST_F(Programmanbindung, OffeneEingabefensterLehnenEinenGetauschtenTempordnerAb
       EXPECT_NE(text.find(t.grund), std::string::npos) << text;
       EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
       EXPECT_NE(Tempverzeichnis, temp);
-      ASSERT_EQ((form_.get()->*f.fenster).data(), w) << "the window stays open";
+      const bool offen = (form_.get()->*f.fenster).data() == w;
+      EXPECT_TRUE(offen) << "the window stays open";
+      if (!offen) continue;
       f.knopf(w);
       EXPECT_EQ((form_.get()->*f.fenster).data(), nullptr);
       EXPECT_EQ(boxen.size(), 1u);

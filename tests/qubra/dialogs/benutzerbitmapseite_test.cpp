@@ -209,9 +209,10 @@ TEST_F(BenutzerBitmapseite, EinGetauschterTempordnerWirdAbgelehnt) {
       });
       f->popelemente()->findChild<QAction*>(QStringLiteral("pmEigenschaften"))->trigger();
       EXPECT_EQ(bedienung.gelaufen(), !fall.vorDemOeffnen);
-      ASSERT_EQ(ui::Script::boxes().size(), 1U);
-      EXPECT_NE(ui::Script::boxes()[0].text.toStdString().find(t.grund), std::string::npos)
-          << ui::Script::boxes()[0].text.toStdString();
+      EXPECT_EQ(ui::Script::boxes().size(), 1U);
+      const std::string text =
+          ui::Script::boxes().empty() ? "" : ui::Script::boxes()[0].text.toStdString();
+      EXPECT_NE(text.find(t.grund), std::string::npos) << text;
       EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
       EXPECT_NE(Tempverzeichnis, temp);
       b = static_cast<TBenutzerBitmap*>(An(*f, index));

@@ -106,7 +106,7 @@ TEST_F(Elementablage, EinGetauschterTempordnerWirdAbgelehnt) {
       EXPECT_EQ(Namen(*f), std::vector<std::string>{"Bild"});
       EXPECT_EQ(form->Elementablage.Anzahl(), ablage);
       EXPECT_EQ(form->Ausschneidefenster, nullptr);
-      f->Elemente().Loeschen(b);
+      if (f->Elemente().IndexVon(b) >= 0) f->Elemente().Loeschen(b);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "qubra/elements/bildelemente.h"
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -86,7 +87,8 @@ void TBenutzerBitmapseite::Einrichten() {
 
 void TBenutzerBitmapseite::bBenutzerBitmapZuweisenClick() {
   TBenutzerBitmap* b = Benutzerbitmap();
-  if (!b) return;
+  // The picture is kept packed in the temp folder.
+  if (!b || !TempordnerVorBefehl(&dialog_)) return;
   std::optional<QString> wahl;
   auto ergebnis = TBildersetzung::Ersetzt;
   const bool bisheriges = b->BildGeladen();

@@ -34,6 +34,7 @@
 #include "qubra/frame/dialogknoepfe.h"
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/output/gedit.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -326,7 +327,8 @@ Td_ausgabefenster::TZuweisung Td_ausgabefenster::BildZuweisen(const std::string&
 
 void Td_ausgabefenster::bzuweisenClick() {
   Tgedit* f = Fenster();
-  if (!f) return;
+  // The background picture is kept packed in the temp folder.
+  if (!f || !TempordnerVorBefehl(this)) return;
   beschaeftigt_ = true;
   ui::OpenFileCall aufruf;
   aufruf.caption = QStringLiteral("Hintergrundbild zuweisen");

@@ -41,6 +41,7 @@
 #include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/frame/spinedit.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -536,7 +537,8 @@ void TReihenvektorseite::FarbknopfClick(int i) {
 
 void TReihenvektorseite::bRVBitmapZuweisenClick() {
   TReihenvektor* rv = Reihenvektor();
-  if (!rv) return;
+  // The tip picture is kept packed in the temp folder.
+  if (!rv || !TempordnerVorBefehl(&dialog_)) return;
   ui::OpenFileCall aufruf;
   aufruf.caption = QStringLiteral("Bitmap zuweisen");
   aufruf.filter = kBitmapfilter;

@@ -36,6 +36,7 @@
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/fqubrang.h"
 #include "qubra/runcontrol/laufsteuerung.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -90,15 +91,18 @@ void TEditortext::keyReleaseEvent(QKeyEvent* e) {
 
 // ---- Creation ----
 
+namespace {
+
+std::string imTemp(const std::string& name) { return files::join(Tempverzeichnis, name); }
+
+}  // namespace
+
 TEditorfenster::TEditorfenster(THauptfenster& form, bool erweiterung) : form_(form) {
-  const std::string t = Tempverzeichnis;
   if (erweiterung) {
-    seiten_.push_back(
-        {nullptr, PfadTempXIPkp, cp::dateiIn(t, "editorXI.alt"), &form.CursorInitialisierung});
-    seiten_.push_back(
-        {nullptr, PfadTempXAPkp, cp::dateiIn(t, "editorXA.alt"), &form.CursorAusgabe});
+    seiten_.push_back({nullptr, "tempXI.pkp", "editorXI.alt", &form.CursorInitialisierung});
+    seiten_.push_back({nullptr, "tempXA.pkp", "editorXA.alt", &form.CursorAusgabe});
   } else {
-    seiten_.push_back({nullptr, PfadTempPkp, cp::dateiIn(t, "editor.alt"), &form.CursorProgramm});
+    seiten_.push_back({nullptr, "temp.pkp", "editor.alt", &form.CursorProgramm});
   }
   setObjectName(erweiterung ? QStringLiteral("eXwindow") : QStringLiteral("ewindow"));
   FensterartSetzen(this, FensterartEditor);
@@ -106,8 +110,8 @@ TEditorfenster::TEditorfenster(THauptfenster& form, bool erweiterung) : form_(fo
   // The texts of this moment are what Cancel restores; without a file there is nothing to
   // restore, and a backup of an earlier window must not stand in for it.
   for (const Seite& s : seiten_) {
-    cp::dateiLoeschen(s.sicherung);
-    if (files::existsIgnoreCase(s.datei)) kopieren(s.datei, s.sicherung);
+    cp::dateiLoeschen(imTemp(s.sicherung));
+    if (files::existsIgnoreCase(imTemp(s.datei))) kopieren(imTemp(s.datei), imTemp(s.sicherung));
   }
   editierbar_ = form.Entwicklungsmodus && CompilerVorhanden;
   const QString name = erweiterung ? QStringLiteral("Erweiterung") : QStringLiteral("Kernprogramm");
@@ -221,7 +225,8 @@ void TEditorfenster::FormActivate() {
   if (editierbar_) Ablaufmodus = 255;
   form_.MenueleisteAufbauen(FensterartEditor);
   if (Erweiterung()) SeiteWaehlen(ErweiterungSeite == 1 ? 1 : 0);
-  texteLaden();
+  // A refused folder leaves the texts as the window has them.
+  if (TempordnerVorBefehl(&form_)) texteLaden();
   AktiverText()->setFocus();
   Schalter = cp::schalterAusPwk(cp::zeilenLesen(PfadTempPwk).value_or(cp::Zeilen{}));
   EditorMeldungZeigen();
@@ -230,7 +235,7 @@ void TEditorfenster::FormActivate() {
 
 void TEditorfenster::texteLaden() {
   for (const Seite& s : seiten_) {
-    const auto zeilen = cp::zeilenLesen(s.datei);
+    const auto zeilen = cp::zeilenLesen(imTemp(s.datei));
     if (!zeilen) continue;
     QStringList teile;
     for (const std::string& z : *zeilen) teile << vonCp(z);
@@ -251,14 +256,14 @@ bool TEditorfenster::texteSpeichern() {
     // Every line of the control is a line of the file, a last empty one included.
     if (!text.isEmpty())
       for (const QString& z : text.split(QLatin1Char('\n'))) zeilen.push_back(nachCp(z));
-    if (cp::zeilenSchreiben(s.datei, zeilen)) {
+    if (cp::zeilenSchreiben(imTemp(s.datei), zeilen)) {
       s.text->document()->setModified(false);
     } else {
       ok = false;
       ui::messageBox(this, qs(Programmtitel),
                      QStringLiteral("Der Text konnte nicht in der Datei \"%1\" gespeichert "
                                     "werden. Die Datei behält ihren vorigen Inhalt.")
-                         .arg(qs(s.datei)),
+                         .arg(qs(imTemp(s.datei))),
                      ui::Buttons::Ok, ui::Icon::Error);
     }
   }
@@ -281,6 +286,8 @@ void TEditorfenster::cursorMerken() {
 bool TEditorfenster::Fokusverlust() {
   if (schliesst_) return true;
   if (!AktiverText()->isReadOnly()) ProjektGeaendert = true;
+  // A refused folder keeps the texts in the window, and the window open when it is closed.
+  if (editierbar_ && !TempordnerVorBefehl(&form_)) return false;
   bool gespeichert = true;
   if (editierbar_) {
     gespeichert = texteSpeichern();
@@ -321,9 +328,14 @@ void TEditorfenster::closeEvent(QCloseEvent* e) {
     }
   } else {
     // Cancel and the close box: back to the texts of the window's creation.
+    if (editierbar_ && !TempordnerVorBefehl(&form_)) {
+      e->ignore();
+      return;
+    }
     if (editierbar_) {
       for (const Seite& s : seiten_)
-        if (files::existsIgnoreCase(s.sicherung)) kopieren(s.sicherung, s.datei);
+        if (files::existsIgnoreCase(imTemp(s.sicherung)))
+          kopieren(imTemp(s.sicherung), imTemp(s.datei));
       texteLaden();
       vorverarbeiten();
     }
@@ -332,7 +344,7 @@ void TEditorfenster::closeEvent(QCloseEvent* e) {
   }
   schliesst_ = true;
   aktivierung_.stop();
-  for (const Seite& s : seiten_) cp::dateiLoeschen(s.sicherung);
+  for (const Seite& s : seiten_) cp::dateiLoeschen(imTemp(s.sicherung));
   if (suchdialog_) suchdialog_->hide();
   if (ersetzendialog_) ersetzendialog_->hide();
 
@@ -801,8 +813,9 @@ void EditorenAnbinden(THauptfenster& form) {
   EditorbefehleAnbinden(form);
   auto verbinden = [&form](const char* punkt, bool erweiterung) {
     if (QAction* a = form.Menueleiste->Aktion(punkt))
-      QObject::connect(a, &QAction::triggered, &form,
-                       [&form, erweiterung] { oeffnen(form, erweiterung); });
+      QObject::connect(a, &QAction::triggered, &form, [&form, erweiterung] {
+        if (TempordnerVorBefehl(&form)) oeffnen(form, erweiterung);
+      });
   };
   verbinden("mProgrammeditor", false);
   verbinden("mProgrammeditor_runtime", false);

@@ -132,7 +132,8 @@ class TEditorfenster : public QWidget, public TEingabefenster {
  private:
   struct Seite {
     TEditortext* text = nullptr;
-    std::string datei;      // the text file in the temp folder
+    // Names in the temp folder, joined at each use: the folder may have moved to the fallback.
+    std::string datei;      // the text file
     std::string sicherung;  // its backup
     std::int32_t* cursor = nullptr;
   };

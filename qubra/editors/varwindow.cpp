@@ -22,6 +22,7 @@
 #include "qubra/frame/hauptfenster.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/runcontrol/laufsteuerung.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -205,8 +206,9 @@ void Tvarwindow::NeuerWertWaehlen(int zeile) {
 void Tvarwindow::FormActivate() {
   form_.AktivesAusgabefenster = -1;
   form_.MenueleisteAufbauen(FensterartStartwerte);
-  // After a failed save the grid holds what the file does not: it is not read over.
-  if (!ungespeichert_) {
+  // After a failed save the grid holds what the file does not: it is not read over; nor is
+  // what a refused temp folder holds.
+  if (!ungespeichert_ && TempordnerVorBefehl(&form_)) {
     b_.Laden();
     gitterZeigen();
   }
@@ -219,6 +221,11 @@ void Tvarwindow::FormDeactivate() {
   // Closing has committed already; nothing can have changed in a greyed grid.
   if (ModalResult == Modalergebnis::Ignorieren || b_.Modus == TStartwertemodus::Gesperrt) return;
   gitterUebernehmen();
+  // A refused temp folder: the values stay in the grid for the next commit.
+  if (!TempordnerVorBefehl(&form_)) {
+    ungespeichert_ = true;
+    return;
+  }
   const auto ergebnis = b_.Uebernehmen();
   ungespeichert_ = ergebnis == TStartwerteBearbeitung::Ergebnis::Fehlgeschlagen;
   if (ergebnis == TStartwerteBearbeitung::Ergebnis::Zurueckgesetzt) gitterZeigen();
@@ -285,6 +292,11 @@ void Tvarwindow::closeEvent(QCloseEvent* event) {
 }
 
 bool Tvarwindow::formCloseQuery() {
+  // Both ways write var.dat: a refused temp folder keeps the window open with its values.
+  if (!TempordnerVorBefehl(&form_)) {
+    ModalResult = Modalergebnis::Keines;
+    return false;
+  }
   if (ModalResult == Modalergebnis::Abbruch) {
     b_.Zuruecksetzen();
   } else if (b_.Modus != TStartwertemodus::Gesperrt) {
@@ -360,7 +372,10 @@ void StartwerteAnbinden(THauptfenster& form) {
   if (TMenueleiste* m = form.Menueleiste)
     for (const char* n : {"mstartwerte", "mStartwerte_runtime"})
       if (QAction* a = m->Aktion(n))
-        QObject::connect(a, &QAction::triggered, &form, [&form] { mstartwerteClick(form); });
+        QObject::connect(a, &QAction::triggered, &form, [&form] {
+          // The window keeps its backup of var.dat in the temp folder.
+          if (TempordnerVorBefehl(&form)) mstartwerteClick(form);
+        });
 }
 
 }  // namespace qubra

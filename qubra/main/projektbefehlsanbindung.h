@@ -4,6 +4,7 @@
 
 #include "qubra/main/qubrain.h"
 #include "qubra/project/projektbefehle.h"
+#include "qubra/runcontrol/tempordner.h"
 
 #include <utility>
 
@@ -18,8 +19,12 @@ inline TProjektbefehle& ProjektbefehleVerbinden(Tqubraform& form) {
   d.TempverzeichnisVorbereiten = [&form] { form.TempverzeichnisVorbereiten(); };
   d.Argumente = [] { return Aufrufparameter.argumente; };
   TProjektbefehle& b = ProjektbefehleAnbinden(form, std::move(d));
-  form.ProjektOeffnen = [&b](const std::string& pfad) { b.OeffnenAusUebergabe(pfad); };
-  form.ProjektSpeichern = [&b] { return b.Speichern(); };
+  // The start's and the hand-over's open, and the save on closing, check the temp folder as
+  // the menu commands do; a refused save keeps the program open with its project.
+  form.ProjektOeffnen = [&b, &form](const std::string& pfad) {
+    if (TempordnerVorBefehl(&form)) b.OeffnenAusUebergabe(pfad);
+  };
+  form.ProjektSpeichern = [&b, &form] { return TempordnerVorBefehl(&form) && b.Speichern(); };
   return b;
 }
 

@@ -49,6 +49,8 @@ void Tqubraform::WMWirkonKernprogramm() {
 }
 
 void Tqubraform::WirkonStarten() {
+  // The model editor reads and writes the exchange files in the folder it is given.
+  if (!TempordnerVorBefehl(this)) return;
   const TWirkonaufruf aufruf =
       WirkonAufruf(Programmverzeichnis, Projektpfad, Tempverzeichnis, MitWirkungsgefuege);
   std::optional<platform::process::Process> prozess =

@@ -31,6 +31,7 @@
 #include "qubra/output/fqubrang_datensaetze.h"
 #include "qubra/output/variablenbefehle.h"
 #include "qubra/runcontrol/laufsteuerung.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -323,8 +324,11 @@ QMdiSubWindow* Tbereichsgrenzen::unterfenster() const {
 void Tbereichsgrenzen::FormActivate() {
   form_.AktivesAusgabefenster = -1;
   form_.MenueleisteAufbauen(FensterartBereichsgrenzen);
-  AusgabevariablenErmitteln();
-  lesen();
+  // A refused temp folder is not read: the grid keeps what it shows.
+  if (TempordnerVorBefehl(&form_)) {
+    AusgabevariablenErmitteln();
+    lesen();
+  }
   BereichsmeldungZeigen();
   DatensatzAnzeigeAktualisieren();
   layoutSetzen();
@@ -333,7 +337,8 @@ void Tbereichsgrenzen::FormActivate() {
 void Tbereichsgrenzen::FormDeactivate() {
   if (ModalResult == Modalergebnis::Ignorieren) return;
   ProjektGeaendert = true;
-  if (!bereichsdateiDa(this)) return;
+  // A refused temp folder: the limits stay in the grid for the next commit.
+  if (!TempordnerVorBefehl(&form_) || !bereichsdateiDa(this)) return;
   AenderungenUebernehmen(this, b_.Liste, b_.Gitter);
 }
 
@@ -361,6 +366,11 @@ void Tbereichsgrenzen::bAbbruchClick() {
 }
 
 void Tbereichsgrenzen::closeEvent(QCloseEvent* event) {
+  // Both ways write temp.dat: a refused temp folder keeps the window open with its limits.
+  if (!geschlossen_ && !TempordnerVorBefehl(&form_)) {
+    event->ignore();
+    return;
+  }
   if (!geschlossen_) {
     formCloseQuery();
     formClose();
@@ -675,7 +685,10 @@ void BereichsgrenzenfensterAnbinden(THauptfenster& form) {
   if (!m) return;
   for (const char* n : {"mbereichsgrenzen", "mBereichsgrenzen_runtime"})
     if (QAction* a = m->Aktion(n))
-      QObject::connect(a, &QAction::triggered, &form, [&form] { mbereichsgrenzenClick(form); });
+      QObject::connect(a, &QAction::triggered, &form, [&form] {
+        // The window keeps its backup of temp.dat in the temp folder.
+        if (TempordnerVorBefehl(&form)) mbereichsgrenzenClick(form);
+      });
   // The data-set commands act on the open window only.
   auto verbinden = [&form, m](const std::string& name, std::function<void(Tbereichsgrenzen&)> f) {
     if (QAction* a = m->Aktion(name))

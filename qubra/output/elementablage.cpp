@@ -1,9 +1,12 @@
 #include "qubra/output/elementablage.h"
 
+#include <QWidget>
+
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/elementberechnung.h"
 #include "qubra/output/graphenfenster.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -135,6 +138,8 @@ void AusschneidenVerwerfen(TGeditUmgebung& umgebung) {
 
 void ElementeKopieren(TGeditMaus& m) {
   TGeditUmgebung& u = m.Umgebung();
+  // A copied picture element copies its picture file in the temp folder.
+  if (!TempordnerVorBefehl(dynamic_cast<QWidget*>(&u))) return;
   const TObjektliste& l = m.Ablauf().Elemente;
   AusschneidenVerwerfen(u);
   TObjektliste& ablage = u.Elementablage();
@@ -158,6 +163,8 @@ void ElementeKopieren(TGeditMaus& m) {
 
 void ElementeAusschneiden(TGeditMaus& m) {
   TGeditUmgebung& u = m.Umgebung();
+  // Checked before the copy: a refused copy must not cut.
+  if (!TempordnerVorBefehl(dynamic_cast<QWidget*>(&u))) return;
   TGeditAblauf& a = m.Ablauf();
   ElementeKopieren(m);
   auto liste = std::make_unique<TObjektliste>();
@@ -217,6 +224,8 @@ void ElementeLoeschen(TGeditMaus& m) {
 
 void ElementeEinfuegen(TGeditMaus& m) {
   TGeditUmgebung& u = m.Umgebung();
+  // A pasted picture element copies its picture file in the temp folder.
+  if (!TempordnerVorBefehl(dynamic_cast<QWidget*>(&u))) return;
   TGeditAblauf& a = m.Ablauf();
   TObjektliste& l = a.Elemente;
   if (u.Ausschneidefenster() == &a && u.Ausschneideliste() && SchnittUnveraendert(m)) {

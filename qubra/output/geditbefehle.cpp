@@ -22,6 +22,7 @@
 #include "qubra/output/elementablage.h"
 #include "qubra/output/gedit.h"
 #include "qubra/output/geditneu.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -154,7 +155,10 @@ bool MitSicherung(TGeditMaus& fenster, const std::function<bool(TAnimationseleme
 }
 
 void pmEigenschaftenClick(TGeditMaus& fenster) {
-  if (!fenster.AktuellesElement) return;
+  // The dialog works on a copy of the element: a picture element's copy copies its picture file.
+  if (!fenster.AktuellesElement ||
+      !TempordnerVorBefehl(dynamic_cast<QWidget*>(&fenster.Umgebung())))
+    return;
   MitSicherung(fenster, [](TAnimationselement& e) { return e.EigenschaftenZeigen(); });
   fenster.Ablauf().NeuZeichnen();
   fenster.Umgebung().UebersichtAktualisieren();
@@ -302,7 +306,9 @@ void GeditbefehleAnbinden(THauptfenster& form) {
 
 void Tgedit::pmEigenschaftenClick() { qubra::pmEigenschaftenClick(maus_); }
 void Tgedit::pmStempelnClick(bool warAngekreuzt) { qubra::pmStempelnClick(maus_, warAngekreuzt); }
-void Tgedit::pmBereichsgrenzenClick() { mbereichsgrenzenClick(haupt_); }
+void Tgedit::pmBereichsgrenzenClick() {
+  if (TempordnerVorBefehl(this)) mbereichsgrenzenClick(haupt_);
+}
 void Tgedit::StempelnEinstellen() { qubra::StempelnEinstellen(maus_); }
 void Tgedit::BeziehungenZeigen() { qubra::BeziehungenZeigen(maus_); }
 void Tgedit::Doppelklick() { qubra::Doppelklick(maus_); }

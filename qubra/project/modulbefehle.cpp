@@ -27,6 +27,7 @@
 #include "qubra/project/abschnitte.h"
 #include "qubra/project/messdatencsv.h"
 #include "qubra/project/moduldateien.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -409,7 +410,10 @@ void ModulbefehleAnbinden(THauptfenster& form, std::function<std::string()> proj
   if (!form.Menueleiste) return;
   auto verbinden = [&form](const char* punkt, std::function<void()> befehl) {
     if (QAction* a = form.Menueleiste->Aktion(punkt))
-      QObject::connect(a, &QAction::triggered, &form, [befehl = std::move(befehl)] { befehl(); });
+      QObject::connect(a, &QAction::triggered, &form, [&form, befehl = std::move(befehl)] {
+        // Each module command reads or writes the temp folder's files.
+        if (TempordnerVorBefehl(&form)) befehl();
+      });
   };
   auto pfad = [projektpfad] { return projektpfad ? projektpfad() : std::string(); };
   using Speichern = void (*)(THauptfenster&, const std::string&);

@@ -37,6 +37,7 @@
 #include "qubra/project/projektdatei.h"
 #include "qubra/project/projektfenster.h"
 #include "qubra/runcontrol/laufsteuerung.h"
+#include "qubra/runcontrol/tempordner.h"
 
 namespace qubra {
 
@@ -507,8 +508,12 @@ TProjektbefehle& ProjektbefehleAnbinden(TProjektfenster& form, TProjektbefehlsdi
                                  std::function<void()> befehl) {
     QAction* a = form.Menueleiste ? form.Menueleiste->Aktion(punkt) : nullptr;
     if (!a) return;
+    // Every project command reads or writes the temp folder: it is checked when the command
+    // runs, after any wait of run control.
     QObject::connect(a, &QAction::triggered, &form, [&form, name, befehl = std::move(befehl)] {
-      form.Lauf().Befehl(name, befehl);
+      form.Lauf().Befehl(name, [&form, befehl] {
+        if (TempordnerVorBefehl(&form)) befehl();
+      });
     });
   };
   verbinden("mneu", "mneu", [&b] { b.Neu(); });

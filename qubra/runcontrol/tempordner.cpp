@@ -153,6 +153,13 @@ bool TempordnerSichern(std::string& meldung) {
   return true;
 }
 
+bool TempordnerVorBefehl(QWidget* fenster) {
+  std::string meldung;
+  const bool nutzbar = TempordnerSichern(meldung);
+  if (!meldung.empty()) ui::errorBox(fenster, qs(Programmtitel), qs(meldung));
+  return nutzbar && meldung.empty();
+}
+
 const files::HeldFolder& GehaltenerTempordner() { return gehaltenerOrdner(); }
 
 std::string TempdateiMeldung(bool mitTreiber) {

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class QWidget;
+
 #include "platform/files/heldfolder.h"
 
 namespace qubra {
@@ -43,6 +45,12 @@ bool TempordnerEinrichten(std::string& tempverzeichnis);
 // held one and freshly copied runtime files, Tempverzeichnis and the paths follow, and `meldung`
 // reports the refusal. False (with `meldung`) when no temp folder can be used.
 bool TempordnerSichern(std::string& meldung);
+
+// At the start of a command of the user that reads or writes files in the temp folder: true when
+// Tempverzeichnis is still the held folder. Otherwise an error box on `fenster` names the cause
+// and the command must stop: what it would read may have come from the swapped folder, and the
+// user repeats it in the fallback folder, which has the files of the held one.
+bool TempordnerVorBefehl(QWidget* fenster);
 
 // The held temp folder, through which what is run from it is opened.
 const platform::files::HeldFolder& GehaltenerTempordner();

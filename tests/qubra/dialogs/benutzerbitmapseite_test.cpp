@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "tests/qubra/dialogs/dialogbedienung.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/editierfixture.h"
+#include "tests/qubra/runcontrol/tempordnertausch.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -235,6 +237,55 @@ TEST_F(BenutzerBitmapseite, TheLargestPictureIsReadOnceAndDecodedOnce) {
                            zuwachs <= kBildbudget + kGroessteBildbytes + (64u << 20);
                   }),
               ::testing::ExitedWithCode(0), "");
+}
+
+// A picture element's picture is packed in the temp folder, and the properties dialog works on a
+// copy of the element: with the folder swapped since it was held, opening the dialog and the
+// assignment in the open dialog refuse with the cause, write nothing there, and the element keeps
+// its picture.
+TEST_F(BenutzerBitmapseite, EinGetauschterTempordnerWirdAbgelehnt) {
+  struct Fall {
+    const char* was;
+    bool vorDemOeffnen;  // swapped before the dialog opens, else before the assignment
+  } faelle[] = {{"opening the properties", true}, {"assigning a picture", false}};
+  int n = 0;
+  for (const Fall& fall : faelle)
+    for (const qubtest::Tempordnertausch& t : qubtest::Tempordnertausche()) {
+      SCOPED_TRACE(std::string(fall.was) + ", " + t.was);
+      const std::string temp = qubtest::GehaltenerTempordnerNeu("tausch" + std::to_string(++n));
+      TBenutzerBitmap* b = MitBild();
+      const int index = f->Elemente().IndexVon(b);
+      const QImage bild = b->Bild().image();
+      ui::Script::clear();
+      ui::FileDialogScript::clear();
+      ui::FileDialogScript::queueOpen(QString::fromStdString(Bilddatei));
+      std::map<std::string, std::optional<std::string>> dort;
+      const auto tauschen = [&] {
+        t.tauschen(temp);
+        dort = qubtest::Ordnerinhalt(temp);
+      };
+      if (fall.vorDemOeffnen) tauschen();
+      b->Ausgewaehlt = 1;
+      f->AktuellesElementSetzen(b);
+      qubtest::Dialogbedienung bedienung([&](Teigenschaftenform& dlg) {
+        if (!fall.vorDemOeffnen) tauschen();
+        auto* seite = dynamic_cast<TBenutzerBitmapseite*>(dlg.Teil(sBenutzerBitmap));
+        ASSERT_NE(seite, nullptr);
+        seite->bBenutzerBitmapZuweisen->click();
+        EXPECT_TRUE(ui::FileDialogScript::openCalls().empty());
+      });
+      f->popelemente()->findChild<QAction*>(QStringLiteral("pmEigenschaften"))->trigger();
+      EXPECT_EQ(bedienung.gelaufen(), !fall.vorDemOeffnen);
+      EXPECT_EQ(ui::Script::boxes().size(), 1U);
+      const std::string text =
+          ui::Script::boxes().empty() ? "" : ui::Script::boxes()[0].text.toStdString();
+      EXPECT_NE(text.find(t.grund), std::string::npos) << text;
+      EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
+      EXPECT_NE(Tempverzeichnis, temp);
+      b = static_cast<TBenutzerBitmap*>(An(*f, index));
+      EXPECT_EQ(b->Bild().image(), bild);
+      f->Elemente().Loeschen(b);
+    }
 }
 
 // Mirroring changes the loaded picture; the export gives the assigned file as it was.

@@ -35,6 +35,7 @@
 #include "tests/qubra/dialogs/dialogbedienung.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/geditfixture.h"
+#include "tests/qubra/runcontrol/tempordnertausch.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -114,6 +115,32 @@ class Fausgopt : public qubtest::Geditfixture {
 
   Td_ausgabefenster* d = nullptr;
 };
+
+// The picture is packed into the temp folder: with the folder swapped since it was held, the
+// assignment refuses with the cause before the picture is chosen, and writes nothing there.
+TEST_F(Fausgopt, ZuweisenLehntEinenGetauschtenTempordnerAb) {
+  const std::string bmp = Bitmap("blau.bmp", Qt::blue);
+  Tgedit* f = Benannt("Versuch");
+  int n = 0;
+  for (const qubtest::Tempordnertausch& t : qubtest::Tempordnertausche()) {
+    SCOPED_TRACE(t.was);
+    ui::Script::clear();
+    ui::FileDialogScript::clear();
+    const std::string temp = qubtest::GehaltenerTempordnerNeu("tausch" + std::to_string(++n));
+    t.tauschen(temp);
+    const auto dort = qubtest::Ordnerinhalt(temp);
+    EXPECT_TRUE(Bedienen(
+        f, [&](Td_ausgabefenster& dlg) { Zuweisen(dlg, bmp); }, true));
+    EXPECT_TRUE(ui::FileDialogScript::openCalls().empty());
+    EXPECT_EQ(ui::Script::boxes().size(), 1U);
+    const std::string text =
+        ui::Script::boxes().empty() ? "" : ui::Script::boxes()[0].text.toStdString();
+    EXPECT_NE(text.find(t.grund), std::string::npos) << text;
+    EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
+    EXPECT_NE(Tempverzeichnis, temp);
+    EXPECT_EQ(f->Ablauf().HintergrundbildZustand, 0);
+  }
+}
 
 // ---- Opening ----
 

@@ -19,6 +19,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/qubra/output/editierfixture.h"
+#include "tests/qubra/runcontrol/tempordnertausch.h"
 
 namespace qubra {
 namespace {
@@ -446,6 +449,39 @@ TEST_F(Reihenvektorseiten, P3SchreibtDieBindung) {
 }
 
 // ---- Tip picture ----
+
+// The tip picture is packed into the temp folder: with the folder swapped while the dialog is
+// open, the assignment refuses with the cause before the picture is chosen, and writes nothing
+// there.
+TEST_F(Reihenvektorseiten, SpitzenbildZuweisenLehntEinenGetauschtenTempordnerAb) {
+  ASSERT_NO_FATAL_FAILURE(SpitzenbildAnlegen());
+  int n = 0;
+  for (const qubtest::Tempordnertausch& t : qubtest::Tempordnertausche()) {
+    SCOPED_TRACE(t.was);
+    const std::string temp = qubtest::GehaltenerTempordnerNeu("tausch" + std::to_string(++n));
+    TReihenvektor* r = Reihe();
+    const int index = f->Elemente().IndexVon(r);
+    platform::ui::Script::clear();
+    FileDialogScript::clear();
+    FileDialogScript::queueOpen(QString::fromStdString(quelle));
+    std::map<std::string, std::optional<std::string>> dort;
+    Oeffnen(*r, [&](Teigenschaftenform& d) {
+      t.tauschen(temp);
+      dort = qubtest::Ordnerinhalt(temp);
+      RV(d).bRVBitmapZuweisen->click();
+      EXPECT_TRUE(FileDialogScript::openCalls().empty());
+    });
+    const auto& boxen = platform::ui::Script::boxes();
+    EXPECT_EQ(boxen.size(), 1U);
+    const std::string text = boxen.empty() ? "" : boxen[0].text.toStdString();
+    EXPECT_NE(text.find(t.grund), std::string::npos) << text;
+    EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
+    EXPECT_NE(Tempverzeichnis, temp);
+    r = static_cast<TReihenvektor*>(An(*f, index));
+    EXPECT_TRUE(r->Spitzenbilddatei.empty());
+    f->Elemente().Loeschen(r);
+  }
+}
 
 TEST_F(Reihenvektorseiten, SpitzenbildZuweisenSpiegelnExportierenLoeschen) {
   ASSERT_NO_FATAL_FAILURE(SpitzenbildAnlegen());

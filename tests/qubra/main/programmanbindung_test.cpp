@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "qubra/devices/messcom.h"
+#include "qubra/editors/editorfenster.h"
+#include "qubra/editors/varwindow.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/elements/bildelemente.h"
 #include "qubra/elements/grossanzeige.h"
@@ -26,6 +29,7 @@
 #include "qubra/main/qubrain.h"
 #include "qubra/output/ausgabebefehle.h"
 #include "qubra/output/balkendarstellung.h"
+#include "qubra/output/bereichsgrenzen.h"
 #include "qubra/output/elementablage.h"
 #include "qubra/output/fensteroptionen.h"
 #include "qubra/output/fqubrang_variablen.h"
@@ -40,6 +44,7 @@
 #include "qubra/runcontrol/laufsteuerung.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/main/hauptfensterfixture.h"
+#include "tests/qubra/runcontrol/tempordnertausch.h"
 #include "tests/support/empfaenger.h"
 
 using namespace qubra;
@@ -268,6 +273,154 @@ TEST_F(Programmanbindung, JedeSchnittstelleIstGefuellt) {
       {"videoFrameTimerFactory", bool(videoFrameTimerFactory)},
   };
   for (const Eintrag& e : naehte) EXPECT_FALSE(e.gesetzt) << e.name;
+}
+
+// A temp folder swapped since it was held: each command that reads or writes its files refuses
+// with the box that names the cause, writes nothing into the swapped folder, and leaves the open
+// project as it was; the next command works in the fallback folder.
+TEST_F(Programmanbindung, BefehleMitTempdateienLehnenEinenGetauschtenTempordnerAb) {
+  const std::string projekt = qubtest::makeTempDir("projekt") + "/modell.prj";
+  qubtest::writeFile(projekt, "Projekt\r\n");
+  const auto menue = [this](const char* punkt) {
+    return [this, punkt] {
+      QAction* a = form_->Menueleiste->Aktion(punkt);
+      ASSERT_NE(a, nullptr) << punkt;
+      a->setEnabled(true);
+      a->trigger();
+    };
+  };
+  struct Befehl {
+    std::string name;
+    std::function<void()> ausfuehren;
+  };
+  std::vector<Befehl> befehle = {
+      {"open at the start or on hand-over", [&] { form_->ProjektOeffnen(projekt); }},
+      {"save on closing", [&] { EXPECT_FALSE(form_->ProjektSpeichern()); }},
+  };
+  for (const char* punkt : {"mneu",
+                            "moeffnen",
+                            "mspeichern",
+                            "mspeichernunter",
+                            "mMitKernspeichernunter",
+                            "mdatei1",
+                            "mskernprogramm",
+                            "msBereichsgrenzen",
+                            "msAktivesAusgabefenster",
+                            "msMessdaten",
+                            "msMessdatenexportieren",
+                            "msSerielleMessdaten",
+                            "msSerielleMessdatenExportieren",
+                            "mlKernprogramm",
+                            "mlBereichsgrenzen",
+                            "mlAusgabefenster",
+                            "mlMessdaten",
+                            "mlSerielleMessdaten",
+                            "mlAltesKernprogrammaktivieren",
+                            "mlAlteMessdatenaktivieren",
+                            "mlAlteserielleMessdatenaktivieren",
+                            "mProgrammeditor",
+                            "mKernprogrammErweiterung",
+                            "mstartwerte",
+                            "mbereichsgrenzen",
+                            "mWirkonladen1"})
+    befehle.push_back({punkt, menue(punkt)});
+  // A command that went on would wait in the open or save dialog: without them it returns.
+  const auto oeffnen = Oeffnenform;
+  const auto speichern = Speichernform;
+  Oeffnenform = nullptr;
+  Speichernform = nullptr;
+  int n = 0;
+  for (const Befehl& b : befehle)
+    for (const qubtest::Tempordnertausch& t : qubtest::Tempordnertausche()) {
+      SCOPED_TRACE(b.name + ", " + t.was);
+      platform::ui::Script::clear();
+      const std::string temp = qubtest::GehaltenerTempordnerNeu("tausch" + std::to_string(++n));
+      qubtest::writeFile(PfadTempPkp, "eigen\r\n");
+      form_->Projektpfad = projekt;
+      form_->Projektdateiname = "modell.prj";
+      ProjektGeaendert = true;
+      const int fenster = static_cast<int>(form_->mdiArea()->subWindowList().size());
+      t.tauschen(temp);
+      qubtest::writeFile(temp + "/temp.pkp", "fremd\r\n");
+      const auto dort = qubtest::Ordnerinhalt(temp);
+
+      b.ausfuehren();
+
+      const auto& boxen = platform::ui::Script::boxes();
+      EXPECT_EQ(boxen.size(), 1u);
+      const std::string text = boxen.empty() ? "" : boxen[0].text.toStdString();
+      EXPECT_NE(text.find(t.grund), std::string::npos) << text;
+      EXPECT_TRUE(!boxen.empty() && boxen[0].icon == platform::ui::Icon::Error);
+      EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
+      EXPECT_NE(Tempverzeichnis, temp);
+      EXPECT_EQ(platform::files::readFile(PfadTempPkp), "eigen\r\n");
+      EXPECT_EQ(form_->Projektpfad, projekt);
+      EXPECT_TRUE(ProjektGeaendert);
+      EXPECT_EQ(platform::files::readFile(projekt), "Projekt\r\n");
+      EXPECT_EQ(form_->mdiArea()->subWindowList().size(), fenster);
+    }
+  Oeffnenform = oeffnen;
+  Speichernform = speichern;
+}
+
+// The input windows commit to the temp folder on OK and restore from it on cancel: with the
+// folder swapped since they opened, each refuses with the cause and stays open with what it
+// shows, and nothing is written into the swapped folder; the next try works in the fallback.
+TEST_F(Programmanbindung, OffeneEingabefensterLehnenEinenGetauschtenTempordnerAb) {
+  struct Fenster {
+    const char* was;
+    const char* punkt;
+    QPointer<QWidget> THauptfenster::*fenster;
+    std::function<void(QWidget*)> knopf;
+  } faelle[] = {
+      {"program editor, OK", "mProgrammeditor", &THauptfenster::Editorfenster,
+       [](QWidget* w) { dynamic_cast<TEditorfenster&>(*w).bOKClick(); }},
+      {"program editor, cancel", "mProgrammeditor", &THauptfenster::Editorfenster,
+       [](QWidget* w) { dynamic_cast<TEditorfenster&>(*w).bAbbruchClick(); }},
+      {"start values, OK", "mstartwerte", &THauptfenster::Startwertefenster,
+       [](QWidget* w) { dynamic_cast<Tvarwindow&>(*w).bokClick(); }},
+      {"start values, cancel", "mstartwerte", &THauptfenster::Startwertefenster,
+       [](QWidget* w) { dynamic_cast<Tvarwindow&>(*w).bAbbruchClick(); }},
+      {"range limits, OK", "mbereichsgrenzen", &THauptfenster::Bereichsgrenzenfenster,
+       [](QWidget* w) { dynamic_cast<Tbereichsgrenzen&>(*w).bOKClick(); }},
+      {"range limits, cancel", "mbereichsgrenzen", &THauptfenster::Bereichsgrenzenfenster,
+       [](QWidget* w) { dynamic_cast<Tbereichsgrenzen&>(*w).bAbbruchClick(); }},
+  };
+  form_->Entwicklungsmodus = true;
+  CompilerVorhanden = true;
+  int n = 0;
+  for (const Fenster& f : faelle)
+    for (const qubtest::Tempordnertausch& t : qubtest::Tempordnertausche()) {
+      SCOPED_TRACE(std::string(f.was) + ", " + t.was);
+      platform::ui::Script::clear();
+      const std::string temp = qubtest::GehaltenerTempordnerNeu("fenster" + std::to_string(++n));
+      for (const std::string* p : {&PfadTempPkp, &PfadTempPwk, &PfadVarDat, &PfadTempDat})
+        qubtest::writeFile(*p, "");
+      form_->Menueleiste->Aktion(f.punkt)->setEnabled(true);
+      form_->Menueleiste->Aktion(f.punkt)->trigger();
+      QWidget* w = (form_.get()->*f.fenster).data();
+      ASSERT_NE(w, nullptr);
+      t.tauschen(temp);
+      for (const char* name : {"temp.pkp", "var.dat", "temp.dat"})
+        qubtest::writeFile(temp + "/" + name, "fremd\r\n");
+      const auto dort = qubtest::Ordnerinhalt(temp);
+
+      f.knopf(w);
+
+      const auto& boxen = platform::ui::Script::boxes();
+      EXPECT_EQ(boxen.size(), 1u);
+      const std::string text = boxen.empty() ? "" : boxen[0].text.toStdString();
+      EXPECT_NE(text.find(t.grund), std::string::npos) << text;
+      EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
+      EXPECT_NE(Tempverzeichnis, temp);
+      const bool offen = (form_.get()->*f.fenster).data() == w;
+      EXPECT_TRUE(offen) << "the window stays open";
+      if (!offen) continue;
+      f.knopf(w);
+      EXPECT_EQ((form_.get()->*f.fenster).data(), nullptr);
+      EXPECT_EQ(boxen.size(), 1u);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

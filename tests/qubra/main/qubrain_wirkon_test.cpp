@@ -28,6 +28,7 @@
 #include "qubra/project/moduldateien.h"
 #include "qubra/runcontrol/tempordner.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/qubra/runcontrol/tempordnertausch.h"
 #include "tests/support/accesslist.h"
 #include "tests/support/testenv.h"
 
@@ -462,44 +463,11 @@ TEST_F(Wirkonverbindung, WithoutKernAltNothingChanges) {
 // A temp folder swapped since it was held: the take-over refuses it with the temp folder's box,
 // writes nothing into what the path leads to now, and does not take the program on offer there.
 TEST_F(Wirkonverbindung, ASwappedTempFolderIsRefused) {
-  namespace fs = std::filesystem;
-  using E = files::AccessEntry;
-  struct Fall {
-    const char* was;
-    std::function<void(const std::string&)> tauschen;
-    std::string grund;
-  } faelle[] = {
-      {"renamed away and replaced by another folder",
-       [](const std::string& p) {
-         fs::rename(p, p + ".weg");
-         fs::create_directory(p);
-       },
-       "wurde seit dem Start durch einen anderen Ordner ersetzt"},
-      {"replaced by a link",
-       [](const std::string& p) {
-         fs::rename(p, p + ".weg");
-         fs::create_directory(p + ".anders");
-         fs::create_directory_symlink(p + ".anders", p);
-       },
-       "ist seit dem Start eine symbolische Verknüpfung"},
-      {"another user in its access list",
-       [](const std::string& p) {
-         ASSERT_TRUE(qubtest::setAccessList(p, qubtest::accessListBytes({{E::user, 7, 65534}}, 7)));
-       },
-       "Andere Benutzer dürfen seit dem Start in den temporären Ordner"},
-  };
   int n = 0;
-  for (const Fall& f : faelle) {
+  for (const qubtest::Tempordnertausch& f : qubtest::Tempordnertausche()) {
     SCOPED_TRACE(f.was);
     ui::Script::clear();
-    const std::string temp = qubtest::makeTempDir("tausch" + std::to_string(++n)) + "/QUBTemp";
-    ASSERT_TRUE(fs::create_directory(temp));
-    fs::permissions(temp, fs::perms::owner_all);
-    Tempverzeichnis = temp;
-    PfadeSetzen();
-    std::string meldung;
-    ASSERT_TRUE(TempordnerSichern(meldung));
-    ASSERT_EQ(meldung, "");
+    const std::string temp = qubtest::GehaltenerTempordnerNeu("tausch" + std::to_string(++n));
     Tqubraform form;
     EditorenAnbinden(form);
     ModuldateienAnbinden();
@@ -507,9 +475,7 @@ TEST_F(Wirkonverbindung, ASwappedTempFolderIsRefused) {
     f.tauschen(temp);
     // The program on offer in what the path leads to now.
     qubtest::writeFile(temp + "/Wirkon.txt", "fremd\r\n");
-    std::map<std::string, std::optional<std::string>> dort;
-    for (const auto& e : fs::directory_iterator(temp))
-      dort[e.path().filename()] = files::readFile(e.path().string());
+    const auto dort = qubtest::Ordnerinhalt(temp);
     msg::sendMessage(form.Handle(), wm_qubra_wirkon_kernprogramm, 0, 0);
     ASSERT_EQ(ui::Script::boxes().size(), 1u);
     const std::string text = ui::Script::boxes()[0].text.toStdString();
@@ -517,9 +483,6 @@ TEST_F(Wirkonverbindung, ASwappedTempFolderIsRefused) {
     EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
     EXPECT_NE(Tempverzeichnis, temp);
     EXPECT_NE(files::readFile(PfadTempPkp), "fremd\r\n");
-    std::map<std::string, std::optional<std::string>> danach;
-    for (const auto& e : fs::directory_iterator(temp))
-      danach[e.path().filename()] = files::readFile(e.path().string());
-    EXPECT_EQ(danach, dort) << "nothing was written there";
+    EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
   }
 }

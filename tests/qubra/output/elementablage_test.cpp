@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 
 #include <functional>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "qubra/elements/bildelemente.h"
 #include "qubra/elements/reihenvektor.h"
 #include "qubra/elements/uhrtextskala.h"
+#include "qubra/files/lzrw1.h"
 #include "qubra/frame/menueleiste.h"
 #include "qubra/output/ebenenliste.h"
 #include "tests/platform/video/aviclips.h"
 #include "tests/qubra/output/editierfixture.h"
+#include "tests/qubra/runcontrol/tempordnertausch.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -57,6 +60,55 @@ class Elementablage : public Editierfixture {
     v.BezugIndex = static_cast<std::int16_t>(bezug);
   }
 };
+
+// A copied or pasted picture element copies its picture file in the temp folder: with the folder
+// swapped since it was held, copy, cut and paste refuse with the cause, write nothing there, and
+// leave the window's elements and the clipboard as they were.
+TEST_F(Elementablage, EinGetauschterTempordnerWirdAbgelehnt) {
+  struct Fall {
+    const char* was;
+    std::function<void(Tgedit&)> befehl;
+  } faelle[] = {
+      {"copy", [](Tgedit& f) { f.ElementeKopieren(); }},
+      {"cut", [](Tgedit& f) { f.ElementeAusschneiden(); }},
+      {"paste", [](Tgedit& f) { f.ElementeEinfuegen(); }},
+  };
+  const std::string bmp = qubtest::scratchDir() + "/bild.bmp";
+  QImage bild(7, 5, QImage::Format_RGB32);
+  bild.fill(Qt::blue);
+  ASSERT_TRUE(bild.save(QString::fromStdString(bmp), "BMP"));
+  int n = 0;
+  for (const Fall& fall : faelle)
+    for (const qubtest::Tempordnertausch& t : qubtest::Tempordnertausche()) {
+      SCOPED_TRACE(std::string(fall.was) + ", " + t.was);
+      const std::string temp = qubtest::GehaltenerTempordnerNeu("tausch" + std::to_string(++n));
+      Tgedit* f = Fenster();
+      auto* b = new TBenutzerBitmap({40, 40}, {41, 41}, FarbeSchwarz, FarbeWeiss, true, f);
+      b->Name = "Bild";
+      DateiPacken(bmp, b->Bilddatei());
+      b->BildLaden();
+      f->Elemente().Hinzufuegen(b);
+      // The clipboard holds the picture when the paste comes.
+      f->ElementeKopieren();
+      const int ablage = form->Elementablage.Anzahl();
+      ui::Script::clear();
+      t.tauschen(temp);
+      const auto dort = qubtest::Ordnerinhalt(temp);
+
+      fall.befehl(*f);
+
+      EXPECT_EQ(ui::Script::boxes().size(), 1U);
+      const std::string text =
+          ui::Script::boxes().empty() ? "" : ui::Script::boxes()[0].text.toStdString();
+      EXPECT_NE(text.find(t.grund), std::string::npos) << text;
+      EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
+      EXPECT_NE(Tempverzeichnis, temp);
+      EXPECT_EQ(Namen(*f), std::vector<std::string>{"Bild"});
+      EXPECT_EQ(form->Elementablage.Anzahl(), ablage);
+      EXPECT_EQ(form->Ausschneidefenster, nullptr);
+      if (f->Elemente().IndexVon(b) >= 0) f->Elemente().Loeschen(b);
+    }
+}
 
 TEST_F(Elementablage, AusschneidenUndEinfuegenGibtDieListeZurueck) {
   Tgedit* f = Fenster();

@@ -16,6 +16,8 @@
 namespace msg = platform::messages;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A station of its own: the table of names is not shared with programs running beside it.
+  (void)qubfuzz::scratch();
   const auto [namen, eintrag] = qubfuzz::parts<2>(data, size);
 
   msg::detail::forgetRegisteredNames();

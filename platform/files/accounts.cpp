@@ -26,6 +26,27 @@ int withBuffer(std::vector<char>& buffer, Call call) {
   }
 }
 
+// Walks a whole listing of the system's databases (set, next, end), giving each entry to `each`.
+// The listing's position is shared by the whole process, so one walk at a time per listing.
+// Gives the error that ended the walk: ENOENT at the end of the list, anything else left entries
+// unread.
+template <typename Entry, auto set, auto next, auto end, typename Each>
+int walkListing(std::vector<char>& buffer, Each each) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  set();
+  int error = 0;
+  for (;;) {
+    Entry entry{};
+    Entry* found = nullptr;
+    error = withBuffer(buffer, [&](char* b, std::size_t n) { return next(&entry, b, n, &found); });
+    if (error != 0 || !found) break;
+    each(entry);
+  }
+  end();
+  return error;
+}
+
 std::vector<std::string> names(char** list) {
   std::vector<std::string> out;
   for (char** n = list; n && *n; ++n) out.emplace_back(*n);
@@ -56,24 +77,10 @@ class SystemAccounts final : public AccountDatabase {
   std::optional<std::vector<AccountEntry>> accounts() const override {
     std::vector<AccountEntry> out;
     std::vector<char> buffer;
-    {
-      // The listing's position is shared by the whole process.
-      static std::mutex mutex;
-      std::lock_guard lock(mutex);
-      ::setpwent();
-      int error = 0;
-      for (;;) {
-        passwd entry{};
-        passwd* found = nullptr;
-        error = withBuffer(
-            buffer, [&](char* b, std::size_t n) { return ::getpwent_r(&entry, b, n, &found); });
-        if (error != 0 || !found) break;
-        out.push_back(accountOf(entry));
-      }
-      ::endpwent();
-      // The end of the list reads as ENOENT; anything else left accounts unread.
-      if (error != 0 && error != ENOENT) return std::nullopt;
-    }
+    if (const int error = walkListing<passwd, ::setpwent, ::getpwent_r, ::endpwent>(
+            buffer, [&](const passwd& e) { out.push_back(accountOf(e)); });
+        error != 0 && error != ENOENT)
+      return std::nullopt;
     passwd entry{};
     passwd* found = nullptr;
     const int error = withBuffer(buffer, [&](char* b, std::size_t n) {
@@ -87,22 +94,14 @@ class SystemAccounts final : public AccountDatabase {
   std::optional<std::vector<GroupEntry>> groups(gid_t gid) const override {
     std::vector<GroupEntry> out;
     std::vector<char> buffer;
-    {
-      static std::mutex mutex;
-      std::lock_guard lock(mutex);
-      ::setgrent();
-      int error = 0;
-      for (;;) {
-        group entry{};
-        group* found = nullptr;
-        error = withBuffer(
-            buffer, [&](char* b, std::size_t n) { return ::getgrent_r(&entry, b, n, &found); });
-        if (error != 0 || !found) break;
-        if (entry.gr_gid == gid) out.push_back(groupOf(entry));
-      }
-      ::endgrent();
-      if (error != 0 && error != ENOENT) return std::nullopt;
-    }
+    if (const int error =
+            walkListing<group, ::setgrent, ::getgrent_r, ::endgrent>(buffer,
+                                                                     [&](const group& e) {
+                                                                       if (e.gr_gid == gid)
+                                                                         out.push_back(groupOf(e));
+                                                                     });
+        error != 0 && error != ENOENT)
+      return std::nullopt;
     group entry{};
     group* found = nullptr;
     const int error = withBuffer(
@@ -116,22 +115,9 @@ class SystemAccounts final : public AccountDatabase {
     // Whatever cannot be read (the file is for root and the shadow group) is left out.
     std::vector<GroupShadowEntry> out;
     std::vector<char> buffer;
-    {
-      static std::mutex mutex;
-      std::lock_guard lock(mutex);
-      ::setsgent();
-      for (;;) {
-        sgrp entry{};
-        sgrp* found = nullptr;
-        if (withBuffer(
-                buffer,
-                [&](char* b, std::size_t n) { return ::getsgent_r(&entry, b, n, &found); }) != 0 ||
-            !found)
-          break;
-        if (entry.sg_namp && entry.sg_namp == name) out.push_back(shadowOf(entry));
-      }
-      ::endsgent();
-    }
+    walkListing<sgrp, ::setsgent, ::getsgent_r, ::endsgent>(buffer, [&](const sgrp& e) {
+      if (e.sg_namp && e.sg_namp == name) out.push_back(shadowOf(e));
+    });
     sgrp entry{};
     sgrp* found = nullptr;
     if (withBuffer(buffer, [&](char* b, std::size_t n) {

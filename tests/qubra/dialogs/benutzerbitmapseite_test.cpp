@@ -91,6 +91,29 @@ class BenutzerBitmapseite : public ::qubtest::Editierfixture {
     return static_cast<TBenutzerBitmap*>(An(*f, index));
   }
 
+  // Assigning `datei` to an element with a picture is refused with `meldung`: the element keeps
+  // its picture, its packed file byte for byte and its name.
+  void ZuweisenAbgelehnt(const std::string& datei, const QString& meldung) {
+    SCOPED_TRACE(datei);
+    TBenutzerBitmap* b = MitBild();
+    const std::string gepackt = Lesen(b->Bilddatei());
+    const QImage bild = b->Bild().image();
+    ui::Script::clear();
+    ui::FileDialogScript::queueOpen(QString::fromStdString(datei));
+    b = Oeffnen(b, [&](Teigenschaftenform&, TBenutzerBitmapseite& s) {
+      s.bBenutzerBitmapZuweisen->click();
+      ASSERT_EQ(ui::Script::boxes().size(), 1U);
+      EXPECT_EQ(ui::Script::boxes()[0].text, meldung);
+      EXPECT_EQ(b->Bild().image(), bild);
+      EXPECT_EQ(b->Dateiname, Bilddatei);
+    });
+    EXPECT_EQ(Lesen(b->Bilddatei()), gepackt);
+    EXPECT_FALSE(fs::exists(b->Bilddatei() + ".neu"));
+    EXPECT_EQ(b->Bild().image(), bild);
+    EXPECT_EQ(b->Dateiname, Bilddatei);
+    f->Elemente().Loeschen(b);
+  }
+
   Tgedit* f = nullptr;
   std::string Bilddatei;
   std::string original;
@@ -154,25 +177,8 @@ TEST_F(BenutzerBitmapseite, ZuweisenMisslingt) {
   fs::create_directories(ordner);
   const std::string leer = Programmverzeichnis + "/leer.bmp";
   qubtest::writeFile(leer, "");
-  for (const std::string& datei : {text, ordner, leer, Programmverzeichnis + "/fehlt.bmp"}) {
-    SCOPED_TRACE(datei);
-    TBenutzerBitmap* b = MitBild();
-    const std::string gepackt = Lesen(b->Bilddatei());
-    const QImage bild = b->Bild().image();
-    ui::Script::clear();
-    ui::FileDialogScript::queueOpen(QString::fromStdString(datei));
-    b = Oeffnen(b, [&](Teigenschaftenform&, TBenutzerBitmapseite& s) {
-      s.bBenutzerBitmapZuweisen->click();
-      ASSERT_EQ(ui::Script::boxes().size(), 1U);
-      EXPECT_EQ(ui::Script::boxes()[0].text, QStringLiteral("Fehler beim Laden des Bildes"));
-      EXPECT_EQ(b->Bild().image(), bild);
-      EXPECT_EQ(b->Dateiname, Bilddatei);
-    });
-    EXPECT_EQ(Lesen(b->Bilddatei()), gepackt);
-    EXPECT_FALSE(fs::exists(b->Bilddatei() + ".neu"));
-    EXPECT_EQ(b->Bild().image(), bild);
-    f->Elemente().Loeschen(b);
-  }
+  for (const std::string& datei : {text, ordner, leer, Programmverzeichnis + "/fehlt.bmp"})
+    ZuweisenAbgelehnt(datei, QStringLiteral("Fehler beim Laden des Bildes"));
 }
 
 // A picture over the limit is refused with the limit's message, and the element keeps its
@@ -189,27 +195,10 @@ TEST_F(BenutzerBitmapseite, APictureOverTheLimitIsRefusedWithItsMessage) {
     ASSERT_TRUE(klein.save(QString::fromStdString(zuLang), "PNG"));
     fs::resize_file(zuLang, kBildbudget + 1);
   }
-  for (const std::string& datei : {zuViele, zuLang}) {
-    SCOPED_TRACE(datei);
-    TBenutzerBitmap* b = MitBild();
-    const std::string gepackt = Lesen(b->Bilddatei());
-    const QImage bild = b->Bild().image();
-    ui::Script::clear();
-    ui::FileDialogScript::queueOpen(QString::fromStdString(datei));
-    b = Oeffnen(b, [&](Teigenschaftenform&, TBenutzerBitmapseite& s) {
-      s.bBenutzerBitmapZuweisen->click();
-      ASSERT_EQ(ui::Script::boxes().size(), 1U);
-      EXPECT_EQ(ui::Script::boxes()[0].text,
-                QStringLiteral("Das Bild ist zu groß: Ein Bild darf höchstens 67.108.864 "
-                               "Bildpunkte (8192 × 8192) haben. Das bisherige Bild bleibt "
-                               "erhalten."));
-    });
-    EXPECT_EQ(Lesen(b->Bilddatei()), gepackt);
-    EXPECT_FALSE(fs::exists(b->Bilddatei() + ".neu"));
-    EXPECT_EQ(b->Bild().image(), bild);
-    EXPECT_EQ(b->Dateiname, Bilddatei);
-    f->Elemente().Loeschen(b);
-  }
+  for (const std::string& datei : {zuViele, zuLang})
+    ZuweisenAbgelehnt(datei, QStringLiteral("Das Bild ist zu groß: Ein Bild darf höchstens "
+                                            "67.108.864 Bildpunkte (8192 × 8192) haben. Das "
+                                            "bisherige Bild bleibt erhalten."));
 }
 
 // The largest picture with pixels of noise (a 256 MB file that packs to its own size) assigned:
@@ -276,12 +265,7 @@ TEST_F(BenutzerBitmapseite, EinGetauschterTempordnerWirdAbgelehnt) {
       });
       f->popelemente()->findChild<QAction*>(QStringLiteral("pmEigenschaften"))->trigger();
       EXPECT_EQ(bedienung.gelaufen(), !fall.vorDemOeffnen);
-      EXPECT_EQ(ui::Script::boxes().size(), 1U);
-      const std::string text =
-          ui::Script::boxes().empty() ? "" : ui::Script::boxes()[0].text.toStdString();
-      EXPECT_NE(text.find(t.grund), std::string::npos) << text;
-      EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
-      EXPECT_NE(Tempverzeichnis, temp);
+      EXPECT_TRUE(qubtest::TauschAbgelehnt(t, temp, dort));
       b = static_cast<TBenutzerBitmap*>(An(*f, index));
       EXPECT_EQ(b->Bild().image(), bild);
       f->Elemente().Loeschen(b);

@@ -132,12 +132,7 @@ TEST_F(Fausgopt, ZuweisenLehntEinenGetauschtenTempordnerAb) {
     EXPECT_TRUE(Bedienen(
         f, [&](Td_ausgabefenster& dlg) { Zuweisen(dlg, bmp); }, true));
     EXPECT_TRUE(ui::FileDialogScript::openCalls().empty());
-    EXPECT_EQ(ui::Script::boxes().size(), 1U);
-    const std::string text =
-        ui::Script::boxes().empty() ? "" : ui::Script::boxes()[0].text.toStdString();
-    EXPECT_NE(text.find(t.grund), std::string::npos) << text;
-    EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
-    EXPECT_NE(Tempverzeichnis, temp);
+    EXPECT_TRUE(qubtest::TauschAbgelehnt(t, temp, dort));
     EXPECT_EQ(f->Ablauf().HintergrundbildZustand, 0);
   }
 }

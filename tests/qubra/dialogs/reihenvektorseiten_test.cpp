@@ -471,12 +471,7 @@ TEST_F(Reihenvektorseiten, SpitzenbildZuweisenLehntEinenGetauschtenTempordnerAb)
       RV(d).bRVBitmapZuweisen->click();
       EXPECT_TRUE(FileDialogScript::openCalls().empty());
     });
-    const auto& boxen = platform::ui::Script::boxes();
-    EXPECT_EQ(boxen.size(), 1U);
-    const std::string text = boxen.empty() ? "" : boxen[0].text.toStdString();
-    EXPECT_NE(text.find(t.grund), std::string::npos) << text;
-    EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
-    EXPECT_NE(Tempverzeichnis, temp);
+    EXPECT_TRUE(qubtest::TauschAbgelehnt(t, temp, dort));
     r = static_cast<TReihenvektor*>(An(*f, index));
     EXPECT_TRUE(r->Spitzenbilddatei.empty());
     f->Elemente().Loeschen(r);

@@ -346,13 +346,9 @@ TEST_F(Programmanbindung, BefehleMitTempdateienLehnenEinenGetauschtenTempordnerA
 
       b.ausfuehren();
 
+      EXPECT_TRUE(qubtest::TauschAbgelehnt(t, temp, dort));
       const auto& boxen = platform::ui::Script::boxes();
-      EXPECT_EQ(boxen.size(), 1u);
-      const std::string text = boxen.empty() ? "" : boxen[0].text.toStdString();
-      EXPECT_NE(text.find(t.grund), std::string::npos) << text;
       EXPECT_TRUE(!boxen.empty() && boxen[0].icon == platform::ui::Icon::Error);
-      EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
-      EXPECT_NE(Tempverzeichnis, temp);
       EXPECT_EQ(platform::files::readFile(PfadTempPkp), "eigen\r\n");
       EXPECT_EQ(form_->Projektpfad, projekt);
       EXPECT_TRUE(ProjektGeaendert);
@@ -407,18 +403,13 @@ TEST_F(Programmanbindung, OffeneEingabefensterLehnenEinenGetauschtenTempordnerAb
 
       f.knopf(w);
 
-      const auto& boxen = platform::ui::Script::boxes();
-      EXPECT_EQ(boxen.size(), 1u);
-      const std::string text = boxen.empty() ? "" : boxen[0].text.toStdString();
-      EXPECT_NE(text.find(t.grund), std::string::npos) << text;
-      EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
-      EXPECT_NE(Tempverzeichnis, temp);
+      EXPECT_TRUE(qubtest::TauschAbgelehnt(t, temp, dort));
       const bool offen = (form_.get()->*f.fenster).data() == w;
       EXPECT_TRUE(offen) << "the window stays open";
       if (!offen) continue;
       f.knopf(w);
       EXPECT_EQ((form_.get()->*f.fenster).data(), nullptr);
-      EXPECT_EQ(boxen.size(), 1u);
+      EXPECT_EQ(platform::ui::Script::boxes().size(), 1u);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

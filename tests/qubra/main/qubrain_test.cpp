@@ -75,6 +75,14 @@ std::string programmOrdner(const std::string& name) {
   return dir;
 }
 
+// Whatever fails, the program does not outlive the test.
+struct AmEndeBeenden {
+  process::Process& p;
+  ~AmEndeBeenden() {
+    if (p.running()) p.kill();
+  }
+};
+
 std::vector<std::string> dateienIn(const std::string& dir) {
   std::vector<std::string> names;
   for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
@@ -539,12 +547,7 @@ TEST(QubraProgram, OpensARelativeProjectOfItsCommandLineFromItsFolder) {
   optionen.workDir = ordner;
   auto p = process::start(prog + "/qubra", {"kurs/Versuch.prj", "/S"}, optionen);
   ASSERT_TRUE(p);
-  struct Beenden {
-    process::Process& p;
-    ~Beenden() {
-      if (p.running()) p.kill();
-    }
-  } beenden{*p};
+  const AmEndeBeenden beenden{*p};
   const auto eingetragen = [&] {
     return files::readFile(prog + "/QUBRA.INI")
                .value_or("")
@@ -576,13 +579,7 @@ TEST(QubraProgram, ProjectWithTheModelEditorFirstStartsItWithItsDiagram) {
   qubtest::writeFile(projekt, bau.bauen());
   auto p = process::start(prog + "/qubra", {projekt, "/S"});
   ASSERT_TRUE(p);
-  // Whatever fails, the program does not outlive the test.
-  struct Beenden {
-    process::Process& p;
-    ~Beenden() {
-      if (p.running()) p.kill();
-    }
-  } beenden{*p};
+  const AmEndeBeenden beenden{*p};
   EXPECT_TRUE(qubtest::waitFor([&] { return std::filesystem::exists(aufgezeichnet); }, 20000));
   EXPECT_EQ(files::readFile(aufgezeichnet), "1\n" + temp + "/Modell.wkn\n");
   EXPECT_EQ(files::readFile(temp + "/Modell.wkn"), "WKN");

@@ -97,12 +97,7 @@ TEST_F(Elementablage, EinGetauschterTempordnerWirdAbgelehnt) {
 
       fall.befehl(*f);
 
-      EXPECT_EQ(ui::Script::boxes().size(), 1U);
-      const std::string text =
-          ui::Script::boxes().empty() ? "" : ui::Script::boxes()[0].text.toStdString();
-      EXPECT_NE(text.find(t.grund), std::string::npos) << text;
-      EXPECT_EQ(qubtest::Ordnerinhalt(temp), dort) << "nothing was written there";
-      EXPECT_NE(Tempverzeichnis, temp);
+      EXPECT_TRUE(qubtest::TauschAbgelehnt(t, temp, dort));
       EXPECT_EQ(Namen(*f), std::vector<std::string>{"Bild"});
       EXPECT_EQ(form->Elementablage.Anzahl(), ablage);
       EXPECT_EQ(form->Ausschneidefenster, nullptr);

@@ -57,6 +57,14 @@ std::string Zeilen(const std::vector<std::string>& z) {
   return t;
 }
 
+// Both writers of CSV files, of MESTMP and of the serial stores.
+struct CsvSchreiber {
+  const char* name;
+  int (*schreiben)(const std::string&, bool, const std::string&, const std::string&);
+};
+const CsvSchreiber kCsvSchreiber[] = {{"MESTMP", MessdatenCsvSchreiben},
+                                      {"serial stores", SerielleMessdatenCSVSchreiben}};
+
 class Messdatencsv : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -191,12 +199,7 @@ TEST_F(Messdatencsv, WritersWriteExactlyTheNameChosen) {
   const std::string ordner = qubtest::makeTempDir("exporte");
   qubtest::writeFile(PfadMestmp, Mestmp({2, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {std::string(16, 0)}));
   ComWerte(1, 1, {1});
-  struct Fall {
-    const char* name;
-    int (*schreiben)(const std::string&, bool, const std::string&, const std::string&);
-  };
-  for (const Fall& f : {Fall{"MESTMP", MessdatenCsvSchreiben},
-                        Fall{"serial stores", SerielleMessdatenCSVSchreiben}}) {
+  for (const CsvSchreiber& f : kCsvSchreiber) {
     SCOPED_TRACE(f.name);
     qubtest::writeFile(ordner + "/Export.csv", "alt");
     std::filesystem::remove(ordner + "/export.csv");
@@ -214,12 +217,7 @@ TEST_F(Messdatencsv, WritersAskBeforeReplacingAndNameTheChosenPath) {
   qubtest::writeFile(PfadMestmp, Mestmp({2, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {std::string(16, 0)}));
   ComWerte(1, 1, {1});
   const std::string titel = "/Versuche/Groß.csv";
-  struct Fall {
-    const char* name;
-    int (*schreiben)(const std::string&, bool, const std::string&, const std::string&);
-  };
-  for (const Fall& f : {Fall{"MESTMP", MessdatenCsvSchreiben},
-                        Fall{"serial stores", SerielleMessdatenCSVSchreiben}}) {
+  for (const CsvSchreiber& f : kCsvSchreiber) {
     SCOPED_TRACE(f.name);
     qubtest::writeFile(ziel, "alt");
     protokoll.antworten(false);

@@ -48,6 +48,17 @@ namespace {
 namespace ui = platform::ui;
 namespace fs = std::filesystem;
 
+// Every save and export command with the ending of the file it writes.
+constexpr std::pair<const char*, const char*> kSpeicherbefehle[] = {
+    {"mskernprogramm", ".pkp"},
+    {"msBereichsgrenzen", ".dat"},
+    {"msAktivesAusgabefenster", ".out"},
+    {"msMessdaten", ".mdt"},
+    {"msMessdatenexportieren", ".csv"},
+    {"msSerielleMessdaten", ".sdt"},
+    {"msSerielleMessdatenExportieren", ".csv"},
+};
+
 std::string Lesen(const std::string& pfad) {
   return platform::files::readFile(pfad).value_or("<fehlt>");
 }
@@ -496,16 +507,7 @@ TEST_F(Modulbefehle, SavingOverASharedFileKeepsItsModeAndGroup) {
   const qubtest::Umaske umaske(022);
   form_->AktivesAusgabefenster = 0;
   qubtest::writeFile(PfadTempPkp, "x := 1;\r\n");
-  const std::pair<const char*, const char*> faelle[] = {
-      {"mskernprogramm", ".pkp"},
-      {"msBereichsgrenzen", ".dat"},
-      {"msAktivesAusgabefenster", ".out"},
-      {"msMessdaten", ".mdt"},
-      {"msMessdatenexportieren", ".csv"},
-      {"msSerielleMessdaten", ".sdt"},
-      {"msSerielleMessdatenExportieren", ".csv"},
-  };
-  for (const auto& [punkt, endung] : faelle) {
+  for (const auto& [punkt, endung] : kSpeicherbefehle) {
     SCOPED_TRACE(punkt);
     const std::string ziel = ordner_ + "/geteilt" + endung;
     qubtest::writeFile(ziel, "bisher");
@@ -528,17 +530,8 @@ TEST_F(Modulbefehle, SavingOverASharedFileKeepsItsModeAndGroup) {
 TEST_F(Modulbefehle, ANameDifferingInCaseIsAnotherFile) {
   form_->AktivesAusgabefenster = 0;
   qubtest::writeFile(PfadTempPkp, "x := 1;\r\n");
-  const std::pair<const char*, const char*> befehle[] = {
-      {"mskernprogramm", ".pkp"},
-      {"msBereichsgrenzen", ".dat"},
-      {"msAktivesAusgabefenster", ".out"},
-      {"msMessdaten", ".mdt"},
-      {"msMessdatenexportieren", ".csv"},
-      {"msSerielleMessdaten", ".sdt"},
-      {"msSerielleMessdatenExportieren", ".csv"},
-  };
   int nummer = 0;
-  for (const auto& [punkt, endung] : befehle) {
+  for (const auto& [punkt, endung] : kSpeicherbefehle) {
     for (const bool gleicherName : {false, true}) {
       SCOPED_TRACE(std::string(punkt) + (gleicherName ? " same name" : " other case"));
       const std::string ordner = qubtest::makeTempDir("modul" + std::to_string(++nummer));

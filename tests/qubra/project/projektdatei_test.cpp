@@ -187,6 +187,25 @@ class Projektdatei : public ::testing::Test {
     f->Hintergrundbilddatei = datei;
     f->Hintergrundbilddatum = datum;
   }
+  // Window "F<i>" with the packed picture `gepackt` as its background, assigned from "bild<i>.bmp".
+  Tgedit* FensterMitGepacktemBild(int i, const std::string& gepackt) {
+    Tgedit* f = Fenster("F" + std::to_string(i));
+    f->Ablauf().HintergrundbildZustand = 1;
+    f->Hintergrundbilddatei = "bild" + std::to_string(i) + ".bmp";
+    f->Hintergrundbilddatum = i;
+    files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
+    return f;
+  }
+  // `anzahl` user picture elements in `f`, each with the packed picture `gepackt`.
+  void Benutzerbilder(Tgedit* f, int anzahl, const std::string& gepackt) {
+    for (int i = 0; i < anzahl; ++i) {
+      auto el = ElementartErzeugen(etBenutzerBitmap, {10 + i, 20}, {80, 60}, 0, 0xFFFFFF, false, f);
+      auto* b = dynamic_cast<TBenutzerBitmap*>(el.get());
+      ASSERT_NE(b, nullptr);
+      files::writeFileAtomic(b->Bilddatei(), gepackt);
+      f->Ablauf().Elemente.Hinzufuegen(el.release());
+    }
+  }
   QRgb Bildfarbe(int fenster) {
     const QImage& b =
         form->AusgabefensterListe.ElementAls<Tgedit>(fenster)->Ablauf().Hintergrundbild;
@@ -816,11 +835,9 @@ TEST_F(Projektdatei, ASharedPictureIsUnpackedOnce) {
   const std::string gepackt = GrossesBildGepackt();
   ASSERT_FALSE(gepackt.empty());
   for (int i = 0; i < 6; ++i) {
-    Tgedit* f = Fenster("F" + std::to_string(i));
-    f->Ablauf().HintergrundbildZustand = 1;
+    Tgedit* f = FensterMitGepacktemBild(i, gepackt);
     f->Hintergrundbilddatei = "c:\\bilder\\blau.bmp";
     f->Hintergrundbilddatum = 5;
-    files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
   }
   ASSERT_EQ(Speichern(ziel), 1);
   Zuruecksetzen();
@@ -877,13 +894,7 @@ TEST_F(Projektdatei, EachWindowGetsThePictureOfItsNumber) {
 TEST_F(Projektdatei, ThePicturesOfAReadShareOneBudget) {
   const std::string gepackt =
       StromPacken(qubtest::einBitBitmap(8192, 8192, 0x005AC8), TCompressMode::Fast);
-  for (int i = 0; i < 5; ++i) {
-    Tgedit* f = Fenster("F" + std::to_string(i));
-    f->Ablauf().HintergrundbildZustand = 1;
-    f->Hintergrundbilddatei = "bild" + std::to_string(i) + ".bmp";
-    f->Hintergrundbilddatum = i;
-    files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
-  }
+  for (int i = 0; i < 5; ++i) FensterMitGepacktemBild(i, gepackt);
   ASSERT_EQ(Speichern(ziel), 1);
   Zuruecksetzen();
   protokoll.leeren();
@@ -909,14 +920,8 @@ TEST_F(Projektdatei, ThePicturesOfAReadShareOneBudget) {
 TEST_F(Projektdatei, APictureNoWindowShowsTakesNothingOfTheReadsBudget) {
   const std::string gepackt =
       StromPacken(qubtest::einBitBitmap(8192, 8192, 0x005AC8), TCompressMode::Fast);
-  for (int i = 0; i < 4; ++i) {
-    Tgedit* f = Fenster("F" + std::to_string(i));
-    f->Ablauf().HintergrundbildZustand = 1;
-    f->Hintergrundbilddatei = "bild" + std::to_string(i) + ".bmp";
-    f->Hintergrundbilddatum = i;
-    f->Hintergrundbildart = i == 0 ? 1 : 0;
-    files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
-  }
+  for (int i = 0; i < 4; ++i)
+    FensterMitGepacktemBild(i, gepackt)->Hintergrundbildart = i == 0 ? 1 : 0;
   ASSERT_EQ(Speichern(ziel), 1);
   Zuruecksetzen();
   protokoll.leeren();
@@ -1065,14 +1070,7 @@ TEST_F(Projektdatei, APictureFailingInAnyWayEndsItsTask) {
 TEST_F(Projektdatei, ManyUserPicturesStayWithinTheReadsBudget) {
   const std::string gepackt =
       StromPacken(qubtest::einBitBitmap(4096, 4000, 0x005AC8), TCompressMode::Fast);
-  Tgedit* f = Fenster("Bilder");
-  for (int i = 0; i < 40; ++i) {
-    auto el = ElementartErzeugen(etBenutzerBitmap, {10 + i, 20}, {80, 60}, 0, 0xFFFFFF, false, f);
-    auto* b = dynamic_cast<TBenutzerBitmap*>(el.get());
-    ASSERT_NE(b, nullptr);
-    files::writeFileAtomic(b->Bilddatei(), gepackt);
-    f->Ablauf().Elemente.Hinzufuegen(el.release());
-  }
+  ASSERT_NO_FATAL_FAILURE(Benutzerbilder(Fenster("Bilder"), 40, gepackt));
   ASSERT_EQ(Speichern(ziel), 1);
   Zuruecksetzen();
   protokoll.leeren();
@@ -1124,14 +1122,7 @@ TEST_F(Projektdatei, UserPicturesUnderstatingTheirSizeAreNeverDecoded) {
     for (int i = 0; i < 4; ++i) icon += static_cast<char>(v >> (8 * i));
   icon += png.toStdString();
   const std::string gepackt = StromPacken(icon, TCompressMode::Fast);
-  Tgedit* f = Fenster("Bilder");
-  for (int i = 0; i < 40; ++i) {
-    auto el = ElementartErzeugen(etBenutzerBitmap, {10 + i, 20}, {80, 60}, 0, 0xFFFFFF, false, f);
-    auto* b = dynamic_cast<TBenutzerBitmap*>(el.get());
-    ASSERT_NE(b, nullptr);
-    files::writeFileAtomic(b->Bilddatei(), gepackt);
-    f->Ablauf().Elemente.Hinzufuegen(el.release());
-  }
+  ASSERT_NO_FATAL_FAILURE(Benutzerbilder(Fenster("Bilder"), 40, gepackt));
   ASSERT_EQ(Speichern(ziel), 1);
   Zuruecksetzen();
   protokoll.leeren();
@@ -1163,13 +1154,7 @@ TEST_F(Projektdatei, AReadHoldsNoMoreThanItsBudgetAtOnce) {
     std::string bmp = qubtest::bmpKopf(8192, 8192, 32, 8192u * 8192u * 4, {});
     bmp.resize(bmp.size() + std::size_t{8192} * 8192 * 4, '\x40');
     const std::string gepackt = StromPacken(bmp, TCompressMode::Fast);
-    for (int i = 0; i < 4; ++i) {
-      Tgedit* f = Fenster("F" + std::to_string(i));
-      f->Ablauf().HintergrundbildZustand = 1;
-      f->Hintergrundbilddatei = "bild" + std::to_string(i) + ".bmp";
-      f->Hintergrundbilddatum = i;
-      files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt);
-    }
+    for (int i = 0; i < 4; ++i) FensterMitGepacktemBild(i, gepackt);
   }
   ASSERT_EQ(Speichern(ziel), 1);
   Zuruecksetzen();

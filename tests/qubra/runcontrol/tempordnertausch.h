@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/paths.h"
+#include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/runcontrol/tempordner.h"
 #include "tests/support/accesslist.h"
@@ -73,6 +74,23 @@ inline std::map<std::string, std::optional<std::string>> Ordnerinhalt(const std:
   for (const auto& e : std::filesystem::directory_iterator(ordner))
     inhalt[e.path().filename()] = platform::files::readFile(e.path().string());
   return inhalt;
+}
+
+// The swap `t` was refused: one box names its cause, the swapped `temp` still holds `dort`,
+// and the program's temp folder has moved away from it.
+inline ::testing::AssertionResult TauschAbgelehnt(
+    const Tempordnertausch& t, const std::string& temp,
+    const std::map<std::string, std::optional<std::string>>& dort) {
+  const auto& boxen = platform::ui::Script::boxes();
+  std::string fehler;
+  if (boxen.size() != 1) fehler += "\n" + std::to_string(boxen.size()) + " boxes instead of one";
+  const std::string text = boxen.empty() ? "" : boxen[0].text.toStdString();
+  if (text.find(t.grund) == std::string::npos)
+    fehler += "\nthe box does not name \"" + t.grund + "\": " + text;
+  if (Ordnerinhalt(temp) != dort) fehler += "\nsomething was written into the swapped folder";
+  if (qubra::Tempverzeichnis == temp) fehler += "\nTempverzeichnis still is the swapped folder";
+  if (fehler.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << fehler;
 }
 
 }  // namespace qubtest

@@ -5,6 +5,9 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/messagebox.h"
 #include "tests/support/testenv.h"
@@ -45,6 +48,20 @@ QSize MaximierteGroesse() {
   return qubtest::managedWindow(id).client.size();
 }
 
+// A start of the program from its folder with `argumente` on its command line; a box asking
+// something is answered No.
+TStartwerte Startwerte(std::vector<std::string> argumente) {
+  fs::create_directories(qubtest::scratchDir() + "/prog");
+  ui::Script::activate();
+  ui::Script::clear();
+  ui::Script::queueAnswer(ui::IDNO);
+  TStartwerte start;
+  start.Programmordner = qubtest::scratchDir() + "/prog";
+  start.Programmdatei = start.Programmordner + "/wirkon";
+  start.Argumente = std::move(argumente);
+  return start;
+}
+
 TEST(Programmstart, TheFrameTakesTheDocumentsSizeAndFitsTheScreen) {
   const QSize maximiert = MaximierteGroesse();
   const QRect frei = qubtest::workArea();
@@ -62,15 +79,7 @@ TEST(Programmstart, TheFrameTakesTheDocumentsSizeAndFitsTheScreen) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
-    fs::create_directories(qubtest::scratchDir() + "/prog");
-    ui::Script::activate();
-    ui::Script::clear();
-    ui::Script::queueAnswer(ui::IDNO);
-    TStartwerte start;
-    start.Programmordner = qubtest::scratchDir() + "/prog";
-    start.Programmdatei = start.Programmordner + "/wirkon";
-    start.Argumente = {Dokument(f.gespeichert)};
-    TProgramm p(std::move(start));
+    TProgramm p(Startwerte({Dokument(f.gespeichert)}));
     p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
     p.Hauptfenster->show();
     const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());
@@ -95,14 +104,7 @@ TEST(Programmstart, TheFrameTakesTheDocumentsSizeAndFitsTheScreen) {
 // saved maximised opens in it.
 TEST(Programmstart, EinMaximierterRahmenGibtBeimErstenWiederherstellenSeineGroesse) {
   const QSize maximiert = MaximierteGroesse();
-  fs::create_directories(qubtest::scratchDir() + "/prog");
-  ui::Script::activate();
-  ui::Script::clear();
-  ui::Script::queueAnswer(ui::IDNO);
-  TStartwerte start;
-  start.Programmordner = qubtest::scratchDir() + "/prog";
-  start.Programmdatei = start.Programmordner + "/wirkon";
-  TProgramm p(std::move(start));
+  TProgramm p(Startwerte({}));
   p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
   const QSize normal(700, 500);
   p.Hauptfenster->resize(normal);
@@ -137,15 +139,7 @@ TEST(Programmstart, EinMaximierterRahmenGibtBeimErstenWiederherstellenSeineGroes
 // and its first restore leaves that state, the frame on the screen.
 TEST(Programmstart, EinMaximiertGespeichertesDokumentBeimStartGibtBeimWiederherstellenNormal) {
   const QSize maximiert = MaximierteGroesse();
-  fs::create_directories(qubtest::scratchDir() + "/prog");
-  ui::Script::activate();
-  ui::Script::clear();
-  ui::Script::queueAnswer(ui::IDNO);
-  TStartwerte start;
-  start.Programmordner = qubtest::scratchDir() + "/prog";
-  start.Programmdatei = start.Programmordner + "/wirkon";
-  start.Argumente = {Dokument(maximiert)};
-  TProgramm p(std::move(start));
+  TProgramm p(Startwerte({Dokument(maximiert)}));
   p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
   p.Hauptfenster->show();
   const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());

@@ -13,7 +13,9 @@ namespace {
 using platform::video::VideoDecoder;
 
 // Pictures whose rows are no multiple of 16 pixels, in the planar formats FFmpeg's scaler
-// converts in blocks: the bytes the allocator gives beyond the image stay as they were.
+// converts in blocks: the bytes the allocator gives beyond the image stay as they were. The
+// allocator reads the next block's header for the usable size, so a write past the first
+// picture already shows there.
 TEST(VideoDecoder, ConvertingLeavesTheMemoryAfterTheImageAlone) {
   struct Case {
     const char* codec;

@@ -17,6 +17,9 @@ namespace {
 // A jump ahead by at most this many PCM frames decodes through instead of seeking.
 constexpr std::int64_t kDecodeThrough = 1 << 16;
 constexpr std::int64_t kMaxFramesPerSample = 1 << 16;
+// A read fills one sound buffer, a fraction of a second; one of more PCM frames than this
+// comes from damaged header fields and is refused.
+constexpr std::int64_t kMaxReadFrames = 1 << 20;
 
 }  // namespace
 
@@ -30,6 +33,7 @@ void AudioStream::close() {
   av_packet_free(&packet_);
   swr_free(&resampler_);
   input_.close();
+  silence_ = 0;
   pending_.clear();
   pcmPos_ = 0;
   ended_ = false;
@@ -80,6 +84,7 @@ std::int64_t AudioStream::pcmFrameOf(std::int64_t sample) const {
 
 bool AudioStream::seek(std::int64_t pcmFrame) {
   avcodec_flush_buffers(decoder_);
+  silence_ = 0;
   pending_.clear();
   ended_ = false;
   pcmPos_ = -1;
@@ -96,10 +101,10 @@ bool AudioStream::seek(std::int64_t pcmFrame) {
     ended_ = false;
     pcmPos_ = -1;
     if (!input_.open(path_, input_.index(), AVMEDIA_TYPE_AUDIO) || !decodeMore()) return false;
-    // Sound that starts late is preceded by silence.
+    // Sound that starts late is preceded by silence, counted rather than held: a damaged
+    // time stamp may put the start beyond any memory.
     if (pcmPos_ > pcmFrame) {
-      const std::size_t gap = std::size_t(pcmPos_ - pcmFrame) * format_.bytesPerFrame();
-      pending_.insert(pending_.begin(), gap, 0);
+      silence_ = pcmPos_ - pcmFrame;
       pcmPos_ = pcmFrame;
     }
   }
@@ -145,26 +150,37 @@ bool AudioStream::decodeMore() {
   return false;
 }
 
+std::int64_t AudioStream::buffered() const {
+  return silence_ + std::int64_t(pending_.size() / std::size_t(format_.bytesPerFrame()));
+}
+
+void AudioStream::drop(std::int64_t frames) {
+  const std::int64_t silent = std::min(silence_, frames);
+  silence_ -= silent;
+  const std::size_t bytes = std::size_t(frames - silent) * std::size_t(format_.bytesPerFrame());
+  pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(bytes));
+  pcmPos_ += frames;
+}
+
 bool AudioStream::read(std::int64_t sample, std::int64_t count, std::vector<std::uint8_t>& out) {
   if (!decoder_ || count <= 0) return false;
   const std::int64_t from = pcmFrameOf(sample), to = pcmFrameOf(sample + count);
+  if (to - from > kMaxReadFrames) return false;
   const std::size_t frameBytes = std::size_t(format_.bytesPerFrame());
-  const std::int64_t have = std::int64_t(pending_.size() / frameBytes);
-  if (pcmPos_ < 0 || from < pcmPos_ || from > pcmPos_ + have + kDecodeThrough) {
+  if (pcmPos_ < 0 || from < pcmPos_ || from - pcmPos_ - kDecodeThrough > buffered()) {
     if (!seek(from)) return false;
   }
   // Drop what lies before the range, decoding through a short gap.
-  while (pcmPos_ + std::int64_t(pending_.size() / frameBytes) < from)
+  while (buffered() < from - pcmPos_)
     if (!decodeMore()) return false;
-  const std::size_t skip = std::size_t(from - pcmPos_) * frameBytes;
-  pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(skip));
-  pcmPos_ = from;
-  const std::size_t want = std::size_t(to - from) * frameBytes;
-  while (pending_.size() < want)
+  drop(from - pcmPos_);
+  while (buffered() < to - from)
     if (!decodeMore()) return false;
-  out.insert(out.end(), pending_.begin(), pending_.begin() + std::ptrdiff_t(want));
-  pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(want));
-  pcmPos_ = to;
+  const std::int64_t silent = std::min(silence_, to - from);
+  out.insert(out.end(), std::size_t(silent) * frameBytes, 0);
+  const std::size_t sound = std::size_t(to - from - silent) * frameBytes;
+  out.insert(out.end(), pending_.begin(), pending_.begin() + std::ptrdiff_t(sound));
+  drop(to - from);
   return true;
 }
 

@@ -46,6 +46,10 @@ class AudioStream {
   std::int64_t pcmFrameOf(std::int64_t sample) const;
   bool seek(std::int64_t pcmFrame);
   bool decodeMore();
+  // PCM frames buffered: the silence, then pending_.
+  std::int64_t buffered() const;
+  // Drops the first `frames` buffered frames (the silence first).
+  void drop(std::int64_t frames);
 
   std::string path_;
   AviStreamHeader header_;
@@ -55,7 +59,9 @@ class AudioStream {
   AVPacket* packet_ = nullptr;
   SwrContext* resampler_ = nullptr;
   audio::PcmFormat format_;
-  // Decoded PCM not yet delivered, beginning at PCM frame pcmPos_ (-1: unknown after a seek).
+  // PCM not yet delivered, beginning at PCM frame pcmPos_ (-1: unknown after a seek): silence_
+  // frames of silence (before sound that starts late), then the decoded pending_.
+  std::int64_t silence_ = 0;
   std::vector<std::uint8_t> pending_;
   std::int64_t pcmPos_ = 0;
   bool ended_ = false;

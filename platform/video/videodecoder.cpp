@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
@@ -22,6 +23,7 @@ VideoDecoder::~VideoDecoder() { close(); }
 void VideoDecoder::close() {
   avcodec_free_context(&decoder_);
   av_frame_free(&picture_);
+  av_frame_free(&rgb_);
   av_packet_free(&packet_);
   sws_freeContext(scaler_);
   scaler_ = nullptr;
@@ -144,13 +146,30 @@ bool VideoDecoder::convert(const AVFrame* f) {
   scaler_ = sws_getCachedContext(scaler_, f->width, f->height, AVPixelFormat(f->format), f->width,
                                  f->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
   if (!scaler_) return false;
+  // The scaler writes whole blocks of pixels, past the end of a row and of the last one, so it
+  // gets a frame of FFmpeg's own with aligned rows and padding, never the image's tight rows.
+  if (!rgb_ || rgb_->width != f->width || rgb_->height != f->height) {
+    av_frame_free(&rgb_);
+    rgb_ = av_frame_alloc();
+    if (!rgb_) return false;
+    rgb_->format = AV_PIX_FMT_BGRA;
+    rgb_->width = f->width;
+    rgb_->height = f->height;
+    if (av_frame_get_buffer(rgb_, 0) < 0) {
+      av_frame_free(&rgb_);
+      return false;
+    }
+  }
+  if (sws_scale(scaler_, f->data, f->linesize, 0, f->height, rgb_->data, rgb_->linesize) !=
+      f->height)
+    return false;
   if (image_.width() != f->width || image_.height() != f->height)
     image_ = QImage(f->width, f->height, QImage::Format_RGB32);
   if (image_.isNull()) return false;
-  std::uint8_t* dst[4] = {image_.bits(), nullptr, nullptr, nullptr};
-  const int dstStride[4] = {int(image_.bytesPerLine()), 0, 0, 0};
   ++serial_;
-  return sws_scale(scaler_, f->data, f->linesize, 0, f->height, dst, dstStride) == f->height;
+  av_image_copy_plane(image_.bits(), int(image_.bytesPerLine()), rgb_->data[0], rgb_->linesize[0],
+                      f->width * 4, f->height);
+  return true;
 }
 
 const QImage* VideoDecoder::frame(std::int64_t k) {

@@ -59,6 +59,7 @@ class VideoDecoder {
   FfmpegInput input_;
   AVCodecContext* decoder_ = nullptr;
   AVFrame* picture_ = nullptr;
+  AVFrame* rgb_ = nullptr;  // the scaler's output, copied into image_
   AVPacket* packet_ = nullptr;
   SwsContext* scaler_ = nullptr;
   std::int64_t start_ = 0, length_ = 0;

@@ -183,7 +183,7 @@ std::string TextVorGleich(std::string_view s) {
   return LeerzeichenEntfernen(s);
 }
 
-std::string TextFeld(std::string_view t, std::string_view s, int n) {
+std::string_view TextFeldBereich(std::string_view t, std::string_view s, int n) {
   std::string_view rest = s;
   for (int k = 1; k < n; ++k) {
     const auto q = t.empty() ? std::string_view::npos : rest.find(t);
@@ -193,7 +193,11 @@ std::string TextFeld(std::string_view t, std::string_view s, int n) {
     rest = start <= rest.size() ? rest.substr(start) : std::string_view{};
   }
   const auto q = t.empty() ? std::string_view::npos : rest.find(t);
-  return std::string(q == std::string_view::npos ? rest : rest.substr(0, q));
+  return q == std::string_view::npos ? rest : rest.substr(0, q);
+}
+
+std::string TextFeld(std::string_view t, std::string_view s, int n) {
+  return std::string(TextFeldBereich(t, s, n));
 }
 
 std::string LinksVonPfeil(std::string_view s) {

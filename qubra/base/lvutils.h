@@ -141,6 +141,8 @@ std::string VariablennameBereinigen(std::string_view s);
 std::string VariablennameAbtrennen(std::string_view s);
 std::string TextVorGleich(std::string_view s);
 std::string TextFeld(std::string_view t, std::string_view s, int n);
+// The same field as a part of `s`, not copied.
+std::string_view TextFeldBereich(std::string_view t, std::string_view s, int n);
 std::string LinksVonPfeil(std::string_view s);
 std::string RechtsVonPfeil(std::string_view s);
 std::string BoolAlsText(bool b);

@@ -333,16 +333,9 @@ void ImportMesswertSenden(int spalte) {
 }
 
 std::optional<std::string_view> ImportFeld(char trenner, std::string_view zeile, int spalte) {
-  std::string_view rest = zeile;
-  for (int k = 1; k < spalte; ++k) {
-    const std::size_t q = rest.find(trenner);
-    // Without a separator the rest stays the last field.
-    if (q == std::string_view::npos) break;
-    rest.remove_prefix(q + 1);
-  }
-  const std::size_t ende = rest.substr(0, kImportfeldMax + 1).find(trenner);
-  if (ende == std::string_view::npos && rest.size() > kImportfeldMax) return std::nullopt;
-  return rest.substr(0, ende);
+  const std::string_view feld = TextFeldBereich(std::string_view(&trenner, 1), zeile, spalte);
+  if (feld.size() > kImportfeldMax) return std::nullopt;
+  return feld;
 }
 
 void ImportZuruecksetzen() {

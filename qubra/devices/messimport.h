@@ -78,7 +78,7 @@ void ImportMesswertSenden(int spalte);
 // 255 characters). A longer field gives 0, as a field that is no number does.
 constexpr std::size_t kImportfeldMax = 255;
 // Field `spalte` (from 1) of an import line, split at the separator as TextFeld splits a text;
-// nullopt for a field longer than kImportfeldMax, found without going through its text.
+// nullopt for a field longer than kImportfeldMax, which is neither copied nor converted.
 std::optional<std::string_view> ImportFeld(char trenner, std::string_view zeile, int spalte);
 
 // Empties lines, counters, column count and every import store (part of

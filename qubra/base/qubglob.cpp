@@ -305,10 +305,8 @@ void DateiLoeschen(const std::string& name) {
   }
   const int fd = ::open(resolved->c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
-  // The content is emptied only when no other name shares it.
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && ::ftruncate(fd, 0) != 0) {
-    // Not emptied: it is removed all the same.
-  }
+  // The content is emptied only when no other name shares it; it is removed all the same.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) (void)::ftruncate(fd, 0);
   ::close(fd);
   ::unlink(resolved->c_str());
 }

@@ -85,8 +85,6 @@ class TBitmapElement : public TAnimationselement, public TBitmapFelder {
   // Loads built-in picture `Bildnummer` (its low byte) and mirrors it as flagged; a number
   // without a picture loads an empty one.
   void BildLaden();
-  // Takes `bild` (unmirrored) as the loaded picture; nothing for an empty one.
-  void BildSetzen(platform::gdi::Bitmap bild);
   const platform::gdi::Bitmap& Bild() const { return bild_; }
 
  private:

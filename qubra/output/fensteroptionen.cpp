@@ -33,6 +33,9 @@ namespace {
 
 using platform::ui::qs;
 
+// A window's background is a bitmap only, however it is unpacked.
+constexpr bool kHintergrundNurBmp = true;
+
 std::int32_t Zustandscode(const QWidget* rahmen) {
   if (rahmen->isMinimized()) return 2;
   return rahmen->isMaximized() ? 3 : 9;
@@ -45,7 +48,7 @@ QWidget* Tgedit::Rahmen() { return parentWidget() ? parentWidget() : this; }
 void Tgedit::HintergrundbildFreigeben() { ablauf_.Hintergrundbild = QImage(); }
 
 TEntpacktesBild HintergrundbildAusGepacktem(std::string_view gepackt, TEntpackbudget* budget) {
-  return BildEntpacken(gepackt, budget, true);
+  return BildEntpacken(gepackt, budget, kHintergrundNurBmp);
 }
 
 bool Tgedit::HintergrundbildLaden(TEntpackbudget* budget, std::optional<TBildauslassung>* grund) {
@@ -53,7 +56,7 @@ bool Tgedit::HintergrundbildLaden(TEntpackbudget* budget, std::optional<TBildaus
   auto gepackt = pfad ? files::readFile(*pfad) : std::nullopt;
   TEntpacktesBild e;
   // The packed file is freed once unpacked: it is not held beside the picture it decodes to.
-  if (gepackt) e = BildEntpackenUndFreigeben(std::move(*gepackt), budget, true);
+  if (gepackt) e = BildEntpackenUndFreigeben(std::move(*gepackt), budget, kHintergrundNurBmp);
   ablauf_.Hintergrundbild = std::move(e.bild);
   if (grund) *grund = e.grund;
   return !ablauf_.Hintergrundbild.isNull();

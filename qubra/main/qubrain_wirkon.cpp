@@ -88,11 +88,7 @@ void Tqubraform::WirkonUebernehmen() {
   }
   // Checked as before a run. A temp folder swapped since the start is refused, and with it what
   // came through it: the program on offer is not taken.
-  std::string ordnermeldung;
-  if (!TempordnerSichern(ordnermeldung) || !ordnermeldung.empty()) {
-    if (!ordnermeldung.empty()) ui::errorBox(this, qs(Programmtitel), qs(ordnermeldung));
-    return;
-  }
+  if (!TempordnerVorBefehl(this)) return;
   const auto wirkonTxt = files::resolveExisting(files::join(Tempverzeichnis, "wirkon.txt"));
   if (!wirkonTxt) {
     ui::informationBox(this, qs(Programmtitel),

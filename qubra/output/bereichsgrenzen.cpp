@@ -338,8 +338,11 @@ void Tbereichsgrenzen::FormDeactivate() {
   if (ModalResult == Modalergebnis::Ignorieren) return;
   ProjektGeaendert = true;
   // A refused temp folder: the limits stay in the grid for the next commit.
-  if (!TempordnerVorBefehl(&form_) || !bereichsdateiDa(this)) return;
-  AenderungenUebernehmen(this, b_.Liste, b_.Gitter);
+  if (TempordnerVorBefehl(&form_)) grenzenUebernehmen();
+}
+
+void Tbereichsgrenzen::grenzenUebernehmen() {
+  if (bereichsdateiDa(this)) AenderungenUebernehmen(this, b_.Liste, b_.Gitter);
 }
 
 void Tbereichsgrenzen::ListeUebernehmen() {
@@ -379,8 +382,10 @@ void Tbereichsgrenzen::closeEvent(QCloseEvent* event) {
 }
 
 bool Tbereichsgrenzen::formCloseQuery() {
+  // The closing has checked the temp folder already.
   if (ModalResult == Modalergebnis::OK) {
-    FormDeactivate();
+    ProjektGeaendert = true;
+    grenzenUebernehmen();
   } else {
     if (files::existsIgnoreCase(bereichAlt()))
       DateiKopieren(bereichAlt(), files::resolveExisting(PfadTempDat).value_or(PfadTempDat));

@@ -127,6 +127,8 @@ class Tbereichsgrenzen : public QWidget, public TBereichsgrenzenFenster, public 
   void boxenPlatzieren();
   void editorGeaendert(int zeile, int spalte, const QString& text);
   void aktuelleZelleGeaendert(int zeile, int spalte);
+  // Writes the grid's limits to temp.dat; the caller has checked the temp folder.
+  void grenzenUebernehmen();
   bool formCloseQuery();
   void formClose();
   QMdiSubWindow* unterfenster() const;

@@ -136,10 +136,11 @@ void AusschneidenVerwerfen(TGeditUmgebung& umgebung) {
   umgebung.Ausschneideliste().reset();
 }
 
-void ElementeKopieren(TGeditMaus& m) {
+namespace {
+
+// The copy without the temp folder's check, which its callers have made.
+void kopieren(TGeditMaus& m) {
   TGeditUmgebung& u = m.Umgebung();
-  // A copied picture element copies its picture file in the temp folder.
-  if (!TempordnerVorBefehl(dynamic_cast<QWidget*>(&u))) return;
   const TObjektliste& l = m.Ablauf().Elemente;
   AusschneidenVerwerfen(u);
   TObjektliste& ablage = u.Elementablage();
@@ -161,12 +162,19 @@ void ElementeKopieren(TGeditMaus& m) {
   u.AusgabeMenueAktualisieren(false);
 }
 
+}  // namespace
+
+void ElementeKopieren(TGeditMaus& m) {
+  // A copied picture element copies its picture file in the temp folder.
+  if (TempordnerVorBefehl(dynamic_cast<QWidget*>(&m.Umgebung()))) kopieren(m);
+}
+
 void ElementeAusschneiden(TGeditMaus& m) {
   TGeditUmgebung& u = m.Umgebung();
   // Checked before the copy: a refused copy must not cut.
   if (!TempordnerVorBefehl(dynamic_cast<QWidget*>(&u))) return;
   TGeditAblauf& a = m.Ablauf();
-  ElementeKopieren(m);
+  kopieren(m);
   auto liste = std::make_unique<TObjektliste>();
   for (int i = 0; i < a.Elemente.Anzahl(); ++i) {
     const TAnimationselement& e = *ElementAn(a.Elemente, i);

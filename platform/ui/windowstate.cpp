@@ -1,7 +1,6 @@
 #include "platform/ui/windowstate.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMargins>
 #include <QPoint>
 #include <QPointer>
@@ -41,17 +40,6 @@ QMargins decorations(const QWidget& window) {
 // Whether a frame of `size` covers the free area in both directions: that of a maximised window.
 bool coversFreeArea(const QSize& size, const QRect& free) {
   return !free.isEmpty() && size.width() >= free.width() && size.height() >= free.height();
-}
-
-// Puts the outer frame at `pos`. On X a shown window leaves it to the window manager, which
-// reckons with the decorations of the state the window is in now; move() would reckon with those
-// last seen, those of the maximised state when the window has just been restored.
-void moveFrame(QWidget& window, const QPoint& pos) {
-  QWindow* handle = window.windowHandle();
-  if (handle && window.isVisible() && QGuiApplication::platformName() == QLatin1String("xcb"))
-    handle->setFramePosition(pos);
-  else
-    window.move(pos);
 }
 
 void holdForRestore(QWidget& window, const NormalGeometry& g);

@@ -1,8 +1,10 @@
 #include "platform/ui/placement.h"
 
 #include <QGuiApplication>
+#include <QPoint>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -12,6 +14,17 @@ QRect freeArea(const QWidget& window) {
   const QScreen* screen = window.screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect();
+}
+
+void moveFrame(QWidget& window, const QPoint& pos) {
+  // On X a shown window leaves it to the window manager, which reckons with the decorations of
+  // the state the window is in now; move() would reckon with those last seen, those of the
+  // maximised state when the window has just been restored, none before it was framed.
+  QWindow* handle = window.windowHandle();
+  if (handle && window.isVisible() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    handle->setFramePosition(pos);
+  else
+    window.move(pos);
 }
 
 void centerOver(QWidget& window, const QWidget& owner) {

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 
+class QPoint;
 class QWidget;
 
 namespace platform::ui {
@@ -14,6 +15,10 @@ namespace platform::ui {
 // zero, as integer division does. The frame is then kept on the free area of the owner's screen
 // (fitInto, without shrinking it), so that the title bar is always on the screen.
 void centerOver(QWidget& window, const QWidget& owner);
+
+// Puts the outer frame of the top-level `window` at `pos`, also of a window just shown, restored
+// or not yet framed by its window manager.
+void moveFrame(QWidget& window, const QPoint& pos);
 
 // The outer frame `frame` within `available`: shrunk to it where larger, then moved the least
 // that brings it inside. An empty `available` (no screen known) leaves `frame` as it is.

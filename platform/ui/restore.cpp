@@ -3,7 +3,6 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -12,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/ui/windowwatch.h"
 
 namespace platform::ui {
 
@@ -119,29 +120,17 @@ void askManager(const QWidget& window, Qt::WindowStates states) {
 
 // Waits until the window manager has shown the window again and then asks once more for the
 // states that it dropped on the way. Acts on the manager's answers, not on time.
-class KeptStateCheck : public QObject {
+class KeptStateCheck : public WindowWatch {
  public:
   KeptStateCheck(QWidget& window, Qt::WindowStates wanted)
-      : QObject(&window), window_(&window), wanted_(wanted) {
-    setObjectName(QStringLiteral("keptStateCheck"));
-    window.installEventFilter(this);
-    if (QWindow* handle = window.windowHandle()) {
-      handle_ = handle;
-      handle->installEventFilter(this);
-    }
-  }
-
-  void end() {
-    if (window_) window_->removeEventFilter(this);
-    if (handle_) handle_->removeEventFilter(this);
-    setObjectName(QString());
-    deleteLater();
+      : WindowWatch(window, QStringLiteral("keptStateCheck")), wanted_(wanted) {
+    watchNative();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const bool stateChange = watched == window_ && event->type() == QEvent::WindowStateChange;
-    const bool exposed = watched == handle_ && event->type() == QEvent::Expose;
+    const bool exposed = watched == native_ && event->type() == QEvent::Expose;
     if ((stateChange || exposed) && window_ && !window_->isMinimized()) check();
     return false;
   }
@@ -154,8 +143,6 @@ class KeptStateCheck : public QObject {
     end();
   }
 
-  QPointer<QWidget> window_;
-  QPointer<QWindow> handle_;
   Qt::WindowStates wanted_;
 };
 
@@ -163,8 +150,7 @@ class KeptStateCheck : public QObject {
 
 void restoreMinimised(QWidget& window) {
   if (!window.isMinimized()) return;
-  if (auto* earlier = window.findChild<KeptStateCheck*>(QStringLiteral("keptStateCheck"),
-                                                        Qt::FindDirectChildrenOnly))
+  if (auto* earlier = WindowWatch::of<KeptStateCheck>(window, QStringLiteral("keptStateCheck")))
     earlier->end();
   const ManagerState m = managerState(window);
   const Qt::WindowStates wanted = (window.windowState() & ~Qt::WindowMinimized) | m.kept;

@@ -1,16 +1,15 @@
 #include "platform/ui/windowstate.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMargins>
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
 #include <optional>
 
 #include "platform/ui/placement.h"
+#include "platform/ui/windowwatch.h"
 
 namespace platform::ui {
 
@@ -43,17 +42,6 @@ bool coversFreeArea(const QSize& size, const QRect& free) {
   return !free.isEmpty() && size.width() >= free.width() && size.height() >= free.height();
 }
 
-// Puts the outer frame at `pos`. On X a shown window leaves it to the window manager, which
-// reckons with the decorations of the state the window is in now; move() would reckon with those
-// last seen, those of the maximised state when the window has just been restored.
-void moveFrame(QWidget& window, const QPoint& pos) {
-  QWindow* handle = window.windowHandle();
-  if (handle && window.isVisible() && QGuiApplication::platformName() == QLatin1String("xcb"))
-    handle->setFramePosition(pos);
-  else
-    window.move(pos);
-}
-
 void holdForRestore(QWidget& window, const NormalGeometry& g);
 
 void apply(QWidget& window, const NormalGeometry& g) {
@@ -84,36 +72,22 @@ void apply(QWidget& window, const NormalGeometry& g) {
 
 // Holds the geometry until its window is back in the normal state, or, for a window not yet
 // framed, until it first shows; then applies it once.
-class PendingNormalGeometry : public QObject {
+class PendingNormalGeometry : public WindowWatch {
  public:
-  explicit PendingNormalGeometry(QWidget& window) : QObject(&window), window_(&window) {
-    setObjectName(QStringLiteral("pendingNormalGeometry"));
-    window.installEventFilter(this);
-  }
+  explicit PendingNormalGeometry(QWidget& window)
+      : WindowWatch(window, QStringLiteral("pendingNormalGeometry")) {}
 
-  // Applies `g` when the window next shows (its frame known by then).
-  void whenShown() {
-    if (QWindow* handle = window_->windowHandle()) {
-      shownOn_ = handle;
-      handle->installEventFilter(this);
-    }
-  }
+  // Applies `geometry` when the window next shows (its frame known by then).
+  void whenShown() { watchNative(); }
 
   NormalGeometry geometry;
-
-  void end() {
-    if (window_) window_->removeEventFilter(this);
-    if (shownOn_) shownOn_->removeEventFilter(this);
-    setObjectName(QString());
-    deleteLater();
-  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!window_ || !inNormalState(*window_)) return false;
     const bool restored = watched == window_ && event->type() == QEvent::WindowStateChange;
     const bool shown =
-        shownOn_ && watched == shownOn_ && event->type() == QEvent::Expose && shownOn_->isExposed();
+        native_ && watched == native_ && event->type() == QEvent::Expose && native_->isExposed();
     if (restored || shown) {
       QWidget& window = *window_;
       const NormalGeometry g = geometry;
@@ -122,10 +96,6 @@ class PendingNormalGeometry : public QObject {
     }
     return false;
   }
-
- private:
-  QPointer<QWidget> window_;
-  QPointer<QWindow> shownOn_;
 };
 
 void holdForRestore(QWidget& window, const NormalGeometry& g) {
@@ -170,9 +140,7 @@ NormalFrame& normalFrameOf(QWidget& window) {
 }
 
 PendingNormalGeometry* pendingOf(QWidget& window) {
-  // Found by name: the holder is the only child of that name.
-  return static_cast<PendingNormalGeometry*>(window.findChild<QObject*>(
-      QStringLiteral("pendingNormalGeometry"), Qt::FindDirectChildrenOnly));
+  return WindowWatch::of<PendingNormalGeometry>(window, QStringLiteral("pendingNormalGeometry"));
 }
 
 void setOrHold(QWidget& window, const NormalGeometry& g) {

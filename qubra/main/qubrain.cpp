@@ -16,7 +16,6 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
-#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <fcntl.h>
@@ -31,6 +30,7 @@
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/restore.h"
 #include "platform/ui/windowstate.h"
 #include "qubra/base/gitter.h"
@@ -84,22 +84,10 @@ TFarbe FarbeEinstellung(std::string_view key, TFarbe vorgabe) {
 
 // Where the window's frame goes centred on the free area of its screen, by its client size.
 QPoint Mitte(const QWidget& fenster) {
-  const QScreen* screen = fenster.screen();
-  if (!screen) return fenster.pos();
-  const QRect s = screen->availableGeometry();
+  const QRect s = ui::freeArea(fenster);
+  if (s.isEmpty()) return fenster.pos();
   return {s.left() + (s.width() - fenster.width()) / 2,
           s.top() + (s.height() - fenster.height()) / 2};
-}
-
-// Puts the window's frame at `ort`. A window just mapped is moved through its native window:
-// move() would reckon with the decorations Qt has seen so far, none before the window manager
-// framed it.
-void RahmenNach(QWidget& fenster, const QPoint& ort) {
-  QWindow* nativ = fenster.windowHandle();
-  if (nativ && fenster.isVisible())
-    nativ->setFramePosition(ort);
-  else
-    fenster.move(ort);
 }
 
 }  // namespace
@@ -362,7 +350,7 @@ void Tqubraform::FormActivate() {
 
     // Mostly there since its first showing; a second request would only race with the window
     // manager's framing.
-    if (pos() != Mitte(*this)) RahmenNach(*this, Mitte(*this));
+    if (pos() != Mitte(*this)) ui::moveFrame(*this, Mitte(*this));
     EinstellungSpeichern("Letzter_Aufruf",
                          QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString());
     Editiermodus = true;

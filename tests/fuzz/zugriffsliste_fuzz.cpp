@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto eintraege = files::parseAccessList(bytes);
   struct stat st {};
   st.st_mode = S_IFDIR | 0700;
-  const bool offen = files::othersMayWrite(st, bytes);
+  const bool offen = files::othersMayWrite(
+      st, {bytes.empty() ? files::AccessList::none : files::AccessList::posix, bytes});
   if (!eintraege) {
     // No bytes: no list, the mode alone counts.
     QUBFUZZ_CHECK(offen == !bytes.empty());

@@ -30,6 +30,7 @@
 #include "platform/ui/textedits.h"
 #include "platform/ui/utf8.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/elements/bildelemente.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/frame/dialogknoepfe.h"
 #include "qubra/frame/hauptfenster.h"
@@ -67,10 +68,8 @@ constexpr int kUrsprungStellen = 11;
 
 }  // namespace
 
-std::int32_t dosFileStamp(const std::string& path) {
-  const QFileInfo info(QString::fromStdString(path));
-  if (!info.exists()) return 0;
-  QDateTime zeit = info.lastModified();
+std::int32_t dosTimeStamp(std::int64_t seconds) {
+  const QDateTime zeit = QDateTime::fromSecsSinceEpoch(seconds);
   if (!zeit.isValid()) return 0;
   const QDate tag = zeit.date();
   const QTime uhr = zeit.time();
@@ -80,6 +79,13 @@ std::int32_t dosFileStamp(const std::string& path) {
   const std::uint32_t zeitwort =
       static_cast<std::uint32_t>(uhr.hour() << 11 | uhr.minute() << 5 | uhr.second() / 2);
   return static_cast<std::int32_t>(datum << 16 | zeitwort);
+}
+
+std::int32_t dosFileStamp(const std::string& path) {
+  const QFileInfo info(QString::fromStdString(path));
+  if (!info.exists()) return 0;
+  const QDateTime zeit = info.lastModified();
+  return zeit.isValid() ? dosTimeStamp(zeit.toSecsSinceEpoch()) : 0;
 }
 
 bool BmpVollstaendig(std::string_view daten) { return platform::files::bitmapComplete(daten); }
@@ -285,28 +291,23 @@ void Td_ausgabefenster::BildsteuerungFreigeben(bool frei) {
 Td_ausgabefenster::TZuweisung Td_ausgabefenster::BildZuweisen(const std::string& datei) {
   Tgedit* f = Fenster();
   const std::string bild = Bilddateiname(f->Fensternummer, ".tmp");
-  // A file larger than the largest picture with its headers is not read at all.
-  std::error_code fehler;
-  const auto echt = platform::files::resolveExisting(datei);
-  if (echt && fs::is_regular_file(*echt, fehler) && fs::file_size(*echt, fehler) > kBildbudget &&
-      !fehler)
-    return TZuweisung::ZuGross;
   const bool eigenerCursor = !ui::screenCursorSet();
   if (eigenerCursor) ui::setScreenCursor(QCursor(Qt::WaitCursor));
-  // Read once: packed from these bytes, which are freed before the picture is decoded.
-  auto inhalt = platform::files::readFile(datei);
-  if (const auto masse = inhalt ? BmpMasse(*inhalt) : std::nullopt; masse && BildZuGross(*masse)) {
+  // One open of the file: its size and headers checked, then read once and packed from these
+  // bytes, which are freed before the picture is decoded.
+  TGewaehlteBilddatei inhalt = GewaehlteBilddateiLesen(datei, true);
+  if (inhalt.ergebnis == TGewaehlteBilddatei::ZuGross) {
     if (eigenerCursor) ui::resetScreenCursor();
     return TZuweisung::ZuGross;
   }
   // A file that is no whole bitmap is not packed: it would load as a part of a picture or none.
   bool gepackt = false;
-  if (inhalt && BmpVollstaendig(*inhalt)) {
-    const std::string strom = StromPacken(*inhalt, TCompressMode::Good);
-    inhalt.reset();
+  if (inhalt.ergebnis == TGewaehlteBilddatei::Gelesen && BmpVollstaendig(inhalt.bytes)) {
+    const std::string strom = StromPacken(inhalt.bytes, TCompressMode::Good);
+    std::string().swap(inhalt.bytes);
     gepackt = platform::files::writeFileAtomic(bild, strom);
   }
-  inhalt.reset();
+  std::string().swap(inhalt.bytes);
   bool geladen = false;
   if (gepackt && platform::cp1252::equalsIgnoreCase(platform::files::extensionOf(datei), ".bmp")) {
     f->HintergrundbildFreigeben();
@@ -315,12 +316,13 @@ Td_ausgabefenster::TZuweisung Td_ausgabefenster::BildZuweisen(const std::string&
   if (eigenerCursor) ui::resetScreenCursor();
   if (!geladen) {
     // No state that names a picture the window cannot show.
+    std::error_code fehler;
     fs::remove(bild, fehler);
     return TZuweisung::Fehler;
   }
   f->Ablauf().HintergrundbildZustand = 1;
   f->Hintergrundbilddatei = QString::fromStdString(datei).left(kBilddateiLaenge).toStdString();
-  f->Hintergrundbilddatum = dosFileStamp(datei);
+  f->Hintergrundbilddatum = dosTimeStamp(inhalt.geaendert);
   f->Hintergrundbildart = 0;
   return TZuweisung::Zugewiesen;
 }

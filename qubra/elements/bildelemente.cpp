@@ -9,11 +9,11 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
 #include "platform/files/atomicfile.h"
+#include "platform/files/openfile.h"
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/picture/picture.h"
@@ -395,16 +395,6 @@ TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, std::optional<TEnt
   return e;
 }
 
-// The first bytes of a file: where a picture's headers state its size.
-std::string Dateianfang(const std::string& datei) {
-  constexpr std::size_t kKopfbytes = 64 << 10;
-  std::ifstream ein(datei, std::ios::binary);
-  std::string anfang(kKopfbytes, '\0');
-  ein.read(anfang.data(), kKopfbytes);
-  anfang.resize(static_cast<std::size_t>(std::max<std::streamsize>(ein.gcount(), 0)));
-  return anfang;
-}
-
 // `freigeben`, when given, holds the bytes `gepackt` views: they are freed once unpacked.
 TEntpacktesBild Entpacken(std::string_view gepackt, std::string* freigeben,
                           TEntpackbudget* lesebudget, bool nurBmp) {
@@ -465,33 +455,52 @@ gdi::Bitmap GepacktesBildLaden(std::string_view datei) {
   return Elementbild(std::move(e), lesung);
 }
 
+std::function<void()> chosenPictureCheckedHook;
+
+TGewaehlteBilddatei GewaehlteBilddateiLesen(std::string_view datei, bool nurBmp) {
+  TGewaehlteBilddatei g;
+  const platform::files::OpenFile ein(datei);
+  if (!ein.isOpen()) return g;
+  g.geaendert = ein.modified();
+  // A file larger than the largest picture with its headers is not read at all.
+  if (ein.size() > kBildbudget) {
+    g.ergebnis = TGewaehlteBilddatei::ZuGross;
+    return g;
+  }
+  // Nor is a picture whose headers, in the file's first bytes, state it over the limit.
+  constexpr std::uint64_t kKopfbytes = 64 << 10;
+  if (!ein.readUpTo(g.bytes, std::min(ein.size(), kKopfbytes))) return g;
+  std::optional<TBildauslassung> grund;
+  Bildmasse(g.bytes, nurBmp, grund);
+  if (grund == TBildauslassung::ZuGross) {
+    g.ergebnis = TGewaehlteBilddatei::ZuGross;
+    g.bytes.clear();
+    return g;
+  }
+  if (chosenPictureCheckedHook) chosenPictureCheckedHook();
+  // The rest up to the size checked, from the same open.
+  if (!ein.readUpTo(g.bytes, ein.size())) {
+    g.bytes.clear();
+    return g;
+  }
+  g.ergebnis = TGewaehlteBilddatei::Gelesen;
+  return g;
+}
+
 TBildersetzung GepacktesBildErsetzen(const std::string& quelle, const std::string& ziel) {
   TBildersetzung z;
-  namespace fs = std::filesystem;
-  std::error_code fehler;
-  // A file larger than the largest picture with its headers is not read at all.
-  const auto echt = platform::files::resolveExisting(quelle);
-  if (echt && fs::is_regular_file(*echt, fehler) && fs::file_size(*echt, fehler) > kBildbudget &&
-      !fehler) {
-    z.ergebnis = TBildersetzung::ZuGross;
-    return z;
-  }
-  // Nor is a picture whose headers state it over the limit.
-  std::optional<TBildauslassung> grund;
-  Bildmasse(Dateianfang(quelle), false, grund);
-  if (grund == TBildauslassung::ZuGross) {
-    z.ergebnis = TBildersetzung::ZuGross;
-    return z;
-  }
+  TGewaehlteBilddatei gelesen = GewaehlteBilddateiLesen(quelle, false);
+  if (gelesen.ergebnis == TGewaehlteBilddatei::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
+  if (gelesen.ergebnis != TGewaehlteBilddatei::Gelesen) return z;
   // Read once: packed from these bytes, and the picture decoded from them once the packed
   // bytes are written and freed.
-  std::optional<std::string> bytes = platform::files::readFile(quelle);
-  if (!bytes) return z;
-  grund.reset();
+  std::optional<std::string> bytes = std::move(gelesen.bytes);
+  std::optional<TBildauslassung> grund;
   if (!Bildmasse(*bytes, false, grund)) {
     if (grund == TBildauslassung::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
     return z;
   }
+  std::error_code fehler;
   const std::string neu = ziel + ".neu";
   try {
     if (platform::files::writeFileAtomic(neu, StromPacken(*bytes, TCompressMode::Good))) {

@@ -120,11 +120,26 @@ TEntpacktesBild BildEntpackenUndFreigeben(std::string&& gepackt, TEntpackbudget*
 // the limit above. Within a file read it draws from the read's budget, and a picture left out
 // for its size is told with the read's message.
 platform::gdi::Bitmap GepacktesBildLaden(std::string_view datei);
+// A picture file the teacher chose, read through one open of it (its name found without case):
+// its size and first bytes are checked on that open and its bytes read from it. A file larger
+// than the largest picture with its headers, or whose first bytes state a picture over the limit,
+// is read no further; what the file gains after it was opened is left out. `nurBmp`: only a
+// bitmap's headers state a size. A missing or unreadable file, or no regular one, is `Fehler`.
+struct TGewaehlteBilddatei {
+  enum TErgebnis { Gelesen, ZuGross, Fehler };
+  TErgebnis ergebnis = Fehler;
+  std::string bytes;
+  std::int64_t geaendert = 0;  // its modification time, seconds since the epoch
+};
+TGewaehlteBilddatei GewaehlteBilddateiLesen(std::string_view datei, bool nurBmp);
+// For tests: called once a chosen picture file is open and checked, before its bytes are read.
+extern std::function<void()> chosenPictureCheckedHook;
+
 // Packs the picture file `quelle` into `ziel` only when it holds a picture that an element takes
-// (as GepacktesBildLaden gives it): its size is learned before it is decoded, and a file larger
-// than the largest picture with its headers is not read. The file is read once: packed under
-// `ziel` + ".neu", the packed bytes freed, then the picture decoded once from what was read, and
-// ".neu" renamed onto `ziel`. On failure `ziel` stays as it was and no ".neu" file is left.
+// (as GepacktesBildLaden gives it): its size is learned before it is decoded, and the file is
+// read through GewaehlteBilddateiLesen. It is read once: packed under `ziel` + ".neu", the packed
+// bytes freed, then the picture decoded once from what was read, and ".neu" renamed onto `ziel`.
+// On failure `ziel` stays as it was and no ".neu" file is left.
 struct TBildersetzung {
   enum TErgebnis { Ersetzt, ZuGross, Fehler };
   TErgebnis ergebnis = Fehler;

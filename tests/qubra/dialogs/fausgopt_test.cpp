@@ -3,7 +3,9 @@
 // the background picture, and what "OK" and "Abbruch" leave in the window.
 #include "qubra/dialogs/fausgopt.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +31,7 @@
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
+#include "qubra/elements/bildelemente.h"
 #include "qubra/files/entpackbudget.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/output/gedit.h"
@@ -53,6 +56,7 @@ class Fausgopt : public qubtest::Geditfixture {
     form->Projektverzeichnis = qubtest::makeTempDir("projekt");
   }
   void TearDown() override {
+    chosenPictureCheckedHook = nullptr;
     ui::FileDialogScript::clear();
     Geditfixture::TearDown();
     EXPECT_EQ(Ausgabefensterdialog(), nullptr);  // the dialog went with the main window
@@ -429,6 +433,46 @@ TEST_F(Fausgopt, APictureOverTheLimitIsRefusedAndTheWindowKeepsItsPicture) {
     EXPECT_EQ(ui::Script::boxes()[0].text, meldung);
     EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
   }
+}
+
+// The background picture is checked and read through one open of the file chosen, its name in
+// another case as well: a bitmap whose headers state it over the limit is refused before it is
+// read (in another case its headers went unchecked, and it was read whole); a file that grows
+// past the limit after the check gives the picture checked, and the date of the file opened (by
+// the name as written the date was 0).
+TEST_F(Fausgopt, ThePictureIsCheckedAndReadThroughOneOpen) {
+  const std::string blau = Bitmap("blau.bmp", Qt::blue);
+  const std::string vorher = *platform::files::readFile(blau);
+  const struct timespec zeit[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, blau.c_str(), zeit, 0), 0);
+  const std::string gross = qubtest::scratchDir() + "/gross.bmp";
+  qubtest::writeFile(gross, qubtest::einBitBitmap(8193, 8192, 0xC80000));
+  int geprueft = 0;
+  chosenPictureCheckedHook = [&] {
+    ++geprueft;
+    fs::resize_file(blau, kBildbudget + 1);
+  };
+  Tgedit* f = Benannt("Versuch");
+  EXPECT_TRUE(Bedienen(
+      f,
+      [&](Td_ausgabefenster& dlg) {
+        Zuweisen(dlg, qubtest::scratchDir() + "/GROSS.BMP");
+        EXPECT_EQ(geprueft, 0);
+        EXPECT_EQ(f->Ablauf().HintergrundbildZustand, 0);
+        ASSERT_EQ(ui::Script::boxes().size(), 1U);
+        EXPECT_EQ(ui::Script::boxes()[0].text,
+                  QStringLiteral("Das Bild ist zu groß: Ein Hintergrundbild darf höchstens "
+                                 "67.108.864 Bildpunkte (8192 × 8192) haben. Das bisherige Bild "
+                                 "bleibt erhalten."));
+        Zuweisen(dlg, qubtest::scratchDir() + "/BLAU.bmp");
+        EXPECT_EQ(geprueft, 1);
+        EXPECT_EQ(ui::Script::boxes().size(), 1U);
+        EXPECT_EQ(f->Ablauf().HintergrundbildZustand, 1);
+        EXPECT_EQ(f->Ablauf().Hintergrundbild.size(), QSize(7, 5));
+        EXPECT_EQ(DateiVollstaendigEntpackt(Gepackt(f)), vorher);
+        EXPECT_EQ(f->Hintergrundbilddatum, dosTimeStamp(1000000000));
+      },
+      true));
 }
 
 // The largest picture as a 32-bit bitmap (a 256 MB file) assigned: the file is read once and

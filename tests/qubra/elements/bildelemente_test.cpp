@@ -1,6 +1,7 @@
 #include "qubra/elements/bildelemente.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -73,7 +75,10 @@ class Bildelemente : public ::testing::Test {
     Tempverzeichnis = qubtest::makeTempDir("temp");
     Elementhauptfenster.Bildzwischenspeicher = &gepuffert;
   }
-  void TearDown() override { AnimationselementGlobaleZuruecksetzen(); }
+  void TearDown() override {
+    chosenPictureCheckedHook = nullptr;
+    AnimationselementGlobaleZuruecksetzen();
+  }
 
   template <class T>
   std::unique_ptr<T> Neu(TPunkt p1 = {10, 10}) {
@@ -399,6 +404,83 @@ TEST_F(Bildelemente, APictureIsSizedBeforeItIsDecodedAndChargedAsItIsHeld) {
     EXPECT_EQ(e.grund, f.grund);
     const std::uint64_t gehalten = f.groesse.isValid() ? std::uint64_t(e.bild.sizeInBytes()) : 0;
     EXPECT_EQ(budget.Rest(), f.budget - gehalten);
+  }
+}
+
+// "&Zuweisen" packs the file whose size and headers were checked, read through the same open
+// (its name given in another case): what a file gains past the limit after the check, or another
+// file put under its name, is not read (both were read whole by name after the check).
+TEST_F(Bildelemente, APictureIsReadFromTheOpenItWasCheckedOn) {
+  const std::string quelle = Tempverzeichnis + "/Quelle.bmp";
+  const std::string ziel = Tempverzeichnis + "/ziel.tmp";
+  const std::string roh = BmpBytes(Farbstreifen(7, 4));
+  struct Fall {
+    const char* was;
+    std::function<void()> aendern;
+  };
+  const Fall faelle[] = {
+      {"grows past the limit", [&] { std::filesystem::resize_file(quelle, kBildbudget + 1); }},
+      {"another file under its name",
+       [&] {
+         qubtest::writeFile(quelle + ".anders", qubtest::einBitBitmap(8193, 8192, 0xC80000));
+         std::filesystem::rename(quelle + ".anders", quelle);
+       }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    qubtest::writeFile(quelle, roh);
+    int geprueft = 0;
+    chosenPictureCheckedHook = [&] {
+      ++geprueft;
+      f.aendern();
+    };
+    const TBildersetzung z = GepacktesBildErsetzen(Tempverzeichnis + "/QUELLE.BMP", ziel);
+    EXPECT_EQ(geprueft, 1);
+    ASSERT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
+    EXPECT_EQ(z.bild.image().size(), QSize(7, 4));
+    EXPECT_EQ(DateiVollstaendigEntpackt(ziel), roh);
+  }
+}
+
+// What is refused before any of it is read (the check hook never runs), and the packed picture
+// stays: headers over the limit under any spelling of the name (the headers of a name in another
+// case went unchecked), a file larger than any picture, and what is no regular file (a pipe or
+// a device, which were waited on or read without end).
+TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
+  const std::string ziel = Tempverzeichnis + "/ziel.tmp";
+  qubtest::writeFile(ziel, "bisher");
+  const std::string gross = Tempverzeichnis + "/Gross.bmp";
+  qubtest::writeFile(gross, qubtest::einBitBitmap(8193, 8192, 0xC80000));
+  const std::string lang = Tempverzeichnis + "/lang.bmp";
+  qubtest::writeFile(lang, BmpBytes(Farbstreifen(7, 4)));
+  std::filesystem::resize_file(lang, kBildbudget + 1);
+  const std::string rohr = Tempverzeichnis + "/rohr.bmp";
+  ASSERT_EQ(::mkfifo(rohr.c_str(), 0600), 0);
+  const std::string geraet = Tempverzeichnis + "/geraet.bmp";
+  std::filesystem::create_symlink("/dev/zero", geraet);
+  const struct {
+    std::string datei;
+    TBildersetzung::TErgebnis ergebnis;
+  } faelle[] = {
+      {gross, TBildersetzung::ZuGross},
+      {Tempverzeichnis + "/GROSS.BMP", TBildersetzung::ZuGross},
+      {Tempverzeichnis + "/gross.Bmp", TBildersetzung::ZuGross},
+      {lang, TBildersetzung::ZuGross},
+      {rohr, TBildersetzung::Fehler},
+      {geraet, TBildersetzung::Fehler},
+      {Tempverzeichnis, TBildersetzung::Fehler},
+      {Tempverzeichnis + "/fehlt.bmp", TBildersetzung::Fehler},
+  };
+  int geprueft = 0;
+  chosenPictureCheckedHook = [&] { ++geprueft; };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.datei);
+    const TBildersetzung z = GepacktesBildErsetzen(f.datei, ziel);
+    EXPECT_EQ(geprueft, 0);
+    EXPECT_EQ(z.ergebnis, f.ergebnis);
+    EXPECT_TRUE(z.bild.isNull());
+    std::ifstream bisher(ziel, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bisher), {}), "bisher");
   }
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "platform/messages/station.h"
+#include "platform/messages/stationfiles.h"
 
 namespace platform::messages {
 namespace {
@@ -17,13 +18,6 @@ namespace {
 // State file: two characters, manual reset ('0'/'1') and signalled ('0'/'1').
 // Reference file: every open handle holds a shared lock on it; nobody holding one means the
 // event does not exist and is created anew.
-
-bool lockFd(int fd, int op) {
-  while (::flock(fd, op) != 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
-}
 
 bool writeState(int fd, bool manual, bool signalled) {
   const char buf[2] = {manual ? '1' : '0', signalled ? '1' : '0'};
@@ -46,16 +40,6 @@ bool readState(int fd, bool& manual, bool& signalled) {
   return true;
 }
 
-std::string fileStem(std::string_view name) {
-  static const char hex[] = "0123456789abcdef";
-  std::string out = "ev-";
-  for (unsigned char c : name) {
-    out.push_back(hex[c >> 4]);
-    out.push_back(hex[c & 15]);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::unique_ptr<NamedEvent> NamedEvent::create(std::string_view name, bool manualReset,
@@ -64,12 +48,12 @@ std::unique_ptr<NamedEvent> NamedEvent::create(std::string_view name, bool manua
   if (name.empty() || name.size() > 100 || stationDir().empty()) return nullptr;
   std::unique_ptr<NamedEvent> ev(new NamedEvent());
   ev->name_ = std::string(name);
-  const std::string stem = stationDir() + "/" + fileStem(name);
+  const std::string stem = stationDir() + "/" + detail::namedObjectStem("ev-", name);
   ev->statePath_ = stem + ".state";
   ev->stateFd_ = ::open(ev->statePath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ev->refFd_ = ::open((stem + ".ref").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (ev->stateFd_ < 0 || ev->refFd_ < 0) return nullptr;
-  if (!lockFd(ev->stateFd_, LOCK_EX)) return nullptr;
+  if (!detail::lockFile(ev->stateFd_, LOCK_EX)) return nullptr;
   bool ok = true;
   bool old = false;
   if (::flock(ev->refFd_, LOCK_EX | LOCK_NB) == 0) {
@@ -78,7 +62,7 @@ std::unique_ptr<NamedEvent> NamedEvent::create(std::string_view name, bool manua
     old = true;
   }
   // Under the state lock nobody else converts, so the change to shared loses nothing.
-  ok = ok && lockFd(ev->refFd_, LOCK_SH);
+  ok = ok && detail::lockFile(ev->refFd_, LOCK_SH);
   ::flock(ev->stateFd_, LOCK_UN);
   if (!ok) return nullptr;
   if (existed) *existed = old;
@@ -92,7 +76,7 @@ NamedEvent::~NamedEvent() {
 }
 
 int NamedEvent::exchange(int signalled, bool consume) {
-  if (!lockFd(stateFd_, LOCK_EX)) return -1;
+  if (!detail::lockFile(stateFd_, LOCK_EX)) return -1;
   bool manual = false, was = false;
   int result = -1;
   if (readState(stateFd_, manual, was)) {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -117,6 +118,24 @@ int removeStaleSockets() {
 }
 
 namespace detail {
+
+bool lockFile(int fd, int op) {
+  while (::flock(fd, op) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+std::string namedObjectStem(std::string_view prefix, std::string_view name) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out(prefix);
+  for (unsigned char c : name) {
+    out.push_back(hex[c >> 4]);
+    out.push_back(hex[c & 15]);
+  }
+  return out;
+}
+
 // The folder is made (or checked) at its next use, as at process start.
 void takeStationFromEnvironment() {
   Cached& c = stationCache();

@@ -75,4 +75,11 @@ bool namesEqual(std::string_view utf8a, std::string_view utf8b);
 // Reads a whole small file; nullopt when it cannot be read.
 std::optional<std::string> readSmallFile(const std::string& path);
 
+// flock(fd, op), again after a signal; false when it fails otherwise.
+bool lockFile(int fd, int op);
+
+// The stem of a named object's files in the station: `prefix` and the name's bytes in hex, so
+// that every name gives a plain file name of its own ("ev-" events, "lk-" locks).
+std::string namedObjectStem(std::string_view prefix, std::string_view name);
+
 }  // namespace platform::messages::detail

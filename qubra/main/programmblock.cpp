@@ -9,6 +9,7 @@
 #include "platform/files/paths.h"
 #include "platform/files/windowsfolder.h"
 #include "platform/messages/namedevent.h"
+#include "platform/messages/namedlock.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/station.h"
 #include "platform/messages/window.h"
@@ -201,10 +202,16 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
     std::string wirkonZusatz;
     for (const std::string& a : Aufrufparameter.argumente)
       wirkonZusatz = platform::cp1252::equalsIgnoreCase(a, "/WIRKON") ? " /WIRKON" : "";
-    if (!startprojekt.empty() && !Netzversion)
-      EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt",
-                           startprojekt + wirkonZusatz);
-    msg::sendMessage(laufendeInstanz, wm_qubra_projekt_laden, 0, 0);
+    {
+      // One hand-over at a time, in the order the starts came: the running instance reads the
+      // key while it answers the message, so no other start may write it until then.
+      const std::unique_ptr<msg::NamedLock> handover =
+          msg::NamedLock::acquire("QUBRA_Handover_Lock");
+      if (!startprojekt.empty() && !Netzversion)
+        EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt",
+                             startprojekt + wirkonZusatz);
+      msg::sendMessage(laufendeInstanz, wm_qubra_projekt_laden, 0, 0);
+    }
     if (startEreignis) startEreignis->set();
     return 0;
   }

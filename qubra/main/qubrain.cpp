@@ -380,9 +380,11 @@ void Tqubraform::FormActivate() {
 }
 
 void Tqubraform::WMProjektLaden() {
-  // What the second start handed over is read while it waits for this answer: a later start
-  // may write its own before this one runs.
+  // What the second start handed over is read, and the key freed, while it waits for this
+  // answer holding the hand-over lock: no other start writes in between, and the next one may
+  // write its own as soon as this one has its answer, before this hand-over has run.
   const std::string uebergabe = Einstellung("Zu ladendes Projekt", "N/A");
+  if (uebergabe != "N/A") EinstellungSpeichern("Zu ladendes Projekt", "N/A");
   // Not inside a wait of run control, but after it, and after the hand-overs that came first.
   lauf_.Nachricht("Projekt laden", [this, uebergabe] { ProjektUebernehmen(uebergabe); });
 }
@@ -400,14 +402,14 @@ void Tqubraform::ProjektUebernehmen(const std::string& uebergabe) {
   // Without a hand-over in the settings file there is nothing to open, and the open project
   // and a running core program stay as they are.
   if (uebergabe == "N/A") return;
-  FormCloseQuery(uebergabe);  // never allows closing for a hand-over
+  FormCloseQuery(uebergabe, false);  // never allows closing for a hand-over
 }
 
 bool Tqubraform::FormCloseQuery() {
-  return FormCloseQuery(Einstellung("Zu ladendes Projekt", "N/A"));
+  return FormCloseQuery(Einstellung("Zu ladendes Projekt", "N/A"), true);
 }
 
-bool Tqubraform::FormCloseQuery(const std::string& wert) {
+bool Tqubraform::FormCloseQuery(const std::string& wert, bool ausDemSchluessel) {
   if (Auswahlmodus != 0) return false;
   // Edits that only the commit below takes count as changes too: they would be lost unasked.
   bool geaendert = ProjektGeaendert;
@@ -446,8 +448,9 @@ bool Tqubraform::FormCloseQuery(const std::string& wert) {
       bool mitWirkon = false;
       const std::string name = ohneWirkon(wert, &mitWirkon);
       ProjektOeffnenAusUebergabe(name, mitWirkon);
-      // A later start may have written its own hand-over meanwhile: that one stays for it.
-      if (Einstellung("Zu ladendes Projekt", "N/A") == wert)
+      // A hand-over that the close found in the key is done: the key is freed, unless a later
+      // start has written its own meanwhile, which stays for it.
+      if (ausDemSchluessel && Einstellung("Zu ladendes Projekt", "N/A") == wert)
         EinstellungSpeichern("Zu ladendes Projekt", "N/A");
     }
   }

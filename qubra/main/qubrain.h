@@ -353,8 +353,10 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   // The hand-over of a second start, outside any wait of run control: `uebergabe` is what the
   // settings key held when it arrived.
   void ProjektUebernehmen(const std::string& uebergabe);
-  // FormCloseQuery with the hand-over `uebergabe` ("N/A": none, a real close).
-  bool FormCloseQuery(const std::string& uebergabe);
+  // FormCloseQuery with the hand-over `uebergabe` ("N/A": none, a real close). With
+  // `ausDemSchluessel` the close read it from the settings key and frees the key once it has
+  // run; one that came by its message freed the key when it came.
+  bool FormCloseQuery(const std::string& uebergabe, bool ausDemSchluessel);
   void ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon);
 
   msg::HWND handle_ = 0;

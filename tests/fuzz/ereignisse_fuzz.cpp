@@ -1,14 +1,22 @@
-// The window station's event state files and its stamp table from outside. Input: an event's
-// state file, NUL, the stamp table. An event held open elsewhere keeps the state it finds: a
-// state of two bytes or more is read (reset mode, signalled), a shorter one makes every use fail;
-// setting it signals one wait (an auto-reset event) or every wait (a manual-reset one). A
-// handle's stamp is the table's word for it, zero beyond the file and for handles out of range.
+// The window station's event state files, its stamp table and a named lock's queue from outside.
+// Input: an event's state file, NUL, the stamp table, NUL, the lock's tail. An event held open
+// elsewhere keeps the state it finds: a state of two bytes or more is read (reset mode,
+// signalled), a shorter one makes every use fail; setting it signals one wait (an auto-reset
+// event) or every wait (a manual-reset one). A handle's stamp is the table's word for it, zero
+// beyond the file and for handles out of range. Whatever the tail names, a lock nobody holds is
+// granted at once, no file but the lock's own queue files is removed, and the tail then names
+// the new holder's file.
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/messages/namedevent.h"
+#include "platform/messages/namedlock.h"
 #include "platform/messages/station.h"
 #include "platform/messages/stationfiles.h"
 #include "platform/messages/types.h"
@@ -20,15 +28,27 @@ namespace {
 
 constexpr const char* kName = "QUBRA_Start_Event";
 
+constexpr const char* kSperre = "QUBRA_Handover_Lock";
+
 std::string zustandspfad() {
-  std::string pfad = msg::stationDir() + "/ev-";
-  static const char hex[] = "0123456789abcdef";
-  for (const unsigned char c : std::string_view(kName)) {
-    pfad += hex[c >> 4];
-    pfad += hex[c & 15];
-  }
-  return pfad + ".state";
+  return msg::stationDir() + "/" + msg::detail::namedObjectStem("ev-", kName) + ".state";
 }
+
+// The queue files of the lock with the stem `stamm` (its tail aside).
+std::vector<std::string> warteschlange(const std::string& stamm) {
+  std::vector<std::string> namen;
+  if (DIR* d = ::opendir(msg::stationDir().c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string_view name = e->d_name;
+      if (name.substr(0, stamm.size() + 1) == stamm + "." && name != stamm + ".tail")
+        namen.emplace_back(name);
+    }
+    ::closedir(d);
+  }
+  return namen;
+}
+
+bool vorhanden(const std::string& pfad) { return ::access(pfad.c_str(), F_OK) == 0; }
 
 std::uint64_t wort(std::string_view tabelle, msg::HWND h) {
   std::uint64_t w = 0;
@@ -49,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!e) qubfuzz::fault("no station");
     return e;
   }();
-  const auto [zustand, tabelle] = qubfuzz::parts<2>(data, size);
+  const auto [zustand, tabelle, schwanz] = qubfuzz::parts<3>(data, size);
 
   if (!qubfuzz::writeFile(zustandspfad(), zustand)) return 0;
   bool gab = false;
@@ -76,5 +96,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QUBFUZZ_CHECK(msg::detail::handleStamp(0) == 0);
   QUBFUZZ_CHECK(msg::detail::handleStamp(msg::kLastHandle + 1) == 0);
   msg::detail::closeStampTable();
+
+  // Files the tail may name: outside the station, another lock's queue file, an event's file.
+  const std::string stamm = msg::detail::namedObjectStem("lk-", kSperre);
+  const std::string aussen = msg::stationDir() + "/../aussen";
+  const std::string fremd = msg::stationDir() + "/lk-00.abcdef";
+  if (!qubfuzz::writeFile(aussen, "") || !qubfuzz::writeFile(fremd, "")) return 0;
+  for (const std::string& alt : warteschlange(stamm))
+    ::unlink((msg::stationDir() + "/" + alt).c_str());
+  if (!qubfuzz::writeFile(msg::stationDir() + "/" + stamm + ".tail", schwanz)) return 0;
+  {
+    const auto sperre = msg::NamedLock::acquire(kSperre);
+    QUBFUZZ_CHECK(sperre);
+  }
+  QUBFUZZ_CHECK(vorhanden(aussen) && vorhanden(fremd) && vorhanden(zustandspfad()));
+  const auto eigene = warteschlange(stamm);
+  QUBFUZZ_CHECK(eigene.size() == 1);
+  const auto genannt = msg::detail::readSmallFile(msg::stationDir() + "/" + stamm + ".tail");
+  QUBFUZZ_CHECK(genannt == eigene[0]);
   return 0;
 }

@@ -61,6 +61,10 @@ void runEventsFor(int ms);
 // a peer that takes no messages is busy in its own loop.
 long cpuTimeMs(int pid);
 
+// How many whole-file locks (flock) a process waits for now, by the kernel's list of locks; shows
+// that a process has got as far as a lock that someone else holds.
+int fileLocksWaitedFor(int pid);
+
 // Runs the Qt event loop in short steps until `done()` or the time-out (scaled by timeFactor());
 // for waiting on another process where no event tells us (a window appearing, a process ending).
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);

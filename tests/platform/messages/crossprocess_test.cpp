@@ -8,6 +8,7 @@
 
 #include "platform/messages/clipboard.h"
 #include "platform/messages/namedevent.h"
+#include "platform/messages/namedlock.h"
 #include "platform/messages/stationfiles.h"
 #include "tests/platform/messages/peerfixture.h"
 #include "tests/support/testenv.h"
@@ -106,6 +107,22 @@ TEST_F(PeerTest, KilledPeerEndsNestedWaitsToo) {
   EXPECT_EQ(inner, 0);
   EXPECT_EQ(outer, 0);
   EXPECT_LT(took.count(), qubtest::scaledMs(1000));  // at once, not after some time-out
+}
+
+// A named lock whose holder is killed is free for the one who waits for it.
+TEST_F(PeerTest, AKilledHolderLetsANamedLockGo) {
+  const HWND b = startPeer();
+  ASSERT_NE(b, 0);
+  ASSERT_EQ(sendMessage(b, peer::kTakeLock, 0, 0), 1);
+  std::atomic<bool> taken{false};
+  std::thread waiter(
+      [&] { taken = platform::messages::NamedLock::acquire(peer::kLockName) != nullptr; });
+  EXPECT_TRUE(qubtest::waitFor(
+      [] { return qubtest::fileLocksWaitedFor(static_cast<int>(::getpid())) == 1; }));
+  EXPECT_FALSE(taken);
+  ::kill(peerProcess(0).pid(), SIGKILL);
+  waiter.join();
+  EXPECT_TRUE(taken);
 }
 
 TEST_F(PeerTest, SendWithTimeoutGivesUpAndDropsTheLateAnswer) {

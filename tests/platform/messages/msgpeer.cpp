@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/messages/clipboard.h"
 #include "platform/messages/namedevent.h"
+#include "platform/messages/namedlock.h"
 #include "platform/messages/session.h"
 #include "platform/messages/stationfiles.h"
 #include "platform/messages/window.h"
@@ -21,6 +23,7 @@ namespace {
 HWND gTest = 0;
 HWND gSelf = 0;
 std::string gClass;
+std::unique_ptr<NamedLock> gLock;  // held until the peer ends
 
 LRESULT proc(HWND self, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -77,6 +80,9 @@ LRESULT proc(HWND self, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case peer::kExitNow:
       std::exit(0);
+    case peer::kTakeLock:
+      gLock = NamedLock::acquire(peer::kLockName);
+      return gLock ? 1 : 0;
     case peer::kWho:
       return static_cast<LRESULT>(::getpid());
     case peer::kRecreate:

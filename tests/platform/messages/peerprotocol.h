@@ -32,9 +32,11 @@ constexpr UINT kWho = WM_USER + 33;       // peer gives its process id
 constexpr UINT kRecreate = WM_USER + 34;  // peer destroys this window, gives its new window
 constexpr UINT kClipDie = WM_USER + 35;   // peer dies half-way through writing a clipboard block
 constexpr UINT kExitNow = WM_USER + 36;   // peer exits normally, its window still registered
+constexpr UINT kTakeLock = WM_USER + 37;  // peer takes the named lock kLockName, gives 1 then
 
 constexpr const char* kNames[] = {"ZETA_msg", "CF_QUBRA", "Alpha-Message"};
 constexpr const char* kInHandlerEvent = "peer-in-handler";
+constexpr const char* kLockName = "peer-lock";
 constexpr int kBlockSize = 1536;
 
 inline unsigned char patternByte(int i) {

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/files/paths.h"
+#include "platform/messages/namedevent.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
@@ -325,7 +326,8 @@ TEST_F(Qubraform, HandOversDuringAnotherOneOpenEachProjectInOrder) {
   enum class Weg {
     BeideWaehrendEinesBefehls,
     WaehrendDieErsteAusDerReiheLaeuft,
-    WaehrendDesKernendes
+    WaehrendDesKernendes,
+    DasselbeWaehrendEsOeffnet
   };
   const struct {
     const char* name;
@@ -334,21 +336,33 @@ TEST_F(Qubraform, HandOversDuringAnotherOneOpenEachProjectInOrder) {
       {"both during a command", Weg::BeideWaehrendEinesBefehls},
       {"the second while the queued first one runs", Weg::WaehrendDieErsteAusDerReiheLaeuft},
       {"the second while the first waits for its core program to end", Weg::WaehrendDesKernendes},
+      {"the same project again, written while it opens and arriving after",
+       Weg::DasselbeWaehrendEsOeffnet},
   };
   const std::string erstes = "/p/Erstes.prj", zweites = "/p/Zweites.prj";
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     EinstellungSpeichern("Zu ladendes Projekt", "N/A");
     Tqubraform form;
+    const std::string& danach = f.weg == Weg::DasselbeWaehrendEsOeffnet ? erstes : zweites;
     // A second start writes its project, then sends its message and waits for the answer.
+    int gesendet = 0;
+    const auto senden = [&] {
+      platform::messages::sendMessage(form.Handle(), wm_qubra_projekt_laden, 0, 0);
+      ++gesendet;
+    };
     const auto uebergeben = [&](const std::string& projekt) {
       EinstellungSpeichern("Zu ladendes Projekt", projekt);
-      platform::messages::sendMessage(form.Handle(), wm_qubra_projekt_laden, 0, 0);
+      senden();
     };
     std::vector<std::string> geoeffnet;
     form.ProjektOeffnen = [&](const std::string& pfad) {
       geoeffnet.push_back(pfad);
       if (f.weg == Weg::WaehrendDieErsteAusDerReiheLaeuft && pfad == erstes) uebergeben(zweites);
+      if (f.weg == Weg::DasselbeWaehrendEsOeffnet && geoeffnet.size() == 1) {
+        EinstellungSpeichern("Zu ladendes Projekt", danach);
+        QTimer::singleShot(0, &form, senden);
+      }
     };
     // A core program that takes the stop and ends on the next turn of the event loop, when the
     // second start has handed its project over.
@@ -376,10 +390,14 @@ TEST_F(Qubraform, HandOversDuringAnotherOneOpenEachProjectInOrder) {
         form.KernLaeuft = true;
         uebergeben(erstes);
         break;
+      case Weg::DasselbeWaehrendEsOeffnet:
+        uebergeben(erstes);
+        break;
     }
-    ASSERT_TRUE(qubtest::waitFor(
-        [&] { return !form.Lauf().Vorgemerkt("Projekt laden") && !form.Lauf().Wartet(); }));
-    EXPECT_EQ(geoeffnet, (std::vector<std::string>{erstes, zweites}));
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      return gesendet == 2 && !form.Lauf().Vorgemerkt("Projekt laden") && !form.Lauf().Wartet();
+    }));
+    EXPECT_EQ(geoeffnet, (std::vector<std::string>{erstes, danach}));
     EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
     KernFenster = 0;
   }
@@ -451,6 +469,50 @@ TEST_F(Qubraform, RealSecondInstanceHandsItsProjectOver) {
   auto third = process::start(Programmverzeichnis + "/qubra", {});
   ASSERT_TRUE(qubtest::waitFor([&] { return !third->running(); }, 5000));
   EXPECT_TRUE(form.LetzteDateien[0].empty());
+}
+
+// Three second starts while the instance reads none of its messages (busy, as while a project
+// loads; its activations meanwhile let each start past the start event): each project opens
+// once, in the order the starts came, and the settings key is free at the end.
+TEST_F(Qubraform, SecondStartsWhileTheInstanceIsBusyOpenEachProjectOnceInOrder) {
+  Tqubraform form;
+  std::vector<std::string> geoeffnet;
+  form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+  const auto startEreignis =
+      platform::messages::NamedEvent::create("QUBRA_Start_Event", false, true);
+  ASSERT_TRUE(startEreignis);
+  std::vector<std::string> projekte;
+  std::vector<process::Process> starts;
+  // Whatever fails, none of them outlives the test.
+  struct AlleBeenden {
+    std::vector<process::Process>& starts;
+    ~AlleBeenden() {
+      for (process::Process& p : starts)
+        if (p.running()) p.kill();
+    }
+  } beenden{starts};
+  platform::messages::detachFromQtEventLoop();
+  for (const char* name : {"p1", "p2", "p3"}) {
+    projekte.push_back(qubtest::scratchDir() + "/" + name + ".prj");
+    startEreignis->set();
+    auto start = process::start(Programmverzeichnis + "/qubra", {projekte.back()});
+    ASSERT_TRUE(start);
+    starts.push_back(std::move(*start));
+    // It has written its project and waits for the answer, or waits for its turn to write.
+    const int pid = starts.back().pid();
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      return Einstellung("Zu ladendes Projekt", "") == projekte.back() ||
+             qubtest::fileLocksWaitedFor(pid) > 0;
+    })) << name;
+  }
+  platform::messages::attachToQtEventLoop();
+  for (process::Process& start : starts) {
+    ASSERT_TRUE(qubtest::waitFor([&] { return !start.running(); }, 20000));
+    EXPECT_EQ(start.wait(0), 0);
+  }
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form.Lauf().Vorgemerkt("Projekt laden"); }));
+  EXPECT_EQ(geoeffnet, projekte);
+  EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
 }
 
 // A relative project path given to a second start in another folder names the project there,

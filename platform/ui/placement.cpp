@@ -17,14 +17,19 @@ QRect freeArea(const QWidget& window) {
 }
 
 void moveFrame(QWidget& window, const QPoint& pos) {
+  QWindow* handle = window.windowHandle();
+  if (!handle || !window.isVisible() || QGuiApplication::platformName() != QLatin1String("xcb")) {
+    window.move(pos);
+    return;
+  }
+  // Being shown (from a show handler) the window is not framed yet, and the showing would put the
+  // native window back where the widget is: both take the place, the client area at it for now.
+  // Mapped with a frame position, the window manager then puts the frame there.
+  if (!handle->isExposed()) window.setGeometry(QRect(pos, window.size()));
   // On X a shown window leaves it to the window manager, which reckons with the decorations of
   // the state the window is in now; move() would reckon with those last seen, those of the
   // maximised state when the window has just been restored, none before it was framed.
-  QWindow* handle = window.windowHandle();
-  if (handle && window.isVisible() && QGuiApplication::platformName() == QLatin1String("xcb"))
-    handle->setFramePosition(pos);
-  else
-    window.move(pos);
+  handle->setFramePosition(pos);
 }
 
 void centerOver(QWidget& window, const QWidget& owner) {
@@ -33,7 +38,7 @@ void centerOver(QWidget& window, const QWidget& owner) {
   const QRect centred(o.left() + (o.width() - w.width()) / 2,
                       o.top() + (o.height() - w.height()) / 2, w.width(), w.height());
   // An owner partly or wholly off the screen would take the title bar with it.
-  window.move(fitInto(centred, freeArea(owner)).topLeft());
+  moveFrame(window, fitInto(centred, freeArea(owner)).topLeft());
 }
 
 QRect fitInto(const QRect& frame, const QRect& available) {

@@ -322,8 +322,7 @@ void ImportMesswertSenden(int spalte) {
     if (ImportZeile >= 0 && static_cast<std::size_t>(ImportZeile) < ImportZeilenliste.size()) {
       // A number is ASCII: the CP1252 field is read as it stands.
       const std::string_view zeile = ImportZeilenliste[static_cast<std::size_t>(ImportZeile)];
-      const auto feld = ImportFeld(ImportTrenner[0], zeile, spalte);
-      if (feld) wert = Real48::fromDouble(TextAlsZahl(*feld));
+      wert = Real48::fromDouble(TextAlsZahl(ImportFeld(ImportTrenner[0], zeile, spalte)));
     }
     a.Ablegen(wert);
   } else {
@@ -332,10 +331,8 @@ void ImportMesswertSenden(int spalte) {
   Antworten(wm_kern_getimportvalue_receive, wert.wParam(), static_cast<msg::LPARAM>(wert.lParam()));
 }
 
-std::optional<std::string_view> ImportFeld(char trenner, std::string_view zeile, int spalte) {
-  const std::string_view feld = TextFeldBereich(std::string_view(&trenner, 1), zeile, spalte);
-  if (feld.size() > kImportfeldMax) return std::nullopt;
-  return feld;
+std::string_view ImportFeld(char trenner, std::string_view zeile, int spalte) {
+  return TextFeldBereich(std::string_view(&trenner, 1), zeile, spalte).substr(0, kImportfeldMax);
 }
 
 void ImportZuruecksetzen() {

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,12 +73,11 @@ void ImportZeileWeiterschalten(int wert);
 // Replies with the column's value of the current row (recorded), or replays it.
 void ImportMesswertSenden(int spalte);
 
-// The longest field read as a number: no number text of the system is longer (a short string's
-// 255 characters). A longer field gives 0, as a field that is no number does.
+// The longest field read as a number: the field is a short string of 255 characters.
 constexpr std::size_t kImportfeldMax = 255;
-// Field `spalte` (from 1) of an import line, split at the separator as TextFeld splits a text;
-// nullopt for a field longer than kImportfeldMax, which is neither copied nor converted.
-std::optional<std::string_view> ImportFeld(char trenner, std::string_view zeile, int spalte);
+// Field `spalte` (from 1) of an import line, split at the separator as TextFeld splits a text and
+// cut to its first kImportfeldMax characters, as the short string holds it; not copied.
+std::string_view ImportFeld(char trenner, std::string_view zeile, int spalte);
 
 // Empties lines, counters, column count and every import store (part of
 // MessgeraeteZuruecksetzen).

@@ -290,8 +290,10 @@ void TVideoseite::VideoUebernehmen(const std::string& gewaehlt) {
   THauptfenster* haupt = qubraform();
   if (haupt && !haupt->Projektpfad.empty()) {
     const std::string ordner = haupt->Projektverzeichnis;
+    // The chosen name as written: a clip whose name differs only in case is another file, which
+    // the copy leaves alone and the element must not name.
     const std::string ziel = files::join(ordner, name);
-    if (!files::existsIgnoreCase(ziel) &&
+    if (!files::existsAsWritten(ziel) &&
         ui::confirmBox(&dialog_, ui::qs(Programmtitel),
                        ui::qs("Soll das zugewiesene Video \"" + name +
                               "\" in das Verzeichnis des aktuellen Projekts (\"" + ordner +
@@ -299,7 +301,7 @@ void TVideoseite::VideoUebernehmen(const std::string& gewaehlt) {
       int ergebnis;
       {
         const Sanduhr warten;
-        ergebnis = DateiKopieren(gewaehlt, ziel);
+        ergebnis = DateiKopieren(gewaehlt, ziel, files::TargetName::AsWritten);
       }
       // The player keeps the chosen file open; a failed copy leaves the element on it too.
       if (ergebnis == ergebnisOk)

@@ -586,27 +586,33 @@ TEST_F(Messimport, LineOffsetsCountAgainstTheBound) {
   }
 }
 
-// A field longer than any number text is no number, found so by its length alone: a row of
-// many MB gives its values without going through them.
-TEST_F(Messimport, AFieldLongerThanAnyNumberIsNone) {
+// A field is a short string: a longer one is cut to its first 255 characters, and they are
+// converted. A row of many MB gives its values without going through them.
+TEST_F(Messimport, AFieldIsCutToItsFirst255Characters) {
   const std::string n255 = std::string(254, '0') + "7", n256 = std::string(255, '0') + "7";
+  const std::string nullen255(255, '0');
+  // 300 digits: the first 255 are 12345, the whole would be 12345 followed by 45 nines.
+  const std::string n300 = std::string(250, '0') + "12345" + std::string(45, '9');
   const std::string riesig(std::size_t{16} << 20, '0');
   struct Fall {
     const char* was;
     std::string zeile;
     int spalte;
-    std::optional<std::string> feld;  // nullopt: too long
+    std::string feld;
     double wert;
   };
   const std::vector<Fall> faelle = {
       {"255 characters are a number", "1;" + n255, 2, n255, 7.0},
-      {"256 are none", "1;" + n256, 2, std::nullopt, 0.0},
-      {"the first field too long", n256 + ";5", 1, std::nullopt, 0.0},
+      {"300 digits give the value of their first 255", "1;" + n300 + ";3", 2, n300.substr(0, 255),
+       12345.0},
+      {"the 256th character is cut off", "1;" + n256, 2, nullen255, 0.0},
+      {"the first field too long", n256 + ";5", 1, nullen255, 0.0},
       {"the field after it is read", n256 + ";5", 2, "5", 5.0},
-      {"a column beyond the fields gives the last one", "1;" + n256, 3, std::nullopt, 0.0},
-      {"a huge last field", "1;" + riesig, 2, std::nullopt, 0.0},
+      {"a column beyond the fields gives the last one, cut", "1;" + n300, 3, n300.substr(0, 255),
+       12345.0},
+      {"a huge last field", "1;" + riesig, 2, nullen255, 0.0},
       {"a huge field before", riesig + ";" + riesig + ";3", 3, "3", 3.0},
-      {"a huge row without separators", riesig, 1, std::nullopt, 0.0},
+      {"a huge row without separators", riesig, 1, nullen255, 0.0},
   };
   programm("Import('d.txt')\r\n");
   for (const Fall& f : faelle) {
@@ -616,11 +622,7 @@ TEST_F(Messimport, AFieldLongerThanAnyNumberIsNone) {
     datei("d.txt", "1;2;3\r\n" + f.zeile + "\r\n");
     ASSERT_TRUE(MessgeraeteVorbereiten(0));
     ImportZeileWeiterschalten(0);
-    const auto feld = ImportFeld(';', ImportZeilenliste[1], f.spalte);
-    EXPECT_EQ(feld.has_value(), f.feld.has_value());
-    if (feld && f.feld) {
-      EXPECT_EQ(*feld, *f.feld);
-    }
+    EXPECT_EQ(ImportFeld(';', ImportZeilenliste[1], f.spalte), f.feld);
     EXPECT_EQ(wert(f.spalte), f.wert);
     EXPECT_TRUE(p_.meldungen.empty());
   }

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ constexpr TPunkt kOrt{20, 30};
 constexpr int kBreite = 64, kHoehe = 48;
 
 std::string T(const QLabel* l) { return l->text().toStdString(); }
+
+// The bytes of the file of exactly that name.
+std::string Inhalt(const std::string& pfad) {
+  std::ifstream datei(pfad, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(datei), {});
+}
 
 // ---- Texts and positions ----
 
@@ -504,21 +511,25 @@ TEST_F(VideoseiteDialog, UngueltigeDateien) {
 }
 
 // A saved project: a file from outside its folder is offered for copying; one whose name is
-// there already is used from where it was chosen, unasked; a failed copy says so and keeps the
-// chosen path.
+// there already is used from where it was chosen, unasked; one whose name differs only in case is
+// another file, and the copy goes beside it under the chosen name; a failed copy says so and keeps
+// the chosen path.
 TEST_F(VideoseiteDialog, InsProjektverzeichnisKopieren) {
+  enum Vorhanden { keine, gleich, andereSchreibung };  // a file already in the project's folder
   struct Fall {
     const char* name;
-    bool schonDa, ordnerFehlt;
+    Vorhanden vorhanden;
+    bool ordnerFehlt;
     int antwort;
     bool gefragt, kopiert;
     const char* meldung;  // the box after the question
   };
   const Fall faelle[] = {
-      {"Ja", false, false, ui::IDYES, true, true, nullptr},
-      {"Nein", false, false, ui::IDNO, true, false, nullptr},
-      {"SchonDa", true, false, ui::IDYES, false, false, nullptr},
-      {"KopierenMisslingt", false, true, ui::IDYES, true, false,
+      {"Ja", keine, false, ui::IDYES, true, true, nullptr},
+      {"Nein", keine, false, ui::IDNO, true, false, nullptr},
+      {"SchonDa", gleich, false, ui::IDYES, false, false, nullptr},
+      {"AndereSchreibung", andereSchreibung, false, ui::IDYES, true, true, nullptr},
+      {"KopierenMisslingt", keine, true, ui::IDYES, true, false,
        "Das Video konnte nicht in das Projektverzeichnis kopiert werden."},
   };
   for (const Fall& fall : faelle) {
@@ -529,8 +540,13 @@ TEST_F(VideoseiteDialog, InsProjektverzeichnisKopieren) {
     const std::string quelle = Clip(std::string("Clip") + fall.name + ".avi",
                                     {"riff", "size=64x48", "frames=20", "rate=25"});
     const std::string name = fs::path(quelle).filename().string();
-    // Another file of the same name, written in other case, already in the project's folder.
-    if (fall.schonDa) std::ofstream(projekt + "/" + InKleinbuchstaben(name)) << "x";
+    const std::string ziel = projekt + "/" + name;
+    // Another clip that was there before, of that name or of it in other case.
+    std::string anderer;
+    if (fall.vorhanden != keine) {
+      anderer = fall.vorhanden == gleich ? ziel : projekt + "/" + InKleinbuchstaben(name);
+      std::ofstream(anderer) << "x";
+    }
     f->Elemente().AlleFreigeben();
     Video(Film());
     ui::Script::clear();
@@ -548,11 +564,14 @@ TEST_F(VideoseiteDialog, InsProjektverzeichnisKopieren) {
                            form->Projektverzeichnis + "\") kopiert werden?");
       if (fall.meldung) erwartet.push_back(fall.meldung);
       EXPECT_EQ(texte, erwartet);
-      const std::string ziel = projekt + "/" + name;
       EXPECT_EQ(v.Dateiname, fall.kopiert ? ziel : quelle);
-      EXPECT_EQ(fs::exists(ziel), fall.kopiert);
+      EXPECT_EQ(fs::exists(ziel), fall.kopiert || fall.vorhanden == gleich);
       if (fall.kopiert) {
-        EXPECT_EQ(fs::file_size(ziel), fs::file_size(quelle));
+        EXPECT_TRUE(Inhalt(ziel) == Inhalt(quelle)) << "the copy differs from the clip";
+      }
+      // The clip that was there is left as it was.
+      if (!anderer.empty()) {
+        EXPECT_EQ(Inhalt(anderer), "x");
       }
       // The player keeps the file it opened.
       EXPECT_EQ(v.Player().FileName(), quelle);

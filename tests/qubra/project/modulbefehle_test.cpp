@@ -79,12 +79,19 @@ class Modulbefehle : public ::testing::Test {
     resetMesscom();
     vorher_ = DateimeldungAnzeigeSetzen(DateimeldungAlsBox);
     platform::messages::attachToQtEventLoop();
+    Aufrufparameter.argumente = {"/S"};  // no splash screen to wait for
     form_ = std::make_unique<Tqubraform>();
     ProgrammteileAnbinden(*form_);
+    // A splash would hold every case for its seconds; none comes.
+    form_->SplashscreenZeigen = [this] {
+      splashGezeigt_ = true;
+      form_->SplashLaeuft = false;
+    };
     ModulbefehleAnbinden(*form_, [this] { return form_->Projektpfad; });
     form_->resize(900, 700);
     form_->show();
     ASSERT_TRUE(qubtest::waitFor([&] { return form_->ErsteAktivierungErledigt; }));
+    ASSERT_FALSE(splashGezeigt_);
     ordner_ = qubtest::makeTempDir("daten");
   }
   void TearDown() override {
@@ -122,6 +129,7 @@ class Modulbefehle : public ::testing::Test {
   std::unique_ptr<Tqubraform> form_;
   std::string ordner_;
   DateimeldungZeigen vorher_;
+  bool splashGezeigt_ = false;
 };
 
 TEST_F(Modulbefehle, ProposedNamesAndTheDetourRule) {

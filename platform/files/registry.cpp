@@ -39,6 +39,26 @@ std::string Registry::defaultPath() {
   return join(join(config, "qubra"), "registry");
 }
 
+RegistryChoice chooseRegistry(std::string wanted) {
+  RegistryChoice c;
+  c.wanted = std::move(wanted);
+  if (c.wanted.empty()) return c;
+  const std::string folder = folderOf(c.wanted);
+  FolderCheck check =
+      makeFolder(folder, 0700) ? checkFolder(folder) : FolderCheck{FolderRisk::missing, folder};
+  if (check.safe()) {
+    c.path = c.wanted;
+    return c;
+  }
+  // A folder that cannot be made holds nothing to distrust: only the fallback, no refusal.
+  c.foreign = check.risk != FolderRisk::missing;
+  if (c.foreign) c.refusal = std::move(check);
+  c.fallback = true;
+  if (const std::string own = privateFallbackFolder(); !own.empty() && isSafeFolder(own))
+    c.path = join(own, "registry");
+  return c;
+}
+
 bool Registry::keyExists(std::string_view key) const {
   const auto text = entries(path_);
   return text && text->hasSection(key);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/heldfolder.h"
+
 namespace platform::files {
 
 class Registry {
@@ -33,5 +35,19 @@ class Registry {
   std::string path_;
   std::string error_;
 };
+
+// Where the registry is read and written. Whoever could write to its folder could plant values
+// there (a file name that leads elsewhere), so it is used at `wanted` only when its folder (made
+// when missing, mode 0700) is a safe folder of the user (checkFolder: nobody else may rename,
+// replace or write to it or a folder above it). Otherwise the registry in the private fallback
+// folder takes its place; nothing is read from or written to `wanted`.
+struct RegistryChoice {
+  std::string path;       // the registry to use; empty when no folder can be used
+  std::string wanted;     // as given
+  bool fallback = false;  // `path` is not `wanted`
+  bool foreign = false;   // `wanted` is refused because another user could change its folder
+  FolderCheck refusal;    // when `foreign`: what is at fault
+};
+RegistryChoice chooseRegistry(std::string wanted = Registry::defaultPath());
 
 }  // namespace platform::files

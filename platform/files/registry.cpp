@@ -9,9 +9,10 @@
 namespace platform::files {
 namespace {
 
-// The file's entries; nullopt when it cannot be read or is damaged.
+// The file's entries; nullopt when it cannot be read or is damaged, or when another user could
+// have put it there.
 std::optional<IniText> entries(const std::string& path) {
-  if (path.empty()) return std::nullopt;
+  if (path.empty() || !isSafeFolder(folderOf(path))) return std::nullopt;
   IniFile file(path);
   auto text = file.load();
   if (!text || text->bytes().find('\0') != std::string::npos) return std::nullopt;
@@ -78,6 +79,10 @@ bool Registry::writeString(std::string_view key, std::string_view name, std::str
   }
   if (!makeFolder(folderOf(path_))) {
     error_ = "folder cannot be created";
+    return false;
+  }
+  if (!isSafeFolder(folderOf(path_))) {
+    error_ = "other users could change the folder";
     return false;
   }
   IniFile file(path_);

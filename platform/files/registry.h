@@ -1,7 +1,8 @@
 // The stand-in for the registry: a per-user file of keys and their string values, under the
 // rules of an INI file ("[key path]", then "name=value" lines). Key paths and value names are
 // compared without case; a change keeps every other entry byte for byte and replaces the file
-// atomically. Only the programs' own few values live here.
+// atomically. Only the programs' own few values live here. The file is read and written only
+// while its folder is safe (isSafeFolder): at each use, not only when it was chosen.
 #pragma once
 
 #include <optional>

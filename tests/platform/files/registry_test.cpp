@@ -67,6 +67,22 @@ TEST(Registry, DamagedOrUnreadableFilesHoldNoKey) {
   EXPECT_FALSE(existsIgnoreCase(neu.path()));
 }
 
+// The folder is checked at each use: opened to others since, the file is neither read nor
+// written, and it is used again once the folder is closed.
+TEST(Registry, NeitherReadNorWrittenWhileOthersMayWriteToItsFolder) {
+  Registry r(registryPfad());
+  ASSERT_TRUE(r.writeString("Software\\Wirkon", ".ini", "wirkon.ini")) << r.error();
+  const std::string folder = folderOf(registryPfad());
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  EXPECT_FALSE(r.keyExists("Software\\Wirkon"));
+  EXPECT_FALSE(r.readString("Software\\Wirkon", ".ini"));
+  EXPECT_FALSE(r.writeString("Software\\Wirkon", ".ini", "../klausur.txt"));
+  EXPECT_FALSE(r.error().empty());
+  EXPECT_EQ(readFile(registryPfad()), "[Software\\Wirkon]\n.ini=wirkon.ini\n");
+  ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+  EXPECT_EQ(r.readString("Software\\Wirkon", ".ini"), "wirkon.ini");
+}
+
 // Whoever may write to the registry's folder could plant its values: such a folder is refused
 // (with what is at fault), and the registry in the private fallback folder is used instead. A
 // folder that cannot be made is no refusal.

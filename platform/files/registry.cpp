@@ -9,9 +9,10 @@
 namespace platform::files {
 namespace {
 
-// The file's entries; nullopt when it cannot be read or is damaged.
+// The file's entries; nullopt when it cannot be read or is damaged, or when another user could
+// have put it there.
 std::optional<IniText> entries(const std::string& path) {
-  if (path.empty()) return std::nullopt;
+  if (path.empty() || !isSafeFolder(folderOf(path))) return std::nullopt;
   IniFile file(path);
   auto text = file.load();
   if (!text || text->bytes().find('\0') != std::string::npos) return std::nullopt;
@@ -39,6 +40,26 @@ std::string Registry::defaultPath() {
   return join(join(config, "qubra"), "registry");
 }
 
+RegistryChoice chooseRegistry(std::string wanted) {
+  RegistryChoice c;
+  c.wanted = std::move(wanted);
+  if (c.wanted.empty()) return c;
+  const std::string folder = folderOf(c.wanted);
+  FolderCheck check =
+      makeFolder(folder, 0700) ? checkFolder(folder) : FolderCheck{FolderRisk::missing, folder};
+  if (check.safe()) {
+    c.path = c.wanted;
+    return c;
+  }
+  // A folder that cannot be made holds nothing to distrust: only the fallback, no refusal.
+  c.foreign = check.risk != FolderRisk::missing;
+  if (c.foreign) c.refusal = std::move(check);
+  c.fallback = true;
+  if (const std::string own = privateFallbackFolder(); !own.empty() && isSafeFolder(own))
+    c.path = join(own, "registry");
+  return c;
+}
+
 bool Registry::keyExists(std::string_view key) const {
   const auto text = entries(path_);
   return text && text->hasSection(key);
@@ -58,6 +79,10 @@ bool Registry::writeString(std::string_view key, std::string_view name, std::str
   }
   if (!makeFolder(folderOf(path_))) {
     error_ = "folder cannot be created";
+    return false;
+  }
+  if (!isSafeFolder(folderOf(path_))) {
+    error_ = "other users could change the folder";
     return false;
   }
   IniFile file(path_);

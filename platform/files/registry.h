@@ -1,12 +1,15 @@
 // The stand-in for the registry: a per-user file of keys and their string values, under the
 // rules of an INI file ("[key path]", then "name=value" lines). Key paths and value names are
 // compared without case; a change keeps every other entry byte for byte and replaces the file
-// atomically. Only the programs' own few values live here.
+// atomically. Only the programs' own few values live here. The file is read and written only
+// while its folder is safe (isSafeFolder): at each use, not only when it was chosen.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/files/heldfolder.h"
 
 namespace platform::files {
 
@@ -33,5 +36,19 @@ class Registry {
   std::string path_;
   std::string error_;
 };
+
+// Where the registry is read and written. Whoever could write to its folder could plant values
+// there (a file name that leads elsewhere), so it is used at `wanted` only when its folder (made
+// when missing, mode 0700) is a safe folder of the user (checkFolder: nobody else may rename,
+// replace or write to it or a folder above it). Otherwise the registry in the private fallback
+// folder takes its place; nothing is read from or written to `wanted`.
+struct RegistryChoice {
+  std::string path;       // the registry to use; empty when no folder can be used
+  std::string wanted;     // as given
+  bool fallback = false;  // `path` is not `wanted`
+  bool foreign = false;   // `wanted` is refused because another user could change its folder
+  FolderCheck refusal;    // when `foreign`: what is at fault
+};
+RegistryChoice chooseRegistry(std::string wanted = Registry::defaultPath());
 
 }  // namespace platform::files

@@ -1,6 +1,7 @@
 // The model editor's INI file and registry from outside: reading never fails on content, the
 // counted lists hold no more entries than their section has keys, texts keep their lengths, and
-// what is written reads back the same. The same bytes as the registry give an INI file name.
+// what is written reads back the same. The same bytes as the registry give an INI file name, a
+// plain one in the program folder.
 #include <algorithm>
 #include <string>
 
@@ -64,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!qubfuzz::writeFile(ordner + "/registry", qubfuzz::bytes(data, size))) return 0;
   TEinstellungen name;
   wirkon::programm::IniNameLesen(name, registry);
-  if (name.IniDateiname.empty()) qubfuzz::fault("no INI file name");
+  const std::string& n = name.IniDateiname;
+  if (n.empty()) qubfuzz::fault("no INI file name");
+  if (n == "." || n == ".." || n.find_first_of("/\\") != std::string::npos)
+    qubfuzz::fault("the INI file name leads out of the program folder");
   return 0;
 }

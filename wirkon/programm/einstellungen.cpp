@@ -153,17 +153,40 @@ TAustauschordner GenutzterAustauschordner(const std::string& eingestellt) {
   return {std::move(genutzt), std::move(ordner)};
 }
 
+TRegistrierungswahl RegistrierungWaehlen(const std::string& gewollt) {
+  const dateien::RegistryChoice c = dateien::chooseRegistry(gewollt);
+  TRegistrierungswahl w{c.path, {}};
+  if (!c.foreign) return w;
+  const std::string ordner = "\"" + c.refusal.where + "\"";
+  const std::string ursache = c.refusal.risk == dateien::FolderRisk::otherOwner
+                                  ? "Der Ordner " + ordner + " gehört einem anderen Benutzer"
+                                  : "Andere Benutzer dürfen in den Ordner " + ordner + " schreiben";
+  const std::string ersatz =
+      c.path.empty() ? std::string("Ein privater Ordner dafür konnte nicht angelegt werden.")
+                     : "Wirkon verwendet stattdessen die Registrierung \"" + c.path + "\".";
+  w.Ablehnung = ursache + "; die Registrierung \"" + c.wanted +
+                "\" wird aus Sicherheitsgründen nicht benutzt. " + ersatz;
+  return w;
+}
+
+std::string GueltigerIniName(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+    return kStandardIniName;
+  return name;
+}
+
 std::string IniPfad(const std::string& programmordner, const TEinstellungen& e) {
   std::string ordner = programmordner;
   if (ordner.empty() || ordner.back() != '/') ordner += '/';
-  return ordner + e.IniDateiname;
+  return ordner + GueltigerIniName(e.IniDateiname);
 }
 
 void IniNameLesen(TEinstellungen& e, dateien::Registry& registry) {
   if (!registry.keyExists(kRegistrierschluessel))
     registry.writeString(kRegistrierschluessel, kIniWert, kStandardIniName);
   std::string name = registry.readString(kRegistrierschluessel, kIniWert).value_or(std::string());
-  if (name.empty()) {
+  // Whoever wrote the value must not choose a file outside the program folder.
+  if (GueltigerIniName(name) != name) {
     registry.writeString(kRegistrierschluessel, kIniWert, kStandardIniName);
     name = kStandardIniName;
   }
@@ -223,7 +246,7 @@ bool EinstellungenSchreiben(const TEinstellungen& e, const std::string& programm
     if (fehler) *fehler = datei.error();
     return false;
   }
-  registry.writeString(kRegistrierschluessel, kIniWert, e.IniDateiname);
+  registry.writeString(kRegistrierschluessel, kIniWert, GueltigerIniName(e.IniDateiname));
   return true;
 }
 

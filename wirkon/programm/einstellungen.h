@@ -58,11 +58,24 @@ struct TAustauschordner {
 };
 TAustauschordner GenutzterAustauschordner(const std::string& eingestellt);
 
-// The INI file: the program folder followed by the file's name.
+// The registry to read and write (platform::files::chooseRegistry of `gewollt`) and, when the
+// one at `gewollt` is refused because another user could change its folder, the error box's text
+// that says why and where the registry is kept instead.
+struct TRegistrierungswahl {
+  std::string Pfad;       // empty: no registry can be used, the default name holds
+  std::string Ablehnung;  // empty when nothing was refused
+};
+TRegistrierungswahl RegistrierungWaehlen(const std::string& gewollt);
+
+// The INI file lies in the program folder: `name` when it is a plain file name there, otherwise
+// (empty, a path with "/" or "\", "." or "..") the default name.
+std::string GueltigerIniName(const std::string& name);
+
+// The INI file: the program folder followed by the file's name (GueltigerIniName).
 std::string IniPfad(const std::string& programmordner, const TEinstellungen& e);
 
 // Reads the INI file's name from the registry, creating the key with the default name when it
-// cannot be opened and storing the default when the value is empty.
+// cannot be opened and storing the default when the value is empty or no plain file name.
 void IniNameLesen(TEinstellungen& e, platform::files::Registry& registry);
 
 enum class Leseergebnis { Gelesen, Fehlt, Fehler };
@@ -71,8 +84,8 @@ enum class Leseergebnis { Gelesen, Fehlt, Fehler };
 Leseergebnis EinstellungenLesen(TEinstellungen& e, const std::string& programmordner);
 
 // Writes every key in the file's order into one atomic replacement of the INI file, and then
-// the file's name into the registry. False (with `fehler`) when the INI file could not be
-// written: then neither the file nor the registry changed.
+// the name of the file written into the registry. False (with `fehler`) when the INI file could not
+// be written: then neither the file nor the registry changed.
 bool EinstellungenSchreiben(const TEinstellungen& e, const std::string& programmordner,
                             platform::files::Registry& registry, std::string* fehler = nullptr);
 

@@ -87,8 +87,7 @@ void KlassenRegistrieren() {
 
 }  // namespace
 
-TProgramm::TProgramm(TStartwerte start)
-    : Registrierung(start.Registrierung), start_(std::move(start)) {
+TProgramm::TProgramm(TStartwerte start) : Registrierung(std::string()), start_(std::move(start)) {
   QApplication::setApplicationName(QStringLiteral("Wirkon"));
   // Every window and dialog shows the program's icon.
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/wirkon/wirkon.png")));
@@ -188,6 +187,11 @@ void TProgramm::EditorfensterErstellen(std::string kommandozeilendatei) {
   MenueAnbinden();
   DokumentAnbinden();
 
+  // The registry only where no other user could have planted its values.
+  const TRegistrierungswahl registrierung = RegistrierungWaehlen(start_.Registrierung);
+  Registrierung = platform::files::Registry(registrierung.Pfad);
+  if (!registrierung.Ablehnung.empty())
+    ui::errorBox(nullptr, kFehlerTitel, qs(registrierung.Ablehnung));
   IniNameLesen(Einstellungen, Registrierung);
   if (EinstellungenLesen(Einstellungen, start_.Programmordner) == Leseergebnis::Fehler)
     ui::errorBox(nullptr, kFehlerTitel, QStringLiteral("Fehler beim Lesen der .ini-Datei..."));

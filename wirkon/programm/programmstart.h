@@ -48,6 +48,8 @@ struct TStartwerte {
   std::string Programmordner;          // the executable's folder, links resolved, without "/"
   std::string Programmdatei;           // the executable itself
   std::vector<std::string> Argumente;  // the command line after the program's name
+  // The registry at its usual place; read and written only when its folder is safe
+  // (RegistrierungWaehlen), else the private one.
   std::string Registrierung = platform::files::Registry::defaultPath();
 };
 
@@ -82,7 +84,7 @@ class TProgramm {
 
   const TStartwerte& Start() const { return start_; }
   TEinstellungen Einstellungen;
-  platform::files::Registry Registrierung;
+  platform::files::Registry Registrierung;  // as chosen when the editor window is created
   TDateitypEintraege Dateityp;
   generator::TKP_Erzeuger Erzeuger;
   TAustauschpfade Austauschpfade;

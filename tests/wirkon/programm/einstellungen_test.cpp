@@ -137,6 +137,116 @@ TEST(Einstellungen, TheRegistryNamesTheIniFile) {
   EXPECT_EQ(danach.e.StandardAutor, "Dritter");
 }
 
+// The registry names a file in the program folder only: a path planted there (by whoever could
+// write to the registry) gives the default name, the file it leads to stays as it was, and the
+// settings are read and written in wirkon.ini. A path typed as the name leads nowhere else either.
+TEST(Einstellungen, TheRegistryNamesOnlyAFileOfTheProgramFolder) {
+  const std::string inhalt = "[Haupt]\r\nAutor=Klausur\r\n";
+  struct Fall {
+    std::string name;
+    std::string ziel;  // where the name leads from the program folder; empty: a folder
+  } faelle[] = {
+      {"../klausur.txt", qubtest::scratchDir() + "/klausur.txt"},
+      {"..\\klausur.txt", qubtest::scratchDir() + "/klausur.txt"},
+      {"unter/klausur.txt", Ordner() + "/unter/klausur.txt"},
+      {"..", ""},
+      {".", ""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::filesystem::create_directories(Ordner() + "/unter");
+    std::filesystem::remove(Ini());
+    if (!f.ziel.empty()) qubtest::writeFile(f.ziel, inhalt);
+    qubtest::writeFile(Windows() + "/registry", "[Software\\Wirkon]\n.ini=" + f.name + "\n");
+    Start s;
+    EXPECT_EQ(s.e.IniDateiname, "wirkon.ini");
+    EXPECT_EQ(s.ergebnis, Leseergebnis::Fehlt);
+    EXPECT_TRUE(s.e.StandardAutor.empty());
+    EXPECT_EQ(files::readFile(Windows() + "/registry"), "[Software\\Wirkon]\n.ini=wirkon.ini\n");
+    s.e.StandardAutor = "Eigen";
+    ASSERT_TRUE(EinstellungenSchreiben(s.e, Ordner(), s.reg));
+    if (!f.ziel.empty()) {
+      EXPECT_EQ(files::readFile(f.ziel), inhalt);
+    }
+    EXPECT_EQ(Start().e.StandardAutor, "Eigen");
+
+    s.e.IniDateiname = f.name;  // as typed in the options dialog
+    s.e.StandardAutor = "Getippt";
+    ASSERT_TRUE(EinstellungenSchreiben(s.e, Ordner(), s.reg));
+    if (!f.ziel.empty()) {
+      EXPECT_EQ(files::readFile(f.ziel), inhalt);
+    }
+    EXPECT_EQ(s.reg.readString("Software\\Wirkon", ".ini"), "wirkon.ini");
+    EXPECT_EQ(Start().e.StandardAutor, "Getippt");
+  }
+}
+
+// A registry in a folder where another user could plant its values is refused: the box says
+// what is at fault and where the registry is kept instead.
+TEST(Einstellungen, ARegistryWhereOthersCouldPlantValuesIsRefused) {
+  const std::string lauf = std::getenv("XDG_RUNTIME_DIR");
+  const std::string nicht = " wird aus Sicherheitsgründen nicht benutzt. ";
+  const std::string statt =
+      "Wirkon verwendet stattdessen die Registrierung \"" + lauf + "/qubra/registry\".";
+  struct Fall {
+    const char* was;
+    bool fremderOrdner;  // the folder belongs to another user (needs root)
+    unsigned modus, obenModus;
+    bool ohnePrivatenOrdner;  // neither the runtime nor the cache folder can hold one
+    std::string meldung;      // with <oben>, <windows>
+  } faelle[] = {
+      {"a folder of the user", false, 0700, 0755, false, ""},
+      {"the folder open to all", false, 0777, 0755, false,
+       "Andere Benutzer dürfen in den Ordner \"<windows>\" schreiben; die Registrierung "
+       "\"<windows>/registry\"" +
+           nicht + statt},
+      {"a folder above it open to all", false, 0700, 0777, false,
+       "Andere Benutzer dürfen in den Ordner \"<oben>\" schreiben; die Registrierung "
+       "\"<windows>/registry\"" +
+           nicht + statt},
+      {"the folder of another user", true, 0700, 0755, false,
+       "Der Ordner \"<windows>\" gehört einem anderen Benutzer; die Registrierung "
+       "\"<windows>/registry\"" +
+           nicht + statt},
+      {"no private folder for it", false, 0777, 0755, true,
+       "Andere Benutzer dürfen in den Ordner \"<windows>\" schreiben; die Registrierung "
+       "\"<windows>/registry\"" +
+           nicht + "Ein privater Ordner dafür konnte nicht angelegt werden."},
+  };
+  int n = 0;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    if (f.fremderOrdner && ::geteuid() != 0) continue;
+    const std::string oben = qubtest::makeTempDir("fall" + std::to_string(++n));
+    const std::string windows = oben + "/windows";
+    ASSERT_EQ(::mkdir(windows.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(windows.c_str(), f.modus), 0);
+    ASSERT_EQ(::chmod(oben.c_str(), f.obenModus), 0);
+    if (f.fremderOrdner) {
+      ASSERT_EQ(::chown(windows.c_str(), 65534, 65534), 0);
+    }
+    std::optional<qubtest::EnvSetting> cache;
+    if (f.ohnePrivatenOrdner) {
+      // A cache folder in a folder open to all is made but not safe; the runtime folder is shared.
+      const std::string offen = qubtest::makeTempDir("offen");
+      ASSERT_EQ(::chmod(offen.c_str(), 0777), 0);
+      cache.emplace("XDG_CACHE_HOME", offen.c_str());
+      ASSERT_EQ(::chmod(lauf.c_str(), 0755), 0);
+    }
+    const TRegistrierungswahl w = RegistrierungWaehlen(windows + "/registry");
+    ::chmod(lauf.c_str(), 0700);
+    std::string meldung = f.meldung;
+    for (const auto& [marke, pfad] :
+         {std::pair<std::string, std::string>{"<oben>", oben}, {"<windows>", windows}})
+      for (auto i = meldung.find(marke); i != std::string::npos; i = meldung.find(marke))
+        meldung.replace(i, marke.size(), pfad);
+    EXPECT_EQ(w.Ablehnung, meldung);
+    EXPECT_EQ(w.Pfad, meldung.empty()        ? windows + "/registry"
+                      : f.ohnePrivatenOrdner ? std::string()
+                                             : lauf + "/qubra/registry");
+  }
+}
+
 TEST(Einstellungen, ValuesAsRead) {
   struct Fall {
     const char* wozu;

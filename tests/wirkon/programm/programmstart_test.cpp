@@ -22,6 +22,7 @@
 #include "platform/files/paths.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/messagebox.h"
+#include "tests/support/accesslist.h"
 #include "tests/support/empfaenger.h"
 #include "tests/support/testenv.h"
 #include "tests/wirkon/files/dokumente.h"
@@ -377,6 +378,60 @@ TEST(Programmstart, IniFailuresAreShown) {
   EXPECT_FALSE(p.EinstellungenSichern());
   EXPECT_EQ(Boxen(), (std::vector<std::string>{"Fehler beim Lesen der .ini-Datei...", kFrage,
                                                "Fehler beim Schreiben der .ini-Datei..."}));
+}
+
+// The registry as another account could leave it: a name that leads out of the program folder
+// is not followed, and the registry in a Windows folder another account may write to is not used
+// at all (the box says so). The user's file stays as it was and the settings stay in wirkon.ini.
+TEST(Programmstart, APlantedRegistryIsNotFollowed) {
+  const std::string windows = std::getenv("QUBRA_WINDIR");
+  const std::string registrierung = windows + "/registry";
+  const std::string geplant = "[Software\\Wirkon]\n.ini=../klausur.txt\n";
+  const std::string klausur = qubtest::scratchDir() + "/klausur.txt";
+  const std::string inhalt = "[Haupt]\r\nAutor=Klausur\r\n";
+  const std::string privat = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/qubra/registry";
+  for (const bool fremdBeschreibbar : {false, true}) {
+    SCOPED_TRACE(fremdBeschreibbar ? "another account may write to the Windows folder" : "own");
+    ui::Script::clear();
+    ui::Script::activate();
+    fs::remove(Ordner() + "/wirkon.ini");
+    fs::remove(privat);
+    qubtest::writeFile(klausur, inhalt);
+    qubtest::writeFile(registrierung, geplant);
+    std::vector<std::string> boxen = {kFrage};
+    if (fremdBeschreibbar) {
+      using E = platform::files::AccessEntry;
+      if (!qubtest::setAccessList(windows, qubtest::accessListBytes({{E::user, 7, 65534}}, 7)))
+        GTEST_SKIP() << "the file system keeps no access lists";
+      ui::Script::queueAnswer(ui::IDOK);
+      boxen.insert(boxen.begin(),
+                   "Andere Benutzer dürfen in den Ordner \"" + windows +
+                       "\" schreiben; die Registrierung \"" + registrierung +
+                       "\" wird aus Sicherheitsgründen nicht benutzt. Wirkon verwendet "
+                       "stattdessen die Registrierung \"" +
+                       privat + "\".");
+    }
+    ui::Script::queueAnswer(ui::IDNO);
+    {
+      TProgramm p(Start());
+      EXPECT_EQ(p.Einstellungen.IniDateiname, "wirkon.ini");
+      EXPECT_TRUE(p.Datei().StandardAutor.empty());
+      p.Datei().StandardAutor = "Eva";
+      ASSERT_TRUE(p.EinstellungenSichern());
+    }
+    EXPECT_EQ(Boxen(), boxen);
+    EXPECT_EQ(platform::files::readFile(klausur), inhalt);
+    TEinstellungen gelesen;
+    ASSERT_EQ(EinstellungenLesen(gelesen, Ordner()), Leseergebnis::Gelesen);
+    EXPECT_EQ(gelesen.StandardAutor, "Eva");
+    // The planted registry is left alone where it is not used, put right where it is.
+    EXPECT_EQ(platform::files::readFile(registrierung),
+              fremdBeschreibbar ? geplant : "[Software\\Wirkon]\n.ini=wirkon.ini\n");
+    EXPECT_EQ(platform::files::readFile(privat),
+              fremdBeschreibbar
+                  ? std::optional<std::string>("[Software\\Wirkon]\n.ini=wirkon.ini\n")
+                  : std::nullopt);
+  }
 }
 
 // The sweep over the program as it starts: every item of every menu and pop-up menu and every

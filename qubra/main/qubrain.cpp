@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDialog>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -29,6 +28,7 @@
 #include "platform/messages/namedevent.h"
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
+#include "platform/ui/eventloop.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/placement.h"
 #include "platform/ui/restore.h"
@@ -569,19 +569,15 @@ void Tqubraform::mbeendenClick() {
 }
 
 void Tqubraform::AussenBeenden() {
-  // Not inside a wait of run control: the end comes when that has ended.
-  if (lauf_.Wartet() && !endeNachgeholt_) {
-    Befehl(kAussenBeenden, [this] { EndeNachholen([this] { AussenBeenden(); }); });
-    // A dialog of the waiting command would hold the end until someone closes it: it is
-    // cancelled, and nothing is saved or asked at this end anyway. Cancelling one may destroy
-    // another, so they are held by guarded pointers.
-    std::vector<QPointer<QDialog>> dialoge;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w)) dialoge.emplace_back(d);
-    for (const QPointer<QDialog>& d : dialoge)
-      if (d && d->isVisible() && d->isModal()) d->reject();
-    return;
-  }
+  // Nobody may be there to answer: the dialogs of the commands under way are cancelled, and so
+  // is every one they still open, and their waits end. The waiting commands never run; the end
+  // comes as soon as the command under way has ended.
+  if (!modalEnde_) modalEnde_ = std::make_unique<ui::ModalLoopsEnd>();
+  lauf_.Programmende(kAussenBeenden,
+                     [this] { EndeNachholen([this] { AussenBeendenAusfuehren(); }); });
+}
+
+void Tqubraform::AussenBeendenAusfuehren() {
   const auto kern = static_cast<msg::HWND>(KernFenster);
   Auswahlmodus = 0;
   ProjektGeaendert = false;

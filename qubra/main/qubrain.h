@@ -36,6 +36,9 @@ class QMenu;
 namespace platform::messages {
 class NamedEvent;
 }
+namespace platform::ui {
+class ModalLoopsEnd;
+}
 
 namespace qubra {
 
@@ -82,6 +85,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   void mbeendenClick();
   // Ended from outside (SIGTERM, SIGHUP): the close path without questions that nobody may be
   // there to answer, never refused; the core program is stopped, then the application quits.
+  // The commands waiting to run are dropped, and a command under way is cut short: its dialogs
+  // are cancelled and its waits end.
   void AussenBeenden();
   // The commands a close request and an end from outside wait under while run control waits;
   // apart, so that neither takes the other's place.
@@ -358,6 +363,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   // run; one that came by its message freed the key when it came.
   bool FormCloseQuery(const std::string& uebergabe, bool ausDemSchluessel);
   void ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon);
+  // The end from outside itself, once no command is under way.
+  void AussenBeendenAusfuehren();
 
   msg::HWND handle_ = 0;
   QMdiArea* mdi_ = nullptr;
@@ -366,6 +373,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   // A waiting close request or end from outside runs now.
   bool endeNachgeholt_ = false;
   bool schliessenErlaubt_ = false;
+  // Cancels every modal dialog once the program is being ended from outside.
+  std::unique_ptr<platform::ui::ModalLoopsEnd> modalEnde_;
 };
 
 // Connects the main window's commands that exist to their items (qubrain_menues.cpp).

@@ -13,6 +13,7 @@
 #include "platform/messages/window.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/eventloop.h"
+#include "platform/ui/exitsignals.h"
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/menuezustand.h"
 #include "qubra/base/nachrichten.h"
@@ -84,7 +85,7 @@ class TLaufsteuerung::Aktion {
  public:
   explicit Aktion(TLaufsteuerung& l) : l_(l) { ++l_.tiefe_; }
   ~Aktion() {
-    if (--l_.tiefe_ == 0 && !l_.wartend_.empty()) l_.nachholen_.start();
+    if (--l_.tiefe_ == 0 && (!l_.wartend_.empty() || l_.ende_)) l_.nachholen_.start();
   }
   Aktion(const Aktion&) = delete;
   Aktion& operator=(const Aktion&) = delete;
@@ -134,6 +135,7 @@ bool TLaufsteuerung::SteuerelementFrei(std::string_view name) const {
 }
 
 bool TLaufsteuerung::Befehl(std::string_view steuerelement, std::function<void()> aktion) {
+  if (endet_) return false;
   if (Beschaeftigt()) {
     // A disabled control refuses now; one click of a control is enough while it waits.
     if (!SteuerelementFrei(steuerelement)) return false;
@@ -151,6 +153,7 @@ bool TLaufsteuerung::Befehl(std::string_view steuerelement, std::function<void()
 }
 
 bool TLaufsteuerung::Nachricht(std::string_view name, std::function<void()> aktion) {
+  if (endet_) return false;
   if (Wartet() || Vorgemerkt(name)) {
     wartend_.push_back({std::string(name), std::move(aktion)});
     if (!Beschaeftigt()) nachholen_.start();
@@ -162,11 +165,40 @@ bool TLaufsteuerung::Nachricht(std::string_view name, std::function<void()> akti
 }
 
 bool TLaufsteuerung::Vorgemerkt(std::string_view steuerelement) const {
+  if (ende_ && ende_->steuerelement == steuerelement) return true;
   return std::any_of(wartend_.begin(), wartend_.end(),
                      [&](const Wartend& w) { return w.steuerelement == steuerelement; });
 }
 
+void TLaufsteuerung::Programmende(std::string_view name, std::function<void()> ende) {
+  if (endet_) return;
+  endet_ = true;
+  wartend_.clear();
+  // A start that waits for its compile would launch the core program into the end.
+  timer_.stop();
+  StartAbgebrochen = true;
+  ende_ = Wartend{std::string(name), std::move(ende)};
+  if (!Wartet()) EndeAusfuehren();
+}
+
+void TLaufsteuerung::EndeAusfuehren() {
+  Wartend ende = std::move(*ende_);
+  ende_.reset();
+  Aktion a(*this);
+  // Cleared also when the end throws: the waits after it are no longer its own.
+  struct Laeuft {
+    bool& flag;
+    ~Laeuft() { flag = false; }
+  } laeuft{endeLaeuft_ = true};
+  ende.aktion();
+}
+
 void TLaufsteuerung::Nachholen() {
+  // The end waits for no start: only for the command under way.
+  if (ende_) {
+    if (!Wartet()) EndeAusfuehren();
+    return;
+  }
   while (!wartend_.empty() && !Beschaeftigt()) {
     Wartend w = std::move(wartend_.front());
     wartend_.pop_front();
@@ -182,8 +214,12 @@ void TLaufsteuerung::Nachholen() {
 }
 
 bool TLaufsteuerung::Warten(const std::function<bool()>& fertig, int ms) {
+  // Once the program ends, only the end itself waits: the commands it cut short go on as if
+  // their time were up.
+  const auto aufgegeben = [this] { return endet_ && !endeLaeuft_; };
+  if (aufgegeben()) return fertig();
   Aktion a(*this);
-  return ui::processEventsUntil(fertig, ms);
+  return ui::processEventsUntil([&] { return fertig() || aufgegeben(); }, ms) && fertig();
 }
 
 void TLaufsteuerung::NachrichtenVerarbeiten() {
@@ -478,6 +514,8 @@ bool TLaufsteuerung::KernExeStarten(int modus) {
   ::close(o.programFd);
   if (!p) return false;
   KernProzess = std::move(*p);
+  // A repeated signal that ends this program at once ends it too: it would compute on unseen.
+  ui::ExitSignals::setChildToEnd(KernProzess->pid());
   // The end message counts from the start message on; a stop fallback armed for an earlier
   // run never ends this one.
   endeErwartet_ = false;
@@ -495,6 +533,7 @@ void TLaufsteuerung::ProzessPruefen() {
   }
   if (KernProzess->running()) return;
   KernProzess.reset();
+  ui::ExitSignals::setChildToEnd(0);
   prozesswaechter_.stop();
   // A core program that is gone without its end message (killed, crashed) ends the run here.
   if (KernFenster != 0 || KernLaeuft) {
@@ -575,7 +614,8 @@ bool TLaufsteuerung::KompilierungAbwarten() {
     return CompilerProzess && CompilerProzess->pid() > 0 && !CompilerProzess->running();
   };
   // Short rounds, so that the driver's end is seen without any event to wake the wait.
-  while (!Warten([&] { return berichtDa() || treiberAus(); }, Timerintervall)) {
+  // The program's end gives the compile up: its report would come too late for anyone.
+  while (!Warten([&] { return berichtDa() || treiberAus(); }, Timerintervall) && !endet_) {
   }
   // The report is renamed into place before the driver ends.
   if (berichtDa()) return CompilerergebnisAuswerten();

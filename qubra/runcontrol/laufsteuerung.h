@@ -158,8 +158,14 @@ class TLaufsteuerung {
   // waits, else queued behind the waiting commands. None is refused, also not while one of its
   // name runs from the queue: each carries what it was sent. True when it ran at once.
   bool Nachricht(std::string_view name, std::function<void()> aktion);
-  // A command of the control `steuerelement` waits to run.
+  // A command of the control `steuerelement` waits to run (the program's end included).
   bool Vorgemerkt(std::string_view steuerelement) const;
+  // The program ends (from outside): the waiting commands are dropped, later ones and messages
+  // refused, a start under way is given up, and the waits of the commands under way return at
+  // once, as when their time is up. `ende` (named `name` while it waits) runs at once when no
+  // command is under way, else as soon as it has ended, and its own waits are kept.
+  void Programmende(std::string_view name, std::function<void()> ende);
+  bool Endet() const { return endet_; }
   // A command, a wait, or a start that has not reached its core program yet is under way.
   bool Beschaeftigt() const { return tiefe_ > 0 || startAusstehend_; }
   // A command, a wait or a handler that may process events is running.
@@ -271,6 +277,8 @@ class TLaufsteuerung {
   void StartBeenden();
   bool SteuerelementFrei(std::string_view name) const;
   void Nachholen();
+  // Runs the program's end that waited.
+  void EndeAusfuehren();
   int Meldung(const std::string& text, platform::ui::Buttons k = platform::ui::Buttons::Ok,
               platform::ui::Icon s = platform::ui::Icon::Error);
 
@@ -286,6 +294,10 @@ class TLaufsteuerung {
     std::function<void()> aktion;
   };
   std::deque<Wartend> wartend_;
+  // The program's end, once it was asked for; it waits in `ende_` until no command is under way.
+  bool endet_ = false;
+  bool endeLaeuft_ = false;
+  std::optional<Wartend> ende_;
   // The control of the command that runs from the queue now, nullptr when none does.
   const std::string* nachgeholt_ = nullptr;
 };

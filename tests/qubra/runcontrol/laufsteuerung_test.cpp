@@ -4,6 +4,7 @@
 // a compile error, and commands that arrive during a wait.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -1061,6 +1062,87 @@ TEST_F(Laufsteuerung, EinNachgeholterBefehlStelltSichNichtErneutAn) {
     EXPECT_EQ(laeufe, runde);
     EXPECT_FALSE(lauf_->Beschaeftigt());
   }
+}
+
+// The program's end while a command waits: the commands and messages that wait behind it are
+// dropped and later ones refused; the command's waits end at once, also those it begins after
+// the end was asked for; the end runs once the command has ended, and its own waits are kept.
+TEST_F(Laufsteuerung, ProgrammendeVerwirftWartendeBefehleUndKuerztWartenAb) {
+  std::vector<std::string> reihe;
+  bool spaeterAngenommen = true;
+  qint64 ersteWartezeit = -1, zweiteWartezeit = -1, eigeneWartezeit = -1;
+  const auto warten = [&](int ms) {
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_FALSE(lauf_->Warten([] { return false; }, ms));
+    return uhr.elapsed();
+  };
+  befehl("mneu", [&] {
+    QTimer::singleShot(0, [&] {
+      befehl("moeffnen", [&] { reihe.push_back("moeffnen"); });
+      lauf_->Nachricht("Projekt laden", [&] { reihe.push_back("Projekt laden"); });
+      lauf_->Programmende("Ende", [&] {
+        reihe.push_back("Ende");
+        eigeneWartezeit = warten(100);
+      });
+      EXPECT_TRUE(lauf_->Vorgemerkt("Ende"));
+      EXPECT_FALSE(lauf_->Vorgemerkt("moeffnen"));
+      spaeterAngenommen =
+          lauf_->Befehl("mspeichern", [&] { reihe.push_back("mspeichern"); }) ||
+          lauf_->Vorgemerkt("mspeichern") ||
+          lauf_->Nachricht("Projekt laden", [&] { reihe.push_back("Projekt laden"); });
+    });
+    ersteWartezeit = warten(qubtest::scaledMs(10000));
+    zweiteWartezeit = warten(qubtest::scaledMs(10000));
+    reihe.push_back("mneu");
+  });
+  EXPECT_LT(ersteWartezeit, qubtest::scaledMs(5000));
+  EXPECT_LT(zweiteWartezeit, qubtest::scaledMs(5000));
+  EXPECT_FALSE(spaeterAngenommen);
+  ASSERT_TRUE(qubtest::waitFor([&] { return !lauf_->Vorgemerkt("Ende"); }));
+  qubtest::runEventsFor(50);
+  EXPECT_EQ(reihe, (std::vector<std::string>{"mneu", "Ende"}));
+  EXPECT_GE(eigeneWartezeit, 100);
+  EXPECT_TRUE(lauf_->Endet());
+}
+
+// The end waits for no start: while a compile is under way it runs at once, the start is given
+// up (its poll stops), and the command that waited for the start never runs.
+TEST_F(Laufsteuerung, ProgrammendeWartetAufKeinenStart) {
+  programm();
+  start(2);
+  ASSERT_TRUE(lauf_->Timer()->isActive());
+  erneut();
+  int enden = 0;
+  lauf_->Programmende("Ende", [&] { ++enden; });
+  EXPECT_EQ(enden, 1);
+  EXPECT_FALSE(lauf_->Timer()->isActive());
+  EXPECT_TRUE(lauf_->StartAbgebrochen);
+  qubtest::writeFile(PfadTErr, "tpcw\r\n");
+  qubtest::runEventsFor(200);
+  EXPECT_EQ(kompiliert_, 1);
+  EXPECT_EQ(starts_, 1);
+  EXPECT_FALSE(lauf_->KernProzess);
+}
+
+// A wait for a compile that has not reported ends when the program ends: the start is over.
+TEST_F(Laufsteuerung, ProgrammendeBeendetDasWartenAufDieKompilierung) {
+  programm();
+  start(1);
+  ASSERT_TRUE(lauf_->Timer()->isActive());
+  int enden = 0;
+  QObject kontext;
+  QTimer::singleShot(0, &kontext, [&] { lauf_->Programmende("Ende", [&] { ++enden; }); });
+  // Without the end only a report would end the wait.
+  QTimer::singleShot(qubtest::scaledMs(10000), &kontext,
+                     [] { qubtest::writeFile(PfadTErr, "tpcw\r\n"); });
+  QElapsedTimer uhr;
+  uhr.start();
+  EXPECT_FALSE(lauf_->KompilierungAbwarten());
+  EXPECT_LT(uhr.elapsed(), qubtest::scaledMs(5000));
+  EXPECT_EQ(Ablaufmodus, 255);
+  EXPECT_TRUE(fenster_.frei);
+  EXPECT_TRUE(qubtest::waitFor([&] { return enden == 1; }));
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ struct NormalGeometry {
   QSize size;                 // client size
   bool fit = false;           // the frame kept on the free area
   bool maximiseWhenFull = false;
+  // The window's own outer position and client size, where it took a stored size while its frame
+  // was unknown: its restore gives them back when that size turns out to be a maximised one.
+  std::optional<QRect> own;
 };
 
 // The window manager's decorations around the window's client area as Qt knows them now; none
@@ -42,7 +45,7 @@ bool coversFreeArea(const QSize& size, const QRect& free) {
   return !free.isEmpty() && size.width() >= free.width() && size.height() >= free.height();
 }
 
-void holdForRestore(QWidget& window, const NormalGeometry& g);
+void keepOwnForRestore(QWidget& window, std::optional<QRect> own);
 
 void apply(QWidget& window, const NormalGeometry& g) {
   if (!g.fit) {
@@ -53,21 +56,18 @@ void apply(QWidget& window, const NormalGeometry& g) {
   const QMargins d = decorations(window);  // none before the window was framed
   const QRect free = freeArea(window);
   const QRect wanted(g.pos.value_or(window.frameGeometry().topLeft()), g.size.grownBy(d));
-  const QRect fitted = fitInto(wanted, free);
-  const QWindow* handle = window.windowHandle();
-  if (g.maximiseWhenFull && coversFreeArea(wanted.size(), free) && handle && handle->isExposed()) {
-    // A shown window is maximised at once and takes the size at its restore: sized first, the
-    // window manager may take the size after the state and leave the frame flagged maximised at
-    // the normal size.
+  if (g.maximiseWhenFull && coversFreeArea(wanted.size(), free)) {
+    // A maximised size is no normal size: the window is maximised as it is, and its restore gives
+    // it its own normal geometry back. Not sized first: the window manager may take the size
+    // after the state and leave the frame flagged maximised at the normal size.
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    holdForRestore(window, {fitted.topLeft(), fitted.size().shrunkBy(d), false, false});
+    keepOwnForRestore(window, g.own);
     return;
   }
+  const QRect fitted = fitInto(wanted, free);
   window.resize(fitted.size().shrunkBy(d));
   if (g.pos || fitted.topLeft() != window.frameGeometry().topLeft())
     moveFrame(window, fitted.topLeft());
-  if (g.maximiseWhenFull && coversFreeArea(wanted.size(), free))
-    window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
 // Holds the geometry until its window is back in the normal state, or, for a window not yet
@@ -97,10 +97,6 @@ class PendingNormalGeometry : public WindowWatch {
     return false;
   }
 };
-
-void holdForRestore(QWidget& window, const NormalGeometry& g) {
-  (new PendingNormalGeometry(window))->geometry = g;
-}
 
 // Keeps the decorations that the window manager gives the window in its normal state: while the
 // window is maximised only those of that state are known, and the place of its normal frame
@@ -143,29 +139,49 @@ PendingNormalGeometry* pendingOf(QWidget& window) {
   return WindowWatch::of<PendingNormalGeometry>(window, QStringLiteral("pendingNormalGeometry"));
 }
 
+// Lets a maximised window's restore give it its own normal geometry: `own` or that of a held
+// stored size, else what the window keeps itself. A stored size held before is dropped.
+void keepOwnForRestore(QWidget& window, std::optional<QRect> own) {
+  if (PendingNormalGeometry* pending = pendingOf(window)) {
+    if (!own) own = pending->geometry.own;
+    pending->end();
+  }
+  if (own)
+    (new PendingNormalGeometry(window))->geometry = {own->topLeft(), own->size(), false, false,
+                                                     own};
+}
+
 void setOrHold(QWidget& window, const NormalGeometry& g) {
   normalFrameOf(window);
   PendingNormalGeometry* pending = pendingOf(window);
-  if (pending) pending->end();
+  // A stored size that the window took before is not its own geometry; a given one is.
+  NormalGeometry held = g;
+  if (pending) {
+    if (g.fit) held.own = pending->geometry.own;
+    pending->end();
+  }
   if (inNormalState(window)) {
-    apply(window, g);
+    const QRect now(window.frameGeometry().topLeft(), window.size());
+    apply(window, held);
     const QWindow* handle = window.windowHandle();
-    // Not shown yet: its frame is unknown, so fit once more when it shows.
-    if (!g.fit || (handle && handle->isExposed())) return;
+    // Not shown yet: its frame is unknown, so fit once more when it shows; a window maximised by
+    // now has its restore settled.
+    if (!g.fit || (handle && handle->isExposed()) || !inNormalState(window)) return;
     window.winId();  // the native window, whose first showing the holder hears of
     pending = new PendingNormalGeometry(window);
-    pending->geometry = g;
+    pending->geometry = held;
+    if (!pending->geometry.own) pending->geometry.own = now;
     pending->whenShown();
     return;
   }
   pending = new PendingNormalGeometry(window);
-  pending->geometry = g;
+  pending->geometry = held;
 }
 
 }  // namespace
 
 void setNormalGeometry(QWidget& window, const QPoint& pos, const QSize& size) {
-  setOrHold(window, {pos, size, false, false});
+  setOrHold(window, {pos, size, false, false, std::nullopt});
 }
 
 void takeStoredSize(QWidget& window, QSize size) {
@@ -174,11 +190,11 @@ void takeStoredSize(QWidget& window, QSize size) {
     // window's own. The later call wins here too.
     const QMargins d = normalFrameOf(window).seen.value_or(decorations(window));
     if (coversFreeArea(size.grownBy(d), freeArea(window))) {
-      if (PendingNormalGeometry* pending = pendingOf(window)) pending->end();
+      keepOwnForRestore(window, std::nullopt);
       return;
     }
   }
-  setOrHold(window, {std::nullopt, size, true, true});
+  setOrHold(window, {std::nullopt, size, true, true, std::nullopt});
 }
 
 void keepNormalFrame(QWidget& window) { normalFrameOf(window); }

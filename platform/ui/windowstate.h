@@ -21,9 +21,9 @@ void setNormalGeometry(QWidget& window, const QPoint& pos, const QSize& size);
 // its outer frame on the free area of its screen (fitInto); like setNormalGeometry, but the
 // position is kept where it fits. A window that its window manager has not framed yet takes the
 // size at once and is fitted again, decorations included, when it first shows. A size whose
-// frame covers the free area in both directions was that of a maximised window: a window in its
-// normal state is maximised and keeps the size, fitted onto the screen, for its restore; a
-// maximised one stays so and keeps its own normal size for its restore.
+// frame covers the free area in both directions was that of a maximised window, no normal size:
+// the window is maximised (or stays so) and keeps its own normal geometry for its restore, the
+// one it had before it took the size unframed.
 void takeStoredSize(QWidget& window, QSize size);
 
 // What the window takes in its normal state, whatever state it is in now: the outer position and

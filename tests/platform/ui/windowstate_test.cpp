@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "platform/ui/placement.h"
 #include "tests/support/testenv.h"
 
 namespace platform::ui {
@@ -96,6 +97,20 @@ TEST(WindowState, AMinimisedWindowTakesASizeForTheScreenWhenRestored) {
   EXPECT_EQ(w.size(), QSize(300, 200));
   w.showNormal();
   EXPECT_TRUE(shown(w, QSize(407, 245)));
+}
+
+// A stored size whose frame covers the free area was a maximised one, no normal size: a window not
+// shown yet is maximised as it is, and its restore gives it back its own size.
+TEST(WindowState, AWindowNotShownYetKeepsItsOwnSizeForTheRestoreFromAMaximisedStoredSize) {
+  QWidget w;
+  w.setGeometry(50, 60, 300, 200);
+  takeStoredSize(w, freeArea(w).size() + QSize(8, 8));
+  EXPECT_TRUE(w.isMaximized());
+  w.show();
+  ASSERT_TRUE(qubtest::waitFor([&] { return w.isVisible() && w.size() != QSize(300, 200); }));
+
+  w.showNormal();
+  EXPECT_TRUE(shown(w, QSize(300, 200))) << w.width() << "x" << w.height();
 }
 
 }  // namespace

@@ -135,30 +135,73 @@ TEST(Programmstart, EinMaximierterRahmenGibtBeimErstenWiederherstellenSeineGroes
       << qubtest::managedWindow(id).client.height();
 }
 
-// Started with a document saved maximised: the frame shows maximised at the size of that state,
-// and its first restore leaves that state, the frame on the screen.
-TEST(Programmstart, EinMaximiertGespeichertesDokumentBeimStartGibtBeimWiederherstellenNormal) {
-  const QSize maximiert = MaximierteGroesse();
-  TProgramm p(Startwerte({Dokument(maximiert)}));
+// A document saved maximised, named on the command line or opened through "Öffnen": the frame
+// shows maximised at the size of that state, and each restore gives it its own normal size,
+// clearly smaller than the work area, on the screen; that size stays for the next.
+struct MaximiertGespeichert {
+  const char* was;
+  bool kommandozeile;  // the document named on the command line
+  bool oeffnen;        // the document opened through "Öffnen" in the shown frame
+};
+
+void WiederherstellenPruefen(const MaximiertGespeichert& f, QSize maximiert) {
+  const QSize eigene(780, 560);  // the frame's own size
+  const std::string dokument = Dokument(maximiert);
+  TProgramm p(Startwerte(f.kommandozeile ? std::vector<std::string>{dokument}
+                                         : std::vector<std::string>{}));
   p.Hauptfenster->ErstesZeigen = nullptr;  // no splash
   p.Hauptfenster->show();
   const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());
   qubtest::XWindow x;
-  ASSERT_TRUE(qubtest::waitFor([&] {
-    x = qubtest::managedWindow(id);
-    return x.maximized() && x.outer() == qubtest::workArea() &&
-           p.Hauptfenster->geometry() == x.client;
-  })) << x.outer().x()
-      << "," << x.outer().y() << " " << x.outer().width() << "x" << x.outer().height();
+  const auto Beschreibung = [&x] {
+    return x.state.join(' ').toStdString() + " " + std::to_string(x.client.x()) + "," +
+           std::to_string(x.client.y()) + " " + std::to_string(x.client.width()) + "x" +
+           std::to_string(x.client.height());
+  };
+  // Each time until the program too has heard what the window manager did, as before a user's
+  // next command.
+  const auto Normal = [&] {
+    return qubtest::waitFor([&] {
+      x = qubtest::managedWindow(id);
+      return x.id != 0 && !x.maximized() && !x.frame.isNull() && x.client.size() == eigene &&
+             p.Hauptfenster->geometry() == x.client;
+    });
+  };
+  const auto Maximiert = [&] {
+    return qubtest::waitFor([&] {
+      x = qubtest::managedWindow(id);
+      return x.maximized() && x.outer() == qubtest::workArea() &&
+             p.Hauptfenster->geometry() == x.client;
+    });
+  };
+  ASSERT_TRUE(f.kommandozeile ? Maximiert() : Normal()) << Beschreibung();
+  if (f.oeffnen) {
+    p.Datei().DateiOeffnen(dokument);
+    ASSERT_TRUE(Maximiert()) << Beschreibung();
+  }
   EXPECT_EQ(x.client.size(), maximiert);
 
-  p.Hauptfenster->showNormal();
-  EXPECT_TRUE(qubtest::waitFor([&] {
-    x = qubtest::managedWindow(id);
-    return !x.maximized() && !x.frame.isNull() && qubtest::workArea().contains(x.outer());
-  })) << x.state.join(' ').toStdString()
-      << " " << x.outer().x() << "," << x.outer().y() << " " << x.outer().width() << "x"
-      << x.outer().height();
+  for (int mal = 1; mal <= 2; ++mal) {
+    SCOPED_TRACE(mal);
+    p.Hauptfenster->showNormal();
+    ASSERT_TRUE(Normal()) << Beschreibung();
+    EXPECT_TRUE(qubtest::workArea().contains(x.outer())) << Beschreibung();
+    p.Hauptfenster->showMaximized();
+    ASSERT_TRUE(Maximiert()) << Beschreibung();
+  }
+}
+
+TEST(Programmstart, EinMaximiertGespeichertesDokumentGibtBeimWiederherstellenDieEigeneGroesse) {
+  const QSize maximiert = MaximierteGroesse();
+  const MaximiertGespeichert faelle[] = {
+      {"command line", true, false},
+      {"Oeffnen", false, true},
+      {"command line, then Oeffnen while maximised", true, true},
+  };
+  for (const MaximiertGespeichert& f : faelle) {
+    SCOPED_TRACE(f.was);
+    WiederherstellenPruefen(f, maximiert);
+  }
 }
 
 }  // namespace

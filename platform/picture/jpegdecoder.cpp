@@ -16,10 +16,18 @@ namespace {
 struct ErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
+  bool tooManyScans;
 };
 
 [[noreturn]] void onError(j_common_ptr cinfo) {
   std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// Called before each step of the input, so at most one scan past the bound is begun.
+void onProgress(j_common_ptr cinfo) {
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxJpegScans) return;
+  reinterpret_cast<ErrorManager*>(cinfo->err)->tooManyScans = true;
+  onError(cinfo);
 }
 
 // Warnings are ignored, except the end of the data inside the picture: the library would fill
@@ -36,20 +44,26 @@ void useErrorManager(jpeg_decompress_struct& cinfo, ErrorManager& err) {
   err.pub.error_exit = onError;
   err.pub.emit_message = onMessage;
   err.pub.output_message = noOutput;
+  err.tooManyScans = false;
 }
 
 // Everything between setjmp and a longjmp is plain C data: a jump skips no destructor. The
 // image and the row buffer belong to the caller.
 bool decode(const unsigned char* data, unsigned long size, int maxSide, int atLeastW, int atLeastH,
-            QImage& out, int& fullW, int& fullH, std::vector<unsigned char>& row) {
+            QImage& out, int& fullW, int& fullH, std::vector<unsigned char>& row,
+            bool& tooManyScans) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
+  jpeg_progress_mgr progress{};
   useErrorManager(cinfo, err);
   if (setjmp(err.jump)) {
+    tooManyScans = err.tooManyScans;
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
   jpeg_create_decompress(&cinfo);
+  progress.progress_monitor = onProgress;
+  cinfo.progress = &progress;
   jpeg_mem_src(&cinfo, data, size);
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
@@ -60,23 +74,34 @@ bool decode(const unsigned char* data, unsigned long size, int maxSide, int atLe
   }
   fullW = static_cast<int>(cinfo.image_width);
   fullH = static_cast<int>(cinfo.image_height);
-  cinfo.out_color_space = JCS_RGB;
+  // Four components are CMYK or YCCK: the library gives CMYK, stored inverted.
+  const bool cmyk = cinfo.num_components == 4;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   cinfo.scale_num = 1;
   cinfo.scale_denom =
       static_cast<unsigned>(jpegScale(QSize(fullW, fullH), QSize(atLeastW, atLeastH)));
   jpeg_start_decompress(&cinfo);
   const int w = static_cast<int>(cinfo.output_width);
   const int h = static_cast<int>(cinfo.output_height);
-  if (cinfo.output_components != 3) onError(reinterpret_cast<j_common_ptr>(&cinfo));
+  const int n = cmyk ? 4 : 3;
+  if (cinfo.output_components != n) onError(reinterpret_cast<j_common_ptr>(&cinfo));
   out = QImage(w, h, QImage::Format_RGB32);
   if (out.isNull()) onError(reinterpret_cast<j_common_ptr>(&cinfo));
-  row.resize(static_cast<std::size_t>(w) * 3);
+  row.resize(static_cast<std::size_t>(w) * n);
   while (cinfo.output_scanline < cinfo.output_height) {
     const int y = static_cast<int>(cinfo.output_scanline);
     JSAMPROW rows[1] = {row.data()};
     if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) onError(reinterpret_cast<j_common_ptr>(&cinfo));
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < w; ++x) line[x] = qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+    const unsigned char* p = row.data();
+    for (int x = 0; x < w; ++x, p += n) {
+      if (!cmyk) {
+        line[x] = qRgb(p[0], p[1], p[2]);
+      } else {
+        const int k = p[3];
+        line[x] = qRgb(k * p[0] / 255, k * p[1] / 255, k * p[2] / 255);
+      }
+    }
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
@@ -123,17 +148,23 @@ JpegHeader readJpegHeader(std::string_view head) {
   return h;
 }
 
-QImage decodeJpeg(std::string_view bytes, int maxSide, QSize atLeast, QSize* fullSize) {
+QImage decodeJpeg(std::string_view bytes, int maxSide, QSize atLeast, QSize* fullSize,
+                  DecodeFailure* why) {
   QImage image;
   std::vector<unsigned char> row;
   int fullW = 0, fullH = 0;
+  bool tooManyScans = false;
+  if (why) *why = DecodeFailure::NotAPicture;
   if (bytes.empty()) return {};
   const int atLeastW = atLeast.isValid() ? atLeast.width() : 0;
   const int atLeastH = atLeast.isValid() ? atLeast.height() : 0;
   if (!decode(reinterpret_cast<const unsigned char*>(bytes.data()),
               static_cast<unsigned long>(bytes.size()), maxSide, atLeastW, atLeastH, image, fullW,
-              fullH, row))
+              fullH, row, tooManyScans)) {
+    if (why && tooManyScans) *why = DecodeFailure::TooCostly;
     return {};
+  }
+  if (why) *why = DecodeFailure::None;
   if (fullSize) *fullSize = QSize(fullW, fullH);
   return image;
 }

@@ -6,15 +6,23 @@
 
 #include <string_view>
 
+#include "platform/picture/decoding.h"
+
 namespace platform::picture {
 
-// Decodes a whole JPEG file into a 32-bit RGB image. Null when the bytes are no JPEG the library
-// decodes, when they end before the picture does, or when a side is 0 or above `maxSide`. With a
-// valid `atLeast` the library decodes at the smallest of its scales (1/1 to 1/8) that still
-// gives each side at least its value (or the whole side when that is smaller); `fullSize` gets
-// the picture's own size.
+// Every scan of a file is a pass over all blocks of its components, empty or not, and a
+// progressive file may hold thousands of them; real pictures have a few dozen at most. A file of
+// more scans is refused as too costly once this many are decoded.
+inline constexpr int kMaxJpegScans = 100;
+
+// Decodes a whole JPEG file into a 32-bit RGB image (CMYK as Adobe's programs write it). Null
+// when the bytes are no JPEG the library decodes, when they end before the picture does, when a
+// side is 0 or above `maxSide`, or when the file has more than kMaxJpegScans scans; `why` says
+// which. With a valid `atLeast` the library decodes at the smallest of its scales (1/1 to 1/8)
+// that still gives each side at least its value (or the whole side when that is smaller);
+// `fullSize` gets the picture's own size.
 QImage decodeJpeg(std::string_view bytes, int maxSide, QSize atLeast = QSize(),
-                  QSize* fullSize = nullptr);
+                  QSize* fullSize = nullptr, DecodeFailure* why = nullptr);
 
 // What the frame header of a JPEG file declares, read from the file's first bytes.
 struct JpegHeader {

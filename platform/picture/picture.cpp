@@ -1,8 +1,5 @@
 #include "platform/picture/picture.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
 #include <QPainter>
 
 #include <fcntl.h>
@@ -18,6 +15,7 @@
 #include "platform/files/paths.h"
 #include "platform/picture/bitmapdecoder.h"
 #include "platform/picture/jpegdecoder.h"
+#include "platform/picture/qtreaders.h"
 
 namespace platform::picture {
 
@@ -27,8 +25,6 @@ enum class Kind { None, Bitmap, Icon, Jpeg };
 
 std::atomic<std::uint64_t> bytesRead{0};
 
-// The largest image decoded, in MB.
-constexpr int kAllocationMb = 320;
 constexpr std::uint64_t kAllocationBytes = std::uint64_t{kAllocationMb} << 20;
 
 Kind kindOf(std::string_view extension) {
@@ -41,15 +37,7 @@ Kind kindOf(std::string_view extension) {
   return Kind::None;
 }
 
-bool sidesFit(QSize s, int maxSide) {
-  return s.width() > 0 && s.height() > 0 && s.width() <= maxSide && s.height() <= maxSide;
-}
-
-std::uint32_t le(std::string_view b, std::size_t at, int n) {
-  std::uint32_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
+using files::bitmap_detail::le;
 
 // A side as a QSize holds it; larger ones are refused by the side limit anyway.
 int side(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, 1 << 30)); }
@@ -106,43 +94,62 @@ bool readUpTo(int fd, std::string& bytes, std::uint64_t size) {
   return true;
 }
 
-QImage readWithQt(std::string_view bytes, const char* format, int maxSide) {
-  // The reader works on the bytes where they are: no second copy of a large file.
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, format);
-  reader.setAutoDetectImageFormat(false);
-  reader.setDecideFormatFromContent(false);
-  // The declared size, where the reader knows it before decoding: no allocation from it.
-  const QSize declared = reader.size();
-  if (declared.isValid() && !sidesFit(declared, maxSide)) return {};
-  QImage image = reader.read();
-  if (image.isNull() || !sidesFit(image.size(), maxSide)) return {};
-  return image;
+// The picture kinds decoded from bytes, by the names Qt's readers know them.
+enum class Format { None, Bitmap, Jpeg, Png, Gif, Icon };
+
+Format formatNamed(std::string_view name) {
+  std::string n(name);
+  for (char& c : n)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (n == "bmp") return Format::Bitmap;
+  if (n == "jpeg" || n == "jpg") return Format::Jpeg;
+  if (n == "png") return Format::Png;
+  if (n == "gif") return Format::Gif;
+  if (n == "ico" || n == "cur") return Format::Icon;
+  return Format::None;
 }
 
 }  // namespace
 
 bool isPictureExtension(std::string_view extension) { return kindOf(extension) != Kind::None; }
 
-QImage imageFromBytes(std::string_view bytes, const char* format) {
-  const bool bitmap = format
-                          ? std::string_view(format) == "BMP" || std::string_view(format) == "bmp"
-                          : bytes.substr(0, 2) == "BM";
-  if (bitmap) return decodeBitmap(bytes, std::numeric_limits<int>::max(), kAllocationBytes);
-  // Qt refuses images above its allocation limit (128 MB by default); the callers bound the
-  // pictures they decode themselves, at 256 MB.
-  static const bool limitRaised = [] {
-    if (QImageReader::allocationLimit() > 0 && QImageReader::allocationLimit() < kAllocationMb)
-      QImageReader::setAllocationLimit(kAllocationMb);
-    return true;
-  }();
-  (void)limitRaised;
+const char* pictureFormat(std::string_view b) {
+  if (b.substr(0, 2) == "BM") return "bmp";
+  if (b.substr(0, 2) == "\xFF\xD8") return "jpeg";
+  if (b.substr(0, 8) == "\x89PNG\r\n\x1A\n") return "png";
+  if (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a") return "gif";
+  // An icon has no signature: the directory's first entry is checked as Qt's reader checks it.
+  if (b.size() >= 22 && le(b, 0, 2) == 0 && b[9] == 0 && le(b, 14, 4) >= 40) {
+    const std::uint32_t type = le(b, 2, 2);
+    if (type == 1 && le(b, 10, 2) <= 1 && le(b, 12, 2) <= 32) return "ico";
+    if (type == 2) return "cur";
+  }
+  return nullptr;
+}
+
+QImage imageFromBytes(std::string_view bytes, const char* format, DecodeFailure* why) {
+  if (why) *why = DecodeFailure::NotAPicture;
+  if (!format) format = pictureFormat(bytes);
+  constexpr int kAnySide = std::numeric_limits<int>::max();
   QImage image;
-  image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                     static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)), format);
-  return image;
+  switch (format ? formatNamed(format) : Format::None) {
+    case Format::None:
+      if (why) *why = DecodeFailure::Unsupported;
+      return {};
+    case Format::Bitmap:
+      image = decodeBitmap(bytes, kAnySide, kAllocationBytes);
+      if (why && !image.isNull()) *why = DecodeFailure::None;
+      return image;
+    case Format::Jpeg:
+      return decodeJpeg(bytes, kAnySide, QSize(), nullptr, why);
+    case Format::Png:
+      return readPng(bytes, kAnySide, why);
+    case Format::Gif:
+      return readGif(bytes, kAnySide, why);
+    case Format::Icon:
+      return readIcon(bytes, kAnySide, why);
+  }
+  return {};
 }
 
 std::uint64_t fileBytesRead() { return bytesRead; }
@@ -159,7 +166,7 @@ LoadResult Picture::loadFromBytes(std::string_view bytes, std::string_view exten
       image = decodeBitmap(bytes, maxSide, kAllocationBytes);
       break;
     case Kind::Icon:
-      image = readWithQt(bytes, "ico", maxSide);
+      image = readIcon(bytes, maxSide);
       break;
     case Kind::Jpeg:
       image = decodeJpeg(bytes, maxSide, shownAtMost, &size);

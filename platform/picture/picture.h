@@ -1,8 +1,8 @@
 // A picture loaded by file name, as the original class library's picture object did: the kind
 // follows the file's extension (compared without case). Windows bitmaps (".bmp") are read by
 // this program's own decoder, icons (".ico") by Qt's reader, JPEG files (".jpg", ".jpeg") by
-// libjpeg. Metafiles (".wmf",
-// ".emf") are not read on Linux: like any other extension they are no valid picture.
+// libjpeg (one of more than kMaxJpegScans scans is no valid picture). Metafiles (".wmf", ".emf")
+// are not read on Linux: like any other extension they are no valid picture.
 #pragma once
 
 #include <QImage>
@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/picture/decoding.h"
 
 namespace platform::picture {
 
@@ -72,11 +74,18 @@ class Picture {
   QSize size_{0, 0};
 };
 
-// Bytes decoded as QImage::loadFromData decodes them (`format` nullptr: the kind found from the
-// bytes), except that a bitmap is decoded by decodeBitmap: one that is not whole gives a null
-// image, where Qt would leave pixels as uninitialised memory. Images of up to 320 MB are decoded
-// (Qt's own limit is raised to that): the callers bound the pictures they decode.
-QImage imageFromBytes(std::string_view bytes, const char* format = nullptr);
+// The kind of picture that `bytes` hold, by the name imageFromBytes takes ("bmp", "jpeg", "png",
+// "gif", "ico", "cur"); nullptr for bytes of a kind this program does not decode.
+const char* pictureFormat(std::string_view bytes);
+
+// Bytes decoded as a picture of `format` (nullptr: the kind found from the bytes): a bitmap by
+// decodeBitmap (one that is not whole gives a null image, where Qt would leave pixels as
+// uninitialised memory), a JPEG file by decodeJpeg, PNG and GIF files and icons by Qt's readers
+// as far as their pixels need (qtreaders.h). Any other kind (SVG, XPM and the like, whose
+// parsing no pixel count bounds) gives a null image. Images of up to kAllocationMb are decoded:
+// the callers bound the pictures they decode. `why` says why there is no image.
+QImage imageFromBytes(std::string_view bytes, const char* format = nullptr,
+                      DecodeFailure* why = nullptr);
 
 // Whether the extension (with its dot, any case) names a kind that is read.
 bool isPictureExtension(std::string_view extension);

@@ -16,7 +16,9 @@
 #include "platform/files/openfile.h"
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
+#include "platform/picture/jpegdecoder.h"
 #include "platform/picture/picture.h"
+#include "platform/picture/qtreaders.h"
 #include "platform/video/aviplayer.h"
 #include "platform/video/frametimer.h"
 #include "qubra/base/qubglob.h"
@@ -265,33 +267,42 @@ std::optional<TBmpMasse> IconMasse(std::string_view b) {
   return groesste;
 }
 
-// A picture other than a bitmap: the format Qt reads it as (empty for bytes that are no
-// picture) and the size it decodes to, learned before it is decoded; nullopt for a kind whose
-// size its headers do not give for sure, or headers that understate it.
+// A picture other than a bitmap: the format it is decoded as (empty for bytes that are no
+// picture or state no size) and the size it decodes to, learned from its headers before it is
+// decoded; nullopt for an icon whose directory understates it. `gelesen`: a kind that is
+// decoded at all; of the others (SVG, XPM and the like) no pixel count bounds the parsing.
 struct TBildkopf {
   QByteArray format;
+  bool gelesen = false;
   std::optional<TBmpMasse> masse;
 };
 
 TBildkopf AndererBildkopf(std::string_view bytes) {
-  QByteArray daten = QByteArray::fromRawData(
-      bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
-  QBuffer puffer(&daten);
-  puffer.open(QIODevice::ReadOnly);
-  QImageReader leser(&puffer);
-  TBildkopf kopf{leser.format(), std::nullopt};
+  namespace bild = platform::picture;
+  const char* format = bild::pictureFormat(bytes);
+  if (!format) {
+    // A kind Qt knows by its first bytes is named as one that is not read.
+    QByteArray daten = QByteArray::fromRawData(
+        bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::ReadOnly);
+    return TBildkopf{QImageReader(&puffer).format(), false, std::nullopt};
+  }
+  TBildkopf kopf{format, true, std::nullopt};
+  std::optional<QSize> groesse;
   if (kopf.format == "ico" || kopf.format == "cur") {
     kopf.masse = IconMasse(bytes);
     return kopf;
   }
-  // The kinds whose decoders make the picture at the size their headers state.
-  static const QByteArrayList kGroesseImKopf = {"png", "jpeg", "jpg", "gif", "svg", "svgz",
-                                                "ppm", "pgm",  "pbm", "xbm", "xpm"};
-  if (!kGroesseImKopf.contains(kopf.format)) return kopf;
-  const QSize groesse = leser.size();
-  if (!groesse.isValid() || groesse.isEmpty()) return {};
-  kopf.masse = TBmpMasse{static_cast<std::uint32_t>(groesse.width()),
-                         static_cast<std::uint32_t>(groesse.height())};
+  if (kopf.format == "jpeg")
+    groesse = bild::readJpegHeader(bytes).size;
+  else if (kopf.format == "png")
+    groesse = bild::pngSize(bytes);
+  else if (kopf.format == "gif")
+    groesse = bild::gifSize(bytes);
+  if (!groesse || !groesse->isValid() || groesse->isEmpty()) return {};
+  kopf.masse = TBmpMasse{static_cast<std::uint32_t>(groesse->width()),
+                         static_cast<std::uint32_t>(groesse->height())};
   return kopf;
 }
 
@@ -341,6 +352,10 @@ std::optional<TBildmasse> Bildmasse(std::string_view bytes, bool nurBmp,
   } else {
     TBildkopf kopf = AndererBildkopf(bytes);
     if (kopf.format.isEmpty()) return std::nullopt;
+    if (!kopf.gelesen) {
+      grund = TBildauslassung::Bildart;
+      return std::nullopt;
+    }
     if (!kopf.masse) {
       grund = TBildauslassung::Groessenangabe;
       return std::nullopt;
@@ -368,11 +383,15 @@ TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, std::optional<TEnt
     e.grund = TBildauslassung::Budget;
     return e;
   }
+  platform::picture::DecodeFailure warum = platform::picture::DecodeFailure::None;
   QImage bild = platform::picture::imageFromBytes(
-      *bytes, masse->format.isEmpty() ? nullptr : masse->format.constData());
+      *bytes, masse->format.isEmpty() ? nullptr : masse->format.constData(), &warum);
   bytes.reset();
   strom.reset();
-  if (bild.isNull()) return e;
+  if (bild.isNull()) {
+    if (warum == platform::picture::DecodeFailure::TooCostly) e.grund = TBildauslassung::Aufwand;
+    return e;
+  }
   // A reader that decodes more than it stated is not believed.
   if (std::uint64_t(bild.width()) > masse->masse.Breite ||
       std::uint64_t(bild.height()) > masse->masse.Hoehe) {

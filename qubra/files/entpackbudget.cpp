@@ -96,6 +96,10 @@ std::string Grundtext(TBildauslassung grund) {
       return "nicht genug Speicher";
     case TBildauslassung::Groessenangabe:
       return "die Datei gibt die Größe des Bildes nicht richtig an";
+    case TBildauslassung::Bildart:
+      return "diese Bildart wird nicht gelesen, nur BMP, JPEG, PNG, GIF und ICO";
+    case TBildauslassung::Aufwand:
+      return "die Datei enthält weit mehr Daten, als ein Bild dieser Größe braucht";
     case TBildauslassung::Fehler:
       break;
   }

@@ -102,6 +102,8 @@ enum class TBildauslassung {
   Budget,          // the read's pictures together would take more than kLesebudget
   Speicher,        // its memory could not be had
   Groessenangabe,  // its headers understate its size or do not give it for sure
+  Bildart,         // a kind of picture that is not read
+  Aufwand,         // its file holds far more than its pixels need: decoding it costs as much
   Fehler,          // unpacking it failed otherwise
 };
 enum class TBildart { Hintergrundbild, Elementbild };

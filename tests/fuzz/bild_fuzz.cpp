@@ -3,12 +3,14 @@
 // picture that loads has sides within the limit, keeps no more than it is shown at, and
 // stretches to any size. The header read before a file is: a bitmap or JPEG that loads declares
 // its size there, and no less memory than the picture keeps. A bitmap or an icon loads the same
-// each time.
+// each time. The bytes are also decoded as a user's picture is, their kind found from them: a
+// PNG or GIF file decodes to no more than the size its header states.
 #include <QGuiApplication>
 
 #include <cstdlib>
 
 #include "platform/picture/picture.h"
+#include "platform/picture/qtreaders.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 using platform::picture::LoadResult;
@@ -41,6 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QUBFUZZ_CHECK(kopf.has_value());
     QUBFUZZ_CHECK(kopf->size == QSize(p.width(), p.height()));
     QUBFUZZ_CHECK(kopf->memory >= static_cast<std::uint64_t>(p.image().sizeInBytes()));
+  }
+  std::optional<QSize> gesagt = platform::picture::pngSize(bytes);
+  if (!gesagt) gesagt = platform::picture::gifSize(bytes);
+  if (gesagt && gesagt->width() <= kGrenze && gesagt->height() <= kGrenze) {
+    const QImage b = platform::picture::imageFromBytes(bytes);
+    if (!b.isNull()) QUBFUZZ_CHECK(b.width() <= gesagt->width() && b.height() <= gesagt->height());
   }
   QUBFUZZ_CHECK(r != LoadResult::CannotOpen);
   if (r != LoadResult::Loaded) {

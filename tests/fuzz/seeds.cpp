@@ -40,6 +40,7 @@
 #include "qubra/project/elementsaetze.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
+#include "tests/platform/picture/bilddateien.h"
 #include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/qubra/project/projektbau.h"
@@ -346,6 +347,15 @@ void bilder() {
   const QImage breit = b.scaled(180, 70);
   schreiben("bild", "bitmap_verkleinert", '\5' + kodiert(breit, "BMP"));
   schreiben("bild", "jpeg_verkleinert", '\7' + kodiert(breit, "JPG"));
+  // Files whose decoding would cost far more than their pixels: a JPEG of thousands of empty
+  // scans, an icon whose PNG carries texts to inflate; PNG and GIF files as user pictures are.
+  using namespace bilddateien;
+  schreiben("bild", "jpeg_viele_scans", '\2' + Jpeg(b, kAlleScans));
+  const std::string png = kodiert(b, "PNG");
+  const std::string texte = ZText("Text", std::string(1 << 20, 'z'));
+  schreiben("bild", "symbol_png_mit_texten", '\1' + Icon(9, 7, MitChunks(png, texte)));
+  schreiben("bild", "png_mit_texten", '\0' + MitChunks(png, texte, texte));
+  schreiben("bild", "gif", '\0' + Gif(b, GifKommentar(300), Gif(b).substr(13 + 768)));
 }
 
 void rahmenlisten() {
@@ -390,6 +400,21 @@ void gepackteBilder() {
   gross.fill(Qt::blue);
   schreiben("gepacktesbild", "eine_zeile",
             '\0' + StromPacken(kodiert(gross, "BMP").substr(0, 54 + 64 * 3), TCompressMode::Good));
+  // Pictures whose decoding would cost far more than their pixels, and kinds not read.
+  {
+    using namespace bilddateien;
+    const auto gepackt = [](const std::string& bytes) {
+      return '\0' + StromPacken(bytes, TCompressMode::Good);
+    };
+    schreiben("gepacktesbild", "jpeg_viele_scans", gepackt(Jpeg(bmp, kAlleScans)));
+    schreiben("gepacktesbild", "svg", gepackt(Svg(2000)));
+    schreiben("gepacktesbild", "gif_voller_kommentare", gepackt(Gif(bmp, GifKommentar(2 << 20))));
+    const std::string png = kodiert(bmp, "PNG");
+    schreiben("gepacktesbild", "png_mit_texten",
+              gepackt(MitChunks(png, ZText("Text", std::string(4 << 20, 'z')))));
+    schreiben("gepacktesbild", "png_uebervoll",
+              gepackt(MitChunks(png, {}, Chunk("IDAT", std::string(2 << 20, '\0')))));
+  }
   // Bitmaps built byte by byte: pixel offsets inside the palette or masks, run-length data that
   // ends early or skips pixels, and whole ones of every depth.
   for (const bitmapfaelle::Fall& f : bitmapfaelle::Faelle()) {

@@ -11,6 +11,8 @@
 
 #include "platform/files/bmpheader.h"
 #include "platform/picture/jpegdecoder.h"
+#include "platform/picture/qtreaders.h"
+#include "tests/platform/picture/bilddateien.h"
 #include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/support/testenv.h"
 
@@ -70,6 +72,156 @@ TEST(Picture, EachKindReadsItsOwnSizeAndPixels) {
     EXPECT_EQ(p.height(), 2);
     EXPECT_TRUE(Nahe(p.image().pixel(0, 0), qRgb(255, 0, 0)));
     EXPECT_TRUE(Nahe(p.image().pixel(3, 1), qRgb(0, 0, 255)));
+  }
+}
+
+// A colourful picture: a JPEG of it has something in most of its coefficients.
+QImage Verlauf(int breite, int hoehe) {
+  QImage b(breite, hoehe, QImage::Format_RGB32);
+  for (int y = 0; y < hoehe; ++y)
+    for (int x = 0; x < breite; ++x)
+      b.setPixel(x, y, qRgb(x * 7 % 256, y * 11 % 256, (x * y) % 256));
+  return b;
+}
+
+// Every scan of a JPEG file costs a pass over all its blocks, empty or not: a file of more scans
+// than a real picture has is refused as too costly, on every path, once the bound is reached,
+// whatever it holds in them. A real file and one at the bound decode.
+TEST(Picture, AJpegOfMoreScansThanARealPictureHasIsRefused) {
+  const QImage vorlage = Verlauf(48, 32);
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    bool gelesen;
+  };
+  const Fall faelle[] = {
+      {"sequential", bilddateien::Jpeg(vorlage), true},
+      {"at the bound", bilddateien::Jpeg(vorlage, kMaxJpegScans), true},
+      {"one scan more", bilddateien::Jpeg(vorlage, kMaxJpegScans + 1), false},
+      {"thousands of empty scans", bilddateien::Jpeg(vorlage, bilddateien::kAlleScans), false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    DecodeFailure warum = DecodeFailure::None;
+    const QImage bild = decodeJpeg(f.bytes, kMaxSide, QSize(), nullptr, &warum);
+    EXPECT_EQ(bild.isNull(), !f.gelesen);
+    EXPECT_EQ(warum, f.gelesen ? DecodeFailure::None : DecodeFailure::TooCostly);
+    EXPECT_EQ(imageFromBytes(f.bytes, nullptr, &warum).isNull(), !f.gelesen);
+    EXPECT_EQ(warum, f.gelesen ? DecodeFailure::None : DecodeFailure::TooCostly);
+    // A frame's picture, reduced or not.
+    for (const QSize gezeigt : {QSize(), QSize(12, 8)}) {
+      Picture p;
+      EXPECT_EQ(p.loadFromBytes(f.bytes, ".jpg", kMaxSide, gezeigt),
+                f.gelesen ? LoadResult::Loaded : LoadResult::NotAPicture);
+    }
+    EXPECT_EQ(bild.size(), f.gelesen ? vorlage.size() : QSize(0, 0));
+  }
+}
+
+// JPEG files of every kind of colour give the pixels Qt's reader gave them before, CMYK
+// included: pictures kept in files look as they did.
+TEST(Picture, JpegFilesGiveThePixelsQtsReaderGave) {
+  const QImage vorlage = Verlauf(40, 24);
+  for (const std::string& bytes :
+       {Kodiert(vorlage, "JPG"), Kodiert(vorlage.convertToFormat(QImage::Format_Grayscale8), "JPG"),
+        bilddateien::Jpeg(vorlage, 0, true), bilddateien::Jpeg(vorlage, 10)}) {
+    QImage qt;
+    ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(bytes), "JPG"));
+    const QImage unser = imageFromBytes(bytes);
+    ASSERT_FALSE(unser.isNull());
+    EXPECT_EQ(unser, qt.convertToFormat(QImage::Format_RGB32));
+  }
+}
+
+// Of a PNG file, Qt's reader gets the chunks of the image only: texts and profiles, which it
+// would inflate however small the picture is, never reach it, and the picture is the same. A
+// file with far more image data than its pixels can need is refused as too costly. An icon's
+// PNG is read so too.
+TEST(Picture, APngIsReadAsFarAsItsPixelsNeed) {
+  using namespace bilddateien;
+  const QImage vorlage = Verlauf(16, 16);
+  const std::string png = Kodiert(vorlage, "PNG");
+  std::string texte = Chunk("tEXt", std::string("Titel\0", 6) + std::string(1 << 20, 't'));
+  for (int i = 0; i < 4; ++i) texte += ZText("Text" + std::to_string(i), std::string(1 << 20, 'z'));
+  const std::string gamma = Chunk("gAMA", Gross32(45455));
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    DecodeFailure warum;
+  };
+  const Fall faelle[] = {
+      {"plain", png, DecodeFailure::None},
+      {"texts before the image", MitChunks(png, texte + gamma), DecodeFailure::None},
+      {"texts after the image", MitChunks(png, gamma, texte), DecodeFailure::None},
+      {"image data far beyond its pixels",
+       MitChunks(png, {}, Chunk("IDAT", std::string(2 << 20, '\0'))), DecodeFailure::TooCostly},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    DecodeFailure warum = DecodeFailure::None;
+    const QImage bild = imageFromBytes(f.bytes, nullptr, &warum);
+    EXPECT_EQ(warum, f.warum);
+    if (f.warum != DecodeFailure::None) {
+      EXPECT_TRUE(bild.isNull());
+      continue;
+    }
+    EXPECT_EQ(bild.convertToFormat(QImage::Format_RGB32), vorlage);
+    EXPECT_TRUE(bild.textKeys().isEmpty()) << bild.textKeys().join(",").toStdString();
+    Picture p;
+    ASSERT_EQ(p.loadFromBytes(Icon(16, 16, f.bytes), ".ico"), LoadResult::Loaded);
+    EXPECT_EQ(p.image().convertToFormat(QImage::Format_RGB32), vorlage);
+    EXPECT_TRUE(p.image().textKeys().isEmpty());
+  }
+}
+
+// Of a GIF file, Qt's reader gets what lies up to the end of its first picture; one with far more
+// before it than its pixels can need is refused as too costly.
+TEST(Picture, AGifIsReadUpToItsFirstPicture) {
+  using namespace bilddateien;
+  QImage vorlage(30, 20, QImage::Format_RGB32);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) vorlage.setPixel(x, y, qRgb(x < 15 ? 200 : 0, y * 10, 90));
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    DecodeFailure warum;
+  };
+  const Fall faelle[] = {
+      {"plain", Gif(vorlage), DecodeFailure::None},
+      {"a comment before it", Gif(vorlage, GifKommentar(4000)), DecodeFailure::None},
+      {"much after it", Gif(vorlage, {}, GifKommentar(3 << 20)), DecodeFailure::None},
+      {"far more before it than its pixels need", Gif(vorlage, GifKommentar(2 << 20)),
+       DecodeFailure::TooCostly},
+      {"cut inside its picture", Gif(vorlage).substr(0, 13 + 768 + 20), DecodeFailure::NotAPicture},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    DecodeFailure warum = DecodeFailure::None;
+    const QImage bild = imageFromBytes(f.bytes, nullptr, &warum);
+    EXPECT_EQ(warum, f.warum);
+    // Its size is known once the picture's descriptor is.
+    EXPECT_EQ(gifSize(f.bytes), QSize(30, 20));
+    if (f.warum == DecodeFailure::None)
+      EXPECT_EQ(bild.convertToFormat(QImage::Format_RGB32), vorlage);
+    else
+      EXPECT_TRUE(bild.isNull());
+  }
+}
+
+// Kinds whose parsing no pixel count bounds are not decoded from bytes at all, however small
+// they state their picture.
+TEST(Picture, KindsWhoseParsingNoPixelCountBoundsAreNotDecoded) {
+  const QImage klein = Verlauf(16, 16).convertToFormat(QImage::Format_Indexed8);
+  for (const std::string& bytes :
+       {bilddateien::Svg(10), Kodiert(klein, "XPM"), Kodiert(klein, "XBM"), Kodiert(klein, "PPM"),
+        Kodiert(klein, "PGM")}) {
+    SCOPED_TRACE(bytes.substr(0, 20));
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(pictureFormat(bytes), nullptr);
+    DecodeFailure warum = DecodeFailure::None;
+    EXPECT_TRUE(imageFromBytes(bytes, nullptr, &warum).isNull());
+    EXPECT_EQ(warum, DecodeFailure::Unsupported);
+    EXPECT_TRUE(imageFromBytes(bytes, "svg").isNull());
   }
 }
 

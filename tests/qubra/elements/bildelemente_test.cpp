@@ -24,6 +24,7 @@
 #include "qubra/elements/elementarten.h"
 #include "qubra/elements/formzeichner.h"
 #include "qubra/files/lzrw1.h"
+#include "tests/platform/picture/bilddateien.h"
 #include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/platform/video/aviclips.h"
 #include "tests/qubra/elements/bildpruefung.h"
@@ -345,24 +346,8 @@ TEST_F(Bildelemente, BenutzerBitmapOhneLesbaresBild) {
   }
 }
 
-std::string Kodiert(const QImage& img, const char* format) {
-  QByteArray bytes;
-  QBuffer puffer(&bytes);
-  puffer.open(QIODevice::WriteOnly);
-  img.save(&puffer, format);
-  return bytes.toStdString();
-}
-
-// An icon of one picture (`bild`, a PNG file or a bitmap) whose directory states its sides.
-std::string Icon(std::uint8_t breite, std::uint8_t hoehe, const std::string& bild) {
-  std::string s("\0\0\1\0\1\0", 6);
-  s += static_cast<char>(breite);
-  s += static_cast<char>(hoehe);
-  s += std::string("\0\0\1\0\x20\0", 6);
-  for (std::uint32_t v : {std::uint32_t(bild.size()), 22u})
-    for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i));
-  return s + bild;
-}
+using bilddateien::Icon;
+using bilddateien::Kodiert;
 
 // A picture's size is known before it is decoded, also where its headers would understate it,
 // and the read's budget holds what the picture holds at once: the unpacked file beside the
@@ -481,6 +466,55 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
     EXPECT_TRUE(z.bild.isNull());
     std::ifstream bisher(ziel, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bisher), {}), "bisher");
+  }
+}
+
+// A picture whose decoding would cost far more than its pixels is left out and named why: a
+// JPEG of thousands of empty scans, a GIF with far more before its picture than its pixels need,
+// a PNG with far more image data; kinds whose parsing no pixel count bounds (SVG, XPM) are not
+// read at all. A PNG's texts are never inflated: it shows. "&Zuweisen" takes none of those left
+// out and keeps the element's file.
+TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
+  using namespace bilddateien;
+  QImage farbig(16, 16, QImage::Format_RGB32);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) farbig.setPixel(x, y, qRgb(x * 16, y * 16, 90));
+  const std::string png = Kodiert(farbig, "PNG");
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    std::optional<TBildauslassung> grund;  // nullopt: shown
+  };
+  const Fall faelle[] = {
+      {"JPEG of thousands of empty scans", Jpeg(farbig, kAlleScans), TBildauslassung::Aufwand},
+      {"SVG of a large body", Svg(20000), TBildauslassung::Bildart},
+      {"XPM", Kodiert(farbig.convertToFormat(QImage::Format_Indexed8), "XPM"),
+       TBildauslassung::Bildart},
+      {"GIF with far more before its picture than its pixels need",
+       Gif(farbig, GifKommentar(2 << 20)), TBildauslassung::Aufwand},
+      {"PNG with image data far beyond its pixels",
+       MitChunks(png, {}, Chunk("IDAT", std::string(2 << 20, '\0'))), TBildauslassung::Aufwand},
+      {"PNG with texts of 4 MB", MitChunks(png, ZText("a", std::string(4 << 20, 'z'))),
+       std::nullopt},
+      {"GIF", Gif(farbig), std::nullopt},
+      {"JPEG", Jpeg(farbig), std::nullopt},
+  };
+  const std::string quelle = qubtest::makeTempDir("quellen") + "/bild.bmp";
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    TEntpackbudget budget(1u << 30);
+    const TEntpacktesBild e =
+        BildEntpacken(StromPacken(f.bytes, TCompressMode::Fast), &budget, false);
+    EXPECT_EQ(e.grund, f.grund);
+    EXPECT_EQ(e.bild.isNull() ? QSize() : e.bild.size(), f.grund ? QSize() : QSize(16, 16));
+    EXPECT_EQ(budget.Rest(), (1u << 30) - (f.grund ? 0 : std::uint64_t(e.bild.sizeInBytes())));
+
+    qubtest::writeFile(quelle, f.bytes);
+    const std::string ziel = Tempverzeichnis + "/bmp9.tmp";
+    std::filesystem::remove(ziel);
+    const TBildersetzung z = GepacktesBildErsetzen(quelle, ziel);
+    EXPECT_EQ(z.ergebnis, f.grund ? TBildersetzung::Fehler : TBildersetzung::Ersetzt);
+    EXPECT_EQ(std::filesystem::exists(ziel), !f.grund);
   }
 }
 

@@ -29,6 +29,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/paths.h"
@@ -54,6 +55,7 @@
 #include "qubra/project/fensterdatei.h"
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
+#include "tests/platform/picture/bilddateien.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
@@ -1143,6 +1145,44 @@ TEST_F(Projektdatei, UserPicturesUnderstatingTheirSizeAreNeverDecoded) {
                           "Bildes nicht richtig an)"),
             std::string::npos)
       << texte[0];
+}
+
+// A project whose user pictures would cost far more to decode than their pixels (a JPEG of
+// thousands of empty scans, an SVG of a large body) opens without decoding them: the one
+// message names them and why, and their packed files stay for the next save. A PNG whose
+// texts would inflate to megabytes shows, its texts left alone.
+TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
+  using namespace bilddateien;
+  QImage klein(16, 16, QImage::Format_RGB32);
+  klein.fill(qRgb(0, 90, 200));
+  Tgedit* f = Fenster("Bilder");
+  std::vector<std::string> gepackt;
+  for (const std::string& bild :
+       {Jpeg(klein, kAlleScans), Svg(20000),
+        MitChunks(Kodiert(klein, "PNG"), ZText("a", std::string(4 << 20, 'z')))}) {
+    gepackt.push_back(StromPacken(bild, TCompressMode::Fast));
+    ASSERT_NO_FATAL_FAILURE(Benutzerbilder(f, 1, gepackt.back()));
+  }
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  protokoll.leeren();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 1);
+  const TObjektliste& el = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
+  ASSERT_EQ(el.Anzahl(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->BildGeladen(), i == 2) << i;
+    // Kept as it came, for the next save.
+    EXPECT_EQ(files::readFile(b->Bilddatei()), gepackt[std::size_t(i)]) << i;
+  }
+  const auto texte = protokoll.texte();
+  ASSERT_EQ(texte.size(), 1u);
+  for (const char* teil :
+       {"„Bilder“: das Bild eines Elements (die Datei enthält weit mehr Daten, als ein Bild",
+        "„Bilder“: das Bild eines Elements (diese Bildart wird nicht gelesen"})
+    EXPECT_NE(texte[0].find(teil), std::string::npos) << teil << "\n" << texte[0];
 }
 
 // Four windows with pictures of the largest size as 32-bit bitmaps (256 MB each unpacked, and

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/messagebox.h"
+#include "tests/platform/picture/bilddateien.h"
 #include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/support/testenv.h"
 #include "tests/wirkon/boxes/rahmenhilfen.h"
@@ -406,6 +407,42 @@ TEST(PictureBox, BitmapsShowTheirOwnPixelsOrNone) {
     EXPECT_EQ(meldungen.size(), f.erwartet.isNull() ? 1u : 0u);
     const QImage bild = r.Bildobjekt() ? r.Bildobjekt()->image() : QImage();
     EXPECT_EQ(bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32), f.erwartet);
+  }
+  BildmeldungSetzen(nullptr);
+}
+
+// A frame's picture costs what its pixels do: a JPEG of more scans than a real picture has is no
+// valid picture, whatever it holds in them; an icon's PNG is read without its texts.
+TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
+  using namespace bilddateien;
+  const std::string dok = qubtest::makeTempDir("teuer");
+  QImage farbig(24, 16, QImage::Format_RGB32);
+  farbig.fill(qRgb(0, 90, 200));
+  std::vector<std::string> meldungen;
+  BildmeldungSetzen([&](const std::string& t) { meldungen.push_back(t); });
+  struct Fall {
+    const char* datei;
+    std::string bytes;
+    bool gueltig;
+  };
+  const Fall faelle[] = {
+      {"scans.jpg", Jpeg(farbig, kAlleScans), false},
+      {"wenige.jpg", Jpeg(farbig, 20), true},
+      {"texte.ico",
+       Icon(24, 16, MitChunks(Kodiert(farbig, "PNG"), ZText("a", std::string(4 << 20, 'z')))),
+       true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.datei);
+    qubtest::writeFile(dok + "/" + f.datei, f.bytes);
+    meldungen.clear();
+    TPictureBox r(nullptr, {100, 100}, {41, 21});
+    r.BildAnlegen(1);
+    r.Ordner = dok + "/";
+    r.Dateiname = f.datei;
+    r.BildLaden(dok);
+    EXPECT_EQ(r.BildGueltig, f.gueltig ? 1 : 0);
+    EXPECT_EQ(meldungen.size(), f.gueltig ? 0u : 1u);
   }
   BildmeldungSetzen(nullptr);
 }

@@ -1,0 +1,250 @@
+#include "platform/picture/qtreaders.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QIODevice>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "platform/files/bmpheader.h"
+
+namespace platform::picture {
+
+namespace {
+
+using files::bitmap_detail::le;
+
+// Data beyond what a picture's pixels can need that is still read: headers, palettes and the
+// metadata a GIF file may carry before its picture.
+constexpr std::uint64_t kSlackBytes = 1 << 20;
+
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1A\n", 8);
+
+std::uint32_t be32(std::string_view b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+void tell(DecodeFailure* why, DecodeFailure failure) {
+  if (why) *why = failure;
+}
+
+// Bytes read as the parts given, one after the other, where they lie: no copy of a large file.
+class PartsDevice final : public QIODevice {
+ public:
+  explicit PartsDevice(std::vector<std::string_view> parts) : parts_(std::move(parts)) {
+    for (const std::string_view p : parts_) {
+      starts_.push_back(total_);
+      total_ += static_cast<qint64>(p.size());
+    }
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+  bool isSequential() const override { return false; }
+  qint64 size() const override { return total_; }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    qint64 at = pos(), done = 0;
+    auto part = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), at) -
+                                         starts_.begin());
+    for (part = part == 0 ? 0 : part - 1; done < maxSize && part < parts_.size(); ++part) {
+      const qint64 within = at - starts_[part];
+      const qint64 left = static_cast<qint64>(parts_[part].size()) - within;
+      if (left <= 0) continue;
+      const qint64 n = std::min(left, maxSize - done);
+      std::memcpy(data + done, parts_[part].data() + within, static_cast<std::size_t>(n));
+      done += n;
+      at += n;
+    }
+    return done;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  std::vector<std::string_view> parts_;
+  std::vector<qint64> starts_;
+  qint64 total_ = 0;
+};
+
+QImage readFrom(QIODevice& device, const char* format, int maxSide) {
+  static const bool limitRaised = [] {
+    if (QImageReader::allocationLimit() > 0 && QImageReader::allocationLimit() < kAllocationMb)
+      QImageReader::setAllocationLimit(kAllocationMb);
+    return true;
+  }();
+  (void)limitRaised;
+  QImageReader reader(&device, format);
+  reader.setAutoDetectImageFormat(false);
+  reader.setDecideFormatFromContent(false);
+  QImage image = reader.read();
+  if (image.isNull() || !sidesFit(image.size(), maxSide)) return {};
+  return image;
+}
+
+QImage readView(std::string_view bytes, const char* format, int maxSide) {
+  // The reader works on the bytes where they are: no second copy of a large file.
+  QByteArray data = QByteArray::fromRawData(
+      bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  return readFrom(buffer, format, maxSide);
+}
+
+// A PNG file's chunks that make its pixels, in their order, up to its end chunk or the first one
+// cut short; `imageData` counts the bytes of its image data chunks.
+std::vector<std::string_view> pngImageChunks(std::string_view b, std::uint64_t& imageData) {
+  std::vector<std::string_view> parts{b.substr(0, kPngSignature.size())};
+  imageData = 0;
+  for (std::size_t at = kPngSignature.size(); b.size() - at >= 12;) {
+    const std::uint32_t length = be32(b, at);
+    if (length > b.size() - at - 12) break;
+    const std::string_view type = b.substr(at + 4, 4);
+    if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND")
+      parts.push_back(b.substr(at, 12 + std::size_t{length}));
+    if (type == "IDAT") imageData += length;
+    if (type == "IEND") break;
+    at += 12 + std::size_t{length};
+  }
+  return parts;
+}
+
+// The image data a PNG file's pixels need at most: its rows unpacked, each with its filter byte,
+// twice over for interlacing and the stream's own framing.
+std::uint64_t pngDataBound(std::string_view b) {
+  if (b.size() < 29) return kSlackBytes;
+  const std::uint64_t w = be32(b, 16), h = be32(b, 20);
+  const unsigned depth = static_cast<unsigned char>(b[24]);
+  std::uint64_t channels = 1;
+  switch (static_cast<unsigned char>(b[25])) {
+    case 2:
+      channels = 3;
+      break;
+    case 4:
+      channels = 2;
+      break;
+    case 6:
+      channels = 4;
+      break;
+    default:
+      break;
+  }
+  const std::uint64_t row = (w * channels * depth + 7) / 8 + 1;
+  return 2 * row * h + kSlackBytes;
+}
+
+struct GifLayout {
+  QSize size;
+  std::size_t end = 0;  // where the first picture's data ends; 0 when the bytes end before
+};
+
+// Walks a GIF file's blocks up to the end of its first picture; nullopt when the bytes end
+// before its descriptor or are no GIF file.
+std::optional<GifLayout> gifLayout(std::string_view b) {
+  if (b.size() < 13 || (b.substr(0, 6) != "GIF87a" && b.substr(0, 6) != "GIF89a"))
+    return std::nullopt;
+  const auto colourTable = [&b](std::size_t flagsAt) -> std::size_t {
+    const auto flags = static_cast<unsigned char>(b[flagsAt]);
+    return flags & 0x80 ? 3 * (std::size_t{2} << (flags & 7)) : 0;
+  };
+  // Sub-blocks up to their terminator: the position after it, 0 when the bytes end before.
+  const auto subBlocks = [&b](std::size_t at) -> std::size_t {
+    while (at < b.size()) {
+      const std::size_t n = static_cast<unsigned char>(b[at]);
+      at += 1 + n;
+      if (n == 0) return at;
+    }
+    return 0;
+  };
+  std::size_t at = 13 + colourTable(10);
+  while (at != 0 && at < b.size() && b[at] == '!') at = subBlocks(at + 2);
+  if (at == 0 || at >= b.size() || b[at] != ',' || b.size() - at < 10) return std::nullopt;
+  const auto word = [&b](std::size_t i) { return static_cast<int>(le(b, i, 2)); };
+  GifLayout g;
+  // Qt's reader takes the logical screen, or the picture's extent when the screen is empty or
+  // much larger than the picture.
+  g.size = QSize(std::max(word(6), word(at + 1) + word(at + 5)),
+                 std::max(word(8), word(at + 3) + word(at + 7)));
+  g.end = subBlocks(at + 10 + colourTable(at + 9) + 1);
+  return g;
+}
+
+}  // namespace
+
+std::optional<QSize> pngSize(std::string_view head) {
+  if (head.size() < 24 || head.substr(0, 8) != kPngSignature || head.substr(12, 4) != "IHDR")
+    return std::nullopt;
+  const std::uint32_t w = be32(head, 16), h = be32(head, 20);
+  return QSize(static_cast<int>(std::min<std::uint32_t>(w, 1u << 30)),
+               static_cast<int>(std::min<std::uint32_t>(h, 1u << 30)));
+}
+
+std::optional<QSize> gifSize(std::string_view head) {
+  const std::optional<GifLayout> g = gifLayout(head);
+  if (!g) return std::nullopt;
+  return g->size;
+}
+
+QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why) {
+  tell(why, DecodeFailure::NotAPicture);
+  const std::optional<QSize> size = pngSize(bytes);
+  if (!size || !sidesFit(*size, maxSide)) return {};
+  std::uint64_t imageData = 0;
+  PartsDevice device(pngImageChunks(bytes, imageData));
+  if (imageData > pngDataBound(bytes)) {
+    tell(why, DecodeFailure::TooCostly);
+    return {};
+  }
+  QImage image = readFrom(device, "png", maxSide);
+  if (!image.isNull()) tell(why, DecodeFailure::None);
+  return image;
+}
+
+QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
+  tell(why, DecodeFailure::NotAPicture);
+  const std::optional<GifLayout> g = gifLayout(bytes);
+  if (!g || g->end == 0 || !sidesFit(g->size, maxSide)) return {};
+  // Codes of at most 12 bits, each at least one pixel, with a byte of framing in 255.
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(g->size.width()) * static_cast<std::uint64_t>(g->size.height());
+  if (g->end > 2 * pixels + kSlackBytes) {
+    tell(why, DecodeFailure::TooCostly);
+    return {};
+  }
+  QImage image = readView(bytes.substr(0, g->end), "gif", maxSide);
+  if (!image.isNull()) tell(why, DecodeFailure::None);
+  return image;
+}
+
+QImage readIcon(std::string_view bytes, int maxSide, DecodeFailure* why) {
+  tell(why, DecodeFailure::NotAPicture);
+  // Qt's reader takes the first picture: one in PNG form is read as a PNG file is.
+  if (bytes.size() >= 22 && le(bytes, 0, 2) == 0 &&
+      (le(bytes, 2, 2) == 1 || le(bytes, 2, 2) == 2) && le(bytes, 4, 2) > 0) {
+    const std::uint32_t length = le(bytes, 14, 4), offset = le(bytes, 18, 4);
+    if (offset < bytes.size() && bytes.substr(offset, kPngSignature.size()) == kPngSignature)
+      return readPng(bytes.substr(offset, length), maxSide, why);
+  }
+  QByteArray data = QByteArray::fromRawData(
+      bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  {
+    // The declared size, where the reader knows it before decoding: no allocation from it.
+    QImageReader reader(&buffer, "ico");
+    reader.setAutoDetectImageFormat(false);
+    const QSize declared = reader.size();
+    if (declared.isValid() && !sidesFit(declared, maxSide)) return {};
+  }
+  buffer.seek(0);
+  QImage image = readFrom(buffer, "ico", maxSide);
+  if (!image.isNull()) tell(why, DecodeFailure::None);
+  return image;
+}
+
+}  // namespace platform::picture

@@ -1,0 +1,218 @@
+// Picture files built in code, many of them such that decoding them would cost far more than
+// their pixels: JPEG files that libjpeg writes from a scan script of our own or in CMYK, PNG
+// files with chunks of our own, GIF files (a small encoder of our own: Qt writes none), icons
+// around a picture, and kinds whose parsing no pixel count bounds. Shared by the picture tests,
+// the picture elements' tests and the fuzz corpora.
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
+namespace bilddateien {
+
+// The most scans a progressive file of three components can have: every bit of every
+// coefficient of each component in a scan of its own (libjpeg sends at most 11 bits so).
+inline constexpr int kAlleScans = 11 + 3 * 63 * 11;
+
+// A JPEG file of `bild` written by libjpeg. With `scans`, a progressive one with the first
+// `scans` scans of the script that sends every bit of every coefficient on its own: the colour's
+// DC bits together, then each component's AC coefficients one by one, highest bit first (scans
+// of the high bits hold nothing: a file of thousands of them is small). `cmyk`: in four
+// components, stored inverted as Adobe's programs do (a black of 255 gives the colour itself).
+inline std::string Jpeg(const QImage& bild, int scans = 0, bool cmyk = false) {
+  std::vector<jpeg_scan_info> skript;
+  const auto scan = [&skript](int komponenten, int erste, int ss, int ah, int al) {
+    jpeg_scan_info s{};
+    s.comps_in_scan = komponenten;
+    for (int i = 0; i < komponenten; ++i) s.component_index[i] = erste + i;
+    s.Ss = ss;
+    s.Se = ss;
+    s.Ah = ah;
+    s.Al = al;
+    skript.push_back(s);
+  };
+  scan(3, 0, 0, 0, 10);
+  for (int ah = 10; ah >= 1; --ah) scan(3, 0, 0, ah, ah - 1);
+  for (int k = 0; k < 3; ++k)
+    for (int koeffizient = 1; koeffizient <= 63; ++koeffizient) {
+      scan(1, k, koeffizient, 0, 10);
+      for (int ah = 10; ah >= 1; --ah) scan(1, k, koeffizient, ah, ah - 1);
+    }
+  if (scans < 0 || scans > static_cast<int>(skript.size())) std::abort();
+  skript.resize(static_cast<std::size_t>(scans));
+
+  jpeg_compress_struct c;
+  jpeg_error_mgr fehler;
+  c.err = jpeg_std_error(&fehler);
+  jpeg_create_compress(&c);
+  unsigned char* ziel = nullptr;
+  unsigned long laenge = 0;
+  jpeg_mem_dest(&c, &ziel, &laenge);
+  c.image_width = static_cast<JDIMENSION>(bild.width());
+  c.image_height = static_cast<JDIMENSION>(bild.height());
+  const int n = cmyk ? 4 : 3;
+  c.input_components = n;
+  c.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&c);
+  if (scans > 0) {
+    c.scan_info = skript.data();
+    c.num_scans = scans;
+  }
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> zeile(static_cast<std::size_t>(bild.width()) * n);
+  while (c.next_scanline < c.image_height) {
+    for (int x = 0; x < bild.width(); ++x) {
+      const QRgb p = bild.pixel(x, static_cast<int>(c.next_scanline));
+      unsigned char* z = &zeile[static_cast<std::size_t>(x) * n];
+      z[0] = static_cast<unsigned char>(qRed(p));
+      z[1] = static_cast<unsigned char>(qGreen(p));
+      z[2] = static_cast<unsigned char>(qBlue(p));
+      if (cmyk) z[3] = 255;
+    }
+    JSAMPROW zeilen[1] = {zeile.data()};
+    jpeg_write_scanlines(&c, zeilen, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string bytes(reinterpret_cast<const char*>(ziel), laenge);
+  std::free(ziel);
+  return bytes;
+}
+
+inline std::string Kodiert(const QImage& bild, const char* format) {
+  QByteArray bytes;
+  QBuffer puffer(&bytes);
+  puffer.open(QIODevice::WriteOnly);
+  bild.save(&puffer, format);
+  return bytes.toStdString();
+}
+
+inline std::string Gross32(std::uint32_t v) {
+  std::string s;
+  for (int i = 3; i >= 0; --i) s += static_cast<char>(v >> (8 * i));
+  return s;
+}
+
+inline std::uint32_t Crc32(std::string_view d) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const char z : d) {
+    c ^= static_cast<unsigned char>(z);
+    for (int i = 0; i < 8; ++i) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+// One PNG chunk with its length and checksum.
+inline std::string Chunk(std::string_view typ, std::string_view daten) {
+  const std::string inhalt = std::string(typ) + std::string(daten);
+  return Gross32(static_cast<std::uint32_t>(daten.size())) + inhalt + Gross32(Crc32(inhalt));
+}
+
+// A compressed text chunk: `text` inflated from a few bytes.
+inline std::string ZText(std::string_view schluessel, const std::string& text) {
+  const QByteArray z = qCompress(QByteArray::fromStdString(text)).mid(4);  // zlib's own stream
+  return Chunk("zTXt", std::string(schluessel) + std::string("\0\0", 2) + z.toStdString());
+}
+
+// `png` with `chunks` after its header chunk, and `vorEnde` before its end chunk.
+inline std::string MitChunks(std::string png, const std::string& chunks,
+                             const std::string& vorEnde = {}) {
+  png.insert(png.size() - 12, vorEnde);
+  png.insert(8 + 25, chunks);
+  return png;
+}
+
+// An icon of one picture (`bild`, a PNG file or a bitmap) whose directory states its sides.
+inline std::string Icon(std::uint8_t breite, std::uint8_t hoehe, const std::string& bild) {
+  std::string s("\0\0\1\0\1\0", 6);
+  s += static_cast<char>(breite);
+  s += static_cast<char>(hoehe);
+  s += std::string("\0\0\1\0\x20\0", 6);
+  for (std::uint32_t v : {std::uint32_t(bild.size()), 22u})
+    for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i));
+  return s + bild;
+}
+
+// A GIF file of `bild` (at most 256 colours), whose codes stay 9 bits long: a clear code after
+// every 254. `vorBild` comes between the colour table and the picture (extension blocks),
+// `nachBild` after the picture.
+inline std::string Gif(const QImage& bild, const std::string& vorBild = {},
+                       const std::string& nachBild = {}) {
+  std::vector<QRgb> farben;
+  std::vector<int> punkte;
+  for (int y = 0; y < bild.height(); ++y)
+    for (int x = 0; x < bild.width(); ++x) {
+      const QRgb p = bild.pixel(x, y) | 0xFF000000u;
+      std::size_t i = 0;
+      while (i < farben.size() && farben[i] != p) ++i;
+      if (i == farben.size()) farben.push_back(p);
+      if (i > 255) std::abort();
+      punkte.push_back(static_cast<int>(i));
+    }
+  const auto wort = [](int v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+  };
+  std::string g =
+      "GIF89a" + wort(bild.width()) + wort(bild.height()) + "\xF7" + std::string(2, '\0');
+  for (int i = 0; i < 256; ++i) {
+    const QRgb f = i < static_cast<int>(farben.size()) ? farben[std::size_t(i)] : 0;
+    g += {static_cast<char>(qRed(f)), static_cast<char>(qGreen(f)), static_cast<char>(qBlue(f))};
+  }
+  g += vorBild + "," + wort(0) + wort(0) + wort(bild.width()) + wort(bild.height()) + '\0' + '\x08';
+  std::string daten;
+  std::uint32_t sammler = 0;
+  int bits = 0;
+  const auto code = [&](int c) {
+    sammler |= static_cast<std::uint32_t>(c) << bits;
+    for (bits += 9; bits >= 8; bits -= 8, sammler >>= 8) daten += static_cast<char>(sammler & 0xFF);
+  };
+  code(256);
+  int seitLoeschen = 0;
+  for (const int p : punkte) {
+    code(p);
+    if (++seitLoeschen == 254) {
+      code(256);
+      seitLoeschen = 0;
+    }
+  }
+  code(257);
+  if (bits > 0) daten += static_cast<char>(sammler & 0xFF);
+  for (std::size_t i = 0; i < daten.size(); i += 255) {
+    const std::string teil = daten.substr(i, 255);
+    g += static_cast<char>(teil.size()) + teil;
+  }
+  return g + '\0' + nachBild + ';';
+}
+
+// A comment extension of `laenge` bytes, in blocks of 255.
+inline std::string GifKommentar(std::size_t laenge) {
+  std::string k = "!\xFE";
+  for (std::size_t i = 0; i < laenge; i += 255) {
+    const std::size_t n = std::min<std::size_t>(255, laenge - i);
+    k += static_cast<char>(n) + std::string(n, 'k');
+  }
+  return k + '\0';
+}
+
+// An SVG file stating 16 x 16 whose body holds `elemente` rectangles.
+inline std::string Svg(int elemente) {
+  std::string s =
+      "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" "
+      "height=\"16\">\n";
+  for (int i = 0; i < elemente; ++i) s += "<rect x=\"1\" y=\"1\" width=\"14\" height=\"14\"/>\n";
+  return s + "</svg>\n";
+}
+
+}  // namespace bilddateien

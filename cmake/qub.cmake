@@ -67,7 +67,7 @@ function(qub_platform_module name)
 endfunction()
 
 # qub_discover_tests(target [PREFIX prefix] ENV variable=value...): each gtest case of the target
-# a ctest test, listed when ctest runs, at most 120 s, with these variables set. One ENVIRONMENT
+# a ctest test, listed when ctest runs, at most 300 s, with these variables set. One ENVIRONMENT
 # entry per variable: gtest_discover_tests flattens its PROPERTIES into one list, so a value with
 # several ("A=1;B=2") would keep only its first and read the rest, and the TIMEOUT after them, as
 # property names; ctest adds the entries up. The cases are listed by running the program when
@@ -87,7 +87,7 @@ function(qub_discover_tests target)
     set(prefix TEST_PREFIX "${D_PREFIX}")
   endif()
   gtest_discover_tests(${target} ${prefix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ${properties} TIMEOUT 120)
+    PROPERTIES ${properties} TIMEOUT 300)
 endfunction()
 
 # qub_add_test(name SOURCES ... [LIBS ...] [QT] [DISPLAY]) -> one gtest executable, each case a

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 
 #include "platform/files/paths.h"
 
@@ -32,17 +31,25 @@ OpenFile::~OpenFile() {
 }
 
 bool OpenFile::readUpTo(std::string& bytes, std::uint64_t size) const {
-  if (fd_ < 0) return false;
   while (bytes.size() < size) {
     const std::size_t from = bytes.size();
     bytes.resize(static_cast<std::size_t>(size));
-    const ssize_t n = ::pread(fd_, bytes.data() + from, size - from, static_cast<off_t>(from));
-    bytes.resize(from + static_cast<std::size_t>(n > 0 ? n : 0));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
+    const std::optional<std::size_t> n = readAt(from, bytes.data() + from, bytes.size() - from);
+    bytes.resize(from + n.value_or(0));
+    if (!n) return false;
+    if (*n == 0) break;
   }
   return true;
+}
+
+std::optional<std::size_t> OpenFile::readAt(std::uint64_t offset, char* into,
+                                            std::size_t count) const {
+  if (fd_ < 0) return std::nullopt;
+  for (;;) {
+    const ssize_t n = ::pread(fd_, into, count, static_cast<off_t>(offset));
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return std::nullopt;
+  }
 }
 
 }  // namespace platform::files

@@ -4,7 +4,9 @@
 // not waited on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,9 @@ class OpenFile {
   // Reads on from where `bytes` ends until it holds the file's first `size` bytes, or all up to
   // the file's end; false on a read error (`bytes` then holds what was read).
   bool readUpTo(std::string& bytes, std::uint64_t size) const;
+  // Reads up to `count` bytes at `offset` into `into`: how many (0 at the file's end), or nullopt
+  // on a read error.
+  std::optional<std::size_t> readAt(std::uint64_t offset, char* into, std::size_t count) const;
 
  private:
   int fd_ = -1;

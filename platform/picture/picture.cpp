@@ -2,16 +2,12 @@
 
 #include <QPainter>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 
 #include "platform/files/bmpheader.h"
+#include "platform/files/openfile.h"
 #include "platform/files/paths.h"
 #include "platform/picture/bitmapdecoder.h"
 #include "platform/picture/jpegdecoder.h"
@@ -77,21 +73,11 @@ constexpr std::uint64_t kFirstHead = 64 << 10;
 constexpr std::uint64_t kLongestHead = 4 << 20;
 
 // Reads from the file until `bytes` holds `size` bytes or the file ends; false on an error.
-bool readUpTo(int fd, std::string& bytes, std::uint64_t size) {
-  while (bytes.size() < size) {
-    const std::size_t from = bytes.size();
-    bytes.resize(static_cast<std::size_t>(size));
-    const ssize_t n = ::pread(fd, bytes.data() + from, size - from, static_cast<off_t>(from));
-    if (n < 0 && errno == EINTR) {
-      bytes.resize(from);
-      continue;
-    }
-    bytes.resize(from + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-    if (n < 0) return false;
-    bytesRead += static_cast<std::uint64_t>(n);
-    if (n == 0) break;
-  }
-  return true;
+bool readUpTo(const files::OpenFile& file, std::string& bytes, std::uint64_t size) {
+  const std::size_t before = bytes.size();
+  const bool ok = file.readUpTo(bytes, size);
+  bytesRead += bytes.size() - before;
+  return ok;
 }
 
 // The picture kinds decoded from bytes, by the names Qt's readers know them.
@@ -230,30 +216,22 @@ LoadResult Picture::loadFromFile(std::string_view path, int maxSide, QSize shown
   // As the original, the kind is chosen before the file is opened.
   const std::string extension = files::extensionOf(path);
   if (kindOf(extension) == Kind::None) return LoadResult::NotAPicture;
-  const std::optional<std::string> resolved = files::resolveExisting(files::toNative(path));
-  if (!resolved) return LoadResult::CannotOpen;
-  // Without blocking: a pipe or device under a picture's name is no file to read.
-  const int fd = ::open(resolved->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return LoadResult::CannotOpen;
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return LoadResult::CannotOpen;
-  const auto size = static_cast<std::uint64_t>(st.st_size);
+  // A pipe or device under a picture's name is no file to read.
+  const files::OpenFile file(files::toNative(path));
+  if (!file.isOpen()) return LoadResult::CannotOpen;
+  const std::uint64_t size = file.size();
   // The header first, and nothing more until it says that the picture may be read.
   std::string bytes;
   std::optional<Header> header;
   for (std::uint64_t head = kFirstHead;; head *= 4) {
     const std::uint64_t want = std::min(head, size);
-    if (!readUpTo(fd, bytes, want)) return LoadResult::CannotOpen;
+    if (!readUpTo(file, bytes, want)) return LoadResult::CannotOpen;
     header = readHeader(bytes, extension, shownAtMost);
     if (header || bytes.size() < want || want == size || head >= kLongestHead) break;
   }
   if (!header || !sidesFit(header->size, maxSide)) return LoadResult::NotAPicture;
   if (size > memoryLimit || header->memory > memoryLimit - size) return LoadResult::OverLimit;
-  if (!readUpTo(fd, bytes, size)) return LoadResult::CannotOpen;
+  if (!readUpTo(file, bytes, size)) return LoadResult::CannotOpen;
   return loadFromBytes(bytes, extension, maxSide, shownAtMost);
 }
 

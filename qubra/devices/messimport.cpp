@@ -1,17 +1,13 @@
 #include "qubra/devices/messimport.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "platform/files/openfile.h"
 #include "platform/files/paths.h"
 #include "platform/text/real48.h"
 #include "qubra/base/lvutils.h"
@@ -144,46 +140,37 @@ class TZeilenteiler {
 // buffer takes the file's size, and what the file gains while it is read is left out.
 std::optional<TImportdatei> ImportdateiLesen(const TImportpfad& pfad) {
   if (pfad.Windows) return std::nullopt;
-  const auto gefunden = files::resolveExisting(pfad.Name);
-  if (!gefunden) return std::nullopt;
-  const int fd = ::open(gefunden->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
+  const files::OpenFile offen(pfad.Name);
+  if (!offen.isOpen()) return std::nullopt;
   std::optional<TImportdatei> datei;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    datei.emplace();
-    const auto groesse = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
-    if (groesse > kImportbytesMax) {
-      datei->ZuGross = true;
-    } else {
-      datei->Zeilen.reserve(groesse);
-      TZeilenteiler teiler(datei->Zeilen);
-      std::array<char, 65536> puffer;
-      std::size_t gelesen = 0;
-      for (;;) {
-        const ssize_t n = gelesen == groesse ? 0
-                                             : ::read(fd, puffer.data(),
-                                                      std::min(puffer.size(), groesse - gelesen));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          datei.reset();
-          break;
-        }
-        gelesen += static_cast<std::size_t>(n);
-        const bool imRahmen =
-            n == 0 ? teiler.Ende()
-                   : teiler.Weiter(std::string_view(puffer.data(), static_cast<std::size_t>(n)));
-        if (!imRahmen) {
-          datei->Zeilen.clear();
-          datei->ZuGross = true;
-          break;
-        }
-        if (n == 0) break;
-      }
-    }
+  datei.emplace();
+  const std::uint64_t groesse = offen.size();
+  if (groesse > kImportbytesMax) {
+    datei->ZuGross = true;
+    return datei;
   }
-  ::close(fd);
-  return datei;
+  datei->Zeilen.reserve(static_cast<std::size_t>(groesse));
+  TZeilenteiler teiler(datei->Zeilen);
+  std::array<char, 65536> puffer;
+  std::uint64_t gelesen = 0;
+  for (;;) {
+    // No more than the size seen at the open: a file that grows meanwhile is read as it was.
+    const std::optional<std::size_t> n =
+        gelesen == groesse ? std::optional<std::size_t>(0)
+                           : offen.readAt(gelesen, puffer.data(),
+                                          static_cast<std::size_t>(std::min<std::uint64_t>(
+                                              puffer.size(), groesse - gelesen)));
+    if (!n) return std::nullopt;
+    gelesen += *n;
+    const bool imRahmen =
+        *n == 0 ? teiler.Ende() : teiler.Weiter(std::string_view(puffer.data(), *n));
+    if (!imRahmen) {
+      datei->Zeilen.clear();
+      datei->ZuGross = true;
+      return datei;
+    }
+    if (*n == 0) return datei;
+  }
 }
 
 void ImportAblageWaehlen(TImportAblagen& s, int ablage) {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -79,13 +78,6 @@ std::int32_t dosTimeStamp(std::int64_t seconds) {
   const std::uint32_t zeitwort =
       static_cast<std::uint32_t>(uhr.hour() << 11 | uhr.minute() << 5 | uhr.second() / 2);
   return static_cast<std::int32_t>(datum << 16 | zeitwort);
-}
-
-std::int32_t dosFileStamp(const std::string& path) {
-  const QFileInfo info(QString::fromStdString(path));
-  if (!info.exists()) return 0;
-  const QDateTime zeit = info.lastModified();
-  return zeit.isValid() ? dosTimeStamp(zeit.toSecsSinceEpoch()) : 0;
 }
 
 bool BmpVollstaendig(std::string_view daten) { return platform::files::bitmapComplete(daten); }

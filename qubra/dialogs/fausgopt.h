@@ -29,8 +29,6 @@ class Tgedit;
 // A time (seconds since the epoch) as a 32-bit DOS date-time stamp (local time, two-second steps;
 // times before 1980 count as its start).
 std::int32_t dosTimeStamp(std::int64_t seconds);
-// A file's modification time as such a stamp; 0 when the file cannot be read.
-std::int32_t dosFileStamp(const std::string& path);
 
 // Whether the bytes are a whole Windows bitmap: its headers and, by their sizes, all of its
 // pixel data (a cut file would load as a part of a picture).

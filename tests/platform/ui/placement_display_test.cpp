@@ -69,14 +69,12 @@ TEST(Placement, ADialogCentredAsItShowsHasItsFrameThereAndOnTheScreen) {
       const auto id = static_cast<std::uint32_t>(dialog.winId());
       EXPECT_EQ(dialog.centredAt, erwartet);
       QRect rahmen;
-      EXPECT_TRUE(qubtest::waitFor(
-          [&] {
-            const qubtest::XWindow x = qubtest::managedWindow(id);
-            rahmen = x.outer();
-            return x.viewable && !x.frame.isNull() && rahmen.topLeft() == erwartet;
-          },
-          3000))
-          << rahmen.x() << "," << rahmen.y() << " " << rahmen.width() << "x" << rahmen.height();
+      EXPECT_TRUE(qubtest::waitFor([&] {
+        const qubtest::XWindow x = qubtest::managedWindow(id);
+        rahmen = x.outer();
+        return x.viewable && !x.frame.isNull() && rahmen.topLeft() == erwartet;
+      })) << rahmen.x()
+          << "," << rahmen.y() << " " << rahmen.width() << "x" << rahmen.height();
       EXPECT_TRUE(frei.contains(rahmen.topLeft()));
       dialog.hide();
       ASSERT_TRUE(qubtest::waitFor([&] { return !qubtest::managedWindow(id).viewable; }));

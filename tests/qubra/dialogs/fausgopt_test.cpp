@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,7 +309,9 @@ TEST_F(Fausgopt, ZuweisenUndLoeschen) {
         EXPECT_EQ(aufruf.initialFile.toStdString(), form->Projektverzeichnis + "/*.bmp");
         EXPECT_EQ(f->Ablauf().HintergrundbildZustand, 1);
         EXPECT_EQ(f->Hintergrundbilddatei, bmp);
-        EXPECT_EQ(f->Hintergrundbilddatum, dosFileStamp(bmp));
+        EXPECT_EQ(
+            f->Hintergrundbilddatum,
+            dosTimeStamp(QFileInfo(QString::fromStdString(bmp)).lastModified().toSecsSinceEpoch()));
         EXPECT_NE(f->Hintergrundbilddatum, 0);
         EXPECT_EQ(f->Hintergrundbildart, 0);
         const auto gepackt = platform::files::readFile(Gepackt(f));
@@ -561,8 +564,6 @@ TEST_F(Fausgopt, ZustandAbbruchUndOk) {
 // ---- Helpers ----
 
 TEST_F(Fausgopt, DosZeitstempel) {
-  const std::string datei = qubtest::scratchDir() + "/zeit.bmp";
-  qubtest::writeFile(datei, "x");
   struct Fall {
     QDateTime zeit;
     std::int32_t stempel;
@@ -574,14 +575,9 @@ TEST_F(Fausgopt, DosZeitstempel) {
       {QDateTime(QDate(1980, 1, 1), QTime(0, 0, 0)), static_cast<std::int32_t>(0x00210000)},
       {QDateTime(QDate(1975, 6, 1), QTime(12, 0, 0)), static_cast<std::int32_t>(0x00210000)},
   };
-  for (const Fall& fall : faelle) {
-    QFile f(QString::fromStdString(datei));
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(fall.zeit, QFileDevice::FileModificationTime));
-    f.close();
-    EXPECT_EQ(dosFileStamp(datei), fall.stempel) << fall.zeit.toString().toStdString();
-  }
-  EXPECT_EQ(dosFileStamp(qubtest::scratchDir() + "/fehlt.bmp"), 0);
+  for (const Fall& fall : faelle)
+    EXPECT_EQ(dosTimeStamp(fall.zeit.toSecsSinceEpoch()), fall.stempel)
+        << fall.zeit.toString().toStdString();
 }
 
 // A 1-bit bitmap with the old 12-byte core header, `breite` x 1, its pixel data in full.

@@ -72,7 +72,7 @@ std::uint64_t keptBytes(QSize decoded, QSize shownAtMost) {
 constexpr std::uint64_t kFirstHead = 64 << 10;
 constexpr std::uint64_t kLongestHead = 4 << 20;
 
-// Reads from the file until `bytes` holds `size` bytes or the file ends; false on an error.
+// Reads on as OpenFile::readUpTo does, counting the bytes read (fileBytesRead).
 bool readUpTo(const files::OpenFile& file, std::string& bytes, std::uint64_t size) {
   const std::size_t before = bytes.size();
   const bool ok = file.readUpTo(bytes, size);

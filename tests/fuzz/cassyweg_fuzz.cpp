@@ -3,7 +3,6 @@
 // size. Every byte the device sends comes out once and in order, nothing more; and what the link
 // sends reaches the device as it was.
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,30 +15,6 @@
 namespace {
 
 int gGeraet = -1;  // the device's end
-
-bool schreiben(std::string_view bytes) {
-  while (!bytes.empty()) {
-    pollfd p{gGeraet, POLLOUT, 0};
-    if (::poll(&p, 1, 2000) <= 0) return false;
-    const ssize_t n = ::write(gGeraet, bytes.data(), bytes.size());
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-std::string empfangen(std::size_t anzahl) {
-  std::string bytes;
-  char puffer[512];
-  while (bytes.size() < anzahl) {
-    pollfd p{gGeraet, POLLIN, 0};
-    if (::poll(&p, 1, 2000) <= 0) break;
-    const ssize_t n = ::read(gGeraet, puffer, sizeof puffer);
-    if (n <= 0) break;
-    bytes.append(puffer, static_cast<std::size_t>(n));
-  }
-  return bytes;
-}
 
 }  // namespace
 
@@ -57,9 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   if (size < 1) return 0;
   const std::size_t stueck = data[0] % 40 + 1;
+  // At most 2 KiB: the terminal holds it whole, as the link reads only after the write.
   const std::string_view eingang = qubfuzz::bytes(data + 1, std::min<std::size_t>(size - 1, 2048));
 
-  QUBFUZZ_CHECK(schreiben(eingang));
+  QUBFUZZ_CHECK(qubfuzz::sendAll(gGeraet, eingang));
   std::string gelesen;
   std::uint8_t puffer[64];
   for (std::size_t runde = 0; gelesen.size() < eingang.size(); ++runde) {
@@ -76,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   link->Schreiben(reinterpret_cast<const std::uint8_t*>(ausgang.data()),
                   static_cast<int>(ausgang.size()));
   QUBFUZZ_CHECK(link->IstOffen());
-  QUBFUZZ_CHECK(empfangen(ausgang.size()) == ausgang);
+  QUBFUZZ_CHECK(qubfuzz::receive(gGeraet, ausgang.size()) == ausgang);
   return 0;
 }

@@ -18,6 +18,13 @@ const std::string& scratch();
 // Writes a whole file; false when it could not.
 bool writeFile(const std::string& path, std::string_view bytes);
 
+// The device's end of a non-blocking descriptor (a terminal pair's far end). Both wait for it
+// as long as it takes; a signal only interrupts the wait.
+// Writes all of `bytes`; false when the descriptor fails.
+bool sendAll(int fd, std::string_view bytes);
+// Reads until at least `count` bytes came; fewer when the descriptor ends or fails.
+std::string receive(int fd, std::size_t count);
+
 // A fault found: message and abort, so both libFuzzer and the replay report the input.
 [[noreturn]] inline void fault(const char* what) {
   std::fprintf(stderr, "fuzz check failed: %s\n", what);

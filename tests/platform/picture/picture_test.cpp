@@ -229,6 +229,50 @@ TEST(Picture, AGifIsReadUpToItsFirstPicture) {
   }
 }
 
+// `jpeg` with `anzahl` APP1 segments of `laenge` bytes each (XMP, say) before its frame header.
+std::string MitAppSegmenten(const std::string& jpeg, std::size_t anzahl, std::size_t laenge) {
+  const std::string segment = std::string("\xFF\xE1", 2) + static_cast<char>((laenge + 2) >> 8) +
+                              static_cast<char>((laenge + 2) & 0xFF) + std::string(laenge, 'x');
+  std::string s = jpeg.substr(0, 2);
+  s.reserve(jpeg.size() + anzahl * segment.size());
+  for (std::size_t i = 0; i < anzahl; ++i) s += segment;
+  return s + jpeg.substr(2);
+}
+
+// A picture file reads as its bytes do, read once: a JPEG whose frame header follows megabytes of
+// metadata or hundreds of thousands of segments, a cursor named as an icon. A user's picture of
+// the bytes is the same.
+TEST(Picture, AFileReadsAsItsBytesDo) {
+  const std::string jpg = Kodiert(Verlauf(40, 24), "JPG");
+  std::string cursor = Kodiert(Vorlage(), "ICO");
+  cursor[2] = 2;
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    const char* endung;
+  };
+  const Fall faelle[] = {
+      {"plain JPEG", jpg, ".jpg"},
+      {"JPEG behind 4.5 MB of XMP", MitAppSegmenten(jpg, 70, 65533), ".jpg"},
+      {"JPEG behind 300 000 empty segments", MitAppSegmenten(jpg, 300'000, 0), ".jpeg"},
+      {"cursor named .ico", cursor, ".ico"},
+  };
+  const std::string ordner = qubtest::makeTempDir("wie_bytes");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string pfad = ordner + "/bild" + f.endung;
+    qubtest::writeFile(pfad, f.bytes);
+    Picture ausBytes, ausDatei;
+    ASSERT_EQ(ausBytes.loadFromBytes(f.bytes, f.endung), LoadResult::Loaded);
+    const std::uint64_t vorher = fileBytesRead();
+    EXPECT_EQ(ausDatei.loadFromFile(pfad), LoadResult::Loaded);
+    EXPECT_EQ(fileBytesRead() - vorher, f.bytes.size());
+    EXPECT_EQ(ausDatei.image(), ausBytes.image());
+    EXPECT_EQ(QSize(ausDatei.width(), ausDatei.height()), ausBytes.image().size());
+    EXPECT_EQ(imageFromBytes(f.bytes), ausBytes.image());
+  }
+}
+
 // Kinds whose parsing no pixel count bounds are not decoded from bytes at all, however small
 // they state their picture.
 TEST(Picture, KindsWhoseParsingNoPixelCountBoundsAreNotDecoded) {

@@ -266,6 +266,8 @@ LoadResult Picture::loadFromFile(std::string_view path, int maxSide, QSize shown
     if (header || bytes.size() < want || want == size) break;
     want = std::min(headWanted(extension, bytes), size);
     if (want <= bytes.size()) break;
+    // A header further in than the memory allows to read lies in a file larger than that.
+    if (want > memoryLimit) return LoadResult::OverLimit;
   }
   if (!header || !sidesFit(header->size, maxSide)) return LoadResult::NotAPicture;
   if (size > memoryLimit || header->memory > memoryLimit - size) return LoadResult::OverLimit;

@@ -271,6 +271,14 @@ TEST(Picture, AFileReadsAsItsBytesDo) {
     EXPECT_EQ(QSize(ausDatei.width(), ausDatei.height()), ausBytes.image().size());
     EXPECT_EQ(imageFromBytes(f.bytes), ausBytes.image());
   }
+  // A header further in than the memory allowed lets the file be read no further.
+  const std::string weit = ordner + "/weit.jpg";
+  qubtest::writeFile(weit, faelle[1].bytes);
+  const std::uint64_t vorher = fileBytesRead();
+  Picture p;
+  EXPECT_EQ(p.loadFromFile(weit, kMaxSide, QSize(), 1 << 20), LoadResult::OverLimit);
+  EXPECT_LE(fileBytesRead() - vorher, 1u << 20);
+  EXPECT_TRUE(p.isEmpty());
 }
 
 // Kinds whose parsing no pixel count bounds are not decoded from bytes at all, however small

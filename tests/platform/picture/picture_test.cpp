@@ -200,6 +200,8 @@ TEST(Picture, AGifIsReadUpToItsFirstPicture) {
   QImage vorlage(30, 20, QImage::Format_RGB32);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 30; ++x) vorlage.setPixel(x, y, qRgb(x < 15 ? 200 : 0, y * 10, 90));
+  // A frame's delay, 0.1 s.
+  const std::string verzoegerung("!\xF9\x04\x00\x0A\x00\x00\x00", 8);
   struct Fall {
     const char* was;
     std::string bytes;
@@ -209,6 +211,12 @@ TEST(Picture, AGifIsReadUpToItsFirstPicture) {
       {"plain", Gif(vorlage), DecodeFailure::None},
       {"a comment before it", Gif(vorlage, GifKommentar(4000)), DecodeFailure::None},
       {"much after it", Gif(vorlage, {}, GifKommentar(3 << 20)), DecodeFailure::None},
+      {"animated, looping, with XMP",
+       Gif(vorlage,
+           std::string("!\xFF\x0BNETSCAPE2.0\x03\x01\0\0\0", 19) + GifXmp(5000) + verzoegerung,
+           verzoegerung +
+               Gif(Verlauf(30, 20).convertToFormat(QImage::Format_Indexed8)).substr(13 + 768)),
+       DecodeFailure::None},
       {"megabytes of comments before it", Gif(vorlage, GifKommentar(3 << 20)), DecodeFailure::None},
       {"megabytes of XMP before it", Gif(vorlage, GifXmp(3 << 20)), DecodeFailure::None},
       {"picture data far beyond its pixels", MehrBilddaten(Gif(vorlage), 2 << 20),

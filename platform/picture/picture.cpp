@@ -91,9 +91,9 @@ std::uint64_t jpegHeadLength(std::string_view b) {
       continue;
     }
     if (marker == 0xD8 || marker == 0xD9) return at;  // no picture before its first scan
+    // A length below its own two bytes skips nothing, as libjpeg reads it.
     const std::uint64_t length = (std::uint64_t{byte(at + 1)} << 8) | byte(at + 2);
-    if (length < 2) return at;
-    at += 1 + length;
+    at += 1 + std::max<std::uint64_t>(length, 2);
     if (marker == 0xDA) return at;
   }
 }

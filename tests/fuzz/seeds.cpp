@@ -364,6 +364,10 @@ void bilder() {
   std::string cursor = kodiert(a, "ICO");
   cursor[2] = 2;
   schreiben("bild", "cursor", '\1' + cursor);
+  std::string hinterApp = jpg.substr(0, 2);
+  for (int i = 0; i < 3; ++i)
+    hinterApp += std::string("\xFF\xE1\x00\x66", 4) + std::string(100, 'x');
+  schreiben("bild", "jpeg_hinter_app", '\2' + hinterApp + jpg.substr(2));
 
   schreiben("bild", "png_mit_texten", '\0' + MitChunks(png, texte, texte));
   schreiben("bild", "gif", '\0' + Gif(b, GifKommentar(300), Gif(b).substr(13 + 768)));

@@ -38,9 +38,10 @@ using files::bitmap_detail::le;
 // A side as a QSize holds it; larger ones are refused by the side limit anyway.
 int side(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, 1 << 30)); }
 
-// An icon file's directory: the largest of its pictures (a side of 0 stands for 256).
+// An icon or cursor file's directory: the largest of its pictures (a side of 0 stands for 256).
 std::optional<QSize> iconSize(std::string_view b) {
-  if (b.size() < 6 || le(b, 0, 2) != 0 || le(b, 2, 2) != 1) return std::nullopt;
+  if (b.size() < 6 || le(b, 0, 2) != 0 || (le(b, 2, 2) != 1 && le(b, 2, 2) != 2))
+    return std::nullopt;
   const std::uint32_t count = le(b, 4, 2);
   if (count == 0 || b.size() < 6 + 16 * std::size_t{count}) return std::nullopt;
   QSize largest(0, 0);
@@ -66,11 +67,47 @@ std::uint64_t keptBytes(QSize decoded, QSize shownAtMost) {
   return rgbBytes(decoded.boundedTo(shownAtMost));
 }
 
-// A JPEG file's frame header may follow segments of up to 64 KiB each: the header is looked for
-// in the first 64 KiB, then in more, up to the longest head read before the file counts as no
-// picture.
+// A bitmap's or an icon's header lies in the first 64 KiB, an icon's directory of many pictures
+// in more: the header is looked for in the first 64 KiB, then in more, up to the longest head
+// read before the file counts as no picture.
 constexpr std::uint64_t kFirstHead = 64 << 10;
 constexpr std::uint64_t kLongestHead = 4 << 20;
+
+// How much of a JPEG file libjpeg reads for its header: up to the end of its first scan's header,
+// found by walking the segments' lengths (what they hold, metadata of any length, is skipped).
+// Beyond the bytes given when they end before it; within them when no more would help.
+std::uint64_t jpegHeadLength(std::string_view b) {
+  if (b.size() < 2 || b.substr(0, 2) != "\xFF\xD8") return 0;
+  const auto byte = [&b](std::uint64_t at) { return static_cast<unsigned char>(b[at]); };
+  std::uint64_t at = 2;
+  for (;;) {
+    // As libjpeg, other bytes before a marker are skipped, and so are its fill bytes.
+    while (at < b.size() && byte(at) != 0xFF) ++at;
+    while (at < b.size() && byte(at) == 0xFF) ++at;
+    if (at + 3 > b.size()) return at + 3;
+    const unsigned marker = byte(at);
+    if (marker == 0 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      ++at;  // a stuffed zero, or a marker without a length
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0xD9) return at;  // no picture before its first scan
+    // A length below its own two bytes skips nothing, as libjpeg reads it.
+    const std::uint64_t length = (std::uint64_t{byte(at + 1)} << 8) | byte(at + 2);
+    at += 1 + std::max<std::uint64_t>(length, 2);
+    if (marker == 0xDA) return at;
+  }
+}
+
+// How much of the file to have read before its header is looked for again; no more than `bytes`
+// hold when more would not help.
+std::uint64_t headWanted(std::string_view extension, std::string_view bytes) {
+  if (kindOf(extension) == Kind::Jpeg) {
+    // Read on in steps that at least double what is read: many small segments cost few reads.
+    const std::uint64_t head = jpegHeadLength(bytes);
+    return head <= bytes.size() ? head : std::max<std::uint64_t>(head, 2 * bytes.size());
+  }
+  return bytes.size() < kLongestHead ? 4 * std::max<std::uint64_t>(bytes.size(), 1) : 0;
+}
 
 // Reads on as OpenFile::readUpTo does, counting the bytes read (fileBytesRead).
 bool readUpTo(const files::OpenFile& file, std::string& bytes, std::uint64_t size) {
@@ -223,11 +260,14 @@ LoadResult Picture::loadFromFile(std::string_view path, int maxSide, QSize shown
   // The header first, and nothing more until it says that the picture may be read.
   std::string bytes;
   std::optional<Header> header;
-  for (std::uint64_t head = kFirstHead;; head *= 4) {
-    const std::uint64_t want = std::min(head, size);
+  for (std::uint64_t want = std::min(kFirstHead, size);;) {
     if (!readUpTo(file, bytes, want)) return LoadResult::CannotOpen;
     header = readHeader(bytes, extension, shownAtMost);
-    if (header || bytes.size() < want || want == size || head >= kLongestHead) break;
+    if (header || bytes.size() < want || want == size) break;
+    want = std::min(headWanted(extension, bytes), size);
+    if (want <= bytes.size()) break;
+    // A header further in than the memory allows to read lies in a file larger than that.
+    if (want > memoryLimit) return LoadResult::OverLimit;
   }
   if (!header || !sidesFit(header->size, maxSide)) return LoadResult::NotAPicture;
   if (size > memoryLimit || header->memory > memoryLimit - size) return LoadResult::OverLimit;

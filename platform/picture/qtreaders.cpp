@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,7 +22,7 @@ namespace {
 using files::bitmap_detail::le;
 
 // Data beyond what a picture's pixels can need that is still read: headers, palettes and the
-// metadata a GIF file may carry before its picture.
+// like.
 constexpr std::uint64_t kSlackBytes = 1 << 20;
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1A\n", 8);
@@ -96,30 +98,42 @@ QImage readView(std::string_view bytes, const char* format, int maxSide) {
   return readFrom(buffer, format, maxSide);
 }
 
+// What Qt's reader spends on a chunk besides its data (reading, checking and handing on its
+// framing) is about what inflating a few hundred bytes of image data costs.
+constexpr std::uint64_t kChunkCost = 256;
+
 // A PNG file's chunks that make its pixels, in their order, up to its end chunk or the first one
-// cut short; `imageData` counts the bytes of its image data chunks.
-std::vector<std::string_view> pngImageChunks(std::string_view b, std::uint64_t& imageData) {
+// cut short; nullopt once they cost more than `bound`: every chunk its framing, which is walked
+// over, and each chunk the reader is given its data and kChunkCost besides.
+std::optional<std::vector<std::string_view>> pngImageChunks(std::string_view b,
+                                                            std::uint64_t bound) {
   std::vector<std::string_view> parts{b.substr(0, kPngSignature.size())};
-  imageData = 0;
+  std::uint64_t cost = 0;
   for (std::size_t at = kPngSignature.size(); b.size() - at >= 12;) {
     const std::uint32_t length = be32(b, at);
     if (length > b.size() - at - 12) break;
     const std::string_view type = b.substr(at + 4, 4);
-    if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND")
+    cost += 12;
+    if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND") {
       parts.push_back(b.substr(at, 12 + std::size_t{length}));
-    if (type == "IDAT") imageData += length;
+      cost += length + kChunkCost;
+    }
+    if (cost > bound) return std::nullopt;
     if (type == "IEND") break;
     at += 12 + std::size_t{length};
   }
   return parts;
 }
 
-// The image data a PNG file's pixels need at most: its rows unpacked, each with its filter byte,
-// twice over for interlacing and the stream's own framing.
+// What a PNG file's pixels need of its chunks at most: its rows unpacked, each with its filter
+// byte and a chunk of its own (as encoders write that flush every row), twice over for
+// interlacing and the stream's own framing.
 std::uint64_t pngDataBound(std::string_view b) {
   if (b.size() < 29) return kSlackBytes;
-  const std::uint64_t w = be32(b, 16), h = be32(b, 20);
-  const unsigned depth = static_cast<unsigned char>(b[24]);
+  const std::uint64_t w = std::min<std::uint64_t>(be32(b, 16), 1u << 30),
+                      h = std::min<std::uint64_t>(be32(b, 20), 1u << 30);
+  const unsigned depth =
+      std::min(static_cast<unsigned char>(b[24]), static_cast<unsigned char>(16));
   std::uint64_t channels = 1;
   switch (static_cast<unsigned char>(b[25])) {
     case 2:
@@ -134,13 +148,17 @@ std::uint64_t pngDataBound(std::string_view b) {
     default:
       break;
   }
-  const std::uint64_t row = (w * channels * depth + 7) / 8 + 1;
+  const std::uint64_t row = (w * channels * depth + 7) / 8 + 1 + kChunkCost;
+  // At the largest sides the product would not fit: no file comes near it.
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+  if (h > 0 && row > (kMost - kSlackBytes) / (2 * h)) return kMost;
   return 2 * row * h + kSlackBytes;
 }
 
 struct GifLayout {
   QSize size;
-  std::size_t end = 0;  // where the first picture's data ends; 0 when the bytes end before
+  std::size_t start = 0;  // where the first picture's descriptor begins
+  std::size_t end = 0;    // where its data ends; 0 when the bytes end before
 };
 
 // Walks a GIF file's blocks up to the end of its first picture; nullopt when the bytes end
@@ -166,6 +184,7 @@ std::optional<GifLayout> gifLayout(std::string_view b) {
   if (at == 0 || at >= b.size() || b[at] != ',' || b.size() - at < 10) return std::nullopt;
   const auto word = [&b](std::size_t i) { return static_cast<int>(le(b, i, 2)); };
   GifLayout g;
+  g.start = at;
   // Qt's reader takes the logical screen, or the picture's extent when the screen is empty or
   // much larger than the picture.
   g.size = QSize(std::max(word(6), word(at + 1) + word(at + 5)),
@@ -194,12 +213,12 @@ QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why) {
   tell(why, DecodeFailure::NotAPicture);
   const std::optional<QSize> size = pngSize(bytes);
   if (!size || !sidesFit(*size, maxSide)) return {};
-  std::uint64_t imageData = 0;
-  PartsDevice device(pngImageChunks(bytes, imageData));
-  if (imageData > pngDataBound(bytes)) {
+  std::optional<std::vector<std::string_view>> chunks = pngImageChunks(bytes, pngDataBound(bytes));
+  if (!chunks) {
     tell(why, DecodeFailure::TooCostly);
     return {};
   }
+  PartsDevice device(std::move(*chunks));
   QImage image = readFrom(device, "png", maxSide);
   if (!image.isNull()) tell(why, DecodeFailure::None);
   return image;
@@ -209,10 +228,12 @@ QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
   tell(why, DecodeFailure::NotAPicture);
   const std::optional<GifLayout> g = gifLayout(bytes);
   if (!g || g->end == 0 || !sidesFit(g->size, maxSide)) return {};
-  // Codes of at most 12 bits, each at least one pixel, with a byte of framing in 255.
+  // Codes of at most 12 bits, each at least one pixel, with a byte of framing in 255. The
+  // extension blocks before the picture (comments, XMP and the like) are only skipped, at a cost
+  // of their bytes, which the file's size bounds.
   const std::uint64_t pixels =
       static_cast<std::uint64_t>(g->size.width()) * static_cast<std::uint64_t>(g->size.height());
-  if (g->end > 2 * pixels + kSlackBytes) {
+  if (g->end - g->start > 2 * pixels + kSlackBytes) {
     tell(why, DecodeFailure::TooCostly);
     return {};
   }

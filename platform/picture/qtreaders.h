@@ -2,8 +2,10 @@
 // pixels are made of, so that their work stays about what the pixel count bounds: of a PNG file
 // the chunks of the image (not its texts and colour profiles, which the reader would inflate
 // however small the picture is), of a GIF file what lies up to the end of its first picture, of
-// an icon the first picture. A file that holds far more image data than its pixels can need is
-// refused as too costly.
+// an icon the first picture. A file whose image data, or chunks the reader is given, are far
+// more than its pixels can need is refused as too costly; what is only skipped (a GIF file's
+// extension blocks, the data of a PNG file's other chunks) costs its bytes, which the file's size
+// bounds.
 #pragma once
 
 #include <QImage>

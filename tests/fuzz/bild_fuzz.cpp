@@ -4,7 +4,8 @@
 // stretches to any size. The header read before a file is: a bitmap or JPEG that loads declares
 // its size there, and no less memory than the picture keeps. A bitmap or an icon loads the same
 // each time. The bytes are also decoded as a user's picture is, their kind found from them: a
-// PNG or GIF file decodes to no more than the size its header states.
+// PNG or GIF file decodes to no more than the size its header states. A JPEG file loads as its
+// bytes do.
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -49,6 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (gesagt && gesagt->width() <= kGrenze && gesagt->height() <= kGrenze) {
     const QImage b = platform::picture::imageFromBytes(bytes);
     if (!b.isNull()) QUBFUZZ_CHECK(b.width() <= gesagt->width() && b.height() <= gesagt->height());
+  }
+  // A JPEG file reads as its bytes do: its header is found where libjpeg finds it.
+  if (data[0] % 5 == 2 || data[0] % 5 == 3) {
+    const std::string datei = qubfuzz::scratch() + "/bild" + endung;
+    QUBFUZZ_CHECK(qubfuzz::writeFile(datei, bytes));
+    Picture f;
+    QUBFUZZ_CHECK(f.loadFromFile(datei, kGrenze, gezeigt) == r);
+    QUBFUZZ_CHECK(f.image() == p.image());
   }
   QUBFUZZ_CHECK(r != LoadResult::CannotOpen);
   if (r != LoadResult::Loaded) {

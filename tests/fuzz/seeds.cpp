@@ -354,6 +354,21 @@ void bilder() {
   const std::string png = kodiert(b, "PNG");
   const std::string texte = ZText("Text", std::string(1 << 20, 'z'));
   schreiben("bild", "symbol_png_mit_texten", '\1' + Icon(9, 7, MitChunks(png, texte)));
+  // More empty chunks than the pixels allow, alone and in an icon; real PNGs of other forms; a
+  // GIF's XMP, which is only skipped; a cursor named as an icon.
+  const std::string leer = MitChunks(png, LeereChunks("IDAT", 4000));
+  schreiben("bild", "png_leere_chunks", '\0' + leer);
+  schreiben("bild", "symbol_png_leere_chunks", '\1' + Icon(9, 7, leer));
+  schreiben("bild", "png_16bit_verschraenkt", '\0' + Png(b, true, true, 64));
+  schreiben("bild", "gif_xmp", '\0' + Gif(b, GifXmp(300)));
+  std::string cursor = kodiert(a, "ICO");
+  cursor[2] = 2;
+  schreiben("bild", "cursor", '\1' + cursor);
+  std::string hinterApp = jpg.substr(0, 2);
+  for (int i = 0; i < 3; ++i)
+    hinterApp += std::string("\xFF\xE1\x00\x66", 4) + std::string(100, 'x');
+  schreiben("bild", "jpeg_hinter_app", '\2' + hinterApp + jpg.substr(2));
+
   schreiben("bild", "png_mit_texten", '\0' + MitChunks(png, texte, texte));
   schreiben("bild", "gif", '\0' + Gif(b, GifKommentar(300), Gif(b).substr(13 + 768)));
 }

@@ -134,6 +134,48 @@ inline std::string MitChunks(std::string png, const std::string& chunks,
   return png;
 }
 
+// A PNG file of `bild` in RGB written here, not by Qt: 16 bits a sample when `tief`, interlaced
+// when `verschraenkt`, its image data in chunks of `teil` bytes (as encoders that flush often
+// write it).
+inline std::string Png(const QImage& bild, bool tief, bool verschraenkt, std::size_t teil) {
+  struct Durchgang {
+    int x0, y0, dx, dy;
+  };
+  const std::vector<Durchgang> durchgaenge =
+      verschraenkt ? std::vector<Durchgang>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                   : std::vector<Durchgang>{{0, 0, 1, 1}};
+  std::string zeilen;
+  for (const Durchgang& d : durchgaenge) {
+    if (d.x0 >= bild.width() || d.y0 >= bild.height()) continue;  // a pass without pixels
+    for (int y = d.y0; y < bild.height(); y += d.dy) {
+      zeilen += '\0';  // no filter
+      for (int x = d.x0; x < bild.width(); x += d.dx) {
+        const QRgb p = bild.pixel(x, y);
+        for (const int v : {qRed(p), qGreen(p), qBlue(p)})
+          zeilen +=
+              tief ? std::string(2, static_cast<char>(v)) : std::string(1, static_cast<char>(v));
+      }
+    }
+  }
+  const std::string daten = qCompress(QByteArray::fromStdString(zeilen)).mid(4).toStdString();
+  std::string kopf = Gross32(static_cast<std::uint32_t>(bild.width())) +
+                     Gross32(static_cast<std::uint32_t>(bild.height()));
+  kopf += {static_cast<char>(tief ? 16 : 8), 2, 0, 0, static_cast<char>(verschraenkt)};
+  std::string png = "\x89PNG\r\n\x1A\n" + Chunk("IHDR", kopf);
+  for (std::size_t i = 0; i < daten.size(); i += teil) png += Chunk("IDAT", daten.substr(i, teil));
+  return png + Chunk("IEND", "");
+}
+
+// `anzahl` chunks of type `typ`, each empty.
+inline std::string LeereChunks(std::string_view typ, std::size_t anzahl) {
+  const std::string leer = Chunk(typ, "");
+  std::string s;
+  s.reserve(leer.size() * anzahl);
+  for (std::size_t i = 0; i < anzahl; ++i) s += leer;
+  return s;
+}
+
 // An icon of one picture (`bild`, a PNG file or a bitmap) whose directory states its sides.
 inline std::string Icon(std::uint8_t breite, std::uint8_t hoehe, const std::string& bild) {
   std::string s("\0\0\1\0\1\0", 6);
@@ -204,6 +246,23 @@ inline std::string GifKommentar(std::size_t laenge) {
     k += static_cast<char>(n) + std::string(n, 'k');
   }
   return k + '\0';
+}
+
+// An XMP packet of `laenge` bytes as GIF files carry it: an application extension whose text is
+// not cut into sub-blocks, followed by the trailer that leads a reader of sub-blocks past it.
+inline std::string GifXmp(std::size_t laenge) {
+  std::string x = "!\xFF\x0BXMP DataXMP<?xpacket?>" + std::string(laenge, ' ') + '\x01';
+  for (int i = 255; i >= 0; --i) x += static_cast<char>(i);
+  return x + '\0';
+}
+
+// `gif` (as Gif writes it, with nothing after its picture) whose picture's data hold `laenge`
+// more bytes, in sub-blocks of 255, before they end.
+inline std::string MehrBilddaten(std::string gif, std::size_t laenge) {
+  std::string mehr;
+  for (std::size_t i = 0; i < laenge; i += 255) mehr += '\xFF' + std::string(255, '\0');
+  gif.insert(gif.size() - 2, mehr);
+  return gif;
 }
 
 // An SVG file stating 16 x 16 whose body holds `elemente` rectangles.

@@ -135,12 +135,14 @@ TEST(Picture, JpegFilesGiveThePixelsQtsReaderGave) {
 
 // Of a PNG file, Qt's reader gets the chunks of the image only: texts and profiles, which it
 // would inflate however small the picture is, never reach it, and the picture is the same. A
-// file with far more image data than its pixels can need is refused as too costly. An icon's
-// PNG is read so too.
+// file with far more image data than its pixels can need is refused as too costly, and so is
+// one of millions of empty chunks, each of which would cost the reader as much as some image
+// data, on every path. An icon's PNG is read so too.
 TEST(Picture, APngIsReadAsFarAsItsPixelsNeed) {
   using namespace bilddateien;
   const QImage vorlage = Verlauf(16, 16);
   const std::string png = Kodiert(vorlage, "PNG");
+  const std::string ordner = qubtest::makeTempDir("png");
   std::string texte = Chunk("tEXt", std::string("Titel\0", 6) + std::string(1 << 20, 't'));
   for (int i = 0; i < 4; ++i) texte += ZText("Text" + std::to_string(i), std::string(1 << 20, 'z'));
   const std::string gamma = Chunk("gAMA", Gross32(45455));
@@ -153,8 +155,16 @@ TEST(Picture, APngIsReadAsFarAsItsPixelsNeed) {
       {"plain", png, DecodeFailure::None},
       {"texts before the image", MitChunks(png, texte + gamma), DecodeFailure::None},
       {"texts after the image", MitChunks(png, gamma, texte), DecodeFailure::None},
+      {"16-bit", Png(vorlage, true, false, 8192), DecodeFailure::None},
+      {"interlaced, in chunks of 16 bytes", Png(vorlage, false, true, 16), DecodeFailure::None},
+      {"16-bit and interlaced, with texts", MitChunks(Png(vorlage, true, true, 100), texte),
+       DecodeFailure::None},
       {"image data far beyond its pixels",
        MitChunks(png, {}, Chunk("IDAT", std::string(2 << 20, '\0'))), DecodeFailure::TooCostly},
+      {"millions of empty image data chunks", MitChunks(png, LeereChunks("IDAT", 2'000'000)),
+       DecodeFailure::TooCostly},
+      {"millions of empty chunks of another kind", MitChunks(png, LeereChunks("prVt", 2'000'000)),
+       DecodeFailure::TooCostly},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -163,6 +173,14 @@ TEST(Picture, APngIsReadAsFarAsItsPixelsNeed) {
     EXPECT_EQ(warum, f.warum);
     if (f.warum != DecodeFailure::None) {
       EXPECT_TRUE(bild.isNull());
+      // In an icon, as a user's picture and as a frame's.
+      const std::string icon = Icon(16, 16, f.bytes);
+      EXPECT_TRUE(imageFromBytes(icon, nullptr, &warum).isNull());
+      EXPECT_EQ(warum, f.warum);
+      Picture p;
+      EXPECT_EQ(p.loadFromBytes(icon, ".ico"), LoadResult::NotAPicture);
+      qubtest::writeFile(ordner + "/bild.ico", icon);
+      EXPECT_EQ(p.loadFromFile(ordner + "/bild.ico"), LoadResult::NotAPicture);
       continue;
     }
     EXPECT_EQ(bild.convertToFormat(QImage::Format_RGB32), vorlage);
@@ -174,13 +192,16 @@ TEST(Picture, APngIsReadAsFarAsItsPixelsNeed) {
   }
 }
 
-// Of a GIF file, Qt's reader gets what lies up to the end of its first picture; one with far more
-// before it than its pixels can need is refused as too costly.
+// Of a GIF file, Qt's reader gets what lies up to the end of its first picture; one whose picture
+// holds far more data than its pixels can need is refused as too costly. What comes before it
+// (comments, XMP) is only skipped, and costs its bytes.
 TEST(Picture, AGifIsReadUpToItsFirstPicture) {
   using namespace bilddateien;
   QImage vorlage(30, 20, QImage::Format_RGB32);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 30; ++x) vorlage.setPixel(x, y, qRgb(x < 15 ? 200 : 0, y * 10, 90));
+  // A frame's delay, 0.1 s.
+  const std::string verzoegerung("!\xF9\x04\x00\x0A\x00\x00\x00", 8);
   struct Fall {
     const char* was;
     std::string bytes;
@@ -190,7 +211,15 @@ TEST(Picture, AGifIsReadUpToItsFirstPicture) {
       {"plain", Gif(vorlage), DecodeFailure::None},
       {"a comment before it", Gif(vorlage, GifKommentar(4000)), DecodeFailure::None},
       {"much after it", Gif(vorlage, {}, GifKommentar(3 << 20)), DecodeFailure::None},
-      {"far more before it than its pixels need", Gif(vorlage, GifKommentar(2 << 20)),
+      {"animated, looping, with XMP",
+       Gif(vorlage,
+           std::string("!\xFF\x0BNETSCAPE2.0\x03\x01\0\0\0", 19) + GifXmp(5000) + verzoegerung,
+           verzoegerung +
+               Gif(Verlauf(30, 20).convertToFormat(QImage::Format_Indexed8)).substr(13 + 768)),
+       DecodeFailure::None},
+      {"megabytes of comments before it", Gif(vorlage, GifKommentar(3 << 20)), DecodeFailure::None},
+      {"megabytes of XMP before it", Gif(vorlage, GifXmp(3 << 20)), DecodeFailure::None},
+      {"picture data far beyond its pixels", MehrBilddaten(Gif(vorlage), 2 << 20),
        DecodeFailure::TooCostly},
       {"cut inside its picture", Gif(vorlage).substr(0, 13 + 768 + 20), DecodeFailure::NotAPicture},
   };
@@ -206,6 +235,58 @@ TEST(Picture, AGifIsReadUpToItsFirstPicture) {
     else
       EXPECT_TRUE(bild.isNull());
   }
+}
+
+// `jpeg` with `anzahl` APP1 segments of `laenge` bytes each (XMP, say) before its frame header.
+std::string MitAppSegmenten(const std::string& jpeg, std::size_t anzahl, std::size_t laenge) {
+  const std::string segment = std::string("\xFF\xE1", 2) + static_cast<char>((laenge + 2) >> 8) +
+                              static_cast<char>((laenge + 2) & 0xFF) + std::string(laenge, 'x');
+  std::string s = jpeg.substr(0, 2);
+  s.reserve(jpeg.size() + anzahl * segment.size());
+  for (std::size_t i = 0; i < anzahl; ++i) s += segment;
+  return s + jpeg.substr(2);
+}
+
+// A picture file reads as its bytes do, read once: a JPEG whose frame header follows megabytes of
+// metadata or hundreds of thousands of segments, a cursor named as an icon. A user's picture of
+// the bytes is the same.
+TEST(Picture, AFileReadsAsItsBytesDo) {
+  const std::string jpg = Kodiert(Verlauf(40, 24), "JPG");
+  std::string cursor = Kodiert(Vorlage(), "ICO");
+  cursor[2] = 2;
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    const char* endung;
+  };
+  const Fall faelle[] = {
+      {"plain JPEG", jpg, ".jpg"},
+      {"JPEG behind 4.5 MB of XMP", MitAppSegmenten(jpg, 70, 65533), ".jpg"},
+      {"JPEG behind 300 000 empty segments", MitAppSegmenten(jpg, 300'000, 0), ".jpeg"},
+      {"cursor named .ico", cursor, ".ico"},
+  };
+  const std::string ordner = qubtest::makeTempDir("wie_bytes");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string pfad = ordner + "/bild" + f.endung;
+    qubtest::writeFile(pfad, f.bytes);
+    Picture ausBytes, ausDatei;
+    ASSERT_EQ(ausBytes.loadFromBytes(f.bytes, f.endung), LoadResult::Loaded);
+    const std::uint64_t vorher = fileBytesRead();
+    EXPECT_EQ(ausDatei.loadFromFile(pfad), LoadResult::Loaded);
+    EXPECT_EQ(fileBytesRead() - vorher, f.bytes.size());
+    EXPECT_EQ(ausDatei.image(), ausBytes.image());
+    EXPECT_EQ(QSize(ausDatei.width(), ausDatei.height()), ausBytes.image().size());
+    EXPECT_EQ(imageFromBytes(f.bytes), ausBytes.image());
+  }
+  // A header further in than the memory allowed lets the file be read no further.
+  const std::string weit = ordner + "/weit.jpg";
+  qubtest::writeFile(weit, faelle[1].bytes);
+  const std::uint64_t vorher = fileBytesRead();
+  Picture p;
+  EXPECT_EQ(p.loadFromFile(weit, kMaxSide, QSize(), 1 << 20), LoadResult::OverLimit);
+  EXPECT_LE(fileBytesRead() - vorher, 1u << 20);
+  EXPECT_TRUE(p.isEmpty());
 }
 
 // Kinds whose parsing no pixel count bounds are not decoded from bytes at all, however small

@@ -470,10 +470,11 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
 }
 
 // A picture whose decoding would cost far more than its pixels is left out and named why: a
-// JPEG of thousands of empty scans, a GIF with far more before its picture than its pixels need,
-// a PNG with far more image data; kinds whose parsing no pixel count bounds (SVG, XPM) are not
-// read at all. A PNG's texts are never inflated: it shows. "&Zuweisen" takes none of those left
-// out and keeps the element's file.
+// JPEG of thousands of empty scans, a GIF whose picture holds far more data than its pixels
+// need, a PNG with far more image data or of millions of empty chunks; kinds whose parsing no
+// pixel count bounds (SVG, XPM) are not read at all. A PNG's texts are never inflated, a GIF's
+// comments only skipped: they show. "&Zuweisen" takes none of those left out and keeps the
+// element's file.
 TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage farbig(16, 16, QImage::Format_RGB32);
@@ -490,10 +491,14 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
       {"SVG of a large body", Svg(20000), TBildauslassung::Bildart},
       {"XPM", Kodiert(farbig.convertToFormat(QImage::Format_Indexed8), "XPM"),
        TBildauslassung::Bildart},
-      {"GIF with far more before its picture than its pixels need",
-       Gif(farbig, GifKommentar(2 << 20)), TBildauslassung::Aufwand},
+      {"GIF whose picture holds far more data than its pixels need",
+       MehrBilddaten(Gif(farbig), 2 << 20), TBildauslassung::Aufwand},
+      {"GIF with megabytes of comments before its picture", Gif(farbig, GifKommentar(3 << 20)),
+       std::nullopt},
       {"PNG with image data far beyond its pixels",
        MitChunks(png, {}, Chunk("IDAT", std::string(2 << 20, '\0'))), TBildauslassung::Aufwand},
+      {"PNG of millions of empty chunks", MitChunks(png, LeereChunks("IDAT", 2'000'000)),
+       TBildauslassung::Aufwand},
       {"PNG with texts of 4 MB", MitChunks(png, ZText("a", std::string(4 << 20, 'z'))),
        std::nullopt},
       {"GIF", Gif(farbig), std::nullopt},

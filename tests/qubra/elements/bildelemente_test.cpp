@@ -351,12 +351,23 @@ using bilddateien::Kodiert;
 
 // A picture's size is known before it is decoded, also where its headers would understate it,
 // and the read's budget holds what the picture holds at once: the unpacked file beside the
-// decoded picture while it is decoded, the picture alone once it is kept.
+// decoded picture while it is decoded (and a JPEG file of many scans beside both: its
+// coefficients, 2 bytes each, also when it is then refused as too costly), the picture alone
+// once it is kept.
 TEST_F(Bildelemente, APictureIsSizedBeforeItIsDecodedAndChargedAsItIsHeld) {
   QImage farbig(20, 10, QImage::Format_RGB32);
   farbig.fill(qRgb(0, 90, 200));
   const std::string bmp32 = qubtest::bmpKopf(100, 100, 32, 40000, {}) + std::string(40000, '\x40');
   const std::uint64_t zusammen = bmp32.size() + 40000;
+  // Grey, 64 x 40 pixels: 8 x 5 blocks of 64 coefficients.
+  QImage verlauf(64, 40, QImage::Format_RGB32);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 64; ++x) verlauf.setPixel(x, y, qRgb(x * 4, y * 6, 90));
+  const std::uint64_t koeffizienten = 8 * 5 * 64 * 2;
+  const std::string progressiv = bilddateien::JpegGeschrieben(verlauf, {1, true, {}, false});
+  const std::uint64_t progressivZusammen = progressiv.size() + 64 * 40 * 4 + koeffizienten;
+  const std::string verfeinert = bilddateien::JpegVerfeinert(verlauf, 100);
+  const std::uint64_t verfeinertZusammen = verfeinert.size() + 64 * 40 * 4 + koeffizienten;
   struct Fall {
     const char* was;
     std::string bytes;
@@ -379,6 +390,17 @@ TEST_F(Bildelemente, APictureIsSizedBeforeItIsDecodedAndChargedAsItIsHeld) {
        1u << 20, QSize(), TBildauslassung::Groessenangabe},
       {"file and picture fit at once", bmp32, zusammen, {100, 100}, std::nullopt},
       {"only the larger of the two fits", bmp32, zusammen - 1, QSize(), TBildauslassung::Budget},
+      {"progressive JPEG with its coefficients",
+       progressiv,
+       progressivZusammen,
+       {64, 40},
+       std::nullopt},
+      {"no room for its coefficients", progressiv, progressivZusammen - 1, QSize(),
+       TBildauslassung::Budget},
+      {"JPEG of 100 refinements", verfeinert, verfeinertZusammen, QSize(),
+       TBildauslassung::Aufwand},
+      {"no room for its coefficients to refuse it", verfeinert, verfeinertZusammen - 1, QSize(),
+       TBildauslassung::Budget},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -487,6 +509,8 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
   };
   const Fall faelle[] = {
       {"JPEG of thousands of empty scans", Jpeg(farbig, kAlleScans), TBildauslassung::Aufwand},
+      {"JPEG of 100 refinements of every coefficient", JpegVerfeinert(farbig, 100),
+       TBildauslassung::Aufwand},
       {"SVG of a large body", Svg(20000), TBildauslassung::Bildart},
       {"XPM", Kodiert(farbig.convertToFormat(QImage::Format_Indexed8), "XPM"),
        TBildauslassung::Bildart},

@@ -7,7 +7,6 @@
 #include <vector>
 
 // jpeglib.h needs size_t and FILE declared before it.
-#include <jerror.h>
 #include <jpeglib.h>
 
 namespace platform::picture {
@@ -59,11 +58,8 @@ void onProgress(j_common_ptr common) {
   onError(common);
 }
 
-// Warnings are ignored, except the end of the data inside the picture: the library would fill
-// the rest with gray, but a truncated file is no valid picture.
-void onMessage(j_common_ptr cinfo, int level) {
-  if (level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF) onError(cinfo);
-}
+// Warnings and messages go nowhere: data that ends early is filled as Qt's reader fills it.
+void onMessage(j_common_ptr, int) {}
 
 void noOutput(j_common_ptr) {}
 

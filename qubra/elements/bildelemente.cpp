@@ -424,8 +424,8 @@ TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, std::optional<TEnt
 }
 
 // `freigeben`, when given, holds the bytes `gepackt` views: they are freed once unpacked.
-TEntpacktesBild Entpacken(std::string_view gepackt, std::string* freigeben,
-                          TEntpackbudget* lesebudget, bool nurBmp) {
+TEntpacktesBild EntpackenUndDekodieren(std::string_view gepackt, std::string* freigeben,
+                                       TEntpackbudget* lesebudget, bool nurBmp) {
   TEntpacktesBild e;
   // Ends last: what the picture holds for a while is given back before.
   const TEntpackbudget::Arbeit arbeit(lesebudget);
@@ -445,13 +445,26 @@ TEntpacktesBild Entpacken(std::string_view gepackt, std::string* freigeben,
   return Dekodieren(bytes, strom, lesebudget, nurBmp);
 }
 
+// Packed bytes that give no picture are named as one left out, whatever failed; no bytes at
+// all carry none.
+TEntpacktesBild Entpacken(std::string_view gepackt, std::string* freigeben,
+                          TEntpackbudget* lesebudget, bool nurBmp) {
+  const bool leer = gepackt.empty();
+  TEntpacktesBild e = EntpackenUndDekodieren(gepackt, freigeben, lesebudget, nurBmp);
+  if (e.bild.isNull() && !e.grund && !leer) e.grund = TBildauslassung::Fehler;
+  return e;
+}
+
 // The picture an element shows of `e`: none when a side is longer than 32767 (its size is kept
 // in 16 bits); a read's budget gets back what such a picture took.
 gdi::Bitmap Elementbild(TEntpacktesBild e, TBilderlesung* lesung) {
   if (e.grund && lesung) lesung->Auslassen(TBildart::Elementbild, *e.grund);
   if (e.bild.isNull()) return gdi::Bitmap();
   if (e.bild.width() > kGroessteBildseite || e.bild.height() > kGroessteBildseite) {
-    if (lesung) lesung->Budget().Zurueckgeben(std::uint64_t(e.bild.sizeInBytes()));
+    if (lesung) {
+      lesung->Budget().Zurueckgeben(std::uint64_t(e.bild.sizeInBytes()));
+      lesung->Auslassen(TBildart::Elementbild, TBildauslassung::Fehler);
+    }
     return gdi::Bitmap();
   }
   return gdi::Bitmap(std::move(e.bild));

@@ -106,8 +106,8 @@ struct TBenutzerBitmapFelder {
 // kind are none either.
 struct TEntpacktesBild {
   QImage bild;
-  // Why there is none, when it was left out for its size, for memory, or for headers that
-  // understate its size or do not give it (a damaged picture or none at all gives none).
+  // Why there is none: its size, memory, headers that understate its size or do not give it, and
+  // so on; `Fehler` for any other failure. Empty packed bytes carry no picture and give none.
   std::optional<TBildauslassung> grund;
 };
 TEntpacktesBild BildEntpacken(std::string_view gepackt, TEntpackbudget* lesebudget, bool nurBmp);

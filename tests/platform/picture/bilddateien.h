@@ -155,6 +155,12 @@ inline std::string JpegVerfeinert(const QImage& bild, int scans) {
   return jpeg;
 }
 
+// `jpeg` without its end marker, as a file whose last bytes were lost.
+inline std::string OhneEnde(const std::string& jpeg) {
+  if (jpeg.size() < 2 || jpeg.substr(jpeg.size() - 2) != "\xFF\xD9") std::abort();
+  return jpeg.substr(0, jpeg.size() - 2);
+}
+
 inline std::string Kodiert(const QImage& bild, const char* format) {
   QByteArray bytes;
   QBuffer puffer(&bytes);

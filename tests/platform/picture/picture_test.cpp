@@ -235,6 +235,43 @@ TEST(Picture, AJpegOfManyScansCountsItsCoefficients) {
   }
 }
 
+// A JPEG file cut short shows what its data gives, as Qt's reader shows it: without its end
+// marker the whole picture, cut inside its data the rest filled by the library, sequential or
+// progressive, on every path. Cut inside its headers it is no picture.
+TEST(Picture, AJpegCutShortShowsWhatItsDataGives) {
+  using namespace bilddateien;
+  const QImage vorlage = Verlauf(160, 120);
+  for (const bool progressiv : {false, true}) {
+    SCOPED_TRACE(progressiv ? "progressive" : "sequential");
+    const std::string ganz = JpegGeschrieben(vorlage, {3, progressiv, {}, false});
+    const QImage ganzesBild = decodeJpeg(ganz, kMaxSide);
+    ASSERT_FALSE(ganzesBild.isNull());
+    const std::size_t daten = ganz.find("\xFF\xDA");
+    for (const std::string& bytes : {OhneEnde(ganz), ganz.substr(0, (daten + ganz.size()) / 2)}) {
+      SCOPED_TRACE(bytes.size());
+      const JpegWege w = AufAllenWegen(bytes);
+      EXPECT_EQ(w.warum, DecodeFailure::None);
+      EXPECT_EQ(w.warumAlsBenutzerbild, DecodeFailure::None);
+      EXPECT_EQ(w.alsRahmen, LoadResult::Loaded);
+      EXPECT_EQ(w.verkleinert, LoadResult::Loaded);
+      EXPECT_EQ(w.ausDatei, LoadResult::Loaded);
+      QImage qt;
+      ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(bytes), "JPG"));
+      qt.convertTo(QImage::Format_RGB32);
+      EXPECT_EQ(w.bild, qt);
+      EXPECT_EQ(w.benutzerbild, qt);
+      EXPECT_EQ(w.rahmenbild, qt);
+      if (bytes.size() == ganz.size() - 2) {
+        EXPECT_EQ(w.bild, ganzesBild);
+      }
+    }
+    const JpegWege w = AufAllenWegen(ganz.substr(0, daten));
+    EXPECT_TRUE(w.bild.isNull());
+    EXPECT_EQ(w.alsRahmen, LoadResult::NotAPicture);
+    EXPECT_EQ(w.ausDatei, LoadResult::NotAPicture);
+  }
+}
+
 // JPEG files of every kind of colour give the pixels Qt's reader gave them before, CMYK
 // included: pictures kept in files look as they did.
 TEST(Picture, JpegFilesGiveThePixelsQtsReaderGave) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/devicecontext.h"
@@ -539,6 +540,38 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
     const TBildersetzung z = GepacktesBildErsetzen(quelle, ziel);
     EXPECT_EQ(z.ergebnis, f.grund ? TBildersetzung::Fehler : TBildersetzung::Ersetzt);
     EXPECT_EQ(std::filesystem::exists(ziel), !f.grund);
+  }
+}
+
+// A JPEG file whose last bytes were lost shows the pixels of the whole file, packed as an
+// element's picture and at "&Zuweisen", sequential or progressive; one cut inside its data shows
+// what its data gives, the rest filled by the decoder.
+TEST_F(Bildelemente, AJpegCutShortShowsWhatItsDataGives) {
+  using namespace bilddateien;
+  QImage verlauf(160, 120, QImage::Format_RGB32);
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) verlauf.setPixel(x, y, qRgb(x, y * 2, (x * y) % 256));
+  const std::string quelle = qubtest::makeTempDir("quellen") + "/bild.jpg";
+  for (const bool progressiv : {false, true}) {
+    SCOPED_TRACE(progressiv ? "progressive" : "sequential");
+    const std::string ganz = JpegGeschrieben(verlauf, {3, progressiv, {}, false});
+    const std::string mitte = ganz.substr(0, ganz.size() * 3 / 4);
+    // As Qt's reader shows the whole file, and the one cut inside its data.
+    for (const auto& [bytes, gelesen] :
+         {std::pair{OhneEnde(ganz), ganz}, std::pair{mitte, mitte}}) {
+      SCOPED_TRACE(bytes.size());
+      QImage erwartet;
+      ASSERT_TRUE(erwartet.loadFromData(QByteArray::fromStdString(gelesen), "JPG"));
+      erwartet.convertTo(QImage::Format_RGB32);
+      const TEntpacktesBild e =
+          BildEntpacken(StromPacken(bytes, TCompressMode::Fast), nullptr, false);
+      EXPECT_EQ(e.grund, std::nullopt);
+      EXPECT_EQ(e.bild, erwartet);
+      qubtest::writeFile(quelle, bytes);
+      const TBildersetzung z = GepacktesBildErsetzen(quelle, Tempverzeichnis + "/bmp9.tmp");
+      EXPECT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
+      EXPECT_EQ(z.bild.image(), erwartet);
+    }
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 // jpeglib.h needs size_t and FILE declared before it.
-#include <jerror.h>
 #include <jpeglib.h>
 
 namespace platform::picture {
@@ -16,25 +16,50 @@ namespace {
 struct ErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
-  bool tooManyScans;
+  bool tooCostly;
 };
 
 [[noreturn]] void onError(j_common_ptr cinfo) {
   std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
-// Called before each step of the input, so at most one scan past the bound is begun.
-void onProgress(j_common_ptr cinfo) {
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxJpegScans) return;
-  reinterpret_cast<ErrorManager*>(cinfo->err)->tooManyScans = true;
-  onError(cinfo);
+// The coefficient work of the scans begun so far, against the picture's coefficients.
+struct Progress {
+  jpeg_progress_mgr pub;
+  int scansCounted;
+  std::uint64_t coefficients;
+  std::uint64_t work;
+};
+
+std::uint64_t blocks(const jpeg_component_info& c) {
+  return std::uint64_t{c.width_in_blocks} * c.height_in_blocks;
 }
 
-// Warnings are ignored, except the end of the data inside the picture: the library would fill
-// the rest with gray, but a truncated file is no valid picture.
-void onMessage(j_common_ptr cinfo, int level) {
-  if (level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF) onError(cinfo);
+// Called before each step of the input: a scan is counted once its header is read, before any
+// of its data is decoded, so no scan past either bound is begun.
+void onProgress(j_common_ptr common) {
+  auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  auto* p = reinterpret_cast<Progress*>(cinfo->progress);
+  if (cinfo->input_scan_number <= p->scansCounted) return;
+  p->scansCounted = cinfo->input_scan_number;
+  if (p->coefficients == 0)
+    for (int i = 0; i < cinfo->num_components; ++i)
+      p->coefficients += blocks(cinfo->comp_info[i]) * DCTSIZE2;
+  // A sequential scan decodes whole blocks; a progressive one its band.
+  const int band = !cinfo->progressive_mode ? DCTSIZE2
+                   : cinfo->Se >= cinfo->Ss ? cinfo->Se - cinfo->Ss + 1
+                                            : 1;
+  for (int i = 0; i < cinfo->comps_in_scan; ++i)
+    p->work += blocks(*cinfo->cur_comp_info[i]) * static_cast<std::uint64_t>(band);
+  if (cinfo->input_scan_number <= kMaxJpegScans &&
+      p->work <= p->coefficients * kMaxJpegCoefficientPasses)
+    return;
+  reinterpret_cast<ErrorManager*>(cinfo->err)->tooCostly = true;
+  onError(common);
 }
+
+// Warnings and messages go nowhere: data that ends early is filled as Qt's reader fills it.
+void onMessage(j_common_ptr, int) {}
 
 void noOutput(j_common_ptr) {}
 
@@ -44,26 +69,25 @@ void useErrorManager(jpeg_decompress_struct& cinfo, ErrorManager& err) {
   err.pub.error_exit = onError;
   err.pub.emit_message = onMessage;
   err.pub.output_message = noOutput;
-  err.tooManyScans = false;
+  err.tooCostly = false;
 }
 
 // Everything between setjmp and a longjmp is plain C data: a jump skips no destructor. The
 // image and the row buffer belong to the caller.
 bool decode(const unsigned char* data, unsigned long size, int maxSide, int atLeastW, int atLeastH,
-            QImage& out, int& fullW, int& fullH, std::vector<unsigned char>& row,
-            bool& tooManyScans) {
+            QImage& out, int& fullW, int& fullH, std::vector<unsigned char>& row, bool& tooCostly) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
-  jpeg_progress_mgr progress{};
+  Progress progress{};
   useErrorManager(cinfo, err);
   if (setjmp(err.jump)) {
-    tooManyScans = err.tooManyScans;
+    tooCostly = err.tooCostly;
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  progress.progress_monitor = onProgress;
-  cinfo.progress = &progress;
+  progress.pub.progress_monitor = onProgress;
+  cinfo.progress = &progress.pub;
   jpeg_mem_src(&cinfo, data, size);
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.image_width == 0 || cinfo.image_height == 0 ||
@@ -122,7 +146,17 @@ bool header(const unsigned char* data, unsigned long size, JpegHeader& out) {
   out.size = QSize(static_cast<int>(std::min<JDIMENSION>(cinfo.image_width, 1u << 30)),
                    static_cast<int>(std::min<JDIMENSION>(cinfo.image_height, 1u << 30)));
   out.components = cinfo.num_components;
-  out.progressive = cinfo.progressive_mode != 0;
+  if (jpeg_has_multiple_scans(&cinfo)) {
+    // libjpeg's whole-image arrays: each component's blocks, rounded up to its sampling factors.
+    for (int i = 0; i < cinfo.num_components; ++i) {
+      const jpeg_component_info& c = cinfo.comp_info[i];
+      const auto roundUp = [](std::uint64_t v, int m) {
+        return m > 0 ? (v + static_cast<std::uint64_t>(m) - 1) / m * m : v;
+      };
+      out.coefficientBytes += roundUp(c.width_in_blocks, c.h_samp_factor) *
+                              roundUp(c.height_in_blocks, c.v_samp_factor) * sizeof(JBLOCK);
+    }
+  }
   jpeg_destroy_decompress(&cinfo);
   return true;
 }
@@ -153,15 +187,15 @@ QImage decodeJpeg(std::string_view bytes, int maxSide, QSize atLeast, QSize* ful
   QImage image;
   std::vector<unsigned char> row;
   int fullW = 0, fullH = 0;
-  bool tooManyScans = false;
+  bool tooCostly = false;
   if (why) *why = DecodeFailure::NotAPicture;
   if (bytes.empty()) return {};
   const int atLeastW = atLeast.isValid() ? atLeast.width() : 0;
   const int atLeastH = atLeast.isValid() ? atLeast.height() : 0;
   if (!decode(reinterpret_cast<const unsigned char*>(bytes.data()),
               static_cast<unsigned long>(bytes.size()), maxSide, atLeastW, atLeastH, image, fullW,
-              fullH, row, tooManyScans)) {
-    if (why && tooManyScans) *why = DecodeFailure::TooCostly;
+              fullH, row, tooCostly)) {
+    if (why && tooCostly) *why = DecodeFailure::TooCostly;
     return {};
   }
   if (why) *why = DecodeFailure::None;

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/picture/decoding.h"
@@ -15,12 +16,20 @@ namespace platform::picture {
 // more scans is refused as too costly once this many are decoded.
 inline constexpr int kMaxJpegScans = 100;
 
-// Decodes a whole JPEG file into a 32-bit RGB image (CMYK as Adobe's programs write it). Null
-// when the bytes are no JPEG the library decodes, when they end before the picture does, when a
-// side is 0 or above `maxSide`, or when the file has more than kMaxJpegScans scans; `why` says
-// which. With a valid `atLeast` the library decodes at the smallest of its scales (1/1 to 1/8)
-// that still gives each side at least its value (or the whole side when that is smaller);
-// `fullSize` gets the picture's own size.
+// A scan works on every coefficient of its band in every block of its components, whatever its
+// data holds: with arithmetic coding a scan that refines a million blocks takes a few bytes, and
+// a band sent again is only a warning. Real encoders go over each coefficient two or three
+// times; a file whose scans together go over the picture's coefficients more often than this is
+// refused as too costly before the scan that passes it is decoded.
+inline constexpr int kMaxJpegCoefficientPasses = 8;
+
+// Decodes a whole JPEG file into a 32-bit RGB image (CMYK as Adobe's programs write it). Data
+// that ends before the picture does is filled by the library (grey), as Qt's reader shows such
+// a file. Null when the bytes are no JPEG the library decodes, when a side is 0 or above
+// `maxSide`, or when the file has more than kMaxJpegScans scans or more coefficient work than
+// kMaxJpegCoefficientPasses allows; `why` says which. With a valid `atLeast` the library decodes
+// at the smallest of its scales (1/1 to 1/8) that still gives each side at least its value (or
+// the whole side when that is smaller); `fullSize` gets the picture's own size.
 QImage decodeJpeg(std::string_view bytes, int maxSide, QSize atLeast = QSize(),
                   QSize* fullSize = nullptr, DecodeFailure* why = nullptr);
 
@@ -28,7 +37,9 @@ QImage decodeJpeg(std::string_view bytes, int maxSide, QSize atLeast = QSize(),
 struct JpegHeader {
   QSize size;
   int components = 0;
-  bool progressive = false;  // decoding holds the whole picture's coefficients
+  // What decoding holds beside the image: a file of more than one scan (progressive, or its
+  // components in scans of their own) keeps the whole picture's coefficients, 2 bytes each.
+  std::uint64_t coefficientBytes = 0;
 };
 // Invalid (an empty size) when the bytes end before the frame header or are no JPEG.
 JpegHeader readJpegHeader(std::string_view head);

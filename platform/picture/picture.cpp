@@ -231,16 +231,10 @@ std::optional<Header> readHeader(std::string_view head, std::string_view extensi
       const JpegHeader j = readJpegHeader(head);
       if (j.size.isEmpty()) return std::nullopt;
       h.size = j.size;
-      // Decoded at the reduced scale; a progressive file keeps the coefficients of the whole
-      // picture, two bytes for each sample of each component.
+      // Decoded at the reduced scale, beside the coefficients a file of many scans keeps.
       const int d = jpegScale(j.size, shownAtMost);
       const QSize decoded((j.size.width() + d - 1) / d, (j.size.height() + d - 1) / d);
-      h.memory = rgbBytes(decoded) + keptBytes(decoded, shownAtMost);
-      if (j.progressive) {
-        const std::uint64_t blocks = (static_cast<std::uint64_t>(j.size.width()) + 7) / 8 *
-                                     ((static_cast<std::uint64_t>(j.size.height()) + 7) / 8);
-        h.memory += blocks * 64 * 2 * static_cast<std::uint64_t>(std::max(j.components, 1));
-      }
+      h.memory = rgbBytes(decoded) + keptBytes(decoded, shownAtMost) + j.coefficientBytes;
       return h;
     }
   }

@@ -1,8 +1,9 @@
 // A picture loaded by file name, as the original class library's picture object did: the kind
 // follows the file's extension (compared without case). Windows bitmaps (".bmp") are read by
 // this program's own decoder, icons (".ico") by Qt's reader, JPEG files (".jpg", ".jpeg") by
-// libjpeg (one of more than kMaxJpegScans scans is no valid picture). Metafiles (".wmf", ".emf")
-// are not read on Linux: like any other extension they are no valid picture.
+// libjpeg (one whose scans cost far more than its pixels, as decodeJpeg bounds them, is no valid
+// picture). Metafiles (".wmf", ".emf") are not read on Linux: like any other extension they are
+// no valid picture.
 #pragma once
 
 #include <QImage>

@@ -271,10 +271,12 @@ std::optional<TBmpMasse> IconMasse(std::string_view b) {
 // picture or state no size) and the size it decodes to, learned from its headers before it is
 // decoded; nullopt for an icon whose directory understates it. `gelesen`: a kind that is
 // decoded at all; of the others (SVG, XPM and the like) no pixel count bounds the parsing.
+// `nebenbei`: what decoding holds beside the picture (a JPEG file's coefficients).
 struct TBildkopf {
   QByteArray format;
   bool gelesen = false;
   std::optional<TBmpMasse> masse;
+  std::uint64_t nebenbei = 0;
 };
 
 TBildkopf AndererBildkopf(std::string_view bytes) {
@@ -294,12 +296,15 @@ TBildkopf AndererBildkopf(std::string_view bytes) {
     kopf.masse = IconMasse(bytes);
     return kopf;
   }
-  if (kopf.format == "jpeg")
-    groesse = bild::readJpegHeader(bytes).size;
-  else if (kopf.format == "png")
+  if (kopf.format == "jpeg") {
+    const bild::JpegHeader jpeg = bild::readJpegHeader(bytes);
+    groesse = jpeg.size;
+    kopf.nebenbei = jpeg.coefficientBytes;
+  } else if (kopf.format == "png") {
     groesse = bild::pngSize(bytes);
-  else if (kopf.format == "gif")
+  } else if (kopf.format == "gif") {
     groesse = bild::gifSize(bytes);
+  }
   if (!groesse || !groesse->isValid() || groesse->isEmpty()) return {};
   kopf.masse = TBmpMasse{static_cast<std::uint32_t>(groesse->width()),
                          static_cast<std::uint32_t>(groesse->height())};
@@ -336,11 +341,13 @@ class TBildanteil {
 
 namespace {
 
-// The size the picture of `bytes` decodes to and the format it is decoded as (empty: found from
-// the bytes), learned from its headers; nullopt for none, with `grund` when it is left out.
+// The size the picture of `bytes` decodes to, the format it is decoded as (empty: found from the
+// bytes) and what decoding holds beside it, learned from its headers; nullopt for none, with
+// `grund` when it is left out.
 struct TBildmasse {
   TBmpMasse masse;
   QByteArray format;
+  std::uint64_t nebenbei = 0;
 };
 std::optional<TBildmasse> Bildmasse(std::string_view bytes, bool nurBmp,
                                     std::optional<TBildauslassung>& grund) {
@@ -362,6 +369,7 @@ std::optional<TBildmasse> Bildmasse(std::string_view bytes, bool nurBmp,
     }
     m.masse = *kopf.masse;
     m.format = std::move(kopf.format);
+    m.nebenbei = kopf.nebenbei;
   }
   if (BildZuGross(m.masse)) {
     grund = TBildauslassung::ZuGross;
@@ -377,15 +385,16 @@ TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, std::optional<TEnt
   TEntpacktesBild e;
   const auto masse = Bildmasse(*bytes, nurBmp, e.grund);
   if (!masse) return e;
-  // The picture is held beside the file it is decoded from.
+  // The picture is held beside the file it is decoded from, and what decoding needs beside both.
   TBildanteil anteil(lesebudget);
-  if (!anteil.Nehmen(masse->masse.Bytes())) {
+  if (!anteil.Nehmen(masse->masse.Bytes() + masse->nebenbei)) {
     e.grund = TBildauslassung::Budget;
     return e;
   }
   platform::picture::DecodeFailure warum = platform::picture::DecodeFailure::None;
   QImage bild = platform::picture::imageFromBytes(
       *bytes, masse->format.isEmpty() ? nullptr : masse->format.constData(), &warum);
+  anteil.Zurueckgeben(masse->nebenbei);
   bytes.reset();
   strom.reset();
   if (bild.isNull()) {
@@ -415,8 +424,8 @@ TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, std::optional<TEnt
 }
 
 // `freigeben`, when given, holds the bytes `gepackt` views: they are freed once unpacked.
-TEntpacktesBild Entpacken(std::string_view gepackt, std::string* freigeben,
-                          TEntpackbudget* lesebudget, bool nurBmp) {
+TEntpacktesBild EntpackenUndDekodieren(std::string_view gepackt, std::string* freigeben,
+                                       TEntpackbudget* lesebudget, bool nurBmp) {
   TEntpacktesBild e;
   // Ends last: what the picture holds for a while is given back before.
   const TEntpackbudget::Arbeit arbeit(lesebudget);
@@ -436,13 +445,26 @@ TEntpacktesBild Entpacken(std::string_view gepackt, std::string* freigeben,
   return Dekodieren(bytes, strom, lesebudget, nurBmp);
 }
 
+// Packed bytes that give no picture are named as one left out, whatever failed; no bytes at
+// all carry none.
+TEntpacktesBild Entpacken(std::string_view gepackt, std::string* freigeben,
+                          TEntpackbudget* lesebudget, bool nurBmp) {
+  const bool leer = gepackt.empty();
+  TEntpacktesBild e = EntpackenUndDekodieren(gepackt, freigeben, lesebudget, nurBmp);
+  if (e.bild.isNull() && !e.grund && !leer) e.grund = TBildauslassung::Fehler;
+  return e;
+}
+
 // The picture an element shows of `e`: none when a side is longer than 32767 (its size is kept
 // in 16 bits); a read's budget gets back what such a picture took.
 gdi::Bitmap Elementbild(TEntpacktesBild e, TBilderlesung* lesung) {
   if (e.grund && lesung) lesung->Auslassen(TBildart::Elementbild, *e.grund);
   if (e.bild.isNull()) return gdi::Bitmap();
   if (e.bild.width() > kGroessteBildseite || e.bild.height() > kGroessteBildseite) {
-    if (lesung) lesung->Budget().Zurueckgeben(std::uint64_t(e.bild.sizeInBytes()));
+    if (lesung) {
+      lesung->Budget().Zurueckgeben(std::uint64_t(e.bild.sizeInBytes()));
+      lesung->Auslassen(TBildart::Elementbild, TBildauslassung::Fehler);
+    }
     return gdi::Bitmap();
   }
   return gdi::Bitmap(std::move(e.bild));

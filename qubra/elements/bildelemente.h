@@ -100,13 +100,14 @@ struct TBenutzerBitmapFelder {
 };
 // A packed picture unpacked to the 32-bit image a window or an element shows. It takes at most
 // kGroessteBildbytes, its size learned before it is decoded; with `lesebudget` (a file read's
-// budget) it also draws from that what it holds at once: the unpacked file and the decoded
-// picture while it is decoded, the picture alone when it is kept. A bitmap missing pixel data is
-// no picture. `nurBmp`: bytes of another kind are none either.
+// budget) it also draws from that what it holds at once: the unpacked file, the decoded picture
+// and what decoding holds beside it (a JPEG file's coefficients) while it is decoded, the picture
+// alone when it is kept. A bitmap missing pixel data is no picture. `nurBmp`: bytes of another
+// kind are none either.
 struct TEntpacktesBild {
   QImage bild;
-  // Why there is none, when it was left out for its size, for memory, or for headers that
-  // understate its size or do not give it (a damaged picture or none at all gives none).
+  // Why there is none: its size, memory, headers that understate its size or do not give it, and
+  // so on; `Fehler` for any other failure. Empty packed bytes carry no picture and give none.
   std::optional<TBildauslassung> grund;
 };
 TEntpacktesBild BildEntpacken(std::string_view gepackt, TEntpackbudget* lesebudget, bool nurBmp);

@@ -332,6 +332,12 @@ void bilder() {
   schreiben("bild", "jpeg_grau",
             '\3' + kodiert(b.convertToFormat(QImage::Format_Grayscale8), "JPG"));
   schreiben("bild", "jpeg_kurz", '\2' + jpg.substr(0, jpg.size() / 2));
+  // Cut short by its end marker, sequential and progressive; refinements of every coefficient
+  // sent again in arithmetic coding, far past the decoder's coefficient bound.
+  schreiben("bild", "jpeg_ohne_ende", '\2' + bilddateien::OhneEnde(jpg));
+  schreiben("bild", "jpeg_progressiv_ohne_ende",
+            '\3' + bilddateien::OhneEnde(bilddateien::JpegGeschrieben(b, {3, true, {}, false})));
+  schreiben("bild", "jpeg_verfeinert", '\2' + bilddateien::JpegVerfeinert(b, 100));
   schreiben("bild", "metadatei", '\4' + bmp);
   // A JPEG declaring 20000 x 20000 pixels in its frame header.
   std::string gross = jpg;

@@ -26,33 +26,19 @@ namespace bilddateien {
 // coefficient of each component in a scan of its own (libjpeg sends at most 11 bits so).
 inline constexpr int kAlleScans = 11 + 3 * 63 * 11;
 
-// A JPEG file of `bild` written by libjpeg. With `scans`, a progressive one with the first
-// `scans` scans of the script that sends every bit of every coefficient on its own: the colour's
-// DC bits together, then each component's AC coefficients one by one, highest bit first (scans
-// of the high bits hold nothing: a file of thousands of them is small). `cmyk`: in four
-// components, stored inverted as Adobe's programs do (a black of 255 gives the colour itself).
-inline std::string Jpeg(const QImage& bild, int scans = 0, bool cmyk = false) {
+// How JpegGeschrieben writes a file: in `komponenten` (1 grey, 3 colour, 4 CMYK stored inverted
+// as Adobe's programs do, so that a black of 255 gives the colour itself), sequential or with
+// libjpeg's own progressive script, or with a scan script of our own; `arithmetisch`: in
+// arithmetic coding instead of Huffman codes.
+struct JpegArt {
+  int komponenten = 3;
+  bool progressiv = false;
   std::vector<jpeg_scan_info> skript;
-  const auto scan = [&skript](int komponenten, int erste, int ss, int ah, int al) {
-    jpeg_scan_info s{};
-    s.comps_in_scan = komponenten;
-    for (int i = 0; i < komponenten; ++i) s.component_index[i] = erste + i;
-    s.Ss = ss;
-    s.Se = ss;
-    s.Ah = ah;
-    s.Al = al;
-    skript.push_back(s);
-  };
-  scan(3, 0, 0, 0, 10);
-  for (int ah = 10; ah >= 1; --ah) scan(3, 0, 0, ah, ah - 1);
-  for (int k = 0; k < 3; ++k)
-    for (int koeffizient = 1; koeffizient <= 63; ++koeffizient) {
-      scan(1, k, koeffizient, 0, 10);
-      for (int ah = 10; ah >= 1; --ah) scan(1, k, koeffizient, ah, ah - 1);
-    }
-  if (scans < 0 || scans > static_cast<int>(skript.size())) std::abort();
-  skript.resize(static_cast<std::size_t>(scans));
+  bool arithmetisch = false;
+};
 
+// A JPEG file of `bild` written by libjpeg as `art` says.
+inline std::string JpegGeschrieben(const QImage& bild, const JpegArt& art) {
   jpeg_compress_struct c;
   jpeg_error_mgr fehler;
   c.err = jpeg_std_error(&fehler);
@@ -62,24 +48,30 @@ inline std::string Jpeg(const QImage& bild, int scans = 0, bool cmyk = false) {
   jpeg_mem_dest(&c, &ziel, &laenge);
   c.image_width = static_cast<JDIMENSION>(bild.width());
   c.image_height = static_cast<JDIMENSION>(bild.height());
-  const int n = cmyk ? 4 : 3;
+  const int n = art.komponenten;
   c.input_components = n;
-  c.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  c.in_color_space = n == 1 ? JCS_GRAYSCALE : n == 4 ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&c);
-  if (scans > 0) {
-    c.scan_info = skript.data();
-    c.num_scans = scans;
+  if (art.progressiv) jpeg_simple_progression(&c);
+  if (!art.skript.empty()) {
+    c.scan_info = art.skript.data();
+    c.num_scans = static_cast<int>(art.skript.size());
   }
+  c.arith_code = art.arithmetisch ? TRUE : FALSE;
   jpeg_start_compress(&c, TRUE);
   std::vector<unsigned char> zeile(static_cast<std::size_t>(bild.width()) * n);
   while (c.next_scanline < c.image_height) {
     for (int x = 0; x < bild.width(); ++x) {
       const QRgb p = bild.pixel(x, static_cast<int>(c.next_scanline));
       unsigned char* z = &zeile[static_cast<std::size_t>(x) * n];
+      if (n == 1) {
+        z[0] = static_cast<unsigned char>(qGray(p));
+        continue;
+      }
       z[0] = static_cast<unsigned char>(qRed(p));
       z[1] = static_cast<unsigned char>(qGreen(p));
       z[2] = static_cast<unsigned char>(qBlue(p));
-      if (cmyk) z[3] = 255;
+      if (n == 4) z[3] = 255;
     }
     JSAMPROW zeilen[1] = {zeile.data()};
     jpeg_write_scanlines(&c, zeilen, 1);
@@ -89,6 +81,84 @@ inline std::string Jpeg(const QImage& bild, int scans = 0, bool cmyk = false) {
   std::string bytes(reinterpret_cast<const char*>(ziel), laenge);
   std::free(ziel);
   return bytes;
+}
+
+// One scan of a script: `komponenten` components from `erste` on, the band Ss..Se, the bits
+// Ah and Al of successive approximation.
+inline jpeg_scan_info JpegScan(int komponenten, int erste, int ss, int se, int ah, int al) {
+  jpeg_scan_info s{};
+  s.comps_in_scan = komponenten;
+  for (int i = 0; i < komponenten; ++i) s.component_index[i] = erste + i;
+  s.Ss = ss;
+  s.Se = se;
+  s.Ah = ah;
+  s.Al = al;
+  return s;
+}
+
+// A JPEG file of `bild` written by libjpeg. With `scans`, a progressive one with the first
+// `scans` scans of the script that sends every bit of every coefficient on its own: the colour's
+// DC bits together, then each component's AC coefficients one by one, highest bit first (scans
+// of the high bits hold nothing: a file of thousands of them is small). `cmyk`: in four
+// components.
+inline std::string Jpeg(const QImage& bild, int scans = 0, bool cmyk = false) {
+  JpegArt art;
+  art.komponenten = cmyk ? 4 : 3;
+  std::vector<jpeg_scan_info>& skript = art.skript;
+  skript.push_back(JpegScan(3, 0, 0, 0, 0, 10));
+  for (int ah = 10; ah >= 1; --ah) skript.push_back(JpegScan(3, 0, 0, 0, ah, ah - 1));
+  for (int k = 0; k < 3; ++k)
+    for (int koeffizient = 1; koeffizient <= 63; ++koeffizient) {
+      skript.push_back(JpegScan(1, k, koeffizient, koeffizient, 0, 10));
+      for (int ah = 10; ah >= 1; --ah)
+        skript.push_back(JpegScan(1, k, koeffizient, koeffizient, ah, ah - 1));
+    }
+  if (scans < 0 || scans > static_cast<int>(skript.size())) std::abort();
+  skript.resize(static_cast<std::size_t>(scans));
+  return JpegGeschrieben(bild, art);
+}
+
+// Where the scan that begins at `an` (its SOS marker) ends: at the next marker that is neither a
+// stuffed 0xFF nor a restart marker.
+inline std::size_t JpegScanende(const std::string& jpeg, std::size_t an) {
+  std::size_t i =
+      an + 2 +
+      (static_cast<unsigned char>(jpeg[an + 2]) << 8 | static_cast<unsigned char>(jpeg[an + 3]));
+  for (; i + 1 < jpeg.size(); ++i) {
+    if (static_cast<unsigned char>(jpeg[i]) != 0xFF) continue;
+    const unsigned char m = static_cast<unsigned char>(jpeg[i + 1]);
+    if (m != 0 && (m < 0xD0 || m > 0xD7)) return i;
+  }
+  return jpeg.size();
+}
+
+// A grey progressive JPEG file of `scans` scans in arithmetic coding (at least 4): the DC and AC
+// coefficients' high bits, then their low bits, and the refinement of every AC coefficient sent
+// again and again. Every such scan works on the whole band of every block, while with nothing
+// new to correct its data takes a few bytes; the decoder only warns of a band sent again. Its
+// first four scans go over each block's 64 coefficients twice, each further one over 63 of them.
+inline std::string JpegVerfeinert(const QImage& bild, int scans) {
+  JpegArt art;
+  art.komponenten = 1;
+  art.arithmetisch = true;
+  art.skript = {JpegScan(1, 0, 0, 0, 0, 1), JpegScan(1, 0, 1, 63, 0, 1), JpegScan(1, 0, 0, 0, 1, 0),
+                JpegScan(1, 0, 1, 63, 1, 0)};
+  std::string jpeg = JpegGeschrieben(bild, art);
+  if (scans < 4) std::abort();
+  // The last scan: its SOS is the last one in the file.
+  const std::size_t an = jpeg.rfind("\xFF\xDA");
+  const std::size_t ende = JpegScanende(jpeg, an);
+  const std::string scan = jpeg.substr(an, ende - an);
+  std::string mehr;
+  for (int i = 4; i < scans; ++i) mehr += scan;
+  jpeg.insert(ende, mehr);
+  return jpeg;
+}
+
+// `jpeg` without its end marker, as a file whose last bytes were lost.
+inline std::string OhneEnde(const std::string& jpeg) {
+  if (jpeg.size() < 2 || jpeg.substr(jpeg.size() - 2) != "\xFF\xD9") std::abort();
+  return jpeg.substr(0, jpeg.size() - 2);
 }
 
 inline std::string Kodiert(const QImage& bild, const char* format) {

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/files/bmpheader.h"
@@ -115,6 +117,158 @@ TEST(Picture, AJpegOfMoreScansThanARealPictureHasIsRefused) {
                 f.gelesen ? LoadResult::Loaded : LoadResult::NotAPicture);
     }
     EXPECT_EQ(bild.size(), f.gelesen ? vorlage.size() : QSize(0, 0));
+  }
+}
+
+// How a JPEG file fares on every path: decoded alone, as a user's picture is (its kind found
+// from its bytes), as a frame's picture from bytes (reduced or not) and from its file. Null for
+// a picture refused, with the reason each path gives.
+struct JpegWege {
+  QImage bild;
+  DecodeFailure warum = DecodeFailure::None;
+  DecodeFailure warumAlsBenutzerbild = DecodeFailure::None;
+  QImage benutzerbild;
+  LoadResult alsRahmen = LoadResult::Loaded, verkleinert = LoadResult::Loaded,
+             ausDatei = LoadResult::Loaded;
+  QImage rahmenbild;
+};
+
+JpegWege AufAllenWegen(const std::string& bytes) {
+  JpegWege w;
+  w.bild = decodeJpeg(bytes, kMaxSide, QSize(), nullptr, &w.warum);
+  w.benutzerbild = imageFromBytes(bytes, nullptr, &w.warumAlsBenutzerbild);
+  Picture p;
+  w.verkleinert = p.loadFromBytes(bytes, ".jpg", kMaxSide, QSize(8, 8));
+  w.alsRahmen = p.loadFromBytes(bytes, ".jpg");
+  const std::string datei = qubtest::makeTempDir("jpeg") + "/bild.jpg";
+  qubtest::writeFile(datei, bytes);
+  Picture q;
+  w.ausDatei = q.loadFromFile(datei);
+  w.rahmenbild = q.image();
+  return w;
+}
+
+// A scan works on its band in every block of its components, whatever its data holds: a file
+// whose scans together go over the picture's coefficients more than kMaxJpegCoefficientPasses
+// times is refused as too costly on every path, however few scans it has and however small they
+// are (in arithmetic coding, a refinement of every coefficient sent again takes a few bytes and
+// is only a warning). Files as encoders write them show as Qt's reader shows them: libjpeg's
+// progressive scripts in colour, grey and CMYK, in either coding, a file of kMaxJpegScans honest
+// scans, a sequential one.
+TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
+  using namespace bilddateien;
+  const QImage vorlage = Verlauf(48, 40);
+  // Refinements within the bound: 4 scans over 2 x 64 coefficients a block, each further one
+  // over 63.
+  constexpr int kImRahmen = 4 + (kMaxJpegCoefficientPasses * 64 - 2 * 64) / 63;
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    bool gezeigt;
+  };
+  const Fall faelle[] = {
+      {"sequential", Jpeg(vorlage), true},
+      {"progressive", JpegGeschrieben(vorlage, {3, true, {}, false}), true},
+      {"progressive grey", JpegGeschrieben(vorlage, {1, true, {}, false}), true},
+      {"progressive CMYK", JpegGeschrieben(vorlage, {4, true, {}, false}), true},
+      {"progressive, arithmetic coding", JpegGeschrieben(vorlage, {3, true, {}, true}), true},
+      {"honest scans up to the scan bound", Jpeg(vorlage, kMaxJpegScans), true},
+      {"refinements within the bound", JpegVerfeinert(vorlage, kImRahmen), true},
+      {"one refinement more", JpegVerfeinert(vorlage, kImRahmen + 1), false},
+      {"100 refinements of every coefficient", JpegVerfeinert(vorlage, 100), false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const JpegWege w = AufAllenWegen(f.bytes);
+    const LoadResult rahmen = f.gezeigt ? LoadResult::Loaded : LoadResult::NotAPicture;
+    EXPECT_EQ(w.alsRahmen, rahmen);
+    EXPECT_EQ(w.verkleinert, rahmen);
+    EXPECT_EQ(w.ausDatei, rahmen);
+    const DecodeFailure warum = f.gezeigt ? DecodeFailure::None : DecodeFailure::TooCostly;
+    EXPECT_EQ(w.warum, warum);
+    EXPECT_EQ(w.warumAlsBenutzerbild, warum);
+    if (!f.gezeigt) {
+      EXPECT_TRUE(w.bild.isNull());
+      EXPECT_TRUE(w.benutzerbild.isNull());
+      continue;
+    }
+    QImage qt;
+    ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(f.bytes), "JPG"));
+    qt.convertTo(QImage::Format_RGB32);
+    EXPECT_EQ(w.bild, qt);
+    EXPECT_EQ(w.benutzerbild, qt);
+    EXPECT_EQ(w.rahmenbild, qt);
+  }
+}
+
+// A file of more than one scan keeps the whole picture's coefficients while it is decoded, 2
+// bytes each in every component's blocks: what the header of a frame's picture counts beside the
+// image, and what a larger memory bound must hold before the file is read.
+TEST(Picture, AJpegOfManyScansCountsItsCoefficients) {
+  using namespace bilddateien;
+  const QImage vorlage = Verlauf(64, 40);
+  const std::uint64_t bildbytes = 64 * 40 * 4, bloecke = 8 * 5, block = 64 * 2;
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    std::uint64_t koeffizienten;
+  };
+  const Fall faelle[] = {
+      {"sequential", JpegGeschrieben(vorlage, {1, false, {}, false}), 0},
+      {"progressive grey", JpegGeschrieben(vorlage, {1, true, {}, false}), bloecke * block},
+      {"progressive CMYK", JpegGeschrieben(vorlage, {4, true, {}, false}), 4 * bloecke * block},
+      {"100 refinements", JpegVerfeinert(vorlage, 100), bloecke * block},
+  };
+  const std::string ordner = qubtest::makeTempDir("koeffizienten");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    EXPECT_EQ(readJpegHeader(f.bytes).coefficientBytes, f.koeffizienten);
+    const std::optional<Header> kopf = readHeader(f.bytes, ".jpg");
+    ASSERT_TRUE(kopf.has_value());
+    EXPECT_EQ(kopf->memory, bildbytes + f.koeffizienten);
+    const std::string datei = ordner + "/bild.jpg";
+    qubtest::writeFile(datei, f.bytes);
+    const std::uint64_t alles = f.bytes.size() + bildbytes + f.koeffizienten;
+    Picture p;
+    EXPECT_EQ(p.loadFromFile(datei, kMaxSide, QSize(), alles - 1), LoadResult::OverLimit);
+    EXPECT_NE(p.loadFromFile(datei, kMaxSide, QSize(), alles), LoadResult::OverLimit);
+  }
+}
+
+// A JPEG file cut short shows what its data gives, as Qt's reader shows it: without its end
+// marker the whole picture, cut inside its data the rest filled by the library, sequential or
+// progressive, on every path. Cut inside its headers it is no picture.
+TEST(Picture, AJpegCutShortShowsWhatItsDataGives) {
+  using namespace bilddateien;
+  const QImage vorlage = Verlauf(160, 120);
+  for (const bool progressiv : {false, true}) {
+    SCOPED_TRACE(progressiv ? "progressive" : "sequential");
+    const std::string ganz = JpegGeschrieben(vorlage, {3, progressiv, {}, false});
+    const QImage ganzesBild = decodeJpeg(ganz, kMaxSide);
+    ASSERT_FALSE(ganzesBild.isNull());
+    const std::size_t daten = ganz.find("\xFF\xDA");
+    for (const std::string& bytes : {OhneEnde(ganz), ganz.substr(0, (daten + ganz.size()) / 2)}) {
+      SCOPED_TRACE(bytes.size());
+      const JpegWege w = AufAllenWegen(bytes);
+      EXPECT_EQ(w.warum, DecodeFailure::None);
+      EXPECT_EQ(w.warumAlsBenutzerbild, DecodeFailure::None);
+      EXPECT_EQ(w.alsRahmen, LoadResult::Loaded);
+      EXPECT_EQ(w.verkleinert, LoadResult::Loaded);
+      EXPECT_EQ(w.ausDatei, LoadResult::Loaded);
+      QImage qt;
+      ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(bytes), "JPG"));
+      qt.convertTo(QImage::Format_RGB32);
+      EXPECT_EQ(w.bild, qt);
+      EXPECT_EQ(w.benutzerbild, qt);
+      EXPECT_EQ(w.rahmenbild, qt);
+      if (bytes.size() == ganz.size() - 2) {
+        EXPECT_EQ(w.bild, ganzesBild);
+      }
+    }
+    const JpegWege w = AufAllenWegen(ganz.substr(0, daten));
+    EXPECT_TRUE(w.bild.isNull());
+    EXPECT_EQ(w.alsRahmen, LoadResult::NotAPicture);
+    EXPECT_EQ(w.ausDatei, LoadResult::NotAPicture);
   }
 }
 

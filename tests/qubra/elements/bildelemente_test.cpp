@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/devicecontext.h"
@@ -351,12 +352,23 @@ using bilddateien::Kodiert;
 
 // A picture's size is known before it is decoded, also where its headers would understate it,
 // and the read's budget holds what the picture holds at once: the unpacked file beside the
-// decoded picture while it is decoded, the picture alone once it is kept.
+// decoded picture while it is decoded (and a JPEG file of many scans beside both: its
+// coefficients, 2 bytes each, also when it is then refused as too costly), the picture alone
+// once it is kept.
 TEST_F(Bildelemente, APictureIsSizedBeforeItIsDecodedAndChargedAsItIsHeld) {
   QImage farbig(20, 10, QImage::Format_RGB32);
   farbig.fill(qRgb(0, 90, 200));
   const std::string bmp32 = qubtest::bmpKopf(100, 100, 32, 40000, {}) + std::string(40000, '\x40');
   const std::uint64_t zusammen = bmp32.size() + 40000;
+  // Grey, 64 x 40 pixels: 8 x 5 blocks of 64 coefficients.
+  QImage verlauf(64, 40, QImage::Format_RGB32);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 64; ++x) verlauf.setPixel(x, y, qRgb(x * 4, y * 6, 90));
+  const std::uint64_t koeffizienten = 8 * 5 * 64 * 2;
+  const std::string progressiv = bilddateien::JpegGeschrieben(verlauf, {1, true, {}, false});
+  const std::uint64_t progressivZusammen = progressiv.size() + 64 * 40 * 4 + koeffizienten;
+  const std::string verfeinert = bilddateien::JpegVerfeinert(verlauf, 100);
+  const std::uint64_t verfeinertZusammen = verfeinert.size() + 64 * 40 * 4 + koeffizienten;
   struct Fall {
     const char* was;
     std::string bytes;
@@ -379,6 +391,17 @@ TEST_F(Bildelemente, APictureIsSizedBeforeItIsDecodedAndChargedAsItIsHeld) {
        1u << 20, QSize(), TBildauslassung::Groessenangabe},
       {"file and picture fit at once", bmp32, zusammen, {100, 100}, std::nullopt},
       {"only the larger of the two fits", bmp32, zusammen - 1, QSize(), TBildauslassung::Budget},
+      {"progressive JPEG with its coefficients",
+       progressiv,
+       progressivZusammen,
+       {64, 40},
+       std::nullopt},
+      {"no room for its coefficients", progressiv, progressivZusammen - 1, QSize(),
+       TBildauslassung::Budget},
+      {"JPEG of 100 refinements", verfeinert, verfeinertZusammen, QSize(),
+       TBildauslassung::Aufwand},
+      {"no room for its coefficients to refuse it", verfeinert, verfeinertZusammen - 1, QSize(),
+       TBildauslassung::Budget},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -488,6 +511,8 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
   };
   const Fall faelle[] = {
       {"JPEG of thousands of empty scans", Jpeg(farbig, kAlleScans), TBildauslassung::Aufwand},
+      {"JPEG of 100 refinements of every coefficient", JpegVerfeinert(farbig, 100),
+       TBildauslassung::Aufwand},
       {"SVG of a large body", Svg(20000), TBildauslassung::Bildart},
       {"XPM", Kodiert(farbig.convertToFormat(QImage::Format_Indexed8), "XPM"),
        TBildauslassung::Bildart},
@@ -520,6 +545,38 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
     const TBildersetzung z = GepacktesBildErsetzen(quelle, ziel);
     EXPECT_EQ(z.ergebnis, f.grund ? TBildersetzung::Fehler : TBildersetzung::Ersetzt);
     EXPECT_EQ(std::filesystem::exists(ziel), !f.grund);
+  }
+}
+
+// A JPEG file whose last bytes were lost shows the pixels of the whole file, packed as an
+// element's picture and at "&Zuweisen", sequential or progressive; one cut inside its data shows
+// what its data gives, the rest filled by the decoder.
+TEST_F(Bildelemente, AJpegCutShortShowsWhatItsDataGives) {
+  using namespace bilddateien;
+  QImage verlauf(160, 120, QImage::Format_RGB32);
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) verlauf.setPixel(x, y, qRgb(x, y * 2, (x * y) % 256));
+  const std::string quelle = qubtest::makeTempDir("quellen") + "/bild.jpg";
+  for (const bool progressiv : {false, true}) {
+    SCOPED_TRACE(progressiv ? "progressive" : "sequential");
+    const std::string ganz = JpegGeschrieben(verlauf, {3, progressiv, {}, false});
+    const std::string mitte = ganz.substr(0, ganz.size() * 3 / 4);
+    // As Qt's reader shows the whole file, and the one cut inside its data.
+    for (const auto& [bytes, gelesen] :
+         {std::pair{OhneEnde(ganz), ganz}, std::pair{mitte, mitte}}) {
+      SCOPED_TRACE(bytes.size());
+      QImage erwartet;
+      ASSERT_TRUE(erwartet.loadFromData(QByteArray::fromStdString(gelesen), "JPG"));
+      erwartet.convertTo(QImage::Format_RGB32);
+      const TEntpacktesBild e =
+          BildEntpacken(StromPacken(bytes, TCompressMode::Fast), nullptr, false);
+      EXPECT_EQ(e.grund, std::nullopt);
+      EXPECT_EQ(e.bild, erwartet);
+      qubtest::writeFile(quelle, bytes);
+      const TBildersetzung z = GepacktesBildErsetzen(quelle, Tempverzeichnis + "/bmp9.tmp");
+      EXPECT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
+      EXPECT_EQ(z.bild.image(), erwartet);
+    }
   }
 }
 

@@ -1185,6 +1185,51 @@ TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed
     EXPECT_NE(texte[0].find(teil), std::string::npos) << teil << "\n" << texte[0];
 }
 
+// A user picture whose JPEG file lost its last bytes shows what its data gives, sequential or
+// progressive; one whose bytes give no picture (damaged, cut inside its headers) is left out and
+// named like those left out for their cost, each with its reason.
+TEST_F(Projektdatei, PicturesCutShortShowAndEveryPictureLeftOutIsNamed) {
+  using namespace bilddateien;
+  QImage farbig(40, 24, QImage::Format_RGB32);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) farbig.setPixel(x, y, qRgb(x * 6, y * 10, 120));
+  const std::string jpeg = Jpeg(farbig);
+  Tgedit* f = Fenster("Bilder");
+  struct Fall {
+    std::string bytes;
+    bool gezeigt;
+  };
+  const Fall faelle[] = {
+      {OhneEnde(jpeg), true},
+      {OhneEnde(JpegGeschrieben(farbig, {3, true, {}, false})), true},
+      {jpeg.substr(0, 40), false},
+      {"das ist kein Bild", false},
+      {JpegVerfeinert(farbig, 100), false},
+  };
+  for (const Fall& fall : faelle)
+    ASSERT_NO_FATAL_FAILURE(Benutzerbilder(f, 1, StromPacken(fall.bytes, TCompressMode::Fast)));
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  protokoll.leeren();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  const TObjektliste& el = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
+  ASSERT_EQ(el.Anzahl(), 5);
+  for (int i = 0; i < 5; ++i) {
+    const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->BildGeladen(), faelle[i].gezeigt) << i;
+    if (b->BildGeladen()) {
+      EXPECT_EQ(b->Bild().image().size(), farbig.size()) << i;
+    }
+  }
+  const auto texte = protokoll.texte();
+  ASSERT_EQ(texte.size(), 1u);
+  for (const char* teil :
+       {"„Bilder“: die Bilder von 2 Elementen (Fehler beim Laden des Bildes)",
+        "„Bilder“: das Bild eines Elements (die Datei enthält weit mehr Daten, als ein Bild"})
+    EXPECT_NE(texte[0].find(teil), std::string::npos) << teil << "\n" << texte[0];
+}
+
 // Four windows with pictures of the largest size as 32-bit bitmaps (256 MB each unpacked, and
 // 256 MB each as images): the read holds at most its budget at once, the unpacked files and the
 // pictures being decoded from them counted. Three fit, whichever thread unpacks them; the

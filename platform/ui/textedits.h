@@ -6,7 +6,9 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+class QApplication;
 class QLineEdit;
+class QObject;
 
 namespace platform::ui {
 
@@ -38,5 +40,13 @@ void restrictToNumberKeys(QLineEdit* edit);
 
 // The key filter of integer edits: the same without the decimal point ("," and "." are dropped).
 void restrictToIntegerKeys(QLineEdit* edit);
+
+// The class library's rule that an edit selects its whole text when it gets the focus other than
+// by a mouse click: by Tab or Backtab, as its window's first focus, by a shortcut or in code, so
+// that what is typed replaces the text. An edit that gets the focus back because its window is
+// active again or a popup closed keeps its selection, as it never left. Holds for every
+// single-line edit, those of spin boxes and editable combo boxes included. Gives the application's
+// one event filter that does it; deleting it ends the rule.
+QObject* selectEditsOnFocus(QApplication& app);
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 // Edits whose text ends up in the system's short strings, which hold CP1252 bytes: characters
 // the code page cannot hold are refused as they are typed or pasted, and the length is capped.
-// Number and integer edits take only the keys of a number.
+// Number and integer edits take only the keys of a number. Every single-line edit selects its
+// text as it gets the focus other than by a click.
 #pragma once
 
 #include <QPlainTextEdit>

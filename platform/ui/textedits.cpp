@@ -1,13 +1,18 @@
 #include "platform/ui/textedits.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QValidator>
+#include <QVariant>
 
 #include "platform/text/cp1252.h"
 #include "platform/ui/messagebox.h"
@@ -102,6 +107,69 @@ void restrictKeys(QLineEdit* edit, bool decimalPoint) {
   edit->installEventFilter(new NumberKeyFilter(edit, decimalPoint));
 }
 
+// Set on an edit that lost the focus to another window or a popup while its own window stayed
+// open: the focus coming back is no new entry.
+constexpr char kKeepsFocus[] = "platform_ui_keeps_focus";
+
+class FocusSelector : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType()) return false;  // windows get focus events too
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        focusIn(*static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+        break;
+      case QEvent::FocusOut:
+        focusOut(*static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+        break;
+      case QEvent::Hide:
+        // A window shown again is entered anew.
+        if (static_cast<QWidget*>(watched)->isWindow())
+          for (QWidget* w : watched->findChildren<QWidget*>())
+            if (w->property(kKeepsFocus).isValid()) w->setProperty(kKeepsFocus, QVariant());
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  static bool isEdit(const QWidget& w) {
+    if (qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w))
+      return true;
+    auto* combo = qobject_cast<const QComboBox*>(&w);
+    return combo != nullptr && combo->lineEdit() != nullptr;
+  }
+
+  static bool isReturn(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+  }
+
+  static void focusOut(QWidget& w, Qt::FocusReason reason) {
+    if (!isEdit(w)) return;
+    w.setProperty(kKeepsFocus,
+                  isReturn(reason) && w.window()->isVisible() ? QVariant(true) : QVariant());
+  }
+
+  static void focusIn(QWidget& w, Qt::FocusReason reason) {
+    if (!isEdit(w)) return;
+    const bool kept = w.property(kKeepsFocus).isValid();
+    if (kept) w.setProperty(kKeepsFocus, QVariant());
+    if (reason == Qt::MouseFocusReason || (kept && isReturn(reason))) return;
+    if (auto* e = qobject_cast<QLineEdit*>(&w)) {
+      e->selectAll();
+    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(&w)) {
+      s->selectAll();
+    } else if (auto* c = qobject_cast<QComboBox*>(&w)) {
+      c->lineEdit()->selectAll();
+    }
+  }
+};
+
 }  // namespace
 
 bool isCp1252Text(const QString& text) {
@@ -136,5 +204,15 @@ void Cp1252PlainTextEdit::insertFromMimeData(const QMimeData* source) {
 void restrictToNumberKeys(QLineEdit* edit) { restrictKeys(edit, true); }
 
 void restrictToIntegerKeys(QLineEdit* edit) { restrictKeys(edit, false); }
+
+QObject* selectEditsOnFocus(QApplication& app) {
+  static const char* const kName = "platform_ui_focus_selector";
+  if (auto* da = app.findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+    return da;
+  auto* selector = new FocusSelector(&app);
+  selector->setObjectName(QLatin1String(kName));
+  app.installEventFilter(selector);
+  return selector;
+}
 
 }  // namespace platform::ui

@@ -1,12 +1,15 @@
 // Edits whose text ends up in the system's short strings, which hold CP1252 bytes: characters
 // the code page cannot hold are refused as they are typed or pasted, and the length is capped.
-// Number and integer edits take only the keys of a number.
+// Number and integer edits take only the keys of a number. Every single-line edit selects its
+// text as it gets the focus other than by a click.
 #pragma once
 
 #include <QPlainTextEdit>
 #include <QString>
 
+class QApplication;
 class QLineEdit;
+class QObject;
 
 namespace platform::ui {
 
@@ -38,5 +41,13 @@ void restrictToNumberKeys(QLineEdit* edit);
 
 // The key filter of integer edits: the same without the decimal point ("," and "." are dropped).
 void restrictToIntegerKeys(QLineEdit* edit);
+
+// The class library's rule that an edit selects its whole text when it gets the focus other than
+// by a mouse click: by Tab or Backtab, as its window's first focus, by a shortcut or in code, so
+// that what is typed replaces the text. An edit that gets the focus back because its window is
+// active again or a popup closed keeps its selection, as it never left. Holds for every
+// single-line edit, those of spin boxes and editable combo boxes included. Gives the application's
+// one event filter that does it; deleting it ends the rule.
+QObject* selectEditsOnFocus(QApplication& app);
 
 }  // namespace platform::ui

@@ -3,6 +3,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -40,22 +41,47 @@ bool Vorhanden(const std::string& datei) {
   return fs::exists(datei, fehler);
 }
 
+// The page control's frame on either side of a page.
+constexpr int Seitenrahmen = 2;
+
+// The width a glyph button needs for its glyph and its whole label: the style draws the label
+// beside the glyph and 4 pixels from it, within a 3-pixel bevel.
+int Beschriftungsbreite(const QToolButton& k) {
+  QString text = k.text();
+  text.remove(QLatin1Char('&'));
+  return k.fontMetrics().horizontalAdvance(text) + k.iconSize().width() + 4 + 2 * 3;
+}
+
+// Lays `links` and `rechts` side by side at `oben` across a row `breite` pixels wide, each wide
+// enough for its label; what the labels leave is shared between the two.
+void Zeile(int breite, int oben, QToolButton* links, QToolButton* rechts) {
+  constexpr int Abstand = 4, Hoehe = 24;
+  const int a = Beschriftungsbreite(*links), b = Beschriftungsbreite(*rechts);
+  const int rest = std::max(0, breite - 3 * Abstand - a - b);
+  links->setGeometry(Abstand, oben, a + rest / 2, Hoehe);
+  rechts->setGeometry(links->geometry().right() + 1 + Abstand, oben, b + rest - rest / 2, Hoehe);
+}
+
 }  // namespace
 
 TBenutzerBitmapseite::TBenutzerBitmapseite(Teigenschaftenform& dialog, QWidget& seite)
     : dialog_(dialog) {
-  bBenutzerBitmapZuweisen =
-      Glyphknopf(&seite, "bBenutzerBitmapZuweisen", QStringLiteral("&Zuweisen"), "document-open",
-                 false, QRect(8, 8, 116, 25));
+  bBenutzerBitmapZuweisen = Glyphknopf(&seite, "bBenutzerBitmapZuweisen",
+                                       QStringLiteral("&Zuweisen"), "document-open", false, {});
   bBenutzerBitmapExportieren =
       Glyphknopf(&seite, "bBenutzerBitmapExportieren", QStringLiteral("&Exportieren"),
-                 "document-save-as", false, QRect(132, 8, 116, 25));
-  bBenutzerBitmapHorizontalGespiegelt = Glyphknopf(
-      &seite, "bBenutzerBitmapHorizontalGespiegelt", QStringLiteral("&Horizontal gespiegelt"),
-      "object-flip-horizontal", true, QRect(8, 40, 116, 25));
-  bBenutzerBitmapVertikalGespiegelt = Glyphknopf(
-      &seite, "bBenutzerBitmapVertikalGespiegelt", QStringLiteral("&Vertikal gespiegelt"),
-      "object-flip-vertical", true, QRect(132, 40, 116, 25));
+                 "document-save-as", false, {});
+  bBenutzerBitmapHorizontalGespiegelt =
+      Glyphknopf(&seite, "bBenutzerBitmapHorizontalGespiegelt",
+                 QStringLiteral("&Horizontal gespiegelt"), "object-flip-horizontal", true, {});
+  bBenutzerBitmapVertikalGespiegelt =
+      Glyphknopf(&seite, "bBenutzerBitmapVertikalGespiegelt",
+                 QStringLiteral("&Vertikal gespiegelt"), "object-flip-vertical", true, {});
+  // The page is too narrow for the two toggles side by side: each row holds a button and a
+  // toggle.
+  const int breite = Seitentabelle[sBenutzerBitmap].breite - 2 * Seitenrahmen;
+  Zeile(breite, 4, bBenutzerBitmapZuweisen, bBenutzerBitmapHorizontalGespiegelt);
+  Zeile(breite, 32, bBenutzerBitmapExportieren, bBenutzerBitmapVertikalGespiegelt);
 
   QObject::connect(bBenutzerBitmapZuweisen, &QToolButton::clicked, &seite,
                    [this] { bBenutzerBitmapZuweisenClick(); });

@@ -17,6 +17,7 @@
 #include "platform/ui/captionfit.h"
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/textedits.h"
 #include "platform/ui/translations.h"
 #include "platform/ui/uifont.h"
 #include "qubra/base/ausgabewerte.h"
@@ -126,6 +127,7 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   ui::installGermanTranslation(app);
   ui::keepCaptionsWhole(app);
   ui::hintApplicationFontFully(app);
+  ui::selectEditsOnFocus(app);
   ui::Script::activateFromEnvironment();
   DateimeldungAnzeigeSetzen(DateimeldungAlsBox);
   Aufrufparameter.argumente.clear();

@@ -15,6 +15,7 @@
 #include "platform/messages/station.h"
 #include "platform/ui/captionfit.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/textedits.h"
 #include "platform/ui/translations.h"
 #include "platform/ui/uifont.h"
 #include "tests/support/testentry.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     platform::ui::installGermanTranslation(app);
     platform::ui::keepCaptionsWhole(app);
     platform::ui::hintApplicationFontFully(app);
+    platform::ui::selectEditsOnFocus(app);
     result = RUN_ALL_TESTS();
   }
   qubtest::tearDownScratch();

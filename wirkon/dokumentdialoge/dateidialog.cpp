@@ -66,7 +66,8 @@ void TDateidialog::GruppeZeigen(bool zeigen) {
 QString Datumstext(double datum, bool mitZeit) {
   const double tage = std::floor(datum);
   const QDate tag = QDate(1899, 12, 30).addDays(static_cast<qint64>(tage));
-  if (!mitZeit) return tag.toString(QStringLiteral("dd.MM.yyyy"));
+  // A value without a time of day shows the date alone.
+  if (!mitZeit || datum == tage) return tag.toString(QStringLiteral("dd.MM.yyyy"));
   const auto ms = static_cast<int>(std::lround((datum - tage) * 86400000.0)) % 86400000;
   return QDateTime(tag, QTime(0, 0).addMSecs(ms)).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }

@@ -46,7 +46,7 @@ class TDateidialog : public QDialog {
 };
 
 // A date value (days since 30 December 1899, fraction = time of day) as German text: the short
-// date, with the time when `mitZeit`.
+// date, with the time when `mitZeit` and the value has a time (a fraction other than 0).
 QString Datumstext(double datum, bool mitZeit);
 
 }  // namespace wirkon::dokumentdialoge

@@ -20,6 +20,7 @@
 #include "platform/ui/captionfit.h"
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/textedits.h"
 #include "platform/ui/translations.h"
 #include "platform/ui/uifont.h"
 #include "platform/ui/utf8.h"
@@ -309,6 +310,7 @@ int WirkonProgramm(int argc, char** argv) {
   ui::installGermanTranslation(app);
   ui::keepCaptionsWhole(app);
   ui::hintApplicationFontFully(app);
+  ui::selectEditsOnFocus(app);
   ui::Script::activateFromEnvironment();
   msg::removeStaleSockets();
   msg::attachToQtEventLoop();

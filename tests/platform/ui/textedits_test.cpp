@@ -5,10 +5,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "platform/ui/messagebox.h"
 
@@ -221,6 +230,146 @@ TEST(TextEdits, NumberAndIntegerKeysRefuseTheOtherWaysOfPasting) {
     PastingRefused(beschraenken);
     if (HasFatalFailure()) return;
   }
+}
+
+// ---- Selecting the text on focus ----
+
+enum class Art { Zeile, Zahl, Liste };
+
+// A dialog with an edit before and after the edit of kind `art`, whose text is `text` ("1" for
+// the spin box); which of them has the focus first is left to the dialog.
+struct Eingabedialog {
+  explicit Eingabedialog(Art art, bool zielZuerst = false) {
+    new QVBoxLayout(&dialog);
+    // The focus order is the order of making.
+    if (!zielZuerst) vorher = Zeile("vorher");
+    Ziel(art);
+    if (zielZuerst) vorher = Zeile("vorher");
+    nachher = Zeile("nachher");
+  }
+  QLineEdit* Zeile(const char* text) {
+    auto* e = new QLineEdit(QString::fromLatin1(text), &dialog);
+    dialog.layout()->addWidget(e);
+    return e;
+  }
+  void Ziel(Art art) {
+    switch (art) {
+      case Art::Zeile:
+        feld = Zeile("*.WKN");
+        ziel = feld;
+        return;
+      case Art::Zahl: {
+        auto* zahl = new QSpinBox(&dialog);
+        zahl->setValue(1);
+        ziel = zahl;
+        feld = zahl->findChild<QLineEdit*>();
+        break;
+      }
+      case Art::Liste: {
+        auto* liste = new QComboBox(&dialog);
+        liste->setEditable(true);
+        liste->addItem(QStringLiteral("Ausgaben 1"));
+        ziel = liste;
+        feld = liste->lineEdit();
+        break;
+      }
+    }
+    dialog.layout()->addWidget(ziel);
+  }
+  bool Zeigen() {
+    dialog.show();
+    return QTest::qWaitForWindowActive(&dialog);
+  }
+  bool Ausgewaehlt() const {
+    return !feld->text().isEmpty() && feld->selectedText() == feld->text();
+  }
+
+  QDialog dialog;
+  QLineEdit* vorher;
+  QLineEdit* nachher;
+  QWidget* ziel;
+  QLineEdit* feld;  // the edit that shows the text
+};
+
+// An edit selects its whole text as it gets the focus, except by a mouse click; a line edit,
+// a spin box and an editable combo box alike.
+TEST(TextEdits, AFocusedEditSelectsItsTextUnlessClicked) {
+  ASSERT_EQ(selectEditsOnFocus(*qApp), selectEditsOnFocus(*qApp));  // installed once
+  struct Weg {
+    const char* name;
+    bool zielZuerst;
+    std::function<void(Eingabedialog&)> fokus;
+    bool ausgewaehlt;
+  };
+  const Weg wege[] = {
+      {"Tab", false, [](Eingabedialog& e) { QTest::keyClick(e.vorher, Qt::Key_Tab); }, true},
+      {"Backtab", false,
+       [](Eingabedialog& e) {
+         e.nachher->setFocus();
+         QTest::keyClick(e.nachher, Qt::Key_Backtab);
+       },
+       true},
+      {"the dialog's first focus", true, [](Eingabedialog&) {}, true},
+      {"set in code", false, [](Eingabedialog& e) { e.ziel->setFocus(); }, true},
+      {"mouse click", false,
+       [](Eingabedialog& e) {
+         QTest::mouseClick(e.feld, Qt::LeftButton, {}, QPoint(2, e.feld->height() / 2));
+       },
+       false},
+  };
+  const std::pair<Art, const char*> arten[] = {
+      {Art::Zeile, "line edit"}, {Art::Zahl, "spin box"}, {Art::Liste, "editable combo box"}};
+  for (const auto& [art, artname] : arten) {
+    for (const Weg& weg : wege) {
+      SCOPED_TRACE(std::string(weg.name) + " to a " + artname);
+      Eingabedialog e(art, weg.zielZuerst);
+      ASSERT_TRUE(e.Zeigen());
+      weg.fokus(e);
+      ASSERT_TRUE(e.ziel->hasFocus());
+      EXPECT_EQ(e.Ausgewaehlt(), weg.ausgewaehlt) << e.feld->selectedText().toStdString();
+    }
+  }
+}
+
+// What is typed into an edit focused by its dialog replaces the text; a dialog shown again
+// selects it again.
+TEST(TextEdits, TypingIntoADialogsFirstEditReplacesItsText) {
+  Eingabedialog e(Art::Zeile, true);
+  for (const char* eingabe : {"/tmp/max.wkn", "/tmp/min.wkn"}) {
+    SCOPED_TRACE(eingabe);
+    ASSERT_TRUE(e.Zeigen());
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(eingabe));
+    EXPECT_EQ(e.feld->text(), QString::fromLatin1(eingabe));
+    e.dialog.hide();
+  }
+}
+
+// The focus coming back to an edit because its window is active again or a popup closed is no
+// new entry: the edit keeps the cursor where the user left it.
+TEST(TextEdits, AnEditKeepsItsCursorWhenTheFocusComesBack) {
+  Eingabedialog e(Art::Zeile, true);
+  ASSERT_TRUE(e.Zeigen());
+  e.feld->setCursorPosition(2);
+  ASSERT_FALSE(e.feld->hasSelectedText());
+
+  QDialog anderes;
+  anderes.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+  anderes.hide();
+  e.dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&e.dialog));
+  ASSERT_TRUE(e.feld->hasFocus());
+  EXPECT_FALSE(e.feld->hasSelectedText());
+  EXPECT_EQ(e.feld->cursorPosition(), 2);
+
+  QMenu menu;
+  menu.addAction(QStringLiteral("Eintrag"));
+  menu.popup(e.dialog.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  menu.close();
+  ASSERT_TRUE(e.feld->hasFocus());
+  EXPECT_FALSE(e.feld->hasSelectedText());
+  EXPECT_EQ(e.feld->cursorPosition(), 2);
 }
 
 }  // namespace

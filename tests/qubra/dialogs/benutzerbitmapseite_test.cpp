@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
@@ -28,6 +29,7 @@
 #include "tests/qubra/output/editierfixture.h"
 #include "tests/qubra/runcontrol/tempordnertausch.h"
 #include "tests/support/testenv.h"
+#include "tests/support/textfit.h"
 
 namespace qubra {
 namespace {
@@ -166,6 +168,31 @@ TEST_F(BenutzerBitmapseite, NeuMitDerMaus) {
     ASSERT_TRUE(DateiVollstaendigEntpackt(b->Bilddatei()));
     EXPECT_EQ(*DateiVollstaendigEntpackt(b->Bilddatei()), original);
   }
+}
+
+// The page at its size shows its four buttons whole: each label within its button, each button
+// within the page, none over another.
+TEST_F(BenutzerBitmapseite, DieKnoepfeZeigenIhreTexteGanz) {
+  TBenutzerBitmap* b = MitBild();
+  b = Oeffnen(b, [](Teigenschaftenform& dlg, TBenutzerBitmapseite& s) {
+    EXPECT_EQ(dlg.pceigenschaften->size(), QSize(256, 88));
+    QWidget* seite = dlg.Seite(sBenutzerBitmap);
+    ASSERT_TRUE(seite->isVisible());
+    EXPECT_EQ(qubtest::clippedTexts(*seite), std::vector<std::string>{});
+    const QToolButton* knoepfe[] = {s.bBenutzerBitmapZuweisen, s.bBenutzerBitmapExportieren,
+                                    s.bBenutzerBitmapHorizontalGespiegelt,
+                                    s.bBenutzerBitmapVertikalGespiegelt};
+    for (const QToolButton* k : knoepfe) {
+      SCOPED_TRACE(k->text().toStdString());
+      EXPECT_FALSE(k->icon().isNull());  // the label is measured beside its glyph
+      EXPECT_TRUE(seite->rect().contains(k->geometry()));
+      for (const QToolButton* anderer : knoepfe)
+        if (anderer != k) {
+          EXPECT_FALSE(k->geometry().intersects(anderer->geometry()));
+        }
+    }
+  });
+  f->Elemente().Loeschen(b);
 }
 
 // A second assignment that fails keeps the former picture, its packed file byte for byte and its

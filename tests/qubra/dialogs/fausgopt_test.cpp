@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
@@ -194,6 +195,31 @@ TEST_F(Fausgopt, OeffnenUeberMenueDoppelklickUndNeuesFenster) {
     erstesMal = false;
   }
   EXPECT_EQ(form->AusgabefensterListe.Anzahl(), 2);
+}
+
+// A new window's options open with its title selected in the focused title field: what is typed
+// replaces "Ausgaben 1".
+TEST_F(Fausgopt, EinGetippterTitelErsetztDenDesNeuenFensters) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));  // as the user has it
+  QString titel;
+  EXPECT_TRUE(Bedienen([&] { form->Menueleiste->Aktion("mNeuesAusgabefenster1")->trigger(); },
+                       [&](Td_ausgabefenster& dlg) {
+                         // Without a window manager the main window, activated for its
+                         // new window, may take the focus from the modal dialog.
+                         ASSERT_TRUE(qubtest::waitFor([&] {
+                           if (QApplication::activeWindow() == &dlg) return true;
+                           dlg.activateWindow();
+                           return false;
+                         }));
+                         ASSERT_EQ(QApplication::focusWidget(), dlg.etitel);
+                         EXPECT_EQ(dlg.etitel->text(), QStringLiteral("Ausgaben 1"));
+                         QTest::keyClicks(dlg.etitel, QStringLiteral("Bilder"));
+                         titel = dlg.etitel->text();
+                       },
+                       true));
+  EXPECT_EQ(titel, QStringLiteral("Bilder"));
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 1);
+  EXPECT_EQ(dynamic_cast<Tgedit*>(form->AusgabefensterListe.Element(0))->Ablauf().Titel, "Bilder");
 }
 
 // ---- The edge cases ----

@@ -1,5 +1,6 @@
 #include "wirkon/dokumentdialoge/opendia.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -130,6 +131,31 @@ TEST_F(OpenDialogPlus, OkOpensTheDocumentOrSaysWhyAndStaysOpen) {
       EXPECT_EQ(Boxen(), "");
     }
   }
+}
+
+// The dialog opens with "*.WKN" selected in the focused name field: a typed path replaces it
+// and opens its document.
+TEST_F(OpenDialogPlus, ATypedPathReplacesTheStarNameAndOpens) {
+  const std::string woanders = qubtest::makeTempDir("woanders");
+  const std::string pfad = platform::files::join(woanders, "max.wkn");
+  qubtest::writeFile(pfad, Musterdokument());
+  ASSERT_EQ(d.Dateiauswahl->DateinameFeld->text(), QStringLiteral("*.WKN"));
+  QString getippt;
+  QTimer::singleShot(0, &d, [&] {
+    [&] {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+      ASSERT_EQ(QApplication::focusWidget(), d.Dateiauswahl->DateinameFeld);
+      QTest::keyClicks(d.Dateiauswahl->DateinameFeld, QString::fromStdString(pfad));
+      getippt = d.Dateiauswahl->DateinameFeld->text();
+      QTest::mouseClick(d.OKButton, Qt::LeftButton);
+    }();
+    if (d.isVisible()) d.reject();
+  });
+  const auto dokument = d.Ausfuehren();
+  EXPECT_EQ(getippt.toStdString(), pfad);
+  EXPECT_EQ(Boxen(), "");
+  ASSERT_NE(dokument, nullptr);
+  EXPECT_EQ(dokument->Autor, "Jürgen");
 }
 
 TEST_F(OpenDialogPlus, ListsShowTheFolderAndADoubleClickOpens) {

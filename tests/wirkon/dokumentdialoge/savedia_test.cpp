@@ -196,12 +196,32 @@ TEST_F(SaveDialogPlus, ShowsTheDocumentAndItsFolder) {
         EXPECT_EQ(d.AutorFeld->text(), QStringLiteral("Jörg"));
         EXPECT_EQ(d.BemerkungFeld->text(), QStringLiteral("Beschreibung"));
         EXPECT_EQ(d.ErstelltWert->text(), QStringLiteral("15.03.2023 06:00:00"));
-        EXPECT_EQ(d.GeaendertWert->text(), QStringLiteral("23.06.2023 00:00:00"));
+        EXPECT_EQ(d.GeaendertWert->text(), QStringLiteral("23.06.2023"));  // today: no time
         EXPECT_FALSE(d.Informationen->isVisible());
         EXPECT_EQ(d.AutorFeld->maxLength(), 30);
         EXPECT_EQ(d.BemerkungFeld->maxLength(), 160);
       },
       {"Jörg", "Beschreibung", 45000.25, 45100});
+}
+
+// A date value with a time shows it; one without (the fraction 0) shows the date alone.
+TEST(Dateidialog, ADateWithoutATimeShowsTheDateAlone) {
+  struct Fall {
+    double datum;
+    bool mitZeit;
+    const char* text;
+  };
+  const Fall faelle[] = {
+      {45100.0, true, "23.06.2023"},
+      {45100.25, true, "23.06.2023 06:00:00"},
+      {45100.0 + 1.0 / 86400, true, "23.06.2023 00:00:01"},
+      {45100.75, false, "23.06.2023"},
+      {0.0, true, "30.12.1899"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.text);
+    EXPECT_EQ(Datumstext(f.datum, f.mitZeit).toStdString(), f.text);
+  }
 }
 
 TEST_F(SaveDialogPlus, TheTypedNameComesBackInAnotherFolderAndAClickTakesAFile) {

@@ -22,6 +22,8 @@
 #include "platform/files/paths.h"
 #include "platform/messages/namedevent.h"
 #include "platform/messages/qtpump.h"
+#include "platform/messages/station.h"
+#include "platform/messages/stationfiles.h"
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/captionfit.h"
@@ -89,6 +91,17 @@ std::vector<std::string> dateienIn(const std::string& dir) {
   for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Whether a start waits for its turn to hand over (it watches the place before its own).
+bool wartetAufUebergabe(int pid) {
+  const std::string stamm =
+      platform::messages::detail::namedObjectStem("lk-", "QUBRA_Handover_Lock");
+  for (const std::string& name : dateienIn(platform::messages::stationDir()))
+    if (name.rfind(stamm + ".", 0) == 0 && name != stamm + ".tail" &&
+        qubtest::watchesFile(pid, platform::messages::stationDir() + "/" + name))
+      return true;
+  return false;
 }
 
 // The main window as the program block sets it up, in this process.
@@ -501,8 +514,7 @@ TEST_F(Qubraform, SecondStartsWhileTheInstanceIsBusyOpenEachProjectOnceInOrder) 
     // It has written its project and waits for the answer, or waits for its turn to write.
     const int pid = starts.back().pid();
     ASSERT_TRUE(qubtest::waitFor([&] {
-      return Einstellung("Zu ladendes Projekt", "") == projekte.back() ||
-             qubtest::fileLocksWaitedFor(pid) > 0;
+      return Einstellung("Zu ladendes Projekt", "") == projekte.back() || wartetAufUebergabe(pid);
     })) << name;
   }
   platform::messages::attachToQtEventLoop();

@@ -122,7 +122,41 @@ void ProjektpfadVervollstaendigen(Aufruf& aufruf) {
 
 }  // namespace
 
+int ProjektUebergeben(msg::NamedLock* platz, int platzFehler, msg::HWND laufend,
+                      const std::string& projekt, const std::string& zusatz, int wartezeitMs) {
+  // One hand-over at a time, in the order the starts began: the running instance reads the key
+  // while it answers the message, so no other start may write it until then.
+  int fehler = platzFehler;
+  const msg::NamedLock::Turn zug =
+      platz ? platz->wait(wartezeitMs, &fehler) : msg::NamedLock::Turn::Failed;
+  if (zug != msg::NamedLock::Turn::Held) {
+    const QString titel = QString::fromStdString(Programmtitel);
+    const QString name = QString::fromStdString(projekt);
+    QString text;
+    if (zug == msg::NamedLock::Turn::TimedOut)
+      text = QStringLiteral("Das bereits laufende %1 antwortet nicht.").arg(titel);
+    else
+      text = QStringLiteral(
+                 "Das bereits laufende %1 kann nicht erreicht werden: Die Reihenfolge "
+                 "der Übergaben lässt sich nicht sichern (Fehler %2).")
+                 .arg(titel)
+                 .arg(fehler);
+    if (!projekt.empty())
+      text += QStringLiteral(" Das Projekt \"%1\" wird ihm nicht übergeben.").arg(name);
+    ui::errorBox(nullptr, titel, text);
+    return 1;
+  }
+  if (!projekt.empty() && !Netzversion)
+    EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt", projekt + zusatz);
+  msg::sendMessage(laufend, wm_qubra_projekt_laden, 0, 0);
+  return 0;
+}
+
 int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
+  // The place in the queue of hand-overs first of all: second starts hand over in the order they
+  // began, however long each one's start-up takes.
+  int platzFehler = 0;
+  std::unique_ptr<msg::NamedLock> platz = msg::NamedLock::join(kUebergabeSperre, &platzFehler);
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);
   ui::keepCaptionsWhole(app);
@@ -147,6 +181,14 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
       Aufrufparameter.hat("/DEBUG") || Aufrufparameter.hat("/MEHRERE");
   msg::HWND laufendeInstanz = msg::findWindow("Tqubraform");
   if (mehrfachstartErlaubt) laufendeInstanz = 0;
+  if (laufendeInstanz == 0) {
+    // Nothing to hand over: the starts after this one wait only for those before it.
+    platz.reset();
+  } else if (startEreignis) {
+    // The queue orders the hand-overs from here; holding the event until this start ends would
+    // keep the start before it in the queue waiting at the event.
+    startEreignis->set();
+  }
 
   // Title and program folder.
   Programmtitel = "QUBRA 2002";
@@ -204,18 +246,10 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
     std::string wirkonZusatz;
     for (const std::string& a : Aufrufparameter.argumente)
       wirkonZusatz = platform::cp1252::equalsIgnoreCase(a, "/WIRKON") ? " /WIRKON" : "";
-    {
-      // One hand-over at a time, in the order the starts came: the running instance reads the
-      // key while it answers the message, so no other start may write it until then.
-      const std::unique_ptr<msg::NamedLock> handover =
-          msg::NamedLock::acquire("QUBRA_Handover_Lock");
-      if (!startprojekt.empty() && !Netzversion)
-        EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt",
-                             startprojekt + wirkonZusatz);
-      msg::sendMessage(laufendeInstanz, wm_qubra_projekt_laden, 0, 0);
-    }
+    const int ergebnis = ProjektUebergeben(platz.get(), platzFehler, laufendeInstanz, startprojekt,
+                                           wirkonZusatz, kUebergabeWartezeitMs);
     if (startEreignis) startEreignis->set();
-    return 0;
+    return ergebnis;
   }
 
   // A window station folder that another user could change was passed over.

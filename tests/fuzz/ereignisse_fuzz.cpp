@@ -1,11 +1,12 @@
 // The window station's event state files, its stamp table and a named lock's queue from outside.
-// Input: an event's state file, NUL, the stamp table, NUL, the lock's tail. An event held open
-// elsewhere keeps the state it finds: a state of two bytes or more is read (reset mode,
-// signalled), a shorter one makes every use fail; setting it signals one wait (an auto-reset
-// event) or every wait (a manual-reset one). A handle's stamp is the table's word for it, zero
-// beyond the file and for handles out of range. Whatever the tail names, a lock nobody holds is
-// granted at once, no file but the lock's own queue files is removed, and the tail then names
-// the new holder's file.
+// Input: an event's state file, NUL, the stamp table, NUL, the lock's tail, NUL, what the place
+// the tail names says (its owner gone). An event held open elsewhere keeps the state it finds: a
+// state of two bytes or more is read (reset mode, signalled), a shorter one makes every use fail;
+// setting it signals one wait (an auto-reset event) or every wait (a manual-reset one). A handle's
+// stamp is the table's word for it, zero beyond the file and for handles out of range. Whatever
+// the tail and that place say, a lock nobody holds is granted at once, no file but the lock's own
+// queue files is removed, the tail then names the new holder's file, and once let go the lock is
+// free again and the holder's file gone.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!e) qubfuzz::fault("no station");
     return e;
   }();
-  const auto [zustand, tabelle, schwanz] = qubfuzz::parts<3>(data, size);
+  const auto [zustand, tabelle, schwanz, platz] = qubfuzz::parts<4>(data, size);
 
   if (!qubfuzz::writeFile(zustandspfad(), zustand)) return 0;
   bool gab = false;
@@ -105,14 +106,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& alt : warteschlange(stamm))
     ::unlink((msg::stationDir() + "/" + alt).c_str());
   if (!qubfuzz::writeFile(msg::stationDir() + "/" + stamm + ".tail", schwanz)) return 0;
+  // The place the tail names, when it is a file of the lock's own.
+  const std::string genannt(schwanz);
+  if (genannt.rfind(stamm + ".", 0) == 0 && genannt.find('/') == std::string::npos &&
+      genannt.find('\0') == std::string::npos && genannt != stamm + ".tail" &&
+      !qubfuzz::writeFile(msg::stationDir() + "/" + genannt, platz))
+    return 0;
+  std::string inhaber;
   {
-    const auto sperre = msg::NamedLock::acquire(kSperre);
-    QUBFUZZ_CHECK(sperre);
+    const auto sperre = msg::NamedLock::join(kSperre);
+    QUBFUZZ_CHECK(sperre && sperre->wait(0) == msg::NamedLock::Turn::Held);
+    const auto eigene = msg::detail::readSmallFile(msg::stationDir() + "/" + stamm + ".tail");
+    QUBFUZZ_CHECK(eigene && eigene->rfind(stamm + ".", 0) == 0);
+    inhaber = msg::stationDir() + "/" + *eigene;
+    QUBFUZZ_CHECK(vorhanden(inhaber));
   }
+  QUBFUZZ_CHECK(!vorhanden(inhaber));
   QUBFUZZ_CHECK(vorhanden(aussen) && vorhanden(fremd) && vorhanden(zustandspfad()));
-  const auto eigene = warteschlange(stamm);
-  QUBFUZZ_CHECK(eigene.size() == 1);
-  const auto genannt = msg::detail::readSmallFile(msg::stationDir() + "/" + stamm + ".tail");
-  QUBFUZZ_CHECK(genannt == eigene[0]);
+  const auto wieder = msg::NamedLock::join(kSperre);
+  QUBFUZZ_CHECK(wieder && wieder->wait(0) == msg::NamedLock::Turn::Held);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -208,6 +209,24 @@ int fileLocksWaitedFor(int pid) {
       ++count;
   }
   return count;
+}
+
+bool watchesFile(int pid, const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  // A watch's line in an inotify descriptor's fdinfo: "inotify wd:1 ino:1a2b sdev:... mask:...".
+  std::error_code ec;
+  const std::string proc = "/proc/" + std::to_string(pid) + "/fdinfo";
+  for (const auto& e : std::filesystem::directory_iterator(proc, ec)) {
+    std::ifstream in(e.path());
+    for (std::string line; std::getline(in, line);) {
+      const auto at = line.find(" ino:");
+      if (line.rfind("inotify ", 0) == 0 && at != std::string::npos &&
+          std::stoull(line.substr(at + 5), nullptr, 16) == st.st_ino)
+        return true;
+    }
+  }
+  return false;
 }
 
 std::string binDir() {

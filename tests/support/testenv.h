@@ -65,6 +65,10 @@ long cpuTimeMs(int pid);
 // that a process has got as far as a lock that someone else holds.
 int fileLocksWaitedFor(int pid);
 
+// Whether a process watches the file at `path` with inotify now (as one that waits for a named
+// event or for its turn at a named lock does); false when the file is gone.
+bool watchesFile(int pid, const std::string& path);
+
 // Runs the Qt event loop in short steps until `done()` or the time-out (scaled by timeFactor());
 // for waiting on another process where no event tells us (a window appearing, a process ending).
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);

@@ -109,19 +109,55 @@ TEST_F(PeerTest, KilledPeerEndsNestedWaitsToo) {
   EXPECT_LT(took.count(), qubtest::scaledMs(1000));  // at once, not after some time-out
 }
 
+// The file the named lock's tail names: the last place taken.
+std::string lastPlace() {
+  const std::string tail = platform::messages::stationDir() + "/" +
+                           platform::messages::detail::namedObjectStem("lk-", peer::kLockName) +
+                           ".tail";
+  return platform::messages::stationDir() + "/" +
+         platform::messages::detail::readSmallFile(tail).value_or("");
+}
+
 // A named lock whose holder is killed is free for the one who waits for it.
 TEST_F(PeerTest, AKilledHolderLetsANamedLockGo) {
   const HWND b = startPeer();
   ASSERT_NE(b, 0);
   ASSERT_EQ(sendMessage(b, peer::kTakeLock, 0, 0), 1);
+  const std::string holder = lastPlace();
   std::atomic<bool> taken{false};
   std::thread waiter(
       [&] { taken = platform::messages::NamedLock::acquire(peer::kLockName) != nullptr; });
-  EXPECT_TRUE(qubtest::waitFor(
-      [] { return qubtest::fileLocksWaitedFor(static_cast<int>(::getpid())) == 1; }));
+  EXPECT_TRUE(
+      qubtest::waitFor([&] { return qubtest::watchesFile(static_cast<int>(::getpid()), holder); }));
   EXPECT_FALSE(taken);
   ::kill(peerProcess(0).pid(), SIGKILL);
   waiter.join();
+  EXPECT_TRUE(taken);
+}
+
+// One who waits for a named lock and is killed lets nobody past the holder: the one after it
+// waits on until the holder lets go.
+TEST_F(PeerTest, AKilledWaiterLetsNobodyPastTheHolder) {
+  auto holder = platform::messages::NamedLock::acquire(peer::kLockName);
+  ASSERT_TRUE(holder);
+  const std::string held = lastPlace();
+  const HWND b = startPeer();
+  ASSERT_NE(b, 0);
+  ASSERT_TRUE(postMessage(b, peer::kTakeLock, 0, 0));
+  ASSERT_TRUE(qubtest::waitFor([&] { return lastPlace() != held; }));
+  const std::string killed = lastPlace();
+  std::atomic<bool> taken{false};
+  std::thread third(
+      [&] { taken = platform::messages::NamedLock::acquire(peer::kLockName) != nullptr; });
+  ASSERT_TRUE(qubtest::waitFor([&] { return lastPlace() != killed; }));
+  ::kill(peerProcess(0).pid(), SIGKILL);
+  EXPECT_EQ(peerProcess(0).wait(5000), 128 + SIGKILL);
+  // The third goes past the killed one's place and waits for the holder's.
+  EXPECT_TRUE(qubtest::waitFor(
+      [&] { return taken || qubtest::watchesFile(static_cast<int>(::getpid()), held); }));
+  EXPECT_FALSE(taken);
+  holder.reset();
+  third.join();
   EXPECT_TRUE(taken);
 }
 

@@ -1,12 +1,19 @@
 // The file layer's messages as the main program shows them.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
 #include <vector>
 
+#include "platform/messages/namedlock.h"
 #include "platform/messages/station.h"
+#include "platform/messages/window.h"
 #include "platform/ui/messagebox.h"
+#include "qubra/base/nachrichten.h"
+#include "qubra/base/qubglob.h"
 #include "qubra/files/dateimeldung.h"
 #include "qubra/main/programmblock.h"
+#include "tests/support/testenv.h"
 
 namespace qubra {
 namespace {
@@ -108,6 +115,65 @@ TEST_F(Programmblock, StationsmeldungNenntDenGrund) {
                   .toStdString(),
               f.text);
   }
+}
+
+// A second start hands over when its turn in the queue comes. When another holds the turn for
+// longer than the wait, or the place could not be taken, a box says why and neither the key nor
+// the message goes out.
+TEST_F(Programmblock, UebergabeNurInDerReiheSonstEineBox) {
+  namespace msg = platform::messages;
+  const std::string programmordner = Programmverzeichnis;
+  Programmverzeichnis = qubtest::scratchDir();
+  Programmtitel = "QUBRA 2002";
+  Netzversion = false;
+  std::vector<msg::UINT> empfangen;
+  const msg::HWND laufend =
+      msg::createWindow("Tqubraform", "", [&](msg::HWND, msg::UINT m, msg::WPARAM, msg::LPARAM) {
+        empfangen.push_back(m);
+        return msg::LRESULT{0};
+      });
+  ASSERT_NE(laufend, 0);
+  const std::string projekt = "/kurs/fall.prj";
+  {
+    auto platz = msg::NamedLock::join(kUebergabeSperre);
+    ASSERT_TRUE(platz);
+    EXPECT_EQ(ProjektUebergeben(platz.get(), 0, laufend, projekt, " /WIRKON", 1000), 0);
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), projekt + " /WIRKON");
+    EXPECT_EQ(empfangen, std::vector<msg::UINT>{wm_qubra_projekt_laden});
+    EXPECT_TRUE(ui::Script::boxes().empty());
+  }
+  const auto halter = msg::NamedLock::acquire(kUebergabeSperre);
+  ASSERT_TRUE(halter);
+  const std::string nicht = " Das Projekt \"/kurs/fall.prj\" wird ihm nicht übergeben.";
+  const std::string unerreichbar =
+      "Das bereits laufende QUBRA 2002 kann nicht erreicht werden: Die Reihenfolge der "
+      "Übergaben lässt sich nicht sichern (Fehler " +
+      std::to_string(EMFILE) + ").";
+  struct {
+    bool platz;
+    std::string projekt;
+    std::string text;
+  } faelle[] = {
+      {true, projekt, "Das bereits laufende QUBRA 2002 antwortet nicht." + nicht},
+      {true, "", "Das bereits laufende QUBRA 2002 antwortet nicht."},
+      {false, projekt, unerreichbar + nicht},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.text);
+    ui::Script::clear();
+    empfangen.clear();
+    EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+    auto platz = f.platz ? msg::NamedLock::join(kUebergabeSperre) : nullptr;
+    EXPECT_EQ(ProjektUebergeben(platz.get(), EMFILE, laufend, f.projekt, "", 50), 1);
+    ASSERT_EQ(ui::Script::boxes().size(), 1u);
+    EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+    EXPECT_EQ(ui::Script::boxes()[0].caption.toStdString(), "QUBRA 2002");
+    EXPECT_EQ(ui::Script::boxes()[0].text.toStdString(), f.text);
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+    EXPECT_TRUE(empfangen.empty());
+  }
+  msg::destroyWindow(laufend);
+  Programmverzeichnis = programmordner;
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "platform/files/paths.h"
 #include "platform/messages/namedevent.h"
 #include "platform/messages/qtpump.h"
+#include "platform/messages/station.h"
+#include "platform/messages/stationfiles.h"
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/captionfit.h"
@@ -89,6 +91,23 @@ std::vector<std::string> dateienIn(const std::string& dir) {
   for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// Whether a start waits at the start event now (it watches the event's state).
+bool amStartereignis(int pid) {
+  return qubtest::watchesFile(
+      pid, platform::messages::stationDir() + "/" +
+               platform::messages::detail::namedObjectStem("ev-", "QUBRA_Start_Event") + ".state");
+}
+
+// Whether a start waits for its turn to hand over (it watches the place before its own).
+bool wartetAufUebergabe(int pid) {
+  const std::string stamm = platform::messages::detail::namedObjectStem("lk-", kUebergabeSperre);
+  for (const std::string& name : dateienIn(platform::messages::stationDir()))
+    if (name.rfind(stamm + ".", 0) == 0 && name != stamm + ".tail" &&
+        qubtest::watchesFile(pid, platform::messages::stationDir() + "/" + name))
+      return true;
+  return false;
 }
 
 // The main window as the program block sets it up, in this process.
@@ -501,11 +520,53 @@ TEST_F(Qubraform, SecondStartsWhileTheInstanceIsBusyOpenEachProjectOnceInOrder) 
     // It has written its project and waits for the answer, or waits for its turn to write.
     const int pid = starts.back().pid();
     ASSERT_TRUE(qubtest::waitFor([&] {
-      return Einstellung("Zu ladendes Projekt", "") == projekte.back() ||
-             qubtest::fileLocksWaitedFor(pid) > 0;
+      return Einstellung("Zu ladendes Projekt", "") == projekte.back() || wartetAufUebergabe(pid);
     })) << name;
   }
   platform::messages::attachToQtEventLoop();
+  for (process::Process& start : starts) {
+    ASSERT_TRUE(qubtest::waitFor([&] { return !start.running(); }, 20000));
+    EXPECT_EQ(start.wait(0), 0);
+  }
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form.Lauf().Vorgemerkt("Projekt laden"); }));
+  EXPECT_EQ(geoeffnet, projekte);
+  EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+}
+
+// Two second starts hand over in the order they began, however long each one's start-up takes:
+// the first is held at the start event while the second gets past it and through its start-up.
+TEST_F(Qubraform, SecondStartsHandOverInTheOrderTheyBegan) {
+  Tqubraform form;
+  std::vector<std::string> geoeffnet;
+  form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+  const auto startEreignis =
+      platform::messages::NamedEvent::create("QUBRA_Start_Event", false, false);
+  ASSERT_TRUE(startEreignis);
+  std::vector<std::string> projekte;
+  std::vector<process::Process> starts;
+  // Whatever fails, none of them outlives the test.
+  struct AlleBeenden {
+    std::vector<process::Process>& starts;
+    ~AlleBeenden() {
+      for (process::Process& p : starts)
+        if (p.running()) p.kill();
+    }
+  } beenden{starts};
+  for (const char* name : {"p1", "p2"}) {
+    projekte.push_back(qubtest::scratchDir() + "/" + name + ".prj");
+    auto start = process::start(Programmverzeichnis + "/qubra", {projekte.back()});
+    ASSERT_TRUE(start);
+    starts.push_back(std::move(*start));
+    const int pid = starts.back().pid();
+    ASSERT_TRUE(qubtest::waitFor([&] { return amStartereignis(pid); })) << name;
+  }
+  ::kill(starts[0].pid(), SIGSTOP);
+  startEreignis->set();
+  // The second has handed over, or waits for the first to.
+  const int zweiter = starts[1].pid();
+  EXPECT_TRUE(
+      qubtest::waitFor([&] { return !starts[1].running() || wartetAufUebergabe(zweiter); }, 20000));
+  ::kill(starts[0].pid(), SIGCONT);
   for (process::Process& start : starts) {
     ASSERT_TRUE(qubtest::waitFor([&] { return !start.running(); }, 20000));
     EXPECT_EQ(start.wait(0), 0);

@@ -197,20 +197,6 @@ long cpuTimeMs(int pid) {
   return ticks * 1000 / ::sysconf(_SC_CLK_TCK);
 }
 
-int fileLocksWaitedFor(int pid) {
-  // Lines of a waiting request: "<n>: -> FLOCK  ADVISORY  WRITE <pid> <device:inode> 0 EOF".
-  std::ifstream in("/proc/locks");
-  int count = 0;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string number, arrow, kind, mode, access, owner;
-    if (fields >> number >> arrow >> kind >> mode >> access >> owner && arrow == "->" &&
-        kind == "FLOCK" && owner == std::to_string(pid))
-      ++count;
-  }
-  return count;
-}
-
 bool watchesFile(int pid, const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;

@@ -61,10 +61,6 @@ void runEventsFor(int ms);
 // a peer that takes no messages is busy in its own loop.
 long cpuTimeMs(int pid);
 
-// How many whole-file locks (flock) a process waits for now, by the kernel's list of locks; shows
-// that a process has got as far as a lock that someone else holds.
-int fileLocksWaitedFor(int pid);
-
 // Whether a process watches the file at `path` with inotify now (as one that waits for a named
 // event or for its turn at a named lock does); false when the file is gone.
 bool watchesFile(int pid, const std::string& path);

@@ -201,10 +201,11 @@ TEST_F(Hauptfensterlage, HandOversToAMinimisedWindowLayItOutAtItsSize) {
       ASSERT_TRUE(befehle_->Speichern());
     }
     ASSERT_TRUE(zustandNehmen(true));
-    form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
-    // Qt notes the hidden state itself, and may lose it to a late report of the manager's; the
-    // manager has minimised the window once it is unmapped.
+    // Qt notes the hidden state itself, and may lose it to a late report of the manager's from
+    // before, and the request with it: asked again then. The manager has minimised the window
+    // once it is unmapped.
     ASSERT_TRUE(qubtest::waitFor([&] {
+      if (!form_->isMinimized()) form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
       const qubtest::XWindow x = Fenster();
       return x.state.contains(versteckt) && !x.viewable;
     }));

@@ -1,8 +1,11 @@
 #include "platform/ui/restore.h"
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -91,6 +94,18 @@ ManagerState managerState(const QWidget& window) {
   return s;
 }
 
+// The size that the X server has for the window now; empty without one.
+QSize serverSize(const QWidget& window) {
+  xcb_connection_t* c = xConnection();
+  const xcb_window_t id = xWindow(window);
+  if (!c || !id) return {};
+  const XReply<xcb_get_geometry_reply_t> r(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);
+  if (!r) return {};
+  const qreal ratio = window.windowHandle()->devicePixelRatio();
+  return QSize(qRound(r->width / ratio), qRound(r->height / ratio));
+}
+
 // Asks the window manager to add `states` to the shown window's state (EWMH _NET_WM_STATE).
 void askManager(const QWidget& window, Qt::WindowStates states) {
   xcb_connection_t* c = xConnection();
@@ -131,6 +146,13 @@ class KeptStateCheck : public WindowWatch {
   bool eventFilter(QObject* watched, QEvent* event) override {
     const bool stateChange = watched == window_ && event->type() == QEvent::WindowStateChange;
     const bool exposed = watched == native_ && event->type() == QEvent::Expose;
+    // The program set a state without the wanted one (a project opened in the window): the later
+    // call wins, and the manager is not asked for the old state again.
+    if (stateChange && !event->spontaneous() && window_ &&
+        (window_->windowState() & wanted_) != wanted_) {
+      end();
+      return false;
+    }
     if ((stateChange || exposed) && window_ && !window_->isMinimized()) check();
     return false;
   }
@@ -146,13 +168,75 @@ class KeptStateCheck : public WindowWatch {
   Qt::WindowStates wanted_;
 };
 
+// Lays a maximised or full-screen window out at the size that the X server has for it. The window
+// manager keeps such a window at its own size and turns down a size that the program asked for
+// meanwhile (a project opened while the window came back from minimised); Qt hears of no change
+// then, and the contents stay laid out and drawn at the size asked for, the rest left black.
+class ManagedSize : public QObject {
+ public:
+  explicit ManagedSize(QWidget& window) : QObject(&window), window_(window) {
+    setObjectName(QStringLiteral("managedSize"));
+    window.installEventFilter(this);
+    watchNative();
+  }
+
+  static void ensure(QWidget& window) {
+    if (!window.findChild<QObject*>(QStringLiteral("managedSize"), Qt::FindDirectChildrenOnly))
+      new ManagedSize(window);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_) {
+      if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) watchNative();
+      // The manager's word on the state; the program's own changes are sized by Qt.
+      if (event->type() == QEvent::WindowStateChange && event->spontaneous()) follow();
+    } else if (watched == native_ && event->type() == QEvent::Expose) {
+      follow();
+    }
+    return false;
+  }
+
+ private:
+  void watchNative() {
+    QWindow* handle = window_.windowHandle();
+    if (!handle || handle == native_) return;
+    if (native_) native_->removeEventFilter(this);
+    native_ = handle;
+    handle->installEventFilter(this);
+  }
+
+  void follow() {
+    const Qt::WindowStates kept = window_.windowState() & kKept;
+    if (!native_ || window_.isMinimized() || !kept) return;
+    const QSize has = serverSize(window_);
+    // Only once the manager has the state and no size asked for is under way: an answer to come
+    // is told by Qt itself.
+    if (has.isEmpty() || has == window_.size() || has != native_->size()) return;
+    const ManagerState m = managerState(window_);
+    if (!m.known || m.hidden || (kept & ~m.kept)) return;
+    // Told as Qt tells a size that the manager gave: the widget takes its native window's size.
+    QResizeEvent resized(has, window_.size());
+    QCoreApplication::sendEvent(native_, &resized);
+  }
+
+  QWidget& window_;
+  QPointer<QWindow> native_;
+};
+
 }  // namespace
 
 void restoreMinimised(QWidget& window) {
-  if (!window.isMinimized()) return;
+  const ManagerState m = managerState(window);
+  if (!window.isMinimized()) {
+    if (!m.hidden) return;
+    // Qt lost the minimised state too (a report of the manager's from before the minimising came
+    // after it): minimised again in Qt's eyes, so that leaving the state shows the window.
+    window.setWindowState(window.windowState() | Qt::WindowMinimized);
+  }
+  ManagedSize::ensure(window);
   if (auto* earlier = WindowWatch::of<KeptStateCheck>(window, QStringLiteral("keptStateCheck")))
     earlier->end();
-  const ManagerState m = managerState(window);
   const Qt::WindowStates wanted = (window.windowState() & ~Qt::WindowMinimized) | m.kept;
   window.setWindowState(wanted);
   if (m.known && (wanted & kKept)) new KeptStateCheck(window, wanted & kKept);

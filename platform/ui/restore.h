@@ -9,7 +9,9 @@ namespace platform::ui {
 // Qt can lose that state while a window is minimised (the window manager's reports during the
 // minimising can leave it out); the manager keeps it for the hidden window, so its word counts
 // too. Once the manager has shown the window again, a state that it dropped on the way is asked
-// for once more. A window that is not minimised is left as it is.
+// for once more, unless the program has set another state meanwhile. A window that neither Qt nor
+// the manager has minimised is left as it is. A maximised or full-screen window brought back so is
+// laid out from then on at the size that the manager gives it.
 void restoreMinimised(QWidget& window);
 
 }  // namespace platform::ui

@@ -52,9 +52,11 @@ TEST(Placement, ADialogCentredAsItShowsHasItsFrameThereAndOnTheScreen) {
     const auto ownerId = static_cast<std::uint32_t>(owner.winId());
     ASSERT_TRUE(qubtest::waitFor([&] { return !qubtest::managedWindow(ownerId).frame.isNull(); }));
     moveFrame(owner, f.owner);
+    // Qt hears of the frame's place and of its decorations in separate events: the centring
+    // reckons with both.
     ASSERT_TRUE(qubtest::waitFor([&] {
-      return qubtest::managedWindow(ownerId).outer().topLeft() == f.owner &&
-             owner.frameGeometry().topLeft() == f.owner;
+      const QRect rahmen = qubtest::managedWindow(ownerId).outer();
+      return rahmen.topLeft() == f.owner && owner.frameGeometry() == rahmen;
     }));
 
     CentredDialog dialog(owner);
@@ -62,7 +64,7 @@ TEST(Placement, ADialogCentredAsItShowsHasItsFrameThereAndOnTheScreen) {
     const QRect o = owner.frameGeometry();
     const QPoint erwartet(o.left() + (o.width() - f.dialog.width()) / 2,
                           std::max(frei.top(), o.top() + (o.height() - f.dialog.height()) / 2));
-    // Shown first, and again after it was hidden, when Qt knows its frame from before.
+    // Shown first, and again after it was hidden and the window manager has let go of its frame.
     for (const char* mal : {"first", "again"}) {
       SCOPED_TRACE(mal);
       dialog.show();
@@ -77,7 +79,11 @@ TEST(Placement, ADialogCentredAsItShowsHasItsFrameThereAndOnTheScreen) {
           << "," << rahmen.y() << " " << rahmen.width() << "x" << rahmen.height();
       EXPECT_TRUE(frei.contains(rahmen.topLeft()));
       dialog.hide();
-      ASSERT_TRUE(qubtest::waitFor([&] { return !qubtest::managedWindow(id).viewable; }));
+      // Qt hears of the frame's release only after the server unmapped it; shown again before
+      // that, the dialog would be centred with the decorations of its old frame.
+      ASSERT_TRUE(qubtest::waitFor([&] {
+        return !qubtest::managedWindow(id).viewable && dialog.frameGeometry() == dialog.geometry();
+      }));
     }
   }
 }

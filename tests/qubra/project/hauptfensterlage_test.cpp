@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
@@ -157,6 +160,86 @@ TEST_F(Hauptfensterlage, AMinimisedMaximisedWindowComesBackMaximised) {
       return !x.state.contains(versteckt) && x.maximized() && x.outer() == qubtest::workArea() &&
              form_->isMaximized() && !form_->isMinimized();
     })) << Fenster().state.join(' ').toStdString();
+  }
+}
+
+// Second starts hand their projects over, one after the other, to a minimised maximised window:
+// the window ends in the state the last project brings, and its contents are laid out at the size
+// the window has on the screen. Qt keeps the size it asked for last when the window manager keeps
+// its own, and the rest of the window would stay undrawn.
+TEST_F(Hauptfensterlage, HandOversToAMinimisedWindowLayItOutAtItsSize) {
+  const QString versteckt = QStringLiteral("_NET_WM_STATE_HIDDEN");
+  const QSize normal(948, 441);
+  form_->showNormal();
+  ASSERT_TRUE(qubtest::waitFor([&] { return Fenster().id != 0 && !Fenster().maximized(); }));
+  form_->resize(normal);
+  ASSERT_TRUE(qubtest::waitFor([&] { return Fenster().client.size() == normal; }));
+  form_->windowHandle()->setFramePosition({40, 30});
+  ASSERT_TRUE(qubtest::waitFor([&] { return Fenster().outer().topLeft() == QPoint(40, 30); }));
+  const auto zustandNehmen = [&](bool maximiert) {
+    if (maximiert)
+      form_->showMaximized();
+    else
+      form_->showNormal();
+    return qubtest::waitFor([&] {
+      const qubtest::XWindow x = Fenster();
+      return x.maximized() == maximiert && form_->isMaximized() == maximiert &&
+             (maximiert ? x.outer() == qubtest::workArea() : x.client.size() == normal);
+    });
+  };
+  // Each project is stored in the state its letter gives: maximised or normal.
+  const std::string ordner = qubtest::makeTempDir("projekte");
+  for (const char* folge : {"nnm", "nnn", "mmm"}) {
+    SCOPED_TRACE(folge);
+    std::vector<std::string> pfade;
+    for (const char* z = folge; *z; ++z) {
+      ASSERT_TRUE(zustandNehmen(*z == 'm'));
+      pfade.push_back(ordner + "/" + folge + std::to_string(pfade.size()) + ".prj");
+      form_->Projektpfad = pfade.back();
+      form_->Projektdateiname = "fall.prj";
+      ProjektGeaendert = true;
+      ASSERT_TRUE(befehle_->Speichern());
+    }
+    ASSERT_TRUE(zustandNehmen(true));
+    // Qt notes the hidden state itself, and may lose it to a late report of the manager's from
+    // before, and the request with it: asked again then. The manager has minimised the window
+    // once it is unmapped.
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      if (!form_->isMinimized()) form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
+      const qubtest::XWindow x = Fenster();
+      return x.state.contains(versteckt) && !x.viewable;
+    }));
+    // As fast as second starts come: each hands over once the one before has its answer.
+    for (const std::string& pfad : pfade) {
+      EinstellungSpeichern("Zu ladendes Projekt", pfad);
+      form_->WMProjektLaden();
+    }
+    ASSERT_TRUE(qubtest::waitFor([&] { return form_->Projektpfad == pfade.back(); }));
+    const bool maximiert = folge[2] == 'm';
+    QMdiSubWindow* ausgabe = nullptr;
+    const auto ausgelegt = [&] {
+      const qubtest::XWindow x = Fenster();
+      const QMdiArea& mdi = *form_->mdiArea();
+      return x.viewable && !x.state.contains(versteckt) && x.maximized() == maximiert &&
+             form_->isMaximized() == maximiert &&
+             (!maximiert || x.outer() == qubtest::workArea()) && form_->size() == x.client.size() &&
+             mdi.width() == x.client.width() &&
+             (!ausgabe || ausgabe->size() == mdi.viewport()->size());
+    };
+    EXPECT_TRUE(qubtest::waitFor(ausgelegt))
+        << Fenster().state.join(' ').toStdString() << " on the screen " << Fenster().client.width()
+        << "x" << Fenster().client.height() << ", laid out " << form_->width() << "x"
+        << form_->height();
+    // An output window maximised in it fills the window too.
+    ASSERT_GE(form_->AusgabefensterListe.Anzahl(), 1);
+    ausgabe = qobject_cast<QMdiSubWindow*>(
+        dynamic_cast<QWidget*>(form_->AusgabefensterListe.Element(0))->parentWidget());
+    ASSERT_NE(ausgabe, nullptr);
+    ausgabe->showMaximized();
+    EXPECT_TRUE(qubtest::waitFor(ausgelegt))
+        << "output window " << ausgabe->width() << "x" << ausgabe->height() << " in "
+        << form_->mdiArea()->viewport()->width() << "x" << form_->mdiArea()->viewport()->height();
+    ausgabe->showNormal();
   }
 }
 

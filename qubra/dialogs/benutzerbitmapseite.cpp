@@ -117,6 +117,7 @@ void TBenutzerBitmapseite::bBenutzerBitmapZuweisenClick() {
   if (!b || !TempordnerVorBefehl(&dialog_)) return;
   std::optional<QString> wahl;
   auto ergebnis = TBildersetzung::Ersetzt;
+  std::optional<TBildauslassung> grund;
   const bool bisheriges = b->BildGeladen();
   {
     const Sanduhr sanduhr;
@@ -134,7 +135,7 @@ void TBenutzerBitmapseite::bBenutzerBitmapZuweisenClick() {
     wahl = ui::openFileDialog(&dialog_, aufruf);
     if (wahl) {
       const std::string datei = MitBmp(wahl->toStdString());
-      ergebnis = Zuweisen(*b, datei);
+      ergebnis = Zuweisen(*b, datei, grund);
       if (ergebnis == TBildersetzung::Ersetzt) {
         b->Dateiname = datei.substr(0, 255);
         b->GespiegeltH = b->GespiegeltV = 0;
@@ -150,16 +151,19 @@ void TBenutzerBitmapseite::bBenutzerBitmapZuweisenClick() {
   if (ergebnis == TBildersetzung::ZuGross)
     ui::errorBox(&dialog_, ui::qs(Programmtitel), ui::qs(BildZuGrossText("Ein Bild", bisheriges)));
   else if (ergebnis == TBildersetzung::Fehler)
-    ui::errorBox(&dialog_, ui::qs(Programmtitel), QStringLiteral("Fehler beim Laden des Bildes"));
+    ui::errorBox(&dialog_, ui::qs(Programmtitel),
+                 ui::qs(Ladefehlertext(grund, TBildart::Elementbild)));
   dialog_.Neuzeichnen();
   if (!wahl && !Vorhanden(b->Bilddatei())) dialog_.setResult(TEigenschaftendialog::ErgebnisAbbruch);
 }
 
 TBildersetzung::TErgebnis TBenutzerBitmapseite::Zuweisen(TBenutzerBitmap& b,
-                                                         const std::string& datei) {
+                                                         const std::string& datei,
+                                                         std::optional<TBildauslassung>& grund) {
   // The picture packed is the one shown: it is decoded once.
   TBildersetzung z = GepacktesBildErsetzen(datei, b.Bilddatei());
   if (z.ergebnis == TBildersetzung::Ersetzt) b.BildSetzen(std::move(z.bild));
+  grund = z.grund;
   return z.ergebnis;
 }
 

@@ -3,6 +3,7 @@
 // mirrors the picture. A new element whose assignment is cancelled ends the dialog with 2.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "qubra/dialogs/eigenschaftenform.h"
@@ -35,8 +36,9 @@ class TBenutzerBitmapseite : public TEigenschaftenteil {
  private:
   TBenutzerBitmap* Benutzerbitmap() const;
   // Packs `datei` for `b` and shows its picture; otherwise (over the limit, no picture, not
-  // packed) the former picture and file are kept.
-  TBildersetzung::TErgebnis Zuweisen(TBenutzerBitmap& b, const std::string& datei);
+  // packed) the former picture and file are kept, and `grund` tells why where that is known.
+  TBildersetzung::TErgebnis Zuweisen(TBenutzerBitmap& b, const std::string& datei,
+                                     std::optional<TBildauslassung>& grund);
 
   Teigenschaftenform& dialog_;
 };

@@ -280,30 +280,33 @@ void Td_ausgabefenster::BildsteuerungFreigeben(bool frei) {
     w->setEnabled(frei);
 }
 
-Td_ausgabefenster::TZuweisung Td_ausgabefenster::BildZuweisen(const std::string& datei) {
+Td_ausgabefenster::TZuweisung Td_ausgabefenster::BildZuweisen(
+    const std::string& datei, std::optional<TBildauslassung>& grund) {
   Tgedit* f = Fenster();
   const std::string bild = Bilddateiname(f->Fensternummer, ".tmp");
   const bool eigenerCursor = !ui::screenCursorSet();
   if (eigenerCursor) ui::setScreenCursor(QCursor(Qt::WaitCursor));
   // One open of the file: its size and headers checked, then read once and packed from these
   // bytes, which are freed before the picture is decoded.
-  TGewaehlteBilddatei inhalt = GewaehlteBilddateiLesen(datei, true);
-  if (inhalt.ergebnis == TGewaehlteBilddatei::ZuGross) {
+  TGewaehlteBilddatei gewaehlt(datei, true);
+  if (gewaehlt.Ergebnis() == TGewaehlteBilddatei::ZuGross) {
     if (eigenerCursor) ui::resetScreenCursor();
     return TZuweisung::ZuGross;
   }
+  grund = gewaehlt.Grund();
+  std::string inhalt = gewaehlt.Lesen().value_or(std::string());
   // A file that is no whole bitmap is not packed: it would load as a part of a picture or none.
   bool gepackt = false;
-  if (inhalt.ergebnis == TGewaehlteBilddatei::Gelesen && BmpVollstaendig(inhalt.bytes)) {
-    const std::string strom = StromPacken(inhalt.bytes, TCompressMode::Good);
-    std::string().swap(inhalt.bytes);
+  if (BmpVollstaendig(inhalt)) {
+    const std::string strom = StromPacken(inhalt, TCompressMode::Good);
+    std::string().swap(inhalt);
     gepackt = platform::files::writeFileAtomic(bild, strom);
   }
-  std::string().swap(inhalt.bytes);
+  std::string().swap(inhalt);
   bool geladen = false;
   if (gepackt && platform::cp1252::equalsIgnoreCase(platform::files::extensionOf(datei), ".bmp")) {
     f->HintergrundbildFreigeben();
-    geladen = f->HintergrundbildLaden();
+    geladen = f->HintergrundbildLaden(nullptr, &grund);
   }
   if (eigenerCursor) ui::resetScreenCursor();
   if (!geladen) {
@@ -314,7 +317,7 @@ Td_ausgabefenster::TZuweisung Td_ausgabefenster::BildZuweisen(const std::string&
   }
   f->Ablauf().HintergrundbildZustand = 1;
   f->Hintergrundbilddatei = QString::fromStdString(datei).left(kBilddateiLaenge).toStdString();
-  f->Hintergrundbilddatum = dosTimeStamp(inhalt.geaendert);
+  f->Hintergrundbilddatum = dosTimeStamp(gewaehlt.Geaendert());
   f->Hintergrundbildart = 0;
   return TZuweisung::Zugewiesen;
 }
@@ -330,13 +333,15 @@ void Td_ausgabefenster::bzuweisenClick() {
   aufruf.initialFile = ui::qs(platform::files::join(form_.Projektverzeichnis, "*.bmp"));
   aufruf.defaultSuffix = QStringLiteral("bmp");
   if (const auto wahl = ui::openFileDialog(this, aufruf)) {
-    switch (BildZuweisen(wahl->toStdString())) {
+    std::optional<TBildauslassung> grund;
+    switch (BildZuweisen(wahl->toStdString(), grund)) {
       case TZuweisung::Zugewiesen:
         break;
       case TZuweisung::Fehler:
         f->HintergrundbildFreigeben();
         f->Ablauf().HintergrundbildZustand = 0;
-        ui::errorBox(this, ui::qs(Programmtitel), QStringLiteral("Fehler beim Laden des Bildes"));
+        ui::errorBox(this, ui::qs(Programmtitel),
+                     ui::qs(Ladefehlertext(grund, TBildart::Hintergrundbild)));
         break;
       case TZuweisung::ZuGross:
         ui::errorBox(this, ui::qs(Programmtitel),

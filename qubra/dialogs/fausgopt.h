@@ -9,9 +9,11 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "qubra/files/entpackbudget.h"
 #include "qubra/output/fensteroptionen.h"
 
 class QCheckBox;
@@ -80,10 +82,10 @@ class Td_ausgabefenster : public QDialog, public TAusgabefensterdialog {
   void GroesseClick();
   void bzuweisenClick();
   // Packs and loads the chosen file. Fehler: no picture the window can show (it then has
-  // none); ZuGross: over the picture limit, refused before it is packed (the window keeps its
-  // picture).
+  // none; `grund` tells why where that is known); ZuGross: over the picture limit, refused
+  // before it is packed (the window keeps its picture).
   enum class TZuweisung { Zugewiesen, Fehler, ZuGross };
-  TZuweisung BildZuweisen(const std::string& datei);
+  TZuweisung BildZuweisen(const std::string& datei, std::optional<TBildauslassung>& grund);
   void bloeschenClick();
   void BildChange();
   // "&Sichtbar", the origin fields with their labels, "L&öschen" and "&Exportieren".

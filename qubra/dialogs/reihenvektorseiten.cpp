@@ -571,7 +571,8 @@ void TReihenvektorseite::bRVBitmapZuweisenClick() {
   if (z.ergebnis == TBildersetzung::ZuGross)
     ui::errorBox(&dialog_, ui::qs(Programmtitel), ui::qs(BildZuGrossText("Ein Bild", bisheriges)));
   else if (z.ergebnis == TBildersetzung::Fehler)
-    ui::errorBox(&dialog_, ui::qs(Programmtitel), QStringLiteral("Fehler beim Laden des Bildes"));
+    ui::errorBox(&dialog_, ui::qs(Programmtitel),
+                 ui::qs(Ladefehlertext(z.grund, TBildart::Elementbild)));
   dialog_.Neuzeichnen();
 }
 

@@ -354,7 +354,11 @@ std::optional<TBildmasse> Bildmasse(std::string_view bytes, bool nurBmp,
   TBildmasse m{{}, nurBmp ? "BMP" : ""};
   if (const auto bmp = BmpMasse(bytes)) {
     m.masse = *bmp;
-  } else if (nurBmp || bytes.substr(0, 2) == "BM") {
+  } else if (bytes.substr(0, 2) == "BM") {
+    return std::nullopt;
+  } else if (nurBmp) {
+    // A picture of another kind where only bitmaps are taken is named as one that is not read.
+    if (!AndererBildkopf(bytes).format.isEmpty()) grund = TBildauslassung::Bildart;
     return std::nullopt;
   } else {
     TBildkopf kopf = AndererBildkopf(bytes);
@@ -456,17 +460,18 @@ TEntpacktesBild Entpacken(std::string_view gepackt, std::string* freigeben,
 }
 
 // The picture an element shows of `e`: none when a side is longer than 32767 (its size is kept
-// in 16 bits); a read's budget gets back what such a picture took.
-gdi::Bitmap Elementbild(TEntpacktesBild e, TBilderlesung* lesung) {
+// in 16 bits); a read's budget gets back what such a picture took. `grund` gets why there is none
+// where that is known, and so does the read's message.
+gdi::Bitmap Elementbild(TEntpacktesBild e, TBilderlesung* lesung,
+                        std::optional<TBildauslassung>* grund = nullptr) {
+  if (e.bild.width() > kGroessteBildseite || e.bild.height() > kGroessteBildseite) {
+    if (lesung) lesung->Budget().Zurueckgeben(std::uint64_t(e.bild.sizeInBytes()));
+    e.bild = QImage();
+    e.grund = TBildauslassung::Seite;
+  }
+  if (grund) *grund = e.grund;
   if (e.grund && lesung) lesung->Auslassen(TBildart::Elementbild, *e.grund);
   if (e.bild.isNull()) return gdi::Bitmap();
-  if (e.bild.width() > kGroessteBildseite || e.bild.height() > kGroessteBildseite) {
-    if (lesung) {
-      lesung->Budget().Zurueckgeben(std::uint64_t(e.bild.sizeInBytes()));
-      lesung->Auslassen(TBildart::Elementbild, TBildauslassung::Fehler);
-    }
-    return gdi::Bitmap();
-  }
   return gdi::Bitmap(std::move(e.bild));
 }
 
@@ -496,49 +501,51 @@ gdi::Bitmap GepacktesBildLaden(std::string_view datei) {
   return Elementbild(std::move(e), lesung);
 }
 
-std::function<void()> chosenPictureCheckedHook;
-
-TGewaehlteBilddatei GewaehlteBilddateiLesen(std::string_view datei, bool nurBmp) {
-  TGewaehlteBilddatei g;
-  const platform::files::OpenFile ein(datei);
-  if (!ein.isOpen()) return g;
-  g.geaendert = ein.modified();
+TGewaehlteBilddatei::TGewaehlteBilddatei(std::string_view datei, bool nurBmp) : ein_(datei) {
+  if (!ein_.isOpen()) return;
   // A file larger than the largest picture with its headers is not read at all.
-  if (ein.size() > kBildbudget) {
-    g.ergebnis = TGewaehlteBilddatei::ZuGross;
-    return g;
+  if (ein_.size() > kBildbudget) {
+    ergebnis_ = ZuGross;
+    return;
   }
   // Nor is a picture whose headers, in the file's first bytes, state it over the limit.
   constexpr std::uint64_t kKopfbytes = 64 << 10;
-  if (!ein.readUpTo(g.bytes, std::min(ein.size(), kKopfbytes))) return g;
-  std::optional<TBildauslassung> grund;
-  Bildmasse(g.bytes, nurBmp, grund);
-  if (grund == TBildauslassung::ZuGross) {
-    g.ergebnis = TGewaehlteBilddatei::ZuGross;
-    g.bytes.clear();
-    return g;
+  if (!ein_.readUpTo(bytes_, std::min(ein_.size(), kKopfbytes))) {
+    bytes_.clear();
+    return;
   }
-  if (chosenPictureCheckedHook) chosenPictureCheckedHook();
+  Bildmasse(bytes_, nurBmp, grund_);
+  if (grund_ == TBildauslassung::ZuGross) {
+    ergebnis_ = ZuGross;
+    bytes_.clear();
+    return;
+  }
+  ergebnis_ = Geprueft;
+}
+
+std::optional<std::string> TGewaehlteBilddatei::Lesen() {
+  if (ergebnis_ != Geprueft) return std::nullopt;
+  ergebnis_ = Fehler;
   // The rest up to the size checked, from the same open.
-  if (!ein.readUpTo(g.bytes, ein.size())) {
-    g.bytes.clear();
-    return g;
-  }
-  g.ergebnis = TGewaehlteBilddatei::Gelesen;
-  return g;
+  std::string bytes = std::move(bytes_);
+  if (!ein_.readUpTo(bytes, ein_.size())) return std::nullopt;
+  return bytes;
 }
 
 TBildersetzung GepacktesBildErsetzen(const std::string& quelle, const std::string& ziel) {
+  TGewaehlteBilddatei gewaehlt(quelle, false);
+  return GepacktesBildErsetzen(gewaehlt, ziel);
+}
+
+TBildersetzung GepacktesBildErsetzen(TGewaehlteBilddatei& quelle, const std::string& ziel) {
   TBildersetzung z;
-  TGewaehlteBilddatei gelesen = GewaehlteBilddateiLesen(quelle, false);
-  if (gelesen.ergebnis == TGewaehlteBilddatei::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
-  if (gelesen.ergebnis != TGewaehlteBilddatei::Gelesen) return z;
+  if (quelle.Ergebnis() == TGewaehlteBilddatei::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
   // Read once: packed from these bytes, and the picture decoded from them once the packed
   // bytes are written and freed.
-  std::optional<std::string> bytes = std::move(gelesen.bytes);
-  std::optional<TBildauslassung> grund;
-  if (!Bildmasse(*bytes, false, grund)) {
-    if (grund == TBildauslassung::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
+  std::optional<std::string> bytes = quelle.Lesen();
+  if (!bytes) return z;
+  if (!Bildmasse(*bytes, false, z.grund)) {
+    if (z.grund == TBildauslassung::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
     return z;
   }
   std::error_code fehler;
@@ -546,7 +553,7 @@ TBildersetzung GepacktesBildErsetzen(const std::string& quelle, const std::strin
   try {
     if (platform::files::writeFileAtomic(neu, StromPacken(*bytes, TCompressMode::Good))) {
       std::optional<TEntpackbudget> ohneBudget;
-      z.bild = Elementbild(Dekodieren(bytes, ohneBudget, nullptr, false), nullptr);
+      z.bild = Elementbild(Dekodieren(bytes, ohneBudget, nullptr, false), nullptr, &z.grund);
     }
   } catch (const std::exception&) {
     z.bild = gdi::Bitmap();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/files/openfile.h"
 #include "platform/gdi/gdiobjects.h"
 #include "qubra/elements/animationselement.h"
 #include "qubra/files/entpackbudget.h"
@@ -121,32 +122,50 @@ TEntpacktesBild BildEntpackenUndFreigeben(std::string&& gepackt, TEntpackbudget*
 // the limit above. Within a file read it draws from the read's budget, and a picture left out
 // for its size is told with the read's message.
 platform::gdi::Bitmap GepacktesBildLaden(std::string_view datei);
-// A picture file the teacher chose, read through one open of it (its name found without case):
-// its size and first bytes are checked on that open and its bytes read from it. A file larger
-// than the largest picture with its headers, or whose first bytes state a picture over the limit,
-// is read no further; what the file gains after it was opened is left out. `nurBmp`: only a
-// bitmap's headers state a size. A missing or unreadable file, or no regular one, is `Fehler`.
-struct TGewaehlteBilddatei {
-  enum TErgebnis { Gelesen, ZuGross, Fehler };
-  TErgebnis ergebnis = Fehler;
-  std::string bytes;
-  std::int64_t geaendert = 0;  // its modification time, seconds since the epoch
+// A picture file the teacher chose, opened once (its name found without case) and checked on that
+// open: its size, and the headers in its first bytes (`nurBmp`: only a bitmap's state a size). A
+// file larger than the largest picture with its headers, or whose first bytes state a picture
+// over the limit, is `ZuGross` and read no further; a missing or unreadable file, or no regular
+// one, is `Fehler`. Its bytes come from the same open: what the file gains after it was opened,
+// or another file put under its name, is left out.
+class TGewaehlteBilddatei {
+ public:
+  enum TErgebnis { Geprueft, ZuGross, Fehler };
+  TGewaehlteBilddatei(std::string_view datei, bool nurBmp);
+  TGewaehlteBilddatei(const TGewaehlteBilddatei&) = delete;
+  TGewaehlteBilddatei& operator=(const TGewaehlteBilddatei&) = delete;
+
+  TErgebnis Ergebnis() const { return ergebnis_; }
+  // Why its first bytes refuse it as a picture, where they tell: a kind that is not read, a
+  // size over the limit.
+  std::optional<TBildauslassung> Grund() const { return grund_; }
+  // Its modification time, seconds since the epoch (0 when it did not open).
+  std::int64_t Geaendert() const { return ein_.modified(); }
+  // Its bytes up to the size checked, once; nullopt unless `Geprueft`, or on a read error.
+  std::optional<std::string> Lesen();
+
+ private:
+  platform::files::OpenFile ein_;
+  TErgebnis ergebnis_ = Fehler;
+  std::optional<TBildauslassung> grund_;
+  std::string bytes_;  // the first bytes checked
 };
-TGewaehlteBilddatei GewaehlteBilddateiLesen(std::string_view datei, bool nurBmp);
-// For tests: called once a chosen picture file is open and checked, before its bytes are read.
-extern std::function<void()> chosenPictureCheckedHook;
 
 // Packs the picture file `quelle` into `ziel` only when it holds a picture that an element takes
 // (as GepacktesBildLaden gives it): its size is learned before it is decoded, and the file is
-// read through GewaehlteBilddateiLesen. It is read once: packed under `ziel` + ".neu", the packed
+// read through TGewaehlteBilddatei. It is read once: packed under `ziel` + ".neu", the packed
 // bytes freed, then the picture decoded once from what was read, and ".neu" renamed onto `ziel`.
 // On failure `ziel` stays as it was and no ".neu" file is left.
 struct TBildersetzung {
   enum TErgebnis { Ersetzt, ZuGross, Fehler };
   TErgebnis ergebnis = Fehler;
   platform::gdi::Bitmap bild;  // the picture packed, when it was
+  // Why it was not, where that is known (see Ladefehlertext).
+  std::optional<TBildauslassung> grund;
 };
 TBildersetzung GepacktesBildErsetzen(const std::string& quelle, const std::string& ziel);
+// The same from a file opened and checked before.
+TBildersetzung GepacktesBildErsetzen(TGewaehlteBilddatei& quelle, const std::string& ziel);
 
 class TBenutzerBitmap : public TAnimationselement, public TBenutzerBitmapFelder {
  public:

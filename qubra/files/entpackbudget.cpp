@@ -1,5 +1,7 @@
 #include "qubra/files/entpackbudget.h"
 
+#include <cctype>
+
 #include "platform/files/bmpheader.h"
 #include "qubra/files/dateimeldung.h"
 
@@ -86,7 +88,11 @@ namespace {
 
 TBilderlesung* aktuelleLesung = nullptr;
 
-std::string Grundtext(TBildauslassung grund) {
+constexpr std::string_view kLadefehler = "Fehler beim Laden des Bildes";
+
+}  // namespace
+
+std::string Auslassungsgrund(TBildauslassung grund, TBildart art) {
   switch (grund) {
     case TBildauslassung::ZuGross:
       return "größer als " + Bildgrenzentext();
@@ -97,16 +103,27 @@ std::string Grundtext(TBildauslassung grund) {
     case TBildauslassung::Groessenangabe:
       return "die Datei gibt die Größe des Bildes nicht richtig an";
     case TBildauslassung::Bildart:
-      return "diese Bildart wird nicht gelesen, nur BMP, JPEG, PNG, GIF und ICO";
+      return art == TBildart::Hintergrundbild
+                 ? "diese Bildart wird als Hintergrundbild nicht gelesen, nur BMP"
+                 : "diese Bildart wird nicht gelesen, nur BMP, JPEG, PNG, GIF und ICO";
     case TBildauslassung::Aufwand:
       return "die Datei enthält weit mehr Daten, als ein Bild dieser Größe braucht";
+    case TBildauslassung::Seite:
+      return "eine Seite ist länger als 32.767 Bildpunkte";
     case TBildauslassung::Fehler:
       break;
   }
-  return "Fehler beim Laden des Bildes";
+  return std::string(kLadefehler);
 }
 
-}  // namespace
+std::string Ladefehlertext(std::optional<TBildauslassung> grund, TBildart art) {
+  std::string text(kLadefehler);
+  if (!grund || *grund == TBildauslassung::Fehler) return text;
+  std::string warum = Auslassungsgrund(*grund, art);
+  // As a sentence of its own; every reason begins with an ASCII letter.
+  warum[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(warum[0])));
+  return text + "\n" + warum + ".";
+}
 
 TBilderlesung::TBilderlesung() : vorher_(aktuelleLesung) { aktuelleLesung = this; }
 
@@ -150,7 +167,7 @@ std::string TBilderlesung::Meldungstext() const {
       text += "das Bild eines Elements";
     else
       text += "die Bilder von " + std::to_string(a.anzahl) + " Elementen";
-    text += " (" + Grundtext(a.grund) + ")\n";
+    text += " (" + Auslassungsgrund(a.grund, a.art) + ")\n";
   }
   return text +
          "Sie bleiben in der Datei erhalten und werden beim Speichern unverändert übernommen.";

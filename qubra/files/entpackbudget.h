@@ -104,9 +104,17 @@ enum class TBildauslassung {
   Groessenangabe,  // its headers understate its size or do not give it for sure
   Bildart,         // a kind of picture that is not read
   Aufwand,         // its file holds far more than its pixels need: decoding it costs as much
+  Seite,           // a side longer than an element's picture may have (32767)
   Fehler,          // unpacking it failed otherwise
 };
 enum class TBildart { Hintergrundbild, Elementbild };
+
+// Why a picture of `art` is not shown, as the read's message and the assignment's box word it
+// ("diese Bildart wird nicht gelesen, nur BMP, JPEG, PNG, GIF und ICO").
+std::string Auslassungsgrund(TBildauslassung grund, TBildart art);
+// The box of an assignment that failed: "Fehler beim Laden des Bildes", and below it the reason
+// where one is known.
+std::string Ladefehlertext(std::optional<TBildauslassung> grund, TBildart art);
 
 // One file read's pictures: the budget they all draw from, and the pictures left out, told to
 // the teacher in one message when the read ends. While one exists, the pictures that elements

@@ -165,7 +165,6 @@ class TLaufsteuerung {
   // once, as when their time is up. `ende` (named `name` while it waits) runs at once when no
   // command is under way, else as soon as it has ended, and its own waits are kept.
   void Programmende(std::string_view name, std::function<void()> ende);
-  bool Endet() const { return endet_; }
   // A command, a wait, or a start that has not reached its core program yet is under way.
   bool Beschaeftigt() const { return tiefe_ > 0 || startAusstehend_; }
   // A command, a wait or a handler that may process events is running.

@@ -24,6 +24,7 @@
 #include "qubra/elements/bildelemente.h"
 #include "qubra/elements/elementarten.h"
 #include "qubra/files/lzrw1.h"
+#include "tests/platform/picture/bilddateien.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/editierfixture.h"
@@ -226,6 +227,36 @@ TEST_F(BenutzerBitmapseite, APictureOverTheLimitIsRefusedWithItsMessage) {
     ZuweisenAbgelehnt(datei, QStringLiteral("Das Bild ist zu groß: Ein Bild darf höchstens "
                                             "67.108.864 Bildpunkte (8192 × 8192) haben. Das "
                                             "bisherige Bild bleibt erhalten."));
+}
+
+// A picture refused for what it is says why below the box's text: a kind that is not read, with
+// the kinds that are; a file that holds far more than its pixels need; a side longer than an
+// element takes. The element keeps its picture, file and name.
+TEST_F(BenutzerBitmapseite, ARefusedPictureSaysWhy) {
+  QImage farbig(16, 16, QImage::Format_RGB32);
+  farbig.fill(Qt::blue);
+  QImage lang(32768, 1, QImage::Format_RGB32);
+  lang.fill(Qt::blue);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* grund;
+  } faelle[] = {
+      {"bild.xpm", bilddateien::Kodiert(farbig.convertToFormat(QImage::Format_Indexed8), "XPM"),
+       "Diese Bildart wird nicht gelesen, nur BMP, JPEG, PNG, GIF und ICO."},
+      {"bild.png",
+       bilddateien::MitChunks(bilddateien::Kodiert(farbig, "PNG"), {},
+                              bilddateien::Chunk("IDAT", std::string(2 << 20, '\0'))),
+       "Die Datei enthält weit mehr Daten, als ein Bild dieser Größe braucht."},
+      {"lang.png", bilddateien::Kodiert(lang, "PNG"),
+       "Eine Seite ist länger als 32.767 Bildpunkte."},
+  };
+  for (const auto& fall : faelle) {
+    const std::string datei = Programmverzeichnis + "/" + fall.name;
+    qubtest::writeFile(datei, fall.bytes);
+    ZuweisenAbgelehnt(
+        datei, QStringLiteral("Fehler beim Laden des Bildes\n") + QString::fromUtf8(fall.grund));
+  }
 }
 
 // The largest picture with pixels of noise (a 256 MB file that packs to its own size) assigned:

@@ -58,7 +58,6 @@ class Fausgopt : public qubtest::Geditfixture {
     form->Projektverzeichnis = qubtest::makeTempDir("projekt");
   }
   void TearDown() override {
-    chosenPictureCheckedHook = nullptr;
     ui::FileDialogScript::clear();
     Geditfixture::TearDown();
     EXPECT_EQ(Ausgabefensterdialog(), nullptr);  // the dialog went with the main window
@@ -379,12 +378,15 @@ TEST_F(Fausgopt, ZuweisenUndLoeschen) {
   EXPECT_TRUE(ui::Script::boxes().empty());
 }
 
-// What is not a picture the window can show: the box, no picture, state 0. A cancel brings the
-// former picture back.
+// What is not a picture the window can show: the box, no picture, state 0; a picture of another
+// kind, whatever its name, says that only bitmaps are read. A cancel brings the former picture
+// back.
 TEST_F(Fausgopt, KeinBildGibtDieMeldung) {
   const std::string rot = Bitmap("rot.bmp", Qt::red);
   const std::string png = qubtest::scratchDir() + "/bild.png";
   QImage(7, 5, QImage::Format_RGB32).save(QString::fromStdString(png), "PNG");
+  const std::string jpeg = qubtest::scratchDir() + "/foto.bmp";
+  QImage(7, 5, QImage::Format_RGB32).save(QString::fromStdString(jpeg), "JPEG");
   const std::string ordner = qubtest::makeTempDir("ordner.bmp");
   const std::string text = qubtest::scratchDir() + "/text.bmp";
   qubtest::writeFile(text, "kein Bild\r\n");
@@ -396,8 +398,18 @@ TEST_F(Fausgopt, KeinBildGibtDieMeldung) {
   fs::permissions(gesperrt, fs::perms::none);
   const bool sperreWirkt = !platform::files::readFile(gesperrt);  // not as root
 
+  const QString keinBild = QStringLiteral("Fehler beim Laden des Bildes");
+  const QString andereArt = QStringLiteral(
+      "Fehler beim Laden des Bildes\nDiese Bildart wird als Hintergrundbild nicht gelesen, nur "
+      "BMP.");
+  const struct {
+    std::string datei;
+    QString meldung;
+  } faelle[] = {{png, andereArt}, {jpeg, andereArt}, {ordner, keinBild},  {text, keinBild},
+                {halb, keinBild}, {fehlt, keinBild}, {gesperrt, keinBild}};
+
   Tgedit* f = Benannt("Versuch");
-  for (const std::string& datei : {png, ordner, text, halb, fehlt, gesperrt}) {
+  for (const auto& [datei, meldung] : faelle) {
     if (datei == gesperrt && !sperreWirkt) continue;
     SCOPED_TRACE(datei);
     ui::Script::clear();
@@ -415,7 +427,7 @@ TEST_F(Fausgopt, KeinBildGibtDieMeldung) {
         },
         false));
     ASSERT_EQ(ui::Script::boxes().size(), 1U);
-    EXPECT_EQ(ui::Script::boxes()[0].text, QStringLiteral("Fehler beim Laden des Bildes"));
+    EXPECT_EQ(ui::Script::boxes()[0].text, meldung);
     EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
   }
   fs::permissions(gesperrt, fs::perms::owner_all);
@@ -466,9 +478,9 @@ TEST_F(Fausgopt, APictureOverTheLimitIsRefusedAndTheWindowKeepsItsPicture) {
 
 // The background picture is checked and read through one open of the file chosen, its name in
 // another case as well: a bitmap whose headers state it over the limit is refused before it is
-// read (in another case its headers went unchecked, and it was read whole); a file that grows
-// past the limit after the check gives the picture checked, and the date of the file opened (by
-// the name as written the date was 0).
+// read (in another case its headers went unchecked, and it was read whole); a bitmap is taken with
+// the date of the file opened (by the name as written the date was 0). What a file gains after
+// the check is left out: Bildelemente.APictureIsReadFromTheOpenItWasCheckedOn.
 TEST_F(Fausgopt, ThePictureIsCheckedAndReadThroughOneOpen) {
   const std::string blau = Bitmap("blau.bmp", Qt::blue);
   const std::string vorher = *platform::files::readFile(blau);
@@ -476,17 +488,11 @@ TEST_F(Fausgopt, ThePictureIsCheckedAndReadThroughOneOpen) {
   ASSERT_EQ(::utimensat(AT_FDCWD, blau.c_str(), zeit, 0), 0);
   const std::string gross = qubtest::scratchDir() + "/gross.bmp";
   qubtest::writeFile(gross, qubtest::einBitBitmap(8193, 8192, 0xC80000));
-  int geprueft = 0;
-  chosenPictureCheckedHook = [&] {
-    ++geprueft;
-    fs::resize_file(blau, kBildbudget + 1);
-  };
   Tgedit* f = Benannt("Versuch");
   EXPECT_TRUE(Bedienen(
       f,
       [&](Td_ausgabefenster& dlg) {
         Zuweisen(dlg, qubtest::scratchDir() + "/GROSS.BMP");
-        EXPECT_EQ(geprueft, 0);
         EXPECT_EQ(f->Ablauf().HintergrundbildZustand, 0);
         ASSERT_EQ(ui::Script::boxes().size(), 1U);
         EXPECT_EQ(ui::Script::boxes()[0].text,
@@ -494,7 +500,6 @@ TEST_F(Fausgopt, ThePictureIsCheckedAndReadThroughOneOpen) {
                                  "67.108.864 Bildpunkte (8192 × 8192) haben. Das bisherige Bild "
                                  "bleibt erhalten."));
         Zuweisen(dlg, qubtest::scratchDir() + "/BLAU.bmp");
-        EXPECT_EQ(geprueft, 1);
         EXPECT_EQ(ui::Script::boxes().size(), 1U);
         EXPECT_EQ(f->Ablauf().HintergrundbildZustand, 1);
         EXPECT_EQ(f->Ablauf().Hintergrundbild.size(), QSize(7, 5));

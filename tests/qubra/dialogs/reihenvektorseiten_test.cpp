@@ -538,6 +538,21 @@ TEST_F(Reihenvektorseiten, SpitzenbildZuweisenSpiegelnExportierenLoeschen) {
     EXPECT_EQ(Pixel(*r, 0, 0), Original(0, 1));
     EXPECT_TRUE(Bildsteuerung(s));
 
+    // A picture of a kind that is not read: the box says so, and what stays, stays.
+    const std::string xpm = Programmverzeichnis + "/bild.xpm";
+    QImage klein(4, 4, QImage::Format_RGB32);
+    klein.fill(Qt::green);
+    ASSERT_TRUE(klein.save(QString::fromStdString(xpm), "XPM"));
+    FileDialogScript::queueOpen(QString::fromStdString(xpm));
+    s.bRVBitmapZuweisen->click();
+    ASSERT_FALSE(platform::ui::Script::boxes().empty());
+    EXPECT_EQ(platform::ui::Script::boxes().back().text,
+              QStringLiteral("Fehler beim Laden des Bildes\nDiese Bildart wird nicht gelesen, nur "
+                             "BMP, JPEG, PNG, GIF und ICO."));
+    EXPECT_EQ(Lesen(datei), vorher);
+    EXPECT_EQ(r->Spitzenbilddatei, quelle);
+    EXPECT_EQ(Pixel(*r, 0, 0), Original(0, 1));
+
     // The origin goes into the element.
     s.eRVBitmapXUrsprung->setValue(5);
     EXPECT_EQ(r->UrsprungX, 5);

@@ -77,10 +77,7 @@ class Bildelemente : public ::testing::Test {
     Tempverzeichnis = qubtest::makeTempDir("temp");
     Elementhauptfenster.Bildzwischenspeicher = &gepuffert;
   }
-  void TearDown() override {
-    chosenPictureCheckedHook = nullptr;
-    AnimationselementGlobaleZuruecksetzen();
-  }
+  void TearDown() override { AnimationselementGlobaleZuruecksetzen(); }
 
   template <class T>
   std::unique_ptr<T> Neu(TPunkt p1 = {10, 10}) {
@@ -415,9 +412,10 @@ TEST_F(Bildelemente, APictureIsSizedBeforeItIsDecodedAndChargedAsItIsHeld) {
   }
 }
 
-// "&Zuweisen" packs the file whose size and headers were checked, read through the same open
-// (its name given in another case): what a file gains past the limit after the check, or another
-// file put under its name, is not read (both were read whole by name after the check).
+// "&Zuweisen" reads the file whose size and headers were checked through the same open (its name
+// given in another case): what a file gains past the limit after the check, or another file put
+// under its name, is not read (both were read whole by name after the check). So for an
+// element's picture, packed from what was read, and for a window's background (bitmaps only).
 TEST_F(Bildelemente, APictureIsReadFromTheOpenItWasCheckedOn) {
   const std::string quelle = Tempverzeichnis + "/Quelle.bmp";
   const std::string ziel = Tempverzeichnis + "/ziel.tmp";
@@ -434,26 +432,29 @@ TEST_F(Bildelemente, APictureIsReadFromTheOpenItWasCheckedOn) {
          std::filesystem::rename(quelle + ".anders", quelle);
        }},
   };
-  for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.was);
-    qubtest::writeFile(quelle, roh);
-    int geprueft = 0;
-    chosenPictureCheckedHook = [&] {
-      ++geprueft;
+  for (const Fall& f : faelle)
+    for (const bool nurBmp : {false, true}) {
+      SCOPED_TRACE(std::string(f.was) + (nurBmp ? ", bitmaps only" : ""));
+      qubtest::writeFile(quelle, roh);
+      TGewaehlteBilddatei gewaehlt(Tempverzeichnis + "/QUELLE.BMP", nurBmp);
+      ASSERT_EQ(gewaehlt.Ergebnis(), TGewaehlteBilddatei::Geprueft);
       f.aendern();
-    };
-    const TBildersetzung z = GepacktesBildErsetzen(Tempverzeichnis + "/QUELLE.BMP", ziel);
-    EXPECT_EQ(geprueft, 1);
-    ASSERT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
-    EXPECT_EQ(z.bild.image().size(), QSize(7, 4));
-    EXPECT_EQ(DateiVollstaendigEntpackt(ziel), roh);
-  }
+      if (nurBmp) {
+        EXPECT_EQ(gewaehlt.Lesen(), roh);
+        EXPECT_EQ(gewaehlt.Lesen(), std::nullopt);  // read once
+        continue;
+      }
+      const TBildersetzung z = GepacktesBildErsetzen(gewaehlt, ziel);
+      ASSERT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
+      EXPECT_EQ(z.bild.image().size(), QSize(7, 4));
+      EXPECT_EQ(DateiVollstaendigEntpackt(ziel), roh);
+    }
 }
 
-// What is refused before any of it is read (the check hook never runs), and the packed picture
-// stays: headers over the limit under any spelling of the name (the headers of a name in another
-// case went unchecked), a file larger than any picture, and what is no regular file (a pipe or
-// a device, which were waited on or read without end).
+// What is refused on the check, before any more of it is read, and the packed picture stays:
+// headers over the limit under any spelling of the name (the headers of a name in another case
+// went unchecked), a file larger than any picture, and what is no regular file (a pipe or a
+// device, which were waited on or read without end).
 TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
   const std::string ziel = Tempverzeichnis + "/ziel.tmp";
   qubtest::writeFile(ziel, "bisher");
@@ -468,23 +469,26 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
   std::filesystem::create_symlink("/dev/zero", geraet);
   const struct {
     std::string datei;
+    TGewaehlteBilddatei::TErgebnis geprueft;
     TBildersetzung::TErgebnis ergebnis;
   } faelle[] = {
-      {gross, TBildersetzung::ZuGross},
-      {Tempverzeichnis + "/GROSS.BMP", TBildersetzung::ZuGross},
-      {Tempverzeichnis + "/gross.Bmp", TBildersetzung::ZuGross},
-      {lang, TBildersetzung::ZuGross},
-      {rohr, TBildersetzung::Fehler},
-      {geraet, TBildersetzung::Fehler},
-      {Tempverzeichnis, TBildersetzung::Fehler},
-      {Tempverzeichnis + "/fehlt.bmp", TBildersetzung::Fehler},
+      {gross, TGewaehlteBilddatei::ZuGross, TBildersetzung::ZuGross},
+      {Tempverzeichnis + "/GROSS.BMP", TGewaehlteBilddatei::ZuGross, TBildersetzung::ZuGross},
+      {Tempverzeichnis + "/gross.Bmp", TGewaehlteBilddatei::ZuGross, TBildersetzung::ZuGross},
+      {lang, TGewaehlteBilddatei::ZuGross, TBildersetzung::ZuGross},
+      {rohr, TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler},
+      {geraet, TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler},
+      {Tempverzeichnis, TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler},
+      {Tempverzeichnis + "/fehlt.bmp", TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler},
   };
-  int geprueft = 0;
-  chosenPictureCheckedHook = [&] { ++geprueft; };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.datei);
+    for (const bool nurBmp : {false, true}) {
+      TGewaehlteBilddatei gewaehlt(f.datei, nurBmp);
+      EXPECT_EQ(gewaehlt.Ergebnis(), f.geprueft);
+      EXPECT_EQ(gewaehlt.Lesen(), std::nullopt);
+    }
     const TBildersetzung z = GepacktesBildErsetzen(f.datei, ziel);
-    EXPECT_EQ(geprueft, 0);
     EXPECT_EQ(z.ergebnis, f.ergebnis);
     EXPECT_TRUE(z.bild.isNull());
     std::ifstream bisher(ziel, std::ios::binary);
@@ -578,6 +582,36 @@ TEST_F(Bildelemente, AJpegCutShortShowsWhatItsDataGives) {
       EXPECT_EQ(z.bild.image(), erwartet);
     }
   }
+}
+
+// A picture a file brings that an element or a window does not take for what it is is named in
+// the read's message with why (both went unnamed): a side longer than an element keeps, and as a
+// window's background another kind than a bitmap. The read's budget gets back what it took.
+TEST_F(Bildelemente, APictureLeftOutForWhatItIsIsNamedInTheRead) {
+  QImage lang(32768, 1, QImage::Format_RGB32);
+  lang.fill(Qt::blue);
+  const std::string datei = Tempverzeichnis + "/bmp5.tmp";
+  qubtest::writeFile(datei, StromPacken(Kodiert(lang, "PNG"), TCompressMode::Fast));
+  {
+    TBilderlesung lesung;
+    lesung.FensterSetzen("Bilder");
+    EXPECT_TRUE(GepacktesBildLaden(datei).isNull());
+    EXPECT_NE(lesung.Meldungstext().find("„Bilder“: das Bild eines Elements (eine Seite ist länger "
+                                         "als 32.767 Bildpunkte)"),
+              std::string::npos)
+        << lesung.Meldungstext();
+    EXPECT_EQ(lesung.Budget().Rest(), kLesebudget);
+  }
+  const TEntpacktesBild e = BildEntpacken(
+      StromPacken(Kodiert(Farbstreifen(7, 4), "PNG"), TCompressMode::Fast), nullptr, true);
+  EXPECT_TRUE(e.bild.isNull());
+  EXPECT_EQ(e.grund, TBildauslassung::Bildart);
+  TBilderlesung lesung;
+  lesung.Auslassen("Bilder", TBildart::Hintergrundbild, *e.grund);
+  EXPECT_NE(lesung.Meldungstext().find("„Bilder“: das Hintergrundbild (diese Bildart wird als "
+                                       "Hintergrundbild nicht gelesen, nur BMP)"),
+            std::string::npos)
+      << lesung.Meldungstext();
 }
 
 // A clone has its own file and keeps the mirroring, although its file holds the unmirrored

@@ -1103,7 +1103,15 @@ TEST_F(Laufsteuerung, ProgrammendeVerwirftWartendeBefehleUndKuerztWartenAb) {
   qubtest::runEventsFor(50);
   EXPECT_EQ(reihe, (std::vector<std::string>{"mneu", "Ende"}));
   EXPECT_GE(eigeneWartezeit, 100);
-  EXPECT_TRUE(lauf_->Endet());
+  // Ended it stays: with nothing under way, a command, a message and a second end are refused
+  // (each would run at once).
+  int danach = 0;
+  EXPECT_FALSE(lauf_->Befehl("mspeichern", [&] { ++danach; }));
+  EXPECT_FALSE(lauf_->Nachricht("Projekt laden", [&] { ++danach; }));
+  lauf_->Programmende("Ende", [&] { ++danach; });
+  EXPECT_FALSE(lauf_->Beschaeftigt());
+  EXPECT_EQ(danach, 0);
+  EXPECT_FALSE(lauf_->Vorgemerkt("Ende"));
 }
 
 // The end waits for no start: while a compile is under way it runs at once, the start is given

@@ -7,14 +7,17 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "platform/files/direntries.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
 
@@ -71,6 +74,29 @@ unsigned codeForErrno(int err) {
 bool endsWithIgnoreCase(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() &&
          cp1252::equalsIgnoreCase(s.substr(s.size() - tail.size()), tail);
+}
+
+// Whether the process `pid` (its /proc entry) is of `group` and not yet ended; system calls only.
+bool runsInGroup(int proc, const char* pid, pid_t group) {
+  char path[64];
+  std::size_t n = 0;
+  for (const char* c = pid; *c && n < sizeof path - 6; ++c) {
+    if (*c < '0' || *c > '9') return false;
+    path[n++] = *c;
+  }
+  std::memcpy(path + n, "/stat", 6);
+  const int fd = ::openat(proc, path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char stat[512];
+  const ssize_t got = ::read(fd, stat, sizeof stat);
+  ::close(fd);
+  return got > 0 && runningProcessGroup(stat, static_cast<std::size_t>(got)) == group;
+}
+
+long long monotonicMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
 }
 
 int decodeStatus(int status) {
@@ -195,6 +221,65 @@ void Process::kill() {
   if (pid_ > 0 && !exitCode_) ::kill(pid_, SIGKILL);
 }
 
+bool Process::killGroup() {
+  if (pid_ <= 0 || exitCode_) return false;
+  ::kill(-pid_, SIGKILL);
+  return true;
+}
+
+int Process::endDescriptor() const {
+  if (pid_ <= 0 || exitCode_) return -1;
+  // Closes on exec by itself.
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+}
+
+pid_t runningProcessGroup(const char* stat, std::size_t size) {
+  // "pid (name) state ppid pgrp ...": the name may hold anything, up to the last parenthesis.
+  std::size_t at = size;
+  for (std::size_t i = 0; i < size; ++i)
+    if (stat[i] == ')') at = i;
+  if (at + 4 >= size || stat[at + 1] != ' ' || stat[at + 3] != ' ') return -1;
+  const char state = stat[at + 2];
+  if (state == 'Z' || state == 'X' || state == 'x') return -1;
+  std::size_t i = at + 4;
+  while (i < size && stat[i] != ' ') ++i;  // ppid
+  if (i == size) return -1;
+  long long group = 0;
+  std::size_t digits = 0;
+  for (++i; i < size && stat[i] >= '0' && stat[i] <= '9' && digits < 10; ++i, ++digits)
+    group = group * 10 + (stat[i] - '0');
+  return digits == 0 || i == size || stat[i] != ' ' || group > 0x7fffffff
+             ? -1
+             : static_cast<pid_t>(group);
+}
+
+bool groupRunning(pid_t group) {
+  if (group <= 0 || (::kill(-group, 0) != 0 && errno == ESRCH)) return false;
+  // The group exists, but its ended processes count there until they are reaped.
+  const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (proc < 0) return true;
+  bool running = false;
+  files::forEachEntry(proc, [&](const char* name) {
+    running = runsInGroup(proc, name, group);
+    return !running;
+  });
+  ::close(proc);
+  return running;
+}
+
+bool waitForGroupEnd(pid_t group, int timeoutMs) {
+  const int saved = errno;
+  const long long deadline = monotonicMs() + timeoutMs;
+  bool ended = false;
+  while (!(ended = !groupRunning(group)) && monotonicMs() < deadline) {
+    // Killed processes are gone within moments; there is nothing to wait on for a group.
+    const timespec pause{0, 5'000'000};
+    ::nanosleep(&pause, nullptr);
+  }
+  errno = saved;
+  return ended;
+}
+
 std::optional<Process> start(const std::string& program, const std::vector<std::string>& args,
                              const StartOptions& options, unsigned* error) {
   reapOrphans();
@@ -225,6 +310,12 @@ std::optional<Process> start(const std::string& program, const std::vector<std::
   }
   if (!options.workDir.empty())
     posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (options.ownGroup) {
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  }
 
   std::vector<char*> argv;
   argv.push_back(path.data());
@@ -235,8 +326,9 @@ std::optional<Process> start(const std::string& program, const std::vector<std::
   pid_t pid = -1;
   const int rc =
       executed.find('/') != std::string::npos
-          ? ::posix_spawn(&pid, executed.c_str(), &actions, nullptr, argv.data(), environ)
-          : ::posix_spawnp(&pid, executed.c_str(), &actions, nullptr, argv.data(), environ);
+          ? ::posix_spawn(&pid, executed.c_str(), &actions, &attributes, argv.data(), environ)
+          : ::posix_spawnp(&pid, executed.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     if (error) *error = codeForErrno(rc);

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,13 @@ class Process {
   std::optional<int> wait(int timeoutMs = -1);
   void terminate();  // SIGTERM
   void kill();       // SIGKILL
+  // SIGKILL to the process group it leads (started with `ownGroup`), the programs it started
+  // included, also after it has ended itself. False once it is reaped: its group's number may
+  // belong to others by then.
+  bool killGroup();
+  // A descriptor that becomes readable once the process has ended (a pidfd), for an event loop
+  // to watch; the caller closes it. -1 when the system has none, or the process is reaped.
+  int endDescriptor() const;
 
  private:
   void release();
@@ -66,7 +74,23 @@ struct StartOptions {
   // An open descriptor of the program (an executable, not a script): the program is run from it,
   // `program` only names it. Nobody can redirect such a start by renaming files.
   int programFd = -1;
+  // The program leads a process group of its own, which the programs it starts join: they can
+  // be ended together (Process::killGroup).
+  bool ownGroup = false;
 };
+
+// The process group of a process from the bytes of its /proc/<pid>/stat; -1 when it has ended
+// (not yet reaped) or the bytes are no such line. Safe in a signal handler.
+pid_t runningProcessGroup(const char* stat, std::size_t size);
+
+// A process of the group `group` still runs (ended ones not yet reaped do not count). Safe in a
+// signal handler: system calls only.
+bool groupRunning(pid_t group);
+
+// Waits until no process of `group` runs, up to `timeoutMs`; true then. Safe in a signal
+// handler. Only while the group's leader is an unreaped child of ours: its number is no one
+// else's then.
+bool waitForGroupEnd(pid_t group, int timeoutMs);
 
 // Starts `program` with `args`; nullopt with `error` (a WinExec code) when it could not start.
 std::optional<Process> start(const std::string& program, const std::vector<std::string>& args,

@@ -2,6 +2,7 @@
 // loop through a pipe, so a program can close as from its close box instead of dying with its
 // work unsaved or its helpers still running. A repeated signal ends the program at once, in the
 // signal handler: whoever sends it again does not want to wait, and the event loop may be stuck.
+// It takes the children it was given along and empties the folder it was given.
 #pragma once
 
 #include <sys/types.h>
@@ -28,6 +29,14 @@ class ExitSignals : public QObject {
   // program; 0 forgets it. Held as a process descriptor: a process id that the system has given
   // to another process since is never hit.
   static void setChildToEnd(pid_t pid);
+  // The process group led by `leader`, a child of ours, that an end at once takes along with
+  // every program in it (a compile and the compiler and linker below it); 0 forgets it. Forget
+  // it before the leader is reaped: only an unreaped leader keeps the group's number ours.
+  static void setGroupToEnd(pid_t leader);
+  // A folder that an end at once empties once the child and the group have ended: its files,
+  // and the folder `innerFolder` in it (a name that lives as long as the program) with its files.
+  // -1 forgets it; the descriptor stays the caller's.
+  static void setFolderToEmpty(int folderFd, const char* innerFolder = nullptr);
 
  private:
   std::function<void(int)> onEnd_;

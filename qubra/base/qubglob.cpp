@@ -311,9 +311,11 @@ void DateiLoeschen(const std::string& name) {
   ::unlink(resolved->c_str());
 }
 
-void TempverzeichnisLeeren() {
-  if (Tempverzeichnis.empty()) return;
-  DIR* dir = ::opendir(Tempverzeichnis.c_str());
+namespace {
+
+// Removes the files (not the folders) of `ordner`.
+void DateienLoeschen(const std::string& ordner) {
+  DIR* dir = ::opendir(ordner.c_str());
   if (!dir) return;
   // Files have no hidden or system attribute here: a leading dot is part of a name (the model
   // diagram kept without a project is ".wkn"), so every file goes.
@@ -324,13 +326,25 @@ void TempverzeichnisLeeren() {
   }
   ::closedir(dir);
   for (const std::string& n : names) {
-    const std::string path = files::join(Tempverzeichnis, n);
+    const std::string path = files::join(ordner, n);
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
       DateiLoeschen(path);
     else if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
       ::unlink(path.c_str());
   }
+}
+
+}  // namespace
+
+void TempverzeichnisLeeren() {
+  if (Tempverzeichnis.empty()) return;
+  DateienLoeschen(Tempverzeichnis);
+  const std::string kopien = files::join(Tempverzeichnis, kProjektkopieordner);
+  struct stat st;
+  if (::lstat(kopien.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  DateienLoeschen(kopien);
+  ::rmdir(kopien.c_str());
 }
 
 bool DateiVorhandenOderGesperrt(const std::string& name) {

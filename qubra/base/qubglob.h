@@ -125,7 +125,9 @@ bool ProjektpfadZulaessig(const std::string& pfad);
 // Truncates and removes a file; silent when it is missing or cannot be opened. A file that has
 // other names keeps its content, and of a link only the link goes.
 void DateiLoeschen(const std::string& name);
-// Deletes every visible file (not folders) of the temp folder.
+// The temp folder's folder of the copies that opening and saving a project read and write.
+constexpr const char* kProjektkopieordner = "projektkopie";
+// Deletes every file of the temp folder, and the folder of project copies with its files.
 void TempverzeichnisLeeren();
 bool DateiVorhandenOderGesperrt(const std::string& name);
 // Storage slot `ablage` (1..4) is in use: val_i, dat_i and lst_i all exist as files (names

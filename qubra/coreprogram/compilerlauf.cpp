@@ -154,6 +154,8 @@ bool CompilerStarten(const std::string& tempverzeichnis, process::Process* lauf)
     return false;
   process::StartOptions optionen;
   optionen.workDir = temp;
+  // The compiler and the linker below the driver can then be ended with it.
+  optionen.ownGroup = true;
   unsigned code = 0;
   auto gestartet = process::winExecProcess(process::quoteArgument(*bat), &code, optionen);
   if (!gestartet || code <= 32) return false;

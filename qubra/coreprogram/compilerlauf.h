@@ -56,7 +56,8 @@ bool BefehlsdateienSchreiben(const std::string& tempverzeichnis,
 // Runs tpcstart.bat hidden from the temp folder. False when it could not be started (or the
 // driver is missing from the temp folder, which would leave run control waiting for ever).
 // `lauf` receives the started command file's process, whose end tells a driver that ended
-// without its report.
+// without its report; it leads a process group that the driver, the compiler and the linker
+// join.
 bool CompilerStarten(const std::string& tempverzeichnis,
                      platform::process::Process* lauf = nullptr);
 

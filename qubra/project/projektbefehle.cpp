@@ -58,7 +58,7 @@ const char* const kNichtGespeichert =
 
 // The scratch folder of the copies that open reads and save writes: apart from the temp folder's
 // own files, so that a project named like one of them (bild0) never replaces it.
-std::string Kopieordner() { return files::join(Tempverzeichnis, "projektkopie"); }
+std::string Kopieordner() { return files::join(Tempverzeichnis, kProjektkopieordner); }
 
 std::string Kopie(const std::string& projektdateiname) {
   std::error_code fehler;

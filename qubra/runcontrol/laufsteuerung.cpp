@@ -119,6 +119,42 @@ TLaufsteuerung::TLaufsteuerung(TLauffenster& fenster) : fenster_(fenster) {
   QObject::connect(&nachholen_, &QTimer::timeout, [this] { Nachholen(); });
 }
 
+TLaufsteuerung::~TLaufsteuerung() { CompilerLoslassen(); }
+
+void TLaufsteuerung::CompilerBeobachten() {
+  if (!CompilerProzess || CompilerProzess->pid() <= 0) return;
+  compilerEnde_ = CompilerProzess->endDescriptor();
+  // Without the watch its end is found when it is asked for, and nothing holds its group.
+  if (compilerEnde_ < 0) return;
+  ui::ExitSignals::setGroupToEnd(CompilerProzess->pid());
+  compilerwaechter_ = std::make_unique<QSocketNotifier>(compilerEnde_, QSocketNotifier::Read);
+  QObject::connect(compilerwaechter_.get(), &QSocketNotifier::activated,
+                   [this] { CompilerLoslassen(); });
+}
+
+void TLaufsteuerung::CompilerLoslassen() {
+  if (!compilerwaechter_) return;
+  // The group's number is ours only until its leader is reaped.
+  ui::ExitSignals::setGroupToEnd(0);
+  compilerwaechter_->setEnabled(false);
+  // It may be the one whose signal runs this.
+  compilerwaechter_.release()->deleteLater();
+  ::close(compilerEnde_);
+  compilerEnde_ = -1;
+  // Reaped now when it has ended: no zombie stays behind.
+  if (CompilerProzess && CompilerProzess->pid() > 0) CompilerProzess->wait(0);
+}
+
+void TLaufsteuerung::CompilerBeenden() {
+  if (!CompilerProzess || CompilerProzess->pid() <= 0) return;
+  // The driver, the compiler and the linker are gone before the temp folder is emptied: what
+  // they write would stay behind.
+  if (compilerwaechter_ && CompilerProzess->killGroup())
+    process::waitForGroupEnd(CompilerProzess->pid(), Stopfrist);
+  CompilerLoslassen();
+  CompilerProzess->wait(Stopfrist);
+}
+
 int TLaufsteuerung::Meldung(const std::string& text, ui::Buttons k, ui::Icon s) {
   return fenster_.Meldung(text, k, s);
 }
@@ -177,6 +213,7 @@ void TLaufsteuerung::Programmende(std::string_view name, std::function<void()> e
   // A start that waits for its compile would launch the core program into the end.
   timer_.stop();
   StartAbgebrochen = true;
+  CompilerBeenden();
   ende_ = Wartend{std::string(name), std::move(ende)};
   if (!Wartet()) EndeAusfuehren();
 }
@@ -367,7 +404,12 @@ bool TLaufsteuerung::KompilierungStarten() {
   u.meldungZeigen = [this](const coreprogram::Meldung& meldung) {
     GeneratormeldungZeigen(meldung);
   };
-  u.compilerStarten = CompilerStarten;
+  u.compilerStarten = [this] {
+    CompilerLoslassen();
+    if (!CompilerStarten || !CompilerStarten()) return false;
+    CompilerBeobachten();
+    return true;
+  };
   return coreprogram::KernprogrammUmsetzen(u, true);
 }
 
@@ -610,8 +652,10 @@ bool TLaufsteuerung::KompilierungAbwarten() {
   // A start that reuses kern.exe compiles nothing.
   if (!kompilierungGestartet_) return true;
   auto berichtDa = [] { return files::resolveExisting(PfadTErr).has_value(); };
+  // A watched driver counts as running until the watch has let it go.
   auto treiberAus = [this] {
-    return CompilerProzess && CompilerProzess->pid() > 0 && !CompilerProzess->running();
+    return CompilerProzess && CompilerProzess->pid() > 0 && !compilerwaechter_ &&
+           !CompilerProzess->running();
   };
   // Short rounds, so that the driver's end is seen without any event to wake the wait.
   // The program's end gives the compile up: its report would come too late for anyone.

@@ -9,11 +9,13 @@
 // at all when its control is disabled by then. Messages of the core program are served at once.
 #pragma once
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,6 +116,7 @@ class TLauffenster {
 class TLaufsteuerung {
  public:
   explicit TLaufsteuerung(TLauffenster& fenster);
+  ~TLaufsteuerung();
   TLaufsteuerung(const TLaufsteuerung&) = delete;
   TLaufsteuerung& operator=(const TLaufsteuerung&) = delete;
 
@@ -281,7 +284,15 @@ class TLaufsteuerung {
   int Meldung(const std::string& text, platform::ui::Buttons k = platform::ui::Buttons::Ok,
               platform::ui::Icon s = platform::ui::Icon::Error);
 
+  // The compile: watched from its start, so that its process is reaped as soon as it ends, and
+  // an end at once takes it along until then; ended with the program.
+  void CompilerBeobachten();
+  void CompilerLoslassen();
+  void CompilerBeenden();
+
   TLauffenster& fenster_;
+  std::unique_ptr<QSocketNotifier> compilerwaechter_;
+  int compilerEnde_ = -1;
   QTimer timer_, stopTimer_, blinktimer_, prozesswaechter_, nachholen_;
   int tiefe_ = 0;
   bool startAusstehend_ = false;

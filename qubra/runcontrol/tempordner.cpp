@@ -4,6 +4,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/files/windowsfolder.h"
+#include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/utf8.h"
 #include "qubra/base/qubglob.h"
@@ -23,7 +24,13 @@ files::HeldFolder& gehaltenerOrdner() {
   return ordner;
 }
 
-const bool kTempordnerZurueckgesetzt = registerReset([] { gehaltenerOrdner() = {}; });
+void ordnerHalten(files::HeldFolder ordner) {
+  gehaltenerOrdner() = std::move(ordner);
+  // An end at once from outside leaves it empty, as the close does.
+  ui::ExitSignals::setFolderToEmpty(gehaltenerOrdner().fd(), kProjektkopieordner);
+}
+
+const bool kTempordnerZurueckgesetzt = registerReset([] { ordnerHalten({}); });
 
 // The refusal of `gewollt` with its cause; `seitStart`: the folder held since the start changed.
 std::string fremdMeldung(const std::string& gewollt, const files::FolderCheck& grund,
@@ -98,7 +105,7 @@ bool TempordnerEinrichten(std::string& tempverzeichnis) {
     return false;
   }
   tempverzeichnis = w.pfad;
-  gehaltenerOrdner() = std::move(w.ordner);
+  ordnerHalten(std::move(w.ordner));
   if (w.fremd)
     ui::errorBox(nullptr, titel, qs(fremdMeldung(w.gewollt, w.grund, false, w.pfad)));
   else if (w.ausweich)
@@ -118,7 +125,7 @@ bool TempordnerSichern(std::string& meldung) {
   bool seitStart = false;
   if (!ordner.valid() || ordner.path() != Tempverzeichnis) {
     // Nothing of a folder that was never held can be carried over.
-    ordner = files::HeldFolder(Tempverzeichnis);
+    ordnerHalten(files::HeldFolder(Tempverzeichnis));
     if (ordner.valid()) {
       if (ordner.path() != Tempverzeichnis) {
         Tempverzeichnis = ordner.path();
@@ -141,7 +148,7 @@ bool TempordnerSichern(std::string& meldung) {
   }
   ordner.copyFilesTo(ersatz);
   meldung = fremdMeldung(Tempverzeichnis, grund, seitStart, ersatz.path());
-  ordner = std::move(ersatz);
+  ordnerHalten(std::move(ersatz));
   Tempverzeichnis = ordner.path();
   PfadeSetzen();
   EinstellungSpeichern("TempDir", Tempverzeichnis);

@@ -12,12 +12,14 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/files/paths.h"
 #include "platform/files/windowsfolder.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/station.h"
 #include "platform/ui/captionfit.h"
+#include "platform/ui/eventloop.h"
 #include "platform/ui/exitsignals.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/textedits.h"
@@ -323,17 +325,22 @@ int WirkonProgramm(int argc, char** argv) {
 
   {
     // Ended from outside (kill, logout) as by "&Beenden"; a signal that comes while the forms
-    // are still being created ends the program once they are.
+    // are still being created ends the program once they are. Nobody may be there to answer the
+    // boxes of the start meanwhile: the one open then and every later one is cancelled.
     THauptfenster* rahmen = nullptr;
     bool endeVerlangt = false;
+    std::unique_ptr<ui::ModalLoopsEnd> startboxenEnde;
     const ui::ExitSignals signale([&](int) {
-      if (rahmen)
+      if (rahmen) {
         rahmen->close();
-      else
+      } else {
         endeVerlangt = true;
+        startboxenEnde = std::make_unique<ui::ModalLoopsEnd>();
+      }
     });
     TProgramm programm(std::move(start));
     rahmen = programm.Hauptfenster;
+    startboxenEnde.reset();
     QObject::connect(&app, &QGuiApplication::commitDataRequest, rahmen,
                      [rahmen] { rahmen->close(); });
     rahmen->Geschlossen = [] { QCoreApplication::quit(); };

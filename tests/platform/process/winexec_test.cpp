@@ -140,3 +140,56 @@ TEST(Process, RunsTheOpenedProgramNotTheNamedOne) {
   EXPECT_EQ(p->wait(10000), 0);
   EXPECT_EQ(readFile(dir + "/log"), dir + "/fehlt/kern.exe\n");
 }
+
+// A program started as the leader of its own group is ended with the programs it started (as a
+// compile with the compiler and the linker below it); its ended processes do not count as
+// running, and a reaped leader's group is no longer touched.
+TEST(Process, AGroupLeaderIsEndedWithTheProgramsItStarted) {
+  const std::string dir = qubtest::makeTempDir("gruppe");
+  StartOptions o;
+  o.ownGroup = true;
+  auto leader = start("/bin/sh",
+                      {"-c", "sleep 600 & echo $! > '" + dir + "/pid.tmp'; mv '" + dir +
+                                 "/pid.tmp' '" + dir + "/pid'; wait"},
+                      o);
+  ASSERT_TRUE(leader);
+  ASSERT_TRUE(qubtest::waitFor([&] { return std::filesystem::exists(dir + "/pid"); }));
+  const pid_t below = static_cast<pid_t>(std::stol(readFile(dir + "/pid").value_or("0")));
+  struct Cleanup {
+    pid_t pid;
+    ~Cleanup() { ::kill(pid, SIGKILL); }
+  } cleanup{below};
+  EXPECT_TRUE(groupRunning(leader->pid()));
+
+  EXPECT_TRUE(leader->killGroup());
+  EXPECT_TRUE(waitForGroupEnd(leader->pid(), qubtest::scaledMs(5000)));
+  EXPECT_FALSE(groupRunning(leader->pid()));
+  const char state = procState(below);
+  EXPECT_TRUE(state == 0 || state == 'Z') << state;
+  EXPECT_EQ(leader->wait(qubtest::scaledMs(5000)), 128 + SIGKILL);
+  EXPECT_FALSE(leader->killGroup());
+}
+
+// A process's group as its /proc stat line gives it: after the last parenthesis, since the name
+// may hold parentheses and blanks; none for an ended process or a line cut short.
+TEST(Process, TheGroupOfAProcessFromItsStatLine) {
+  struct Case {
+    const char* name;
+    std::string line;
+    pid_t group;
+  };
+  const Case cases[] = {
+      {"running", "4711 (fpc) S 4700 4690 4690 0 -1 4194560", 4690},
+      {"a name with parentheses", "4711 (a) Z 1 2 (b) R 4700 4690 4690 0", 4690},
+      {"ended", "4711 (sh) Z 4700 4690 4690 0", -1},
+      {"cut after the group", "4711 (fpc) S 4700 4690", -1},
+      {"no group", "4711 (fpc) S 4700 ", -1},
+      {"no parenthesis", "4711 fpc S 4700 4690 4690", -1},
+      {"too many digits", "4711 (fpc) S 4700 99999999999 0", -1},
+      {"empty", "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(runningProcessGroup(c.line.data(), c.line.size()), c.group);
+  }
+}

@@ -116,6 +116,8 @@ TEST(Qubglob, DeletingTempFiles) {
   qubtest::writeFile(Tempverzeichnis + "/VALUES", "x");
   qubtest::writeFile(Tempverzeichnis + "/.wkn", "x");
   qubtest::makeTempDir("QUBTemp/sub");
+  qubtest::makeTempDir(std::string("QUBTemp/") + kProjektkopieordner);
+  qubtest::writeFile(Tempverzeichnis + "/" + kProjektkopieordner + "/Versuch.tmp", "x");
   DateiLoeschen(PfadValues);  // found without regard to case
   EXPECT_FALSE(platform::files::existsIgnoreCase(PfadValues));
   DateiLoeschen(PfadValues);  // missing: silent
@@ -125,6 +127,8 @@ TEST(Qubglob, DeletingTempFiles) {
   // A name with a leading dot is no hidden file: the diagram kept without a project goes too.
   EXPECT_FALSE(platform::files::existsIgnoreCase(Tempverzeichnis + "/.wkn"));
   EXPECT_TRUE(platform::files::existsIgnoreCase(Tempverzeichnis + "/sub"));
+  // The folder of project copies goes with its files.
+  EXPECT_FALSE(platform::files::existsIgnoreCase(Tempverzeichnis + "/" + kProjektkopieordner));
 }
 
 // Only a file's one name empties it: another hard link and a link's target keep their content,

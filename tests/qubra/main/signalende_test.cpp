@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -25,6 +26,7 @@
 #include "qubra/runcontrol/ablaufsteuerung.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/qubra/project/projektbau.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -73,15 +75,24 @@ msg::UINT seam(const char* text) {
 
 // The real program, started in the case's program folder without the splash, ready once its
 // first activation is done (it made var.dat). Whatever fails, it does not outlive the case.
+// With `projekt` it is ready once that project is open: the newest recent file.
 struct Qubra {
   std::optional<process::Process> prozess;
   msg::HWND fenster = 0;
-  Qubra() {
+  explicit Qubra(const std::string& projekt = {}) {
     qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
-    prozess = process::start(Programmverzeichnis + "/qubra", {"/S"});
+    prozess = process::start(
+        Programmverzeichnis + "/qubra",
+        projekt.empty() ? std::vector<std::string>{"/S"} : std::vector<std::string>{projekt, "/S"});
     if (!prozess) return;
+    const auto geoeffnet = [&] {
+      return projekt.empty() ||
+             qubtest::lesen(Programmverzeichnis + "/QUBRA.INI").find("Letzte Datei1=" + projekt) !=
+                 std::string::npos;
+    };
     if (!qubtest::waitFor([&] { return (fenster = msg::findWindow("Tqubraform")) != 0; }) ||
-        !qubtest::waitFor([] { return files::existsIgnoreCase(PfadVarDat); }))
+        !qubtest::waitFor([] { return files::existsIgnoreCase(PfadVarDat); }) ||
+        !qubtest::waitFor(geoeffnet, 20000))
       fenster = 0;
   }
   // Reaped, so that its window is gone for the next row.
@@ -107,6 +118,59 @@ std::vector<pid_t> kernProzesse() {
       pids.push_back(static_cast<pid_t>(std::stol(name)));
   }
   return pids;
+}
+
+// A process's state letter ('Z' ended, not yet reaped); 0 when it is gone.
+char zustand(const std::string& pid) {
+  const std::string stat = qubtest::lesen("/proc/" + pid + "/stat");
+  const auto klammer = stat.rfind(')');
+  return klammer != std::string::npos && stat.size() > klammer + 2 ? stat[klammer + 2] : 0;
+}
+
+// The names of the processes that have not ended, of those `passt` takes by their /proc entry.
+std::vector<std::string> prozesse(const std::function<bool(const std::string& pid)>& passt) {
+  std::vector<std::string> namen;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = e.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos || !passt(pid)) continue;
+    const char z = zustand(pid);
+    if (z == 0 || z == 'Z') continue;
+    std::string name = qubtest::lesen(e.path().string() + "/comm");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    namen.push_back(name);
+  }
+  return namen;
+}
+
+// The processes working in the temp folder: the compile's shell, driver, compiler and linker.
+std::vector<std::string> imTempordner() {
+  std::error_code fehlt;
+  const std::filesystem::path temp = std::filesystem::canonical(Tempverzeichnis, fehlt);
+  return prozesse([&](const std::string& pid) {
+    std::error_code fehler;
+    return std::filesystem::read_symlink("/proc/" + pid + "/cwd", fehler) == temp;
+  });
+}
+
+// The children of `eltern` that have ended and wait to be reaped.
+std::vector<std::string> zombies(pid_t eltern) {
+  std::vector<std::string> namen;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    const std::string pid = e.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos || zustand(pid) != 'Z') continue;
+    std::istringstream stat(qubtest::lesen(e.path().string() + "/stat"));
+    std::string feld, name;
+    pid_t ppid = 0;
+    stat >> feld >> name >> feld >> ppid;
+    if (ppid == eltern) namen.push_back(name);
+  }
+  return namen;
+}
+
+std::string liste(const std::vector<std::string>& namen) {
+  std::string s;
+  for (const std::string& n : namen) s += n + " ";
+  return s;
 }
 
 // Whether `signal` was sent to the process and is not yet taken by its handler.
@@ -253,6 +317,107 @@ TEST(Signalende, EinZweitesSignalBeendetSofort) {
   EXPECT_EQ(qubra.prozess->wait(qubtest::scaledMs(5000)), 128 + SIGTERM);
   EXPECT_LT(uhr.elapsed(), qubtest::scaledMs(1000));
   EXPECT_TRUE(qubtest::waitFor([] { return kernProzesse().empty(); }, 1000));
+  msg::detachFromQtEventLoop();
+}
+
+// SIGTERM while the compiler works (fpc, the linker below it, started through the driver), once
+// and a second time: the compile ends with the program, nothing of it runs on, and the temp
+// folder is left empty.
+TEST(Signalende, EinEndeWaehrendDesCompilierensBeendetDenCompiler) {
+  if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+  msg::attachToQtEventLoop();
+  qubtest::laufumgebungEinrichten();
+  // Long enough for the compile to be found under way.
+  Zeilen programm = {"n = 0", "repeat"};
+  for (int i = 0; i < 3000; ++i) programm.push_back("  n = n + " + std::to_string(i));
+  programm.push_back("until false");
+  for (const int signale : {1, 2}) {
+    SCOPED_TRACE(signale);
+    Qubra qubra;
+    ASSERT_NE(qubra.fenster, 0);
+    struct Aufraeumen {
+      ~Aufraeumen() {
+        std::error_code fehlt;
+        const std::filesystem::path temp = std::filesystem::canonical(Tempverzeichnis, fehlt);
+        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+          std::error_code fehler;
+          if (std::filesystem::read_symlink(e.path() / "cwd", fehler) == temp)
+            ::kill(static_cast<pid_t>(std::stol(e.path().filename())), SIGKILL);
+        }
+      }
+    } aufraeumen;
+    projekt(programm);
+    ASSERT_TRUE(qubtest::waitFor(
+        [&] { return msg::sendMessage(qubra.fenster, seam("Start als &Modell"), 0, 0) == 1; }));
+    // The compiler itself at work, below the shell and the driver.
+    ASSERT_TRUE(qubtest::waitFor(
+        [] {
+          for (const std::string& n : imTempordner())
+            if (n != "sh" && n != "tpcw.exe") return true;
+          return false;
+        },
+        60000))
+        << tempordnerInhalt();
+
+    const pid_t pid = qubra.prozess->pid();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    if (signale == 2) {
+      ASSERT_TRUE(qubtest::waitFor([&] { return !signalAnstehend(pid, SIGTERM); }));
+      ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    }
+    EXPECT_EQ(qubra.prozess->wait(15000), signale == 2 ? 128 + SIGTERM : 0);
+    EXPECT_EQ(liste(imTempordner()), "");
+    EXPECT_EQ(tempordnerInhalt(), "");
+  }
+  msg::detachFromQtEventLoop();
+}
+
+// The compile's shell is reaped as soon as it has ended: none waits under the program while the
+// compiled core program runs.
+TEST(Signalende, NachDemCompilierenBleibtKeinBeendeterProzess) {
+  if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
+  msg::attachToQtEventLoop();
+  qubtest::laufumgebungEinrichten();
+  Qubra qubra;
+  ASSERT_NE(qubra.fenster, 0);
+  projekt({"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"});
+  ASSERT_TRUE(qubtest::waitFor(
+      [&] { return msg::sendMessage(qubra.fenster, seam("Start als &Modell"), 0, 0) == 1; }));
+  ASSERT_TRUE(qubtest::waitFor(
+      [] { return files::existsIgnoreCase(PfadTempDw2) && !kernProzesse().empty(); }, 60000))
+      << qubtest::lesen(PfadTErr) << tempordnerInhalt();
+  struct Aufraeumen {
+    ~Aufraeumen() {
+      for (const pid_t kern : kernProzesse()) ::kill(kern, SIGKILL);
+    }
+  } aufraeumen;
+  const pid_t pid = qubra.prozess->pid();
+  EXPECT_TRUE(qubtest::waitFor([&] { return zombies(pid).empty(); })) << liste(zombies(pid));
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  EXPECT_EQ(qubra.prozess->wait(15000), 0);
+  msg::detachFromQtEventLoop();
+}
+
+// The folder of project copies that opening a project made goes with the temp folder's files,
+// at the ordinary close and at an end from outside.
+TEST(Signalende, DieProjektkopienGehenMitDemTempordner) {
+  msg::attachToQtEventLoop();
+  qubtest::laufumgebungEinrichten();
+  const std::string projekt = qubtest::makeTempDir("projekte") + "/Versuch.prj";
+  qubtest::writeFile(projekt, qubtest::Projektbau().bauen());
+  for (const bool signal : {false, true}) {
+    SCOPED_TRACE(signal ? "SIGTERM" : "WM_CLOSE");
+    Qubra qubra(projekt);
+    ASSERT_NE(qubra.fenster, 0);
+    ASSERT_TRUE(std::filesystem::is_directory(Tempverzeichnis + "/" + kProjektkopieordner))
+        << tempordnerInhalt();
+    if (signal)
+      ASSERT_EQ(::kill(qubra.prozess->pid(), SIGTERM), 0);
+    else
+      ASSERT_TRUE(msg::postMessage(qubra.fenster, msg::WM_CLOSE, 0, 0));
+    EXPECT_EQ(qubra.prozess->wait(15000), 0);
+    EXPECT_EQ(tempordnerInhalt(), "");
+  }
   msg::detachFromQtEventLoop();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
@@ -37,6 +38,23 @@ TEST(Wirkonlauf, ATermSignalEndsItAsTheMenuDoes) {
   ASSERT_EQ(::kill(lauf.prozess->pid(), SIGTERM), 0);
   EXPECT_EQ(lauf.Ende(), 0);
   EXPECT_NE(Boxen().find("Datei ist beschädigt!"), std::string::npos);
+  EXPECT_EQ(files::IniFile(ordner + "/wirkon.ini").readValue("Pref", "LS_Info"), "1");
+}
+
+// SIGTERM while a box of the start is open and nobody answers it (the document named on the
+// command line is damaged, and boxes are shown, not scripted): the box is cancelled, and so is
+// any later one of the start, and the program ends as by "&Beenden".
+TEST(Wirkonlauf, ATermSignalEndsItWhileABoxOfTheStartIsOpen) {
+  const std::string ordner = qubtest::makeProgramFolder("prog", {"wirkon", "wirkon.png"});
+  const std::string dokument = qubtest::makeTempDir("modelle") + "/leer.wkn";
+  qubtest::writeFile(dokument, std::string(kDokument, 6));
+  ::unsetenv("QUB_UI_LOG");
+  Lauf lauf(ordner + "/wirkon", {dokument});
+  ASSERT_NE(lauf.rahmen, 0);
+  ASSERT_EQ(::kill(lauf.prozess->pid(), SIGTERM), 0);
+  const std::optional<int> ende = lauf.Ende();
+  if (!ende) lauf.prozess->kill();
+  EXPECT_EQ(ende, 0);
   EXPECT_EQ(files::IniFile(ordner + "/wirkon.ini").readValue("Pref", "LS_Info"), "1");
 }
 

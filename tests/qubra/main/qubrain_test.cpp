@@ -110,6 +110,15 @@ bool wartetAufUebergabe(int pid) {
   return false;
 }
 
+// Ends the second starts a test began, whatever fails: none of them outlives the test.
+struct AlleBeenden {
+  std::vector<process::Process>& starts;
+  ~AlleBeenden() {
+    for (process::Process& p : starts)
+      if (p.running()) p.kill();
+  }
+};
+
 // The main window as the program block sets it up, in this process.
 class Qubraform : public ::testing::Test {
  protected:
@@ -502,14 +511,7 @@ TEST_F(Qubraform, SecondStartsWhileTheInstanceIsBusyOpenEachProjectOnceInOrder) 
   ASSERT_TRUE(startEreignis);
   std::vector<std::string> projekte;
   std::vector<process::Process> starts;
-  // Whatever fails, none of them outlives the test.
-  struct AlleBeenden {
-    std::vector<process::Process>& starts;
-    ~AlleBeenden() {
-      for (process::Process& p : starts)
-        if (p.running()) p.kill();
-    }
-  } beenden{starts};
+  AlleBeenden beenden{starts};
   platform::messages::detachFromQtEventLoop();
   for (const char* name : {"p1", "p2", "p3"}) {
     projekte.push_back(qubtest::scratchDir() + "/" + name + ".prj");
@@ -544,14 +546,7 @@ TEST_F(Qubraform, SecondStartsHandOverInTheOrderTheyBegan) {
   ASSERT_TRUE(startEreignis);
   std::vector<std::string> projekte;
   std::vector<process::Process> starts;
-  // Whatever fails, none of them outlives the test.
-  struct AlleBeenden {
-    std::vector<process::Process>& starts;
-    ~AlleBeenden() {
-      for (process::Process& p : starts)
-        if (p.running()) p.kill();
-    }
-  } beenden{starts};
+  AlleBeenden beenden{starts};
   for (const char* name : {"p1", "p2"}) {
     projekte.push_back(qubtest::scratchDir() + "/" + name + ".prj");
     auto start = process::start(Programmverzeichnis + "/qubra", {projekte.back()});

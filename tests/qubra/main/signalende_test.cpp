@@ -120,6 +120,23 @@ std::vector<pid_t> kernProzesse() {
   return pids;
 }
 
+// Kills the core programs still running when a test ends, whatever failed.
+struct KerneBeenden {
+  ~KerneBeenden() {
+    for (const pid_t kern : kernProzesse()) ::kill(kern, SIGKILL);
+  }
+};
+
+// Starts the project as a model and waits until it is compiled, started and has taken its
+// start message.
+void ModellStarten(msg::HWND fenster) {
+  ASSERT_TRUE(qubtest::waitFor(
+      [&] { return msg::sendMessage(fenster, seam("Start als &Modell"), 0, 0) == 1; }));
+  ASSERT_TRUE(qubtest::waitFor(
+      [] { return files::existsIgnoreCase(PfadTempDw2) && !kernProzesse().empty(); }, 60000))
+      << qubtest::lesen(PfadTErr) << tempordnerInhalt();
+}
+
 // A process's state letter ('Z' ended, not yet reaped); 0 when it is gone.
 char zustand(const std::string& pid) {
   const std::string stat = qubtest::lesen("/proc/" + pid + "/stat");
@@ -295,17 +312,8 @@ TEST(Signalende, EinZweitesSignalBeendetSofort) {
   Qubra qubra;
   ASSERT_NE(qubra.fenster, 0);
   projekt({"n = 0", "repeat", "  n = n + 1", "until false"});
-  ASSERT_TRUE(qubtest::waitFor(
-      [&] { return msg::sendMessage(qubra.fenster, seam("Start als &Modell"), 0, 0) == 1; }));
-  // Compiled, started, and its start message taken.
-  ASSERT_TRUE(qubtest::waitFor(
-      [] { return files::existsIgnoreCase(PfadTempDw2) && !kernProzesse().empty(); }, 60000))
-      << qubtest::lesen(PfadTErr) << tempordnerInhalt();
-  struct Aufraeumen {
-    ~Aufraeumen() {
-      for (const pid_t kern : kernProzesse()) ::kill(kern, SIGKILL);
-    }
-  } aufraeumen;
+  ASSERT_NO_FATAL_FAILURE(ModellStarten(qubra.fenster));
+  KerneBeenden aufraeumen;
 
   const pid_t pid = qubra.prozess->pid();
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
@@ -381,16 +389,8 @@ TEST(Signalende, NachDemCompilierenBleibtKeinBeendeterProzess) {
   Qubra qubra;
   ASSERT_NE(qubra.fenster, 0);
   projekt({"n = 0", "repeat", "  n = n + 1", "  Ausgabe(n)", "until false"});
-  ASSERT_TRUE(qubtest::waitFor(
-      [&] { return msg::sendMessage(qubra.fenster, seam("Start als &Modell"), 0, 0) == 1; }));
-  ASSERT_TRUE(qubtest::waitFor(
-      [] { return files::existsIgnoreCase(PfadTempDw2) && !kernProzesse().empty(); }, 60000))
-      << qubtest::lesen(PfadTErr) << tempordnerInhalt();
-  struct Aufraeumen {
-    ~Aufraeumen() {
-      for (const pid_t kern : kernProzesse()) ::kill(kern, SIGKILL);
-    }
-  } aufraeumen;
+  ASSERT_NO_FATAL_FAILURE(ModellStarten(qubra.fenster));
+  KerneBeenden aufraeumen;
   const pid_t pid = qubra.prozess->pid();
   EXPECT_TRUE(qubtest::waitFor([&] { return zombies(pid).empty(); })) << liste(zombies(pid));
   ASSERT_EQ(::kill(pid, SIGTERM), 0);

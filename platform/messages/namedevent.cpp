@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 #include "platform/messages/station.h"
 #include "platform/messages/stationfiles.h"
@@ -114,15 +115,10 @@ WaitResult NamedEvent::wait(int timeoutMs) {
     const int state = exchange(-1, true);
     if (state < 0) return WaitResult::Failed;
     if (state == 1) return WaitResult::Signalled;
-    int ms = -1;
-    if (timeoutMs >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - Clock::now() + std::chrono::microseconds(999));
-      if (left.count() <= 0) return WaitResult::Timeout;
-      ms = static_cast<int>(left.count());
-    }
+    const std::optional<int> ms = detail::pollMsUntil(timeoutMs, deadline);
+    if (!ms) return WaitResult::Timeout;
     pollfd p{notifyFd_, POLLIN, 0};
-    int rc = ::poll(&p, 1, ms);
+    int rc = ::poll(&p, 1, *ms);
     if (rc < 0 && errno != EINTR) return WaitResult::Failed;
   }
 }

@@ -171,15 +171,10 @@ NamedLock::Turn NamedLock::wait(int timeoutMs, int* error) {
     }
     if (::flock(before.fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) return failed(errno);
-      int ms = -1;
-      if (timeoutMs >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - Clock::now() + std::chrono::microseconds(999));
-        if (left.count() <= 0) return Turn::TimedOut;
-        ms = static_cast<int>(left.count());
-      }
+      const std::optional<int> ms = detail::pollMsUntil(timeoutMs, deadline);
+      if (!ms) return Turn::TimedOut;
       pollfd p{notify.fd, POLLIN, 0};
-      if (::poll(&p, 1, ms) < 0 && errno != EINTR) return failed(errno);
+      if (::poll(&p, 1, *ms) < 0 && errno != EINTR) return failed(errno);
       continue;
     }
     const std::optional<std::string> state = readFrom(before.fd);

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -14,6 +15,17 @@
 #include "platform/messages/types.h"
 
 namespace platform::messages::detail {
+
+// What poll() is to wait until `deadline`, in whole milliseconds rounded up: -1 for no time-out
+// (timeoutMs < 0), nullopt once the deadline has passed.
+inline std::optional<int> pollMsUntil(int timeoutMs,
+                                      std::chrono::steady_clock::time_point deadline) {
+  if (timeoutMs < 0) return -1;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now() + std::chrono::microseconds(999));
+  if (left.count() <= 0) return std::nullopt;
+  return static_cast<int>(left.count());
+}
 
 // The station folder by the rule of stationDir() and the environment now, created when missing;
 // empty when it cannot be made safe. stationDir() keeps the first answer. `refused` gets the

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/appfilter.h"
+
 namespace platform::ui {
 
 namespace {
@@ -66,13 +68,7 @@ void widenForCaption(QWidget& window) {
 }
 
 QObject* keepCaptionsWhole(QApplication& app) {
-  static const char* const kName = "platform_ui_caption_keeper";
-  if (auto* da = app.findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
-    return da;
-  auto* keeper = new CaptionKeeper(&app);
-  keeper->setObjectName(QLatin1String(kName));
-  app.installEventFilter(keeper);
-  return keeper;
+  return installFilterOnce<CaptionKeeper>(app, "platform_ui_caption_keeper");
 }
 
 }  // namespace platform::ui

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include "platform/text/cp1252.h"
+#include "platform/ui/appfilter.h"
 #include "platform/ui/messagebox.h"
 
 namespace platform::ui {
@@ -206,13 +207,7 @@ void restrictToNumberKeys(QLineEdit* edit) { restrictKeys(edit, true); }
 void restrictToIntegerKeys(QLineEdit* edit) { restrictKeys(edit, false); }
 
 QObject* selectEditsOnFocus(QApplication& app) {
-  static const char* const kName = "platform_ui_focus_selector";
-  if (auto* da = app.findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
-    return da;
-  auto* selector = new FocusSelector(&app);
-  selector->setObjectName(QLatin1String(kName));
-  app.installEventFilter(selector);
-  return selector;
+  return installFilterOnce<FocusSelector>(app, "platform_ui_focus_selector");
 }
 
 }  // namespace platform::ui

@@ -111,6 +111,8 @@ void restrictKeys(QLineEdit* edit, bool decimalPoint) {
 // Set on an edit that lost the focus to another window or a popup while its own window stayed
 // open: the focus coming back is no new entry.
 constexpr char kKeepsFocus[] = "platform_ui_keeps_focus";
+// Set on the widget that focusKeepingCaret gives the focus to, until the focus is there.
+constexpr char kKeepsCaret[] = "platform_ui_keeps_caret";
 
 class FocusSelector : public QObject {
  public:
@@ -130,7 +132,8 @@ class FocusSelector : public QObject {
         // A window shown again is entered anew.
         if (static_cast<QWidget*>(watched)->isWindow())
           for (QWidget* w : watched->findChildren<QWidget*>())
-            if (w->property(kKeepsFocus).isValid()) w->setProperty(kKeepsFocus, QVariant());
+            for (const char* name : {kKeepsFocus, kKeepsCaret})
+              if (w->property(name).isValid()) w->setProperty(name, QVariant());
         break;
       default:
         break;
@@ -160,7 +163,9 @@ class FocusSelector : public QObject {
     if (!isEdit(w)) return;
     const bool kept = w.property(kKeepsFocus).isValid();
     if (kept) w.setProperty(kKeepsFocus, QVariant());
-    if (reason == Qt::MouseFocusReason || (kept && isReturn(reason))) return;
+    const bool caret = w.property(kKeepsCaret).isValid();
+    if (caret) w.setProperty(kKeepsCaret, QVariant());
+    if (caret || reason == Qt::MouseFocusReason || (kept && isReturn(reason))) return;
     if (auto* e = qobject_cast<QLineEdit*>(&w)) {
       e->selectAll();
     } else if (auto* s = qobject_cast<QAbstractSpinBox*>(&w)) {
@@ -208,6 +213,17 @@ void restrictToIntegerKeys(QLineEdit* edit) { restrictKeys(edit, false); }
 
 QObject* selectEditsOnFocus(QApplication& app) {
   return installFilterOnce<FocusSelector>(app, "platform_ui_focus_selector");
+}
+
+void focusKeepingCaret(QWidget* edit) {
+  // The focus goes to the end of the proxy chain, and that widget gets the focus event.
+  QWidget* target = edit;
+  while (target->focusProxy() != nullptr) target = target->focusProxy();
+  if (target->hasFocus()) return;
+  target->setProperty(kKeepsCaret, true);
+  target->setFocus(Qt::OtherFocusReason);
+  // Without the rule nobody takes the mark off.
+  if (target->hasFocus()) target->setProperty(kKeepsCaret, QVariant());
 }
 
 }  // namespace platform::ui

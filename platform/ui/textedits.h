@@ -1,7 +1,8 @@
 // Edits whose text ends up in the system's short strings, which hold CP1252 bytes: characters
 // the code page cannot hold are refused as they are typed or pasted, and the length is capped.
 // Number and integer edits take only the keys of a number. Every single-line edit selects its
-// text as it gets the focus other than by a click.
+// text as it gets the focus other than by a click, unless the program gives it the focus to go on
+// at the caret it set.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 class QApplication;
 class QLineEdit;
 class QObject;
+class QWidget;
 
 namespace platform::ui {
 
@@ -49,5 +51,10 @@ void restrictToIntegerKeys(QLineEdit* edit);
 // single-line edit, those of spin boxes and editable combo boxes included. Gives the application's
 // one event filter that does it; deleting it ends the rule.
 QObject* selectEditsOnFocus(QApplication& app);
+
+// Gives the edit the focus with the caret and selection the program has just set, where the rule
+// above would select the whole text: for keys and lists that write into a field and hand it the
+// focus back. An edit whose window is not active yet keeps them when the window gets active.
+void focusKeepingCaret(QWidget* edit);
 
 }  // namespace platform::ui

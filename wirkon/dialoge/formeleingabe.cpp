@@ -165,14 +165,14 @@ void TFormeleingabe::Einfuegen(const QString& text) {
     passt = ziel_->validator()->validate(s.Text, pos) != QValidator::Invalid;
   }
   if (passt) Setzen(s);
-  ziel_->setFocus();
+  platform::ui::focusKeepingCaret(ziel_);
 }
 
 void TFormeleingabe::Loeschen() {
   if (!ziel_) return;
   const int p = ziel_->hasSelectedText() ? ziel_->selectionStart() : ziel_->cursorPosition();
   Setzen(ZeichenLoeschen(ziel_->text(), p, static_cast<int>(ziel_->selectedText().size())));
-  ziel_->setFocus();
+  platform::ui::focusKeepingCaret(ziel_);
 }
 
 void TFormeleingabe::Setzen(const TFeldstand& stand) {

@@ -68,9 +68,15 @@ class KommaFilter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::FocusOut)
-      if (auto* edit = qobject_cast<QLineEdit*>(o))
-        edit->setText(QS(core::KommaZuPunkt(Std(edit->text()))));
+    if (e->type() != QEvent::FocusOut) return false;
+    auto* edit = qobject_cast<QLineEdit*>(o);
+    if (!edit) return false;
+    const QString punkte = QS(core::KommaZuPunkt(Std(edit->text())));
+    if (punkte == edit->text()) return false;
+    // The caret stays where it was: the formula keys insert there later.
+    const int caret = edit->cursorPosition();
+    edit->setText(punkte);
+    edit->setCursorPosition(caret);
     return false;
   }
 };

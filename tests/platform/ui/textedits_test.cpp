@@ -372,5 +372,64 @@ TEST(TextEdits, AnEditKeepsItsCursorWhenTheFocusComesBack) {
   EXPECT_EQ(e.feld->cursorPosition(), 2);
 }
 
+// The program that sets a caret or selection and then gives the focus keeps them, whether the
+// window is active or gets active only later; the next focus by Tab selects again.
+TEST(TextEdits, FocusKeepingCaretKeepsWhatTheProgramSet) {
+  selectEditsOnFocus(*qApp);
+  struct Fall {
+    const char* name;
+    bool spaeterAktiv;  // the window is behind another one while the program gives the focus
+    int start, laenge;  // the selection set, or the caret at `start` when `laenge` is 0
+  };
+  const Fall faelle[] = {
+      {"caret", false, 2, 0},
+      {"selection", false, 1, 2},
+      {"backward selection", false, 3, -2},
+      {"caret, window active later", true, 2, 0},
+      {"selection, window active later", true, 1, 2},
+  };
+  const std::pair<Art, const char*> arten[] = {
+      {Art::Zeile, "line edit"}, {Art::Zahl, "spin box"}, {Art::Liste, "editable combo box"}};
+  for (const auto& [art, artname] : arten) {
+    for (const Fall& f : faelle) {
+      SCOPED_TRACE(std::string(f.name) + " in a " + artname);
+      Eingabedialog e(art);
+      if (auto* zahl = qobject_cast<QSpinBox*>(e.ziel)) {
+        zahl->setRange(0, 9999);
+        zahl->setValue(1234);
+      }
+      ASSERT_TRUE(e.Zeigen());
+      e.vorher->setFocus(Qt::TabFocusReason);
+      QDialog anderes;
+      if (f.spaeterAktiv) {
+        anderes.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+      }
+      if (f.laenge == 0) {
+        e.feld->setCursorPosition(f.start);
+      } else {
+        e.feld->setSelection(f.start, f.laenge);
+      }
+      const int caret = e.feld->cursorPosition();
+      const QString auswahl = e.feld->selectedText();
+      focusKeepingCaret(e.ziel);
+      if (f.spaeterAktiv) {
+        anderes.hide();
+        e.dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e.dialog));
+      }
+      ASSERT_TRUE(e.ziel->hasFocus());
+      EXPECT_EQ(e.feld->cursorPosition(), caret);
+      EXPECT_EQ(e.feld->selectedText(), auswahl);
+      // Only that one focus keeps the caret; the next one in code selects again.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_TRUE(e.nachher->hasFocus());
+      e.ziel->setFocus();
+      ASSERT_TRUE(e.ziel->hasFocus());
+      EXPECT_TRUE(e.Ausgewaehlt()) << e.feld->selectedText().toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::ui

@@ -505,6 +505,34 @@ TEST_F(Bereichsgrenzenfenster, RenamingNormalisesTheName) {
                                       "Alternative 1", "Alternative 2", "1"}));
 }
 
+// The rename dialog comes up with the name selected in the focused new-name field: a typed
+// name replaces it.
+TEST_F(Bereichsgrenzenfenster, ATypedNameReplacesTheOldOne) {
+  qubtest::writeFile(PfadTempDat, crlf(kopf()));
+  Tbereichsgrenzen* f = oeffnen();
+  QString getippt;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<Trenameset*>(w); d && d->isVisible()) {
+        [&] {
+          // Without a window manager the main window may take the activation back.
+          ASSERT_TRUE(qubtest::waitFor([&] {
+            if (QApplication::activeWindow() == d) return true;
+            d->activateWindow();
+            return false;
+          }));
+          ASSERT_EQ(QApplication::focusWidget(), d->eid_newname);
+          QTest::keyClicks(d->eid_newname, QStringLiteral("Mond"));
+          getippt = d->eid_newname->text();
+        }();
+        d->accept();
+      }
+  });
+  aktion("maktuellenDatensatzumben")->trigger();
+  EXPECT_EQ(getippt, "Mond");
+  EXPECT_EQ(f->windowTitle(), "Bereichsgrenzenliste, Datensatz 1: Mond");
+}
+
 TEST_F(Bereichsgrenzenfenster, DataSetItemsDoNothingWhileClosed) {
   qubtest::writeFile(PfadTempDat, crlf(kopf("2")));
   aktion("mw1")->trigger();

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStringList>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -170,6 +172,95 @@ TEST_F(Formeldialoge, FunctionQuantityWritesIntoItsCurrentField) {
     EXPECT_EQ(d.SonstLabel->text(), "Sonst  Abcd.. :=");
     d.reject();
   });
+}
+
+// Keys after the focus was in another control of the dialog: the formula field gets the focus
+// back with the caret after what was inserted, so the next key goes on there.
+struct TastenFall {
+  const char* was;
+  TObjektart art;
+  bool bedingung;   // function quantity: "Bedingung" chosen, the keys write into "Wenn"
+  bool hatteFokus;  // the field had the focus before it went elsewhere
+  QString text;     // the field's text and caret before
+  int caret;
+  QStringList tasten;  // keypad labels; "[x]" clicks the entry x of the inputs list
+  QString danach;
+  int caretDanach;
+};
+
+// Moves the focus with `woandersHin`, then clicks the keys of `f` into `feld`.
+void NachFokusWoandersTippen(QDialog& d, TFormeleingabe& eingabe, QLineEdit* feld,
+                             const std::function<void()>& woandersHin, const TastenFall& f) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  if (f.hatteFokus) feld->setFocus(Qt::MouseFocusReason);
+  feld->setText(f.text);
+  feld->setCursorPosition(f.caret);
+  woandersHin();
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  ASSERT_NE(QApplication::focusWidget(), feld);
+  for (const QString& t : f.tasten) {
+    if (t.startsWith('[')) {
+      const auto treffer =
+          eingabe.EingaengeListe->findItems(t.mid(1, t.size() - 2), Qt::MatchExactly);
+      ASSERT_EQ(treffer.size(), 1) << t.toStdString();
+      QWidget* ansicht = eingabe.EingaengeListe->viewport();
+      QTest::mouseClick(ansicht, Qt::LeftButton, {},
+                        eingabe.EingaengeListe->visualItemRect(treffer.front()).center());
+    } else {
+      ASSERT_NE(eingabe.Taste(t), nullptr) << t.toStdString();
+      QTest::mouseClick(eingabe.Taste(t), Qt::LeftButton);
+    }
+  }
+  EXPECT_EQ(feld->text(), f.danach);
+  EXPECT_EQ(feld->cursorPosition(), f.caretDanach);
+  EXPECT_FALSE(feld->hasSelectedText());
+  EXPECT_EQ(QApplication::focusWidget(), feld);
+}
+
+TEST_F(Formeldialoge, KeysAfterTheFocusWasElsewhereGoOnAtTheCaret) {
+  // The focus is on the OK button, the page tabs, or the radio button of the kind; in the last
+  // case it left the field, whose comma became a point.
+  const TastenFall faelle[] = {
+      {"stock", oaSammelgroesse, false, false, "a*b", 3, {"+", "sin"}, "a*b+sin(", 8},
+      {"rate", oaVeraenderungsgroesse, false, false, "", 0, {"2", "*", "[t]"}, "2*t", 3},
+      {"function quantity", oaFunktionsgroesse, false, false, "", 0, {"1", "+", "2"}, "1+2", 3},
+      {"condition", oaFunktionsgroesse, true, true, "a,c", 1, {"<-----", "7", "[dt]"}, "7dt.c", 3},
+  };
+  for (const TastenFall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    auto s = Neu(f.art, 1);
+    switch (f.art) {
+      case oaSammelgroesse:
+        Bearbeiten<TSammelOptionen>(*s, SG(), [&](TSammelOptionen& d) {
+          d.Seiten->setCurrentWidget(d.Berechnung);
+          NachFokusWoandersTippen(
+              d, *d.Eingabe, d.GleichungEdit, [&] { d.OKBtn->setFocus(Qt::TabFocusReason); }, f);
+          d.reject();
+        });
+        break;
+      case oaVeraenderungsgroesse:
+        Bearbeiten<TVeraendeOptionen>(*s, V(), [&](TVeraendeOptionen& d) {
+          d.Seiten->setCurrentWidget(d.Berechnung);
+          QWidget* reiter = d.Seiten->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+          ASSERT_NE(reiter, nullptr);
+          NachFokusWoandersTippen(
+              d, *d.Eingabe, d.GleichungEdit, [&] { reiter->setFocus(Qt::TabFocusReason); }, f);
+          d.reject();
+        });
+        break;
+      default:
+        Bearbeiten<TFktgrOptionen>(*s, F(), [&](TFktgrOptionen& d) {
+          d.Seiten->setCurrentWidget(d.Berechnung);
+          QRadioButton* art = f.bedingung ? d.BedingungRadio : d.GleichungRadio;
+          art->click();
+          NachFokusWoandersTippen(
+              d, *d.Eingabe, f.bedingung ? d.WennEdit : d.GleichungEdit,
+              [&] { art->setFocus(Qt::TabFocusReason); }, f);
+          d.reject();
+        });
+        break;
+    }
+  }
 }
 
 TEST_F(Formeldialoge, ConditionalPartsStayWithinAStoredFormula) {

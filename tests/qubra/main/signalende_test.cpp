@@ -5,8 +5,10 @@
 
 #include <QElapsedTimer>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -329,8 +331,8 @@ TEST(Signalende, EinZweitesSignalBeendetSofort) {
 }
 
 // SIGTERM while the compiler works (fpc, the linker below it, started through the driver), once
-// and a second time: the compile ends with the program, nothing of it runs on, and the temp
-// folder is left empty.
+// and a second time, and the close of the main window (WM_CLOSE): the compile ends with the
+// program, nothing of it runs on, and the temp folder is left empty.
 TEST(Signalende, EinEndeWaehrendDesCompilierensBeendetDenCompiler) {
   if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
   msg::attachToQtEventLoop();
@@ -339,8 +341,8 @@ TEST(Signalende, EinEndeWaehrendDesCompilierensBeendetDenCompiler) {
   Zeilen programm = {"n = 0", "repeat"};
   for (int i = 0; i < 3000; ++i) programm.push_back("  n = n + " + std::to_string(i));
   programm.push_back("until false");
-  for (const int signale : {1, 2}) {
-    SCOPED_TRACE(signale);
+  for (const int signale : {1, 2, 0}) {  // 0: no signal, the window is closed
+    SCOPED_TRACE(signale == 0 ? std::string("WM_CLOSE") : std::to_string(signale));
     Qubra qubra;
     ASSERT_NE(qubra.fenster, 0);
     struct Aufraeumen {
@@ -368,7 +370,8 @@ TEST(Signalende, EinEndeWaehrendDesCompilierensBeendetDenCompiler) {
         << tempordnerInhalt();
 
     const pid_t pid = qubra.prozess->pid();
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    if (signale == 0) ASSERT_TRUE(msg::postMessage(qubra.fenster, msg::WM_CLOSE, 0, 0));
+    if (signale > 0) ASSERT_EQ(::kill(pid, SIGTERM), 0);
     if (signale == 2) {
       ASSERT_TRUE(qubtest::waitFor([&] { return !signalAnstehend(pid, SIGTERM); }));
       ASSERT_EQ(::kill(pid, SIGTERM), 0);

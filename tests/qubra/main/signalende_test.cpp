@@ -383,6 +383,40 @@ TEST(Signalende, EinEndeWaehrendDesCompilierensBeendetDenCompiler) {
   msg::detachFromQtEventLoop();
 }
 
+// A second SIGTERM while the end of the first empties the temp folder (it holds many files, so
+// that the emptying is found under way): the program ends at once, and the folder is left empty
+// all the same.
+TEST(Signalende, EinZweitesSignalWaehrendDesLeerensLaesstDenTempordnerLeer) {
+  msg::attachToQtEventLoop();
+  qubtest::laufumgebungEinrichten();
+  Qubra qubra;
+  ASSERT_NE(qubra.fenster, 0);
+  const auto dateien = [] {
+    std::size_t n = 0;
+    std::error_code fehlt;
+    for (std::filesystem::directory_iterator i(Tempverzeichnis, fehlt), e; !fehlt && i != e;
+         i.increment(fehlt))
+      ++n;
+    return n;
+  };
+  constexpr int kZusaetzlich = 20000;
+  for (int i = 0; i < kZusaetzlich; ++i) {
+    const std::string name = Tempverzeichnis + "/f" + std::to_string(i) + ".tmp";
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << name;
+    ::close(fd);
+  }
+  const std::size_t alle = dateien();
+
+  const pid_t pid = qubra.prozess->pid();
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(qubtest::waitFor([&] { return dateien() < alle; }, 15000));
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  EXPECT_TRUE(qubra.prozess->wait(15000).has_value());
+  EXPECT_EQ(dateien(), 0u) << tempordnerInhalt().substr(0, 200);
+  msg::detachFromQtEventLoop();
+}
+
 // The compile's shell is reaped as soon as it has ended: none waits under the program while the
 // compiled core program runs.
 TEST(Signalende, NachDemCompilierenBleibtKeinBeendeterProzess) {

@@ -270,11 +270,18 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   msg::attachToQtEventLoop();
   int result = 0;
   {
+    // Handled until the window's destruction has emptied the temp folder: a second signal
+    // meanwhile ends the program at once and empties the folder itself.
+    Tqubraform* fenster = nullptr;
+    const ui::ExitSignals signalende([&fenster](int) {
+      if (fenster) fenster->AussenBeenden();
+    });
     Tqubraform form;
-    const ui::ExitSignals signalende([&form](int) { form.AussenBeenden(); });
+    fenster = &form;
     if (anbinden) anbinden(form);
     form.show();
     result = app.exec();
+    fenster = nullptr;
   }
   msg::detachFromQtEventLoop();
   StartEreignis = nullptr;

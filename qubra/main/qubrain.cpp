@@ -456,6 +456,7 @@ bool Tqubraform::FormCloseQuery(const std::string& wert, bool ausDemSchluessel) 
   }
 
   if (erlaubt) {
+    lauf_.StartAufgeben();
     lauf_.KernprogrammBeenden();
     if (WirkonFenster != 0) msg::sendMessage(WirkonFenster, wm_wirkon_qubra_fenster, 0, 0);
     Editiermodus = false;
@@ -542,6 +543,8 @@ void Tqubraform::FormDestroy() {
   disconnect(mdi_, nullptr, this, nullptr);
   if (handle_) msg::destroyWindow(handle_);
   handle_ = 0;
+  // Whatever ended the program, no compile writes into the folder while or after it is emptied.
+  lauf_.StartAufgeben();
   TempverzeichnisLeeren();
   ImportZeilenliste.clear();
   Elementablage.AlleFreigeben();

@@ -210,12 +210,16 @@ void TLaufsteuerung::Programmende(std::string_view name, std::function<void()> e
   if (endet_) return;
   endet_ = true;
   wartend_.clear();
+  StartAufgeben();
+  ende_ = Wartend{std::string(name), std::move(ende)};
+  if (!Wartet()) EndeAusfuehren();
+}
+
+void TLaufsteuerung::StartAufgeben() {
   // A start that waits for its compile would launch the core program into the end.
   timer_.stop();
   StartAbgebrochen = true;
   CompilerBeenden();
-  ende_ = Wartend{std::string(name), std::move(ende)};
-  if (!Wartet()) EndeAusfuehren();
 }
 
 void TLaufsteuerung::EndeAusfuehren() {

@@ -168,6 +168,10 @@ class TLaufsteuerung {
   // once, as when their time is up. `ende` (named `name` while it waits) runs at once when no
   // command is under way, else as soon as it has ended, and its own waits are kept.
   void Programmende(std::string_view name, std::function<void()> ende);
+  // The program closes: a start that waits for its compile is given up, and the compile ends
+  // with the compiler and linker below it, so that nothing of it runs on or writes into the temp
+  // folder once that is emptied.
+  void StartAufgeben();
   // A command, a wait, or a start that has not reached its core program yet is under way.
   bool Beschaeftigt() const { return tiefe_ > 0 || startAusstehend_; }
   // A command, a wait or a handler that may process events is running.

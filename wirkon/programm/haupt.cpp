@@ -121,8 +121,13 @@ void THauptfenster::MenuesZusammenfuehren() {
   for (QAction* k : kindmenues) leiste->addAction(k);
 }
 
+void THauptfenster::AussenBeenden() {
+  aussenEnde_ = true;
+  close();
+}
+
 void THauptfenster::closeEvent(QCloseEvent* e) {
-  if (DarfSchliessen && !DarfSchliessen()) {
+  if (!aussenEnde_ && DarfSchliessen && !DarfSchliessen()) {
     e->ignore();
     return;
   }

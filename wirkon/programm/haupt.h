@@ -48,6 +48,11 @@ class THauptfenster : public QMainWindow {
   // Set once the link exists; then "Erstellt" runs at once.
   void VerbindungSetzen(TVerbindungsaufrufe aufrufe);
 
+  // Ended from outside (a signal, the end of the session): closes as "&Beenden" does, but
+  // without asking: nobody may be there to answer, and the program must end. A modified
+  // document is given up unsaved.
+  void AussenBeenden();
+
   // Asked before the frame closes (the editor's question about unsaved changes); false keeps it
   // open.
   std::function<bool()> DarfSchliessen;
@@ -73,6 +78,7 @@ class THauptfenster : public QMainWindow {
   platform::messages::HWND handle_ = 0;
   TVerbindungsaufrufe verbindung_;
   bool gezeigt_ = false;
+  bool aussenEnde_ = false;
 };
 
 }  // namespace wirkon::programm

@@ -324,28 +324,28 @@ int WirkonProgramm(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) start.Argumente.emplace_back(argv[i]);
 
   {
-    // Ended from outside (kill, logout) as by "&Beenden"; a signal that comes while the forms
-    // are still being created ends the program once they are. Nobody may be there to answer the
-    // boxes of the start meanwhile: the one open then and every later one is cancelled.
+    // Ended from outside (kill, logout) as by "&Beenden", but without the question about
+    // saving; a signal that comes while the forms are still being created ends the program once
+    // they are. Nobody may be there to answer: the dialog or box open then and every later one
+    // is cancelled.
     THauptfenster* rahmen = nullptr;
     bool endeVerlangt = false;
-    std::unique_ptr<ui::ModalLoopsEnd> startboxenEnde;
+    std::unique_ptr<ui::ModalLoopsEnd> boxenEnde;
     const ui::ExitSignals signale([&](int) {
-      if (rahmen) {
-        rahmen->close();
-      } else {
+      boxenEnde = std::make_unique<ui::ModalLoopsEnd>();
+      if (rahmen)
+        rahmen->AussenBeenden();
+      else
         endeVerlangt = true;
-        startboxenEnde = std::make_unique<ui::ModalLoopsEnd>();
-      }
     });
     TProgramm programm(std::move(start));
     rahmen = programm.Hauptfenster;
-    startboxenEnde.reset();
     QObject::connect(&app, &QGuiApplication::commitDataRequest, rahmen,
                      [rahmen] { rahmen->close(); });
     rahmen->Geschlossen = [] { QCoreApplication::quit(); };
     rahmen->show();
-    if (endeVerlangt) QMetaObject::invokeMethod(rahmen, &QWidget::close, Qt::QueuedConnection);
+    if (endeVerlangt)
+      QMetaObject::invokeMethod(rahmen, &THauptfenster::AussenBeenden, Qt::QueuedConnection);
     app.exec();
     programm.EinstellungenSichern();
   }

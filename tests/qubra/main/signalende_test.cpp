@@ -5,8 +5,10 @@
 
 #include <QElapsedTimer>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -329,8 +331,8 @@ TEST(Signalende, EinZweitesSignalBeendetSofort) {
 }
 
 // SIGTERM while the compiler works (fpc, the linker below it, started through the driver), once
-// and a second time: the compile ends with the program, nothing of it runs on, and the temp
-// folder is left empty.
+// and a second time, and the close of the main window (WM_CLOSE): the compile ends with the
+// program, nothing of it runs on, and the temp folder is left empty.
 TEST(Signalende, EinEndeWaehrendDesCompilierensBeendetDenCompiler) {
   if (!qubtest::fpcVorhanden()) GTEST_SKIP() << "fpc is not installed";
   msg::attachToQtEventLoop();
@@ -339,8 +341,8 @@ TEST(Signalende, EinEndeWaehrendDesCompilierensBeendetDenCompiler) {
   Zeilen programm = {"n = 0", "repeat"};
   for (int i = 0; i < 3000; ++i) programm.push_back("  n = n + " + std::to_string(i));
   programm.push_back("until false");
-  for (const int signale : {1, 2}) {
-    SCOPED_TRACE(signale);
+  for (const int signale : {1, 2, 0}) {  // 0: no signal, the window is closed
+    SCOPED_TRACE(signale == 0 ? std::string("WM_CLOSE") : std::to_string(signale));
     Qubra qubra;
     ASSERT_NE(qubra.fenster, 0);
     struct Aufraeumen {
@@ -368,7 +370,8 @@ TEST(Signalende, EinEndeWaehrendDesCompilierensBeendetDenCompiler) {
         << tempordnerInhalt();
 
     const pid_t pid = qubra.prozess->pid();
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    if (signale == 0) ASSERT_TRUE(msg::postMessage(qubra.fenster, msg::WM_CLOSE, 0, 0));
+    if (signale > 0) ASSERT_EQ(::kill(pid, SIGTERM), 0);
     if (signale == 2) {
       ASSERT_TRUE(qubtest::waitFor([&] { return !signalAnstehend(pid, SIGTERM); }));
       ASSERT_EQ(::kill(pid, SIGTERM), 0);
@@ -377,6 +380,40 @@ TEST(Signalende, EinEndeWaehrendDesCompilierensBeendetDenCompiler) {
     EXPECT_EQ(liste(imTempordner()), "");
     EXPECT_EQ(tempordnerInhalt(), "");
   }
+  msg::detachFromQtEventLoop();
+}
+
+// A second SIGTERM while the end of the first empties the temp folder (it holds many files, so
+// that the emptying is found under way): the program ends at once, and the folder is left empty
+// all the same.
+TEST(Signalende, EinZweitesSignalWaehrendDesLeerensLaesstDenTempordnerLeer) {
+  msg::attachToQtEventLoop();
+  qubtest::laufumgebungEinrichten();
+  Qubra qubra;
+  ASSERT_NE(qubra.fenster, 0);
+  const auto dateien = [] {
+    std::size_t n = 0;
+    std::error_code fehlt;
+    for (std::filesystem::directory_iterator i(Tempverzeichnis, fehlt), e; !fehlt && i != e;
+         i.increment(fehlt))
+      ++n;
+    return n;
+  };
+  constexpr int kZusaetzlich = 20000;
+  for (int i = 0; i < kZusaetzlich; ++i) {
+    const std::string name = Tempverzeichnis + "/f" + std::to_string(i) + ".tmp";
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << name;
+    ::close(fd);
+  }
+  const std::size_t alle = dateien();
+
+  const pid_t pid = qubra.prozess->pid();
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(qubtest::waitFor([&] { return dateien() < alle; }, 15000));
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  EXPECT_TRUE(qubra.prozess->wait(15000).has_value());
+  EXPECT_EQ(dateien(), 0u) << tempordnerInhalt().substr(0, 200);
   msg::detachFromQtEventLoop();
 }
 

@@ -58,6 +58,26 @@ TEST(Wirkonlauf, ATermSignalEndsItWhileABoxOfTheStartIsOpen) {
   EXPECT_EQ(files::IniFile(ordner + "/wirkon.ini").readValue("Pref", "LS_Info"), "1");
 }
 
+// SIGTERM with a modified diagram, as at a logout with nobody there to answer (a question would
+// be cancelled): the program ends on the one signal without asking about saving, and writes its
+// settings; the changes are given up.
+TEST(Wirkonlauf, ATermSignalEndsItWithoutAskingAboutAModifiedDiagram) {
+  const std::string ordner = qubtest::makeProgramFolder("prog", {"wirkon", "wirkon.png"});
+  // The first is the question about the file association, at the start.
+  const qubtest::EnvSetting keinerAntwortet("QUB_UI_ANSWERS", "2,2");
+  Lauf lauf(ordner + "/wirkon");
+  ASSERT_NE(lauf.rahmen, 0);
+  lauf.Menue("&Raster verwenden");
+  // Answered from its loop once the queued command has run.
+  msg::sendMessage(lauf.rahmen, 0, 0, 0);
+  ASSERT_EQ(::kill(lauf.prozess->pid(), SIGTERM), 0);
+  const std::optional<int> ende = lauf.Ende();
+  if (!ende) lauf.prozess->kill();
+  EXPECT_EQ(ende, 0);
+  EXPECT_EQ(Boxen().find("Änderungen speichern"), std::string::npos) << Boxen();
+  EXPECT_TRUE(files::existsIgnoreCase(ordner + "/wirkon.ini"));
+}
+
 TEST(Wirkonlauf, APostedCloseEndsIt) {
   const std::string ordner = qubtest::makeProgramFolder("prog", {"wirkon", "wirkon.png"});
   Lauf lauf(ordner + "/wirkon");

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/files/atomicfile.h"
+#include "platform/files/folderlock.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
 
@@ -236,6 +237,13 @@ bool IniFile::save(const IniText& text) {
   return writeFileAtomic(path_, text.bytes(), &error_);
 }
 
+bool IniFile::update(const std::function<bool(IniText&)>& change) {
+  const FolderLock lock(folderOf(path_));
+  auto text = load();
+  if (!text) return false;
+  return !change(*text) || save(*text);
+}
+
 namespace {
 
 IniText loadQuietly(const std::string& path) {
@@ -256,6 +264,7 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
 
 bool IniFile::writeValue(std::string_view section, std::string_view key, std::string_view value) {
   error_.clear();
+  const FolderLock lock(folderOf(path_));
   IniText text = loadQuietly(path_);
   if (!text.writeValue(section, key, value)) {
     error_ = "key or value cannot be stored";
@@ -266,6 +275,7 @@ bool IniFile::writeValue(std::string_view section, std::string_view key, std::st
 
 bool IniFile::deleteKey(std::string_view section, std::string_view key) {
   error_.clear();
+  const FolderLock lock(folderOf(path_));
   IniText text = loadQuietly(path_);
   return !text.deleteKey(section, key) || save(text);
 }

@@ -5,6 +5,7 @@
 // before the first "=", its value everything after it up to the line end.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,7 +49,8 @@ class IniFile {
 
   // Replaces the first line of the key (as "key=value", with the file's line end) or adds it at
   // the end of the section, adding the section when missing. False with error() when the file
-  // could not be written, and for a key or value that could not be read back (see validKey).
+  // could not be written, and for a key or value that could not be read back (see validKey). A
+  // file that cannot be read is replaced.
   bool writeValue(std::string_view section, std::string_view key, std::string_view value);
 
   // Removes every line of the key in the section. True when nothing had to be written or the
@@ -63,6 +65,13 @@ class IniFile {
   std::optional<IniText> load();
   // Replaces the file with `text` atomically; false with error() and the file untouched.
   bool save(const IniText& text);
+
+  // A change that keeps what other processes wrote meanwhile: under the lock of the file's
+  // folder (FolderLock) the file is read again, `change` edits the text and the file is saved
+  // when `change` returns true. False with error() when the file could not be read (nothing is
+  // changed then) or written. writeValue and deleteKey hold the same lock. `change` must not
+  // lock the folder itself.
+  bool update(const std::function<bool(IniText&)>& change);
 
   // Text of the last failure, for messages.
   const std::string& error() const { return error_; }

@@ -19,17 +19,6 @@ std::optional<IniText> entries(const std::string& path) {
   return text;
 }
 
-// The entries to change; a new file gets the desktop's line ends.
-std::optional<IniText> loadForChange(IniFile& file, std::string_view key, std::string& error) {
-  auto text = file.load();
-  if (!text) {
-    error = file.error();
-    return std::nullopt;
-  }
-  if (text->bytes().empty()) text = IniText("[" + std::string(key) + "]\n");
-  return text;
-}
-
 }  // namespace
 
 std::string Registry::defaultPath() {
@@ -85,14 +74,17 @@ bool Registry::writeString(std::string_view key, std::string_view name, std::str
     error_ = "other users could change the folder";
     return false;
   }
+  // Read again under the folder's lock, so that a value another program stored meanwhile stays.
   IniFile file(path_);
-  auto text = loadForChange(file, key, error_);
-  if (!text) return false;
-  if (!text->writeValue(key, name, value)) {
+  bool stored = true;
+  if (!file.update([&](IniText& text) {
+        // A new file gets the desktop's line ends.
+        if (text.bytes().empty()) text = IniText("[" + std::string(key) + "]\n");
+        return stored = text.writeValue(key, name, value);
+      }))
+    error_ = file.error();
+  else if (!stored)
     error_ = "value cannot be stored";
-    return false;
-  }
-  if (!file.save(*text)) error_ = file.error();
   return error_.empty();
 }
 

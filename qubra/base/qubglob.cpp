@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/files/atomicfile.h"
+#include "platform/files/folderlock.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/real48.h"
@@ -234,11 +236,23 @@ std::string EinstellungLesen(const std::string& datei, std::string_view key,
   return std::string(dflt);
 }
 
-bool EinstellungSchreiben(const std::string& datei, std::string_view key, std::string_view value) {
+namespace {
+
+enum class Schreibergebnis { Geschrieben, Anders, Fehler };
+
+// EinstellungSchreiben, and with `bisher` only while the key still holds that value (a missing key
+// holds none).
+Schreibergebnis schreiben(const std::string& datei, std::string_view key, std::string_view value,
+                          std::optional<std::string_view> bisher) {
   // A line break would smuggle in a line of its own, e.g. "Netz=1".
   if (key.find_first_of("\r\n") != std::string_view::npos ||
       value.find_first_of("\r\n") != std::string_view::npos)
-    return false;
+    return Schreibergebnis::Fehler;
+  // Every program that writes the file re-reads it under this lock, so that no write puts back a
+  // copy read before another program wrote its key (a hand-over of a second start among them).
+  const files::FolderLock sperre(files::folderOf(datei));
+  // No value holds a line break: the default stands for a missing key.
+  if (bisher && EinstellungLesen(datei, key, "\n") != *bisher) return Schreibergebnis::Anders;
   bool vorhanden = false;
   std::vector<std::string> lines = zeilenLesen(datei, &vorhanden);
   if (!vorhanden) lines = {"[QUBRA]"};
@@ -258,16 +272,13 @@ bool EinstellungSchreiben(const std::string& datei, std::string_view key, std::s
   if (!ersetzt) out.push_back(neu);
   std::string text;
   for (const std::string& line : out) text += line + "\r\n";
-  return files::writeFileAtomic(datei, platform::cp1252::fromUtf8(text));
+  return files::writeFileAtomic(datei, platform::cp1252::fromUtf8(text))
+             ? Schreibergebnis::Geschrieben
+             : Schreibergebnis::Fehler;
 }
 
-std::string Einstellung(std::string_view key, std::string_view dflt) {
-  return EinstellungLesen(Einstellungsdateiname(), key, dflt);
-}
-
-bool EinstellungSpeichern(std::string_view key, std::string_view value) {
-  if (Netzversion) return true;
-  if (EinstellungSchreiben(Einstellungsdateiname(), key, value)) return true;
+bool gespeichert(Schreibergebnis ergebnis) {
+  if (ergebnis != Schreibergebnis::Fehler) return true;
   // Said once per run; the program goes on with what it read.
   if (!gEinstellungFehlerGemeldet) {
     gEinstellungFehlerGemeldet = true;
@@ -277,6 +288,27 @@ bool EinstellungSpeichern(std::string_view key, std::string_view value) {
                                .arg(QString::fromStdString(Einstellungsdateiname())));
   }
   return false;
+}
+
+}  // namespace
+
+bool EinstellungSchreiben(const std::string& datei, std::string_view key, std::string_view value) {
+  return schreiben(datei, key, value, std::nullopt) == Schreibergebnis::Geschrieben;
+}
+
+std::string Einstellung(std::string_view key, std::string_view dflt) {
+  return EinstellungLesen(Einstellungsdateiname(), key, dflt);
+}
+
+bool EinstellungSpeichern(std::string_view key, std::string_view value) {
+  if (Netzversion) return true;
+  return gespeichert(schreiben(Einstellungsdateiname(), key, value, std::nullopt));
+}
+
+bool EinstellungSpeichernFalls(std::string_view key, std::string_view bisher,
+                               std::string_view value) {
+  if (Netzversion) return true;
+  return gespeichert(schreiben(Einstellungsdateiname(), key, value, bisher));
 }
 
 bool ProjektpfadZulaessig(const std::string& pfad) {

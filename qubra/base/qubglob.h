@@ -109,12 +109,19 @@ std::string Einstellungsdateiname();
 std::string EinstellungLesen(const std::string& datei, std::string_view key, std::string_view dflt);
 // Replaces the first line of the key, removes further ones, appends when missing; rewrites the
 // whole file atomically (a new file starts with "[QUBRA]"). False when it could not be written.
+// The read and the write happen under the lock of the file's folder (FolderLock), which all
+// writers of the file take: a key another process wrote meanwhile is kept.
 // A key or value with a line break would make a line of its own: nothing is written then (false).
 bool EinstellungSchreiben(const std::string& datei, std::string_view key, std::string_view value);
 
 // The same on QUBRA.INI; writing does nothing in network mode (true).
 std::string Einstellung(std::string_view key, std::string_view dflt);
 bool EinstellungSpeichern(std::string_view key, std::string_view value);
+// As EinstellungSpeichern, but only while the key still holds `bisher`, checked and written in
+// one step under the file's lock: a value another program wrote since it was read stays. True
+// also when the key held another value (nothing written).
+bool EinstellungSpeichernFalls(std::string_view key, std::string_view bisher,
+                               std::string_view value);
 
 // A project path from outside (command line, hand-over) must be one line: otherwise an error
 // box says so and the result is false.

@@ -450,8 +450,7 @@ bool Tqubraform::FormCloseQuery(const std::string& wert, bool ausDemSchluessel) 
       ProjektOeffnenAusUebergabe(name, mitWirkon);
       // A hand-over that the close found in the key is done: the key is freed, unless a later
       // start has written its own meanwhile, which stays for it.
-      if (ausDemSchluessel && Einstellung("Zu ladendes Projekt", "N/A") == wert)
-        EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+      if (ausDemSchluessel) EinstellungSpeichernFalls("Zu ladendes Projekt", wert, "N/A");
     }
   }
 

@@ -227,22 +227,22 @@ Leseergebnis EinstellungenLesen(TEinstellungen& e, const std::string& programmor
 bool EinstellungenSchreiben(const TEinstellungen& e, const std::string& programmordner,
                             dateien::Registry& registry, std::string* fehler) {
   dateien::IniFile datei(IniPfad(programmordner, e));
-  auto ini = datei.load();
-  if (!ini) {
-    if (fehler) *fehler = datei.error();
-    return false;
-  }
-  Schreiben(*ini, kHaupt, "Autor", e.StandardAutor);
-  Schreiben(*ini, kHaupt, "Pfad", e.Dokumentordner);
-  Schreiben(*ini, kPref, "QUBRA_Temp", e.Austauschordner);
-  ini->writeValue(kPref, "LS_Info", e.InfoZeigen ? "1" : "0");
-  for (std::size_t i = 0; i < e.ZuletztGeoeffnet.size(); ++i)
-    Schreiben(*ini, kDateien, "Datei" + std::to_string(i + 1), e.ZuletztGeoeffnet[i]);
-  ini->writeValue(kPref, "S-Imp", e.StillerImport ? "1" : "0");
-  ini->writeValue(kPref, "QUBRA99", e.Qubra99Bevorzugen ? "1" : "0");
-  ListeSchreiben(*ini, kKonstanten, "K_", e.Konstanten);
-  ListeSchreiben(*ini, kSchlagwoerter, "S_", e.StandardSchlagwoerter);
-  if (!datei.save(*ini)) {
+  // Read again under the folder's lock: what another program wrote into the file since this
+  // one read it stays.
+  const bool geschrieben = datei.update([&e](dateien::IniText& ini) {
+    Schreiben(ini, kHaupt, "Autor", e.StandardAutor);
+    Schreiben(ini, kHaupt, "Pfad", e.Dokumentordner);
+    Schreiben(ini, kPref, "QUBRA_Temp", e.Austauschordner);
+    ini.writeValue(kPref, "LS_Info", e.InfoZeigen ? "1" : "0");
+    for (std::size_t i = 0; i < e.ZuletztGeoeffnet.size(); ++i)
+      Schreiben(ini, kDateien, "Datei" + std::to_string(i + 1), e.ZuletztGeoeffnet[i]);
+    ini.writeValue(kPref, "S-Imp", e.StillerImport ? "1" : "0");
+    ini.writeValue(kPref, "QUBRA99", e.Qubra99Bevorzugen ? "1" : "0");
+    ListeSchreiben(ini, kKonstanten, "K_", e.Konstanten);
+    ListeSchreiben(ini, kSchlagwoerter, "S_", e.StandardSchlagwoerter);
+    return true;
+  });
+  if (!geschrieben) {
     if (fehler) *fehler = datei.error();
     return false;
   }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/files/paths.h"
 #include "tests/support/testenv.h"
@@ -138,4 +142,65 @@ TEST(IniFile, LoadAndSaveWholeText) {
 }
 
 }  // namespace
+// Processes that change one file at the same time, key by key or through a whole text, keep every
+// key that the others wrote.
+TEST(IniFile, WritersAtTheSameTimeLoseNoKey) {
+  constexpr int kProzesse = 4;
+  constexpr int kSchluessel = 30;
+  const struct Fall {
+    const char* wozu;
+    std::function<bool(IniFile&, const std::string&)> schreiben;
+  } faelle[] = {
+      {"writeValue",
+       [](IniFile& i, const std::string& k) { return i.writeValue("Devices", k, "1"); }},
+      {"update",
+       [](IniFile& i, const std::string& k) {
+         return i.update([&](IniText& t) { return t.writeValue("Devices", k, "1"); });
+       }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wozu);
+    qubtest::writeFile(pfad(), "[Devices]\r\n");
+    std::vector<pid_t> kinder;
+    for (int p = 0; p < kProzesse; ++p) {
+      const pid_t kind = ::fork();
+      ASSERT_GE(kind, 0);
+      if (kind == 0) {
+        IniFile ini(pfad());
+        for (int k = 0; k < kSchluessel; ++k)
+          if (!f.schreiben(ini, "p" + std::to_string(p) + "k" + std::to_string(k))) ::_exit(1);
+        ::_exit(0);
+      }
+      kinder.push_back(kind);
+    }
+    for (const pid_t kind : kinder) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(IniFile(pfad()).keys("Devices").size(), std::size_t{kProzesse * kSchluessel});
+  }
+}
+
+// update reads the file as it is now, not as the caller read it before; a file that exists but
+// cannot be read is left alone.
+TEST(IniFile, UpdateKeepsWhatOthersWroteAndRefusesAnUnreadableFile) {
+  qubtest::writeFile(pfad(), "[Devices]\r\na=1\r\n");
+  IniFile ini(pfad());
+  ASSERT_TRUE(ini.load());
+  qubtest::writeFile(pfad(), "[Devices]\r\na=1\r\nfremd=2\r\n");
+  ASSERT_TRUE(ini.update([](IniText& t) { return t.writeValue("Devices", "b", "3"); }));
+  EXPECT_EQ(inhalt(), "[Devices]\r\na=1\r\nfremd=2\r\nb=3\r\n");
+  // Nothing to change: nothing written, not even a file that is missing.
+  IniFile neu(qubtest::scratchDir() + "/neu.ini");
+  EXPECT_TRUE(neu.update([](IniText&) { return false; }));
+  EXPECT_FALSE(existsIgnoreCase(neu.path()));
+
+  IniFile kaputt(qubtest::makeTempDir("ordner.ini"));
+  bool gerufen = false;
+  EXPECT_FALSE(kaputt.update([&](IniText&) { return gerufen = true; }));
+  EXPECT_FALSE(gerufen);
+  EXPECT_FALSE(kaputt.error().empty());
+}
+
 }  // namespace platform::files

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
@@ -102,6 +105,73 @@ TEST(Einstellungen, NetworkModeWritesNothing) {
   Netzversion = false;
   EXPECT_TRUE(EinstellungSpeichern("Letzter_Aufruf", "12.12.2026"));
   EXPECT_EQ(Einstellung("Letzter_Aufruf", ""), "12.12.2026");  // same file despite the case
+}
+
+// Programs that write the file at the same time (second starts rewriting "TempDir" while one of
+// them hands its project over) keep every key that another one wrote.
+TEST(Einstellungen, WritersAtTheSameTimeLoseNoKey) {
+  constexpr int kProzesse = 4;
+  constexpr int kSchluessel = 25;
+  const std::string ini = qubtest::makeTempDir("gleichzeitig") + "/QUBRA.INI";
+  qubtest::writeFile(ini, "[QUBRA]\r\nNetz=0\r\n");
+  std::vector<pid_t> kinder;
+  for (int p = 0; p < kProzesse; ++p) {
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+      for (int k = 0; k < kSchluessel; ++k)
+        if (!EinstellungSchreiben(ini, "TempDir", "/t" + std::to_string(p)) ||
+            !EinstellungSchreiben(ini, "P" + std::to_string(p) + "_" + std::to_string(k), "1"))
+          ::_exit(1);
+      ::_exit(0);
+    }
+    kinder.push_back(kind);
+  }
+  for (const pid_t kind : kinder) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  int fehlend = 0;
+  for (int p = 0; p < kProzesse; ++p)
+    for (int k = 0; k < kSchluessel; ++k)
+      fehlend +=
+          EinstellungLesen(ini, "P" + std::to_string(p) + "_" + std::to_string(k), "") != "1";
+  EXPECT_EQ(fehlend, 0);
+  EXPECT_EQ(EinstellungLesen(ini, "Netz", ""), "0");
+}
+
+// A program folder that may not be written: the file is read, a write fails and leaves it as it
+// was.
+TEST(Einstellungen, AReadOnlyFolderIsReadAndRefusesWrites) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  const std::string dir = qubtest::makeTempDir("nurlesen");
+  const std::string ini = dir + "/QUBRA.INI";
+  qubtest::writeFile(ini, "[QUBRA]\r\nNetz=0\r\n");
+  ::chmod(dir.c_str(), 0555);
+  EXPECT_EQ(EinstellungLesen(ini, "Netz", ""), "0");
+  EXPECT_FALSE(EinstellungSchreiben(ini, "TempDir", "/t"));
+  ::chmod(dir.c_str(), 0755);
+  EXPECT_EQ(readFile(ini), "[QUBRA]\r\nNetz=0\r\n");
+}
+
+// The key is freed only while it still holds the hand-over that was done, never over a later one.
+TEST(Einstellungen, SpeichernFallsWritesOnlyOverTheExpectedValue) {
+  const struct {
+    const char* vorher;
+    const char* nachher;
+  } faelle[] = {
+      {"[QUBRA]\r\nZu ladendes Projekt=/a.prj\r\n", "[QUBRA]\r\nZu ladendes Projekt=N/A\r\n"},
+      {"[QUBRA]\r\nZu ladendes Projekt=/b.prj\r\n", "[QUBRA]\r\nZu ladendes Projekt=/b.prj\r\n"},
+      {"[QUBRA]\r\nNetz=0\r\n", "[QUBRA]\r\nNetz=0\r\n"},
+  };
+  Programmverzeichnis = qubtest::makeTempDir("falls");
+  Netzversion = false;
+  for (const auto& f : faelle) {
+    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", f.vorher);
+    EXPECT_TRUE(EinstellungSpeichernFalls("Zu ladendes Projekt", "/a.prj", "N/A")) << f.vorher;
+    EXPECT_EQ(readFile(Programmverzeichnis + "/QUBRA.INI"), f.nachher) << f.vorher;
+  }
 }
 
 TEST(Qubglob, BezeichnerNormieren) {

@@ -850,6 +850,63 @@ TEST(QubraProgram, AHandOverDuringAModalDialogRunsWhenTheDialogCloses) {
   }
 }
 
+// Second starts made at once while the instance shows its open dialog each hand their project
+// over, though every start rewrites the settings file while another one hands over: once the
+// dialog closes, each project has been opened (it is among the recent files).
+TEST(QubraProgram, SecondStartsAtOnceDuringADialogAllOpenTheirProjects) {
+  const auto nachricht = [](const char* text) {
+    return platform::messages::registerWindowMessage(platform::ui::menuTestMessageName(text));
+  };
+  const std::string prog = programmOrdner("zugleich");
+  const std::string ordner = qubtest::makeTempDir("projekte");
+  qubtest::Projektbau bau;
+  bau.bemerkungen = std::string(2000, 'B');
+  // As many as the recent files hold.
+  std::vector<std::string> projekte;
+  for (int n = 1; n <= 5; ++n) {
+    projekte.push_back(ordner + "/P" + std::to_string(n) + ".prj");
+    qubtest::writeFile(projekte.back(), bau.bauen());
+  }
+  const auto geoeffnet = [&](const std::string& projekt) {
+    const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
+    for (int n = 1; n <= 5; ++n)
+      if (ini.find("Letzte Datei" + std::to_string(n) + "=" + projekt + "\r\n") !=
+          std::string::npos)
+        return true;
+    return false;
+  };
+  auto instanz = process::start(prog + "/qubra", {"/S"});
+  ASSERT_TRUE(instanz);
+  std::vector<process::Process> starts;
+  starts.push_back(std::move(*instanz));
+  AlleBeenden beenden{starts};
+  platform::messages::HWND h = 0;
+  ASSERT_TRUE(
+      qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
+  ASSERT_TRUE(qubtest::waitFor(
+      [&] { return platform::messages::sendMessage(h, nachricht("&Öffnen..."), 0, 0) == 1; }));
+  ASSERT_TRUE(qubtest::waitFor(
+      [&] { return platform::messages::sendMessage(h, nachricht("Projekt öffnen"), 0, 0) == 1; }));
+
+  for (const std::string& projekt : projekte) {
+    auto start = process::start(prog + "/qubra", {projekt});
+    ASSERT_TRUE(start);
+    starts.push_back(std::move(*start));
+  }
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    ASSERT_TRUE(qubtest::waitFor([&] { return !starts[i].running(); }, 30000)) << projekte[i - 1];
+    EXPECT_EQ(starts[i].wait(0), 0) << projekte[i - 1];
+  }
+  ASSERT_TRUE(qubtest::waitFor(
+      [&] { return platform::messages::sendMessage(h, nachricht("Abbrechen"), 0, 0) == 1; }));
+  for (const std::string& projekt : projekte)
+    EXPECT_TRUE(qubtest::waitFor([&] { return geoeffnet(projekt); }, 20000))
+        << projekt << "\n"
+        << files::readFile(prog + "/QUBRA.INI").value_or("");
+  ASSERT_EQ(::kill(starts[0].pid(), SIGTERM), 0);
+  EXPECT_EQ(starts[0].wait(10000), 0);
+}
+
 // A new main window starts with the grid defaults, whatever the grid held before.
 TEST_F(Qubraform, GridDefaultsAtStart) {
   Gitter = TGitter{true, false, 3, 1, 2, 0};

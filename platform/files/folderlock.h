@@ -1,0 +1,30 @@
+// One change at a time to the files of a folder, across all processes of all users: an exclusive
+// advisory lock (flock) on the folder itself. A file that is read, changed and written back
+// whole (a settings file that several programs write) keeps a key another process wrote only
+// when each writer re-reads it under this lock. Locking the folder rather than a lock file
+// creates nothing, so it works the same in a folder the program may not write (where the write
+// itself then fails as before). Hold it only for the read and the write: never across a dialog
+// or a wait, and never lock the same folder twice in one process (the second lock would wait for
+// the first).
+#pragma once
+
+#include <string>
+
+namespace platform::files {
+
+class FolderLock {
+ public:
+  // Waits until the lock of `folder` is free and takes it. Without it (no such folder, or a file
+  // system without locks) held() is false and the caller goes on as without a lock.
+  explicit FolderLock(const std::string& folder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform::files

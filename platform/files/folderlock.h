@@ -8,15 +8,22 @@
 // the first).
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace platform::files {
 
+// A writer holds the lock for milliseconds; one that keeps it this long is stopped or hangs, and
+// no program waits for it without end (a second start waits under a bound of its own).
+inline constexpr std::chrono::milliseconds kFolderLockPatience{5000};
+
 class FolderLock {
  public:
-  // Waits until the lock of `folder` is free and takes it. Without it (no such folder, or a file
-  // system without locks) held() is false and the caller goes on as without a lock.
-  explicit FolderLock(const std::string& folder);
+  // Waits until the lock of `folder` is free and takes it, at most `patience`. Without it (no
+  // such folder, a file system without locks, a holder that does not let go) held() is false
+  // and the caller goes on as without a lock.
+  explicit FolderLock(const std::string& folder,
+                      std::chrono::milliseconds patience = kFolderLockPatience);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

@@ -344,6 +344,10 @@ TEST_F(Qubraform, AHandedOverPathIsTheOpenProjectOnlyAsWritten) {
     EinstellungSpeichern("Zu ladendes Projekt", f.uebergabe);
     ui::Script::queueAnswer(ui::IDNO);
     form.WMProjektLaden();
+    // The question comes after the answer to the second start.
+    EXPECT_TRUE(ui::Script::boxes().empty());
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+    ASSERT_TRUE(qubtest::waitFor([&] { return !form.Lauf().Vorgemerkt("Projekt laden"); }));
     EXPECT_EQ(ui::Script::boxes().size(), f.anderes ? 1u : 0u);
     const std::string pfad = std::string(f.uebergabe).substr(0, 11);
     EXPECT_EQ(geoeffnet, f.anderes ? std::vector<std::string>{pfad} : std::vector<std::string>{});

@@ -1,7 +1,6 @@
 #include "platform/messages/namedevent.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/messages/filewatch.h"
 #include "platform/messages/station.h"
 #include "platform/messages/stationfiles.h"
 
@@ -71,7 +71,7 @@ std::unique_ptr<NamedEvent> NamedEvent::create(std::string_view name, bool manua
 }
 
 NamedEvent::~NamedEvent() {
-  for (int fd : {notifyFd_, refFd_, stateFd_}) {
+  for (int fd : {refFd_, stateFd_}) {
     if (fd >= 0) ::close(fd);
   }
 }
@@ -98,28 +98,20 @@ bool NamedEvent::reset() { return exchange(0, false) >= 0; }
 WaitResult NamedEvent::wait(int timeoutMs) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-  if (notifyFd_ < 0) {
-    notifyFd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (notifyFd_ < 0) return WaitResult::Failed;
-    if (::inotify_add_watch(notifyFd_, statePath_.c_str(), IN_MODIFY | IN_ATTRIB) < 0) {
-      ::close(notifyFd_);
-      notifyFd_ = -1;
-      return WaitResult::Failed;
-    }
+  if (!watch_) {
+    watch_ = std::make_unique<detail::FileWatch>();
+    // Without a watch the wait looks again now and then.
+    watch_->add(statePath_, IN_MODIFY | IN_ATTRIB);
   }
   for (;;) {
-    // Drop old notices first: a change after this point wakes the poll below.
-    char buf[4096];
-    while (::read(notifyFd_, buf, sizeof buf) > 0) {
-    }
+    // Drop old notices first: a change after this point wakes the sleep below.
+    watch_->drain();
     const int state = exchange(-1, true);
     if (state < 0) return WaitResult::Failed;
     if (state == 1) return WaitResult::Signalled;
     const std::optional<int> ms = detail::pollMsUntil(timeoutMs, deadline);
     if (!ms) return WaitResult::Timeout;
-    pollfd p{notifyFd_, POLLIN, 0};
-    int rc = ::poll(&p, 1, *ms);
-    if (rc < 0 && errno != EINTR) return WaitResult::Failed;
+    if (!watch_->sleep(*ms)) return WaitResult::Failed;
   }
 }
 

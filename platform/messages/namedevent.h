@@ -1,7 +1,7 @@
 // Named events shared by unrelated processes of the session (e.g. "QUBRA_Start_Event"), with the
 // life of a Windows event: the event exists while some process holds it open; opening a name
-// nobody holds creates it anew with the given initial state. Waiting sleeps (inotify), no
-// polling.
+// nobody holds creates it anew with the given initial state. Waiting sleeps (inotify); only where
+// no watch can be had does it look again now and then.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,10 @@
 #include <string_view>
 
 namespace platform::messages {
+
+namespace detail {
+class FileWatch;
+}
 
 enum class WaitResult { Signalled, Timeout, Failed };
 
@@ -39,7 +43,7 @@ class NamedEvent {
   std::string statePath_;
   int stateFd_ = -1;
   int refFd_ = -1;
-  int notifyFd_ = -1;
+  std::unique_ptr<detail::FileWatch> watch_;
 };
 
 }  // namespace platform::messages

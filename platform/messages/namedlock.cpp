@@ -1,7 +1,6 @@
 #include "platform/messages/namedlock.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/messages/filewatch.h"
 #include "platform/messages/station.h"
 #include "platform/messages/stationfiles.h"
 
@@ -82,9 +82,27 @@ struct Descriptor {
   }
 };
 
+using detail::FileWatch;
+
+// Takes the lock of the tail, waiting at most until `deadline` (timeoutMs < 0: no limit); 0 or the
+// errno. Another holds it only while it takes its place, unless it was stopped there or is no
+// lock of ours: then the time limits the wait.
+int lockTail(int fd, int timeoutMs, std::chrono::steady_clock::time_point deadline) {
+  FileWatch pause;  // watches nothing: a holder that lets go without closing says nothing
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno != EWOULDBLOCK && errno != EINTR) return errno;
+    const std::optional<int> ms = detail::pollMsUntil(timeoutMs, deadline);
+    if (!ms) return ETIMEDOUT;
+    pause.sleep(*ms);
+  }
+}
+
 }  // namespace
 
-std::unique_ptr<NamedLock> NamedLock::join(std::string_view name, int* error) {
+std::unique_ptr<NamedLock> NamedLock::join(std::string_view name, int* error, int timeoutMs) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   const auto fail = [error](int e) {
     if (error) *error = e;
     return std::unique_ptr<NamedLock>();
@@ -96,7 +114,8 @@ std::unique_ptr<NamedLock> NamedLock::join(std::string_view name, int* error) {
   // Taking a place is short and one asker at a time.
   Descriptor tail{::open((dir + "/" + stem + ".tail").c_str(),
                          O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)};
-  if (tail.fd < 0 || !detail::lockFile(tail.fd, LOCK_EX)) return fail(errno);
+  if (tail.fd < 0) return fail(errno);
+  if (const int e = lockTail(tail.fd, timeoutMs, deadline)) return fail(e);
   std::string path = dir + "/" + stem + "." + std::string(kUnique, 'X');
   Descriptor own{::mkostemp(path.data(), O_CLOEXEC)};
   if (own.fd < 0) return fail(errno);
@@ -139,7 +158,8 @@ NamedLock::Turn NamedLock::wait(int timeoutMs, int* error) {
     if (error) *error = e;
     return Turn::Failed;
   };
-  Descriptor notify, before;
+  Descriptor before;
+  FileWatch watch;
   for (;;) {
     if (before_.empty() || before_ == own_) {
       takeTurn();
@@ -157,24 +177,17 @@ NamedLock::Turn NamedLock::wait(int timeoutMs, int* error) {
         }
         return failed(errno);
       }
-      if (notify.fd < 0) notify.fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
       // Only its owner has it open for writing: the close comes when the owner lets go, leaves
-      // or ends.
-      if (notify.fd < 0 ||
-          ::inotify_add_watch(notify.fd, ("/proc/self/fd/" + std::to_string(before.fd)).c_str(),
-                              IN_CLOSE_WRITE) < 0)
-        return failed(errno);
+      // or ends. Without a watch the wait looks again now and then.
+      watch.add("/proc/self/fd/" + std::to_string(before.fd), IN_CLOSE_WRITE);
     }
-    // Old notices first: a close after this point wakes the poll below.
-    char buf[4096];
-    while (::read(notify.fd, buf, sizeof buf) > 0) {
-    }
+    // Old notices first: a close after this point wakes the sleep below.
+    watch.drain();
     if (::flock(before.fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) return failed(errno);
       const std::optional<int> ms = detail::pollMsUntil(timeoutMs, deadline);
       if (!ms) return Turn::TimedOut;
-      pollfd p{notify.fd, POLLIN, 0};
-      if (::poll(&p, 1, *ms) < 0 && errno != EINTR) return failed(errno);
+      if (!watch.sleep(*ms)) return failed(errno);
       continue;
     }
     const std::optional<std::string> state = readFrom(before.fd);

@@ -14,13 +14,16 @@ class NamedLock {
  public:
   enum class Turn { Held, TimedOut, Failed };
 
-  // Takes a place at the end of the queue at once, without waiting; nullptr when that fails
-  // (the station is unusable, a file cannot be made or written: then nothing is queued, and
-  // `error`, when given, gets the errno).
-  static std::unique_ptr<NamedLock> join(std::string_view name, int* error = nullptr);
+  // Takes a place at the end of the queue, waiting only while another takes its own, at most
+  // `timeoutMs` (-1: no limit); nullptr when that fails (the station is unusable, a file cannot
+  // be made or written, or the time is up: then nothing is queued, and `error`, when given, gets
+  // the errno, ETIMEDOUT for the time).
+  static std::unique_ptr<NamedLock> join(std::string_view name, int* error = nullptr,
+                                         int timeoutMs = -1);
   // Waits for the turn until everyone with an earlier place has let go or ended, at most
   // `timeoutMs` (-1: no limit, 0: only looks). After TimedOut the place is kept for another wait;
-  // after Failed (`error` gets the errno) nothing is held.
+  // after Failed (`error` gets the errno) nothing is held. Where no inotify watch can be had, it
+  // looks again now and then instead.
   Turn wait(int timeoutMs, int* error = nullptr);
   // join and wait without a limit; nullptr when either fails.
   static std::unique_ptr<NamedLock> acquire(std::string_view name);

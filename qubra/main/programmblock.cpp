@@ -2,6 +2,11 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -122,41 +127,107 @@ void ProjektpfadVervollstaendigen(Aufruf& aufruf) {
 
 }  // namespace
 
+int UebergabeFrist() {
+  if (const char* wert = std::getenv("QUBRA_UEBERGABEFRIST"); wert && *wert) {
+    char* ende = nullptr;
+    const long ms = std::strtol(wert, &ende, 10);
+    if (*ende == '\0' && ms > 0 && ms <= kUebergabeWartezeitMs) return static_cast<int>(ms);
+  }
+  return kUebergabeWartezeitMs;
+}
+
+QString Systemfehlertext(int fehler) {
+  switch (fehler) {
+    case EMFILE:
+    case ENFILE:
+      return QStringLiteral("Zu viele Dateien sind geöffnet.");
+    case ENOSPC:
+      return QStringLiteral("Auf dem Datenträger ist kein Platz mehr.");
+    case EDQUOT:
+      return QStringLiteral("Der Speicherplatz des Benutzers ist erschöpft.");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("Der Zugriff wurde verweigert.");
+    case EROFS:
+      return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case ENOENT:
+      return QStringLiteral("Ein Ordner oder eine Datei fehlt.");
+    case ENOMEM:
+      return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+    case EIO:
+      return QStringLiteral("Beim Lesen oder Schreiben ist ein Fehler aufgetreten.");
+    default:
+      return QString::fromLocal8Bit(std::strerror(fehler));
+  }
+}
+
 int ProjektUebergeben(msg::NamedLock* platz, int platzFehler, msg::HWND laufend,
                       const std::string& projekt, const std::string& zusatz, int wartezeitMs) {
+  using Uhr = std::chrono::steady_clock;
+  const Uhr::time_point frist = Uhr::now() + std::chrono::milliseconds(std::max(wartezeitMs, 0));
+  const auto rest = [frist] {
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(frist - Uhr::now()).count();
+    return static_cast<int>(std::max<decltype(ms)>(ms, 0));
+  };
+  const QString titel = QString::fromStdString(Programmtitel);
+  const auto aufgeben = [&](const QString& grund) {
+    QString text = grund;
+    if (!projekt.empty())
+      text += QStringLiteral(" Das Projekt \"%1\" wird ihm nicht übergeben.")
+                  .arg(QString::fromStdString(projekt));
+    ui::errorBox(nullptr, titel, text);
+    return 1;
+  };
   // One hand-over at a time, in the order the starts began: the running instance reads the key
   // while it answers the message, so no other start may write it until then.
   int fehler = platzFehler;
-  const msg::NamedLock::Turn zug =
-      platz ? platz->wait(wartezeitMs, &fehler) : msg::NamedLock::Turn::Failed;
-  if (zug != msg::NamedLock::Turn::Held) {
-    const QString titel = QString::fromStdString(Programmtitel);
-    const QString name = QString::fromStdString(projekt);
-    QString text;
-    if (zug == msg::NamedLock::Turn::TimedOut)
-      text = QStringLiteral("Das bereits laufende %1 antwortet nicht.").arg(titel);
-    else
-      text = QStringLiteral(
-                 "Das bereits laufende %1 kann nicht erreicht werden: Die Reihenfolge "
-                 "der Übergaben lässt sich nicht sichern (Fehler %2).")
-                 .arg(titel)
-                 .arg(fehler);
-    if (!projekt.empty())
-      text += QStringLiteral(" Das Projekt \"%1\" wird ihm nicht übergeben.").arg(name);
-    ui::errorBox(nullptr, titel, text);
-    return 1;
+  std::unique_ptr<msg::NamedLock> spaeterPlatz;
+  if (!platz && platzFehler == ETIMEDOUT) {
+    spaeterPlatz = msg::NamedLock::join(kUebergabeSperre, &fehler, rest());
+    platz = spaeterPlatz.get();
   }
-  if (!projekt.empty() && !Netzversion)
-    EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt", projekt + zusatz);
-  msg::sendMessage(laufend, wm_qubra_projekt_laden, 0, 0);
+  msg::NamedLock::Turn zug = msg::NamedLock::Turn::Failed;
+  if (platz)
+    zug = platz->wait(rest(), &fehler);
+  else if (fehler == ETIMEDOUT)
+    zug = msg::NamedLock::Turn::TimedOut;
+  if (zug == msg::NamedLock::Turn::TimedOut)
+    return aufgeben(QStringLiteral("Das bereits laufende %1 kann nicht erreicht werden: Die "
+                                   "Übergabe wird von einem anderen Programm aufgehalten.")
+                        .arg(titel));
+  if (zug != msg::NamedLock::Turn::Held)
+    return aufgeben(QStringLiteral("Das bereits laufende %1 kann nicht erreicht werden: Die "
+                                   "Reihenfolge der Übergaben lässt sich nicht sichern. %2")
+                        .arg(titel, Systemfehlertext(fehler)));
+  const std::string wert = projekt + zusatz;
+  const bool schreiben = !projekt.empty() && !Netzversion;
+  if (schreiben) EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt", wert);
+  msg::LRESULT antwort = 0;
+  if (!msg::sendMessageTimeout(laufend, wm_qubra_projekt_laden, 0, 0, rest(), antwort)) {
+    // Should it answer later, it finds no project: the box says none is handed over.
+    if (schreiben && Einstellung("Zu ladendes Projekt", "N/A") == wert)
+      EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt", "N/A");
+    return aufgeben(QStringLiteral("Das bereits laufende %1 antwortet nicht.").arg(titel));
+  }
   return 0;
 }
 
 int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   // The place in the queue of hand-overs first of all: second starts hand over in the order they
   // began, however long each one's start-up takes.
+  // Every wait of a second start ends within one bound, counted from here.
+  using Uhr = std::chrono::steady_clock;
+  const int frist = UebergabeFrist();
+  const Uhr::time_point beginn = Uhr::now();
+  const auto rest = [frist, beginn] {
+    const auto vergangen =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Uhr::now() - beginn).count();
+    return static_cast<int>(std::max<decltype(vergangen)>(frist - vergangen, 0));
+  };
   int platzFehler = 0;
-  std::unique_ptr<msg::NamedLock> platz = msg::NamedLock::join(kUebergabeSperre, &platzFehler);
+  std::unique_ptr<msg::NamedLock> platz =
+      msg::NamedLock::join(kUebergabeSperre, &platzFehler, std::min(kPlatzWartezeitMs, frist));
   QApplication app(argc, argv);
   ui::installGermanTranslation(app);
   ui::keepCaptionsWhole(app);
@@ -173,7 +244,7 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   // Wait until a first instance has finished its first activation.
   std::unique_ptr<msg::NamedEvent> startEreignis =
       msg::NamedEvent::create("QUBRA_Start_Event", false, true);
-  if (startEreignis) startEreignis->wait(10000);
+  if (startEreignis) startEreignis->wait(std::min(10000, rest()));
   StartEreignis = startEreignis.get();
 
   // Look for a running instance.
@@ -247,7 +318,7 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
     for (const std::string& a : Aufrufparameter.argumente)
       wirkonZusatz = platform::cp1252::equalsIgnoreCase(a, "/WIRKON") ? " /WIRKON" : "";
     const int ergebnis = ProjektUebergeben(platz.get(), platzFehler, laufendeInstanz, startprojekt,
-                                           wirkonZusatz, kUebergabeWartezeitMs);
+                                           wirkonZusatz, rest());
     if (startEreignis) startEreignis->set();
     return ergebnis;
   }

@@ -24,17 +24,30 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&) = nullptr
 
 // The name of the queue of hand-overs, whose place a start takes first thing.
 inline constexpr const char* kUebergabeSperre = "QUBRA_Handover_Lock";
-// How long a second start waits for its turn to hand over.
+// The bound on all waits of a second start, from its beginning to its hand-over's answer.
 inline constexpr int kUebergabeWartezeitMs = 60000;
+// How long a start waits at its beginning for the queue of hand-overs to take its place: another
+// start holds it only for a moment. One that cannot have it then tries again, should it have to
+// hand over, within its bound.
+inline constexpr int kPlatzWartezeitMs = 1000;
 
-// A second start's hand-over to the running instance `laufend`: once `platz` (this start's place
-// in the queue of hand-overs; nullptr when it could not be taken, for `platzFehler`) has its turn,
-// at most `wartezeitMs` later, the project (empty: none) with `zusatz` goes into the settings key
-// outside network mode, then message 255. Whatever keeps it from its turn, a box says why and
-// nothing is handed over. 0 when handed over, else 1.
+// The bound of a second start in milliseconds: kUebergabeWartezeitMs, or the positive number in
+// the environment variable QUBRA_UEBERGABEFRIST (tests shorten it).
+int UebergabeFrist();
+
+// A second start's hand-over to the running instance `laufend`, all of it within `wartezeitMs`:
+// once `platz` (this start's place in the queue of hand-overs; nullptr when it could not be
+// taken, for `platzFehler`; for ETIMEDOUT it is taken now) has its turn, the project (empty: none)
+// with `zusatz` goes into the settings key outside network mode, then message 255, whose answer
+// the instance gives before it opens the project. Whatever keeps it from its turn or its answer
+// within the time, a box says why and nothing is handed over (a key written is taken back). 0
+// when handed over, else 1.
 int ProjektUebergeben(platform::messages::NamedLock* platz, int platzFehler,
                       platform::messages::HWND laufend, const std::string& projekt,
                       const std::string& zusatz, int wartezeitMs);
+
+// Why a system call failed, in words for a box (German where the cause is a common one).
+QString Systemfehlertext(int fehler);
 
 // Connects the program's windows and layers above the main window to it: range limits, editors,
 // start values, output windows (with the empty first one), the dialogs and the module files.

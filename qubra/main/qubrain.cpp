@@ -385,7 +385,9 @@ void Tqubraform::WMProjektLaden() {
   // write its own as soon as this one has its answer, before this hand-over has run.
   const std::string uebergabe = Einstellung("Zu ladendes Projekt", "N/A");
   if (uebergabe != "N/A") EinstellungSpeichern("Zu ladendes Projekt", "N/A");
-  // Not inside a wait of run control, but after it, and after the hand-overs that came first.
+  // It runs after this answer: its questions wait for the teacher, and the second start and
+  // those after it must not. Not inside a wait of run control either, and after the hand-overs
+  // that came first.
   lauf_.Nachricht("Projekt laden", [this, uebergabe] { ProjektUebernehmen(uebergabe); });
 }
 

@@ -190,13 +190,8 @@ bool TLaufsteuerung::Befehl(std::string_view steuerelement, std::function<void()
 
 bool TLaufsteuerung::Nachricht(std::string_view name, std::function<void()> aktion) {
   if (endet_) return false;
-  if (Wartet() || Vorgemerkt(name)) {
-    wartend_.push_back({std::string(name), std::move(aktion)});
-    if (!Beschaeftigt()) nachholen_.start();
-    return false;
-  }
-  Aktion a(*this);
-  aktion();
+  wartend_.push_back({std::string(name), std::move(aktion)});
+  if (!Beschaeftigt()) nachholen_.start();
   return true;
 }
 

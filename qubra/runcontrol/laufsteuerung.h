@@ -157,9 +157,11 @@ class TLaufsteuerung {
   // the queue. True when it ran at once.
   bool Befehl(std::string_view steuerelement, std::function<void()> aktion);
   // Runs a message from another program that must not run inside a wait (a second start's
-  // hand-over) under the same guard: at once when no wait is under way and none of its name
-  // waits, else queued behind the waiting commands. None is refused, also not while one of its
-  // name runs from the queue: each carries what it was sent. True when it ran at once.
+  // hand-over) under the same guard, after the message's handling has ended, so that its sender
+  // has its answer before any dialog of it opens: queued behind the waiting commands, and run
+  // from the event loop once nothing is under way. None is refused but by the program's end, also
+  // not while one of its name runs from the queue: each carries what it was sent. False when
+  // refused.
   bool Nachricht(std::string_view name, std::function<void()> aktion);
   // A command of the control `steuerelement` waits to run (the program's end included).
   bool Vorgemerkt(std::string_view steuerelement) const;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/messages/namedevent.h"
+#include "tests/platform/messages/fewdescriptors.h"
 #include "tests/support/testenv.h"
 
 using namespace platform::messages;
@@ -84,6 +85,27 @@ TEST(NamedEvent, SetWakesAWaiterAndOnlyOne) {
   EXPECT_LT(Clock::time_point(Clock::duration(releasedAt.load())) - setAt,
             std::chrono::milliseconds(qubtest::scaledMs(200)));
   EXPECT_EQ(a->wait(0), WaitResult::Timeout);
+}
+
+// With no inotify instance to be had (here: no descriptor left for one) a wait still ends: by its
+// time while the event is reset, and signalled once another sets it.
+TEST(NamedEvent, AWaitWithoutAWatchStillEnds) {
+  auto ev = NamedEvent::create("ohne Beobachter", false, false);
+  auto other = NamedEvent::create("ohne Beobachter", false, false);
+  ASSERT_TRUE(ev && other);
+  WaitResult whileReset = WaitResult::Failed, afterSet = WaitResult::Failed;
+  bool full = false;
+  {
+    const qubtest::FewDescriptors few(0);
+    full = few.full();
+    whileReset = ev->wait(30);
+    std::thread setter([&] { other->set(); });
+    afterSet = ev->wait(qubtest::scaledMs(10000));
+    setter.join();
+  }
+  ASSERT_TRUE(full);
+  EXPECT_EQ(whileReset, WaitResult::Timeout);
+  EXPECT_EQ(afterSet, WaitResult::Signalled);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,9 +18,11 @@
 
 #include "platform/messages/namedlock.h"
 #include "platform/messages/station.h"
+#include "tests/platform/messages/fewdescriptors.h"
 #include "tests/support/testenv.h"
 
 using namespace platform::messages;
+using qubtest::FewDescriptors;
 
 namespace {
 
@@ -53,6 +55,7 @@ int waitingHere(const std::string& stem) {
 }
 
 constexpr const char* kReihe = "lk-5265696865";  // "Reihe" in hex
+constexpr const char* kVoll = "lk-566f6c6c";     // "Voll" in hex
 
 // Whoever asks while the lock is held waits; when it is let go, the one who asked first gets it,
 // and the next still waits until that one lets go too.
@@ -133,62 +136,70 @@ TEST(NamedLock, APlaceLeftBeforeItsTurnLetsNobodyPastTheHolder) {
   EXPECT_TRUE(taken);
 }
 
-// This process's descriptors used up but `free` of them, while it lives.
-class FewDescriptors {
- public:
-  explicit FewDescriptors(int free) {
-    ::getrlimit(RLIMIT_NOFILE, &before_);
-    rlimit few = before_;
-    few.rlim_cur = std::min<rlim_t>(before_.rlim_cur, 256);
-    ::setrlimit(RLIMIT_NOFILE, &few);
-    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) used_.push_back(fd);
-    full_ = errno == EMFILE;
-    for (int i = 0; i < free && !used_.empty(); ++i) {
-      ::close(used_.back());
-      used_.pop_back();
-    }
-  }
-  ~FewDescriptors() {
-    for (const int fd : used_) ::close(fd);
-    ::setrlimit(RLIMIT_NOFILE, &before_);
-  }
-  bool full() const { return full_; }
-
- private:
-  rlimit before_{};
-  std::vector<int> used_;
-  bool full_ = false;
-};
-
-// Taking a place or waiting for the turn that fails for want of a descriptor says so with its
-// errno and holds nothing; nobody gets past the holder. With one descriptor left the place cannot
-// be made, with two it is made but the watch on the holder's place cannot be set up.
-TEST(NamedLock, APlaceOrTurnThatCannotBeHadIsReported) {
+// Taking a place that fails for want of a descriptor says so with its errno and holds nothing;
+// nobody gets past the holder.
+TEST(NamedLock, APlaceThatCannotBeHadIsReported) {
   auto holder = NamedLock::acquire("Voll");
   ASSERT_TRUE(holder);
-  for (const int free : {1, 2}) {
-    SCOPED_TRACE(free);
-    int joinError = 0, waitError = 0;
-    NamedLock::Turn turn = NamedLock::Turn::Failed;
-    bool held = true, acquired = true, full = false;
-    {
-      const FewDescriptors few(free);
-      full = few.full();
-      auto place = NamedLock::join("Voll", &joinError);
-      if (place) turn = place->wait(-1, &waitError);
-      held = place && place->held();
-      place.reset();
-      acquired = NamedLock::acquire("Voll") != nullptr;
-    }
-    ASSERT_TRUE(full);
-    EXPECT_EQ(turn, NamedLock::Turn::Failed);
-    EXPECT_FALSE(held);
-    EXPECT_FALSE(acquired);
-    EXPECT_EQ(free == 1 ? joinError : waitError, EMFILE);
-    auto next = NamedLock::join("Voll");
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->wait(0), NamedLock::Turn::TimedOut);
+  int joinError = 0;
+  bool placed = true, acquired = true, full = false;
+  {
+    const FewDescriptors few(1);
+    full = few.full();
+    placed = NamedLock::join("Voll", &joinError) != nullptr;
+    acquired = NamedLock::acquire("Voll") != nullptr;
   }
+  ASSERT_TRUE(full);
+  EXPECT_FALSE(placed);
+  EXPECT_FALSE(acquired);
+  EXPECT_EQ(joinError, EMFILE);
+  auto next = NamedLock::join("Voll");
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->wait(0), NamedLock::Turn::TimedOut);
+}
+
+// With no inotify instance to be had (here: no descriptor left for one once the place is taken)
+// the turn still comes: a bounded wait ends without it while the holder holds, and it comes
+// once the holder lets go.
+TEST(NamedLock, TheTurnComesWithoutAWatch) {
+  auto holder = NamedLock::acquire("Voll");
+  ASSERT_TRUE(holder);
+  NamedLock::Turn whileHeld = NamedLock::Turn::Failed, afterwards = NamedLock::Turn::Failed;
+  bool full = false;
+  int error = 0;
+  {
+    const FewDescriptors few(2);
+    full = few.full();
+    auto place = NamedLock::join("Voll", &error);
+    ASSERT_TRUE(place) << error;
+    whileHeld = place->wait(30, &error);
+    holder.reset();
+    afterwards = place->wait(qubtest::scaledMs(10000), &error);
+  }
+  ASSERT_TRUE(full);
+  EXPECT_EQ(whileHeld, NamedLock::Turn::TimedOut) << error;
+  EXPECT_EQ(afterwards, NamedLock::Turn::Held) << error;
+}
+
+// Taking a place waits only as long as allowed while another holds the queue's tail (one stopped
+// while it took its place, or any process that locks the file): then nothing is queued and the
+// time is named; once the tail is free, places are taken again.
+TEST(NamedLock, APlaceWaitsForAHeldTailOnlyAsLongAsAllowed) {
+  ASSERT_TRUE(NamedLock::acquire("Voll"));  // makes the tail
+  const std::string tail = stationDir() + "/" + std::string(kVoll) + ".tail";
+  const int fd = ::open(tail.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  for (const int timeoutMs : {0, 50}) {
+    int error = 0;
+    EXPECT_FALSE(NamedLock::join("Voll", &error, timeoutMs)) << timeoutMs;
+    EXPECT_EQ(error, ETIMEDOUT) << timeoutMs;
+  }
+  EXPECT_TRUE(places(kVoll).empty());
+  ::close(fd);
+  auto place = NamedLock::join("Voll", nullptr, 50);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->wait(0), NamedLock::Turn::Held);
 }
 
 }  // namespace

@@ -117,9 +117,10 @@ TEST_F(Programmblock, StationsmeldungNenntDenGrund) {
   }
 }
 
-// A second start hands over when its turn in the queue comes. When another holds the turn for
-// longer than the wait, or the place could not be taken, a box says why and neither the key nor
-// the message goes out.
+// A second start hands over when its turn in the queue comes; one whose place could not be taken
+// in time at its beginning takes it now. When another holds the turn for longer than the wait, or
+// the place could not be taken, a box says why (the cause in words) and neither the key nor the
+// message goes out.
 TEST_F(Programmblock, UebergabeNurInDerReiheSonstEineBox) {
   namespace msg = platform::messages;
   const std::string programmordner = Programmverzeichnis;
@@ -134,10 +135,14 @@ TEST_F(Programmblock, UebergabeNurInDerReiheSonstEineBox) {
       });
   ASSERT_NE(laufend, 0);
   const std::string projekt = "/kurs/fall.prj";
-  {
-    auto platz = msg::NamedLock::join(kUebergabeSperre);
-    ASSERT_TRUE(platz);
-    EXPECT_EQ(ProjektUebergeben(platz.get(), 0, laufend, projekt, " /WIRKON", 1000), 0);
+  for (const bool spaeterPlatz : {false, true}) {
+    SCOPED_TRACE(spaeterPlatz);
+    empfangen.clear();
+    auto platz = spaeterPlatz ? nullptr : msg::NamedLock::join(kUebergabeSperre);
+    ASSERT_TRUE(platz || spaeterPlatz);
+    EXPECT_EQ(ProjektUebergeben(platz.get(), spaeterPlatz ? ETIMEDOUT : 0, laufend, projekt,
+                                " /WIRKON", 1000),
+              0);
     EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), projekt + " /WIRKON");
     EXPECT_EQ(empfangen, std::vector<msg::UINT>{wm_qubra_projekt_laden});
     EXPECT_TRUE(ui::Script::boxes().empty());
@@ -145,18 +150,22 @@ TEST_F(Programmblock, UebergabeNurInDerReiheSonstEineBox) {
   const auto halter = msg::NamedLock::acquire(kUebergabeSperre);
   ASSERT_TRUE(halter);
   const std::string nicht = " Das Projekt \"/kurs/fall.prj\" wird ihm nicht übergeben.";
+  const std::string aufgehalten =
+      "Das bereits laufende QUBRA 2002 kann nicht erreicht werden: Die Übergabe wird von einem "
+      "anderen Programm aufgehalten.";
   const std::string unerreichbar =
       "Das bereits laufende QUBRA 2002 kann nicht erreicht werden: Die Reihenfolge der "
-      "Übergaben lässt sich nicht sichern (Fehler " +
-      std::to_string(EMFILE) + ").";
+      "Übergaben lässt sich nicht sichern. Zu viele Dateien sind geöffnet.";
   struct {
     bool platz;
+    int fehler;
     std::string projekt;
     std::string text;
   } faelle[] = {
-      {true, projekt, "Das bereits laufende QUBRA 2002 antwortet nicht." + nicht},
-      {true, "", "Das bereits laufende QUBRA 2002 antwortet nicht."},
-      {false, projekt, unerreichbar + nicht},
+      {true, 0, projekt, aufgehalten + nicht},
+      {true, 0, "", aufgehalten},
+      {false, ETIMEDOUT, projekt, aufgehalten + nicht},
+      {false, EMFILE, projekt, unerreichbar + nicht},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.text);
@@ -164,7 +173,7 @@ TEST_F(Programmblock, UebergabeNurInDerReiheSonstEineBox) {
     empfangen.clear();
     EinstellungSpeichern("Zu ladendes Projekt", "N/A");
     auto platz = f.platz ? msg::NamedLock::join(kUebergabeSperre) : nullptr;
-    EXPECT_EQ(ProjektUebergeben(platz.get(), EMFILE, laufend, f.projekt, "", 50), 1);
+    EXPECT_EQ(ProjektUebergeben(platz.get(), f.fehler, laufend, f.projekt, "", 50), 1);
     ASSERT_EQ(ui::Script::boxes().size(), 1u);
     EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
     EXPECT_EQ(ui::Script::boxes()[0].caption.toStdString(), "QUBRA 2002");
@@ -174,6 +183,23 @@ TEST_F(Programmblock, UebergabeNurInDerReiheSonstEineBox) {
   }
   msg::destroyWindow(laufend);
   Programmverzeichnis = programmordner;
+}
+
+// The bound of a second start is 60 s; tests shorten it through the environment, and nothing
+// else does.
+TEST_F(Programmblock, UebergabefristAusDerUmgebung) {
+  const struct {
+    const char* wert;
+    int frist;
+  } faelle[] = {
+      {nullptr, 60000}, {"", 60000},    {"2500", 2500},   {"0", 60000},
+      {"-5", 60000},    {"12x", 60000}, {"99999", 60000},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.wert ? f.wert : "(none)");
+    const qubtest::EnvSetting umgebung("QUBRA_UEBERGABEFRIST", f.wert);
+    EXPECT_EQ(UebergabeFrist(), f.frist);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -11,7 +12,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -340,6 +344,10 @@ TEST_F(Qubraform, AHandedOverPathIsTheOpenProjectOnlyAsWritten) {
     EinstellungSpeichern("Zu ladendes Projekt", f.uebergabe);
     ui::Script::queueAnswer(ui::IDNO);
     form.WMProjektLaden();
+    // The question comes after the answer to the second start.
+    EXPECT_TRUE(ui::Script::boxes().empty());
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+    ASSERT_TRUE(qubtest::waitFor([&] { return !form.Lauf().Vorgemerkt("Projekt laden"); }));
     EXPECT_EQ(ui::Script::boxes().size(), f.anderes ? 1u : 0u);
     const std::string pfad = std::string(f.uebergabe).substr(0, 11);
     EXPECT_EQ(geoeffnet, f.anderes ? std::vector<std::string>{pfad} : std::vector<std::string>{});
@@ -571,6 +579,76 @@ TEST_F(Qubraform, SecondStartsHandOverInTheOrderTheyBegan) {
   EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
 }
 
+// A hand-over whose project opens with a dialog that waits for the teacher (here: the open
+// dialog of a missing project) has its answer at once: a second start meanwhile hands over
+// without a box and without waiting for the teacher, and its project opens once the dialog has
+// closed.
+TEST_F(Qubraform, AHandOverWhileAnotherOnesDialogIsOpenIsAnsweredAtOnce) {
+  Tqubraform form;
+  const qubtest::EnvSetting frist("QUBRA_UEBERGABEFRIST", "20000");
+  const std::string erstes = qubtest::scratchDir() + "/Erstes.prj";
+  const std::string zweites = qubtest::scratchDir() + "/Zweites.prj";
+  std::vector<process::Process> starts;
+  AlleBeenden beenden{starts};
+  std::vector<std::string> geoeffnet;
+  bool zweiterFertig = false;
+  form.ProjektOeffnen = [&](const std::string& pfad) {
+    geoeffnet.push_back(pfad);
+    if (pfad != erstes) return;
+    // The dialog is open until the second start has ended (or the test has given up).
+    auto zweiter = process::start(Programmverzeichnis + "/qubra", {zweites});
+    ASSERT_TRUE(zweiter);
+    starts.push_back(std::move(*zweiter));
+    zweiterFertig = qubtest::waitFor([&] { return !starts.back().running(); }, 15000);
+    EXPECT_EQ(geoeffnet, std::vector<std::string>{erstes}) << "nothing opens inside the dialog";
+  };
+  auto erster = process::start(Programmverzeichnis + "/qubra", {erstes});
+  ASSERT_TRUE(erster);
+  starts.push_back(std::move(*erster));
+  ASSERT_TRUE(qubtest::waitFor([&] { return geoeffnet.size() == 2; }, 30000));
+  EXPECT_TRUE(zweiterFertig);
+  EXPECT_EQ(geoeffnet, (std::vector<std::string>{erstes, zweites}));
+  for (process::Process& start : starts) {
+    ASSERT_TRUE(qubtest::waitFor([&] { return !start.running(); }));
+    EXPECT_EQ(start.wait(0), 0);
+  }
+  EXPECT_EQ(files::readFile(qubtest::scratchDir() + "/boxes.log").value_or(""), "");
+  EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+}
+
+// A second start whose place in the queue of hand-overs cannot be taken (another process holds
+// the queue's tail) gives up after its bound with a box: nothing is handed over.
+TEST_F(Qubraform, AHeldQueueGivesTheSecondStartItsBoxAfterTheBound) {
+  Tqubraform form;
+  const qubtest::EnvSetting frist("QUBRA_UEBERGABEFRIST", "2000");
+  const std::string projekt = qubtest::scratchDir() + "/Fall.prj";
+  const std::string schwanz = platform::messages::stationDir() + "/" +
+                              platform::messages::detail::namedObjectStem("lk-", kUebergabeSperre) +
+                              ".tail";
+  const int fd = ::open(schwanz.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  struct Schliessen {
+    int fd;
+    ~Schliessen() { ::close(fd); }
+  } schliessen{fd};
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+  auto zweiter = process::start(Programmverzeichnis + "/qubra", {projekt});
+  ASSERT_TRUE(zweiter);
+  AmEndeBeenden beenden{*zweiter};
+  QElapsedTimer uhr;
+  uhr.start();
+  ASSERT_TRUE(qubtest::waitFor([&] { return !zweiter->running(); }, 30000));
+  EXPECT_GE(uhr.elapsed(), 1900);
+  EXPECT_EQ(zweiter->wait(0), 1);
+  EXPECT_EQ(files::readFile(qubtest::scratchDir() + "/boxes.log").value_or(""),
+            "1|QUBRA 2002|Das bereits laufende QUBRA 2002 kann nicht erreicht werden: Die "
+            "Übergabe wird von einem anderen Programm aufgehalten. Das Projekt \"" +
+                projekt + "\" wird ihm nicht übergeben.|1\n");
+  EXPECT_TRUE(form.LetzteDateien[0].empty());
+  EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+}
+
 // A relative project path given to a second start in another folder names the project there,
 // not in the running instance's folder.
 TEST_F(Qubraform, ARelativeProjectPathIsHandedOverAsOneInTheSecondStartsFolder) {
@@ -619,6 +697,35 @@ TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
   platform::messages::postMessage(h2, platform::messages::WM_CLOSE, 0, 0);
   ASSERT_TRUE(qubtest::waitFor([&] { return !second->running(); }));
   EXPECT_TRUE(dateienIn(temp).empty());
+}
+
+// A second start to an instance that does not answer (stopped) gives up after its bound with a
+// box; the project it wrote is taken back, so that the instance, should it go on, opens nothing.
+TEST(QubraProgram, AStoppedInstanceGivesTheSecondStartItsBoxAfterTheBound) {
+  const std::string prog = programmOrdner("prog");
+  const std::string temp = qubtest::scratchDir() + "/windows/QUBTemp";
+  auto first = process::start(prog + "/qubra", {"/S"});
+  ASSERT_TRUE(first);
+  AmEndeBeenden ersterEndet{*first};
+  ASSERT_TRUE(qubtest::waitFor([&] { return platform::messages::findWindow("Tqubraform") != 0; }));
+  ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(temp + "/var.dat"); }));
+  ASSERT_EQ(::kill(first->pid(), SIGSTOP), 0);
+  const qubtest::EnvSetting frist("QUBRA_UEBERGABEFRIST", "2000");
+  const std::string projekt = qubtest::scratchDir() + "/Fall.prj";
+  auto second = process::start(prog + "/qubra", {projekt});
+  ASSERT_TRUE(second);
+  AmEndeBeenden zweiterEndet{*second};
+  QElapsedTimer uhr;
+  uhr.start();
+  ASSERT_TRUE(qubtest::waitFor([&] { return !second->running(); }, 30000));
+  EXPECT_GE(uhr.elapsed(), 1900);
+  EXPECT_EQ(second->wait(0), 1);
+  EXPECT_EQ(files::readFile(qubtest::scratchDir() + "/boxes.log").value_or(""),
+            "1|QUBRA 2002|Das bereits laufende QUBRA 2002 antwortet nicht. Das Projekt \"" +
+                projekt + "\" wird ihm nicht übergeben.|1\n");
+  const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
+  EXPECT_NE(ini.find("Zu ladendes Projekt=N/A\r\n"), std::string::npos) << ini;
+  ::kill(first->pid(), SIGCONT);
 }
 
 TEST(QubraProgram, MissingRuntimeLibraryEndsWithItsMessage) {

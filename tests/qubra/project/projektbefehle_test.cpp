@@ -656,6 +656,9 @@ TEST_F(Projektbefehle, ReplacingTheProjectLeavesOnlyItsWindows) {
         // The model editor starts a second program with the project, which hands it over.
         EinstellungSpeichern("Zu ladendes Projekt", neu + " /WIRKON");
         form_->WMProjektLaden();
+        // It opens after the answer to the second start.
+        ASSERT_TRUE(
+            qubtest::waitFor([this] { return !form_->Lauf().Vorgemerkt("Projekt laden"); }));
         break;
       case Weg::Neu:
         ui::Script::queueAnswer(ui::IDYES);

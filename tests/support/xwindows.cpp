@@ -1,12 +1,20 @@
 #include "tests/support/xwindows.h"
 
+#include <poll.h>
 #include <xcb/xcb.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/testenv.h"
 
 namespace qubtest {
 namespace {
@@ -112,6 +120,71 @@ XWindow serverWindow(std::uint32_t id) {
   Connection x;
   if (!x.ok()) return {};
   return describe(x, id);
+}
+
+namespace {
+
+// Sends Qt's posted requests and waits until the server has them all: a round trip on Qt's own
+// connection, whose requests come before any that another connection makes afterwards.
+void qtRequestsAtServer() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  const auto* x11 =
+      qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (xcb_connection_t* c = x11 ? x11->connection() : nullptr)
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// Asks the manager for the frame extents of a window of the test's own that it does not manage;
+// it answers in turn, so once the answer is there it has dealt with every request before.
+bool managerAnswers(const Connection& x) {
+  const xcb_atom_t bitte = x.atom("_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_atom_t antwort = x.atom("_NET_FRAME_EXTENTS");
+  const xcb_window_t probe = xcb_generate_id(x.c);
+  const std::uint32_t maske = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(x.c, XCB_COPY_FROM_PARENT, probe, x.root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &maske);
+  xcb_client_message_event_t frage{};
+  frage.response_type = XCB_CLIENT_MESSAGE;
+  frage.format = 32;
+  frage.window = probe;
+  frage.type = bitte;
+  xcb_send_event(x.c, 0, x.root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&frage));
+  xcb_flush(x.c);
+  QElapsedTimer uhr;
+  uhr.start();
+  const qint64 grenze = scaledMs(10000);
+  bool beantwortet = false;
+  while (!beantwortet && !xcb_connection_has_error(x.c)) {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(x.c)) {
+      const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+      beantwortet = beantwortet || ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                    n->window == probe && n->atom == antwort);
+      std::free(e);
+    }
+    const qint64 rest = grenze - uhr.elapsed();
+    if (beantwortet || rest <= 0) break;
+    pollfd p{xcb_get_file_descriptor(x.c), POLLIN, 0};
+    ::poll(&p, 1, static_cast<int>(std::min<qint64>(rest, 1000)));
+  }
+  xcb_destroy_window(x.c, probe);
+  xcb_flush(x.c);
+  return beantwortet;
+}
+
+}  // namespace
+
+bool managerCaughtUp() {
+  Connection x;
+  if (!x.ok()) return false;
+  // Twice: Qt may answer what the manager did with requests of its own.
+  for (int mal = 0; mal < 2; ++mal) {
+    qtRequestsAtServer();
+    if (!managerAnswers(x)) return false;
+  }
+  return true;
 }
 
 QRect workArea() {

@@ -66,6 +66,13 @@ class FrameLog {
   std::map<std::uint32_t, std::vector<QRect>> shown_;
 };
 
+// Waits until the window manager has dealt with everything that this program asked of the X
+// server so far (Qt's posted requests sent first), and with what those asks made Qt send in
+// turn: what the server says about the windows afterwards is the manager's answer, not a moment
+// in between. Asks the manager for the frame extents of a window of its own and waits for its
+// answer, which it gives after the requests before. False when no answer came.
+bool managerCaughtUp();
+
 // The area that windows may take (_NET_WORKAREA of the first desktop); the screen without the
 // panels the window manager keeps free.
 QRect workArea();

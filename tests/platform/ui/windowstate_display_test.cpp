@@ -21,7 +21,7 @@ TEST(WindowState, AMaximisedWindowStaysMaximisedAndIsRestoredWhereItWasPlaced) {
   EXPECT_EQ(full, qubtest::workArea());
 
   setNormalGeometry(w, {30, 40}, {407, 245});
-  qubtest::runEventsFor(200);  // the window manager would have answered a state change by now
+  ASSERT_TRUE(qubtest::managerCaughtUp());  // it has answered whatever that asked of it
   const qubtest::XWindow held = qubtest::managedWindow(id);
   EXPECT_TRUE(held.maximized()) << held.state.join(' ').toStdString();
   EXPECT_EQ(held.outer(), full);

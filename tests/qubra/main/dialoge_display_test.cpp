@@ -17,6 +17,7 @@
 #include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdint>
 #include <functional>
@@ -153,15 +154,27 @@ TEST_F(DialogeImFenstersystem, StartbildZeigtSeineTexteGanz) {
   splash->hide();
 }
 
-// Waits until the window manager shows `w` framed with its frame's top left at `ort`.
+// Waits until the window manager shows `w` framed with its frame's top left at `ort`, and Qt has
+// heard of that frame, as before a user's next command: a report of the manager's that Qt reads
+// only later would land among the program's next requests.
 void Gerahmt(const QWidget& w, const QPoint& ort) {
   const auto id = static_cast<std::uint32_t>(w.winId());
   qubtest::XWindow x;
   EXPECT_TRUE(qubtest::waitFor([&] {
     x = qubtest::managedWindow(id);
-    return x.viewable && !x.frame.isNull() && x.outer().topLeft() == ort;
+    return x.viewable && !x.frame.isNull() && x.outer().topLeft() == ort &&
+           w.geometry() == x.client;
   })) << x.outer().x()
-      << "," << x.outer().y();
+      << "," << x.outer().y() << ", Qt has the client area at " << w.geometry().x() << ","
+      << w.geometry().y();
+}
+
+// Waits until the window manager shows the dialog `d` and Qt has heard so: it has heard by then
+// what the manager did before, as when a user's click on the dialog arrives.
+bool Gesehen(const QWidget& d) {
+  const auto id = static_cast<std::uint32_t>(d.winId());
+  return qubtest::waitFor(
+      [&] { return qubtest::managedWindow(id).viewable && d.windowHandle()->isExposed(); });
 }
 
 // The frames' places and sizes, for a message.
@@ -207,8 +220,7 @@ TEST_F(DialogeImFenstersystem, HauptfensterWartetAufDieLadefrageUnsichtbar) {
       if (!d || !d->isVisible()) return;
       warten.stop();
       gefragt = true;
-      const auto frage = static_cast<std::uint32_t>(d->winId());
-      EXPECT_TRUE(qubtest::waitFor([&] { return qubtest::managedWindow(frage).viewable; }));
+      EXPECT_TRUE(Gesehen(*d));
       EXPECT_FALSE(qubtest::serverWindow(id).viewable);
       d->bwirkon_zuerst_laden->click();
     });
@@ -289,11 +301,9 @@ class StartMitSplash : public ::testing::Test {
     return x.outer();
   }
 
-  // Waits until the window manager shows the splash: it has dealt with the main window by then.
-  static void SplashGezeigt(Tbmpdialog& d) {
-    const auto id = static_cast<std::uint32_t>(d.winId());
-    EXPECT_TRUE(qubtest::waitFor([&] { return qubtest::managedWindow(id).viewable; }));
-  }
+  // Waits until the window manager shows the splash: it has dealt with the main window by then,
+  // and the program has heard what it did.
+  static void SplashGezeigt(Tbmpdialog& d) { EXPECT_TRUE(Gesehen(d)); }
 
   std::unique_ptr<qubtest::Hauptfensterumgebung> umgebung_;
   std::unique_ptr<Tqubraform> form_;

@@ -115,7 +115,7 @@ TEST_F(Hauptfensterlage, AMaximisedWindowStaysSoThroughOpeningAndTheStoredBounds
     }
     ASSERT_EQ(form_->Projektpfad, pfad);
     EXPECT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes()[0].text.toStdString();
-    qubtest::runEventsFor(300);  // the window manager would have answered a state change by now
+    ASSERT_TRUE(qubtest::managerCaughtUp());  // it has answered whatever the opening asked of it
     const qubtest::XWindow x = Fenster();
     EXPECT_TRUE(x.maximized()) << x.state.join(' ').toStdString();
     EXPECT_EQ(x.outer(), voll);
@@ -151,9 +151,11 @@ TEST_F(Hauptfensterlage, AMinimisedMaximisedWindowComesBackMaximised) {
     SCOPED_TRACE(f.name);
     ASSERT_TRUE(qubtest::waitFor(
         [&] { return Fenster().maximized() && Fenster().outer() == qubtest::workArea(); }));
-    form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
-    ASSERT_TRUE(qubtest::waitFor(
-        [&] { return Fenster().state.contains(versteckt) && form_->isMinimized(); }));
+    // Asked again when a late report of the manager's from before has made Qt lose it.
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      if (!form_->isMinimized()) form_->setWindowState(form_->windowState() | Qt::WindowMinimized);
+      return Fenster().state.contains(versteckt) && form_->isMinimized();
+    }));
     (form_.get()->*f.nachricht)();
     EXPECT_TRUE(qubtest::waitFor([&] {
       const qubtest::XWindow x = Fenster();

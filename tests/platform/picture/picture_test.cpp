@@ -212,7 +212,7 @@ TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
 // first passes again, at no cost in passes, is refused as too costly on every path once they
 // count kJpegFirstPassAgainWork times against kMaxJpegCoefficientPasses. Each first pass sent
 // once shows, as Qt's reader shows it, sequential or progressive, and so does a small band sent
-// again.
+// again; so do libjpeg's own arithmetic files, whose refinements are no first passes.
 TEST(Picture, AnArithmeticJpegIsBoundByTheFirstPassesItSendsAgain) {
   using namespace bilddateien;
   const std::vector<jpeg_scan_info> progressiv = JpegErstePaesse();
@@ -239,6 +239,12 @@ TEST(Picture, AnArithmeticJpegIsBoundByTheFirstPassesItSendsAgain) {
        JpegGrosseKoeffizienten(64, 48, progressiv, 1, 2), false},
       {"the luma's sequential scan sent again twice",
        JpegGrosseKoeffizienten(64, 48, sequenziell, 0, 2), false},
+      {"libjpeg's progressive script", JpegGeschrieben(Verlauf(48, 40), {3, true, {}, true}), true},
+      {"libjpeg's progressive script, grey", JpegGeschrieben(Verlauf(48, 40), {1, true, {}, true}),
+       true},
+      {"libjpeg's progressive script, CMYK", JpegGeschrieben(Verlauf(48, 40), {4, true, {}, true}),
+       true},
+      {"libjpeg's sequential file", JpegGeschrieben(Verlauf(48, 40), {3, false, {}, true}), true},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);

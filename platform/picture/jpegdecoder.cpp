@@ -1,6 +1,7 @@
 #include "platform/picture/jpegdecoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,8 @@ struct Progress {
   int scansCounted;
   std::uint64_t coefficients;
   std::uint64_t work;
+  // Per component, the coefficients (in zigzag order, one bit each) whose first pass was begun.
+  std::uint64_t firstPassBegun[MAX_COMPONENTS];
 };
 
 std::uint64_t blocks(const jpeg_component_info& c) {
@@ -51,6 +54,22 @@ void onProgress(j_common_ptr common) {
                                             : 1;
   for (int i = 0; i < cinfo->comps_in_scan; ++i)
     p->work += blocks(*cinfo->cur_comp_info[i]) * static_cast<std::uint64_t>(band);
+  // A first pass: every coefficient of a sequential scan, a progressive scan's band without
+  // earlier bits.
+  if (cinfo->arith_code && (!cinfo->progressive_mode || cinfo->Ah == 0)) {
+    const int first = cinfo->progressive_mode ? std::clamp(cinfo->Ss, 0, DCTSIZE2 - 1) : 0;
+    const int last =
+        cinfo->progressive_mode ? std::clamp(cinfo->Se, first, DCTSIZE2 - 1) : DCTSIZE2 - 1;
+    const std::uint64_t bandBits = ~std::uint64_t{0} >> (63 - (last - first)) << first;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+      const jpeg_component_info& c = *cinfo->cur_comp_info[i];
+      if (c.component_index < 0 || c.component_index >= MAX_COMPONENTS) continue;
+      std::uint64_t& begun = p->firstPassBegun[c.component_index];
+      p->work += blocks(c) * static_cast<std::uint64_t>(std::popcount(begun & bandBits)) *
+                 (kJpegFirstPassAgainWork - 1);
+      begun |= bandBits;
+    }
+  }
   if (cinfo->input_scan_number <= kMaxJpegScans &&
       p->work <= p->coefficients * kMaxJpegCoefficientPasses)
     return;

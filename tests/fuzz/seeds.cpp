@@ -354,9 +354,12 @@ void bilder() {
   schreiben("bild", "bitmap_verkleinert", '\5' + kodiert(breit, "BMP"));
   schreiben("bild", "jpeg_verkleinert", '\7' + kodiert(breit, "JPG"));
   // Files whose decoding would cost far more than their pixels: a JPEG of thousands of empty
-  // scans, an icon whose PNG carries texts to inflate; PNG and GIF files as user pictures are.
+  // scans, one in arithmetic coding that sends its first passes again, an icon whose PNG carries
+  // texts to inflate; PNG and GIF files as user pictures are.
   using namespace bilddateien;
   schreiben("bild", "jpeg_viele_scans", '\2' + Jpeg(b, kAlleScans));
+  schreiben("bild", "jpeg_erste_paesse_nochmal",
+            '\2' + JpegGrosseKoeffizienten(16, 16, JpegErstePaesse(), 1, 2));
   const std::string png = kodiert(b, "PNG");
   const std::string texte = ZText("Text", std::string(1 << 20, 'z'));
   schreiben("bild", "symbol_png_mit_texten", '\1' + Icon(9, 7, MitChunks(png, texte)));
@@ -428,6 +431,8 @@ void gepackteBilder() {
       return '\0' + StromPacken(bytes, TCompressMode::Good);
     };
     schreiben("gepacktesbild", "jpeg_viele_scans", gepackt(Jpeg(bmp, kAlleScans)));
+    schreiben("gepacktesbild", "jpeg_erste_paesse_nochmal",
+              gepackt(JpegGrosseKoeffizienten(16, 16, JpegErstePaesse(), 1, 2)));
     schreiben("gepacktesbild", "svg", gepackt(Svg(2000)));
     schreiben("gepacktesbild", "gif_voller_kommentare", gepackt(Gif(bmp, GifKommentar(2 << 20))));
     const std::string png = kodiert(bmp, "PNG");

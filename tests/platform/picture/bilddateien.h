@@ -155,6 +155,87 @@ inline std::string JpegVerfeinert(const QImage& bild, int scans) {
   return jpeg;
 }
 
+// Where the scan of number `nummer` (from 0) begins: its SOS marker, found by walking the
+// file's segments.
+inline std::size_t JpegScananfang(const std::string& jpeg, int nummer) {
+  std::size_t i = 2;
+  while (i + 4 <= jpeg.size()) {
+    const unsigned char m = static_cast<unsigned char>(jpeg[i + 1]);
+    if (m == 0xDA && nummer-- == 0) return i;
+    i = m == 0xDA ? JpegScanende(jpeg, i)
+                  : i + 2 +
+                        (static_cast<unsigned char>(jpeg[i + 2]) << 8 |
+                         static_cast<unsigned char>(jpeg[i + 3]));
+  }
+  std::abort();
+}
+
+// A progressive script of one first pass for each coefficient: the DC of the three components
+// together, then each component's AC coefficients.
+inline std::vector<jpeg_scan_info> JpegErstePaesse() {
+  return {JpegScan(3, 0, 0, 0, 0, 0), JpegScan(1, 0, 1, 63, 0, 0), JpegScan(1, 1, 1, 63, 0, 0),
+          JpegScan(1, 2, 1, 63, 0, 0)};
+}
+
+// A colour JPEG file (4:2:0) in arithmetic coding whose every AC coefficient has the largest
+// magnitude a file holds, each costing the decoder about 33 binary decisions while the adaptive
+// coder takes about a bit for it. Written by libjpeg from its coefficients as `skript` says
+// (sequential when every scan takes whole blocks), then the scan of number `nochmal` (from 0)
+// sent `mal` more times right after it: the decoder decodes a first pass sent again as it did
+// the first time.
+inline std::string JpegGrosseKoeffizienten(int breite, int hoehe,
+                                           const std::vector<jpeg_scan_info>& skript,
+                                           int nochmal = 0, int mal = 0) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr fehler;
+  c.err = jpeg_std_error(&fehler);
+  jpeg_create_compress(&c);
+  unsigned char* ziel = nullptr;
+  unsigned long laenge = 0;
+  jpeg_mem_dest(&c, &ziel, &laenge);
+  c.image_width = static_cast<JDIMENSION>(breite);
+  c.image_height = static_cast<JDIMENSION>(hoehe);
+  c.input_components = 3;
+  c.in_color_space = JCS_YCbCr;
+  jpeg_set_defaults(&c);
+  for (JQUANT_TBL* t : c.quant_tbl_ptrs)
+    if (t)
+      for (UINT16& q : t->quantval) q = 1;
+  c.scan_info = skript.data();
+  c.num_scans = static_cast<int>(skript.size());
+  c.arith_code = TRUE;
+  jvirt_barray_ptr felder[3];
+  JDIMENSION spalten[3], zeilen[3];
+  for (int k = 0; k < 3; ++k) {
+    const jpeg_component_info& ki = c.comp_info[k];
+    const int h = ki.h_samp_factor, v = ki.v_samp_factor;
+    spalten[k] = static_cast<JDIMENSION>((breite * h + 1) / 2 + 7) / 8;
+    zeilen[k] = static_cast<JDIMENSION>((hoehe * v + 1) / 2 + 7) / 8;
+    felder[k] =
+        c.mem->request_virt_barray(reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE, TRUE,
+                                   (spalten[k] + h - 1) / h * h, (zeilen[k] + v - 1) / v * v, v);
+  }
+  c.mem->realize_virt_arrays(reinterpret_cast<j_common_ptr>(&c));
+  for (int k = 0; k < 3; ++k)
+    for (JDIMENSION y = 0; y < zeilen[k]; ++y) {
+      JBLOCKARRAY zeile =
+          c.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&c), felder[k], y, 1, TRUE);
+      for (JDIMENSION x = 0; x < spalten[k]; ++x)
+        for (int i = 1; i < DCTSIZE2; ++i) zeile[0][x][i] = 32767;
+    }
+  jpeg_write_coefficients(&c, felder);
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string jpeg(reinterpret_cast<const char*>(ziel), laenge);
+  std::free(ziel);
+  const std::size_t an = JpegScananfang(jpeg, nochmal);
+  const std::string scan = jpeg.substr(an, JpegScanende(jpeg, an) - an);
+  std::string mehr;
+  for (int i = 0; i < mal; ++i) mehr += scan;
+  jpeg.insert(an + scan.size(), mehr);
+  return jpeg;
+}
+
 // `jpeg` without its end marker, as a file whose last bytes were lost.
 inline std::string OhneEnde(const std::string& jpeg) {
   if (jpeg.size() < 2 || jpeg.substr(jpeg.size() - 2) != "\xFF\xD9") std::abort();

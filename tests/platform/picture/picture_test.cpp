@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/bmpheader.h"
 #include "platform/picture/jpegdecoder.h"
@@ -148,6 +149,29 @@ JpegWege AufAllenWegen(const std::string& bytes) {
   return w;
 }
 
+// `bytes` on every path: shown as Qt's reader shows it, or refused as too costly.
+void ShownOrTooCostlyOnAllPaths(const std::string& bytes, bool gezeigt) {
+  const JpegWege w = AufAllenWegen(bytes);
+  const LoadResult rahmen = gezeigt ? LoadResult::Loaded : LoadResult::NotAPicture;
+  EXPECT_EQ(w.alsRahmen, rahmen);
+  EXPECT_EQ(w.verkleinert, rahmen);
+  EXPECT_EQ(w.ausDatei, rahmen);
+  const DecodeFailure warum = gezeigt ? DecodeFailure::None : DecodeFailure::TooCostly;
+  EXPECT_EQ(w.warum, warum);
+  EXPECT_EQ(w.warumAlsBenutzerbild, warum);
+  if (!gezeigt) {
+    EXPECT_TRUE(w.bild.isNull());
+    EXPECT_TRUE(w.benutzerbild.isNull());
+    return;
+  }
+  QImage qt;
+  ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(bytes), "JPG"));
+  qt.convertTo(QImage::Format_RGB32);
+  EXPECT_EQ(w.bild, qt);
+  EXPECT_EQ(w.benutzerbild, qt);
+  EXPECT_EQ(w.rahmenbild, qt);
+}
+
 // A scan works on its band in every block of its components, whatever its data holds: a file
 // whose scans together go over the picture's coefficients more than kMaxJpegCoefficientPasses
 // times is refused as too costly on every path, however few scans it has and however small they
@@ -179,25 +203,52 @@ TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
-    const JpegWege w = AufAllenWegen(f.bytes);
-    const LoadResult rahmen = f.gezeigt ? LoadResult::Loaded : LoadResult::NotAPicture;
-    EXPECT_EQ(w.alsRahmen, rahmen);
-    EXPECT_EQ(w.verkleinert, rahmen);
-    EXPECT_EQ(w.ausDatei, rahmen);
-    const DecodeFailure warum = f.gezeigt ? DecodeFailure::None : DecodeFailure::TooCostly;
-    EXPECT_EQ(w.warum, warum);
-    EXPECT_EQ(w.warumAlsBenutzerbild, warum);
-    if (!f.gezeigt) {
-      EXPECT_TRUE(w.bild.isNull());
-      EXPECT_TRUE(w.benutzerbild.isNull());
-      continue;
-    }
-    QImage qt;
-    ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(f.bytes), "JPG"));
-    qt.convertTo(QImage::Format_RGB32);
-    EXPECT_EQ(w.bild, qt);
-    EXPECT_EQ(w.benutzerbild, qt);
-    EXPECT_EQ(w.rahmenbild, qt);
+    ShownOrTooCostlyOnAllPaths(f.bytes, f.gezeigt);
+  }
+}
+
+// In arithmetic coding a first pass over coefficients of the largest magnitude costs the decoder
+// about 33 binary decisions each while the file takes about a bit for it: a file that sends
+// first passes again, at no cost in passes, is refused as too costly on every path once they
+// count kJpegFirstPassAgainWork times against kMaxJpegCoefficientPasses. Each first pass sent
+// once shows, as Qt's reader shows it, sequential or progressive, and so does a small band sent
+// again; so do libjpeg's own arithmetic files, whose refinements are no first passes.
+TEST(Picture, AnArithmeticJpegIsBoundByTheFirstPassesItSendsAgain) {
+  using namespace bilddateien;
+  const std::vector<jpeg_scan_info> progressiv = JpegErstePaesse();
+  const std::vector<jpeg_scan_info> sequenziell = {
+      JpegScan(1, 0, 0, 63, 0, 0), JpegScan(1, 1, 0, 63, 0, 0), JpegScan(1, 2, 0, 63, 0, 0)};
+  // All AC first passes sent again: the scans after the DC's, copied as one.
+  std::string alleNochmal = JpegGrosseKoeffizienten(64, 48, progressiv);
+  {
+    const std::size_t an = JpegScananfang(alleNochmal, 1);
+    const std::size_t ende = alleNochmal.rfind("\xFF\xD9");
+    alleNochmal.insert(ende, alleNochmal.substr(an, ende - an));
+  }
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    bool gezeigt;
+  };
+  const Fall faelle[] = {
+      {"progressive, each first pass once", JpegGrosseKoeffizienten(64, 48, progressiv), true},
+      {"sequential, a scan for each component", JpegGrosseKoeffizienten(64, 48, sequenziell), true},
+      {"the DC's first pass sent again", JpegGrosseKoeffizienten(64, 48, progressiv, 0, 1), true},
+      {"every AC first pass sent again", alleNochmal, false},
+      {"the luma's AC first pass sent again twice",
+       JpegGrosseKoeffizienten(64, 48, progressiv, 1, 2), false},
+      {"the luma's sequential scan sent again twice",
+       JpegGrosseKoeffizienten(64, 48, sequenziell, 0, 2), false},
+      {"libjpeg's progressive script", JpegGeschrieben(Verlauf(48, 40), {3, true, {}, true}), true},
+      {"libjpeg's progressive script, grey", JpegGeschrieben(Verlauf(48, 40), {1, true, {}, true}),
+       true},
+      {"libjpeg's progressive script, CMYK", JpegGeschrieben(Verlauf(48, 40), {4, true, {}, true}),
+       true},
+      {"libjpeg's sequential file", JpegGeschrieben(Verlauf(48, 40), {3, false, {}, true}), true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    ShownOrTooCostlyOnAllPaths(f.bytes, f.gezeigt);
   }
 }
 

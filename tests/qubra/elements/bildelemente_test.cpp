@@ -497,7 +497,8 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
 }
 
 // A picture whose decoding would cost far more than its pixels is left out and named why: a
-// JPEG of thousands of empty scans, a GIF whose picture holds far more data than its pixels
+// JPEG of thousands of empty scans, one in arithmetic coding that sends its first passes over the
+// largest coefficients again, a GIF whose picture holds far more data than its pixels
 // need, a PNG with far more image data or of millions of empty chunks; kinds whose parsing no
 // pixel count bounds (SVG, XPM) are not read at all. A PNG's texts are never inflated, a GIF's
 // comments only skipped: they show. "&Zuweisen" takes none of those left out and keeps the
@@ -517,6 +518,8 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
       {"JPEG of thousands of empty scans", Jpeg(farbig, kAlleScans), TBildauslassung::Aufwand},
       {"JPEG of 100 refinements of every coefficient", JpegVerfeinert(farbig, 100),
        TBildauslassung::Aufwand},
+      {"arithmetic JPEG sending its first passes again",
+       JpegGrosseKoeffizienten(16, 16, JpegErstePaesse(), 1, 2), TBildauslassung::Aufwand},
       {"SVG of a large body", Svg(20000), TBildauslassung::Bildart},
       {"XPM", Kodiert(farbig.convertToFormat(QImage::Format_Indexed8), "XPM"),
        TBildauslassung::Bildart},

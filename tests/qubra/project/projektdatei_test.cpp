@@ -1185,6 +1185,39 @@ TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed
     EXPECT_NE(texte[0].find(teil), std::string::npos) << teil << "\n" << texte[0];
 }
 
+// A project of three user pictures in arithmetic coding that send their first passes over
+// coefficients of the largest magnitude again, each decoded at full cost, opens without showing
+// them: the one message names all three and why, and their packed files stay for the next save.
+TEST_F(Projektdatei, ArithmeticJpegsSendingTheirFirstPassesAgainAreLeftOutAndNamed) {
+  using namespace bilddateien;
+  Tgedit* f = Fenster("Bilder");
+  std::vector<std::string> gepackt;
+  for (int i = 0; i < 3; ++i) {
+    gepackt.push_back(StromPacken(JpegGrosseKoeffizienten(64 + 16 * i, 48, JpegErstePaesse(), 1, 2),
+                                  TCompressMode::Fast));
+    ASSERT_NO_FATAL_FAILURE(Benutzerbilder(f, 1, gepackt.back()));
+  }
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  protokoll.leeren();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 1);
+  const TObjektliste& el = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
+  ASSERT_EQ(el.Anzahl(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i));
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->BildGeladen()) << i;
+    EXPECT_EQ(files::readFile(b->Bilddatei()), gepackt[std::size_t(i)]) << i;
+  }
+  const auto texte = protokoll.texte();
+  ASSERT_EQ(texte.size(), 1u);
+  EXPECT_NE(texte[0].find("„Bilder“: die Bilder von 3 Elementen (die Datei enthält weit mehr "
+                          "Daten, als ein Bild"),
+            std::string::npos)
+      << texte[0];
+}
+
 // A user picture whose JPEG file lost its last bytes shows what its data gives, sequential or
 // progressive; one whose bytes give no picture (damaged, cut inside its headers) is left out and
 // named like those left out for their cost, each with its reason.

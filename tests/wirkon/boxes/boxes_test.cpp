@@ -412,7 +412,8 @@ TEST(PictureBox, BitmapsShowTheirOwnPixelsOrNone) {
 }
 
 // A frame's picture costs what its pixels do: a JPEG of more scans than a real picture has is no
-// valid picture, whatever it holds in them; an icon's PNG is read without its texts.
+// valid picture, whatever it holds in them, nor is one in arithmetic coding that sends its first
+// passes over the largest coefficients again; an icon's PNG is read without its texts.
 TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
   using namespace bilddateien;
   const std::string dok = qubtest::makeTempDir("teuer");
@@ -428,6 +429,7 @@ TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
   const Fall faelle[] = {
       {"scans.jpg", Jpeg(farbig, kAlleScans), false},
       {"wenige.jpg", Jpeg(farbig, 20), true},
+      {"erste_paesse_nochmal.jpg", JpegGrosseKoeffizienten(24, 16, JpegErstePaesse(), 1, 2), false},
       {"texte.ico",
        Icon(24, 16, MitChunks(Kodiert(farbig, "PNG"), ZText("a", std::string(4 << 20, 'z')))),
        true},

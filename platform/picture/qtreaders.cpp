@@ -1,10 +1,10 @@
 #include "platform/picture/qtreaders.h"
 
+#include <zlib.h>
 #include <QBuffer>
 #include <QByteArray>
 #include <QIODevice>
 #include <QImageReader>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -219,8 +219,7 @@ bool pngDataWithin(const std::vector<std::string_view>& chunks, std::uint64_t mo
     z.avail_in = static_cast<uInt>(data.size());
     while (z.avail_in > 0) {
       // One byte beyond the most is enough to know.
-      const auto room =
-          static_cast<uInt>(std::min<std::uint64_t>(sizeof out, most - inflated + 1));
+      const auto room = static_cast<uInt>(std::min<std::uint64_t>(sizeof out, most - inflated + 1));
       z.next_out = out;
       z.avail_out = room;
       const int result = inflate(&z, Z_NO_FLUSH);

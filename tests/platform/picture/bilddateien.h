@@ -266,10 +266,10 @@ inline std::string PngDerArt(int breite, int hoehe, int farbtyp, int tiefe, bool
       }
     }
   }
-  std::string kopf = Gross32(static_cast<std::uint32_t>(breite)) +
-                     Gross32(static_cast<std::uint32_t>(hoehe));
-  kopf += {static_cast<char>(tiefe), static_cast<char>(farbtyp), 0, 0,
-           static_cast<char>(verschraenkt)};
+  std::string kopf =
+      Gross32(static_cast<std::uint32_t>(breite)) + Gross32(static_cast<std::uint32_t>(hoehe));
+  kopf +=
+      {static_cast<char>(tiefe), static_cast<char>(farbtyp), 0, 0, static_cast<char>(verschraenkt)};
   std::string png = "\x89PNG\r\n\x1A\n" + Chunk("IHDR", kopf);
   if (farbtyp == 3) {
     std::string palette, alpha;

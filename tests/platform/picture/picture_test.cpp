@@ -361,7 +361,7 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
   struct Art {
     int farbtyp, tiefe;
   };
-  const Art arten[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8},  {2, 16}, {3, 1},
+  const Art arten[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
                        {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
   std::vector<std::pair<std::string, std::string>> faelle;
   for (const Art& a : arten)
@@ -375,11 +375,10 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
   faelle.emplace_back("a chunk a row", PngDerArt(40, 30, 6, 8, false, 40 * 4 + 1));
   const std::string still = PngDerArt(20, 10, 2, 8, false);
   std::string folge = Chunk("fcTL", std::string(26, '\0')) + Chunk("fdAT", std::string(40, 'f'));
-  faelle.emplace_back(
-      "animated", MitChunks(still,
-                            Chunk("acTL", Gross32(2) + Gross32(0)) +
-                                Chunk("fcTL", std::string(26, '\0')),
-                            folge));
+  faelle.emplace_back("animated", MitChunks(still,
+                                            Chunk("acTL", Gross32(2) + Gross32(0)) +
+                                                Chunk("fcTL", std::string(26, '\0')),
+                                            folge));
   for (const auto& [was, bytes] : faelle) {
     SCOPED_TRACE(was);
     QImage qt;

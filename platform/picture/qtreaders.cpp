@@ -1,5 +1,6 @@
 #include "platform/picture/qtreaders.h"
 
+#include <zlib.h>
 #include <QBuffer>
 #include <QByteArray>
 #include <QIODevice>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -98,6 +100,14 @@ QImage readView(std::string_view bytes, const char* format, int maxSide) {
   return readFrom(buffer, format, maxSide);
 }
 
+// Image data that a PNG file's stream may hold after its rows (stray bytes of some encoder).
+constexpr std::uint64_t kStrayBytes = 16 << 10;
+
+// Rows beyond this belong to no image within kAllocationMb: the reader makes at least half a
+// byte of image of each byte of rows (a filter byte and the rounding of a row against an image
+// line of at least four bytes), with the reader's rounding to whole MB besides.
+constexpr std::uint64_t kMostRowBytes = 2 * ((std::uint64_t{kAllocationMb} + 1) << 20) + 64;
+
 // What Qt's reader spends on a chunk besides its data (reading, checking and handing on its
 // framing) is about what inflating a few hundred bytes of image data costs.
 constexpr std::uint64_t kChunkCost = 256;
@@ -153,6 +163,79 @@ std::uint64_t pngDataBound(std::string_view b) {
   constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
   if (h > 0 && row > (kMost - kSlackBytes) / (2 * h)) return kMost;
   return 2 * row * h + kSlackBytes;
+}
+
+// The bytes of a PNG file's rows as its image data hold them: each row of each of an interlaced
+// picture's passes, with its filter byte. Sides as pngSize gives them.
+std::uint64_t pngRowBytes(std::string_view b, QSize size) {
+  const auto depth = static_cast<std::uint64_t>(
+      std::min(static_cast<unsigned char>(b[24]), static_cast<unsigned char>(16)));
+  std::uint64_t channels = 4;  // the most, for a colour type the reader refuses anyway
+  switch (static_cast<unsigned char>(b[25])) {
+    case 0:
+    case 3:
+      channels = 1;
+      break;
+    case 2:
+      channels = 3;
+      break;
+    case 4:
+      channels = 2;
+      break;
+    default:
+      break;
+  }
+  struct Pass {
+    std::uint64_t x0, y0, dx, dy;
+  };
+  static constexpr Pass kWhole[] = {{0, 0, 1, 1}};
+  static constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  const std::uint64_t w = static_cast<std::uint64_t>(size.width()),
+                      h = static_cast<std::uint64_t>(size.height());
+  std::uint64_t total = 0;
+  for (const Pass& p : b[28] == 1 ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWhole)) {
+    if (w <= p.x0 || h <= p.y0) continue;  // a pass without pixels has no rows
+    const std::uint64_t columns = (w - p.x0 + p.dx - 1) / p.dx, rows = (h - p.y0 + p.dy - 1) / p.dy;
+    // Sides of at most 2^30 and 64 bits a pixel: no product overflows.
+    total += rows * (1 + (columns * channels * depth + 7) / 8);
+  }
+  return total;
+}
+
+// Whether the image data of a PNG file's `chunks` inflate to no more than `most` bytes; what
+// follows them is not inflated. Data that end early or are damaged are left to the reader.
+bool pngDataWithin(const std::vector<std::string_view>& chunks, std::uint64_t most) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return true;
+  unsigned char out[1 << 15];
+  std::uint64_t inflated = 0;
+  bool within = true, ended = false;
+  for (const std::string_view c : chunks) {
+    if (ended || !within) break;
+    if (c.substr(4, 4) != "IDAT") continue;
+    const std::string_view data = c.substr(8, c.size() - 12);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    while (z.avail_in > 0) {
+      // One byte beyond the most is enough to know.
+      const auto room = static_cast<uInt>(std::min<std::uint64_t>(sizeof out, most - inflated + 1));
+      z.next_out = out;
+      z.avail_out = room;
+      const int result = inflate(&z, Z_NO_FLUSH);
+      inflated += room - z.avail_out;
+      if (inflated > most) {
+        within = false;
+        break;
+      }
+      if (result != Z_OK) {
+        ended = true;
+        break;
+      }
+    }
+  }
+  inflateEnd(&z);
+  return within;
 }
 
 struct GifLayout {
@@ -215,6 +298,15 @@ QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why) {
   if (!size || !sidesFit(*size, maxSide)) return {};
   std::optional<std::vector<std::string_view>> chunks = pngImageChunks(bytes, pngDataBound(bytes));
   if (!chunks) {
+    tell(why, DecodeFailure::TooCostly);
+    return {};
+  }
+  // The reader inflates the image data to their end: data that go on after the rows would cost
+  // it up to a thousand times their bytes. Rows beyond any image allowed are not inflated at all.
+  if (bytes.size() < 29) return {};
+  const std::uint64_t rows = pngRowBytes(bytes, *size);
+  if (rows > kMostRowBytes) return {};
+  if (!pngDataWithin(*chunks, rows + kStrayBytes)) {
     tell(why, DecodeFailure::TooCostly);
     return {};
   }

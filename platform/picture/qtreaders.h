@@ -3,9 +3,11 @@
 // the chunks of the image (not its texts and colour profiles, which the reader would inflate
 // however small the picture is), of a GIF file what lies up to the end of its first picture, of
 // an icon the first picture. A file whose image data, or chunks the reader is given, are far
-// more than its pixels can need is refused as too costly; what is only skipped (a GIF file's
-// extension blocks, the data of a PNG file's other chunks) costs its bytes, which the file's size
-// bounds.
+// more than its pixels can need is refused as too costly, and so is a PNG file whose image data
+// inflate to more than its rows (the reader would inflate them to their end, up to a thousand
+// times their bytes; they are inflated here only up to the rows); what is only skipped (a GIF
+// file's extension blocks, the data of a PNG file's other chunks) costs its bytes, which the file's
+// size bounds.
 #pragma once
 
 #include <QImage>

@@ -369,6 +369,10 @@ void bilder() {
   schreiben("bild", "png_leere_chunks", '\0' + leer);
   schreiben("bild", "symbol_png_leere_chunks", '\1' + Icon(9, 7, leer));
   schreiben("bild", "png_16bit_verschraenkt", '\0' + Png(b, true, true, 64));
+  // Image data going on after the rows, which are inflated no further, alone and in an icon.
+  const std::string nachZeilen = Png(b, false, true, 64, 64 << 10);
+  schreiben("bild", "png_nach_zeilen", '\0' + nachZeilen);
+  schreiben("bild", "symbol_png_nach_zeilen", '\1' + Icon(9, 7, nachZeilen));
   schreiben("bild", "gif_xmp", '\0' + Gif(b, GifXmp(300)));
   std::string cursor = kodiert(a, "ICO");
   cursor[2] = 2;

@@ -287,8 +287,9 @@ inline std::string MitChunks(std::string png, const std::string& chunks,
 
 // A PNG file of `bild` in RGB written here, not by Qt: 16 bits a sample when `tief`, interlaced
 // when `verschraenkt`, its image data in chunks of `teil` bytes (as encoders that flush often
-// write it).
-inline std::string Png(const QImage& bild, bool tief, bool verschraenkt, std::size_t teil) {
+// write it), their stream going on for `nachZeilen` zero bytes after the rows.
+inline std::string Png(const QImage& bild, bool tief, bool verschraenkt, std::size_t teil,
+                       std::size_t nachZeilen = 0) {
   struct Durchgang {
     int x0, y0, dx, dy;
   };
@@ -309,11 +310,62 @@ inline std::string Png(const QImage& bild, bool tief, bool verschraenkt, std::si
       }
     }
   }
+  zeilen.append(nachZeilen, '\0');
   const std::string daten = qCompress(QByteArray::fromStdString(zeilen)).mid(4).toStdString();
   std::string kopf = Gross32(static_cast<std::uint32_t>(bild.width())) +
                      Gross32(static_cast<std::uint32_t>(bild.height()));
   kopf += {static_cast<char>(tief ? 16 : 8), 2, 0, 0, static_cast<char>(verschraenkt)};
   std::string png = "\x89PNG\r\n\x1A\n" + Chunk("IHDR", kopf);
+  for (std::size_t i = 0; i < daten.size(); i += teil) png += Chunk("IDAT", daten.substr(i, teil));
+  return png + Chunk("IEND", "");
+}
+
+// A PNG file of `breite` x `hoehe` pixels of colour type `farbtyp` and `tiefe` bits a sample,
+// interlaced when `verschraenkt`, its rows of bytes that vary (any bytes are pixels of any
+// type), with a palette of every index and a transparency chunk where the type takes them, its
+// image data in chunks of `teil` bytes.
+inline std::string PngDerArt(int breite, int hoehe, int farbtyp, int tiefe, bool verschraenkt,
+                             std::size_t teil = 1 << 16) {
+  const int kanaele = farbtyp == 2 ? 3 : farbtyp == 4 ? 2 : farbtyp == 6 ? 4 : 1;
+  struct Durchgang {
+    int x0, y0, dx, dy;
+  };
+  const std::vector<Durchgang> durchgaenge =
+      verschraenkt ? std::vector<Durchgang>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                   : std::vector<Durchgang>{{0, 0, 1, 1}};
+  std::string zeilen;
+  std::uint32_t zufall = 12345;
+  for (const Durchgang& d : durchgaenge) {
+    if (d.x0 >= breite || d.y0 >= hoehe) continue;
+    const int spalten = (breite - d.x0 + d.dx - 1) / d.dx;
+    for (int y = d.y0; y < hoehe; y += d.dy) {
+      zeilen += '\0';
+      for (int i = 0; i < (spalten * kanaele * tiefe + 7) / 8; ++i) {
+        zufall = zufall * 1103515245u + 12345u;
+        zeilen += static_cast<char>(zufall >> 16);
+      }
+    }
+  }
+  std::string kopf =
+      Gross32(static_cast<std::uint32_t>(breite)) + Gross32(static_cast<std::uint32_t>(hoehe));
+  kopf +=
+      {static_cast<char>(tiefe), static_cast<char>(farbtyp), 0, 0, static_cast<char>(verschraenkt)};
+  std::string png = "\x89PNG\r\n\x1A\n" + Chunk("IHDR", kopf);
+  if (farbtyp == 3) {
+    std::string palette, alpha;
+    for (int i = 0; i < (1 << tiefe); ++i) {
+      palette += {static_cast<char>(i * 37), static_cast<char>(255 - i), static_cast<char>(i * 11)};
+      alpha += static_cast<char>(i * 29);
+    }
+    png += Chunk("PLTE", palette) + Chunk("tRNS", alpha);
+  } else if (farbtyp == 0 || (farbtyp == 2 && tiefe == 8)) {
+    // One sample value (or colour) is transparent. Not of 16-bit colours: of those Qt's reader
+    // leaves some pixels unset, each read giving others.
+    const std::string eins("\0\1", 2);
+    png += Chunk("tRNS", farbtyp == 0 ? eins : eins + eins + eins);
+  }
+  const std::string daten = qCompress(QByteArray::fromStdString(zeilen)).mid(4).toStdString();
   for (std::size_t i = 0; i < daten.size(); i += teil) png += Chunk("IDAT", daten.substr(i, teil));
   return png + Chunk("IEND", "");
 }

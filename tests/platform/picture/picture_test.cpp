@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/bmpheader.h"
@@ -370,6 +371,12 @@ TEST(Picture, APngIsReadAsFarAsItsPixelsNeed) {
        DecodeFailure::TooCostly},
       {"millions of empty chunks of another kind", MitChunks(png, LeereChunks("prVt", 2'000'000)),
        DecodeFailure::TooCostly},
+      {"a few stray bytes after its rows", Png(vorlage, false, false, 8192, 100),
+       DecodeFailure::None},
+      {"image data going on for a megabyte after its rows",
+       Png(vorlage, false, false, 8192, 1 << 20), DecodeFailure::TooCostly},
+      {"16-bit and interlaced, in chunks of a row's bytes, going on after its rows",
+       Png(vorlage, true, true, 16 * 6 + 1, 1 << 20), DecodeFailure::TooCostly},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -394,6 +401,43 @@ TEST(Picture, APngIsReadAsFarAsItsPixelsNeed) {
     ASSERT_EQ(p.loadFromBytes(Icon(16, 16, f.bytes), ".ico"), LoadResult::Loaded);
     EXPECT_EQ(p.image().convertToFormat(QImage::Format_RGB32), vorlage);
     EXPECT_TRUE(p.image().textKeys().isEmpty());
+  }
+}
+
+// Whatever its kind, depth, layout and extra chunks, a real PNG file gives exactly the image Qt's
+// reader makes of the whole file: its rows are all inflated, never refused as costing more.
+TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
+  using namespace bilddateien;
+  struct Art {
+    int farbtyp, tiefe;
+  };
+  const Art arten[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
+                       {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+  std::vector<std::pair<std::string, std::string>> faelle;
+  for (const Art& a : arten)
+    for (const bool verschraenkt : {false, true})
+      for (const QSize s : {QSize(13, 7), QSize(1, 1), QSize(5, 33)})
+        faelle.emplace_back(std::to_string(a.farbtyp) + "/" + std::to_string(a.tiefe) +
+                                (verschraenkt ? " interlaced " : " ") + std::to_string(s.width()) +
+                                "x" + std::to_string(s.height()),
+                            PngDerArt(s.width(), s.height(), a.farbtyp, a.tiefe, verschraenkt));
+  // A chunk a row, and an animated file whose frames after the first come in chunks of their own.
+  faelle.emplace_back("a chunk a row", PngDerArt(40, 30, 6, 8, false, 40 * 4 + 1));
+  const std::string still = PngDerArt(20, 10, 2, 8, false);
+  std::string folge = Chunk("fcTL", std::string(26, '\0')) + Chunk("fdAT", std::string(40, 'f'));
+  faelle.emplace_back("animated", MitChunks(still,
+                                            Chunk("acTL", Gross32(2) + Gross32(0)) +
+                                                Chunk("fcTL", std::string(26, '\0')),
+                                            folge));
+  for (const auto& [was, bytes] : faelle) {
+    SCOPED_TRACE(was);
+    QImage qt;
+    ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(bytes), "PNG"));
+    DecodeFailure warum = DecodeFailure::NotAPicture;
+    const QImage unser = imageFromBytes(bytes, nullptr, &warum);
+    EXPECT_EQ(warum, DecodeFailure::None);
+    EXPECT_EQ(unser.format(), qt.format());
+    EXPECT_EQ(unser, qt);
   }
 }
 

@@ -499,7 +499,8 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
 // A picture whose decoding would cost far more than its pixels is left out and named why: a
 // JPEG of thousands of empty scans, one in arithmetic coding that sends its first passes over the
 // largest coefficients again, a GIF whose picture holds far more data than its pixels
-// need, a PNG with far more image data or of millions of empty chunks; kinds whose parsing no
+// need, a PNG with far more image data, of millions of empty chunks or whose image data go on
+// after its rows; kinds whose parsing no
 // pixel count bounds (SVG, XPM) are not read at all. A PNG's texts are never inflated, a GIF's
 // comments only skipped: they show. "&Zuweisen" takes none of those left out and keeps the
 // element's file.
@@ -530,6 +531,8 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
       {"PNG with image data far beyond its pixels",
        MitChunks(png, {}, Chunk("IDAT", std::string(2 << 20, '\0'))), TBildauslassung::Aufwand},
       {"PNG of millions of empty chunks", MitChunks(png, LeereChunks("IDAT", 2'000'000)),
+       TBildauslassung::Aufwand},
+      {"PNG whose image data go on far after its rows", Png(farbig, false, false, 8192, 8 << 20),
        TBildauslassung::Aufwand},
       {"PNG with texts of 4 MB", MitChunks(png, ZText("a", std::string(4 << 20, 'z'))),
        std::nullopt},

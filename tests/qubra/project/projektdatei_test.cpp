@@ -1218,6 +1218,38 @@ TEST_F(Projektdatei, ArithmeticJpegsSendingTheirFirstPassesAgainAreLeftOutAndNam
       << texte[0];
 }
 
+// A project whose user pictures are PNG files with image data going on far after their rows
+// (plain, interlaced at 16 bits, inside an icon) opens without inflating more than their rows:
+// the one message names the three pictures and why.
+TEST_F(Projektdatei, UserPngsWhoseImageDataGoOnAfterTheirRowsAreLeftOutAndNamed) {
+  using namespace bilddateien;
+  QImage verlauf(64, 64, QImage::Format_RGB32);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) verlauf.setPixel(x, y, qRgb(x * 4, y * 4, 90));
+  Tgedit* f = Fenster("Bilder");
+  for (const std::string& bild :
+       {Png(verlauf, false, false, 8192, 8 << 20), Png(verlauf, true, true, 4096, 8 << 20),
+        Icon(64, 64, Png(verlauf, false, false, 8192, 8 << 20))})
+    ASSERT_NO_FATAL_FAILURE(Benutzerbilder(f, 1, StromPacken(bild, TCompressMode::Fast)));
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  protokoll.leeren();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  const TObjektliste& el = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
+  ASSERT_EQ(el.Anzahl(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i));
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->BildGeladen()) << i;
+  }
+  const auto texte = protokoll.texte();
+  ASSERT_EQ(texte.size(), 1u);
+  EXPECT_NE(texte[0].find("„Bilder“: die Bilder von 3 Elementen (die Datei enthält weit mehr "
+                          "Daten, als ein Bild"),
+            std::string::npos)
+      << texte[0];
+}
+
 // A user picture whose JPEG file lost its last bytes shows what its data gives, sequential or
 // progressive; one whose bytes give no picture (damaged, cut inside its headers) is left out and
 // named like those left out for their cost, each with its reason.

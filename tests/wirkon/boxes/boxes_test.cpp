@@ -413,7 +413,8 @@ TEST(PictureBox, BitmapsShowTheirOwnPixelsOrNone) {
 
 // A frame's picture costs what its pixels do: a JPEG of more scans than a real picture has is no
 // valid picture, whatever it holds in them, nor is one in arithmetic coding that sends its first
-// passes over the largest coefficients again; an icon's PNG is read without its texts.
+// passes over the largest coefficients again, nor an icon whose PNG's image data go on after its
+// rows; an icon's PNG is read without its texts.
 TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
   using namespace bilddateien;
   const std::string dok = qubtest::makeTempDir("teuer");
@@ -433,6 +434,7 @@ TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
       {"texte.ico",
        Icon(24, 16, MitChunks(Kodiert(farbig, "PNG"), ZText("a", std::string(4 << 20, 'z')))),
        true},
+      {"lang.ico", Icon(24, 16, Png(farbig, false, false, 8192, 8 << 20)), false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.datei);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/files/bmpheader.h"
+#include "platform/picture/gifdecoder.h"
 #include "platform/picture/jpegdecoder.h"
 #include "platform/picture/qtreaders.h"
 #include "tests/platform/picture/bilddateien.h"

@@ -9,6 +9,8 @@
 
 namespace platform::picture {
 
+// In a namespace of their own: the module's sources are compiled as one unit.
+namespace gif {
 namespace {
 
 // Data beyond what a picture's pixels can need that is still read: headers, palettes and the
@@ -98,7 +100,10 @@ std::optional<Layout> layout(std::string_view b) {
 class Rows {
  public:
   Rows(QImage& image, const Layout& g, const std::vector<QRgb>& colours)
-      : image_(image),
+      : bits_(image.bits()),
+        bytesPerLine_(image.bytesPerLine()),
+        width_(image.width()),
+        height_(image.height()),
         colours_(colours),
         left_(g.left),
         right_(g.left + g.width),
@@ -118,8 +123,7 @@ class Rows {
   bool put(const std::uint8_t* first, const std::uint8_t* last) {
     expanded_ += static_cast<std::uint64_t>(last - first);
     for (const std::uint8_t* p = first; p != last; ++p) {
-      if (y_ < image_.height() && x_ < image_.width())
-        reinterpret_cast<QRgb*>(image_.scanLine(y_))[x_] = colours_[*p];
+      if (y_ < height_ && x_ < width_) line(y_)[x_] = colours_[*p];
       if (++x_ == right_) {
         nextRow();
         if (done()) return false;
@@ -129,6 +133,8 @@ class Rows {
   }
 
  private:
+  QRgb* line(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_); }
+
   void nextRow() {
     x_ = left_;
     --rowsLeft_;
@@ -141,19 +147,20 @@ class Rows {
     // for, when that hides no transparency.
     static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2},
                          kStandsFor[] = {7, 3, 1, 0};
-    if (dupRows_ && y_ < image_.height()) {
-      const int from = std::min(left_, image_.width()), to = std::min(right_, image_.width());
-      const int last = std::min({y_ + kStandsFor[pass_], bottom_ - 1, image_.height() - 1});
+    if (dupRows_ && y_ < height_) {
+      const int from = std::min(left_, width_), to = std::min(right_, width_);
+      const int last = std::min({y_ + kStandsFor[pass_], bottom_ - 1, height_ - 1});
       for (int r = y_ + 1; r <= last && to > from; ++r)
-        std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(r)) + from,
-                    reinterpret_cast<const QRgb*>(image_.constScanLine(y_)) + from,
+        std::memcpy(line(r) + from, line(y_) + from,
                     static_cast<std::size_t>(to - from) * sizeof(QRgb));
     }
     y_ += kStep[pass_];
     while (y_ >= bottom_ && pass_ < 3) y_ = top_ + kStart[++pass_];
   }
 
-  QImage& image_;
+  uchar* const bits_;
+  const qsizetype bytesPerLine_;
+  const int width_, height_;
   const std::vector<QRgb>& colours_;
   const int left_, right_, top_, bottom_;
   const bool interlaced_, dupRows_;
@@ -234,18 +241,19 @@ void decodeCodes(std::string_view b, const Layout& g, Rows& rows) {
 }
 
 }  // namespace
+}  // namespace gif
 
-std::uint64_t gifPixelsExpanded() { return pixelsExpanded; }
+std::uint64_t gifPixelsExpanded() { return gif::pixelsExpanded; }
 
 std::optional<QSize> gifSize(std::string_view head) {
-  const std::optional<Layout> g = layout(head);
+  const std::optional<gif::Layout> g = gif::layout(head);
   if (!g) return std::nullopt;
   return g->imageSize();
 }
 
 QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
-  tell(why, DecodeFailure::NotAPicture);
-  const std::optional<Layout> g = layout(bytes);
+  gif::tell(why, DecodeFailure::NotAPicture);
+  const std::optional<gif::Layout> g = gif::layout(bytes);
   if (!g || g->end == 0) return {};
   const QSize size = g->imageSize();
   if (!sidesFit(size, maxSide) || std::uint64_t(size.width()) * std::uint64_t(size.height()) * 4 >
@@ -256,8 +264,8 @@ QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
   // of their bytes, which the file's size bounds.
   const std::uint64_t pixels = std::max(std::uint64_t(size.width()) * std::uint64_t(size.height()),
                                         std::uint64_t(g->width) * std::uint64_t(g->height));
-  if (g->end - g->descriptor > 2 * pixels + kSlackBytes) {
-    tell(why, DecodeFailure::TooCostly);
+  if (g->end - g->descriptor > 2 * pixels + gif::kSlackBytes) {
+    gif::tell(why, DecodeFailure::TooCostly);
     return {};
   }
 
@@ -269,7 +277,7 @@ QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
   const std::size_t stated = std::size_t{2} << (tableFlags & 7);
   const bool hasTable = local || (g->screenFlags & 0x80);
   const std::size_t tableAt = local ? g->descriptor + 10 : g->globalTable;
-  std::vector<QRgb> colours(256, kBeyondPalette);
+  std::vector<QRgb> colours(256, gif::kBeyondPalette);
   for (std::size_t i = 0; i < colours.size(); ++i) {
     if (!hasTable) {
       if (i <= stated) colours[i] = 0;
@@ -298,10 +306,10 @@ QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
     std::fill(line, line + image.width(), fill);
   }
   if (g->width > 0 && g->height > 0) {
-    Rows rows(image, *g, colours);
-    decodeCodes(bytes, *g, rows);
+    gif::Rows rows(image, *g, colours);
+    gif::decodeCodes(bytes, *g, rows);
   }
-  tell(why, DecodeFailure::None);
+  gif::tell(why, DecodeFailure::None);
   return image;
 }
 

@@ -89,15 +89,6 @@ QImage readFrom(QIODevice& device, const char* format, int maxSide) {
   return image;
 }
 
-QImage readView(std::string_view bytes, const char* format, int maxSide) {
-  // The reader works on the bytes where they are: no second copy of a large file.
-  QByteArray data = QByteArray::fromRawData(
-      bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  return readFrom(buffer, format, maxSide);
-}
-
 // What Qt's reader spends on a chunk besides its data (reading, checking and handing on its
 // framing) is about what inflating a few hundred bytes of image data costs.
 constexpr std::uint64_t kChunkCost = 256;

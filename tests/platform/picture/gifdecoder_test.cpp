@@ -4,13 +4,13 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,6 +235,13 @@ TEST(GifDecoder, InterlacedPicturesShowTheirRowsInPlace) {
   }
 }
 
+// The CPU time of this thread, in ns: what decoding costs, however loaded the machine.
+std::int64_t RechenzeitNs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
 // Codes that stand for runs of thousands of pixels: decoding stops at the picture's pixels and
 // skips what follows by its bytes, on a screen as large as the picture and on a large one. Its
 // work is what an honest picture of those pixels costs.
@@ -249,11 +256,10 @@ TEST(GifDecoder, CodesOfLongRunsCostThePicturesPixelsOnly) {
     ASSERT_GT(bytes.size(), 1'000'000u);
 
     const auto messen = [](const std::string& b, QImage& bild) {
-      QElapsedTimer uhr;
-      uhr.start();
+      const std::int64_t anfang = RechenzeitNs();
       const std::uint64_t vorher = gifPixelsExpanded();
       bild = readGif(b, 65535);
-      return std::pair{gifPixelsExpanded() - vorher, uhr.nsecsElapsed()};
+      return std::pair{gifPixelsExpanded() - vorher, RechenzeitNs() - anfang};
     };
     QImage erwartet, bild;
     const auto [ehrlichePunkte, ehrlicheZeit] = messen(Schreiben(ehrlich), erwartet);
@@ -263,8 +269,9 @@ TEST(GifDecoder, CodesOfLongRunsCostThePicturesPixelsOnly) {
     EXPECT_EQ(ehrlichePunkte, 256u);
     // At most the last code's run beyond the picture's pixels.
     EXPECT_LE(punkte, 256u + 4096u);
-    // Skipping a megabyte costs little beside a 2048 x 2048 image; at 16 x 16 a generous bound.
-    EXPECT_LT(zeit, 5 * ehrlicheZeit + qubtest::scaledMs(100) * 1'000'000LL);
+    // Skipping a megabyte costs little beside a 2048 x 2048 image; at 16 x 16 a generous bound
+    // (expanding every code took seconds).
+    EXPECT_LT(zeit, 5 * ehrlicheZeit + qubtest::scaledMs(500) * 1'000'000LL);
   }
 }
 

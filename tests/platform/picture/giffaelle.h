@@ -170,4 +170,16 @@ inline std::string LangeLaeufe(std::size_t laenge) {
   return Bloecke(b.Ende());
 }
 
+// A GIF file of a `seite` x `seite` picture of colour 0 (dark blue) on a `schirm` x `schirm`
+// screen whose data are LangeLaeufe(laenge).
+inline std::string LangeLaeufeGif(int seite, int schirm, std::size_t laenge) {
+  Datei d;
+  d.breite = d.hoehe = schirm;
+  d.palette = {qRgb(0, 0, 120), qRgb(255, 255, 255)};
+  d.bilder.resize(1);
+  d.bilder[0].breite = d.bilder[0].hoehe = seite;
+  d.bilder[0].daten = LangeLaeufe(laenge);
+  return Schreiben(d);
+}
+
 }  // namespace giffaelle

@@ -259,7 +259,8 @@ QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
   if (!sidesFit(size, maxSide) || std::uint64_t(size.width()) * std::uint64_t(size.height()) * 4 >
                                       (std::uint64_t{kAllocationMb} << 20))
     return {};
-  // Codes of at most 12 bits, each at least one pixel, with a byte of framing in 255. The
+  // Decoding stops at the picture's pixels; what is read is bounded too, as an early refusal:
+  // codes of at most 12 bits, each at least one pixel, with a byte of framing in 255. The
   // extension blocks before the picture (comments, XMP and the like) are only skipped, at a cost
   // of their bytes, which the file's size bounds.
   const std::uint64_t pixels = std::max(std::uint64_t(size.width()) * std::uint64_t(size.height()),

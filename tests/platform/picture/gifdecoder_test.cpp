@@ -222,7 +222,7 @@ TEST(GifDecoder, FilesGiveQtsImage) {
 }
 
 // An interlaced picture shows as the same picture written row by row, at every height (Qt's
-// reader mixes up the rows of one lower than 5).
+// reader mixes up the rows of one 3 or 4 rows high).
 TEST(GifDecoder, InterlacedPicturesShowTheirRowsInPlace) {
   for (int h = 1; h <= 17; ++h) {
     SCOPED_TRACE(h);

@@ -10,6 +10,7 @@
 #include "platform/files/openfile.h"
 #include "platform/files/paths.h"
 #include "platform/picture/bitmapdecoder.h"
+#include "platform/picture/gifdecoder.h"
 #include "platform/picture/jpegdecoder.h"
 #include "platform/picture/qtreaders.h"
 

@@ -81,10 +81,11 @@ const char* pictureFormat(std::string_view bytes);
 
 // Bytes decoded as a picture of `format` (nullptr: the kind found from the bytes): a bitmap by
 // decodeBitmap (one that is not whole gives a null image, where Qt would leave pixels as
-// uninitialised memory), a JPEG file by decodeJpeg, PNG and GIF files and icons by Qt's readers
-// as far as their pixels need (qtreaders.h). Any other kind (SVG, XPM and the like, whose
-// parsing no pixel count bounds) gives a null image. Images of up to kAllocationMb are decoded:
-// the callers bound the pictures they decode. `why` says why there is no image.
+// uninitialised memory), a JPEG file by decodeJpeg, a GIF file by readGif (gifdecoder.h), PNG
+// files and icons by Qt's readers as far as their pixels need (qtreaders.h). Any other kind
+// (SVG, XPM and the like, whose parsing no pixel count bounds) gives a null image. Images of up
+// to kAllocationMb are decoded: the callers bound the pictures they decode. `why` says why there
+// is no image.
 QImage imageFromBytes(std::string_view bytes, const char* format = nullptr,
                       DecodeFailure* why = nullptr);
 

@@ -91,15 +91,6 @@ QImage readFrom(QIODevice& device, const char* format, int maxSide) {
   return image;
 }
 
-QImage readView(std::string_view bytes, const char* format, int maxSide) {
-  // The reader works on the bytes where they are: no second copy of a large file.
-  QByteArray data = QByteArray::fromRawData(
-      bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  return readFrom(buffer, format, maxSide);
-}
-
 // Image data that a PNG file's stream may hold after its rows (stray bytes of some encoder).
 constexpr std::uint64_t kStrayBytes = 16 << 10;
 
@@ -238,44 +229,6 @@ bool pngDataWithin(const std::vector<std::string_view>& chunks, std::uint64_t mo
   return within;
 }
 
-struct GifLayout {
-  QSize size;
-  std::size_t start = 0;  // where the first picture's descriptor begins
-  std::size_t end = 0;    // where its data ends; 0 when the bytes end before
-};
-
-// Walks a GIF file's blocks up to the end of its first picture; nullopt when the bytes end
-// before its descriptor or are no GIF file.
-std::optional<GifLayout> gifLayout(std::string_view b) {
-  if (b.size() < 13 || (b.substr(0, 6) != "GIF87a" && b.substr(0, 6) != "GIF89a"))
-    return std::nullopt;
-  const auto colourTable = [&b](std::size_t flagsAt) -> std::size_t {
-    const auto flags = static_cast<unsigned char>(b[flagsAt]);
-    return flags & 0x80 ? 3 * (std::size_t{2} << (flags & 7)) : 0;
-  };
-  // Sub-blocks up to their terminator: the position after it, 0 when the bytes end before.
-  const auto subBlocks = [&b](std::size_t at) -> std::size_t {
-    while (at < b.size()) {
-      const std::size_t n = static_cast<unsigned char>(b[at]);
-      at += 1 + n;
-      if (n == 0) return at;
-    }
-    return 0;
-  };
-  std::size_t at = 13 + colourTable(10);
-  while (at != 0 && at < b.size() && b[at] == '!') at = subBlocks(at + 2);
-  if (at == 0 || at >= b.size() || b[at] != ',' || b.size() - at < 10) return std::nullopt;
-  const auto word = [&b](std::size_t i) { return static_cast<int>(le(b, i, 2)); };
-  GifLayout g;
-  g.start = at;
-  // Qt's reader takes the logical screen, or the picture's extent when the screen is empty or
-  // much larger than the picture.
-  g.size = QSize(std::max(word(6), word(at + 1) + word(at + 5)),
-                 std::max(word(8), word(at + 3) + word(at + 7)));
-  g.end = subBlocks(at + 10 + colourTable(at + 9) + 1);
-  return g;
-}
-
 }  // namespace
 
 std::optional<QSize> pngSize(std::string_view head) {
@@ -284,12 +237,6 @@ std::optional<QSize> pngSize(std::string_view head) {
   const std::uint32_t w = be32(head, 16), h = be32(head, 20);
   return QSize(static_cast<int>(std::min<std::uint32_t>(w, 1u << 30)),
                static_cast<int>(std::min<std::uint32_t>(h, 1u << 30)));
-}
-
-std::optional<QSize> gifSize(std::string_view head) {
-  const std::optional<GifLayout> g = gifLayout(head);
-  if (!g) return std::nullopt;
-  return g->size;
 }
 
 QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why) {
@@ -312,24 +259,6 @@ QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why) {
   }
   PartsDevice device(std::move(*chunks));
   QImage image = readFrom(device, "png", maxSide);
-  if (!image.isNull()) tell(why, DecodeFailure::None);
-  return image;
-}
-
-QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
-  tell(why, DecodeFailure::NotAPicture);
-  const std::optional<GifLayout> g = gifLayout(bytes);
-  if (!g || g->end == 0 || !sidesFit(g->size, maxSide)) return {};
-  // Codes of at most 12 bits, each at least one pixel, with a byte of framing in 255. The
-  // extension blocks before the picture (comments, XMP and the like) are only skipped, at a cost
-  // of their bytes, which the file's size bounds.
-  const std::uint64_t pixels =
-      static_cast<std::uint64_t>(g->size.width()) * static_cast<std::uint64_t>(g->size.height());
-  if (g->end - g->start > 2 * pixels + kSlackBytes) {
-    tell(why, DecodeFailure::TooCostly);
-    return {};
-  }
-  QImage image = readView(bytes.substr(0, g->end), "gif", maxSide);
   if (!image.isNull()) tell(why, DecodeFailure::None);
   return image;
 }

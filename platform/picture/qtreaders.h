@@ -1,12 +1,11 @@
-// PNG files, GIF files and icons, decoded by Qt's readers, which are given only what the picture's
-// pixels are made of, so that their work stays about what the pixel count bounds: of a PNG file
-// the chunks of the image (not its texts and colour profiles, which the reader would inflate
-// however small the picture is), of a GIF file what lies up to the end of its first picture, of
-// an icon the first picture. A file whose image data, or chunks the reader is given, are far
-// more than its pixels can need is refused as too costly, and so is a PNG file whose image data
-// inflate to more than its rows (the reader would inflate them to their end, up to a thousand
-// times their bytes; they are inflated here only up to the rows); what is only skipped (a GIF
-// file's extension blocks, the data of a PNG file's other chunks) costs its bytes, which the file's
+// PNG files and icons, decoded by Qt's readers, which are given only what the picture's pixels
+// are made of, so that their work stays about what the pixel count bounds: of a PNG file the
+// chunks of the image (not its texts and colour profiles, which the reader would inflate however
+// small the picture is), of an icon the first picture. A file whose image data, or chunks the
+// reader is given, are far more than its pixels can need is refused as too costly, and so is a
+// PNG file whose image data inflate to more than its rows (the reader would inflate them to
+// their end, up to a thousand times their bytes; they are inflated here only up to the rows);
+// what is only skipped (the data of a PNG file's other chunks) costs its bytes, which the file's
 // size bounds.
 #pragma once
 
@@ -22,15 +21,11 @@ namespace platform::picture {
 
 // The size a PNG file's header states; nullopt when `head` holds none.
 std::optional<QSize> pngSize(std::string_view head);
-// The largest size Qt's reader may make of a GIF file's first picture: its logical screen, or
-// the picture's extent where that is larger; nullopt when `head` does not reach the picture.
-std::optional<QSize> gifSize(std::string_view head);
 
 // Each gives a null image for bytes that are no picture of its kind, for a side above `maxSide`
 // (known before decoding where the header states it), and for a file too costly; `why` says
 // which.
 QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why = nullptr);
-QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why = nullptr);
 // An icon or cursor file: its first picture, as Qt's reader gives it.
 QImage readIcon(std::string_view bytes, int maxSide, DecodeFailure* why = nullptr);
 

@@ -16,6 +16,7 @@
 #include "platform/files/openfile.h"
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
+#include "platform/picture/gifdecoder.h"
 #include "platform/picture/jpegdecoder.h"
 #include "platform/picture/picture.h"
 #include "platform/picture/qtreaders.h"

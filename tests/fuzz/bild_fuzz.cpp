@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "platform/picture/gifdecoder.h"
 #include "platform/picture/picture.h"
 #include "platform/picture/qtreaders.h"
 #include "tests/fuzz/fuzzhilfen.h"

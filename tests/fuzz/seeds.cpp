@@ -42,6 +42,7 @@
 #include "qubra/project/projektsatz.h"
 #include "tests/platform/picture/bilddateien.h"
 #include "tests/platform/picture/bitmapfaelle.h"
+#include "tests/platform/picture/giffaelle.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/qubra/project/projektbau.h"
 #include "tests/wirkon/files/dokumente.h"
@@ -384,6 +385,61 @@ void bilder() {
 
   schreiben("bild", "png_mit_texten", '\0' + MitChunks(png, texte, texte));
   schreiben("bild", "gif", '\0' + Gif(b, GifKommentar(300), Gif(b).substr(13 + 768)));
+}
+
+// GIF files: growing codes and a full table, palettes of every kind, transparency, interlacing,
+// frames offset, beyond or larger than the screen, data ending early, codes of long runs.
+void gifs() {
+  using namespace giffaelle;
+  std::vector<QRgb> palette;
+  for (int i = 0; i < 16; ++i) palette.push_back(qRgb(i * 16, 255 - i * 8, i * 3));
+  const auto bild = [](int l, int o, int w, int h, int farben) {
+    Bild b;
+    b.links = l;
+    b.oben = o;
+    b.breite = w;
+    b.hoehe = h;
+    for (int i = 0; i < w * h; ++i)
+      b.punkte.push_back(static_cast<std::uint8_t>((i * 7 / 3) % farben));
+    return b;
+  };
+  const auto datei = [&](int w, int h, Bild b, std::vector<QRgb> p, std::string vor = {}) {
+    Datei d;
+    d.breite = w;
+    d.hoehe = h;
+    d.palette = std::move(p);
+    d.hintergrund = 2;
+    d.vorBildern = std::move(vor);
+    d.bilder = {std::move(b)};
+    return Schreiben(d);
+  };
+  schreiben("gif", "klein", datei(6, 4, bild(0, 0, 6, 4, 5), palette));
+  Bild gross = bild(0, 0, 120, 90, 16);
+  std::uint32_t z = 1;
+  for (std::uint8_t& p : gross.punkte)
+    p = static_cast<std::uint8_t>((z = z * 1103515245u + 12345u) >> 27);
+  schreiben("gif", "zwoelf_bit", datei(120, 90, gross, palette));
+  gross.volleTabelle = true;
+  schreiben("gif", "volle_tabelle", datei(120, 90, gross, palette));
+  Bild lokal = bild(3, 2, 10, 7, 16);
+  lokal.lokal = palette;
+  lokal.transparent = 4;
+  schreiben("gif", "lokal_transparent_versetzt", datei(20, 12, lokal, {}));
+  Bild verschachtelt = bild(1, 1, 9, 13, 16);
+  verschachtelt.verschachtelt = true;
+  schreiben("gif", "verschachtelt",
+            datei(12, 16, verschachtelt, palette,
+                  std::string("!\xFE\x03"
+                              "abc\0",
+                              7)));
+  schreiben("gif", "ueber_den_rand", datei(10, 8, bild(6, 5, 9, 7, 16), palette));
+  schreiben("gif", "ohne_schirm", datei(0, 0, bild(2, 3, 5, 4, 16), palette));
+  Bild frueh = bild(0, 0, 12, 10, 16);
+  frueh.daten = Bloecke(Lzw(std::vector<std::uint8_t>(30, 3), 8));
+  schreiben("gif", "fruehes_ende", datei(12, 10, frueh, palette));
+  Bild laeufe = bild(0, 0, 16, 16, 4);
+  laeufe.daten = LangeLaeufe(20000);
+  schreiben("gif", "lange_laeufe", datei(16, 16, laeufe, palette));
 }
 
 void rahmenlisten() {
@@ -866,6 +922,7 @@ int main(int argc, char** argv) {
   transport();
   verbindungen();
   bilder();
+  gifs();
   gepackteBilder();
   rahmenlisten();
   dokumente();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/bmpheader.h"
+#include "platform/picture/gifdecoder.h"
 #include "platform/picture/jpegdecoder.h"
 #include "platform/picture/qtreaders.h"
 #include "tests/platform/picture/bilddateien.h"

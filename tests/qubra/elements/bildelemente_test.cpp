@@ -27,6 +27,7 @@
 #include "qubra/files/lzrw1.h"
 #include "tests/platform/picture/bilddateien.h"
 #include "tests/platform/picture/bitmapfaelle.h"
+#include "tests/platform/picture/giffaelle.h"
 #include "tests/platform/video/aviclips.h"
 #include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
@@ -502,8 +503,8 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
 // need, a PNG with far more image data, of millions of empty chunks or whose image data go on
 // after its rows; kinds whose parsing no
 // pixel count bounds (SVG, XPM) are not read at all. A PNG's texts are never inflated, a GIF's
-// comments only skipped: they show. "&Zuweisen" takes none of those left out and keeps the
-// element's file.
+// comments only skipped, the codes after a GIF's pixels never expanded: they show. "&Zuweisen"
+// takes none of those left out and keeps the element's file.
 TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage farbig(16, 16, QImage::Format_RGB32);
@@ -527,6 +528,8 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
       {"GIF whose picture holds far more data than its pixels need",
        MehrBilddaten(Gif(farbig), 2 << 20), TBildauslassung::Aufwand},
       {"GIF with megabytes of comments before its picture", Gif(farbig, GifKommentar(3 << 20)),
+       std::nullopt},
+      {"GIF whose codes stand for long runs", giffaelle::LangeLaeufeGif(16, 16, 1'000'000),
        std::nullopt},
       {"PNG with image data far beyond its pixels",
        MitChunks(png, {}, Chunk("IDAT", std::string(2 << 20, '\0'))), TBildauslassung::Aufwand},

@@ -56,6 +56,7 @@
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
 #include "tests/platform/picture/bilddateien.h"
+#include "tests/platform/picture/giffaelle.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
@@ -1248,6 +1249,37 @@ TEST_F(Projektdatei, UserPngsWhoseImageDataGoOnAfterTheirRowsAreLeftOutAndNamed)
                           "Daten, als ein Bild"),
             std::string::npos)
       << texte[0];
+}
+
+// A project of three GIF user pictures whose codes stand for runs of thousands of pixels (a
+// megabyte of them for 16 x 16 pixels, also on a screen of 2048 x 2048, and for 1024 x 1024
+// pixels) opens in well under a second of CPU and shows them: their decoding stops at their
+// pixels.
+TEST_F(Projektdatei, GifPicturesOfLongCodeRunsOpenAtTheCostOfTheirPixels) {
+  Tgedit* f = Fenster("Bilder");
+  const std::pair<int, int> seiten[] = {{16, 16}, {16, 2048}, {1024, 1024}};
+  for (const auto& [bild, schirm] : seiten) {
+    const std::string gif = giffaelle::LangeLaeufeGif(bild, schirm, 1'000'000);
+    ASSERT_NO_FATAL_FAILURE(Benutzerbilder(f, 1, StromPacken(gif, TCompressMode::Fast)));
+  }
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  protokoll.leeren();
+  const double anfang = ProzesszeitMs();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  EXPECT_LT(ProzesszeitMs() - anfang, 1000.0 * qubtest::timeFactor());
+  const TObjektliste& el = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
+  ASSERT_EQ(el.Anzahl(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i));
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->BildGeladen()) << i;
+    const QImage bild = b->Bild().image();
+    const int schirm = seiten[i].second;
+    EXPECT_EQ(bild.size(), QSize(schirm, schirm)) << i;
+    EXPECT_EQ(bild.pixel(0, 0), qRgb(0, 0, 120)) << i;
+  }
+  EXPECT_TRUE(protokoll.texte().empty());
 }
 
 // A user picture whose JPEG file lost its last bytes shows what its data gives, sequential or

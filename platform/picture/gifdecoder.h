@@ -1,0 +1,35 @@
+// GIF files decoded by this program: the first picture only, with the result Qt's reader gives
+// for it (size, format, the colours of indexes beyond the palette, what fills the screen around
+// the picture), and with work bounded by the picture's pixels: decoding stops once they are all
+// made, and what codes follow are not expanded (each could stand for thousands of pixels).
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/picture/decoding.h"
+
+namespace platform::picture {
+
+// The size of the image readGif makes of a GIF file: its logical screen, where a side of it is 0
+// the picture's extent on that side; nullopt when `head` does not reach the picture's descriptor.
+std::optional<QSize> gifSize(std::string_view head);
+
+// The file's first picture on its logical screen: 32-bit RGB, with alpha when the picture has a
+// transparent index (then the screen around the picture is transparent, else the background
+// colour). The picture is clipped to the screen. Data that end before the picture's pixels
+// leave the rest of it black and transparent, as Qt's reader does.
+//
+// A null image for bytes that are no GIF file, that end before the picture's data do, for a side
+// of 0 or above `maxSide`, for an image above kAllocationMb, and for a file whose first picture
+// holds more than 2 bytes a screen pixel and 1 MiB of data (too costly); `why` says which.
+QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why = nullptr);
+
+// The pixels readGif has expanded from codes in this process, so far: the measure of its work.
+std::uint64_t gifPixelsExpanded();
+
+}  // namespace platform::picture

@@ -1,0 +1,310 @@
+#include "platform/picture/gifdecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/platform/picture/giffaelle.h"
+#include "tests/support/testenv.h"
+
+namespace platform::picture {
+namespace {
+
+using namespace giffaelle;
+
+// What Qt's reader makes of `bytes`.
+QImage QtBild(const std::string& bytes) {
+  QByteArray daten = QByteArray::fromStdString(bytes);
+  QBuffer puffer(&daten);
+  puffer.open(QIODevice::ReadOnly);
+  QImageReader leser(&puffer, "gif");
+  return leser.read();
+}
+
+// Size, format and every pixel's bits alike (also where an RGB32 image's alpha byte is 0).
+::testing::AssertionResult Gleich(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.format() != b.format())
+    return ::testing::AssertionFailure()
+           << a.width() << "x" << a.height() << " format " << a.format() << " against " << b.width()
+           << "x" << b.height() << " format " << b.format();
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = reinterpret_cast<const QRgb*>(a.constScanLine(y))[x],
+                 q = reinterpret_cast<const QRgb*>(b.constScanLine(y))[x];
+      if (p != q)
+        return ::testing::AssertionFailure()
+               << "at " << x << "," << y << ": " << std::hex << p << " against " << q;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<QRgb> Palette(int n) {
+  std::vector<QRgb> p;
+  for (int i = 0; i < n; ++i)
+    p.push_back(qRgb((i * 37) & 0xFF, (i * 91 + 40) & 0xFF, (255 - i * 13) & 0xFF));
+  return p;
+}
+
+// Indexes below `farben` in a pattern that LZW packs poorly, so that the codes grow to 12 bits
+// and the table fills.
+std::vector<std::uint8_t> Punkte(int w, int h, int farben) {
+  std::vector<std::uint8_t> p;
+  std::uint32_t z = 12345;
+  for (int i = 0; i < w * h; ++i) {
+    z = z * 1103515245u + 12345u;
+    p.push_back(static_cast<std::uint8_t>(((i / 3) ^ (z >> 16)) % static_cast<unsigned>(farben)));
+  }
+  return p;
+}
+
+// A picture `w` x `h` at `l`, `o` of these indexes.
+Bild Teil(int l, int o, int w, int h, std::vector<std::uint8_t> punkte) {
+  Bild b;
+  b.links = l;
+  b.oben = o;
+  b.breite = w;
+  b.hoehe = h;
+  b.punkte = std::move(punkte);
+  return b;
+}
+
+Bild Teil(int l, int o, int w, int h, int farben) { return Teil(l, o, w, h, Punkte(w, h, farben)); }
+
+Bild Ganz(int w, int h, int farben) { return Teil(0, 0, w, h, farben); }
+
+// Real files as encoders write them, and what lies around their first picture: the decoder gives
+// exactly the image Qt's reader gives.
+TEST(GifDecoder, FilesGiveQtsImage) {
+  const std::string gce("!\xF9\x04\x04\x0A\x00\x00\x00", 8);
+  const std::string kommentar = std::string("!\xFE\x05") + "hallo" + '\0';
+  // XMP's text is not cut into sub-blocks: a trailer of the bytes 1, 255, 254 ... 0 leads a
+  // reader of sub-blocks past it.
+  std::string xmp = "!\xFF\x0BXMP DataXMP<?xpacket?>" + std::string(300, ' ') + '\x01';
+  for (int i = 255; i >= 0; --i) xmp += static_cast<char>(i);
+  xmp += '\0';
+  const auto mit = [](Bild b, auto aendern) {
+    aendern(b);
+    return b;
+  };
+  struct Fall {
+    const char* was;
+    Datei datei;
+  };
+  const Fall faelle[] = {
+      {"small", {5, 3, Palette(4), 0, {}, {Ganz(5, 3, 4)}}},
+      {"codes up to 12 bits, a clear code when full",
+       {300, 200, Palette(256), 0, {}, {Ganz(300, 200, 256)}}},
+      {"a full table kept",
+       {300,
+        200,
+        Palette(256),
+        0,
+        {},
+        {mit(Ganz(300, 200, 256), [](Bild& b) { b.volleTabelle = true; })}}},
+      {"2 colours, 2-bit codes",
+       {40, 30, Palette(2), 0, {}, {mit(Ganz(40, 30, 2), [](Bild& b) { b.mindestbreite = 2; })}}},
+      {"16 colours, 4-bit codes",
+       {40, 30, Palette(16), 0, {}, {mit(Ganz(40, 30, 16), [](Bild& b) { b.mindestbreite = 4; })}}},
+      {"a local palette only",
+       {40, 30, {}, 0, {}, {mit(Ganz(40, 30, 64), [](Bild& b) { b.lokal = Palette(64); })}}},
+      {"a local palette before the global one",
+       {40,
+        30,
+        Palette(8),
+        3,
+        {},
+        {mit(Ganz(40, 30, 64), [](Bild& b) { b.lokal = Palette(64); })}}},
+      {"a transparent index",
+       {40, 30, Palette(16), 0, {}, {mit(Ganz(40, 30, 16), [](Bild& b) { b.transparent = 5; })}}},
+      {"a transparent index beyond the palette",
+       {40,
+        30,
+        Palette(16),
+        0,
+        {},
+        {mit(Teil(3, 4, 20, 10, 16), [](Bild& b) { b.transparent = 200; })}}},
+      {"a frame offset, transparent around it",
+       {40,
+        30,
+        Palette(16),
+        2,
+        {},
+        {mit(Teil(5, 7, 20, 10, 16), [](Bild& b) { b.transparent = 3; })}}},
+      {"a frame offset, background around it",
+       {40, 30, Palette(16), 2, {}, {Teil(5, 7, 20, 10, 16)}}},
+      {"a background beyond the palette", {40, 30, Palette(16), 99, {}, {Teil(5, 7, 20, 10, 16)}}},
+      {"a frame without a global palette",
+       {40, 30, {}, 2, {}, {mit(Teil(5, 7, 20, 10, 16), [](Bild& b) { b.lokal = Palette(16); })}}},
+      {"indexes beyond the palette", {40, 30, Palette(5), 0, {}, {Ganz(40, 30, 40)}}},
+      {"no palette at all", {40, 30, {}, 0, {}, {Ganz(40, 30, 9)}}},
+      {"a frame reaching beyond the screen",
+       {40, 30, Palette(16), 1, {}, {Teil(30, 25, 20, 10, 16)}}},
+      {"a frame larger than the screen", {20, 10, Palette(16), 1, {}, {Teil(2, 3, 40, 30, 16)}}},
+      {"a frame wholly outside the screen", {20, 10, Palette(16), 1, {}, {Teil(25, 13, 4, 4, 16)}}},
+      {"an empty frame", {20, 10, Palette(16), 1, {}, {Teil(2, 2, 0, 0, 1)}}},
+      {"a screen of width 0", {0, 30, Palette(16), 0, {}, {Teil(4, 2, 20, 10, 16)}}},
+      {"a screen of height 0", {40, 0, Palette(16), 0, {}, {Teil(4, 2, 20, 10, 16)}}},
+      {"a large screen", {2048, 1500, Palette(16), 1, {}, {Teil(100, 1000, 16, 16, 16)}}},
+      {"interlaced",
+       {37,
+        29,
+        Palette(16),
+        0,
+        {},
+        {mit(Ganz(37, 29, 16), [](Bild& b) { b.verschachtelt = true; })}}},
+      {"interlaced, offset, transparent",
+       {50,
+        40,
+        Palette(16),
+        0,
+        {},
+        {mit(Teil(3, 5, 37, 29, 16),
+             [](Bild& b) {
+               b.verschachtelt = true;
+               b.transparent = 1;
+             })}}},
+      {"animated: the first frame",
+       {40, 30, Palette(16), 0, gce, {Ganz(40, 30, 16), Teil(5, 5, 10, 10, 3), Ganz(40, 30, 7)}}},
+      {"comments and XMP before it",
+       {40, 30, Palette(16), 0, kommentar + xmp + gce, {Ganz(40, 30, 16)}}},
+      {"data ending early",
+       {40,
+        30,
+        Palette(16),
+        0,
+        {},
+        {mit(Ganz(40, 30, 16), [](Bild& b) { b.daten = Bloecke(Lzw(Punkte(40, 17, 16), 8)); })}}},
+      {"interlaced data ending early",
+       {40,
+        30,
+        Palette(16),
+        0,
+        {},
+        {mit(Ganz(40, 30, 16),
+             [](Bild& b) {
+               b.verschachtelt = true;
+               b.daten = Bloecke(Lzw(Punkte(40, 6, 16), 8));
+             })}}},
+      {"data ending without an end code",
+       {40,
+        30,
+        Palette(16),
+        0,
+        {},
+        {mit(Ganz(40, 30, 16),
+             [](Bild& b) {
+               std::string l = Lzw(b.punkte, 8);
+               b.daten = Bloecke(l.substr(0, l.size() - 2));
+             })}}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string bytes = Schreiben(f.datei);
+    const QImage qt = QtBild(bytes);
+    ASSERT_FALSE(qt.isNull());
+    DecodeFailure warum = DecodeFailure::NotAPicture;
+    const QImage bild = readGif(bytes, 65535, &warum);
+    EXPECT_EQ(warum, DecodeFailure::None);
+    EXPECT_TRUE(Gleich(bild, qt));
+    EXPECT_EQ(gifSize(bytes), qt.size());
+  }
+}
+
+// An interlaced picture shows as the same picture written row by row, at every height (Qt's
+// reader mixes up the rows of one 3 or 4 rows high).
+TEST(GifDecoder, InterlacedPicturesShowTheirRowsInPlace) {
+  for (int h = 1; h <= 17; ++h) {
+    SCOPED_TRACE(h);
+    Datei d{9, h + 2, Palette(16), 1, {}, {Teil(1, 1, 7, h, 16)}};
+    const QImage zeilen = readGif(Schreiben(d), 65535);
+    d.bilder[0].verschachtelt = true;
+    const QImage verschachtelt = readGif(Schreiben(d), 65535);
+    ASSERT_FALSE(zeilen.isNull());
+    EXPECT_TRUE(Gleich(verschachtelt, zeilen));
+  }
+}
+
+// The CPU time of this thread, in ns: what decoding costs, however loaded the machine.
+std::int64_t RechenzeitNs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+// Codes that stand for runs of thousands of pixels: decoding stops at the picture's pixels and
+// skips what follows by its bytes, on a screen as large as the picture and on a large one. Its
+// work is what an honest picture of those pixels costs.
+TEST(GifDecoder, CodesOfLongRunsCostThePicturesPixelsOnly) {
+  for (const int seite : {16, 2048}) {
+    SCOPED_TRACE(seite);
+    Datei ehrlich{seite, seite, Palette(4),
+                  0,     {},    {Teil(0, 0, 16, 16, std::vector<std::uint8_t>(256, 0))}};
+    Datei laeufe = ehrlich;
+    laeufe.bilder[0].daten = LangeLaeufe(1'000'000);
+    const std::string bytes = Schreiben(laeufe);
+    ASSERT_GT(bytes.size(), 1'000'000u);
+
+    const auto messen = [](const std::string& b, QImage& bild) {
+      const std::int64_t anfang = RechenzeitNs();
+      const std::uint64_t vorher = gifPixelsExpanded();
+      bild = readGif(b, 65535);
+      return std::pair{gifPixelsExpanded() - vorher, RechenzeitNs() - anfang};
+    };
+    QImage erwartet, bild;
+    const auto [ehrlichePunkte, ehrlicheZeit] = messen(Schreiben(ehrlich), erwartet);
+    const auto [punkte, zeit] = messen(bytes, bild);
+    ASSERT_FALSE(bild.isNull());
+    EXPECT_TRUE(Gleich(bild, erwartet));
+    EXPECT_EQ(ehrlichePunkte, 256u);
+    // At most the last code's run beyond the picture's pixels.
+    EXPECT_LE(punkte, 256u + 4096u);
+    // Skipping a megabyte costs little beside a 2048 x 2048 image; at 16 x 16 a generous bound
+    // (expanding every code took seconds).
+    EXPECT_LT(zeit, 5 * ehrlicheZeit + qubtest::scaledMs(500) * 1'000'000LL);
+  }
+}
+
+// Bytes that end inside the picture's data, or whose picture holds far more data than its pixels
+// can need, give no image, and say why.
+TEST(GifDecoder, FilesCutShortOrFarTooLargeAreRefused) {
+  Datei d{16, 16, Palette(4), 0, {}, {Ganz(16, 16, 4)}};
+  const std::string ganz = Schreiben(d);
+  Datei laeufe = d;
+  laeufe.bilder[0].daten = LangeLaeufe(3 << 20);
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    int maxSide;
+    DecodeFailure warum;
+  };
+  const Fall faelle[] = {
+      {"cut inside its data", ganz.substr(0, ganz.size() - 8), 65535, DecodeFailure::NotAPicture},
+      {"cut before its descriptor", ganz.substr(0, 13 + 12), 65535, DecodeFailure::NotAPicture},
+      {"a side above the bound", ganz, 15, DecodeFailure::NotAPicture},
+      {"a screen too large to allocate",
+       Schreiben(Datei{65535, 65535, Palette(4), 0, {}, {Ganz(16, 16, 4)}}), 65535,
+       DecodeFailure::NotAPicture},
+      {"megabytes of codes for 256 pixels", Schreiben(laeufe), 65535, DecodeFailure::TooCostly},
+      {"no GIF", "GIF90a" + ganz.substr(6), 65535, DecodeFailure::NotAPicture},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    DecodeFailure warum = DecodeFailure::None;
+    EXPECT_TRUE(readGif(f.bytes, f.maxSide, &warum).isNull());
+    EXPECT_EQ(warum, f.warum);
+  }
+}
+
+}  // namespace
+}  // namespace platform::picture

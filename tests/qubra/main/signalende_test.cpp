@@ -370,8 +370,11 @@ TEST(Signalende, EinEndeWaehrendDesCompilierensBeendetDenCompiler) {
         << tempordnerInhalt();
 
     const pid_t pid = qubra.prozess->pid();
-    if (signale == 0) ASSERT_TRUE(msg::postMessage(qubra.fenster, msg::WM_CLOSE, 0, 0));
-    if (signale > 0) ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    if (signale == 0) {
+      ASSERT_TRUE(msg::postMessage(qubra.fenster, msg::WM_CLOSE, 0, 0));
+    } else {
+      ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    }
     if (signale == 2) {
       ASSERT_TRUE(qubtest::waitFor([&] { return !signalAnstehend(pid, SIGTERM); }));
       ASSERT_EQ(::kill(pid, SIGTERM), 0);

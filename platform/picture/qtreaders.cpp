@@ -126,6 +126,27 @@ std::optional<std::vector<std::string_view>> pngImageChunks(std::string_view b,
   return parts;
 }
 
+// A PNG header's bits a sample (at most 16) and samples a pixel by its colour type; nullopt for
+// a colour type that is none. `b` holds the header.
+std::uint64_t pngDepth(std::string_view b) {
+  return std::min(static_cast<unsigned char>(b[24]), static_cast<unsigned char>(16));
+}
+std::optional<std::uint64_t> pngChannels(std::string_view b) {
+  switch (static_cast<unsigned char>(b[25])) {
+    case 0:
+    case 3:
+      return 1;
+    case 2:
+      return 3;
+    case 4:
+      return 2;
+    case 6:
+      return 4;
+    default:
+      return std::nullopt;
+  }
+}
+
 // What a PNG file's pixels need of its chunks at most: its rows unpacked, each with its filter
 // byte and a chunk of its own (as encoders write that flush every row), twice over for
 // interlacing and the stream's own framing.
@@ -133,22 +154,7 @@ std::uint64_t pngDataBound(std::string_view b) {
   if (b.size() < 29) return kSlackBytes;
   const std::uint64_t w = std::min<std::uint64_t>(be32(b, 16), 1u << 30),
                       h = std::min<std::uint64_t>(be32(b, 20), 1u << 30);
-  const unsigned depth =
-      std::min(static_cast<unsigned char>(b[24]), static_cast<unsigned char>(16));
-  std::uint64_t channels = 1;
-  switch (static_cast<unsigned char>(b[25])) {
-    case 2:
-      channels = 3;
-      break;
-    case 4:
-      channels = 2;
-      break;
-    case 6:
-      channels = 4;
-      break;
-    default:
-      break;
-  }
+  const std::uint64_t depth = pngDepth(b), channels = pngChannels(b).value_or(1);
   const std::uint64_t row = (w * channels * depth + 7) / 8 + 1 + kChunkCost;
   // At the largest sides the product would not fit: no file comes near it.
   constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
@@ -159,23 +165,8 @@ std::uint64_t pngDataBound(std::string_view b) {
 // The bytes of a PNG file's rows as its image data hold them: each row of each of an interlaced
 // picture's passes, with its filter byte. Sides as pngSize gives them.
 std::uint64_t pngRowBytes(std::string_view b, QSize size) {
-  const auto depth = static_cast<std::uint64_t>(
-      std::min(static_cast<unsigned char>(b[24]), static_cast<unsigned char>(16)));
-  std::uint64_t channels = 4;  // the most, for a colour type the reader refuses anyway
-  switch (static_cast<unsigned char>(b[25])) {
-    case 0:
-    case 3:
-      channels = 1;
-      break;
-    case 2:
-      channels = 3;
-      break;
-    case 4:
-      channels = 2;
-      break;
-    default:
-      break;
-  }
+  // The most channels for a colour type the reader refuses anyway.
+  const std::uint64_t depth = pngDepth(b), channels = pngChannels(b).value_or(4);
   struct Pass {
     std::uint64_t x0, y0, dx, dy;
   };

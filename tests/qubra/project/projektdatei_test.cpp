@@ -1186,69 +1186,58 @@ TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed
     EXPECT_NE(texte[0].find(teil), std::string::npos) << teil << "\n" << texte[0];
 }
 
-// A project of three user pictures in arithmetic coding that send their first passes over
-// coefficients of the largest magnitude again, each decoded at full cost, opens without showing
-// them: the one message names all three and why, and their packed files stay for the next save.
-TEST_F(Projektdatei, ArithmeticJpegsSendingTheirFirstPassesAgainAreLeftOutAndNamed) {
-  using namespace bilddateien;
-  Tgedit* f = Fenster("Bilder");
-  std::vector<std::string> gepackt;
-  for (int i = 0; i < 3; ++i) {
-    gepackt.push_back(StromPacken(JpegGrosseKoeffizienten(64 + 16 * i, 48, JpegErstePaesse(), 1, 2),
-                                  TCompressMode::Fast));
-    ASSERT_NO_FATAL_FAILURE(Benutzerbilder(f, 1, gepackt.back()));
-  }
-  ASSERT_EQ(Speichern(ziel), 1);
-  Zuruecksetzen();
-  protokoll.leeren();
-  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
-  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 1);
-  const TObjektliste& el = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
-  ASSERT_EQ(el.Anzahl(), 3);
-  for (int i = 0; i < 3; ++i) {
-    const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i));
-    ASSERT_NE(b, nullptr);
-    EXPECT_FALSE(b->BildGeladen()) << i;
-    EXPECT_EQ(files::readFile(b->Bilddatei()), gepackt[std::size_t(i)]) << i;
-  }
-  const auto texte = protokoll.texte();
-  ASSERT_EQ(texte.size(), 1u);
-  EXPECT_NE(texte[0].find("„Bilder“: die Bilder von 3 Elementen (die Datei enthält weit mehr "
-                          "Daten, als ein Bild"),
-            std::string::npos)
-      << texte[0];
-}
-
-// A project whose user pictures are PNG files with image data going on far after their rows
-// (plain, interlaced at 16 bits, inside an icon) opens without inflating more than their rows:
-// the one message names the three pictures and why.
-TEST_F(Projektdatei, UserPngsWhoseImageDataGoOnAfterTheirRowsAreLeftOutAndNamed) {
+// A project of three user pictures each of which would cost its decoder far more than its
+// pixels opens without showing them: the one message names all three and why, and their packed
+// files stay for the next save. Arithmetic JPEGs that send their first passes over coefficients
+// of the largest magnitude again are decoded at full cost each time; PNG files whose image data
+// go on far after their rows (plain, interlaced at 16 bits, inside an icon) would be inflated to
+// their end.
+TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage verlauf(64, 64, QImage::Format_RGB32);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) verlauf.setPixel(x, y, qRgb(x * 4, y * 4, 90));
-  Tgedit* f = Fenster("Bilder");
-  for (const std::string& bild :
+  const struct Fall {
+    const char* art;
+    std::vector<std::string> bilder;
+  } faelle[] = {
+      {"JPEG, erste Durchgaenge nochmal",
+       {JpegGrosseKoeffizienten(64, 48, JpegErstePaesse(), 1, 2),
+        JpegGrosseKoeffizienten(80, 48, JpegErstePaesse(), 1, 2),
+        JpegGrosseKoeffizienten(96, 48, JpegErstePaesse(), 1, 2)}},
+      {"PNG, Daten nach den Zeilen",
        {Png(verlauf, false, false, 8192, 8 << 20), Png(verlauf, true, true, 4096, 8 << 20),
-        Icon(64, 64, Png(verlauf, false, false, 8192, 8 << 20))})
-    ASSERT_NO_FATAL_FAILURE(Benutzerbilder(f, 1, StromPacken(bild, TCompressMode::Fast)));
-  ASSERT_EQ(Speichern(ziel), 1);
-  Zuruecksetzen();
-  protokoll.leeren();
-  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
-  const TObjektliste& el = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
-  ASSERT_EQ(el.Anzahl(), 3);
-  for (int i = 0; i < 3; ++i) {
-    const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i));
-    ASSERT_NE(b, nullptr);
-    EXPECT_FALSE(b->BildGeladen()) << i;
+        Icon(64, 64, Png(verlauf, false, false, 8192, 8 << 20))}},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.art);
+    Zuruecksetzen();
+    Tgedit* f = Fenster("Bilder");
+    std::vector<std::string> gepackt;
+    for (const std::string& bild : fall.bilder) {
+      gepackt.push_back(StromPacken(bild, TCompressMode::Fast));
+      ASSERT_NO_FATAL_FAILURE(Benutzerbilder(f, 1, gepackt.back()));
+    }
+    ASSERT_EQ(Speichern(ziel), 1);
+    Zuruecksetzen();
+    protokoll.leeren();
+    ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+    ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 1);
+    const TObjektliste& el = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
+    ASSERT_EQ(el.Anzahl(), 3);
+    for (int i = 0; i < 3; ++i) {
+      const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i));
+      ASSERT_NE(b, nullptr);
+      EXPECT_FALSE(b->BildGeladen()) << i;
+      EXPECT_EQ(files::readFile(b->Bilddatei()), gepackt[std::size_t(i)]) << i;
+    }
+    const auto texte = protokoll.texte();
+    ASSERT_EQ(texte.size(), 1u);
+    EXPECT_NE(texte[0].find("„Bilder“: die Bilder von 3 Elementen (die Datei enthält weit mehr "
+                            "Daten, als ein Bild"),
+              std::string::npos)
+        << texte[0];
   }
-  const auto texte = protokoll.texte();
-  ASSERT_EQ(texte.size(), 1u);
-  EXPECT_NE(texte[0].find("„Bilder“: die Bilder von 3 Elementen (die Datei enthält weit mehr "
-                          "Daten, als ein Bild"),
-            std::string::npos)
-      << texte[0];
 }
 
 // A project of three GIF user pictures whose codes stand for runs of thousands of pixels (a

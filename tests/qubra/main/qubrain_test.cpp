@@ -90,6 +90,24 @@ struct AmEndeBeenden {
   }
 };
 
+// A second start of `programm` for `projekt` under a bound of 2 s gives up after it with status 1
+// and the box that begins with `meldung`: nothing is handed over.
+void ZweiterStartGibtNachDerFristAuf(const std::string& programm, const std::string& projekt,
+                                     const std::string& meldung) {
+  const qubtest::EnvSetting frist("QUBRA_UEBERGABEFRIST", "2000");
+  auto zweiter = process::start(programm, {projekt});
+  ASSERT_TRUE(zweiter);
+  AmEndeBeenden beenden{*zweiter};
+  QElapsedTimer uhr;
+  uhr.start();
+  ASSERT_TRUE(qubtest::waitFor([&] { return !zweiter->running(); }, 30000));
+  EXPECT_GE(uhr.elapsed(), 1900);
+  EXPECT_EQ(zweiter->wait(0), 1);
+  EXPECT_EQ(
+      files::readFile(qubtest::scratchDir() + "/boxes.log").value_or(""),
+      "1|QUBRA 2002|" + meldung + " Das Projekt \"" + projekt + "\" wird ihm nicht übergeben.|1\n");
+}
+
 std::vector<std::string> dateienIn(const std::string& dir) {
   std::vector<std::string> names;
   for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
@@ -620,7 +638,6 @@ TEST_F(Qubraform, AHandOverWhileAnotherOnesDialogIsOpenIsAnsweredAtOnce) {
 // the queue's tail) gives up after its bound with a box: nothing is handed over.
 TEST_F(Qubraform, AHeldQueueGivesTheSecondStartItsBoxAfterTheBound) {
   Tqubraform form;
-  const qubtest::EnvSetting frist("QUBRA_UEBERGABEFRIST", "2000");
   const std::string projekt = qubtest::scratchDir() + "/Fall.prj";
   const std::string schwanz = platform::messages::stationDir() + "/" +
                               platform::messages::detail::namedObjectStem("lk-", kUebergabeSperre) +
@@ -633,18 +650,10 @@ TEST_F(Qubraform, AHeldQueueGivesTheSecondStartItsBoxAfterTheBound) {
   } schliessen{fd};
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
   EinstellungSpeichern("Zu ladendes Projekt", "N/A");
-  auto zweiter = process::start(Programmverzeichnis + "/qubra", {projekt});
-  ASSERT_TRUE(zweiter);
-  AmEndeBeenden beenden{*zweiter};
-  QElapsedTimer uhr;
-  uhr.start();
-  ASSERT_TRUE(qubtest::waitFor([&] { return !zweiter->running(); }, 30000));
-  EXPECT_GE(uhr.elapsed(), 1900);
-  EXPECT_EQ(zweiter->wait(0), 1);
-  EXPECT_EQ(files::readFile(qubtest::scratchDir() + "/boxes.log").value_or(""),
-            "1|QUBRA 2002|Das bereits laufende QUBRA 2002 kann nicht erreicht werden: Die "
-            "Übergabe wird von einem anderen Programm aufgehalten. Das Projekt \"" +
-                projekt + "\" wird ihm nicht übergeben.|1\n");
+  ASSERT_NO_FATAL_FAILURE(ZweiterStartGibtNachDerFristAuf(
+      Programmverzeichnis + "/qubra", projekt,
+      "Das bereits laufende QUBRA 2002 kann nicht erreicht werden: Die Übergabe wird von einem "
+      "anderen Programm aufgehalten."));
   EXPECT_TRUE(form.LetzteDateien[0].empty());
   EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
 }
@@ -710,19 +719,9 @@ TEST(QubraProgram, AStoppedInstanceGivesTheSecondStartItsBoxAfterTheBound) {
   ASSERT_TRUE(qubtest::waitFor([&] { return platform::messages::findWindow("Tqubraform") != 0; }));
   ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(temp + "/var.dat"); }));
   ASSERT_EQ(::kill(first->pid(), SIGSTOP), 0);
-  const qubtest::EnvSetting frist("QUBRA_UEBERGABEFRIST", "2000");
   const std::string projekt = qubtest::scratchDir() + "/Fall.prj";
-  auto second = process::start(prog + "/qubra", {projekt});
-  ASSERT_TRUE(second);
-  AmEndeBeenden zweiterEndet{*second};
-  QElapsedTimer uhr;
-  uhr.start();
-  ASSERT_TRUE(qubtest::waitFor([&] { return !second->running(); }, 30000));
-  EXPECT_GE(uhr.elapsed(), 1900);
-  EXPECT_EQ(second->wait(0), 1);
-  EXPECT_EQ(files::readFile(qubtest::scratchDir() + "/boxes.log").value_or(""),
-            "1|QUBRA 2002|Das bereits laufende QUBRA 2002 antwortet nicht. Das Projekt \"" +
-                projekt + "\" wird ihm nicht übergeben.|1\n");
+  ASSERT_NO_FATAL_FAILURE(ZweiterStartGibtNachDerFristAuf(
+      prog + "/qubra", projekt, "Das bereits laufende QUBRA 2002 antwortet nicht."));
   const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
   EXPECT_NE(ini.find("Zu ladendes Projekt=N/A\r\n"), std::string::npos) << ini;
   ::kill(first->pid(), SIGCONT);

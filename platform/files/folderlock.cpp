@@ -10,24 +10,32 @@
 
 namespace platform::files {
 
+int lockWithin(int fd, int timeoutMs) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  // Looking again soon, then less often: a short hold is seen at once, a long one costs little.
+  auto pause = std::chrono::microseconds(200);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno != EWOULDBLOCK && errno != EINTR) return errno;
+    auto wait = std::chrono::steady_clock::duration(pause);
+    if (timeoutMs >= 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) return ETIMEDOUT;
+      wait = std::min(wait, deadline - now);
+    }
+    std::this_thread::sleep_for(wait);
+    pause = std::min(pause * 2, std::chrono::microseconds(20000));
+  }
+}
+
 FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds patience) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  // flock has no time-out of its own: try without blocking and back off, since the lock is
-  // held only for a read and a write.
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  auto pause = std::chrono::microseconds(200);
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      fd_ = fd;
-      return;
-    }
-    if (errno != EWOULDBLOCK && errno != EINTR) break;
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) break;
-    std::this_thread::sleep_for(
-        std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-    pause = std::min(pause * 2, std::chrono::microseconds(20000));
+  // A writer holds it only for a read and a write.
+  if (lockWithin(fd, static_cast<int>(patience.count())) == 0) {
+    fd_ = fd;
+    return;
   }
   ::close(fd);
 }

@@ -17,6 +17,11 @@ namespace platform::files {
 // no program waits for it without end (a second start waits under a bound of its own).
 inline constexpr std::chrono::milliseconds kFolderLockPatience{5000};
 
+// Takes the exclusive flock of `fd`, trying without blocking and backing off, at most
+// `timeoutMs` (-1: no limit): flock has no time-out of its own. 0, else the errno (ETIMEDOUT when
+// the time ran out).
+int lockWithin(int fd, int timeoutMs);
+
 class FolderLock {
  public:
   // Waits until the lock of `folder` is free and takes it, at most `patience`. Without it (no

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/folderlock.h"
 #include "platform/messages/filewatch.h"
 #include "platform/messages/station.h"
 #include "platform/messages/stationfiles.h"
@@ -84,25 +85,9 @@ struct Descriptor {
 
 using detail::FileWatch;
 
-// Takes the lock of the tail, waiting at most until `deadline` (timeoutMs < 0: no limit); 0 or the
-// errno. Another holds it only while it takes its place, unless it was stopped there or is no
-// lock of ours: then the time limits the wait.
-int lockTail(int fd, int timeoutMs, std::chrono::steady_clock::time_point deadline) {
-  FileWatch pause;  // watches nothing: a holder that lets go without closing says nothing
-  for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-    if (errno != EWOULDBLOCK && errno != EINTR) return errno;
-    const std::optional<int> ms = detail::pollMsUntil(timeoutMs, deadline);
-    if (!ms) return ETIMEDOUT;
-    pause.sleep(*ms);
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<NamedLock> NamedLock::join(std::string_view name, int* error, int timeoutMs) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   const auto fail = [error](int e) {
     if (error) *error = e;
     return std::unique_ptr<NamedLock>();
@@ -115,7 +100,9 @@ std::unique_ptr<NamedLock> NamedLock::join(std::string_view name, int* error, in
   Descriptor tail{::open((dir + "/" + stem + ".tail").c_str(),
                          O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)};
   if (tail.fd < 0) return fail(errno);
-  if (const int e = lockTail(tail.fd, timeoutMs, deadline)) return fail(e);
+  // Another holds the tail only while it takes its place, unless it was stopped there or is no
+  // lock of ours: then the time limits the wait.
+  if (const int e = files::lockWithin(tail.fd, timeoutMs)) return fail(e);
   std::string path = dir + "/" + stem + "." + std::string(kUnique, 'X');
   Descriptor own{::mkostemp(path.data(), O_CLOEXEC)};
   if (own.fd < 0) return fail(errno);

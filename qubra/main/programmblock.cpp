@@ -125,6 +125,14 @@ void ProjektpfadVervollstaendigen(Aufruf& aufruf) {
     }
 }
 
+using Uhr = std::chrono::steady_clock;
+
+// The milliseconds left until `frist`, at least 0.
+int RestBis(Uhr::time_point frist) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(frist - Uhr::now()).count();
+  return static_cast<int>(std::max<decltype(ms)>(ms, 0));
+}
+
 }  // namespace
 
 int UebergabeFrist() {
@@ -163,13 +171,8 @@ QString Systemfehlertext(int fehler) {
 
 int ProjektUebergeben(msg::NamedLock* platz, int platzFehler, msg::HWND laufend,
                       const std::string& projekt, const std::string& zusatz, int wartezeitMs) {
-  using Uhr = std::chrono::steady_clock;
   const Uhr::time_point frist = Uhr::now() + std::chrono::milliseconds(std::max(wartezeitMs, 0));
-  const auto rest = [frist] {
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(frist - Uhr::now()).count();
-    return static_cast<int>(std::max<decltype(ms)>(ms, 0));
-  };
+  const auto rest = [frist] { return RestBis(frist); };
   const QString titel = QString::fromStdString(Programmtitel);
   const auto aufgeben = [&](const QString& grund) {
     QString text = grund;
@@ -206,8 +209,7 @@ int ProjektUebergeben(msg::NamedLock* platz, int platzFehler, msg::HWND laufend,
   msg::LRESULT antwort = 0;
   if (!msg::sendMessageTimeout(laufend, wm_qubra_projekt_laden, 0, 0, rest(), antwort)) {
     // Should it answer later, it finds no project: the box says none is handed over.
-    if (schreiben && Einstellung("Zu ladendes Projekt", "N/A") == wert)
-      EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt", "N/A");
+    if (schreiben) EinstellungSpeichernFalls("Zu ladendes Projekt", wert, "N/A");
     return aufgeben(QStringLiteral("Das bereits laufende %1 antwortet nicht.").arg(titel));
   }
   return 0;
@@ -217,14 +219,9 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
   // The place in the queue of hand-overs first of all: second starts hand over in the order they
   // began, however long each one's start-up takes.
   // Every wait of a second start ends within one bound, counted from here.
-  using Uhr = std::chrono::steady_clock;
   const int frist = UebergabeFrist();
-  const Uhr::time_point beginn = Uhr::now();
-  const auto rest = [frist, beginn] {
-    const auto vergangen =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Uhr::now() - beginn).count();
-    return static_cast<int>(std::max<decltype(vergangen)>(frist - vergangen, 0));
-  };
+  const Uhr::time_point ende = Uhr::now() + std::chrono::milliseconds(frist);
+  const auto rest = [ende] { return RestBis(ende); };
   int platzFehler = 0;
   std::unique_ptr<msg::NamedLock> platz =
       msg::NamedLock::join(kUebergabeSperre, &platzFehler, std::min(kPlatzWartezeitMs, frist));

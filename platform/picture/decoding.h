@@ -3,6 +3,8 @@
 
 #include <QSize>
 
+#include <cstdint>
+
 namespace platform::picture {
 
 enum class DecodeFailure {
@@ -15,6 +17,15 @@ enum class DecodeFailure {
 // The largest image decoded, in MB. Qt's readers refuse more than 128 MB by default; the callers
 // bound the pictures they decode themselves, at 256 MB.
 inline constexpr int kAllocationMb = 320;
+
+// Data beyond what a picture's pixels can need that is still read: headers, palettes and the
+// like.
+inline constexpr std::uint64_t kSlackBytes = 1 << 20;
+
+// Sets `why`, when given.
+inline void tell(DecodeFailure* why, DecodeFailure failure) {
+  if (why) *why = failure;
+}
 
 // Both sides between 1 and `maxSide`.
 inline bool sidesFit(QSize s, int maxSide) {

@@ -7,15 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/bmpheader.h"
+
 namespace platform::picture {
 
 // In a namespace of their own: the module's sources are compiled as one unit.
 namespace gif {
 namespace {
-
-// Data beyond what a picture's pixels can need that is still read: headers, palettes and the
-// like.
-constexpr std::uint64_t kSlackBytes = 1 << 20;
 
 // What an index beyond the palette shows, as Qt's reader shows it: white, fully transparent.
 constexpr QRgb kBeyondPalette = 0x00FFFFFF;
@@ -24,12 +22,8 @@ constexpr int kMaxCodes = 4096;
 
 std::atomic<std::uint64_t> pixelsExpanded{0};
 
-void tell(DecodeFailure* why, DecodeFailure failure) {
-  if (why) *why = failure;
-}
-
 int word(std::string_view b, std::size_t at) {
-  return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
+  return static_cast<int>(files::bitmap_detail::le(b, at, 2));
 }
 
 std::size_t colourTableBytes(unsigned char flags) {
@@ -252,7 +246,7 @@ std::optional<QSize> gifSize(std::string_view head) {
 }
 
 QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
-  gif::tell(why, DecodeFailure::NotAPicture);
+  tell(why, DecodeFailure::NotAPicture);
   const std::optional<gif::Layout> g = gif::layout(bytes);
   if (!g || g->end == 0) return {};
   const QSize size = g->imageSize();
@@ -265,8 +259,8 @@ QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
   // of their bytes, which the file's size bounds.
   const std::uint64_t pixels = std::max(std::uint64_t(size.width()) * std::uint64_t(size.height()),
                                         std::uint64_t(g->width) * std::uint64_t(g->height));
-  if (g->end - g->descriptor > 2 * pixels + gif::kSlackBytes) {
-    gif::tell(why, DecodeFailure::TooCostly);
+  if (g->end - g->descriptor > 2 * pixels + kSlackBytes) {
+    tell(why, DecodeFailure::TooCostly);
     return {};
   }
 
@@ -310,7 +304,7 @@ QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
     gif::Rows rows(image, *g, colours);
     gif::decodeCodes(bytes, *g, rows);
   }
-  gif::tell(why, DecodeFailure::None);
+  tell(why, DecodeFailure::None);
   return image;
 }
 

@@ -23,20 +23,12 @@ namespace {
 
 using files::bitmap_detail::le;
 
-// Data beyond what a picture's pixels can need that is still read: headers, palettes and the
-// like.
-constexpr std::uint64_t kSlackBytes = 1 << 20;
-
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1A\n", 8);
 
 std::uint32_t be32(std::string_view b, std::size_t at) {
   std::uint32_t v = 0;
   for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
   return v;
-}
-
-void tell(DecodeFailure* why, DecodeFailure failure) {
-  if (why) *why = failure;
 }
 
 // Bytes read as the parts given, one after the other, where they lie: no copy of a large file.

@@ -69,6 +69,10 @@ bool watchesFile(int pid, const std::string& path);
 // for waiting on another process where no event tells us (a window appearing, a process ending).
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
 
+// Runs `each(0)` to `each(count - 1)` in as many processes at the same time and expects every one
+// to return true.
+void inProcesses(int count, const std::function<bool(int)>& each);
+
 // Sets (a null value or nullopt removes) an environment variable for one scope and gives the
 // old value back at its end.
 class EnvSetting {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -161,23 +159,12 @@ TEST(IniFile, WritersAtTheSameTimeLoseNoKey) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.wozu);
     qubtest::writeFile(pfad(), "[Devices]\r\n");
-    std::vector<pid_t> kinder;
-    for (int p = 0; p < kProzesse; ++p) {
-      const pid_t kind = ::fork();
-      ASSERT_GE(kind, 0);
-      if (kind == 0) {
-        IniFile ini(pfad());
-        for (int k = 0; k < kSchluessel; ++k)
-          if (!f.schreiben(ini, "p" + std::to_string(p) + "k" + std::to_string(k))) ::_exit(1);
-        ::_exit(0);
-      }
-      kinder.push_back(kind);
-    }
-    for (const pid_t kind : kinder) {
-      int status = 0;
-      ASSERT_EQ(::waitpid(kind, &status, 0), kind);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(qubtest::inProcesses(kProzesse, [&](int p) {
+      IniFile ini(pfad());
+      for (int k = 0; k < kSchluessel; ++k)
+        if (!f.schreiben(ini, "p" + std::to_string(p) + "k" + std::to_string(k))) return false;
+      return true;
+    }));
     EXPECT_EQ(IniFile(pfad()).keys("Devices").size(), std::size_t{kProzesse * kSchluessel});
   }
 }

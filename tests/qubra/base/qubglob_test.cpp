@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <optional>
@@ -114,24 +113,13 @@ TEST(Einstellungen, WritersAtTheSameTimeLoseNoKey) {
   constexpr int kSchluessel = 25;
   const std::string ini = qubtest::makeTempDir("gleichzeitig") + "/QUBRA.INI";
   qubtest::writeFile(ini, "[QUBRA]\r\nNetz=0\r\n");
-  std::vector<pid_t> kinder;
-  for (int p = 0; p < kProzesse; ++p) {
-    const pid_t kind = ::fork();
-    ASSERT_GE(kind, 0);
-    if (kind == 0) {
-      for (int k = 0; k < kSchluessel; ++k)
-        if (!EinstellungSchreiben(ini, "TempDir", "/t" + std::to_string(p)) ||
-            !EinstellungSchreiben(ini, "P" + std::to_string(p) + "_" + std::to_string(k), "1"))
-          ::_exit(1);
-      ::_exit(0);
-    }
-    kinder.push_back(kind);
-  }
-  for (const pid_t kind : kinder) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(qubtest::inProcesses(kProzesse, [&](int p) {
+    for (int k = 0; k < kSchluessel; ++k)
+      if (!EinstellungSchreiben(ini, "TempDir", "/t" + std::to_string(p)) ||
+          !EinstellungSchreiben(ini, "P" + std::to_string(p) + "_" + std::to_string(k), "1"))
+        return false;
+    return true;
+  }));
   int fehlend = 0;
   for (int p = 0; p < kProzesse; ++p)
     for (int k = 0; k < kSchluessel; ++k)

@@ -1,15 +1,21 @@
 // One change at a time to the files of a folder, across all processes of all users: an exclusive
-// advisory lock (flock) on the folder itself. A file that is read, changed and written back
-// whole (a settings file that several programs write) keeps a key another process wrote only
-// when each writer re-reads it under this lock. Locking the folder rather than a lock file
-// creates nothing, so it works the same in a folder the program may not write (where the write
-// itself then fails as before). Hold it only for the read and the write: never across a dialog
-// or a wait, and never lock the same folder twice in one process (the second lock would wait for
-// the first).
+// advisory lock (flock) on a lock file in the folder. A file that is read, changed and written
+// back whole (a settings file that several programs write) keeps a key another process wrote only
+// when each writer re-reads it under this lock. Hold it only for the read and the write: never
+// across a dialog or a wait, and never lock the same folder twice in one process (the second lock
+// would wait for the first).
+//
+// flock needs no right to write, so the lock is one that only the folder's writers can open: the
+// lock file is opened for writing, never through a link, and grants nothing to other accounts.
+// It gives its owner and, where the folder lets its group write, that group the right to take it
+// (a class's shared program folder), as the folder gives them the right to replace the settings
+// file. An account that may only read the folder can open nothing of the lock, and a folder the
+// program may not write gets no lock file: the write goes on without a lock and fails as before.
 #pragma once
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace platform::files {
 
@@ -22,11 +28,19 @@ inline constexpr std::chrono::milliseconds kFolderLockPatience{5000};
 // the time ran out).
 int lockWithin(int fd, int timeoutMs);
 
+// The file in `folder` whose lock FolderLock takes.
+std::string folderLockFile(const std::string& folder);
+// Whether a folder entry of this name is that file: a list of a folder's files that the user sees
+// leaves it out.
+bool isFolderLockName(std::string_view name);
+
 class FolderLock {
  public:
   // Waits until the lock of `folder` is free and takes it, at most `patience`. Without it (no
-  // such folder, a file system without locks, a holder that does not let go) held() is false
-  // and the caller goes on as without a lock.
+  // such folder, a folder this process may not write, a file system without locks, a holder that
+  // does not let go) held() is false and the caller goes on as without a lock. A holder that kept
+  // it past a take's patience costs this process that wait once: later takes of the lock only
+  // look whether it is free, until one finds it so and the patience holds again.
   explicit FolderLock(const std::string& folder,
                       std::chrono::milliseconds patience = kFolderLockPatience);
   ~FolderLock();

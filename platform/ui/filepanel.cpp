@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/files/folderlock.h"
 #include "platform/files/paths.h"
 
 namespace platform::ui {
@@ -95,8 +96,12 @@ void FilePanel::Aktualisieren() {
   Ordneranzeige->setText(anzeige);
   Dateiliste->clear();
   // Without QDir::CaseSensitive the mask matches "modell.wkn" as well as "MODELL.WKN".
-  Dateiliste->addItems(
-      ordner.entryList(masken_, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+  QStringList dateien =
+      ordner.entryList(masken_, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+  // The writers' lock of a settings file in the folder is no file of the user's.
+  dateien.removeIf(
+      [](const QString& name) { return platform::files::isFolderLockName(name.toStdString()); });
+  Dateiliste->addItems(dateien);
   Ordnerliste->clear();
   if (!ordner.isRoot()) Ordnerliste->addItem(QString::fromLatin1(kHoeher));
   Ordnerliste->addItems(

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/files/folderlock.h"
 #include "platform/files/paths.h"
 #include "platform/text/cp1252.h"
 #include "qubra/files/dateihilfen.h"
@@ -180,6 +181,8 @@ bool OrdnerDurchsuchen(const TProjektsuche& suche, const QDir& wurzel, const QDi
         ordner.entryList({maske}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : namen) {
       if (suche.Zwischendurch && !suche.Zwischendurch()) return false;
+      // The writers' lock of a settings file in the folder is no file of the user's.
+      if (platform::files::isFolderLockName(name.toStdString())) continue;
       const QString pfad = ordner.filePath(name);
       if (!suche.Woerter.empty()) {
         const TProjektinfo info = ProjektInfoLesen(pfad.toStdString(), false);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/files/atomicfile.h"
+#include "platform/files/folderlock.h"
 #include "platform/files/inifile.h"
 #include "platform/files/paths.h"
 #include "platform/files/registry.h"
@@ -15,9 +16,11 @@
 using namespace platform::files;
 
 namespace {
+// The entries of a folder, but the lock that writers of its settings files keep there.
 std::size_t entries(const std::string& dir) {
   std::size_t n = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) ++n;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    n += !isFolderLockName(e.path().filename().string());
   return n;
 }
 }  // namespace

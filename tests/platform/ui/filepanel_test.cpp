@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "platform/files/folderlock.h"
 #include "tests/support/testenv.h"
 
 namespace platform::ui {
@@ -20,6 +21,8 @@ TEST(FilePanel, ListsTheFilesOfEveryMaskWithoutRegardToCase) {
   const std::string ordner = qubtest::makeTempDir("masken");
   for (const char* name : {"a.prj", "B.PRV", "c.txt", "d.Prj"})
     qubtest::writeFile(ordner + "/" + name, "x");
+  // A settings file's writers leave their lock in the folder: it is no file of the user's.
+  { const platform::files::FolderLock sperre(ordner); }
   struct Fall {
     const char* maske;
     QStringList erwartet;
@@ -30,6 +33,7 @@ TEST(FilePanel, ListsTheFilesOfEveryMaskWithoutRegardToCase) {
       {"*.prv", {"B.PRV"}},
       {" *.txt ;; ", {"c.txt"}},
       {"*.*", {"a.prj", "B.PRV", "c.txt", "d.Prj"}},
+      {"*", {"a.prj", "B.PRV", "c.txt", "d.Prj"}},
   };
   FilePanel panel(QStringLiteral("*.prj"), QStringLiteral("Alle"), nullptr);
   ASSERT_TRUE(panel.OrdnerSetzen(ordner));

@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/files/folderlock.h"
 #include "platform/files/paths.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/support/lockholder.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;
@@ -127,6 +130,44 @@ TEST(Einstellungen, WritersAtTheSameTimeLoseNoKey) {
           EinstellungLesen(ini, "P" + std::to_string(p) + "_" + std::to_string(k), "") != "1";
   EXPECT_EQ(fehlend, 0);
   EXPECT_EQ(EinstellungLesen(ini, "Netz", ""), "0");
+}
+
+// Another account that may only read the program folder holds whatever it can open there (the
+// folder, the settings file, the lock of the writers if it could open that at all) while four
+// programs write their keys: none of them waits for it, and no key is lost.
+TEST(Einstellungen, AnotherAccountHoldingWhatItCanHoldsUpNoWriterAndLosesNoKey) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root acts as another account";
+  constexpr int kProzesse = 4;
+  constexpr int kSchluessel = 6;
+  qubtest::PassableFolder durchgang;
+  const std::string ordner = durchgang.path() + "/prog";
+  ASSERT_EQ(::mkdir(ordner.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(ordner.c_str(), 0755), 0);
+  const std::string ini = ordner + "/QUBRA.INI";
+  qubtest::writeFile(ini, "[QUBRA]\r\nNetz=0\r\n");
+  ASSERT_EQ(::chmod(ini.c_str(), 0644), 0);
+  // A first write leaves whatever the writers keep in the folder, for the other one to try.
+  ASSERT_TRUE(EinstellungSchreiben(ini, "TempDir", "/t"));
+  qubtest::LockHolder fremd(ordner, qubtest::kOtherAccount, qubtest::kOtherAccount);
+  ASSERT_TRUE(fremd.holds(ordner));
+  ASSERT_TRUE(fremd.holds(ini));
+  ASSERT_NO_FATAL_FAILURE(qubtest::inProcesses(kProzesse, [&](int p) {
+    bool ok = true;
+    for (int k = 0; k < kSchluessel; ++k) {
+      const auto vorher = std::chrono::steady_clock::now();
+      ok = EinstellungSchreiben(ini, "P" + std::to_string(p) + "_" + std::to_string(k), "1") && ok;
+      // A write waits only for the other writers, never for as long as a lock's patience.
+      ok = ok && std::chrono::steady_clock::now() - vorher < platform::files::kFolderLockPatience;
+    }
+    return ok;
+  }));
+  int fehlend = 0;
+  for (int p = 0; p < kProzesse; ++p)
+    for (int k = 0; k < kSchluessel; ++k)
+      fehlend +=
+          EinstellungLesen(ini, "P" + std::to_string(p) + "_" + std::to_string(k), "") != "1";
+  EXPECT_EQ(fehlend, 0);
+  EXPECT_EQ(EinstellungLesen(ini, "TempDir", ""), "/t");
 }
 
 // A program folder that may not be written: the file is read, a write fails and leaves it as it

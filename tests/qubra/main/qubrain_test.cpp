@@ -23,6 +23,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/files/folderlock.h"
 #include "platform/files/paths.h"
 #include "platform/messages/namedevent.h"
 #include "platform/messages/qtpump.h"
@@ -64,6 +65,7 @@
 #include "tests/qubra/main/neuesausgabefenster.h"
 #include "tests/qubra/project/projektbau.h"
 #include "tests/qubra/runcontrol/laufattrappen.h"
+#include "tests/support/lockholder.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
 
@@ -758,6 +760,77 @@ TEST(QubraProgram, OpensTheProjectOfItsCommandLine) {
       << files::readFile(prog + "/QUBRA.INI").value_or("");
   platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
   ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
+}
+
+// A start of the real program while another process holds whatever it can open of the program
+// folder and its files: another account that may only read the folder holds up none of the
+// start's settings writes, and a program of the user that does not let go (stopped) costs the
+// start its lock's patience once, not once for each of its writes. The start has done its writes
+// when the project it opens is the newest recent file.
+TEST(QubraProgram, WhatOthersHoldOfTheProgramFolderHoldsUpAStartAtMostOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root acts as another account";
+  const struct Fall {
+    const char* was;
+    bool fremd;  // another account, else a stopped program of the user
+  } faelle[] = {{"another account", true}, {"a stopped program of the user", false}};
+  // A start writes its settings more than ten times: a wait of the patience on each would take
+  // far longer than this bound, which leaves a busy machine a generous margin.
+  const int grenze =
+      std::min(qubtest::scaledMs(25000), static_cast<int>(10 * files::kFolderLockPatience.count()));
+  qubtest::PassableFolder durchgang;
+  const std::string projekt = qubtest::scratchDir() + "/Versuch.prj";
+  qubtest::writeFile(projekt, qubtest::Projektbau{}.bauen());
+  int nummer = 0;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string prog = durchgang.path() + "/prog" + std::to_string(++nummer);
+    ASSERT_EQ(::mkdir(prog.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(prog.c_str(), 0755), 0);
+    for (const std::string& datei : kProgramm) {
+      std::error_code ec;
+      std::filesystem::create_hard_link(qubtest::binDir() + "/" + datei, prog + "/" + datei, ec);
+      if (ec) std::filesystem::copy_file(qubtest::binDir() + "/" + datei, prog + "/" + datei, ec);
+      ASSERT_FALSE(ec) << datei << ": " << ec.message();
+    }
+    qubtest::writeFile(prog + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
+    ASSERT_EQ(::chmod((prog + "/QUBRA.INI").c_str(), 0644), 0);
+    // The writers' lock, as the programs leave it in the folder.
+    { const files::FolderLock erste(prog); }
+    qubtest::LockHolder halter(prog, f.fremd ? qubtest::kOtherAccount : ::geteuid(),
+                               f.fremd ? qubtest::kOtherAccount : ::getegid());
+    ASSERT_TRUE(halter.holds(prog));
+    ASSERT_TRUE(halter.holds(prog + "/QUBRA.INI"));
+    if (!f.fremd) {
+      ASSERT_EQ(::kill(halter.pid(), SIGSTOP), 0);
+    }
+
+    QElapsedTimer uhr;
+    uhr.start();
+    auto p = process::start(prog + "/qubra", {projekt, "/S"});
+    ASSERT_TRUE(p);
+    const AmEndeBeenden beenden{*p};
+    const auto eingetragen = [&] {
+      return files::readFile(prog + "/QUBRA.INI").value_or("").find("Letzte Datei1=" + projekt) !=
+             std::string::npos;
+    };
+    // Long enough for the waits of every write, to measure them where they happen.
+    ASSERT_TRUE(qubtest::waitFor(eingetragen, 180000));
+    const qint64 dauer = uhr.elapsed();
+    EXPECT_LT(dauer, grenze + (f.fremd ? 0 : files::kFolderLockPatience.count()));
+    if (!f.fremd) {
+      EXPECT_GE(dauer, files::kFolderLockPatience.count());
+    }
+    // Every key the start writes is there.
+    const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
+    for (const char* schluessel : {"TempDir=", "QubraDir=", "Farbtiefe=", "Letzter_Aufruf="})
+      EXPECT_NE(ini.find(std::string("\r\n") + schluessel), std::string::npos) << schluessel << "\n"
+                                                                               << ini;
+    platform::messages::HWND h = 0;
+    ASSERT_TRUE(
+        qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
+    platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
+  }
 }
 
 // A relative project path on the command line names the project in the start's folder; it is

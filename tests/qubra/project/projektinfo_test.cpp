@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/folderlock.h"
 #include "platform/files/paths.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/files/dateimeldung.h"
@@ -294,6 +295,8 @@ class ProjektinfoBaum : public Projektinfo {
     Datei("b/alt.prj", Projekt(4.9, 10));
     Datei("b/kern.prj", std::string(2000, 'k'));
     Datei("b/text.txt", "wurf schief");
+    // A settings file's writers leave their lock in the folder: it is no file of the user's.
+    { const platform::files::FolderLock sperre(ordner); }
     // A link back up would make the search run forever.
     fs::create_directory_symlink("..", ordner + "/b/zurueck");
   }

@@ -51,7 +51,9 @@ int openLockFile(const std::string& folder) {
     ::close(fd);
     return -1;
   }
-  if (st.st_uid == ::geteuid()) matchFolder(fd, folder.empty() ? "." : folder);
+  // Only a file of this name alone is given on: a hard link planted under the name could hand
+  // another file of this user (of root's, for a program run by root) to the folder's owner.
+  if (st.st_uid == ::geteuid() && st.st_nlink == 1) matchFolder(fd, folder.empty() ? "." : folder);
   return fd;
 }
 

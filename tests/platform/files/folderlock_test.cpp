@@ -190,5 +190,26 @@ TEST(FolderLock, OnlyWhoMayWriteTheFolderCanTakeIt) {
   }
 }
 
+// A file planted under the lock's name as a hard link to another file of the taker's is not
+// handed to the folder's owner, nor opened up to its group.
+TEST(FolderLock, AFileLinkedInUnderItsNameKeepsItsOwnerAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root acts as other accounts";
+  qubtest::PassableFolder durchgang;
+  const std::string ordner = durchgang.path() + "/fremd";
+  ASSERT_EQ(::mkdir(ordner.c_str(), 0775), 0);
+  ASSERT_EQ(::chown(ordner.c_str(), qubtest::kOtherAccount, qubtest::kOtherAccount), 0);
+  const std::string eigenes = durchgang.path() + "/eigenes";
+  const int fd = ::open(eigenes.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  ASSERT_EQ(::link(eigenes.c_str(), folderLockFile(ordner).c_str()), 0);
+  { const FolderLock sperre(ordner, milliseconds(0)); }
+  struct stat st {};
+  ASSERT_EQ(::stat(eigenes.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0600u) << std::oct << st.st_mode;
+}
+
 }  // namespace
 }  // namespace platform::files

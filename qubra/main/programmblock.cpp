@@ -205,7 +205,11 @@ int ProjektUebergeben(msg::NamedLock* platz, int platzFehler, msg::HWND laufend,
                         .arg(titel, Systemfehlertext(fehler)));
   const std::string wert = projekt + zusatz;
   const bool schreiben = !projekt.empty() && !Netzversion;
-  if (schreiben) EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt", wert);
+  // A key that is not there is found by nobody: the running program would open nothing.
+  if (schreiben && !EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt", wert))
+    return aufgeben(QStringLiteral("Die Übergabe an das bereits laufende %1 kann nicht in die "
+                                   "Einstellungsdatei \"%2\" geschrieben werden.")
+                        .arg(titel, QString::fromStdString(Einstellungsdateiname())));
   msg::LRESULT antwort = 0;
   if (!msg::sendMessageTimeout(laufend, wm_qubra_projekt_laden, 0, 0, rest(), antwort)) {
     // The running program takes the key in one step with the same lock: when it took it before

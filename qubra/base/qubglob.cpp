@@ -311,6 +311,33 @@ bool EinstellungSpeichernFalls(std::string_view key, std::string_view bisher,
   return gespeichert(schreiben(Einstellungsdateiname(), key, value, bisher));
 }
 
+Einstellungstausch EinstellungTauschen(std::string_view key, std::string_view bisher,
+                                       std::string_view value) {
+  if (Netzversion) return Einstellungstausch::Anders;
+  const Schreibergebnis ergebnis = schreiben(Einstellungsdateiname(), key, value, bisher);
+  if (!gespeichert(ergebnis)) return Einstellungstausch::Fehler;
+  return ergebnis == Schreibergebnis::Geschrieben ? Einstellungstausch::Getauscht
+                                                  : Einstellungstausch::Anders;
+}
+
+std::string EinstellungNehmen(std::string_view key, std::string_view frei) {
+  const std::string datei = Einstellungsdateiname();
+  for (;;) {
+    std::string wert = EinstellungLesen(datei, key, frei);
+    if (wert == frei || Netzversion) return wert;
+    // Freed only while the key still holds what was read, which the write checks under the lock:
+    // a value taken back or written since then is looked at again.
+    switch (EinstellungTauschen(key, wert, frei)) {
+      case Einstellungstausch::Getauscht:
+        return wert;
+      case Einstellungstausch::Anders:
+        continue;
+      case Einstellungstausch::Fehler:
+        return std::string(frei);
+    }
+  }
+}
+
 bool ProjektpfadZulaessig(const std::string& pfad) {
   if (pfad.find_first_of("\r\n") == std::string::npos) return true;
   std::string gezeigt = pfad;

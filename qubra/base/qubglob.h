@@ -122,6 +122,21 @@ bool EinstellungSpeichern(std::string_view key, std::string_view value);
 // also when the key held another value (nothing written).
 bool EinstellungSpeichernFalls(std::string_view key, std::string_view bisher,
                                std::string_view value);
+// What came of a write that depends on the key's value.
+enum class Einstellungstausch {
+  Getauscht,  // the key held the expected value and holds the new one now
+  Anders,     // it held another value (or none): nothing written
+  Fehler,     // the file could not be written (reported as EinstellungSpeichern does)
+};
+// As EinstellungSpeichernFalls, telling which came of it: whoever swaps a value out of the key
+// knows that no other program has taken it. In network mode nothing is written (Anders).
+Einstellungstausch EinstellungTauschen(std::string_view key, std::string_view bisher,
+                                       std::string_view value);
+// Takes the key's value and leaves `frei` in its place: the value returned is the one freed,
+// compared and freed in one step under the file's lock, so that of the programs that take or
+// swap out the same value exactly one has it. `frei` when the key held it or is missing, or when
+// the file could not be written. In network mode the value is only read.
+std::string EinstellungNehmen(std::string_view key, std::string_view frei);
 
 // A project path from outside (command line, hand-over) must be one line: otherwise an error
 // box says so and the result is false.

@@ -205,11 +205,19 @@ int ProjektUebergeben(msg::NamedLock* platz, int platzFehler, msg::HWND laufend,
                         .arg(titel, Systemfehlertext(fehler)));
   const std::string wert = projekt + zusatz;
   const bool schreiben = !projekt.empty() && !Netzversion;
-  if (schreiben) EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt", wert);
+  // A key that is not there is found by nobody: the running program would open nothing.
+  if (schreiben && !EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt", wert))
+    return aufgeben(QStringLiteral("Die Übergabe an das bereits laufende %1 kann nicht in die "
+                                   "Einstellungsdatei \"%2\" geschrieben werden.")
+                        .arg(titel, QString::fromStdString(Einstellungsdateiname())));
   msg::LRESULT antwort = 0;
   if (!msg::sendMessageTimeout(laufend, wm_qubra_projekt_laden, 0, 0, rest(), antwort)) {
-    // Should it answer later, it finds no project: the box says none is handed over.
-    if (schreiben) EinstellungSpeichernFalls("Zu ladendes Projekt", wert, "N/A");
+    // The running program takes the key in one step with the same lock: when it took it before
+    // this take-back, it opens the project, however late its answer, and the start has handed
+    // it over. Otherwise it finds no project should it answer later, and the box says so.
+    if (schreiben &&
+        EinstellungTauschen("Zu ladendes Projekt", wert, "N/A") == Einstellungstausch::Anders)
+      return 0;
     return aufgeben(QStringLiteral("Das bereits laufende %1 antwortet nicht.").arg(titel));
   }
   return 0;

@@ -39,9 +39,10 @@ int UebergabeFrist();
 // once `platz` (this start's place in the queue of hand-overs; nullptr when it could not be
 // taken, for `platzFehler`; for ETIMEDOUT it is taken now) has its turn, the project (empty: none)
 // with `zusatz` goes into the settings key outside network mode, then message 255, whose answer
-// the instance gives before it opens the project. Whatever keeps it from its turn or its answer
-// within the time, a box says why and nothing is handed over (a key written is taken back). 0
-// when handed over, else 1.
+// the instance gives before it opens the project. Whatever keeps it from its turn, from writing
+// the key or from its answer within the time, a box says why and nothing is handed over (a key
+// written is taken back), unless the instance took the key before the take-back: then it opens the
+// project, and the start has handed it over. 0 when handed over, else 1.
 int ProjektUebergeben(platform::messages::NamedLock* platz, int platzFehler,
                       platform::messages::HWND laufend, const std::string& projekt,
                       const std::string& zusatz, int wartezeitMs);

@@ -380,11 +380,11 @@ void Tqubraform::FormActivate() {
 }
 
 void Tqubraform::WMProjektLaden() {
-  // What the second start handed over is read, and the key freed, while it waits for this
-  // answer holding the hand-over lock: no other start writes in between, and the next one may
-  // write its own as soon as this one has its answer, before this hand-over has run.
-  const std::string uebergabe = Einstellung("Zu ladendes Projekt", "N/A");
-  if (uebergabe != "N/A") EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+  // What the second start handed over is taken from the key in one step, so that the next start
+  // may write its own as soon as this one has its answer, before this hand-over has run. A start
+  // whose bound ends meanwhile takes its key back in one step too: exactly one of the two has it,
+  // and a key that a later start wrote meanwhile is that start's, never freed unread.
+  const std::string uebergabe = EinstellungNehmen("Zu ladendes Projekt", "N/A");
   // It runs after this answer: its questions wait for the teacher, and the second start and
   // those after it must not. Not inside a wait of run control either, and after the hand-overs
   // that came first.
@@ -404,14 +404,18 @@ void Tqubraform::ProjektUebernehmen(const std::string& uebergabe) {
   // Without a hand-over in the settings file there is nothing to open, and the open project
   // and a running core program stay as they are.
   if (uebergabe == "N/A") return;
-  FormCloseQuery(uebergabe, false);  // never allows closing for a hand-over
+  FormCloseQuery(uebergabe);  // never allows closing for a hand-over
 }
 
 bool Tqubraform::FormCloseQuery() {
-  return FormCloseQuery(Einstellung("Zu ladendes Projekt", "N/A"), true);
+  if (Auswahlmodus != 0) return false;
+  // A hand-over still in the key makes the close one: taken before anything is asked, as its
+  // message would take it, so that a second start giving up meanwhile knows whether it handed
+  // its project over.
+  return FormCloseQuery(EinstellungNehmen("Zu ladendes Projekt", "N/A"));
 }
 
-bool Tqubraform::FormCloseQuery(const std::string& wert, bool ausDemSchluessel) {
+bool Tqubraform::FormCloseQuery(const std::string& wert) {
   if (Auswahlmodus != 0) return false;
   // Edits that only the commit below takes count as changes too: they would be lost unasked.
   bool geaendert = ProjektGeaendert;
@@ -450,9 +454,6 @@ bool Tqubraform::FormCloseQuery(const std::string& wert, bool ausDemSchluessel) 
       bool mitWirkon = false;
       const std::string name = ohneWirkon(wert, &mitWirkon);
       ProjektOeffnenAusUebergabe(name, mitWirkon);
-      // A hand-over that the close found in the key is done: the key is freed, unless a later
-      // start has written its own meanwhile, which stays for it.
-      if (ausDemSchluessel) EinstellungSpeichernFalls("Zu ladendes Projekt", wert, "N/A");
     }
   }
 

@@ -355,13 +355,12 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   // The measurement services: the run's preparation and end, the device messages and the error
   // paths through this window.
   void MessgeraeteAnbinden();
-  // The hand-over of a second start, outside any wait of run control: `uebergabe` is what the
-  // settings key held when it arrived.
+  // The hand-over of a second start, outside any wait of run control: `uebergabe` is what its
+  // message took from the settings key.
   void ProjektUebernehmen(const std::string& uebergabe);
-  // FormCloseQuery with the hand-over `uebergabe` ("N/A": none, a real close). With
-  // `ausDemSchluessel` the close read it from the settings key and frees the key once it has
-  // run; one that came by its message freed the key when it came.
-  bool FormCloseQuery(const std::string& uebergabe, bool ausDemSchluessel);
+  // FormCloseQuery with the hand-over `uebergabe` ("N/A": none, a real close), already taken
+  // from the settings key.
+  bool FormCloseQuery(const std::string& uebergabe);
   void ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon);
   // The end from outside itself, once no command is under way.
   void AussenBeendenAusfuehren();

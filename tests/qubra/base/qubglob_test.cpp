@@ -14,6 +14,7 @@
 #include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "tests/qubra/base/programstate.h"
+#include "tests/support/dateigrenze.h"
 #include "tests/support/lockholder.h"
 #include "tests/support/testenv.h"
 
@@ -201,6 +202,98 @@ TEST(Einstellungen, SpeichernFallsWritesOnlyOverTheExpectedValue) {
     EXPECT_TRUE(EinstellungSpeichernFalls("Zu ladendes Projekt", "/a.prj", "N/A")) << f.vorher;
     EXPECT_EQ(readFile(Programmverzeichnis + "/QUBRA.INI"), f.nachher) << f.vorher;
   }
+}
+
+// A swap says whether the key held the expected value: only then is the new one written.
+TEST(Einstellungen, TauschenSaysWhetherTheKeyHeldTheValue) {
+  namespace ui = platform::ui;
+  ui::Script::activate();
+  ui::Script::clear();
+  const struct {
+    const char* name;
+    const char* vorher;
+    bool netz;
+    Einstellungstausch ergebnis;
+    const char* nachher;
+  } faelle[] = {
+      {"held", "[QUBRA]\r\nZu ladendes Projekt=/a.prj\r\nNetz=0\r\n", false,
+       Einstellungstausch::Getauscht, "[QUBRA]\r\nZu ladendes Projekt=N/A\r\nNetz=0\r\n"},
+      {"another value", "[QUBRA]\r\nZu ladendes Projekt=/b.prj\r\n", false,
+       Einstellungstausch::Anders, "[QUBRA]\r\nZu ladendes Projekt=/b.prj\r\n"},
+      {"freed already", "[QUBRA]\r\nZu ladendes Projekt=N/A\r\n", false, Einstellungstausch::Anders,
+       "[QUBRA]\r\nZu ladendes Projekt=N/A\r\n"},
+      {"no key", "[QUBRA]\r\nNetz=0\r\n", false, Einstellungstausch::Anders,
+       "[QUBRA]\r\nNetz=0\r\n"},
+      {"network mode", "[QUBRA]\r\nZu ladendes Projekt=/a.prj\r\n", true,
+       Einstellungstausch::Anders, "[QUBRA]\r\nZu ladendes Projekt=/a.prj\r\n"},
+  };
+  Programmverzeichnis = qubtest::makeTempDir("tauschen");
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", f.vorher);
+    Netzversion = f.netz;
+    EXPECT_EQ(EinstellungTauschen("Zu ladendes Projekt", "/a.prj", "N/A"), f.ergebnis);
+    EXPECT_EQ(readFile(Programmverzeichnis + "/QUBRA.INI"), f.nachher);
+  }
+  Netzversion = false;
+  // A file that cannot be written is no swap, and is reported.
+  const std::string gehalten = "[QUBRA]\r\nZu ladendes Projekt=/a.prj\r\n";
+  qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", gehalten);
+  EXPECT_EQ(qubtest::MitDateigrenze(8,
+                                    [] {
+                                      return static_cast<int>(EinstellungTauschen(
+                                          "Zu ladendes Projekt", "/a.prj", "N/A"));
+                                    }),
+            static_cast<int>(Einstellungstausch::Fehler));
+  EXPECT_EQ(readFile(Programmverzeichnis + "/QUBRA.INI"), gehalten);
+  EXPECT_EQ(ui::Script::boxes().size(), 1u);
+  ui::Script::clear();
+}
+
+// A take gives the value it freed; a key without one (free, missing) is left as it is, and in
+// network mode the value is only read.
+TEST(Einstellungen, NehmenGivesTheValueItFreed) {
+  const struct {
+    const char* name;
+    const char* vorher;
+    bool netz;
+    const char* wert;
+    const char* nachher;
+  } faelle[] = {
+      {"a value", "[QUBRA]\r\nZu ladendes Projekt=/a.prj /WIRKON\r\nNetz=0\r\n", false,
+       "/a.prj /WIRKON", "[QUBRA]\r\nZu ladendes Projekt=N/A\r\nNetz=0\r\n"},
+      {"the first of two lines",
+       "[QUBRA]\r\nZu ladendes Projekt=/a.prj\r\nZu ladendes Projekt=/b.prj\r\n", false, "/a.prj",
+       "[QUBRA]\r\nZu ladendes Projekt=N/A\r\n"},
+      {"free", "[QUBRA]\r\nZu ladendes Projekt=N/A\r\n", false, "N/A",
+       "[QUBRA]\r\nZu ladendes Projekt=N/A\r\n"},
+      {"no key", "[QUBRA]\r\nNetz=0\r\n", false, "N/A", "[QUBRA]\r\nNetz=0\r\n"},
+      {"network mode", "[QUBRA]\r\nNetz=1\r\nZu ladendes Projekt=/a.prj\r\n", true, "/a.prj",
+       "[QUBRA]\r\nNetz=1\r\nZu ladendes Projekt=/a.prj\r\n"},
+  };
+  Programmverzeichnis = qubtest::makeTempDir("nehmen");
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", f.vorher);
+    Netzversion = f.netz;
+    EXPECT_EQ(EinstellungNehmen("Zu ladendes Projekt", "N/A"), f.wert);
+    EXPECT_EQ(readFile(Programmverzeichnis + "/QUBRA.INI"), f.nachher);
+  }
+  Netzversion = false;
+  // A value that cannot be freed is not taken: it stays for the one that wrote it.
+  namespace ui = platform::ui;
+  ui::Script::activate();
+  ui::Script::clear();
+  const std::string gehalten = "[QUBRA]\r\nZu ladendes Projekt=/a.prj\r\n";
+  qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", gehalten);
+  std::string wert;
+  qubtest::MitDateigrenze(8, [&] {
+    wert = EinstellungNehmen("Zu ladendes Projekt", "N/A");
+    return 0;
+  });
+  EXPECT_EQ(wert, "N/A");
+  EXPECT_EQ(readFile(Programmverzeichnis + "/QUBRA.INI"), gehalten);
+  ui::Script::clear();
 }
 
 TEST(Qubglob, BezeichnerNormieren) {

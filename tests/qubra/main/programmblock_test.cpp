@@ -185,6 +185,39 @@ TEST_F(Programmblock, UebergabeNurInDerReiheSonstEineBox) {
   Programmverzeichnis = programmordner;
 }
 
+// A project that cannot be written into the settings key would be found by nobody: the start
+// says so and sends nothing, rather than ending as if it had handed it over.
+TEST_F(Programmblock, EinUnschreibbarerSchluesselGibtDieBox) {
+  namespace msg = platform::messages;
+  const std::string programmordner = Programmverzeichnis;
+  // A folder in the file's place: no write replaces it, whoever runs the test.
+  Programmverzeichnis = qubtest::makeTempDir("unschreibbar");
+  qubtest::makeTempDir("unschreibbar/QUBRA.INI");
+  Programmtitel = "QUBRA 2002";
+  Netzversion = false;
+  std::vector<msg::UINT> empfangen;
+  const msg::HWND laufend =
+      msg::createWindow("Tqubraform", "", [&](msg::HWND, msg::UINT m, msg::WPARAM, msg::LPARAM) {
+        empfangen.push_back(m);
+        return msg::LRESULT{0};
+      });
+  ASSERT_NE(laufend, 0);
+  auto platz = msg::NamedLock::join(kUebergabeSperre);
+  ASSERT_TRUE(platz);
+  EXPECT_EQ(ProjektUebergeben(platz.get(), 0, laufend, "/kurs/fall.prj", " /WIRKON", 1000), 1);
+  ASSERT_EQ(ui::Script::boxes().size(), 1u);
+  EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
+  EXPECT_EQ(ui::Script::boxes()[0].text.toStdString(),
+            "Die Übergabe an das bereits laufende QUBRA 2002 kann nicht in die Einstellungsdatei "
+            "\"" +
+                Programmverzeichnis +
+                "/QUBRA.INI\" geschrieben werden. Das Projekt \"/kurs/fall.prj\" wird ihm nicht "
+                "übergeben.");
+  EXPECT_TRUE(empfangen.empty());
+  msg::destroyWindow(laufend);
+  Programmverzeichnis = programmordner;
+}
+
 // The bound of a second start is 60 s; tests shorten it through the environment, and nothing
 // else does.
 TEST_F(Programmblock, UebergabefristAusDerUmgebung) {

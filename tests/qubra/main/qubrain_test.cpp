@@ -15,12 +15,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "platform/files/folderlock.h"
@@ -141,6 +146,74 @@ struct AlleBeenden {
     for (process::Process& p : starts)
       if (p.running()) p.kill();
   }
+};
+
+// Stands in a file's place as a named pipe: its first reader reads `zuerst`, every later one
+// `danach`, each reader the whole text. A program that looks at the file and then changes it thus
+// finds at its second look what another program wrote in between, however quick it is. Once the
+// program has put a file of its own in the pipe's place, that file is what is read.
+class Wechseldatei {
+ public:
+  Wechseldatei(const std::string& pfad, std::string zuerst, std::string danach)
+      : zuerst_(std::move(zuerst)), danach_(std::move(danach)) {
+    ::unlink(pfad.c_str());
+    if (::mkfifo(pfad.c_str(), 0600) != 0) return;
+    // The pipe stays reachable through this descriptor after it lost its name.
+    pipe_ = ::open(pfad.c_str(), O_PATH | O_CLOEXEC);
+    beobachter_ = ::inotify_init1(IN_CLOEXEC);
+    if (pipe_ < 0 || beobachter_ < 0 ||
+        ::inotify_add_watch(beobachter_, pfad.c_str(), IN_CLOSE_NOWRITE) < 0)
+      return;
+    faden_ = std::thread([this] { bedienen(); });
+  }
+  ~Wechseldatei() {
+    if (faden_.joinable()) {
+      ende_ = true;
+      // A reader that stays wakes the server waiting for one; one that closes, the server waiting
+      // for the last reader's close.
+      const int bleibt = ::open(name().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      const int schliesst = ::open(name().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (schliesst >= 0) ::close(schliesst);
+      faden_.join();
+      if (bleibt >= 0) ::close(bleibt);
+    }
+    if (beobachter_ >= 0) ::close(beobachter_);
+    if (pipe_ >= 0) ::close(pipe_);
+  }
+  Wechseldatei(const Wechseldatei&) = delete;
+  Wechseldatei& operator=(const Wechseldatei&) = delete;
+
+  bool bereit() const { return faden_.joinable(); }
+  int leser() const { return leser_; }
+
+ private:
+  std::string name() const { return "/proc/self/fd/" + std::to_string(pipe_); }
+  void bedienen() {
+    while (!ende_) {
+      // Waits for a reader.
+      const int fd = ::open(name().c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0 || ende_) {
+        if (fd >= 0) ::close(fd);
+        return;
+      }
+      const std::string& text = leser_ == 0 ? zuerst_ : danach_;
+      const bool geschrieben =
+          ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      ::close(fd);
+      if (!geschrieben) return;
+      ++leser_;
+      // The next text is for the next reader only: this one reads until it closes the pipe.
+      char ereignisse[sizeof(inotify_event) + NAME_MAX + 1];
+      if (::read(beobachter_, ereignisse, sizeof ereignisse) <= 0) return;
+    }
+  }
+
+  std::string zuerst_, danach_;
+  int pipe_ = -1;
+  int beobachter_ = -1;
+  std::atomic<bool> ende_{false};
+  std::atomic<int> leser_{0};
+  std::thread faden_;
 };
 
 // The main window as the program block sets it up, in this process.
@@ -660,6 +733,136 @@ TEST_F(Qubraform, AHeldQueueGivesTheSecondStartItsBoxAfterTheBound) {
   EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
 }
 
+// The instance takes the key as one step: when, between its look at the key and its free, the
+// start that wrote it takes it back and the next start writes its own (here the settings file
+// shows the first start's key to the first look and the next one's to every later one), the
+// instance takes the next start's key and opens that project. The project taken back is not
+// opened, and the next start's key is not freed unread.
+TEST_F(Qubraform, AHandOverTakesTheKeyAsItStandsWhenItIsFreed) {
+  Tqubraform form;
+  std::vector<std::string> geoeffnet;
+  form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+  const std::string kopf = "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n";
+  {
+    Wechseldatei datei(Programmverzeichnis + "/QUBRA.INI",
+                       kopf + "Zu ladendes Projekt=/p/Erstes.prj\r\n",
+                       kopf + "Zu ladendes Projekt=/p/Zweites.prj\r\n");
+    ASSERT_TRUE(datei.bereit());
+    form.WMProjektLaden();
+    EXPECT_GE(datei.leser(), 2);
+  }
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form.Lauf().Vorgemerkt("Projekt laden"); }));
+  EXPECT_EQ(geoeffnet, std::vector<std::string>{"/p/Zweites.prj"});
+  EXPECT_EQ(files::readFile(Programmverzeichnis + "/QUBRA.INI"),
+            kopf + "Zu ladendes Projekt=N/A\r\n");
+}
+
+// A close that finds a hand-over in the key takes it before it asks whether to save: a second
+// start whose bound ends while the question is open (here: while the project is saved) finds its
+// key taken, and the project opens; one that took its key back before the close leaves a real
+// close, and nothing opens. Exactly one of the two has the project.
+TEST_F(Qubraform, ACloseTakesAHandOverBeforeItAsks) {
+  const struct {
+    const char* name;
+    bool vorher;
+  } faelle[] = {
+      {"the start takes its key back while the question is open", false},
+      {"the start took its key back before the close", true},
+  };
+  const std::string projekt = "/p/Erstes.prj";
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    ui::Script::clear();
+    Tqubraform form;
+    std::vector<std::string> geoeffnet;
+    form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+    form.Projektpfad = "/p/Offen.prj";
+    ProjektGeaendert = true;
+    EinstellungSpeichern("Zu ladendes Projekt", projekt);
+    std::optional<Einstellungstausch> zurueck;
+    const auto zuruecknehmen = [&] {
+      zurueck = EinstellungTauschen("Zu ladendes Projekt", projekt, "N/A");
+    };
+    if (f.vorher) zuruecknehmen();
+    form.ProjektSpeichern = [&] {
+      if (!zurueck) zuruecknehmen();
+      return true;
+    };
+    ui::Script::queueAnswer(ui::IDYES);
+    const bool geschlossen = form.FormCloseQuery();
+    ASSERT_TRUE(zurueck.has_value());
+    const bool zurueckgenommen = *zurueck == Einstellungstausch::Getauscht;
+    EXPECT_EQ(zurueckgenommen, f.vorher);
+    EXPECT_EQ(geoeffnet,
+              zurueckgenommen ? std::vector<std::string>{} : std::vector<std::string>{projekt});
+    EXPECT_EQ(geschlossen, zurueckgenommen);
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+  }
+  ProjektGeaendert = false;
+}
+
+// A second start whose answer comes after its bound (the instance reads none of its messages
+// meanwhile): when the instance took its key before the bound ended, the project opens and the
+// start ends with 0, without a box; when it did not, the start takes its key back and its box
+// says so, and the late answer opens nothing. Either way a start after it hands over as usual.
+TEST_F(Qubraform, ASecondStartWhoseAnswerComesLateHasHandedOverWhenItsKeyWasTaken) {
+  const struct {
+    const char* name;
+    bool genommen;
+  } faelle[] = {
+      {"the instance took the key before the bound ended", true},
+      {"the bound ended first", false},
+  };
+  const std::string log = qubtest::scratchDir() + "/boxes.log";
+  int nummer = 0;
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string n = std::to_string(++nummer);
+    const std::string erstes = qubtest::scratchDir() + "/Erstes" + n + ".prj";
+    const std::string zweites = qubtest::scratchDir() + "/Zweites" + n + ".prj";
+    ::unlink(log.c_str());
+    EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+    Tqubraform form;
+    std::vector<std::string> geoeffnet;
+    form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+    std::vector<process::Process> starts;
+    AlleBeenden beenden{starts};
+    platform::messages::detachFromQtEventLoop();
+    {
+      const std::string frist = std::to_string(qubtest::scaledMs(5000));
+      const qubtest::EnvSetting umgebung("QUBRA_UEBERGABEFRIST", frist.c_str());
+      auto start = process::start(Programmverzeichnis + "/qubra", {erstes});
+      ASSERT_TRUE(start);
+      starts.push_back(std::move(*start));
+    }
+    // It has written its key and waits for the answer.
+    ASSERT_TRUE(
+        qubtest::waitFor([&] { return Einstellung("Zu ladendes Projekt", "") == erstes; }, 20000));
+    if (f.genommen) form.WMProjektLaden();
+    ASSERT_TRUE(qubtest::waitFor([&] { return !starts[0].running(); }, 30000));
+    platform::messages::attachToQtEventLoop();
+    EXPECT_EQ(starts[0].wait(0), f.genommen ? 0 : 1);
+    EXPECT_EQ(files::readFile(log).value_or(""),
+              f.genommen ? std::string()
+                         : "1|QUBRA 2002|Das bereits laufende QUBRA 2002 antwortet nicht. Das "
+                           "Projekt \"" +
+                               erstes + "\" wird ihm nicht übergeben.|1\n");
+
+    auto start = process::start(Programmverzeichnis + "/qubra", {zweites});
+    ASSERT_TRUE(start);
+    starts.push_back(std::move(*start));
+    ASSERT_TRUE(qubtest::waitFor([&] { return !starts[1].running(); }, 20000));
+    EXPECT_EQ(starts[1].wait(0), 0);
+    const std::vector<std::string> erwartet =
+        f.genommen ? std::vector<std::string>{erstes, zweites} : std::vector<std::string>{zweites};
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      return geoeffnet.size() >= erwartet.size() && !form.Lauf().Vorgemerkt("Projekt laden");
+    }));
+    EXPECT_EQ(geoeffnet, erwartet);
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+  }
+}
+
 // A relative project path given to a second start in another folder names the project there,
 // not in the running instance's folder.
 TEST_F(Qubraform, ARelativeProjectPathIsHandedOverAsOneInTheSecondStartsFolder) {
@@ -727,6 +930,102 @@ TEST(QubraProgram, AStoppedInstanceGivesTheSecondStartItsBoxAfterTheBound) {
   const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
   EXPECT_NE(ini.find("Zu ladendes Projekt=N/A\r\n"), std::string::npos) << ini;
   ::kill(first->pid(), SIGCONT);
+}
+
+// A second start gives up after its bound while the running program is stopped. When the program
+// took its key before the bound ended (a hand-over message of the test's takes it, as the late
+// message of an earlier start would, while the start itself is stopped until its bound is over),
+// the project opens and the start ends with 0, without a box. When it did not, the start takes
+// its key back and its box says so, and the program, once resumed, opens nothing. A start after
+// it hands its project over as usual.
+TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey) {
+  const struct {
+    const char* name;
+    bool genommen;
+  } faelle[] = {
+      {"the program took the key before the bound ended", true},
+      {"the bound ended first", false},
+  };
+  const std::string temp = qubtest::scratchDir() + "/windows/QUBTemp";
+  const int frist = qubtest::scaledMs(5000);
+  int nummer = 0;
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string n = std::to_string(++nummer);
+    const std::string prog = programmOrdner("spaet" + n);
+    const std::string ordner = qubtest::makeTempDir("projekte" + n);
+    const std::string erstes = ordner + "/Erstes.prj";
+    const std::string zweites = ordner + "/Zweites.prj";
+    for (const std::string& projekt : {erstes, zweites})
+      qubtest::writeFile(projekt, qubtest::Projektbau{}.bauen());
+    const auto zuletzt = [&](const std::string& projekt) {
+      const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
+      for (int k = 1; k <= 5; ++k)
+        if (ini.find("Letzte Datei" + std::to_string(k) + "=" + projekt + "\r\n") !=
+            std::string::npos)
+          return true;
+      return false;
+    };
+    const auto schluessel = [&] {
+      return EinstellungLesen(prog + "/QUBRA.INI", "Zu ladendes Projekt", "");
+    };
+    // The start's own boxes, apart from those of the running program.
+    const std::string log = qubtest::scratchDir() + "/boxes" + n + ".log";
+    auto instanz = process::start(prog + "/qubra", {"/S"});
+    ASSERT_TRUE(instanz);
+    std::vector<process::Process> starts;
+    starts.push_back(std::move(*instanz));
+    AlleBeenden beenden{starts};
+    platform::messages::HWND h = 0;
+    ASSERT_TRUE(
+        qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
+    ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(temp + "/var.dat"); }));
+    ASSERT_EQ(::kill(starts[0].pid(), SIGSTOP), 0);
+    {
+      const std::string wert = std::to_string(frist);
+      const qubtest::EnvSetting umgebung("QUBRA_UEBERGABEFRIST", wert.c_str());
+      const qubtest::EnvSetting boxen("QUB_UI_LOG", log.c_str());
+      auto start = process::start(prog + "/qubra", {erstes});
+      ASSERT_TRUE(start);
+      starts.push_back(std::move(*start));
+    }
+    process::Process& erster = starts[1];
+    ASSERT_TRUE(qubtest::waitFor([&] { return schluessel() == erstes; }, 20000));
+    // The start's bound, counted from before it wrote its key, is over once this much has passed.
+    QElapsedTimer seitDemSchluessel;
+    seitDemSchluessel.start();
+    if (f.genommen) {
+      ASSERT_EQ(::kill(erster.pid(), SIGSTOP), 0);
+      ASSERT_EQ(::kill(starts[0].pid(), SIGCONT), 0);
+      platform::messages::sendMessage(h, wm_qubra_projekt_laden, 0, 0);
+      EXPECT_EQ(schluessel(), "N/A");
+      EXPECT_TRUE(qubtest::waitFor([&] { return zuletzt(erstes); }, 20000));
+      ASSERT_TRUE(qubtest::waitFor([&] { return seitDemSchluessel.elapsed() > frist; }, frist));
+      ASSERT_EQ(::kill(erster.pid(), SIGCONT), 0);
+    }
+    ASSERT_TRUE(qubtest::waitFor([&] { return !erster.running(); }, 30000));
+    EXPECT_EQ(erster.wait(0), f.genommen ? 0 : 1);
+    EXPECT_EQ(files::readFile(log).value_or(""),
+              f.genommen ? std::string()
+                         : "1|QUBRA 2002|Das bereits laufende QUBRA 2002 antwortet nicht. Das "
+                           "Projekt \"" +
+                               erstes + "\" wird ihm nicht übergeben.|1\n");
+    if (!f.genommen) {
+      ASSERT_EQ(::kill(starts[0].pid(), SIGCONT), 0);
+    }
+
+    auto start = process::start(prog + "/qubra", {zweites});
+    ASSERT_TRUE(start);
+    starts.push_back(std::move(*start));
+    ASSERT_TRUE(qubtest::waitFor([&] { return !starts[2].running(); }, 20000));
+    EXPECT_EQ(starts[2].wait(0), 0);
+    EXPECT_TRUE(qubtest::waitFor([&] { return zuletzt(zweites); }, 20000))
+        << files::readFile(prog + "/QUBRA.INI").value_or("");
+    EXPECT_EQ(zuletzt(erstes), f.genommen);
+    EXPECT_EQ(schluessel(), "N/A");
+    ASSERT_EQ(::kill(starts[0].pid(), SIGTERM), 0);
+    EXPECT_EQ(starts[0].wait(10000), 0);
+  }
 }
 
 TEST(QubraProgram, MissingRuntimeLibraryEndsWithItsMessage) {

@@ -11,8 +11,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QStackedLayout>
 #include <QValidator>
 #include <QVariant>
+
+#include <utility>
 
 #include "platform/text/cp1252.h"
 #include "platform/ui/appfilter.h"
@@ -121,19 +125,24 @@ class FocusSelector : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!watched->isWidgetType()) return false;  // windows get focus events too
+    auto& w = *static_cast<QWidget*>(watched);
     switch (event->type()) {
       case QEvent::FocusIn:
-        focusIn(*static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+        focusIn(w, static_cast<QFocusEvent*>(event)->reason());
         break;
       case QEvent::FocusOut:
-        focusOut(*static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+        focusOut(w, static_cast<QFocusEvent*>(event)->reason());
         break;
       case QEvent::Hide:
         // A window shown again is entered anew.
-        if (static_cast<QWidget*>(watched)->isWindow())
-          for (QWidget* w : watched->findChildren<QWidget*>())
+        if (w.isWindow())
+          for (QWidget* c : w.findChildren<QWidget*>())
             for (const char* name : {kKeepsFocus, kKeepsCaret})
-              if (w->property(name).isValid()) w->setProperty(name, QVariant());
+              if (c->property(name).isValid()) c->setProperty(name, QVariant());
+        pageHidden(w);
+        break;
+      case QEvent::Show:
+        pageShown(w);
         break;
       default:
         break;
@@ -153,19 +162,55 @@ class FocusSelector : public QObject {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
   }
 
+  // A page of a tab widget or stacked widget.
+  static bool isPage(const QWidget& w) {
+    const QWidget* parent = w.parentWidget();
+    if (w.isWindow() || parent == nullptr) return false;
+    auto* stack = qobject_cast<const QStackedLayout*>(parent->layout());
+    return stack != nullptr && stack->indexOf(&w) >= 0;
+  }
+
+  // A stack that hides the page holding the focus shows the next page and moves the focus into
+  // it, all in one call: the page hidden, the page shown, then the focus. Only the page itself is
+  // hidden; the pages inside it and those of a window that closes are not.
+  void pageHidden(QWidget& w) {
+    if (!w.isHidden() || !isPage(w) || !w.isAncestorOf(QApplication::focusWidget())) return;
+    leftPage_ = &w;
+    enteredPage_ = nullptr;
+    // Nothing of this switch is left for a later focus.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          leftPage_ = nullptr;
+          enteredPage_ = nullptr;
+        },
+        Qt::QueuedConnection);
+  }
+
+  void pageShown(QWidget& w) {
+    if (leftPage_ == nullptr || &w == leftPage_ || w.parentWidget() != leftPage_->parentWidget())
+      return;
+    leftPage_ = nullptr;
+    enteredPage_ = &w;
+  }
+
   static void focusOut(QWidget& w, Qt::FocusReason reason) {
     if (!isEdit(w)) return;
     w.setProperty(kKeepsFocus,
                   isReturn(reason) && w.window()->isVisible() ? QVariant(true) : QVariant());
   }
 
-  static void focusIn(QWidget& w, Qt::FocusReason reason) {
+  void focusIn(QWidget& w, Qt::FocusReason reason) {
+    // The focus the stack moves into the page it shows comes back to what the user left there.
+    const QPointer<QWidget> page = std::exchange(enteredPage_, nullptr);
+    const bool switched =
+        page != nullptr && reason == Qt::OtherFocusReason && page->isAncestorOf(&w);
     if (!isEdit(w)) return;
     const bool kept = w.property(kKeepsFocus).isValid();
     if (kept) w.setProperty(kKeepsFocus, QVariant());
     const bool caret = w.property(kKeepsCaret).isValid();
     if (caret) w.setProperty(kKeepsCaret, QVariant());
-    if (caret || reason == Qt::MouseFocusReason || (kept && isReturn(reason))) return;
+    if (caret || switched || reason == Qt::MouseFocusReason || (kept && isReturn(reason))) return;
     if (auto* e = qobject_cast<QLineEdit*>(&w)) {
       e->selectAll();
     } else if (auto* s = qobject_cast<QAbstractSpinBox*>(&w)) {
@@ -174,6 +219,11 @@ class FocusSelector : public QObject {
       c->lineEdit()->selectAll();
     }
   }
+
+  // The page a switch left with the focus in it, until the stack shows the next one; then that
+  // page, until the focus comes.
+  QPointer<QWidget> leftPage_;
+  QPointer<QWidget> enteredPage_;
 };
 
 }  // namespace

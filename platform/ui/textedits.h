@@ -2,7 +2,7 @@
 // the code page cannot hold are refused as they are typed or pasted, and the length is capped.
 // Number and integer edits take only the keys of a number. Every single-line edit selects its
 // text as it gets the focus other than by a click, unless the program gives it the focus to go on
-// at the caret it set.
+// at the caret it set or a page switch moves the focus back into it.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -47,9 +47,12 @@ void restrictToIntegerKeys(QLineEdit* edit);
 // The class library's rule that an edit selects its whole text when it gets the focus other than
 // by a mouse click: by Tab or Backtab, as its window's first focus, by a shortcut or in code, so
 // that what is typed replaces the text. An edit that gets the focus back because its window is
-// active again or a popup closed keeps its selection, as it never left. Holds for every
-// single-line edit, those of spin boxes and editable combo boxes included. Gives the application's
-// one event filter that does it; deleting it ends the rule.
+// active again or a popup closed keeps its selection, as it never left; so does an edit that gets
+// it because a tab widget or stacked widget changed its page while the focus was on the page it
+// hid (Qt then moves the focus into the page it shows, to the edit the user left there or its
+// first one), whether the user clicked the tab, pressed Ctrl+Tab or the program set the page. Holds
+// for every single-line edit, those of spin boxes and editable combo boxes included. Gives the
+// application's one event filter that does it; deleting it ends the rule.
 QObject* selectEditsOnFocus(QApplication& app);
 
 // Gives the edit the focus with the caret and selection the program has just set, where the rule

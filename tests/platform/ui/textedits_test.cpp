@@ -9,9 +9,14 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -236,6 +241,35 @@ TEST(TextEdits, NumberAndIntegerKeysRefuseTheOtherWaysOfPasting) {
 
 enum class Art { Zeile, Zahl, Liste };
 
+// An edit of kind `art` in `eltern`'s layout; `feld` is the line edit that shows its text
+// ("*.WKN", "1" for the spin box).
+QWidget* ZielAnlegen(Art art, QWidget& eltern, QLineEdit*& feld) {
+  QWidget* ziel = nullptr;
+  switch (art) {
+    case Art::Zeile:
+      feld = new QLineEdit(QStringLiteral("*.WKN"), &eltern);
+      ziel = feld;
+      break;
+    case Art::Zahl: {
+      auto* zahl = new QSpinBox(&eltern);
+      zahl->setValue(1);
+      ziel = zahl;
+      feld = zahl->findChild<QLineEdit*>();
+      break;
+    }
+    case Art::Liste: {
+      auto* liste = new QComboBox(&eltern);
+      liste->setEditable(true);
+      liste->addItem(QStringLiteral("Ausgaben 1"));
+      ziel = liste;
+      feld = liste->lineEdit();
+      break;
+    }
+  }
+  eltern.layout()->addWidget(ziel);
+  return ziel;
+}
+
 // A dialog with an edit before and after the edit of kind `art`, whose text is `text` ("1" for
 // the spin box); which of them has the focus first is left to the dialog.
 struct Eingabedialog {
@@ -252,30 +286,7 @@ struct Eingabedialog {
     dialog.layout()->addWidget(e);
     return e;
   }
-  void Ziel(Art art) {
-    switch (art) {
-      case Art::Zeile:
-        feld = Zeile("*.WKN");
-        ziel = feld;
-        return;
-      case Art::Zahl: {
-        auto* zahl = new QSpinBox(&dialog);
-        zahl->setValue(1);
-        ziel = zahl;
-        feld = zahl->findChild<QLineEdit*>();
-        break;
-      }
-      case Art::Liste: {
-        auto* liste = new QComboBox(&dialog);
-        liste->setEditable(true);
-        liste->addItem(QStringLiteral("Ausgaben 1"));
-        ziel = liste;
-        feld = liste->lineEdit();
-        break;
-      }
-    }
-    dialog.layout()->addWidget(ziel);
-  }
+  void Ziel(Art art) { ziel = ZielAnlegen(art, dialog, feld); }
   bool Zeigen() {
     dialog.show();
     return QTest::qWaitForWindowActive(&dialog);
@@ -428,6 +439,191 @@ TEST(TextEdits, FocusKeepingCaretKeepsWhatTheProgramSet) {
       ASSERT_TRUE(e.ziel->hasFocus());
       EXPECT_TRUE(e.Ausgewaehlt()) << e.feld->selectedText().toStdString();
     }
+  }
+}
+
+// Two pages: the first with a line edit, the second with the edit of kind `art` and a line edit
+// after it. The pages are those of a tab widget, of a stacked widget, or of a tab widget whose
+// second page holds them in a stacked widget of its own.
+enum class Stapel { Reiter, Gestapelt, Verschachtelt };
+
+struct Seitendialog {
+  Seitendialog(Stapel stapel, Art art) {
+    new QVBoxLayout(&dialog);
+    if (stapel == Stapel::Gestapelt) {
+      auto* s = new QStackedWidget;
+      seiten = s;
+      wechseln = [s](QWidget* seite) { s->setCurrentWidget(seite); };
+    } else {
+      reiter = new QTabWidget;
+      seiten = reiter;
+      wechseln = [this](QWidget* seite) { reiter->setCurrentWidget(seite); };
+    }
+    dialog.layout()->addWidget(seiten);
+    erste = Seite();
+    erstesFeld = new QLineEdit(QStringLiteral("erste"), erste);
+    erste->layout()->addWidget(erstesFeld);
+    zweite = Seite();
+    QWidget* inhalt = zweite;
+    if (stapel == Stapel::Verschachtelt) {
+      auto* innen = new QStackedWidget;
+      zweite->layout()->addWidget(innen);
+      innen->addWidget(new QLabel(QStringLiteral("leer")));
+      inhalt = new QWidget;
+      new QVBoxLayout(inhalt);
+      innen->addWidget(inhalt);
+      innen->setCurrentWidget(inhalt);
+    }
+    ziel = ZielAnlegen(art, *inhalt, feld);
+    nachher = new QLineEdit(QStringLiteral("nachher"), inhalt);
+    inhalt->layout()->addWidget(nachher);
+  }
+  QWidget* Seite() {
+    auto* seite = new QWidget;
+    new QVBoxLayout(seite);
+    if (reiter != nullptr) {
+      reiter->addTab(seite, QStringLiteral("Seite %1").arg(reiter->count() + 1));
+    } else {
+      static_cast<QStackedWidget*>(seiten)->addWidget(seite);
+    }
+    return seite;
+  }
+  bool Ausgewaehlt() const {
+    return !feld->text().isEmpty() && feld->selectedText() == feld->text();
+  }
+
+  QDialog dialog;
+  QTabWidget* reiter = nullptr;
+  QWidget* seiten;
+  std::function<void(QWidget*)> wechseln;  // in code
+  QWidget* erste;
+  QWidget* zweite;
+  QLineEdit* erstesFeld;
+  QWidget* ziel;
+  QLineEdit* feld;
+  QLineEdit* nachher;
+};
+
+// How the user or the program changes the page.
+enum class Wechsel { Klick, StrgTab, Code };
+
+void SeiteWechseln(Seitendialog& d, QWidget* seite, Wechsel wechsel) {
+  switch (wechsel) {
+    case Wechsel::Klick: {
+      QTabBar* reiter = d.reiter->tabBar();
+      QTest::mouseClick(reiter, Qt::LeftButton, {},
+                        reiter->tabRect(d.reiter->indexOf(seite)).center());
+      break;
+    }
+    case Wechsel::StrgTab:
+      QTest::keyClick(
+          QApplication::focusWidget(), Qt::Key_Tab,
+          seite == d.erste ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+      break;
+    case Wechsel::Code:
+      d.wechseln(seite);
+      break;
+  }
+}
+
+// The focus that a page switch moves back into an edit the user left on that page is no new
+// entry: the edit keeps its caret and selection, whichever way the page changed. The focus given
+// next selects again.
+TEST(TextEdits, AFocusAPageSwitchMovesKeepsTheCaret) {
+  struct Fall {
+    const char* name;
+    Stapel stapel;
+    Wechsel wechsel;
+  };
+  const Fall faelle[] = {
+      {"tab clicked", Stapel::Reiter, Wechsel::Klick},
+      {"Ctrl+Tab", Stapel::Reiter, Wechsel::StrgTab},
+      {"tab widget's page set in code", Stapel::Reiter, Wechsel::Code},
+      {"stacked widget's page set in code", Stapel::Gestapelt, Wechsel::Code},
+      {"nested stacked widget, tab clicked", Stapel::Verschachtelt, Wechsel::Klick},
+  };
+  const std::pair<Art, const char*> arten[] = {
+      {Art::Zeile, "line edit"}, {Art::Zahl, "spin box"}, {Art::Liste, "editable combo box"}};
+  for (const auto& [art, artname] : arten) {
+    for (const Fall& f : faelle) {
+      for (const int laenge : {0, 2}) {  // a caret, a selection
+        SCOPED_TRACE(std::string(f.name) + ", " + artname + (laenge ? ", selection" : ", caret"));
+        Seitendialog d(f.stapel, art);
+        if (auto* zahl = qobject_cast<QSpinBox*>(d.ziel)) {
+          zahl->setRange(0, 9999);
+          zahl->setValue(1234);
+        }
+        d.dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d.dialog));
+        d.wechseln(d.zweite);
+        d.ziel->setFocus(Qt::MouseFocusReason);
+        // The first page's edit, never focused before, gets the focus there.
+        d.erstesFeld->setCursorPosition(2);
+        SeiteWechseln(d, d.erste, f.wechsel);
+        ASSERT_TRUE(d.erstesFeld->hasFocus());
+        EXPECT_EQ(d.erstesFeld->cursorPosition(), 2);
+        EXPECT_FALSE(d.erstesFeld->hasSelectedText());
+        // What the user or the program left in the edit while its page was away.
+        d.feld->setSelection(1, laenge);
+        if (laenge == 0) d.feld->setCursorPosition(3);
+        const int caret = d.feld->cursorPosition();
+        const QString auswahl = d.feld->selectedText();
+        SeiteWechseln(d, d.zweite, f.wechsel);
+        ASSERT_TRUE(d.ziel->hasFocus());
+        EXPECT_EQ(d.feld->cursorPosition(), caret);
+        EXPECT_EQ(d.feld->selectedText(), auswahl);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(d.nachher->hasFocus());
+        d.ziel->setFocus();
+        EXPECT_TRUE(d.Ausgewaehlt()) << d.feld->selectedText().toStdString();
+      }
+    }
+  }
+}
+
+// A page switch that leaves the focus where it was moves none: a focus given after it selects as
+// any other does; so does one the program gives after the switch moved the focus to a button.
+TEST(TextEdits, AFocusGivenAfterAPageSwitchSelects) {
+  struct Fall {
+    const char* name;
+    std::function<void(Seitendialog&)> wechselUndFokus;
+  };
+  const Fall faelle[] = {
+      {"the tabs had the focus, then Tab",
+       [](Seitendialog& d) {
+         d.reiter->tabBar()->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(d.reiter->tabBar(), Qt::Key_Right);
+         ASSERT_EQ(d.reiter->currentWidget(), d.zweite);
+         ASSERT_TRUE(d.reiter->tabBar()->hasFocus());
+         QTest::keyClick(d.reiter->tabBar(), Qt::Key_Tab);
+       }},
+      {"the tabs had the focus, then the program",
+       [](Seitendialog& d) {
+         d.reiter->tabBar()->setFocus(Qt::TabFocusReason);
+         SeiteWechseln(d, d.zweite, Wechsel::Klick);
+         d.ziel->setFocus();
+       }},
+      {"the switch moved the focus to a button, then the program",
+       [](Seitendialog& d) {
+         auto* knopf = new QPushButton(QStringLiteral("Knopf"), d.zweite);
+         d.zweite->layout()->addWidget(knopf);
+         d.wechseln(d.zweite);
+         knopf->setFocus(Qt::MouseFocusReason);
+         d.wechseln(d.erste);
+         SeiteWechseln(d, d.zweite, Wechsel::Klick);
+         ASSERT_TRUE(knopf->hasFocus());
+         d.ziel->setFocus();
+       }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Seitendialog d(Stapel::Reiter, Art::Zeile);
+    d.dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d.dialog));
+    d.feld->setCursorPosition(2);
+    f.wechselUndFokus(d);
+    ASSERT_TRUE(d.ziel->hasFocus());
+    EXPECT_TRUE(d.Ausgewaehlt()) << d.feld->selectedText().toStdString();
   }
 }
 

@@ -5,6 +5,7 @@
 // row vector from a file with odd values that the dialog shows without writing anything.
 #include "qubra/dialogs/reihenvektorseiten.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -12,7 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
@@ -43,6 +46,7 @@
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/qubra/output/editierfixture.h"
 #include "tests/qubra/runcontrol/tempordnertausch.h"
+#include "tests/support/testenv.h"
 
 namespace qubra {
 namespace {
@@ -308,6 +312,45 @@ TEST_F(Reihenvektorseiten, DarstellungFolgtBreiteUndFarbe) {
     EXPECT_TRUE(s.CRVBreite->isHidden());
     dar.bsolid->click();
     EXPECT_FALSE(s.CRVBreite->isHidden());
+    d.bok->click();
+  });
+}
+
+// Back on the page by its tab, the focus returns to the width box the user left there, and the
+// page shows the width the page "Darstellung" set meanwhile: the caret after it, nothing selected,
+// so a digit typed goes on after the width.
+TEST_F(Reihenvektorseiten, BreiteNachDemSeitenwechselMitDerSchreibmarkeDahinter) {
+  TReihenvektor* r = Reihe();
+  Oeffnen(*r, [&](Teigenschaftenform& d) {
+    // Without a window manager the main window may keep the focus from the modal dialog.
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      if (QApplication::activeWindow() == &d) return true;
+      d.activateWindow();
+      return false;
+    }));
+    TReihenvektorseite& s = RV(d);
+    TDarstellungsseite& dar = Darstellung(d);
+    QTabBar* reiter = d.pceigenschaften->tabBar();
+    const auto klicken = [&](TSeite seite) {
+      const int i = d.pceigenschaften->indexOf(d.Seite(seite));
+      QTest::mouseClick(reiter, Qt::LeftButton, {}, reiter->tabRect(i).center());
+      ASSERT_EQ(d.pceigenschaften->currentIndex(), i);
+    };
+    s.CRVBreite->setFocus(Qt::MouseFocusReason);
+    s.CRVBreite->lineEdit()->setCursorPosition(0);
+    klicken(sDarstellung);
+    ASSERT_FALSE(s.CRVBreite->hasFocus());
+    dar.bliniendicke->click();
+    dar.bdick->click();
+    ASSERT_EQ(r->Linienbreite, 3);
+    klicken(sReihenvektor);
+    ASSERT_TRUE(s.CRVBreite->hasFocus());
+    EXPECT_EQ(s.CRVBreite->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(s.CRVBreite->lineEdit()->cursorPosition(), 1);
+    EXPECT_FALSE(s.CRVBreite->lineEdit()->hasSelectedText());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+    EXPECT_EQ(s.CRVBreite->currentText(), QStringLiteral("30"));
+    EXPECT_EQ(r->Linienbreite, 30);
     d.bok->click();
   });
 }

@@ -176,10 +176,19 @@ TEST_F(Formeldialoge, FunctionQuantityWritesIntoItsCurrentField) {
 
 // Keys after the focus was in another control of the dialog: the formula field gets the focus
 // back with the caret after what was inserted, so the next key goes on there.
+enum class Weg {
+  OK,       // the OK button has the focus
+  Reiter,   // the page tabs have the focus
+  Art,      // the radio button of the function quantity's kind has the focus
+  Klick,    // to the page "Allgemeines" and back to "Berechnung" by clicks on their tabs
+  StrgTab,  // the same by Ctrl+Shift+Tab and Ctrl+Tab
+};
+
 struct TastenFall {
   const char* was;
   TObjektart art;
   bool bedingung;   // function quantity: "Bedingung" chosen, the keys write into "Wenn"
+  Weg weg;          // where the focus goes before the keys
   bool hatteFokus;  // the field had the focus before it went elsewhere
   QString text;     // the field's text and caret before
   int caret;
@@ -188,16 +197,63 @@ struct TastenFall {
   int caretDanach;
 };
 
-// Moves the focus with `woandersHin`, then clicks the keys of `f` into `feld`.
-void NachFokusWoandersTippen(QDialog& d, TFormeleingabe& eingabe, QLineEdit* feld,
-                             const std::function<void()>& woandersHin, const TastenFall& f) {
+// A click on the tab of `seite`.
+void ReiterKlicken(QTabWidget& seiten, QWidget* seite) {
+  QTabBar* reiter = seiten.tabBar();
+  QTest::mouseClick(reiter, Qt::LeftButton, {}, reiter->tabRect(seiten.indexOf(seite)).center());
+}
+
+// The key that goes to the next page, or with `zurueck` to the one before.
+void StrgTab(bool zurueck) {
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                  zurueck ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+}
+
+// Moves the focus off `feld` the row's way. A page switch leaves the page "Berechnung" and
+// comes back to it, which moves the focus back into the field.
+void WoandersHin(const TastenFall& f, TSymbolOptionen& d, QWidget* berechnung, QRadioButton* art,
+                 QLineEdit* feld) {
+  switch (f.weg) {
+    case Weg::OK:
+      d.OKBtn->setFocus(Qt::TabFocusReason);
+      break;
+    case Weg::Reiter:
+      d.Seiten->tabBar()->setFocus(Qt::TabFocusReason);
+      break;
+    case Weg::Art:
+      art->setFocus(Qt::TabFocusReason);
+      break;
+    case Weg::Klick:
+    case Weg::StrgTab:
+      if (f.weg == Weg::Klick) {
+        ReiterKlicken(*d.Seiten, d.Allgemeines);
+      } else {
+        StrgTab(true);
+      }
+      ASSERT_EQ(d.Seiten->currentWidget(), d.Allgemeines);
+      ASSERT_TRUE(d.Allgemeines->isAncestorOf(QApplication::focusWidget()));
+      if (f.weg == Weg::Klick) {
+        ReiterKlicken(*d.Seiten, berechnung);
+      } else {
+        StrgTab(false);
+      }
+      ASSERT_EQ(d.Seiten->currentWidget(), berechnung);
+      ASSERT_EQ(QApplication::focusWidget(), feld);
+      return;
+  }
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  ASSERT_NE(QApplication::focusWidget(), feld);
+}
+
+// Moves the focus the row's way, then clicks the keys of `f` into `feld`.
+void NachFokusWoandersTippen(TSymbolOptionen& d, QWidget* berechnung, QRadioButton* art,
+                             TFormeleingabe& eingabe, QLineEdit* feld, const TastenFall& f) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
   if (f.hatteFokus) feld->setFocus(Qt::MouseFocusReason);
   feld->setText(f.text);
   feld->setCursorPosition(f.caret);
-  woandersHin();
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
-  ASSERT_NE(QApplication::focusWidget(), feld);
+  WoandersHin(f, d, berechnung, art, feld);
+  if (::testing::Test::HasFatalFailure()) return;
   for (const QString& t : f.tasten) {
     if (t.startsWith('[')) {
       const auto treffer =
@@ -219,12 +275,24 @@ void NachFokusWoandersTippen(QDialog& d, TFormeleingabe& eingabe, QLineEdit* fel
 
 TEST_F(Formeldialoge, KeysAfterTheFocusWasElsewhereGoOnAtTheCaret) {
   // The focus is on the OK button, the page tabs, or the radio button of the kind; in the last
-  // case it left the field, whose comma became a point.
+  // case it left the field, whose comma became a point. A page switch away from "Berechnung"
+  // and back brings the focus back into the field the user left.
+  const QString formel = QStringLiteral("a*b+sin(x");
+  const TObjektart sammel = oaSammelgroesse, veraende = oaVeraenderungsgroesse,
+                   fktgr = oaFunktionsgroesse;
   const TastenFall faelle[] = {
-      {"stock", oaSammelgroesse, false, false, "a*b", 3, {"+", "sin"}, "a*b+sin(", 8},
-      {"rate", oaVeraenderungsgroesse, false, false, "", 0, {"2", "*", "[t]"}, "2*t", 3},
-      {"function quantity", oaFunktionsgroesse, false, false, "", 0, {"1", "+", "2"}, "1+2", 3},
-      {"condition", oaFunktionsgroesse, true, true, "a,c", 1, {"<-----", "7", "[dt]"}, "7dt.c", 3},
+      {"stock", sammel, false, Weg::OK, false, "a*b", 3, {"+", "sin"}, "a*b+sin(", 8},
+      {"rate", veraende, false, Weg::Reiter, false, "", 0, {"2", "*", "[t]"}, "2*t", 3},
+      {"function quantity", fktgr, false, Weg::Art, false, "", 0, {"1", "+", "2"}, "1+2", 3},
+      {"condition", fktgr, true, Weg::Art, true, "a,c", 1, {"<-----", "7", "[dt]"}, "7dt.c", 3},
+      {"stock, tab", sammel, false, Weg::Klick, true, formel, 9, {"7"}, "a*b+sin(x7", 10},
+      {"rate, tab", veraende, false, Weg::Klick, true, formel, 4, {"[dt]"}, "a*b+dtsin(x", 6},
+      {"quantity, tab", fktgr, false, Weg::Klick, true, formel, 0, {"5", "*"}, "5*a*b+sin(x", 2},
+      {"condition, tab", fktgr, true, Weg::Klick, true, formel, 3, {"<-----"}, "a*+sin(x", 2},
+      {"stock, Ctrl+Tab", sammel, false, Weg::StrgTab, true, formel, 3, {"7"}, "a*b7+sin(x", 4},
+      {"rate, Ctrl+Tab", veraende, false, Weg::StrgTab, true, formel, 7, {"[t]"}, "a*b+sint(x", 8},
+      {"quantity, Ctrl+Tab", fktgr, false, Weg::StrgTab, true, formel, 8, {"5"}, "a*b+sin(5x", 9},
+      {"condition, Ctrl+Tab", fktgr, true, Weg::StrgTab, true, "x,5", 1, {"[t]"}, "xt.5", 2},
   };
   for (const TastenFall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -233,18 +301,14 @@ TEST_F(Formeldialoge, KeysAfterTheFocusWasElsewhereGoOnAtTheCaret) {
       case oaSammelgroesse:
         Bearbeiten<TSammelOptionen>(*s, SG(), [&](TSammelOptionen& d) {
           d.Seiten->setCurrentWidget(d.Berechnung);
-          NachFokusWoandersTippen(
-              d, *d.Eingabe, d.GleichungEdit, [&] { d.OKBtn->setFocus(Qt::TabFocusReason); }, f);
+          NachFokusWoandersTippen(d, d.Berechnung, nullptr, *d.Eingabe, d.GleichungEdit, f);
           d.reject();
         });
         break;
       case oaVeraenderungsgroesse:
         Bearbeiten<TVeraendeOptionen>(*s, V(), [&](TVeraendeOptionen& d) {
           d.Seiten->setCurrentWidget(d.Berechnung);
-          QWidget* reiter = d.Seiten->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
-          ASSERT_NE(reiter, nullptr);
-          NachFokusWoandersTippen(
-              d, *d.Eingabe, d.GleichungEdit, [&] { reiter->setFocus(Qt::TabFocusReason); }, f);
+          NachFokusWoandersTippen(d, d.Berechnung, nullptr, *d.Eingabe, d.GleichungEdit, f);
           d.reject();
         });
         break;
@@ -253,9 +317,8 @@ TEST_F(Formeldialoge, KeysAfterTheFocusWasElsewhereGoOnAtTheCaret) {
           d.Seiten->setCurrentWidget(d.Berechnung);
           QRadioButton* art = f.bedingung ? d.BedingungRadio : d.GleichungRadio;
           art->click();
-          NachFokusWoandersTippen(
-              d, *d.Eingabe, f.bedingung ? d.WennEdit : d.GleichungEdit,
-              [&] { art->setFocus(Qt::TabFocusReason); }, f);
+          NachFokusWoandersTippen(d, d.Berechnung, art, *d.Eingabe,
+                                  f.bedingung ? d.WennEdit : d.GleichungEdit, f);
           d.reject();
         });
         break;

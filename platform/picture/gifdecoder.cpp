@@ -20,6 +20,15 @@ constexpr QRgb kBeyondPalette = 0x00FFFFFF;
 
 constexpr int kMaxCodes = 4096;
 
+// Of a picture larger than its screen, the pixels expanded for each one shown at most, and a few
+// more for the smallest screens: beyond, decoding would cost far more than an honest picture of
+// the screen's pixels.
+constexpr std::uint64_t kExpandedPerShown = 3;
+constexpr std::uint64_t kFewPixels = 256;
+
+// The clear codes read beyond the pixels expanded at most: a few.
+constexpr std::uint64_t kFewClears = 256;
+
 std::atomic<std::uint64_t> pixelsExpanded{0};
 
 int word(std::string_view b, std::size_t at) {
@@ -89,8 +98,31 @@ std::optional<Layout> layout(std::string_view b) {
   return g;
 }
 
+// The interlaced passes: every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd
+// from 1.
+constexpr int kPassStart[] = {0, 4, 2, 1}, kPassStep[] = {8, 8, 4, 2};
+
+// Of the picture's first `n` rows, those of a pass.
+int rowsOfPass(int pass, int n) {
+  return n > kPassStart[pass] ? (n - kPassStart[pass] - 1) / kPassStep[pass] + 1 : 0;
+}
+
+// How many of the picture's rows come, in the order of its data, up to and with the last one that
+// lands on an image of `image`'s size: decoding stops there. 0 when none does.
+int rowsUpToTheLastShown(const Layout& g, QSize image) {
+  if (g.width <= 0 || g.height <= 0 || g.left >= image.width() || g.top >= image.height()) return 0;
+  const int shown = std::min(g.height, image.height() - g.top);  // its rows 0 to shown - 1
+  if (!(g.flags & 0x40)) return shown;
+  // All rows of the passes before the last one holding a shown row, and that pass's shown rows.
+  int last = 3;
+  while (rowsOfPass(last, shown) == 0) --last;
+  int rows = rowsOfPass(last, shown);
+  for (int pass = 0; pass < last; ++pass) rows += rowsOfPass(pass, g.height);
+  return rows;
+}
+
 // The picture's pixels as they come, put on the image row by row (in the interlaced order
-// where the picture is interlaced), clipped to the image.
+// where the picture is interlaced), clipped to the image, up to its last row that lands on it.
 class Rows {
  public:
   Rows(QImage& image, const Layout& g, const std::vector<QRgb>& colours)
@@ -107,13 +139,15 @@ class Rows {
         dupRows_(g.transparent < 0),
         x_(g.left),
         y_(g.top),
-        rowsLeft_(g.height) {}
+        rowsLeft_(rowsUpToTheLastShown(g, image.size())) {}
 
   ~Rows() { pixelsExpanded += expanded_; }
 
   bool done() const { return rowsLeft_ == 0; }
 
-  // Puts pixels of these indexes; false once the picture is whole.
+  std::uint64_t expanded() const { return expanded_; }
+
+  // Puts pixels of these indexes; false once the rows to show are whole.
   bool put(const std::uint8_t* first, const std::uint8_t* last) {
     expanded_ += static_cast<std::uint64_t>(last - first);
     for (const std::uint8_t* p = first; p != last; ++p) {
@@ -136,11 +170,9 @@ class Rows {
       ++y_;
       return;
     }
-    // The interlaced passes: every 8th row from 0, every 8th from 4, every 4th from 2, every
-    // 2nd from 1. Until a later pass comes, a row also fills the rows below it that it stands
-    // for, when that hides no transparency.
-    static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2},
-                         kStandsFor[] = {7, 3, 1, 0};
+    // Until a later pass comes, a row also fills the rows below it that it stands for, when that
+    // hides no transparency.
+    static constexpr int kStandsFor[] = {7, 3, 1, 0};
     if (dupRows_ && y_ < height_) {
       const int from = std::min(left_, width_), to = std::min(right_, width_);
       const int last = std::min({y_ + kStandsFor[pass_], bottom_ - 1, height_ - 1});
@@ -148,8 +180,8 @@ class Rows {
         std::memcpy(line(r) + from, line(y_) + from,
                     static_cast<std::size_t>(to - from) * sizeof(QRgb));
     }
-    y_ += kStep[pass_];
-    while (y_ >= bottom_ && pass_ < 3) y_ = top_ + kStart[++pass_];
+    y_ += kPassStep[pass_];
+    while (y_ >= bottom_ && pass_ < 3) y_ = top_ + kPassStart[++pass_];
   }
 
   uchar* const bits_;
@@ -164,11 +196,14 @@ class Rows {
   std::uint64_t expanded_ = 0;
 };
 
-// The picture's LZW codes from its sub-blocks into `rows`, until its pixels are whole, the end
-// code, or the end of its data. Damaged codes end the decoding as the end of its data does.
-void decodeCodes(std::string_view b, const Layout& g, Rows& rows) {
+// The picture's LZW codes from its sub-blocks into `rows`, until its rows to show are whole, the
+// end code, or the end of its data, also of bytes cut short inside a sub-block. Damaged codes end
+// the decoding as the end of its data does. False for data that clear the table far more often
+// than they give pixels: each clear code is read and gives none, and no encoder writes more than
+// about one a pixel.
+bool decodeCodes(std::string_view b, const Layout& g, Rows& rows) {
   const int minWidth = static_cast<unsigned char>(b[g.data]);
-  if (minWidth < 1 || minWidth > 11) return;
+  if (minWidth < 1 || minWidth > 11) return true;
   const int clear = 1 << minWidth, endCode = clear + 1;
   std::array<std::uint16_t, kMaxCodes> prefix{};
   std::array<std::uint8_t, kMaxCodes> suffix{};
@@ -179,15 +214,16 @@ void decodeCodes(std::string_view b, const Layout& g, Rows& rows) {
   std::uint8_t firstPixel = 0;
   std::uint32_t bits = 0;
   int have = 0;
+  std::uint64_t clears = 0;
   std::size_t at = g.data + 1;
   std::size_t blockEnd = at;
   while (!rows.done()) {
     while (have < width) {
       if (at == blockEnd) {
-        const std::size_t n = static_cast<unsigned char>(b[at]);
-        if (n == 0 || n > b.size() - at - 1) return;
-        blockEnd = at + 1 + n;
+        if (at >= b.size() || b[at] == 0) return true;
+        blockEnd = std::min(at + 1 + static_cast<unsigned char>(b[at]), b.size());
         ++at;
+        if (at == blockEnd) return true;
       }
       bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[at++])) << have;
       have += 8;
@@ -196,22 +232,23 @@ void decodeCodes(std::string_view b, const Layout& g, Rows& rows) {
     bits >>= width;
     have -= width;
     if (code == clear) {
+      if (++clears > rows.expanded() + kFewClears) return false;
       next = clear + 2;
       width = minWidth + 1;
       old = -1;
       continue;
     }
-    if (code == endCode) return;
+    if (code == endCode) return true;
     // Literals above 255 (code sizes above 8) show as index 255.
     const auto literal = [](int c) { return static_cast<std::uint8_t>(std::min(c, 255)); };
     if (old < 0) {
-      if (code > clear) return;
+      if (code > clear) return true;
       firstPixel = literal(code);
       old = code;
-      if (!rows.put(&firstPixel, &firstPixel + 1)) return;
+      if (!rows.put(&firstPixel, &firstPixel + 1)) return true;
       continue;
     }
-    if (code > next) return;
+    if (code > next) return true;
     std::size_t sp = stack.size();
     int c = code;
     if (code == next) {
@@ -230,8 +267,9 @@ void decodeCodes(std::string_view b, const Layout& g, Rows& rows) {
       if (++next == 1 << width && width < 12) ++width;
     }
     old = code;
-    if (!rows.put(stack.data() + sp, stack.data() + stack.size())) return;
+    if (!rows.put(stack.data() + sp, stack.data() + stack.size())) return true;
   }
+  return true;
 }
 
 }  // namespace
@@ -248,18 +286,23 @@ std::optional<QSize> gifSize(std::string_view head) {
 QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
   tell(why, DecodeFailure::NotAPicture);
   const std::optional<gif::Layout> g = gif::layout(bytes);
-  if (!g || g->end == 0) return {};
+  // A file cut short shows what its codes give: it needs a byte of them, as Qt's reader does.
+  if (!g || (g->end == 0 && bytes.size() < g->data + 3)) return {};
   const QSize size = g->imageSize();
-  if (!sidesFit(size, maxSide) || std::uint64_t(size.width()) * std::uint64_t(size.height()) * 4 >
-                                      (std::uint64_t{kAllocationMb} << 20))
-    return {};
-  // Decoding stops at the picture's pixels; what is read is bounded too, as an early refusal:
-  // codes of at most 12 bits, each at least one pixel, with a byte of framing in 255. The
-  // extension blocks before the picture (comments, XMP and the like) are only skipped, at a cost
-  // of their bytes, which the file's size bounds.
-  const std::uint64_t pixels = std::max(std::uint64_t(size.width()) * std::uint64_t(size.height()),
-                                        std::uint64_t(g->width) * std::uint64_t(g->height));
-  if (g->end - g->descriptor > 2 * pixels + kSlackBytes) {
+  const std::uint64_t shown = std::uint64_t(size.width()) * std::uint64_t(size.height());
+  if (!sidesFit(size, maxSide) || shown * 4 > (std::uint64_t{kAllocationMb} << 20)) return {};
+  // What is read is bounded as an early refusal: codes of at most 12 bits, each at least one
+  // pixel, with a byte of framing in 255, for the picture or the screen, the larger. Decoding
+  // reads no further than the picture's last row shown; the rest of its data, and the extension
+  // blocks before it (comments, XMP and the like), are only skipped by their sub-blocks' lengths.
+  const std::uint64_t data = (g->end ? g->end : bytes.size()) - g->descriptor;
+  const std::uint64_t pictured = std::uint64_t(g->width) * std::uint64_t(g->height);
+  // The rows up to the last one shown are expanded whole, their pixels beside the screen too: a
+  // picture far larger than its screen would cost far more than the screen's pixels.
+  const std::uint64_t expanded =
+      std::uint64_t(gif::rowsUpToTheLastShown(*g, size)) * std::uint64_t(g->width);
+  if (data > 2 * std::max(shown, pictured) + kSlackBytes ||
+      expanded > gif::kExpandedPerShown * shown + gif::kFewPixels) {
     tell(why, DecodeFailure::TooCostly);
     return {};
   }
@@ -302,7 +345,10 @@ QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
   }
   if (g->width > 0 && g->height > 0) {
     gif::Rows rows(image, *g, colours);
-    gif::decodeCodes(bytes, *g, rows);
+    if (!gif::decodeCodes(bytes, *g, rows)) {
+      tell(why, DecodeFailure::TooCostly);
+      return {};
+    }
   }
   tell(why, DecodeFailure::None);
   return image;

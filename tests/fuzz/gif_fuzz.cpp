@@ -1,8 +1,10 @@
 // GIF files as the program decodes them: an image comes only with the size gifSize states and
 // within the side limit, the same at every decode (no pixel from memory the decoder did not
-// fill), and its work is the first picture's pixels, whatever its codes stand for.
+// fill), and its work is the first picture's pixels, whatever its codes stand for, and no more
+// than 3 a pixel of its screen.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "platform/picture/gifdecoder.h"
 #include "tests/fuzz/fuzzhilfen.h"
@@ -37,8 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint64_t vorher = platform::picture::gifPixelsExpanded();
   platform::picture::DecodeFailure warum = platform::picture::DecodeFailure::None;
   const QImage bild = platform::picture::readGif(bytes, kGrenze, &warum);
-  // Each code's run is cut at the picture's last pixel: at most one run beyond them.
-  QUBFUZZ_CHECK(platform::picture::gifPixelsExpanded() - vorher <= bildpunkte(bytes) + 4096);
+  // Each code's run is cut at the picture's last pixel: at most one run beyond them; and of a
+  // picture larger than its screen, at most 3 pixels a pixel of the screen and 256.
+  const std::uint64_t entfaltet = platform::picture::gifPixelsExpanded() - vorher;
+  QUBFUZZ_CHECK(entfaltet <= bildpunkte(bytes) + 4096);
+  const std::optional<QSize> schirm = platform::picture::gifSize(bytes);
+  QUBFUZZ_CHECK(
+      entfaltet <=
+      (schirm ? 3 * std::uint64_t(schirm->width()) * std::uint64_t(schirm->height()) + 256 + 4096
+              : 0));
   QUBFUZZ_CHECK(bild.isNull() == (warum != platform::picture::DecodeFailure::None));
   if (bild.isNull()) return 0;
   QUBFUZZ_CHECK(platform::picture::gifSize(bytes) == bild.size());

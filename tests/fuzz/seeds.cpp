@@ -388,7 +388,8 @@ void bilder() {
 }
 
 // GIF files: growing codes and a full table, palettes of every kind, transparency, interlacing,
-// frames offset, beyond or larger than the screen, data ending early, codes of long runs.
+// frames offset, beyond or larger than the screen, data ending early, codes of long runs, files
+// cut short, codes that clear their table every 2 pixels.
 void gifs() {
   using namespace giffaelle;
   std::vector<QRgb> palette;
@@ -440,6 +441,15 @@ void gifs() {
   Bild laeufe = bild(0, 0, 16, 16, 4);
   laeufe.daten = LangeLaeufe(20000);
   schreiben("gif", "lange_laeufe", datei(16, 16, laeufe, palette));
+  Bild hoch = bild(1, 2, 12, 40, 16);
+  hoch.verschachtelt = true;
+  schreiben("gif", "hoeher_als_der_schirm", datei(14, 10, hoch, palette));
+  const std::string ganz = datei(12, 10, bild(0, 0, 12, 10, 16), palette);
+  schreiben("gif", "abgeschnitten", ganz.substr(0, ganz.size() - 20));
+  Bild unverdichtet = bild(0, 0, 12, 10, 4);
+  unverdichtet.mindestbreite = 2;
+  unverdichtet.daten = Unverdichtet(unverdichtet.punkte, 2, 3);
+  schreiben("gif", "unverdichtet", datei(12, 10, unverdichtet, palette));
 }
 
 void rahmenlisten() {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,6 +155,13 @@ TEST(GifDecoder, FilesGiveQtsImage) {
       {"a frame larger than the screen", {20, 10, Palette(16), 1, {}, {Teil(2, 3, 40, 30, 16)}}},
       {"a frame wholly outside the screen", {20, 10, Palette(16), 1, {}, {Teil(25, 13, 4, 4, 16)}}},
       {"an empty frame", {20, 10, Palette(16), 1, {}, {Teil(2, 2, 0, 0, 1)}}},
+      {"an interlaced frame of no rows",
+       {20,
+        10,
+        Palette(16),
+        1,
+        {},
+        {mit(Teil(2, 2, 5, 0, 1), [](Bild& b) { b.verschachtelt = true; })}}},
       {"a screen of width 0", {0, 30, Palette(16), 0, {}, {Teil(4, 2, 20, 10, 16)}}},
       {"a screen of height 0", {40, 0, Palette(16), 0, {}, {Teil(4, 2, 20, 10, 16)}}},
       {"a large screen", {2048, 1500, Palette(16), 1, {}, {Teil(100, 1000, 16, 16, 16)}}},
@@ -275,13 +284,15 @@ TEST(GifDecoder, CodesOfLongRunsCostThePicturesPixelsOnly) {
   }
 }
 
-// Bytes that end inside the picture's data, or whose picture holds far more data than its pixels
+// Bytes that end before the picture's codes, or whose picture holds far more data than its pixels
 // can need, give no image, and say why.
 TEST(GifDecoder, FilesCutShortOrFarTooLargeAreRefused) {
   Datei d{16, 16, Palette(4), 0, {}, {Ganz(16, 16, 4)}};
   const std::string ganz = Schreiben(d);
   Datei laeufe = d;
   laeufe.bilder[0].daten = LangeLaeufe(3 << 20);
+  // The header, the palette of 4 colours, the descriptor and the codes' size.
+  const std::size_t codes = 13 + 12 + 10 + 1;
   struct Fall {
     const char* was;
     std::string bytes;
@@ -289,7 +300,7 @@ TEST(GifDecoder, FilesCutShortOrFarTooLargeAreRefused) {
     DecodeFailure warum;
   };
   const Fall faelle[] = {
-      {"cut inside its data", ganz.substr(0, ganz.size() - 8), 65535, DecodeFailure::NotAPicture},
+      {"cut before its codes", ganz.substr(0, codes + 1), 65535, DecodeFailure::NotAPicture},
       {"cut before its descriptor", ganz.substr(0, 13 + 12), 65535, DecodeFailure::NotAPicture},
       {"a side above the bound", ganz, 15, DecodeFailure::NotAPicture},
       {"a screen too large to allocate",
@@ -303,6 +314,202 @@ TEST(GifDecoder, FilesCutShortOrFarTooLargeAreRefused) {
     DecodeFailure warum = DecodeFailure::None;
     EXPECT_TRUE(readGif(f.bytes, f.maxSide, &warum).isNull());
     EXPECT_EQ(warum, f.warum);
+  }
+}
+
+// A file cut short inside its picture's data (a download broken off, even one missing only the
+// data's terminator and the trailer) shows the rows its codes give, the rest as Qt's reader
+// shows it: the screen around the picture, black and transparent where the picture covers it.
+TEST(GifDecoder, FilesCutShortShowTheRowsTheyHave) {
+  const auto mit = [](Bild b, auto aendern) {
+    aendern(b);
+    return b;
+  };
+  const Datei ganz{40, 30, Palette(16), 0, {}, {Ganz(40, 30, 16)}};
+  const Datei versetzt{40, 30, Palette(16), 2, {}, {Teil(5, 7, 20, 10, 16)}};
+  const Datei transparent{
+      40, 30, Palette(16),
+      2,  {}, {mit(Teil(5, 7, 20, 10, 16), [](Bild& b) { b.transparent = 3; })}};
+  const Datei verschachtelt{
+      40, 30, Palette(16), 0, {}, {mit(Ganz(40, 30, 16), [](Bild& b) { b.verschachtelt = true; })}};
+  // The header, the palette of 16 colours, the descriptor and the codes' size.
+  const std::size_t codes = 13 + 48 + 10 + 1;
+  struct Fall {
+    const char* was;
+    const Datei& datei;
+    std::function<std::size_t(std::size_t)> laenge;  // of the bytes kept, from the whole file's
+  };
+  const Fall faelle[] = {
+      {"missing its trailer", ganz, [](std::size_t n) { return n - 1; }},
+      {"missing its data's terminator and its trailer", ganz, [](std::size_t n) { return n - 2; }},
+      {"missing its last code byte too", ganz, [](std::size_t n) { return n - 3; }},
+      {"cut inside a sub-block", ganz, [](std::size_t n) { return n / 2; }},
+      {"cut after a sub-block's length", ganz, [=](std::size_t) { return codes + 256 + 1; }},
+      {"cut after its first code byte", ganz, [=](std::size_t) { return codes + 2; }},
+      {"a frame on its background", versetzt, [](std::size_t n) { return n - 40; }},
+      {"a frame with a transparent index", transparent, [](std::size_t n) { return n - 40; }},
+      {"interlaced, cut inside its second pass", verschachtelt,
+       [](std::size_t n) { return n / 5; }},
+      {"interlaced, cut inside its last pass", verschachtelt,
+       [](std::size_t n) { return n - 100; }},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string alles = Schreiben(f.datei);
+    const std::string bytes = alles.substr(0, f.laenge(alles.size()));
+    const QImage qt = QtBild(bytes);
+    ASSERT_FALSE(qt.isNull());
+    DecodeFailure warum = DecodeFailure::NotAPicture;
+    EXPECT_TRUE(Gleich(readGif(bytes, 65535, &warum), qt));
+    EXPECT_EQ(warum, DecodeFailure::None);
+  }
+  // What a file missing its last bytes holds is all of its picture.
+  const std::string alles = Schreiben(ganz);
+  EXPECT_TRUE(Gleich(readGif(alles.substr(0, alles.size() - 2), 65535), readGif(alles, 65535)));
+}
+
+// The image of `bytes`, why there is none, and the pixels decoding them expanded.
+struct Entfaltet {
+  QImage bild;
+  DecodeFailure warum = DecodeFailure::NotAPicture;
+  std::uint64_t punkte = 0;
+};
+
+Entfaltet Entfalten(const std::string& bytes) {
+  Entfaltet e;
+  const std::uint64_t vorher = gifPixelsExpanded();
+  e.bild = readGif(bytes, 65535, &e.warum);
+  e.punkte = gifPixelsExpanded() - vorher;
+  return e;
+}
+
+// A picture reaching beyond the bottom or the right of its screen, also interlaced, shows the part
+// of it on the screen, and decoding stops at its last row that lands there: the rows before it
+// are expanded whole (also beside the screen), none after it. The codes' runs are short here.
+TEST(GifDecoder, PicturesLargerThanTheirScreenStopAtTheirLastRowShown) {
+  struct Fall {
+    const char* was;
+    int schirmBreite, schirmHoehe, links, oben, breite, hoehe;
+    bool verschachtelt;
+    int zeilen;  // that come up to the last one shown
+  };
+  const Fall faelle[] = {
+      {"taller", 64, 64, 0, 0, 64, 1024, false, 64},
+      {"offset, taller", 64, 64, 10, 40, 32, 1000, false, 24},
+      {"wider and taller", 64, 64, 0, 0, 180, 300, false, 64},
+      // All rows of the first three passes, and the last pass's rows on the screen.
+      {"interlaced, taller", 64, 256, 0, 0, 64, 1024, true, 128 + 128 + 256 + 128},
+      {"interlaced, offset, taller", 64, 64, 3, 50, 40, 400, true, 50 + 50 + 100 + 7},
+      {"interlaced, its first row the last on the screen", 64, 64, 0, 63, 64, 400, true, 1},
+      {"wholly below the screen", 64, 64, 0, 64, 64, 100, false, 0},
+      {"wholly right of the screen", 64, 64, 64, 0, 100, 64, false, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::vector<std::uint8_t> punkte = Punkte(f.breite, f.hoehe, 16);
+    Bild bild = Teil(f.links, f.oben, f.breite, f.hoehe, punkte);
+    bild.verschachtelt = f.verschachtelt;
+    // The part on the screen, written row by row.
+    const int b = std::clamp(f.schirmBreite - f.links, 0, f.breite),
+              h = std::clamp(f.schirmHoehe - f.oben, 0, f.hoehe);
+    std::vector<std::uint8_t> gezeigt;
+    for (int y = 0; y < h; ++y)
+      gezeigt.insert(gezeigt.end(), punkte.begin() + y * f.breite,
+                     punkte.begin() + y * f.breite + b);
+    const QImage erwartet = readGif(Schreiben(Datei{f.schirmBreite,
+                                                    f.schirmHoehe,
+                                                    Palette(16),
+                                                    1,
+                                                    {},
+                                                    {Teil(f.links, f.oben, b, h, gezeigt)}}),
+                                    65535);
+    ASSERT_FALSE(erwartet.isNull());
+
+    const Entfaltet e =
+        Entfalten(Schreiben(Datei{f.schirmBreite, f.schirmHoehe, Palette(16), 1, {}, {bild}}));
+    EXPECT_EQ(e.warum, DecodeFailure::None);
+    EXPECT_TRUE(Gleich(e.bild, erwartet));
+    const std::uint64_t zeilenPunkte = std::uint64_t(f.zeilen) * std::uint64_t(f.breite);
+    EXPECT_GE(e.punkte, zeilenPunkte);
+    EXPECT_LE(e.punkte, zeilenPunkte + 64);
+  }
+}
+
+// `daten` in `anzahl` sub-blocks of nearly equal lengths (each 255 bytes at most), and their
+// terminator.
+std::string InBloecken(const std::string& daten, std::size_t anzahl) {
+  std::string s;
+  for (std::size_t i = 0, at = 0; i < anzahl; ++i) {
+    const std::size_t n = (daten.size() - at) / (anzahl - i);
+    s += static_cast<char>(n) + daten.substr(at, n);
+    at += n;
+  }
+  return s + '\0';
+}
+
+// A file whose decoding would cost far more than an honest picture of its screen's pixels is
+// refused as too costly, at each bound of its work: a picture far larger than its screen (the
+// rows up to its last one shown hold at most 3 pixels a screen pixel and 256), codes that clear
+// their table far more often than they give pixels (at most once a pixel and 256 times), data far
+// beyond what its pixels need (at most 2 bytes a pixel and 1 MiB). Files at each bound show.
+TEST(GifDecoder, FilesWorkingFarBeyondTheirScreensPixelsAreTooCostly) {
+  const auto datei = [](int schirmBreite, int schirmHoehe, int breite, int hoehe,
+                        bool verschachtelt, std::string daten = {}, int mindestbreite = 8) {
+    Bild b = Teil(0, 0, breite, hoehe, Punkte(breite, hoehe, 4));
+    b.verschachtelt = verschachtelt;
+    b.daten = std::move(daten);
+    b.mindestbreite = mindestbreite;
+    return Schreiben(Datei{schirmBreite, schirmHoehe, Palette(4), 0, {}, {b}});
+  };
+  // 16 x 16 pixels whose data from the descriptor to the terminator are `laenge` bytes long.
+  const auto datenlaenge = [](std::size_t laenge) {
+    Datei d{16, 16, Palette(4), 0, {}, {Ganz(16, 16, 4)}};
+    const std::size_t inBloecken = laenge - 10 - 1 - 1;  // descriptor, code size, terminator
+    const std::size_t anzahl = (inBloecken + 255) / 256;
+    std::string codes = Lzw(d.bilder[0].punkte, 8);
+    codes.resize(inBloecken - anzahl, 'x');
+    d.bilder[0].daten = InBloecken(codes, anzahl);
+    return Schreiben(d);
+  };
+  const std::vector<std::uint8_t> punkte = Punkte(16, 16, 4);
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    DecodeFailure warum;
+  };
+  const Fall faelle[] = {
+      {"a 65535 x 65535 picture of long runs on a 16 x 16 screen",
+       LangeLaeufeGif(65535, 65535, 16, 16, false, 1'600'000), DecodeFailure::TooCostly},
+      {"the same interlaced", LangeLaeufeGif(65535, 65535, 16, 16, true, 1'600'000),
+       DecodeFailure::TooCostly},
+      {"a picture 65535 wide on a screen 16 wide",
+       LangeLaeufeGif(65535, 16, 16, 2048, false, 1'600'000), DecodeFailure::TooCostly},
+      {"rows of 3 pixels a screen pixel and 256", datei(16, 64, 52, 100, false),
+       DecodeFailure::None},
+      {"rows of a pixel more", datei(16, 64, 53, 100, false), DecodeFailure::TooCostly},
+      // 41, 41 and 82 rows of the first three passes, 32 of the last.
+      {"interlaced, rows of 3 pixels a screen pixel and 256", datei(64, 64, 64, 328, true),
+       DecodeFailure::None},
+      {"interlaced, a row more", datei(64, 64, 64, 329, true), DecodeFailure::TooCostly},
+      {"256 clear codes before its first pixel",
+       datei(16, 16, 16, 16, false, Unverdichtet(punkte, 8, 255)), DecodeFailure::None},
+      {"257 clear codes before its first pixel",
+       datei(16, 16, 16, 16, false, Unverdichtet(punkte, 8, 256)), DecodeFailure::TooCostly},
+      {"a clear code every 2 pixels", datei(16, 16, 16, 16, false, Unverdichtet(punkte, 2, 0), 2),
+       DecodeFailure::None},
+      {"data of 2 bytes a pixel and 1 MiB", datenlaenge(2 * 256 + (1 << 20)), DecodeFailure::None},
+      {"a byte more", datenlaenge(2 * 256 + (1 << 20) + 1), DecodeFailure::TooCostly},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const Entfaltet e = Entfalten(f.bytes);
+    EXPECT_EQ(e.warum, f.warum);
+    EXPECT_EQ(e.bild.isNull(), f.warum != DecodeFailure::None);
+    const std::optional<QSize> schirm = gifSize(f.bytes);
+    ASSERT_TRUE(schirm);
+    // Beyond the rows up to the last one shown at most one code's run.
+    EXPECT_LE(e.punkte,
+              3 * std::uint64_t(schirm->width()) * std::uint64_t(schirm->height()) + 256 + 4096);
   }
 }
 

@@ -1,7 +1,7 @@
 // GIF files built in code with a full LZW encoder (codes that grow to 12 bits, a clear code when
-// the table is full or a table kept full), with local palettes, transparency, interlacing and
-// frames anywhere on their logical screen; and files whose few bytes stand for long runs of
-// codes. Shared by the picture tests and the fuzz corpus.
+// the table is full or a table kept full) or as encoders that do not compress write them, with
+// local palettes, transparency, interlacing and frames anywhere on their logical screen; and files
+// whose few bytes stand for long runs of codes. Shared by the picture tests and the fuzz corpus.
 #pragma once
 
 #include <QRgb>
@@ -84,6 +84,22 @@ inline std::string Bloecke(const std::string& daten) {
     s += static_cast<char>(teil.size()) + teil;
   }
   return s + '\0';
+}
+
+// `punkte` as encoders that do not compress write them: each pixel a code of its own, a clear
+// code before the codes would grow (`mindestbreite` at least 2); `vorweg` clear codes more before
+// them.
+inline std::string Unverdichtet(const std::vector<std::uint8_t>& punkte, int mindestbreite,
+                                int vorweg) {
+  const int loeschen = 1 << mindestbreite;
+  Bitschreiber b;
+  for (int i = 0; i < vorweg; ++i) b.Code(loeschen, mindestbreite + 1);
+  for (std::size_t i = 0; i < punkte.size(); ++i) {
+    if (i % std::size_t(loeschen - 2) == 0) b.Code(loeschen, mindestbreite + 1);
+    b.Code(punkte[i], mindestbreite + 1);
+  }
+  b.Code(loeschen + 1, mindestbreite + 1);
+  return Bloecke(b.Ende());
 }
 
 // A colour table of 2^n entries (at least 2), `farben` padded with black.
@@ -170,16 +186,26 @@ inline std::string LangeLaeufe(std::size_t laenge) {
   return Bloecke(b.Ende());
 }
 
+// A GIF file of a `breite` x `hoehe` picture of colour 0 (dark blue), interlaced when
+// `verschachtelt`, on a `schirmBreite` x `schirmHoehe` screen, whose data are LangeLaeufe(laenge).
+inline std::string LangeLaeufeGif(int breite, int hoehe, int schirmBreite, int schirmHoehe,
+                                  bool verschachtelt, std::size_t laenge) {
+  Datei d;
+  d.breite = schirmBreite;
+  d.hoehe = schirmHoehe;
+  d.palette = {qRgb(0, 0, 120), qRgb(255, 255, 255)};
+  d.bilder.resize(1);
+  d.bilder[0].breite = breite;
+  d.bilder[0].hoehe = hoehe;
+  d.bilder[0].verschachtelt = verschachtelt;
+  d.bilder[0].daten = LangeLaeufe(laenge);
+  return Schreiben(d);
+}
+
 // A GIF file of a `seite` x `seite` picture of colour 0 (dark blue) on a `schirm` x `schirm`
 // screen whose data are LangeLaeufe(laenge).
 inline std::string LangeLaeufeGif(int seite, int schirm, std::size_t laenge) {
-  Datei d;
-  d.breite = d.hoehe = schirm;
-  d.palette = {qRgb(0, 0, 120), qRgb(255, 255, 255)};
-  d.bilder.resize(1);
-  d.bilder[0].breite = d.bilder[0].hoehe = seite;
-  d.bilder[0].daten = LangeLaeufe(laenge);
-  return Schreiben(d);
+  return LangeLaeufeGif(seite, seite, schirm, schirm, false, laenge);
 }
 
 }  // namespace giffaelle

@@ -444,7 +444,8 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
 
 // Of a GIF file, Qt's reader gets what lies up to the end of its first picture; one whose picture
 // holds far more data than its pixels can need is refused as too costly. What comes before it
-// (comments, XMP) is only skipped, and costs its bytes.
+// (comments, XMP) is only skipped, and costs its bytes. A file cut short shows what its codes
+// give; one cut before them is no picture.
 TEST(Picture, AGifIsReadUpToItsFirstPicture) {
   using namespace bilddateien;
   QImage vorlage(30, 20, QImage::Format_RGB32);
@@ -471,7 +472,9 @@ TEST(Picture, AGifIsReadUpToItsFirstPicture) {
       {"megabytes of XMP before it", Gif(vorlage, GifXmp(3 << 20)), DecodeFailure::None},
       {"picture data far beyond its pixels", MehrBilddaten(Gif(vorlage), 2 << 20),
        DecodeFailure::TooCostly},
-      {"cut inside its picture", Gif(vorlage).substr(0, 13 + 768 + 20), DecodeFailure::NotAPicture},
+      {"missing its data's end", Gif(vorlage).substr(0, Gif(vorlage).size() - 2),
+       DecodeFailure::None},
+      {"cut before its codes", Gif(vorlage).substr(0, 13 + 768 + 11), DecodeFailure::NotAPicture},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);

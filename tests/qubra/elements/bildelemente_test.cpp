@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/gdi/devicecontext.h"
+#include "platform/picture/gifdecoder.h"
 #include "platform/video/aviplayer.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/bitmapbilder.h"
@@ -503,8 +504,10 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
 // need, a PNG with far more image data, of millions of empty chunks or whose image data go on
 // after its rows; kinds whose parsing no
 // pixel count bounds (SVG, XPM) are not read at all. A PNG's texts are never inflated, a GIF's
-// comments only skipped, the codes after a GIF's pixels never expanded: they show. "&Zuweisen"
-// takes none of those left out and keeps the element's file.
+// comments only skipped, the codes after a GIF's pixels never expanded: they show. A GIF whose
+// picture is far larger than its screen is left out (it would be expanded up to its last row on
+// the screen); no GIF expands more than its pixels and one code's run. "&Zuweisen" takes none of
+// those left out and keeps the element's file.
 TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage farbig(16, 16, QImage::Format_RGB32);
@@ -531,6 +534,10 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
        std::nullopt},
       {"GIF whose codes stand for long runs", giffaelle::LangeLaeufeGif(16, 16, 1'000'000),
        std::nullopt},
+      {"GIF whose picture is far larger than its screen",
+       giffaelle::LangeLaeufeGif(65535, 65535, 16, 16, false, 1'600'000), TBildauslassung::Aufwand},
+      {"GIF whose interlaced picture is far larger than its screen",
+       giffaelle::LangeLaeufeGif(65535, 65535, 16, 16, true, 1'600'000), TBildauslassung::Aufwand},
       {"PNG with image data far beyond its pixels",
        MitChunks(png, {}, Chunk("IDAT", std::string(2 << 20, '\0'))), TBildauslassung::Aufwand},
       {"PNG of millions of empty chunks", MitChunks(png, LeereChunks("IDAT", 2'000'000)),
@@ -545,19 +552,25 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
   const std::string quelle = qubtest::makeTempDir("quellen") + "/bild.bmp";
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
+    // A GIF's 16 x 16 pixels and the rest of the last code's run at most.
+    constexpr std::uint64_t kGifPunkte = 16 * 16 + 4096;
+    std::uint64_t vorher = platform::picture::gifPixelsExpanded();
     TEntpackbudget budget(1u << 30);
     const TEntpacktesBild e =
         BildEntpacken(StromPacken(f.bytes, TCompressMode::Fast), &budget, false);
     EXPECT_EQ(e.grund, f.grund);
     EXPECT_EQ(e.bild.isNull() ? QSize() : e.bild.size(), f.grund ? QSize() : QSize(16, 16));
     EXPECT_EQ(budget.Rest(), (1u << 30) - (f.grund ? 0 : std::uint64_t(e.bild.sizeInBytes())));
+    EXPECT_LE(platform::picture::gifPixelsExpanded() - vorher, kGifPunkte);
 
     qubtest::writeFile(quelle, f.bytes);
     const std::string ziel = Tempverzeichnis + "/bmp9.tmp";
     std::filesystem::remove(ziel);
+    vorher = platform::picture::gifPixelsExpanded();
     const TBildersetzung z = GepacktesBildErsetzen(quelle, ziel);
     EXPECT_EQ(z.ergebnis, f.grund ? TBildersetzung::Fehler : TBildersetzung::Ersetzt);
     EXPECT_EQ(std::filesystem::exists(ziel), !f.grund);
+    EXPECT_LE(platform::picture::gifPixelsExpanded() - vorher, kGifPunkte);
   }
 }
 
@@ -590,6 +603,35 @@ TEST_F(Bildelemente, AJpegCutShortShowsWhatItsDataGives) {
       EXPECT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
       EXPECT_EQ(z.bild.image(), erwartet);
     }
+  }
+}
+
+// A GIF file whose last bytes were lost shows the pixels of the whole file, packed as an
+// element's picture and at "&Zuweisen"; one cut inside its data shows the rows it has, the rest as
+// Qt's reader shows it (both were refused).
+TEST_F(Bildelemente, AGifCutShortShowsTheRowsItHas) {
+  using namespace bilddateien;
+  QImage verlauf(160, 120, QImage::Format_RGB32);
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) verlauf.setPixel(x, y, qRgb(x / 20 * 30, y / 20 * 40, 90));
+  const std::string ganz = Gif(verlauf);
+  const std::string quelle = qubtest::makeTempDir("quellen") + "/bild.gif";
+  // Without the data's terminator and the trailer, and cut in the middle of its data.
+  for (const auto& [bytes, gelesen] :
+       {std::pair{ganz.substr(0, ganz.size() - 2), ganz},
+        std::pair{ganz.substr(0, ganz.size() / 2), ganz.substr(0, ganz.size() / 2)}}) {
+    SCOPED_TRACE(bytes.size());
+    QImage erwartet;
+    ASSERT_TRUE(erwartet.loadFromData(QByteArray::fromStdString(gelesen), "GIF"));
+    erwartet.convertTo(QImage::Format_RGB32);
+    const TEntpacktesBild e =
+        BildEntpacken(StromPacken(bytes, TCompressMode::Fast), nullptr, false);
+    EXPECT_EQ(e.grund, std::nullopt);
+    EXPECT_EQ(e.bild, erwartet);
+    qubtest::writeFile(quelle, bytes);
+    const TBildersetzung z = GepacktesBildErsetzen(quelle, Tempverzeichnis + "/bmp9.tmp");
+    EXPECT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
+    EXPECT_EQ(z.bild.image(), erwartet);
   }
 }
 

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -1191,7 +1192,8 @@ TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed
 // files stay for the next save. Arithmetic JPEGs that send their first passes over coefficients
 // of the largest magnitude again are decoded at full cost each time; PNG files whose image data
 // go on far after their rows (plain, interlaced at 16 bits, inside an icon) would be inflated to
-// their end.
+// their end; GIF pictures far larger than their screens (plain, interlaced, wide) would be
+// expanded up to their last row on the screen.
 TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage verlauf(64, 64, QImage::Format_RGB32);
@@ -1208,6 +1210,10 @@ TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
       {"PNG, Daten nach den Zeilen",
        {Png(verlauf, false, false, 8192, 8 << 20), Png(verlauf, true, true, 4096, 8 << 20),
         Icon(64, 64, Png(verlauf, false, false, 8192, 8 << 20))}},
+      {"GIF, Bild weit groesser als sein Schirm",
+       {giffaelle::LangeLaeufeGif(65535, 65535, 16, 16, false, 1'600'000),
+        giffaelle::LangeLaeufeGif(65535, 65535, 16, 16, true, 1'600'000),
+        giffaelle::LangeLaeufeGif(65535, 16, 16, 2048, false, 1'600'000)}},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.art);
@@ -1271,15 +1277,20 @@ TEST_F(Projektdatei, GifPicturesOfLongCodeRunsOpenAtTheCostOfTheirPixels) {
   EXPECT_TRUE(protokoll.texte().empty());
 }
 
-// A user picture whose JPEG file lost its last bytes shows what its data gives, sequential or
-// progressive; one whose bytes give no picture (damaged, cut inside its headers) is left out and
-// named like those left out for their cost, each with its reason.
+// A user picture whose JPEG or GIF file lost its last bytes shows what its data gives, a JPEG
+// sequential or progressive; one whose bytes give no picture (damaged, cut inside its headers) is
+// left out and named like those left out for their cost, each with its reason.
 TEST_F(Projektdatei, PicturesCutShortShowAndEveryPictureLeftOutIsNamed) {
   using namespace bilddateien;
   QImage farbig(40, 24, QImage::Format_RGB32);
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 40; ++x) farbig.setPixel(x, y, qRgb(x * 6, y * 10, 120));
   const std::string jpeg = Jpeg(farbig);
+  // Of the same size, in colours a GIF file holds.
+  QImage stufen(40, 24, QImage::Format_RGB32);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) stufen.setPixel(x, y, qRgb(x / 8 * 60, y / 8 * 80, 120));
+  const std::string gif = Gif(stufen);
   Tgedit* f = Fenster("Bilder");
   struct Fall {
     std::string bytes;
@@ -1291,6 +1302,8 @@ TEST_F(Projektdatei, PicturesCutShortShowAndEveryPictureLeftOutIsNamed) {
       {jpeg.substr(0, 40), false},
       {"das ist kein Bild", false},
       {JpegVerfeinert(farbig, 100), false},
+      {gif.substr(0, gif.size() - 2), true},
+      {gif.substr(0, gif.size() / 2), true},
   };
   for (const Fall& fall : faelle)
     ASSERT_NO_FATAL_FAILURE(Benutzerbilder(f, 1, StromPacken(fall.bytes, TCompressMode::Fast)));
@@ -1299,8 +1312,8 @@ TEST_F(Projektdatei, PicturesCutShortShowAndEveryPictureLeftOutIsNamed) {
   protokoll.leeren();
   ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
   const TObjektliste& el = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
-  ASSERT_EQ(el.Anzahl(), 5);
-  for (int i = 0; i < 5; ++i) {
+  ASSERT_EQ(el.Anzahl(), int(std::size(faelle)));
+  for (int i = 0; i < int(std::size(faelle)); ++i) {
     const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->BildGeladen(), faelle[i].gezeigt) << i;

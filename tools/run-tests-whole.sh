@@ -25,10 +25,14 @@ run() {  # program, then its extra arguments
   shift
   name="$(basename "$prog")${1:+-${1#--gtest_}}${2:+-${2#--gtest_}}"
   log="$logs/$name.log"
-  if "$prog" --gtest_brief=1 "$@" >"$log" 2>&1; then
+  # A program that hangs is ended and shown with the case it was in (its log's last lines); the
+  # bound is several times what the slowest program takes on a busy machine of two cores.
+  if timeout -k 30 1200 "$prog" "$@" >"$log" 2>&1; then
     echo "ok      $name"
   else
-    echo "FAILED  $name (exit $?)"
+    local rc=$?
+    echo "FAILED  $name (exit $rc$( ((rc == 124)) && echo ', ended after 1200 s'))"
+    grep -E '^\[  FAILED  \]' "$log" | sort -u | head -n 40
     tail -n 60 "$log"
     return 1
   fi

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/files/folderlock.h"
 #include "platform/messages/filewatch.h"
 #include "platform/messages/station.h"
 #include "platform/messages/stationfiles.h"
@@ -19,6 +20,10 @@ namespace {
 // State file: two characters, manual reset ('0'/'1') and signalled ('0'/'1').
 // Reference file: every open handle holds a shared lock on it; nobody holding one means the
 // event does not exist and is created anew.
+
+// A holder keeps the state lock for a read and a write of two bytes. One that keeps it longer
+// was stopped or hangs: nobody waits for it without end, the call fails instead.
+constexpr int kStateLockPatienceMs = 2000;
 
 bool writeState(int fd, bool manual, bool signalled) {
   const char buf[2] = {manual ? '1' : '0', signalled ? '1' : '0'};
@@ -54,7 +59,7 @@ std::unique_ptr<NamedEvent> NamedEvent::create(std::string_view name, bool manua
   ev->stateFd_ = ::open(ev->statePath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ev->refFd_ = ::open((stem + ".ref").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (ev->stateFd_ < 0 || ev->refFd_ < 0) return nullptr;
-  if (!detail::lockFile(ev->stateFd_, LOCK_EX)) return nullptr;
+  if (files::lockWithin(ev->stateFd_, kStateLockPatienceMs) != 0) return nullptr;
   bool ok = true;
   bool old = false;
   if (::flock(ev->refFd_, LOCK_EX | LOCK_NB) == 0) {
@@ -62,8 +67,9 @@ std::unique_ptr<NamedEvent> NamedEvent::create(std::string_view name, bool manua
   } else {
     old = true;
   }
-  // Under the state lock nobody else converts, so the change to shared loses nothing.
-  ok = ok && detail::lockFile(ev->refFd_, LOCK_SH);
+  // Under the state lock nobody else converts, so the change to shared loses nothing, and only a
+  // holder that is no event of ours could keep the exclusive lock.
+  ok = ok && ::flock(ev->refFd_, LOCK_SH | LOCK_NB) == 0;
   ::flock(ev->stateFd_, LOCK_UN);
   if (!ok) return nullptr;
   if (existed) *existed = old;
@@ -77,7 +83,7 @@ NamedEvent::~NamedEvent() {
 }
 
 int NamedEvent::exchange(int signalled, bool consume) {
-  if (!detail::lockFile(stateFd_, LOCK_EX)) return -1;
+  if (files::lockWithin(stateFd_, kStateLockPatienceMs) != 0) return -1;
   bool manual = false, was = false;
   int result = -1;
   if (readState(stateFd_, manual, was)) {

@@ -20,6 +20,8 @@ class NamedEvent {
  public:
   // Creates the event or opens the existing one (then `manualReset` and `initialState` are
   // ignored, as with CreateEvent); nullptr when the station is unusable. `existed` tells which.
+  // A process that keeps the event's state locked (stopped while it held it) holds up this and
+  // every call below by a short patience at most: the call fails then.
   static std::unique_ptr<NamedEvent> create(std::string_view name, bool manualReset,
                                             bool initialState, bool* existed = nullptr);
   ~NamedEvent();

@@ -4,11 +4,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <latch>
 #include <thread>
 
 #include "platform/messages/namedevent.h"
+#include "platform/messages/station.h"
 #include "tests/platform/messages/fewdescriptors.h"
+#include "tests/support/lockholder.h"
 #include "tests/support/testenv.h"
 
 using namespace platform::messages;
@@ -25,6 +29,35 @@ TEST(NamedEvent, AutoResetReleasesOneWait) {
   EXPECT_TRUE(ev->set());
   EXPECT_EQ(ev->wait(0), WaitResult::Signalled);
   EXPECT_EQ(ev->wait(0), WaitResult::Timeout);
+}
+
+// A process of the user stopped while it held the event's files (between the read and the
+// write of its state) holds up no open, set or wait for longer than a short patience: each fails
+// then, and a second start that waits for the start event goes on.
+TEST(NamedEvent, AHolderThatDoesNotLetGoHoldsUpNoCallWithoutEnd) {
+  auto ev = NamedEvent::create("QUBRA_Start_Event", false, false);
+  ASSERT_TRUE(ev);
+  const struct {
+    const char* call;
+    std::function<bool()> fails;
+  } faelle[] = {
+      {"open", [] { return !NamedEvent::create("QUBRA_Start_Event", false, false); }},
+      {"set", [&] { return !ev->set(); }},
+      {"wait", [&] { return ev->wait(100) == WaitResult::Failed; }},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.call);
+    qubtest::LockHolder halter(stationDir());
+    auto ergebnis = std::async(std::launch::async, f.fails);
+    const bool beendet = ergebnis.wait_for(std::chrono::milliseconds(qubtest::scaledMs(6000))) ==
+                         std::future_status::ready;
+    EXPECT_TRUE(beendet) << "still waiting for the holder";
+    // Once it let go, a call that waits for it ends too.
+    halter.letGo();
+    EXPECT_TRUE(ergebnis.get());
+  }
+  EXPECT_TRUE(ev->set());
+  EXPECT_EQ(ev->wait(0), WaitResult::Signalled);
 }
 
 TEST(NamedEvent, ManualResetStaysSignalledUntilReset) {

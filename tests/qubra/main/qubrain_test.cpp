@@ -129,6 +129,18 @@ bool amStartereignis(int pid) {
                platform::messages::detail::namedObjectStem("ev-", "QUBRA_Start_Event") + ".state");
 }
 
+// Waits until the running program has finished its first activation: it then sets the start
+// event that second starts wait for, after it created var.dat. Call it once its window is found,
+// when its own wait at the start is over; the wait takes the event, so it is set again.
+::testing::AssertionResult ersteAktivierungAbgeschlossen() {
+  const auto ereignis = platform::messages::NamedEvent::create("QUBRA_Start_Event", false, false);
+  if (!ereignis) return ::testing::AssertionFailure() << "no start event";
+  if (ereignis->wait(qubtest::scaledMs(20000)) != platform::messages::WaitResult::Signalled)
+    return ::testing::AssertionFailure() << "the first activation did not end";
+  ereignis->set();
+  return ::testing::AssertionSuccess();
+}
+
 // Whether a start waits for its turn to hand over (it watches the place before its own).
 bool wartetAufUebergabe(int pid) {
   const std::string stamm = platform::messages::detail::namedObjectStem("lk-", kUebergabeSperre);
@@ -917,12 +929,11 @@ TEST(QubraProgram, StartsOnceLeavesTheTempFolderEmptyAndAllowsMehrere) {
 // box; the project it wrote is taken back, so that the instance, should it go on, opens nothing.
 TEST(QubraProgram, AStoppedInstanceGivesTheSecondStartItsBoxAfterTheBound) {
   const std::string prog = programmOrdner("prog");
-  const std::string temp = qubtest::scratchDir() + "/windows/QUBTemp";
   auto first = process::start(prog + "/qubra", {"/S"});
   ASSERT_TRUE(first);
   AmEndeBeenden ersterEndet{*first};
   ASSERT_TRUE(qubtest::waitFor([&] { return platform::messages::findWindow("Tqubraform") != 0; }));
-  ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(temp + "/var.dat"); }));
+  ASSERT_TRUE(ersteAktivierungAbgeschlossen());
   ASSERT_EQ(::kill(first->pid(), SIGSTOP), 0);
   const std::string projekt = qubtest::scratchDir() + "/Fall.prj";
   ASSERT_NO_FATAL_FAILURE(ZweiterStartGibtNachDerFristAuf(
@@ -946,7 +957,6 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
       {"the program took the key before the bound ended", true},
       {"the bound ended first", false},
   };
-  const std::string temp = qubtest::scratchDir() + "/windows/QUBTemp";
   const int frist = qubtest::scaledMs(5000);
   int nummer = 0;
   for (const auto& f : faelle) {
@@ -979,7 +989,7 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
     platform::messages::HWND h = 0;
     ASSERT_TRUE(
         qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
-    ASSERT_TRUE(qubtest::waitFor([&] { return files::existsIgnoreCase(temp + "/var.dat"); }));
+    ASSERT_TRUE(ersteAktivierungAbgeschlossen());
     ASSERT_EQ(::kill(starts[0].pid(), SIGSTOP), 0);
     {
       const std::string wert = std::to_string(frist);

@@ -177,36 +177,76 @@ std::uint64_t pngRowBytes(std::string_view b, QSize size) {
   return total;
 }
 
-// Whether the image data of a PNG file's `chunks` inflate to no more than `most` bytes; what
-// follows them is not inflated. Data that end early or are damaged are left to the reader.
-bool pngDataWithin(const std::vector<std::string_view>& chunks, std::uint64_t most) {
+// What inflating spends on a deflate block besides what the block puts out, in the bytes of rows
+// that the bounds count (a picture of noise costs 14 to 20 instructions a byte of its rows, read
+// and shown): reading a block's header and its end about what 16 bytes cost (110 to 180
+// instructions), building the code tables a block may bring (up to 316 code lengths read one by
+// one, tables of up to 1444 entries) about what 4 KiB cost (up to 42,000). A stream of empty blocks
+// puts out nothing while each costs its price, in the check and again in the reader.
+constexpr std::uint64_t kBlockCost = 16;
+constexpr std::uint64_t kTableBlockCost = 4096;
+
+// The blocks may cost what twice the rows do: encoders write a block with tables per 16 KiB of rows
+// or more (zlib at its usual memory levels, zopfli), per 2 KiB at zlib's fifth memory level, and a
+// block or two more a row where they flush each row. 64 blocks with tables are free besides: small
+// pictures split finely.
+constexpr std::uint64_t kBlockSlack = 64 * kTableBlockCost;
+
+// The cost of the block whose header begins with `bits` (its final flag, then its kind).
+std::uint64_t blockCost(unsigned bits) {
+  return ((bits >> 1) & 3) == 2 ? kTableBlockCost : kBlockCost;
+}
+
+// Whether the image data of a PNG file's `chunks` inflate to no more than `most` bytes, in blocks
+// that cost no more than `mostBlocks` (as kBlockCost and kTableBlockCost count them); what follows
+// them is not inflated. Data that end early or are damaged are left to the reader.
+bool pngDataWithin(const std::vector<std::string_view>& chunks, std::uint64_t most,
+                   std::uint64_t mostBlocks) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return true;
   unsigned char out[1 << 15];
-  std::uint64_t inflated = 0;
+  std::uint64_t inflated = 0, blocks = 0;
   bool within = true, ended = false;
+  // The last byte inflate took, and while the next block's header begins in data not given yet,
+  // how many bits of that byte are unused.
+  unsigned last = 0;
+  int pending = -1;
   for (const std::string_view c : chunks) {
     if (ended || !within) break;
-    if (c.substr(4, 4) != "IDAT") continue;
+    if (c.substr(4, 4) != "IDAT" || c.size() == 12) continue;
     const std::string_view data = c.substr(8, c.size() - 12);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    const auto* in = reinterpret_cast<const unsigned char*>(data.data());
+    if (pending >= 0) {
+      blocks += blockCost(last >> (8 - pending) | unsigned{in[0]} << pending);
+      pending = -1;
+    }
+    z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(data.size());
-    while (z.avail_in > 0) {
+    while (z.avail_in > 0 && blocks <= mostBlocks) {
       // One byte beyond the most is enough to know.
       const auto room = static_cast<uInt>(std::min<std::uint64_t>(sizeof out, most - inflated + 1));
       z.next_out = out;
       z.avail_out = room;
-      const int result = inflate(&z, Z_NO_FLUSH);
+      // Stops at each block's start, where its header's first bits follow the unused ones (fewer
+      // than eight) of the last byte taken.
+      const int result = inflate(&z, Z_BLOCK);
       inflated += room - z.avail_out;
-      if (inflated > most) {
-        within = false;
-        break;
-      }
+      if (z.next_in != in) last = z.next_in[-1];
+      if (inflated > most) break;
       if (result != Z_OK) {
         ended = true;
         break;
       }
+      if ((z.data_type & 128) && !(z.data_type & 64)) {
+        const int unused = z.data_type & 7;
+        if (unused >= 3 || z.avail_in > 0)
+          blocks += blockCost(last >> (8 - unused) | unsigned{z.avail_in > 0 ? *z.next_in : 0u}
+                                                         << unused);
+        else
+          pending = unused;
+      }
     }
+    within = inflated <= most && blocks <= mostBlocks;
   }
   inflateEnd(&z);
   return within;
@@ -232,11 +272,12 @@ QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why) {
     return {};
   }
   // The reader inflates the image data to their end: data that go on after the rows would cost
-  // it up to a thousand times their bytes. Rows beyond any image allowed are not inflated at all.
+  // it up to a thousand times their bytes, and so would blocks that put out little or nothing.
+  // Rows beyond any image allowed are not inflated at all.
   if (bytes.size() < 29) return {};
   const std::uint64_t rows = pngRowBytes(bytes, *size);
   if (rows > kMostRowBytes) return {};
-  if (!pngDataWithin(*chunks, rows + kStrayBytes)) {
+  if (!pngDataWithin(*chunks, rows + kStrayBytes, 2 * rows + kBlockSlack)) {
     tell(why, DecodeFailure::TooCostly);
     return {};
   }

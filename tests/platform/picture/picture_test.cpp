@@ -378,6 +378,18 @@ TEST(Picture, APngIsReadAsFarAsItsPixelsNeed) {
        Png(vorlage, false, false, 8192, 1 << 20), DecodeFailure::TooCostly},
       {"16-bit and interlaced, in chunks of a row's bytes, going on after its rows",
        Png(vorlage, true, true, 16 * 6 + 1, 1 << 20), DecodeFailure::TooCostly},
+      {"image data of a thousand empty blocks that bring code tables",
+       PngLeererBloecke(vorlage, Blockart::Tabellen, 1000), DecodeFailure::TooCostly},
+      {"16-bit and interlaced, of empty blocks that bring code tables",
+       PngLeererBloecke(vorlage, Blockart::Tabellen, 1000, true, true), DecodeFailure::TooCostly},
+      {"image data of 100,000 empty blocks of fixed codes",
+       PngLeererBloecke(vorlage, Blockart::Fest, 100'000), DecodeFailure::TooCostly},
+      {"image data of 100,000 empty stored blocks",
+       PngLeererBloecke(vorlage, Blockart::Gespeichert, 100'000), DecodeFailure::TooCostly},
+      {"a block a row, each followed by an empty one, as encoders write that flush each row",
+       ZeileJeBlock(vorlage, Blockart::Fest), DecodeFailure::None},
+      {"a block with code tables a row, each followed by an empty one",
+       ZeileJeBlock(vorlage, Blockart::Tabellen), DecodeFailure::None},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -424,6 +436,10 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
                             PngDerArt(s.width(), s.height(), a.farbtyp, a.tiefe, verschraenkt));
   // A chunk a row, and an animated file whose frames after the first come in chunks of their own.
   faelle.emplace_back("a chunk a row", PngDerArt(40, 30, 6, 8, false, 40 * 4 + 1));
+  // A block a row, as encoders write that flush each row, with fixed codes or tables of its own.
+  faelle.emplace_back("a block a row", ZeileJeBlock(Verlauf(40, 30), Blockart::Fest));
+  faelle.emplace_back("16-bit, a block with code tables a row",
+                      ZeileJeBlock(Verlauf(40, 30), Blockart::Tabellen, true));
   const std::string still = PngDerArt(20, 10, 2, 8, false);
   std::string folge = Chunk("fcTL", std::string(26, '\0')) + Chunk("fdAT", std::string(40, 'f'));
   faelle.emplace_back("animated", MitChunks(still,
@@ -439,6 +455,50 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
     EXPECT_EQ(warum, DecodeFailure::None);
     EXPECT_EQ(unser.format(), qt.format());
     EXPECT_EQ(unser, qt);
+  }
+}
+
+// The blocks of a PNG file's image data may cost inflating what twice its rows do, and what 64
+// blocks with code tables do besides: a block with tables counts as 4 KiB of rows, any other as
+// 16 bytes. Here 210,100 bytes of rows, held in four stored blocks and ended by an empty one, and
+// empty blocks before them: 166 with tables or 42,641 of fixed codes are within, one more is too
+// costly, on every path. A block with tables a row of 2 KiB shows, as Qt's reader shows it.
+TEST(Picture, APngsDeflateBlocksMayCostWhatTwiceItsRowsDo) {
+  using namespace bilddateien;
+  const QImage vorlage = Verlauf(700, 100);
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    DecodeFailure warum;
+  };
+  const Fall faelle[] = {
+      {"166 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 166),
+       DecodeFailure::None},
+      {"167 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 167),
+       DecodeFailure::TooCostly},
+      {"42,641 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 42'641),
+       DecodeFailure::None},
+      {"42,642 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 42'642),
+       DecodeFailure::TooCostly},
+      {"a block with code tables a row", ZeileJeBlock(vorlage, Blockart::Tabellen),
+       DecodeFailure::None},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    DecodeFailure warum = DecodeFailure::NotAPicture;
+    const QImage bild = imageFromBytes(f.bytes, nullptr, &warum);
+    EXPECT_EQ(warum, f.warum);
+    Picture p;
+    EXPECT_EQ(p.loadFromBytes(Icon(0, 0, f.bytes), ".ico"),
+              f.warum == DecodeFailure::None ? LoadResult::Loaded : LoadResult::NotAPicture);
+    if (f.warum != DecodeFailure::None) {
+      EXPECT_TRUE(bild.isNull());
+      continue;
+    }
+    QImage qt;
+    ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(f.bytes), "PNG"));
+    EXPECT_EQ(bild, qt);
+    EXPECT_EQ(p.image(), qt);
   }
 }
 

@@ -1192,6 +1192,8 @@ TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed
 // of the largest magnitude again are decoded at full cost each time; PNG files whose image data
 // go on far after their rows (plain, interlaced at 16 bits, inside an icon) would be inflated to
 // their end.
+// PNG files whose image data are empty deflate blocks (with code tables, of fixed codes, stored)
+// would cost inflating each block twice.
 TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage verlauf(64, 64, QImage::Format_RGB32);
@@ -1208,6 +1210,10 @@ TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
       {"PNG, Daten nach den Zeilen",
        {Png(verlauf, false, false, 8192, 8 << 20), Png(verlauf, true, true, 4096, 8 << 20),
         Icon(64, 64, Png(verlauf, false, false, 8192, 8 << 20))}},
+      {"PNG, leere Bloecke",
+       {PngLeererBloecke(verlauf, Blockart::Tabellen, 1000),
+        PngLeererBloecke(verlauf, Blockart::Fest, 200'000, true, true),
+        Icon(64, 64, PngLeererBloecke(verlauf, Blockart::Gespeichert, 100'000))}},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.art);

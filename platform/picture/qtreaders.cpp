@@ -179,18 +179,19 @@ std::uint64_t pngRowBytes(std::string_view b, QSize size) {
 
 // What inflating spends on a deflate block besides what the block puts out, in the bytes of rows
 // that the bounds count (a picture of noise costs 14 to 20 instructions a byte of its rows, read
-// and shown): reading a block's header and its end about what 16 bytes cost (110 to 180
+// and shown): reading a block's header and its end about what 32 bytes cost (110 to 270
 // instructions), building the code tables a block may bring (up to 316 code lengths read one by
 // one, tables of up to 1444 entries) about what 4 KiB cost (up to 42,000). A stream of empty blocks
 // puts out nothing while each costs its price, in the check and again in the reader.
-constexpr std::uint64_t kBlockCost = 16;
+constexpr std::uint64_t kBlockCost = 32;
 constexpr std::uint64_t kTableBlockCost = 4096;
 
 // The blocks may cost what twice the rows do: encoders write a block with tables per 16 KiB of rows
 // or more (zlib at its usual memory levels, zopfli), per 2 KiB at zlib's fifth memory level, and a
-// block or two more a row where they flush each row. 64 blocks with tables are free besides: small
-// pictures split finely.
-constexpr std::uint64_t kBlockSlack = 64 * kTableBlockCost;
+// block or two more a row where they flush each row. 8 blocks with tables are free besides, for
+// small pictures split finely: what they cost is about what reading and showing a picture of
+// 64 x 64 pixels costs.
+constexpr std::uint64_t kBlockSlack = 8 * kTableBlockCost;
 
 // The cost of the block whose header begins with `bits` (its final flag, then its kind).
 std::uint64_t blockCost(unsigned bits) {

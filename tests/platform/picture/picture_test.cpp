@@ -388,8 +388,6 @@ TEST(Picture, APngIsReadAsFarAsItsPixelsNeed) {
        PngLeererBloecke(vorlage, Blockart::Gespeichert, 100'000), DecodeFailure::TooCostly},
       {"a block a row, each followed by an empty one, as encoders write that flush each row",
        ZeileJeBlock(vorlage, Blockart::Fest), DecodeFailure::None},
-      {"a block with code tables a row, each followed by an empty one",
-       ZeileJeBlock(vorlage, Blockart::Tabellen), DecodeFailure::None},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -436,10 +434,11 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
                             PngDerArt(s.width(), s.height(), a.farbtyp, a.tiefe, verschraenkt));
   // A chunk a row, and an animated file whose frames after the first come in chunks of their own.
   faelle.emplace_back("a chunk a row", PngDerArt(40, 30, 6, 8, false, 40 * 4 + 1));
-  // A block a row, as encoders write that flush each row, with fixed codes or tables of its own.
+  // A block a row, as encoders write that flush each row, with fixed codes or, in rows of 2 KiB
+  // and more, tables of its own.
   faelle.emplace_back("a block a row", ZeileJeBlock(Verlauf(40, 30), Blockart::Fest));
   faelle.emplace_back("16-bit, a block with code tables a row",
-                      ZeileJeBlock(Verlauf(40, 30), Blockart::Tabellen, true));
+                      ZeileJeBlock(Verlauf(400, 30), Blockart::Tabellen, true));
   const std::string still = PngDerArt(20, 10, 2, 8, false);
   std::string folge = Chunk("fcTL", std::string(26, '\0')) + Chunk("fdAT", std::string(40, 'f'));
   faelle.emplace_back("animated", MitChunks(still,
@@ -458,10 +457,10 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
   }
 }
 
-// The blocks of a PNG file's image data may cost inflating what twice its rows do, and what 64
+// The blocks of a PNG file's image data may cost inflating what twice its rows do, and what 8
 // blocks with code tables do besides: a block with tables counts as 4 KiB of rows, any other as
-// 16 bytes. Here 210,100 bytes of rows, held in four stored blocks and ended by an empty one, and
-// empty blocks before them: 166 with tables or 42,641 of fixed codes are within, one more is too
+// 32 bytes. Here 210,100 bytes of rows, held in four stored blocks and ended by an empty one, and
+// empty blocks before them: 110 with tables or 14,150 of fixed codes are within, one more is too
 // costly, on every path. A block with tables a row of 2 KiB shows, as Qt's reader shows it.
 TEST(Picture, APngsDeflateBlocksMayCostWhatTwiceItsRowsDo) {
   using namespace bilddateien;
@@ -472,13 +471,13 @@ TEST(Picture, APngsDeflateBlocksMayCostWhatTwiceItsRowsDo) {
     DecodeFailure warum;
   };
   const Fall faelle[] = {
-      {"166 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 166),
+      {"110 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 110),
        DecodeFailure::None},
-      {"167 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 167),
+      {"111 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 111),
        DecodeFailure::TooCostly},
-      {"42,641 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 42'641),
+      {"14,150 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 14'150),
        DecodeFailure::None},
-      {"42,642 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 42'642),
+      {"14,151 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 14'151),
        DecodeFailure::TooCostly},
       {"a block with code tables a row", ZeileJeBlock(vorlage, Blockart::Tabellen),
        DecodeFailure::None},

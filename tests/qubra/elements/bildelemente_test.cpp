@@ -543,7 +543,7 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
        std::nullopt},
       {"PNG of empty deflate blocks that bring code tables",
        PngLeererBloecke(farbig, Blockart::Tabellen, 1000), TBildauslassung::Aufwand},
-      {"PNG of a deflate block a row", ZeileJeBlock(farbig, Blockart::Tabellen), std::nullopt},
+      {"PNG of a deflate block a row", ZeileJeBlock(farbig, Blockart::Fest), std::nullopt},
       {"GIF", Gif(farbig), std::nullopt},
       {"JPEG", Jpeg(farbig), std::nullopt},
   };

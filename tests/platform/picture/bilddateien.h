@@ -19,6 +19,7 @@
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace bilddateien {
 
@@ -495,6 +496,23 @@ class Deflate {
   std::uint32_t sammler_ = 0, a_ = 1, b_ = 0;
   int belegt_ = 0;
 };
+
+// A PNG file of `bild` in RGB (as Png writes it, 16 bits a sample when `tief`) whose rows zlib
+// compresses at memory level `stufe` (1 to 9): the lower, the fewer codes a block holds.
+inline std::string PngSpeicherstufe(const QImage& bild, int stufe, bool tief) {
+  std::string zeilen = PngZeilen(bild, tief, false);
+  z_stream z{};
+  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, stufe, Z_DEFAULT_STRATEGY);
+  std::string daten(deflateBound(&z, static_cast<uLong>(zeilen.size())), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(zeilen.data());
+  z.avail_in = static_cast<uInt>(zeilen.size());
+  z.next_out = reinterpret_cast<Bytef*>(daten.data());
+  z.avail_out = static_cast<uInt>(daten.size());
+  deflate(&z, Z_FINISH);
+  daten.resize(z.total_out);
+  deflateEnd(&z);
+  return PngMitDaten(bild, tief, false, daten);
+}
 
 // A PNG file of `bild` in RGB (as Png writes it) whose image data begin with `anzahl` empty blocks
 // of `art`, then hold its rows in stored blocks.

@@ -439,6 +439,12 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
   faelle.emplace_back("a block a row", ZeileJeBlock(Verlauf(40, 30), Blockart::Fest));
   faelle.emplace_back("16-bit, a block with code tables a row",
                       ZeileJeBlock(Verlauf(400, 30), Blockart::Tabellen, true));
+  faelle.emplace_back("16-bit, a block with code tables a row of 1,801 bytes",
+                      ZeileJeBlock(Verlauf(300, 200), Blockart::Tabellen, true));
+  // zlib at low memory levels: a block with tables of its own for every 2,047 or 127 codes.
+  faelle.emplace_back("16-bit, zlib at memory level 5",
+                      PngSpeicherstufe(Verlauf(300, 200), 5, true));
+  faelle.emplace_back("zlib at memory level 1", PngSpeicherstufe(Verlauf(300, 200), 1, false));
   const std::string still = PngDerArt(20, 10, 2, 8, false);
   std::string folge = Chunk("fcTL", std::string(26, '\0')) + Chunk("fdAT", std::string(40, 'f'));
   faelle.emplace_back("animated", MitChunks(still,
@@ -457,27 +463,44 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
   }
 }
 
-// The blocks of a PNG file's image data may cost inflating what twice its rows do, and what 8
-// blocks with code tables do besides: a block with tables counts as 4 KiB of rows, any other as
-// 32 bytes. Here 210,100 bytes of rows, held in four stored blocks and ended by an empty one, and
-// empty blocks before them: 110 with tables or 14,150 of fixed codes are within, one more is too
-// costly, on every path. A block with tables a row of 2 KiB shows, as Qt's reader shows it.
-TEST(Picture, APngsDeflateBlocksMayCostWhatTwiceItsRowsDo) {
+// What reading a PNG file costs besides inflating its rows (its image data, the framing of its
+// chunks, the blocks of its stream) may be what four times its rows cost, and a constant besides:
+// a block with code tables counts as 1,280 bytes of rows and 7 for each entry of its tables, any
+// other block as 40, a chunk given to the reader as its data and 192, a row as 48 bytes besides its
+// own. Here 210,100 bytes in 100 rows, held in four stored blocks and ended by an empty one, and
+// empty blocks before them: 137 with tables (of 544 entries), 17,300 of fixed codes or 15,854
+// stored ones are within, one more is too costly, on every path, and so are chunks besides. A
+// picture of a row of 4 bytes may come in a chunk a row, not in chunks of 3 bytes.
+TEST(Picture, APngsBlocksAndChunksMayCostWhatFourTimesItsRowsDo) {
   using namespace bilddateien;
-  const QImage vorlage = Verlauf(700, 100);
+  const QImage vorlage = Verlauf(700, 100), schmal = Verlauf(1, 8192);
+  // Stored, and ended by an empty block of 3 bytes: a chunk of 4 bytes holds a row's.
+  const std::string gespeichert =
+      Deflate().Block(Blockart::Gespeichert, PngZeilen(schmal, false, false)).Ende();
   struct Fall {
     const char* was;
     std::string bytes;
     DecodeFailure warum;
   };
   const Fall faelle[] = {
-      {"110 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 110),
+      {"137 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 137),
        DecodeFailure::None},
-      {"111 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 111),
+      {"138 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 138),
        DecodeFailure::TooCostly},
-      {"14,150 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 14'150),
+      {"17,300 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 17'300),
        DecodeFailure::None},
-      {"14,151 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 14'151),
+      {"17,301 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 17'301),
+       DecodeFailure::TooCostly},
+      {"15,854 empty stored blocks", PngLeererBloecke(vorlage, Blockart::Gespeichert, 15'854),
+       DecodeFailure::None},
+      {"15,855 empty stored blocks", PngLeererBloecke(vorlage, Blockart::Gespeichert, 15'855),
+       DecodeFailure::TooCostly},
+      {"137 empty blocks with code tables and 27 empty image data chunks",
+       MitChunks(PngLeererBloecke(vorlage, Blockart::Tabellen, 137), LeereChunks("IDAT", 27)),
+       DecodeFailure::TooCostly},
+      {"1 x 8192, a chunk a row", PngMitDaten(schmal, false, false, gespeichert, 4),
+       DecodeFailure::None},
+      {"1 x 8192, in chunks of 3 bytes", PngMitDaten(schmal, false, false, gespeichert, 3),
        DecodeFailure::TooCostly},
       {"a block with code tables a row", ZeileJeBlock(vorlage, Blockart::Tabellen),
        DecodeFailure::None},
@@ -734,4 +757,5 @@ TEST(Picture, StretchingFillsTheWholeImageAndShowsWhiteThroughTransparency) {
 }
 
 }  // namespace
+
 }  // namespace platform::picture

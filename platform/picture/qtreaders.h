@@ -5,10 +5,10 @@
 // reader is given, are far more than its pixels can need is refused as too costly, and so is a
 // PNG file whose image data inflate to more than its rows (the reader would inflate them to
 // their end, up to a thousand times their bytes; they are inflated here only up to the rows), or
-// whose deflate blocks cost inflating more than its rows do (each block's header, and the code
-// tables it may bring, cost their work however little the block puts out: a stream of empty
-// blocks would cost the reader without end); what is only skipped (the data of a PNG file's other
-// chunks) costs its bytes, which the file's size bounds.
+// whose chunks and deflate blocks together cost more than four times its rows do (each chunk's
+// framing, each block's header and the code tables it may bring cost their work however little
+// they hold: a stream of empty blocks would cost the reader without end); what is only skipped
+// (the data of a PNG file's other chunks) costs its bytes, which the file's size bounds.
 #pragma once
 
 #include <QImage>

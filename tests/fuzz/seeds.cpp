@@ -381,6 +381,8 @@ void bilder() {
   schreiben("bild", "symbol_png_leere_bloecke", '\1' + Icon(9, 7, bloecke));
   schreiben("bild", "png_feste_bloecke", '\0' + PngLeererBloecke(b, Blockart::Fest, 1000));
   schreiben("bild", "png_block_je_zeile", '\0' + ZeileJeBlock(b, Blockart::Tabellen));
+  // zlib at its lowest memory level: small blocks, each with code tables of its own.
+  schreiben("bild", "png_speicherstufe", '\0' + PngSpeicherstufe(b, 1, false));
   schreiben("bild", "gif_xmp", '\0' + Gif(b, GifXmp(300)));
   std::string cursor = kodiert(a, "ICO");
   cursor[2] = 2;

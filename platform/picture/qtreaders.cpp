@@ -91,33 +91,6 @@ constexpr std::uint64_t kStrayBytes = 16 << 10;
 // line of at least four bytes), with the reader's rounding to whole MB besides.
 constexpr std::uint64_t kMostRowBytes = 2 * ((std::uint64_t{kAllocationMb} + 1) << 20) + 64;
 
-// What Qt's reader spends on a chunk besides its data (reading, checking and handing on its
-// framing) is about what inflating a few hundred bytes of image data costs.
-constexpr std::uint64_t kChunkCost = 256;
-
-// A PNG file's chunks that make its pixels, in their order, up to its end chunk or the first one
-// cut short; nullopt once they cost more than `bound`: every chunk its framing, which is walked
-// over, and each chunk the reader is given its data and kChunkCost besides.
-std::optional<std::vector<std::string_view>> pngImageChunks(std::string_view b,
-                                                            std::uint64_t bound) {
-  std::vector<std::string_view> parts{b.substr(0, kPngSignature.size())};
-  std::uint64_t cost = 0;
-  for (std::size_t at = kPngSignature.size(); b.size() - at >= 12;) {
-    const std::uint32_t length = be32(b, at);
-    if (length > b.size() - at - 12) break;
-    const std::string_view type = b.substr(at + 4, 4);
-    cost += 12;
-    if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND") {
-      parts.push_back(b.substr(at, 12 + std::size_t{length}));
-      cost += length + kChunkCost;
-    }
-    if (cost > bound) return std::nullopt;
-    if (type == "IEND") break;
-    at += 12 + std::size_t{length};
-  }
-  return parts;
-}
-
 // A PNG header's bits a sample (at most 16) and samples a pixel by its colour type; nullopt for
 // a colour type that is none. `b` holds the header.
 std::uint64_t pngDepth(std::string_view b) {
@@ -139,24 +112,14 @@ std::optional<std::uint64_t> pngChannels(std::string_view b) {
   }
 }
 
-// What a PNG file's pixels need of its chunks at most: its rows unpacked, each with its filter
-// byte and a chunk of its own (as encoders write that flush every row), twice over for
-// interlacing and the stream's own framing.
-std::uint64_t pngDataBound(std::string_view b) {
-  if (b.size() < 29) return kSlackBytes;
-  const std::uint64_t w = std::min<std::uint64_t>(be32(b, 16), 1u << 30),
-                      h = std::min<std::uint64_t>(be32(b, 20), 1u << 30);
-  const std::uint64_t depth = pngDepth(b), channels = pngChannels(b).value_or(1);
-  const std::uint64_t row = (w * channels * depth + 7) / 8 + 1 + kChunkCost;
-  // At the largest sides the product would not fit: no file comes near it.
-  constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
-  if (h > 0 && row > (kMost - kSlackBytes) / (2 * h)) return kMost;
-  return 2 * row * h + kSlackBytes;
-}
+// A PNG file's rows as its image data hold them: each row of each of an interlaced picture's
+// passes, with its filter byte.
+struct PngRows {
+  std::uint64_t bytes = 0, count = 0;
+};
 
-// The bytes of a PNG file's rows as its image data hold them: each row of each of an interlaced
-// picture's passes, with its filter byte. Sides as pngSize gives them.
-std::uint64_t pngRowBytes(std::string_view b, QSize size) {
+// The rows of the PNG file `b` of sides as pngSize gives them.
+PngRows pngRows(std::string_view b, QSize size) {
   // The most channels for a colour type the reader refuses anyway.
   const std::uint64_t depth = pngDepth(b), channels = pngChannels(b).value_or(4);
   struct Pass {
@@ -167,37 +130,132 @@ std::uint64_t pngRowBytes(std::string_view b, QSize size) {
                                     {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
   const std::uint64_t w = static_cast<std::uint64_t>(size.width()),
                       h = static_cast<std::uint64_t>(size.height());
-  std::uint64_t total = 0;
+  PngRows total;
   for (const Pass& p : b[28] == 1 ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWhole)) {
     if (w <= p.x0 || h <= p.y0) continue;  // a pass without pixels has no rows
     const std::uint64_t columns = (w - p.x0 + p.dx - 1) / p.dx, rows = (h - p.y0 + p.dy - 1) / p.dy;
     // Sides of at most 2^30 and 64 bits a pixel: no product overflows.
-    total += rows * (1 + (columns * channels * depth + 7) / 8);
+    total.bytes += rows * (1 + (columns * channels * depth + 7) / 8);
+    total.count += rows;
   }
   return total;
 }
 
-// Whether the image data of a PNG file's `chunks` inflate to no more than `most` bytes; what
-// follows them is not inflated. Data that end early or are damaged are left to the reader.
-bool pngDataWithin(const std::vector<std::string_view>& chunks, std::uint64_t most) {
+// What reading a PNG file costs besides inflating its rows, counted in the bytes of rows that
+// cost as much: a picture of noise costs at least 14.5 instructions a byte of its rows and 700 a
+// row, read, checked and shown (8-bit grey; colours and 16 bits cost more). The file may spend
+// what four times its rows cost: its image data as they are read (an honest file spends its rows'
+// bytes on them), each chunk's framing and the blocks of its stream; and a constant besides for
+// headers, a few chunks and the blocks of small pictures, about a millisecond of work.
+class PngBudget {
+ public:
+  explicit PngBudget(PngRows rows) {
+    // Sides of at most 2^30 and 64 bits a pixel: a sum that does not fit needs more than any
+    // image allowed.
+    const std::uint64_t cost = rows.bytes + kRowCost * rows.count;
+    most_ = cost > (kMost - kSlack) / 4 ? kMost : 4 * cost + kSlack;
+  }
+  // Whether what was spent, with `cost` besides, is still within.
+  bool spend(std::uint64_t cost) {
+    spent_ = cost > kMost - spent_ ? kMost : spent_ + cost;
+    return spent_ <= most_;
+  }
+
+ private:
+  static constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max(), kRowCost = 48,
+                                 kSlack = 64 << 10;
+  std::uint64_t most_ = 0, spent_ = 0;
+};
+
+// A chunk the reader is given costs it about 2,600 instructions besides its data (reading,
+// checking and handing on its framing); one it skips, its framing.
+constexpr std::uint64_t kChunkCost = 192, kSkippedChunkCost = 12;
+
+// A PNG file's chunks that make its pixels, in their order, up to its end chunk or the first one
+// cut short; nullopt once they cost more than `budget` allows: every chunk its framing, each
+// chunk the reader is given its data and kChunkCost.
+std::optional<std::vector<std::string_view>> pngImageChunks(std::string_view b, PngBudget& budget) {
+  std::vector<std::string_view> parts{b.substr(0, kPngSignature.size())};
+  for (std::size_t at = kPngSignature.size(); b.size() - at >= 12;) {
+    const std::uint32_t length = be32(b, at);
+    if (length > b.size() - at - 12) break;
+    const std::string_view type = b.substr(at + 4, 4);
+    std::uint64_t cost = kSkippedChunkCost;
+    if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND") {
+      parts.push_back(b.substr(at, 12 + std::size_t{length}));
+      cost = std::uint64_t{length} + kChunkCost;
+    }
+    if (!budget.spend(cost)) return std::nullopt;
+    if (type == "IEND") break;
+    at += 12 + std::size_t{length};
+  }
+  return parts;
+}
+
+// What inflating spends on a deflate block besides what the block puts out, in the bytes of rows
+// that PngBudget counts, in the check and in the reader together, as measured: reading a block's
+// header and its end 220 to 540 instructions; a block that brings code tables 12,000 for reading
+// its code lengths, and about 100 for each entry of the tables built (codes sorted, tables
+// filled), up to 85,000 at the most (1,444 entries of 316 codes 15 bits deep). A stream of empty
+// blocks puts out nothing while each costs its price.
+constexpr std::uint64_t kBlockCost = 40, kTableBlockCost = 1280, kTableEntryCost = 7,
+                        kMostTableCost = 5888;
+std::uint64_t tableEntriesCost(unsigned long entries) {
+  // At most 1,444: zlib's own bound on the entries of a block's tables.
+  return std::min<std::uint64_t>(std::min<std::uint64_t>(entries, 1444) * kTableEntryCost,
+                                 kMostTableCost - kTableBlockCost);
+}
+
+// Whether the block whose header begins with `bits` (its final flag, then its kind) brings code
+// tables.
+bool bringsTables(unsigned bits) { return ((bits >> 1) & 3) == 2; }
+
+// Whether the image data of a PNG file's `chunks` inflate to no more than `most` bytes, in blocks
+// that `budget` allows; what follows them is not inflated. Data that end early or are damaged are
+// left to the reader.
+bool pngDataWithin(const std::vector<std::string_view>& chunks, std::uint64_t most,
+                   PngBudget& budget) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return true;
   unsigned char out[1 << 15];
   std::uint64_t inflated = 0;
   bool within = true, ended = false;
+  // Whether the block being inflated brings code tables, whose entries are counted once the
+  // block is done (or inflating stops in it).
+  bool tables = false;
+  const auto begin = [&](unsigned bits) {
+    tables = bringsTables(bits);
+    return budget.spend(tables ? kTableBlockCost : kBlockCost);
+  };
+  const auto finish = [&] {
+    if (tables) within = budget.spend(tableEntriesCost(inflateCodesUsed(&z))) && within;
+    tables = false;
+  };
+  // The last byte inflate took, and while the next block's header begins in data not given yet,
+  // how many bits of that byte are unused.
+  unsigned last = 0;
+  int pending = -1;
   for (const std::string_view c : chunks) {
     if (ended || !within) break;
-    if (c.substr(4, 4) != "IDAT") continue;
+    if (c.substr(4, 4) != "IDAT" || c.size() == 12) continue;
     const std::string_view data = c.substr(8, c.size() - 12);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    const auto* in = reinterpret_cast<const unsigned char*>(data.data());
+    if (pending >= 0) {
+      within = begin(last >> (8 - pending) | unsigned{in[0]} << pending);
+      pending = -1;
+    }
+    z.next_in = const_cast<Bytef*>(in);
     z.avail_in = static_cast<uInt>(data.size());
-    while (z.avail_in > 0) {
+    while (z.avail_in > 0 && within) {
       // One byte beyond the most is enough to know.
       const auto room = static_cast<uInt>(std::min<std::uint64_t>(sizeof out, most - inflated + 1));
       z.next_out = out;
       z.avail_out = room;
-      const int result = inflate(&z, Z_NO_FLUSH);
+      // Stops at each block's start, where its header's first bits follow the unused ones (fewer
+      // than eight) of the last byte taken.
+      const int result = inflate(&z, Z_BLOCK);
       inflated += room - z.avail_out;
+      if (z.next_in != in) last = z.next_in[-1];
       if (inflated > most) {
         within = false;
         break;
@@ -206,8 +264,19 @@ bool pngDataWithin(const std::vector<std::string_view>& chunks, std::uint64_t mo
         ended = true;
         break;
       }
+      if ((z.data_type & 128) && !(z.data_type & 64)) {
+        finish();
+        const int unused = z.data_type & 7;
+        if (unused >= 3 || z.avail_in > 0)
+          within =
+              begin(last >> (8 - unused) | unsigned{z.avail_in > 0 ? *z.next_in : 0u} << unused) &&
+              within;
+        else
+          pending = unused;
+      }
     }
   }
+  finish();
   inflateEnd(&z);
   return within;
 }
@@ -225,18 +294,19 @@ std::optional<QSize> pngSize(std::string_view head) {
 QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why) {
   tell(why, DecodeFailure::NotAPicture);
   const std::optional<QSize> size = pngSize(bytes);
-  if (!size || !sidesFit(*size, maxSide)) return {};
-  std::optional<std::vector<std::string_view>> chunks = pngImageChunks(bytes, pngDataBound(bytes));
+  if (!size || !sidesFit(*size, maxSide) || bytes.size() < 29) return {};
+  const PngRows rows = pngRows(bytes, *size);
+  PngBudget budget(rows);
+  std::optional<std::vector<std::string_view>> chunks = pngImageChunks(bytes, budget);
   if (!chunks) {
     tell(why, DecodeFailure::TooCostly);
     return {};
   }
   // The reader inflates the image data to their end: data that go on after the rows would cost
-  // it up to a thousand times their bytes. Rows beyond any image allowed are not inflated at all.
-  if (bytes.size() < 29) return {};
-  const std::uint64_t rows = pngRowBytes(bytes, *size);
-  if (rows > kMostRowBytes) return {};
-  if (!pngDataWithin(*chunks, rows + kStrayBytes)) {
+  // it up to a thousand times their bytes, and so would blocks that put out little or nothing.
+  // Rows beyond any image allowed are not inflated at all.
+  if (rows.bytes > kMostRowBytes) return {};
+  if (!pngDataWithin(*chunks, rows.bytes + kStrayBytes, budget)) {
     tell(why, DecodeFailure::TooCostly);
     return {};
   }

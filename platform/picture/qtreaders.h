@@ -4,9 +4,11 @@
 // small the picture is), of an icon the first picture. A file whose image data, or chunks the
 // reader is given, are far more than its pixels can need is refused as too costly, and so is a
 // PNG file whose image data inflate to more than its rows (the reader would inflate them to
-// their end, up to a thousand times their bytes; they are inflated here only up to the rows);
-// what is only skipped (the data of a PNG file's other chunks) costs its bytes, which the file's
-// size bounds.
+// their end, up to a thousand times their bytes; they are inflated here only up to the rows), or
+// whose chunks and deflate blocks together cost more than four times its rows do (each chunk's
+// framing, each block's header and the code tables it may bring cost their work however little
+// they hold: a stream of empty blocks would cost the reader without end); what is only skipped
+// (the data of a PNG file's other chunks) costs its bytes, which the file's size bounds.
 #pragma once
 
 #include <QImage>

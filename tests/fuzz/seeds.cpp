@@ -374,6 +374,15 @@ void bilder() {
   const std::string nachZeilen = Png(b, false, true, 64, 64 << 10);
   schreiben("bild", "png_nach_zeilen", '\0' + nachZeilen);
   schreiben("bild", "symbol_png_nach_zeilen", '\1' + Icon(9, 7, nachZeilen));
+  // Image data of deflate blocks: empty ones with code tables beyond what the rows allow, alone and
+  // in an icon; empty ones of fixed codes within; a block with code tables a row.
+  const std::string bloecke = PngLeererBloecke(b, Blockart::Tabellen, 100);
+  schreiben("bild", "png_leere_bloecke", '\0' + bloecke);
+  schreiben("bild", "symbol_png_leere_bloecke", '\1' + Icon(9, 7, bloecke));
+  schreiben("bild", "png_feste_bloecke", '\0' + PngLeererBloecke(b, Blockart::Fest, 1000));
+  schreiben("bild", "png_block_je_zeile", '\0' + ZeileJeBlock(b, Blockart::Tabellen));
+  // zlib at its lowest memory level: small blocks, each with code tables of its own.
+  schreiben("bild", "png_speicherstufe", '\0' + PngSpeicherstufe(b, 1, false));
   schreiben("bild", "gif_xmp", '\0' + Gif(b, GifXmp(300)));
   std::string cursor = kodiert(a, "ICO");
   cursor[2] = 2;

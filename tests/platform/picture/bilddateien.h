@@ -19,6 +19,7 @@
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace bilddateien {
 
@@ -285,11 +286,9 @@ inline std::string MitChunks(std::string png, const std::string& chunks,
   return png;
 }
 
-// A PNG file of `bild` in RGB written here, not by Qt: 16 bits a sample when `tief`, interlaced
-// when `verschraenkt`, its image data in chunks of `teil` bytes (as encoders that flush often
-// write it), their stream going on for `nachZeilen` zero bytes after the rows.
-inline std::string Png(const QImage& bild, bool tief, bool verschraenkt, std::size_t teil,
-                       std::size_t nachZeilen = 0) {
+// The rows of `bild` as a PNG file in RGB holds them before they are compressed, each with its
+// filter byte (no filter): 16 bits a sample when `tief`, in the seven passes when `verschraenkt`.
+inline std::string PngZeilen(const QImage& bild, bool tief, bool verschraenkt) {
   struct Durchgang {
     int x0, y0, dx, dy;
   };
@@ -310,14 +309,30 @@ inline std::string Png(const QImage& bild, bool tief, bool verschraenkt, std::si
       }
     }
   }
-  zeilen.append(nachZeilen, '\0');
-  const std::string daten = qCompress(QByteArray::fromStdString(zeilen)).mid(4).toStdString();
+  return zeilen;
+}
+
+// A PNG file in RGB of the sides of `bild` whose image data are `daten` (a zlib stream), in chunks
+// of `teil` bytes.
+inline std::string PngMitDaten(const QImage& bild, bool tief, bool verschraenkt,
+                               const std::string& daten, std::size_t teil = 1 << 16) {
   std::string kopf = Gross32(static_cast<std::uint32_t>(bild.width())) +
                      Gross32(static_cast<std::uint32_t>(bild.height()));
   kopf += {static_cast<char>(tief ? 16 : 8), 2, 0, 0, static_cast<char>(verschraenkt)};
   std::string png = "\x89PNG\r\n\x1A\n" + Chunk("IHDR", kopf);
   for (std::size_t i = 0; i < daten.size(); i += teil) png += Chunk("IDAT", daten.substr(i, teil));
   return png + Chunk("IEND", "");
+}
+
+// A PNG file of `bild` in RGB written here, not by Qt: 16 bits a sample when `tief`, interlaced
+// when `verschraenkt`, its image data in chunks of `teil` bytes (as encoders that flush often
+// write it), their stream going on for `nachZeilen` zero bytes after the rows.
+inline std::string Png(const QImage& bild, bool tief, bool verschraenkt, std::size_t teil,
+                       std::size_t nachZeilen = 0) {
+  std::string zeilen = PngZeilen(bild, tief, verschraenkt);
+  zeilen.append(nachZeilen, '\0');
+  const std::string daten = qCompress(QByteArray::fromStdString(zeilen)).mid(4).toStdString();
+  return PngMitDaten(bild, tief, verschraenkt, daten, teil);
 }
 
 // A PNG file of `breite` x `hoehe` pixels of colour type `farbtyp` and `tiefe` bits a sample,
@@ -377,6 +392,147 @@ inline std::string LeereChunks(std::string_view typ, std::size_t anzahl) {
   s.reserve(leer.size() * anzahl);
   for (std::size_t i = 0; i < anzahl; ++i) s += leer;
   return s;
+}
+
+// The kinds of a deflate block: stored, with the fixed codes, with code tables of its own.
+enum class Blockart { Gespeichert, Fest, Tabellen };
+
+// A zlib stream written block by block, as encoders do that choose each block's kind or flush
+// often (zlib, zopfli), or as no encoder does.
+class Deflate {
+ public:
+  Deflate() : bytes_("\x78\x01", 2) {}
+
+  // A block of `art` holding `daten` (literals only), or none: an empty block. A block with code
+  // tables brings lengths for all 286 literal and length codes (8 and 9 bits) and 30 distance
+  // codes (4 and 5 bits), each sent on its own in 2 bits.
+  Deflate& Block(Blockart art, std::string_view daten = {}) {
+    if (art == Blockart::Gespeichert) {
+      do {
+        const std::string_view teil = daten.substr(0, 65535);
+        daten.remove_prefix(teil.size());
+        Bits(0, 3);
+        Ausrichten();
+        const auto n = static_cast<std::uint32_t>(teil.size());
+        for (const std::uint32_t v : {n & 0xFF, n >> 8, ~n & 0xFF, (~n >> 8) & 0xFF})
+          bytes_ += static_cast<char>(v);
+        bytes_ += teil;
+        for (const char z : teil) Pruefsumme(static_cast<unsigned char>(z));
+      } while (!daten.empty());
+      return *this;
+    }
+    std::vector<int> literale(286, 8), abstaende(30, 5);
+    if (art == Blockart::Fest) {
+      literale.resize(288, 8);
+      std::fill(literale.begin() + 144, literale.begin() + 256, 9);
+      std::fill(literale.begin() + 256, literale.begin() + 280, 7);
+      Bits(2, 3);
+    } else {
+      std::fill(literale.begin() + 226, literale.end(), 9);
+      abstaende[0] = abstaende[1] = 4;
+      Bits(4, 3);
+      Bits(286 - 257, 5);
+      Bits(30 - 1, 5);
+      Bits(12 - 4, 4);
+      // The lengths' own code: 4, 5, 8 and 9 in 2 bits each, in the order the format sends them.
+      for (const int laenge : {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4})
+        Bits(laenge == 4 || laenge == 5 || laenge == 8 || laenge == 9 ? 2 : 0, 3);
+      const std::vector<std::uint32_t> code = Kanonisch({0, 0, 0, 0, 2, 2, 0, 0, 2, 2});
+      for (const std::vector<int>* l : {&literale, &abstaende})
+        for (const int laenge : *l) Code(code[std::size_t(laenge)], 2);
+    }
+    const std::vector<std::uint32_t> code = Kanonisch(literale);
+    for (const char z : daten) {
+      const auto b = static_cast<unsigned char>(z);
+      Code(code[b], literale[b]);
+      Pruefsumme(b);
+    }
+    Code(code[256], literale[256]);
+    return *this;
+  }
+
+  // The stream ended by an empty final block, with its checksum.
+  std::string Ende() {
+    Bits(3, 3);  // final, fixed codes
+    Bits(0, 7);  // end of block
+    Ausrichten();
+    return bytes_ + Gross32(b_ << 16 | a_);
+  }
+
+ private:
+  // Codes of the given lengths in the canonical order.
+  static std::vector<std::uint32_t> Kanonisch(const std::vector<int>& laengen) {
+    std::vector<std::uint32_t> anzahl(16), naechster(16), code(laengen.size());
+    for (const int l : laengen) ++anzahl[std::size_t(l)];
+    anzahl[0] = 0;
+    for (std::size_t l = 1; l < 16; ++l) naechster[l] = (naechster[l - 1] + anzahl[l - 1]) << 1;
+    for (std::size_t i = 0; i < laengen.size(); ++i)
+      if (laengen[i]) code[i] = naechster[std::size_t(laengen[i])]++;
+    return code;
+  }
+  // Values go from their lowest bit on, codes from their highest.
+  void Bits(std::uint32_t wert, int n) {
+    for (int i = 0; i < n; ++i) Bit((wert >> i) & 1);
+  }
+  void Code(std::uint32_t code, int n) {
+    for (int i = n - 1; i >= 0; --i) Bit((code >> i) & 1);
+  }
+  void Bit(std::uint32_t b) {
+    sammler_ |= b << belegt_;
+    if (++belegt_ == 8) Ausrichten();
+  }
+  void Ausrichten() {
+    if (belegt_ == 0) return;
+    bytes_ += static_cast<char>(sammler_);
+    sammler_ = 0;
+    belegt_ = 0;
+  }
+  void Pruefsumme(unsigned char b) {
+    a_ = (a_ + b) % 65521;
+    b_ = (b_ + a_) % 65521;
+  }
+
+  std::string bytes_;
+  std::uint32_t sammler_ = 0, a_ = 1, b_ = 0;
+  int belegt_ = 0;
+};
+
+// A PNG file of `bild` in RGB (as Png writes it, 16 bits a sample when `tief`) whose rows zlib
+// compresses at memory level `stufe` (1 to 9): the lower, the fewer codes a block holds.
+inline std::string PngSpeicherstufe(const QImage& bild, int stufe, bool tief) {
+  std::string zeilen = PngZeilen(bild, tief, false);
+  z_stream z{};
+  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, stufe, Z_DEFAULT_STRATEGY);
+  std::string daten(deflateBound(&z, static_cast<uLong>(zeilen.size())), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(zeilen.data());
+  z.avail_in = static_cast<uInt>(zeilen.size());
+  z.next_out = reinterpret_cast<Bytef*>(daten.data());
+  z.avail_out = static_cast<uInt>(daten.size());
+  deflate(&z, Z_FINISH);
+  daten.resize(z.total_out);
+  deflateEnd(&z);
+  return PngMitDaten(bild, tief, false, daten);
+}
+
+// A PNG file of `bild` in RGB (as Png writes it) whose image data begin with `anzahl` empty blocks
+// of `art`, then hold its rows in stored blocks.
+inline std::string PngLeererBloecke(const QImage& bild, Blockart art, std::size_t anzahl,
+                                    bool tief = false, bool verschraenkt = false) {
+  Deflate d;
+  for (std::size_t i = 0; i < anzahl; ++i) d.Block(art);
+  d.Block(Blockart::Gespeichert, PngZeilen(bild, tief, verschraenkt));
+  return PngMitDaten(bild, tief, verschraenkt, d.Ende());
+}
+
+// A PNG file of `bild` in RGB (as Png writes it) whose image data hold each row in a block of `art`
+// of its own, each followed by an empty stored one: as zlib writes them flushing after each row.
+inline std::string ZeileJeBlock(const QImage& bild, Blockart art, bool tief = false) {
+  const std::string zeilen = PngZeilen(bild, tief, false);
+  const std::size_t zeile = zeilen.size() / static_cast<std::size_t>(bild.height());
+  Deflate d;
+  for (std::size_t i = 0; i < zeilen.size(); i += zeile)
+    d.Block(art, std::string_view(zeilen).substr(i, zeile)).Block(Blockart::Gespeichert);
+  return PngMitDaten(bild, tief, false, d.Ende());
 }
 
 // An icon of one picture (`bild`, a PNG file or a bitmap) whose directory states its sides.

@@ -378,6 +378,16 @@ TEST(Picture, APngIsReadAsFarAsItsPixelsNeed) {
        Png(vorlage, false, false, 8192, 1 << 20), DecodeFailure::TooCostly},
       {"16-bit and interlaced, in chunks of a row's bytes, going on after its rows",
        Png(vorlage, true, true, 16 * 6 + 1, 1 << 20), DecodeFailure::TooCostly},
+      {"image data of a thousand empty blocks that bring code tables",
+       PngLeererBloecke(vorlage, Blockart::Tabellen, 1000), DecodeFailure::TooCostly},
+      {"16-bit and interlaced, of empty blocks that bring code tables",
+       PngLeererBloecke(vorlage, Blockart::Tabellen, 1000, true, true), DecodeFailure::TooCostly},
+      {"image data of 100,000 empty blocks of fixed codes",
+       PngLeererBloecke(vorlage, Blockart::Fest, 100'000), DecodeFailure::TooCostly},
+      {"image data of 100,000 empty stored blocks",
+       PngLeererBloecke(vorlage, Blockart::Gespeichert, 100'000), DecodeFailure::TooCostly},
+      {"a block a row, each followed by an empty one, as encoders write that flush each row",
+       ZeileJeBlock(vorlage, Blockart::Fest), DecodeFailure::None},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -424,6 +434,17 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
                             PngDerArt(s.width(), s.height(), a.farbtyp, a.tiefe, verschraenkt));
   // A chunk a row, and an animated file whose frames after the first come in chunks of their own.
   faelle.emplace_back("a chunk a row", PngDerArt(40, 30, 6, 8, false, 40 * 4 + 1));
+  // A block a row, as encoders write that flush each row, with fixed codes or, in rows of 2 KiB
+  // and more, tables of its own.
+  faelle.emplace_back("a block a row", ZeileJeBlock(Verlauf(40, 30), Blockart::Fest));
+  faelle.emplace_back("16-bit, a block with code tables a row",
+                      ZeileJeBlock(Verlauf(400, 30), Blockart::Tabellen, true));
+  faelle.emplace_back("16-bit, a block with code tables a row of 1,801 bytes",
+                      ZeileJeBlock(Verlauf(300, 200), Blockart::Tabellen, true));
+  // zlib at low memory levels: a block with tables of its own for every 2,047 or 127 codes.
+  faelle.emplace_back("16-bit, zlib at memory level 5",
+                      PngSpeicherstufe(Verlauf(300, 200), 5, true));
+  faelle.emplace_back("zlib at memory level 1", PngSpeicherstufe(Verlauf(300, 200), 1, false));
   const std::string still = PngDerArt(20, 10, 2, 8, false);
   std::string folge = Chunk("fcTL", std::string(26, '\0')) + Chunk("fdAT", std::string(40, 'f'));
   faelle.emplace_back("animated", MitChunks(still,
@@ -439,6 +460,67 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
     EXPECT_EQ(warum, DecodeFailure::None);
     EXPECT_EQ(unser.format(), qt.format());
     EXPECT_EQ(unser, qt);
+  }
+}
+
+// What reading a PNG file costs besides inflating its rows (its image data, the framing of its
+// chunks, the blocks of its stream) may be what four times its rows cost, and a constant besides:
+// a block with code tables counts as 1,280 bytes of rows and 7 for each entry of its tables, any
+// other block as 40, a chunk given to the reader as its data and 192, a row as 48 bytes besides its
+// own. Here 210,100 bytes in 100 rows, held in four stored blocks and ended by an empty one, and
+// empty blocks before them: 137 with tables (of 544 entries), 17,300 of fixed codes or 15,854
+// stored ones are within, one more is too costly, on every path, and so are chunks besides. A
+// picture of a row of 4 bytes may come in a chunk a row, not in chunks of 3 bytes.
+TEST(Picture, APngsBlocksAndChunksMayCostWhatFourTimesItsRowsDo) {
+  using namespace bilddateien;
+  const QImage vorlage = Verlauf(700, 100), schmal = Verlauf(1, 8192);
+  // Stored, and ended by an empty block of 3 bytes: a chunk of 4 bytes holds a row's.
+  const std::string gespeichert =
+      Deflate().Block(Blockart::Gespeichert, PngZeilen(schmal, false, false)).Ende();
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    DecodeFailure warum;
+  };
+  const Fall faelle[] = {
+      {"137 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 137),
+       DecodeFailure::None},
+      {"138 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 138),
+       DecodeFailure::TooCostly},
+      {"17,300 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 17'300),
+       DecodeFailure::None},
+      {"17,301 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 17'301),
+       DecodeFailure::TooCostly},
+      {"15,854 empty stored blocks", PngLeererBloecke(vorlage, Blockart::Gespeichert, 15'854),
+       DecodeFailure::None},
+      {"15,855 empty stored blocks", PngLeererBloecke(vorlage, Blockart::Gespeichert, 15'855),
+       DecodeFailure::TooCostly},
+      {"137 empty blocks with code tables and 27 empty image data chunks",
+       MitChunks(PngLeererBloecke(vorlage, Blockart::Tabellen, 137), LeereChunks("IDAT", 27)),
+       DecodeFailure::TooCostly},
+      {"1 x 8192, a chunk a row", PngMitDaten(schmal, false, false, gespeichert, 4),
+       DecodeFailure::None},
+      {"1 x 8192, in chunks of 3 bytes", PngMitDaten(schmal, false, false, gespeichert, 3),
+       DecodeFailure::TooCostly},
+      {"a block with code tables a row", ZeileJeBlock(vorlage, Blockart::Tabellen),
+       DecodeFailure::None},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    DecodeFailure warum = DecodeFailure::NotAPicture;
+    const QImage bild = imageFromBytes(f.bytes, nullptr, &warum);
+    EXPECT_EQ(warum, f.warum);
+    Picture p;
+    EXPECT_EQ(p.loadFromBytes(Icon(0, 0, f.bytes), ".ico"),
+              f.warum == DecodeFailure::None ? LoadResult::Loaded : LoadResult::NotAPicture);
+    if (f.warum != DecodeFailure::None) {
+      EXPECT_TRUE(bild.isNull());
+      continue;
+    }
+    QImage qt;
+    ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(f.bytes), "PNG"));
+    EXPECT_EQ(bild, qt);
+    EXPECT_EQ(p.image(), qt);
   }
 }
 
@@ -678,4 +760,5 @@ TEST(Picture, StretchingFillsTheWholeImageAndShowsWhiteThroughTransparency) {
 }
 
 }  // namespace
+
 }  // namespace platform::picture

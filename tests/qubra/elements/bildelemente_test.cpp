@@ -506,8 +506,10 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
 // pixel count bounds (SVG, XPM) are not read at all. A PNG's texts are never inflated, a GIF's
 // comments only skipped, the codes after a GIF's pixels never expanded: they show. A GIF whose
 // picture is far larger than its screen is left out (it would be expanded up to its last row on
-// the screen); no GIF expands more than its pixels and one code's run. "&Zuweisen" takes none of
-// those left out and keeps the element's file.
+// the screen); no GIF expands more than its pixels and one code's run. A PNG whose image data are
+// empty deflate blocks, each with its own code tables, is left out; one of a block a row, as
+// encoders write that flush each row, shows. "&Zuweisen" takes none of those left out and keeps
+// the element's file.
 TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage farbig(16, 16, QImage::Format_RGB32);
@@ -546,6 +548,9 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
        TBildauslassung::Aufwand},
       {"PNG with texts of 4 MB", MitChunks(png, ZText("a", std::string(4 << 20, 'z'))),
        std::nullopt},
+      {"PNG of empty deflate blocks that bring code tables",
+       PngLeererBloecke(farbig, Blockart::Tabellen, 1000), TBildauslassung::Aufwand},
+      {"PNG of a deflate block a row", ZeileJeBlock(farbig, Blockart::Fest), std::nullopt},
       {"GIF", Gif(farbig), std::nullopt},
       {"JPEG", Jpeg(farbig), std::nullopt},
   };

@@ -1193,7 +1193,8 @@ TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed
 // of the largest magnitude again are decoded at full cost each time; PNG files whose image data
 // go on far after their rows (plain, interlaced at 16 bits, inside an icon) would be inflated to
 // their end; GIF pictures far larger than their screens (plain, interlaced, wide) would be
-// expanded up to their last row on the screen.
+// expanded up to their last row on the screen. PNG files whose image data are empty deflate
+// blocks (with code tables, of fixed codes, stored) would cost inflating each block twice.
 TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage verlauf(64, 64, QImage::Format_RGB32);
@@ -1214,6 +1215,10 @@ TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
        {giffaelle::LangeLaeufeGif(65535, 65535, 16, 16, false, 1'600'000),
         giffaelle::LangeLaeufeGif(65535, 65535, 16, 16, true, 1'600'000),
         giffaelle::LangeLaeufeGif(65535, 16, 16, 2048, false, 1'600'000)}},
+      {"PNG, leere Bloecke",
+       {PngLeererBloecke(verlauf, Blockart::Tabellen, 1000),
+        PngLeererBloecke(verlauf, Blockart::Fest, 200'000, true, true),
+        Icon(64, 64, PngLeererBloecke(verlauf, Blockart::Gespeichert, 100'000))}},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.art);

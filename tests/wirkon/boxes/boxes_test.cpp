@@ -415,6 +415,7 @@ TEST(PictureBox, BitmapsShowTheirOwnPixelsOrNone) {
 // valid picture, whatever it holds in them, nor is one in arithmetic coding that sends its first
 // passes over the largest coefficients again, nor an icon whose PNG's image data go on after its
 // rows; an icon's PNG is read without its texts.
+// Nor is an icon whose PNG's image data are empty deflate blocks that bring code tables.
 TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
   using namespace bilddateien;
   const std::string dok = qubtest::makeTempDir("teuer");
@@ -435,6 +436,8 @@ TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
        Icon(24, 16, MitChunks(Kodiert(farbig, "PNG"), ZText("a", std::string(4 << 20, 'z')))),
        true},
       {"lang.ico", Icon(24, 16, Png(farbig, false, false, 8192, 8 << 20)), false},
+      {"leere_bloecke.ico", Icon(24, 16, PngLeererBloecke(farbig, Blockart::Tabellen, 1000)),
+       false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.datei);

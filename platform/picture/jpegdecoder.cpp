@@ -24,7 +24,8 @@ struct ErrorManager {
   std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
-// The coefficient work of the scans begun so far, against the picture's coefficients.
+// The coefficient work of the scans begun so far, against the picture's coefficients, and the
+// first passes they sent.
 struct Progress {
   jpeg_progress_mgr pub;
   int scansCounted;
@@ -39,7 +40,7 @@ std::uint64_t blocks(const jpeg_component_info& c) {
 }
 
 // Called before each step of the input: a scan is counted once its header is read, before any
-// of its data is decoded, so no scan past either bound is begun.
+// of its data is decoded, so no scan past a bound is begun.
 void onProgress(j_common_ptr common) {
   auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
   auto* p = reinterpret_cast<Progress*>(cinfo->progress);
@@ -56,7 +57,8 @@ void onProgress(j_common_ptr common) {
     p->work += blocks(*cinfo->cur_comp_info[i]) * static_cast<std::uint64_t>(band);
   // A first pass: every coefficient of a sequential scan, a progressive scan's band without
   // earlier bits.
-  if (cinfo->arith_code && (!cinfo->progressive_mode || cinfo->Ah == 0)) {
+  bool firstPassAgain = false;
+  if (!cinfo->progressive_mode || cinfo->Ah == 0) {
     const int first = cinfo->progressive_mode ? std::clamp(cinfo->Ss, 0, DCTSIZE2 - 1) : 0;
     const int last =
         cinfo->progressive_mode ? std::clamp(cinfo->Se, first, DCTSIZE2 - 1) : DCTSIZE2 - 1;
@@ -65,12 +67,11 @@ void onProgress(j_common_ptr common) {
       const jpeg_component_info& c = *cinfo->cur_comp_info[i];
       if (c.component_index < 0 || c.component_index >= MAX_COMPONENTS) continue;
       std::uint64_t& begun = p->firstPassBegun[c.component_index];
-      p->work += blocks(c) * static_cast<std::uint64_t>(std::popcount(begun & bandBits)) *
-                 (kJpegFirstPassAgainWork - 1);
+      firstPassAgain = firstPassAgain || (begun & bandBits) != 0;
       begun |= bandBits;
     }
   }
-  if (cinfo->input_scan_number <= kMaxJpegScans &&
+  if (!firstPassAgain && cinfo->input_scan_number <= kMaxJpegScans &&
       p->work <= p->coefficients * kMaxJpegCoefficientPasses)
     return;
   reinterpret_cast<ErrorManager*>(cinfo->err)->tooCostly = true;

@@ -23,18 +23,18 @@ inline constexpr int kMaxJpegScans = 100;
 // refused as too costly before the scan that passes it is decoded.
 inline constexpr int kMaxJpegCoefficientPasses = 8;
 
-// In arithmetic coding a coefficient's first pass costs the decoder up to 33 binary decisions (its
-// magnitude's category and bits), against at most 4 for a refinement, and the adaptive coder
-// takes about a bit of the file for either. A real file sends each coefficient's first pass once,
-// which costs no more than a sequential scan; a first pass sent again (a band, or a sequential
-// scan's component) is decoded again at full cost and counts as this many coefficients worked on.
-inline constexpr int kJpegFirstPassAgainWork = 8;
+// Every file an encoder writes sends each coefficient of a component in one first pass (a
+// sequential scan, or a progressive band without earlier bits), as the format orders. A first
+// pass sent again is decoded again at full cost while it may take far fewer bytes than the
+// picture's own: in arithmetic coding about a bit for up to 33 binary decisions of a coefficient
+// of the largest magnitude, with Huffman codes a copy of the scan for as much work again. A file
+// that sends one is refused as too costly before that scan is decoded.
 
 // Decodes a whole JPEG file into a 32-bit RGB image (CMYK as Adobe's programs write it). Data
 // that ends before the picture does is filled by the library (grey), as Qt's reader shows such
 // a file. Null when the bytes are no JPEG the library decodes, when a side is 0 or above
-// `maxSide`, or when the file has more than kMaxJpegScans scans or more coefficient work
-// (kJpegFirstPassAgainWork counted in) than kMaxJpegCoefficientPasses allows; `why` says which.
+// `maxSide`, or when the file has more than kMaxJpegScans scans, more coefficient work than
+// kMaxJpegCoefficientPasses allows or a first pass sent again; `why` says which.
 // With a valid `atLeast` the library decodes at the smallest of its scales (1/1 to 1/8) that still
 // gives each side at least its value (or the whole side when that is smaller); `fullSize` gets the
 // picture's own size.

@@ -209,17 +209,22 @@ TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
   }
 }
 
-// In arithmetic coding a first pass over coefficients of the largest magnitude costs the decoder
-// about 33 binary decisions each while the file takes about a bit for it: a file that sends
-// first passes again, at no cost in passes, is refused as too costly on every path once they
-// count kJpegFirstPassAgainWork times against kMaxJpegCoefficientPasses. Each first pass sent
-// once shows, as Qt's reader shows it, sequential or progressive, and so does a small band sent
-// again; so do libjpeg's own arithmetic files, whose refinements are no first passes.
-TEST(Picture, AnArithmeticJpegIsBoundByTheFirstPassesItSendsAgain) {
+// A first pass sent again is decoded again at full cost: in arithmetic coding a coefficient of
+// the largest magnitude costs the decoder about 33 binary decisions while the file takes about a
+// bit for it, with Huffman codes a copy of a scan costs as much as the scan. No encoder sends a
+// first pass twice: a file that sends one again, however small its band, is refused as too
+// costly on every path, in either coding, also when its scans stay within the bound of
+// coefficient passes. Each first pass sent once shows, as Qt's reader shows it, sequential or
+// progressive; so do libjpeg's own files, whose refinements are no first passes.
+TEST(Picture, AJpegSendingAFirstPassAgainIsRefused) {
   using namespace bilddateien;
   const std::vector<jpeg_scan_info> progressiv = JpegErstePaesse();
   const std::vector<jpeg_scan_info> sequenziell = {
       JpegScan(1, 0, 0, 63, 0, 0), JpegScan(1, 1, 0, 63, 0, 0), JpegScan(1, 2, 0, 63, 0, 0)};
+  // The luma's fifth AC coefficient in a scan of its own.
+  const std::vector<jpeg_scan_info> einzeln = {
+      JpegScan(3, 0, 0, 0, 0, 0),  JpegScan(1, 0, 1, 4, 0, 0),  JpegScan(1, 0, 5, 5, 0, 0),
+      JpegScan(1, 0, 6, 63, 0, 0), JpegScan(1, 1, 1, 63, 0, 0), JpegScan(1, 2, 1, 63, 0, 0)};
   // All AC first passes sent again: the scans after the DC's, copied as one.
   std::string alleNochmal = JpegGrosseKoeffizienten(64, 48, progressiv);
   {
@@ -227,6 +232,7 @@ TEST(Picture, AnArithmeticJpegIsBoundByTheFirstPassesItSendsAgain) {
     const std::size_t ende = alleNochmal.rfind("\xFF\xD9");
     alleNochmal.insert(ende, alleNochmal.substr(an, ende - an));
   }
+  const GrosseKoeffizientenArt huffman{false, false}, voll{true, true};
   struct Fall {
     const char* was;
     std::string bytes;
@@ -235,7 +241,7 @@ TEST(Picture, AnArithmeticJpegIsBoundByTheFirstPassesItSendsAgain) {
   const Fall faelle[] = {
       {"progressive, each first pass once", JpegGrosseKoeffizienten(64, 48, progressiv), true},
       {"sequential, a scan for each component", JpegGrosseKoeffizienten(64, 48, sequenziell), true},
-      {"the DC's first pass sent again", JpegGrosseKoeffizienten(64, 48, progressiv, 0, 1), true},
+      {"the DC's first pass sent again", JpegGrosseKoeffizienten(64, 48, progressiv, 0, 1), false},
       {"every AC first pass sent again", alleNochmal, false},
       {"the luma's AC first pass sent again twice",
        JpegGrosseKoeffizienten(64, 48, progressiv, 1, 2), false},
@@ -247,6 +253,29 @@ TEST(Picture, AnArithmeticJpegIsBoundByTheFirstPassesItSendsAgain) {
       {"libjpeg's progressive script, CMYK", JpegGeschrieben(Verlauf(48, 40), {4, true, {}, true}),
        true},
       {"libjpeg's sequential file", JpegGeschrieben(Verlauf(48, 40), {3, false, {}, true}), true},
+      {"the luma's AC first pass sent again once",
+       JpegGrosseKoeffizienten(64, 48, progressiv, 1, 1), false},
+      {"one AC coefficient, each first pass once", JpegGrosseKoeffizienten(64, 48, einzeln), true},
+      {"one AC coefficient's first pass sent again once",
+       JpegGrosseKoeffizienten(64, 48, einzeln, 2, 1), false},
+      {"a chroma's sequential scan sent again once",
+       JpegGrosseKoeffizienten(64, 48, sequenziell, 2, 1), false},
+      {"4:4:4, each first pass once", JpegGrosseKoeffizienten(64, 48, progressiv, 0, 0, voll),
+       true},
+      {"4:4:4, the luma's AC first pass sent again twice, the DC's 14 times",
+       JpegErstePaesseNochmal(64, 48), false},
+      {"Huffman codes, each first pass once",
+       JpegGrosseKoeffizienten(64, 48, progressiv, 0, 0, huffman), true},
+      {"Huffman codes, sequential, a scan for each component",
+       JpegGrosseKoeffizienten(64, 48, sequenziell, 0, 0, huffman), true},
+      {"Huffman codes, the luma's AC first pass sent again once",
+       JpegGrosseKoeffizienten(64, 48, progressiv, 1, 1, huffman), false},
+      {"Huffman codes, the DC's first pass sent again once",
+       JpegGrosseKoeffizienten(64, 48, progressiv, 0, 1, huffman), false},
+      {"Huffman codes, one AC coefficient's first pass sent again once",
+       JpegGrosseKoeffizienten(64, 48, einzeln, 2, 1, huffman), false},
+      {"Huffman codes, the luma's sequential scan sent again once",
+       JpegGrosseKoeffizienten(64, 48, sequenziell, 0, 1, huffman), false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);

@@ -265,6 +265,19 @@ inline std::string JpegErstePaesseNochmal(int breite, int hoehe) {
                      0, 14);
 }
 
+// A progressive script that goes over every coefficient eight times, as libjpeg writes it from a
+// script of its user: each first pass without its 7 low bits, then a refinement for each of them;
+// the DC of all components together, each component's AC coefficients on their own.
+inline std::vector<jpeg_scan_info> JpegAchtPaesse(int komponenten) {
+  std::vector<jpeg_scan_info> skript = {JpegScan(komponenten, 0, 0, 0, 0, 7)};
+  for (int ah = 7; ah >= 1; --ah) skript.push_back(JpegScan(komponenten, 0, 0, 0, ah, ah - 1));
+  for (int k = 0; k < komponenten; ++k) {
+    skript.push_back(JpegScan(1, k, 1, 63, 0, 7));
+    for (int ah = 7; ah >= 1; --ah) skript.push_back(JpegScan(1, k, 1, 63, ah, ah - 1));
+  }
+  return skript;
+}
+
 // `jpeg` without its end marker, as a file whose last bytes were lost.
 inline std::string OhneEnde(const std::string& jpeg) {
   if (jpeg.size() < 2 || jpeg.substr(jpeg.size() - 2) != "\xFF\xD9") std::abort();

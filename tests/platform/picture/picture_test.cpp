@@ -187,6 +187,19 @@ TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
   // Refinements within the bound: 4 scans over 2 x 64 coefficients a block, each further one
   // over 63.
   constexpr int kImRahmen = 4 + (kMaxJpegCoefficientPasses * 64 - 2 * 64) / 63;
+  // The most work both bounds allow a colour file (4:4:4) of the largest coefficients: each
+  // first pass once without its low bit, each refinement once, then the luma's AC refinement
+  // sent 14 times more and the DC's 78 times; kMaxJpegScans scans that work on 1500 coefficients
+  // for each 3 x 64 of the picture, 36 short of the bound. `mehr`: that many of the luma's AC
+  // refinements more.
+  static_assert(kMaxJpegScans == 100 && kMaxJpegCoefficientPasses == 8);
+  const auto AnBeidenGrenzen = [](int mehr, GrosseKoeffizientenArt art) {
+    const std::vector<jpeg_scan_info> skript = {
+        JpegScan(3, 0, 0, 0, 0, 1),  JpegScan(1, 0, 1, 63, 0, 1), JpegScan(1, 1, 1, 63, 0, 1),
+        JpegScan(1, 2, 1, 63, 0, 1), JpegScan(3, 0, 0, 0, 1, 0),  JpegScan(1, 0, 1, 63, 1, 0),
+        JpegScan(1, 1, 1, 63, 1, 0), JpegScan(1, 2, 1, 63, 1, 0)};
+    return ScanNochmal(JpegGrosseKoeffizienten(48, 40, skript, 5, 14 + mehr, art), 4, 78 - mehr);
+  };
   struct Fall {
     const char* was;
     std::string bytes;
@@ -202,6 +215,16 @@ TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
       {"refinements within the bound", JpegVerfeinert(vorlage, kImRahmen), true},
       {"one refinement more", JpegVerfeinert(vorlage, kImRahmen + 1), false},
       {"100 refinements of every coefficient", JpegVerfeinert(vorlage, 100), false},
+      {"libjpeg's eight passes over every coefficient",
+       JpegGeschrieben(vorlage, {3, false, JpegAchtPaesse(3), false}), true},
+      {"libjpeg's eight passes over every coefficient, arithmetic coding",
+       JpegGeschrieben(vorlage, {3, false, JpegAchtPaesse(3), true}), true},
+      {"the largest coefficients at both bounds", AnBeidenGrenzen(0, {true, true}), true},
+      {"the largest coefficients at both bounds, Huffman codes", AnBeidenGrenzen(0, {false, true}),
+       true},
+      {"the largest coefficients, one refinement more", AnBeidenGrenzen(1, {true, true}), false},
+      {"the largest coefficients, one refinement more, Huffman codes",
+       AnBeidenGrenzen(1, {false, true}), false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);

@@ -1,7 +1,6 @@
 #include "platform/picture/jpegdecoder.h"
 
 #include <algorithm>
-#include <bit>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -25,15 +24,18 @@ struct ErrorManager {
 }
 
 // The coefficient work of the scans begun so far, against the picture's coefficients, and the
-// first passes they sent.
+// bits they sent.
 struct Progress {
   jpeg_progress_mgr pub;
   int scansCounted;
   std::uint64_t coefficients;
   std::uint64_t work;
-  // Per component, the coefficients (in zigzag order, one bit each) whose first pass was begun.
-  std::uint64_t firstPassBegun[MAX_COMPONENTS];
+  // Per component and coefficient (in zigzag order), the lowest bit sent so far; kNotSent before
+  // its first pass.
+  signed char lowestBit[MAX_COMPONENTS][DCTSIZE2];
 };
+
+constexpr signed char kNotSent = -1;
 
 std::uint64_t blocks(const jpeg_component_info& c) {
   return std::uint64_t{c.width_in_blocks} * c.height_in_blocks;
@@ -55,23 +57,23 @@ void onProgress(j_common_ptr common) {
                                             : 1;
   for (int i = 0; i < cinfo->comps_in_scan; ++i)
     p->work += blocks(*cinfo->cur_comp_info[i]) * static_cast<std::uint64_t>(band);
-  // A first pass: every coefficient of a sequential scan, a progressive scan's band without
-  // earlier bits.
-  bool firstPassAgain = false;
-  if (!cinfo->progressive_mode || cinfo->Ah == 0) {
-    const int first = cinfo->progressive_mode ? std::clamp(cinfo->Ss, 0, DCTSIZE2 - 1) : 0;
-    const int last =
-        cinfo->progressive_mode ? std::clamp(cinfo->Se, first, DCTSIZE2 - 1) : DCTSIZE2 - 1;
-    const std::uint64_t bandBits = ~std::uint64_t{0} >> (63 - (last - first)) << first;
-    for (int i = 0; i < cinfo->comps_in_scan; ++i) {
-      const jpeg_component_info& c = *cinfo->cur_comp_info[i];
-      if (c.component_index < 0 || c.component_index >= MAX_COMPONENTS) continue;
-      std::uint64_t& begun = p->firstPassBegun[c.component_index];
-      firstPassAgain = firstPassAgain || (begun & bandBits) != 0;
-      begun |= bandBits;
+  // A sequential scan sends its blocks' coefficients whole; a progressive one its band, without
+  // earlier bits (Ah 0) or the bit below them.
+  const bool progressive = cinfo->progressive_mode;
+  const int first = progressive ? std::clamp(cinfo->Ss, 0, DCTSIZE2 - 1) : 0;
+  const int last = progressive ? std::clamp(cinfo->Se, first, DCTSIZE2 - 1) : DCTSIZE2 - 1;
+  const int above = progressive && cinfo->Ah > 0 ? cinfo->Ah : kNotSent;
+  const auto sent = static_cast<signed char>(progressive ? cinfo->Al : 0);
+  bool sentAgain = false;
+  for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+    const int c = cinfo->cur_comp_info[i]->component_index;
+    if (c < 0 || c >= MAX_COMPONENTS) continue;
+    for (int k = first; k <= last; ++k) {
+      sentAgain = sentAgain || p->lowestBit[c][k] != above;
+      p->lowestBit[c][k] = sent;
     }
   }
-  if (!firstPassAgain && cinfo->input_scan_number <= kMaxJpegScans &&
+  if (!sentAgain && cinfo->input_scan_number <= kMaxJpegScans &&
       p->work <= p->coefficients * kMaxJpegCoefficientPasses)
     return;
   reinterpret_cast<ErrorManager*>(cinfo->err)->tooCostly = true;
@@ -99,6 +101,8 @@ bool decode(const unsigned char* data, unsigned long size, int maxSide, int atLe
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   Progress progress{};
+  std::fill(&progress.lowestBit[0][0], &progress.lowestBit[0][0] + MAX_COMPONENTS * DCTSIZE2,
+            kNotSent);
   useErrorManager(cinfo, err);
   if (setjmp(err.jump)) {
     tooCostly = err.tooCostly;

@@ -17,24 +17,27 @@ namespace platform::picture {
 inline constexpr int kMaxJpegScans = 100;
 
 // A scan works on every coefficient of its band in every block of its components, whatever its
-// data holds: with arithmetic coding a scan that refines a million blocks takes a few bytes, and
-// a band sent again is only a warning. Real encoders go over each coefficient two or three
-// times; a file whose scans together go over the picture's coefficients more often than this is
+// data holds: with arithmetic coding a scan that refines a million blocks takes a few bytes.
+// Real encoders go over each coefficient two or three times, deep scripts up to eight times; a
+// file whose scans together go over the picture's coefficients more often than this is
 // refused as too costly before the scan that passes it is decoded.
 inline constexpr int kMaxJpegCoefficientPasses = 8;
 
-// Every file an encoder writes sends each coefficient of a component in one first pass (a
-// sequential scan, or a progressive band without earlier bits), as the format orders. A first
-// pass sent again is decoded again at full cost while it may take far fewer bytes than the
-// picture's own: in arithmetic coding about a bit for up to 33 binary decisions of a coefficient
-// of the largest magnitude, with Huffman codes a copy of the scan for as much work again. A file
-// that sends one is refused as too costly before that scan is decoded.
+// Every file an encoder writes sends the bits of each coefficient of a component once and from
+// the top down, as the format orders: a first pass (a sequential scan, or a progressive band
+// without earlier bits), then a refinement for each bit below it. A scan that sends a first pass
+// or a refinement again, or refines bits not sent, is decoded at full cost (libjpeg at most warns)
+// while it may take far fewer bytes than the picture's own: in arithmetic coding about a bit for
+// up to 33 binary decisions of a coefficient of the largest magnitude, with Huffman codes a copy
+// of a scan for as much work again. A file that holds one is refused as too costly before that
+// scan is decoded.
 
 // Decodes a whole JPEG file into a 32-bit RGB image (CMYK as Adobe's programs write it). Data
 // that ends before the picture does is filled by the library (grey), as Qt's reader shows such
 // a file. Null when the bytes are no JPEG the library decodes, when a side is 0 or above
 // `maxSide`, or when the file has more than kMaxJpegScans scans, more coefficient work than
-// kMaxJpegCoefficientPasses allows or a first pass sent again; `why` says which.
+// kMaxJpegCoefficientPasses allows or a scan that sends a coefficient's bits again or out of
+// their order; `why` says which.
 // With a valid `atLeast` the library decodes at the smallest of its scales (1/1 to 1/8) that still
 // gives each side at least its value (or the whole side when that is smaller); `fullSize` gets the
 // picture's own size.

@@ -265,16 +265,20 @@ inline std::string JpegErstePaesseNochmal(int breite, int hoehe) {
                      0, 14);
 }
 
-// A progressive script that goes over every coefficient eight times, as libjpeg writes it from a
-// script of its user: each first pass without its 7 low bits, then a refinement for each of them;
-// the DC of all components together, each component's AC coefficients on their own.
-inline std::vector<jpeg_scan_info> JpegAchtPaesse(int komponenten) {
-  std::vector<jpeg_scan_info> skript = {JpegScan(komponenten, 0, 0, 0, 0, 7)};
-  for (int ah = 7; ah >= 1; --ah) skript.push_back(JpegScan(komponenten, 0, 0, 0, ah, ah - 1));
-  for (int k = 0; k < komponenten; ++k) {
-    skript.push_back(JpegScan(1, k, 1, 63, 0, 7));
-    for (int ah = 7; ah >= 1; --ah) skript.push_back(JpegScan(1, k, 1, 63, ah, ah - 1));
-  }
+// A progressive script that goes over every coefficient `paesse` times, as libjpeg writes it
+// from a script of its user: each first pass without its `paesse` - 1 low bits, then a
+// refinement for each of them; the DC of all components together, each component's AC
+// coefficients on their own, the first one's in `baender` bands of about the same width.
+inline std::vector<jpeg_scan_info> JpegPaesse(int komponenten, int paesse, int baender = 1) {
+  std::vector<jpeg_scan_info> skript;
+  const auto band = [&](int k, int ss, int se) {
+    skript.push_back(JpegScan(k < 0 ? komponenten : 1, k < 0 ? 0 : k, ss, se, 0, paesse - 1));
+    for (int ah = paesse - 1; ah >= 1; --ah)
+      skript.push_back(JpegScan(k < 0 ? komponenten : 1, k < 0 ? 0 : k, ss, se, ah, ah - 1));
+  };
+  band(-1, 0, 0);
+  for (int b = 0; b < baender; ++b) band(0, 1 + 63 * b / baender, 63 * (b + 1) / baender);
+  for (int k = 1; k < komponenten; ++k) band(k, 1, 63);
   return skript;
 }
 

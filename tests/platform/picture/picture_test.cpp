@@ -177,29 +177,22 @@ void ShownOrTooCostlyOnAllPaths(const std::string& bytes, bool gezeigt) {
 // A scan works on its band in every block of its components, whatever its data holds: a file
 // whose scans together go over the picture's coefficients more than kMaxJpegCoefficientPasses
 // times is refused as too costly on every path, however few scans it has and however small they
-// are (in arithmetic coding, a refinement of every coefficient sent again takes a few bytes and
-// is only a warning). Files as encoders write them show as Qt's reader shows them: libjpeg's
-// progressive scripts in colour, grey and CMYK, in either coding, a file of kMaxJpegScans honest
-// scans, a sequential one.
+// are (in arithmetic coding, a refinement of every coefficient takes a few bytes). Files as
+// encoders write them show as Qt's reader shows them: libjpeg's progressive scripts in colour,
+// grey and CMYK, in either coding, a file of kMaxJpegScans honest scans, a sequential one, and
+// one that goes over every coefficient eight times, also of the largest coefficients in 96
+// scans; nine times over is refused.
 TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
   using namespace bilddateien;
   const QImage vorlage = Verlauf(48, 40);
-  // Refinements within the bound: 4 scans over 2 x 64 coefficients a block, each further one
-  // over 63.
+  // Refinements sent again, within the bound of passes: 4 scans over 2 x 64 coefficients a
+  // block, each further one over 63.
   constexpr int kImRahmen = 4 + (kMaxJpegCoefficientPasses * 64 - 2 * 64) / 63;
-  // The most work both bounds allow a colour file (4:4:4) of the largest coefficients: each
-  // first pass once without its low bit, each refinement once, then the luma's AC refinement
-  // sent 14 times more and the DC's 78 times; kMaxJpegScans scans that work on 1500 coefficients
-  // for each 3 x 64 of the picture, 36 short of the bound. `mehr`: that many of the luma's AC
-  // refinements more.
   static_assert(kMaxJpegScans == 100 && kMaxJpegCoefficientPasses == 8);
-  const auto AnBeidenGrenzen = [](int mehr, GrosseKoeffizientenArt art) {
-    const std::vector<jpeg_scan_info> skript = {
-        JpegScan(3, 0, 0, 0, 0, 1),  JpegScan(1, 0, 1, 63, 0, 1), JpegScan(1, 1, 1, 63, 0, 1),
-        JpegScan(1, 2, 1, 63, 0, 1), JpegScan(3, 0, 0, 0, 1, 0),  JpegScan(1, 0, 1, 63, 1, 0),
-        JpegScan(1, 1, 1, 63, 1, 0), JpegScan(1, 2, 1, 63, 1, 0)};
-    return ScanNochmal(JpegGrosseKoeffizienten(48, 40, skript, 5, 14 + mehr, art), 4, 78 - mehr);
-  };
+  // At both bounds: eight passes over every coefficient in 96 scans, the luma's AC coefficients in
+  // 9 bands.
+  const std::vector<jpeg_scan_info> grenzen = JpegPaesse(3, 8, 9);
+  const GrosseKoeffizientenArt huffman{false, true}, arithmetisch{true, true};
   struct Fall {
     const char* was;
     std::string bytes;
@@ -212,19 +205,28 @@ TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
       {"progressive CMYK", JpegGeschrieben(vorlage, {4, true, {}, false}), true},
       {"progressive, arithmetic coding", JpegGeschrieben(vorlage, {3, true, {}, true}), true},
       {"honest scans up to the scan bound", Jpeg(vorlage, kMaxJpegScans), true},
-      {"refinements within the bound", JpegVerfeinert(vorlage, kImRahmen), true},
+      {"refinements sent again within the bound", JpegVerfeinert(vorlage, kImRahmen), false},
       {"one refinement more", JpegVerfeinert(vorlage, kImRahmen + 1), false},
       {"100 refinements of every coefficient", JpegVerfeinert(vorlage, 100), false},
       {"libjpeg's eight passes over every coefficient",
-       JpegGeschrieben(vorlage, {3, false, JpegAchtPaesse(3), false}), true},
+       JpegGeschrieben(vorlage, {3, false, JpegPaesse(3, 8), false}), true},
       {"libjpeg's eight passes over every coefficient, arithmetic coding",
-       JpegGeschrieben(vorlage, {3, false, JpegAchtPaesse(3), true}), true},
-      {"the largest coefficients at both bounds", AnBeidenGrenzen(0, {true, true}), true},
-      {"the largest coefficients at both bounds, Huffman codes", AnBeidenGrenzen(0, {false, true}),
+       JpegGeschrieben(vorlage, {3, false, JpegPaesse(3, 8), true}), true},
+      {"libjpeg's eight passes, grey", JpegGeschrieben(vorlage, {1, false, JpegPaesse(1, 8), true}),
        true},
-      {"the largest coefficients, one refinement more", AnBeidenGrenzen(1, {true, true}), false},
-      {"the largest coefficients, one refinement more, Huffman codes",
-       AnBeidenGrenzen(1, {false, true}), false},
+      {"nine passes over every coefficient",
+       JpegGeschrieben(vorlage, {3, false, JpegPaesse(3, 9), false}), false},
+      {"nine passes over every coefficient, arithmetic coding",
+       JpegGeschrieben(vorlage, {3, false, JpegPaesse(3, 9), true}), false},
+      {"the largest coefficients at both bounds", JpegGrosseKoeffizienten(48, 40, grenzen), true},
+      {"the largest coefficients at both bounds, 4:4:4",
+       JpegGrosseKoeffizienten(48, 40, grenzen, 0, 0, arithmetisch), true},
+      {"the largest coefficients at both bounds, Huffman codes",
+       JpegGrosseKoeffizienten(48, 40, grenzen, 0, 0, huffman), true},
+      {"the largest coefficients, nine passes",
+       JpegGrosseKoeffizienten(48, 40, JpegPaesse(3, 9, 2), 0, 0, arithmetisch), false},
+      {"the largest coefficients, nine passes, Huffman codes",
+       JpegGrosseKoeffizienten(48, 40, JpegPaesse(3, 9, 2), 0, 0, huffman), false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -232,14 +234,15 @@ TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
   }
 }
 
-// A first pass sent again is decoded again at full cost: in arithmetic coding a coefficient of
-// the largest magnitude costs the decoder about 33 binary decisions while the file takes about a
-// bit for it, with Huffman codes a copy of a scan costs as much as the scan. No encoder sends a
-// first pass twice: a file that sends one again, however small its band, is refused as too
+// A coefficient's bits sent again are decoded again at full cost: in arithmetic coding a first
+// pass over a coefficient of the largest magnitude costs the decoder about 33 binary decisions
+// while the file takes about a bit for it, a refinement a decision or two; with Huffman codes a
+// copy of a scan costs as much as the scan. No encoder sends a first pass or a refinement twice
+// or refines bits it did not send: a file that does, however small its band, is refused as too
 // costly on every path, in either coding, also when its scans stay within the bound of
-// coefficient passes. Each first pass sent once shows, as Qt's reader shows it, sequential or
-// progressive; so do libjpeg's own files, whose refinements are no first passes.
-TEST(Picture, AJpegSendingAFirstPassAgainIsRefused) {
+// coefficient passes. Each first pass and refinement sent once shows, as Qt's reader shows it,
+// sequential or progressive; so do libjpeg's own files.
+TEST(Picture, AJpegSendingACoefficientsBitsAgainIsRefused) {
   using namespace bilddateien;
   const std::vector<jpeg_scan_info> progressiv = JpegErstePaesse();
   const std::vector<jpeg_scan_info> sequenziell = {
@@ -255,7 +258,18 @@ TEST(Picture, AJpegSendingAFirstPassAgainIsRefused) {
     const std::size_t ende = alleNochmal.rfind("\xFF\xD9");
     alleNochmal.insert(ende, alleNochmal.substr(an, ende - an));
   }
+  // Each coefficient's high bits, then its low bit.
+  const std::vector<jpeg_scan_info> verfeinert = {
+      JpegScan(3, 0, 0, 0, 0, 1),  JpegScan(1, 0, 1, 63, 0, 1), JpegScan(1, 1, 1, 63, 0, 1),
+      JpegScan(1, 2, 1, 63, 0, 1), JpegScan(3, 0, 0, 0, 1, 0),  JpegScan(1, 0, 1, 63, 1, 0),
+      JpegScan(1, 1, 1, 63, 1, 0), JpegScan(1, 2, 1, 63, 1, 0)};
   const GrosseKoeffizientenArt huffman{false, false}, voll{true, true};
+  // The luma's AC refinement without the luma's first pass of those coefficients.
+  const auto OhneErstenDurchgang = [&](GrosseKoeffizientenArt art) {
+    std::string jpeg = JpegGrosseKoeffizienten(64, 48, verfeinert, 0, 0, art);
+    const std::size_t an = JpegScananfang(jpeg, 1);
+    return jpeg.erase(an, JpegScanende(jpeg, an) - an);
+  };
   struct Fall {
     const char* was;
     std::string bytes;
@@ -299,6 +313,17 @@ TEST(Picture, AJpegSendingAFirstPassAgainIsRefused) {
        JpegGrosseKoeffizienten(64, 48, einzeln, 2, 1, huffman), false},
       {"Huffman codes, the luma's sequential scan sent again once",
        JpegGrosseKoeffizienten(64, 48, sequenziell, 0, 1, huffman), false},
+      {"each refinement once", JpegGrosseKoeffizienten(64, 48, verfeinert), true},
+      {"the luma's AC refinement sent again once",
+       JpegGrosseKoeffizienten(64, 48, verfeinert, 5, 1), false},
+      {"the DC's refinement sent again once", JpegGrosseKoeffizienten(64, 48, verfeinert, 4, 1),
+       false},
+      {"a refinement of bits not sent", OhneErstenDurchgang({}), false},
+      {"Huffman codes, each refinement once",
+       JpegGrosseKoeffizienten(64, 48, verfeinert, 0, 0, huffman), true},
+      {"Huffman codes, the luma's AC refinement sent again once",
+       JpegGrosseKoeffizienten(64, 48, verfeinert, 5, 1, huffman), false},
+      {"Huffman codes, a refinement of bits not sent", OhneErstenDurchgang(huffman), false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);

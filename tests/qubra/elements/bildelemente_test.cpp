@@ -498,9 +498,9 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
 }
 
 // A picture whose decoding would cost far more than its pixels is left out and named why: a
-// JPEG of thousands of empty scans, one that sends a first pass again (over the largest
-// coefficients in arithmetic coding, even within the bound of coefficient passes; with Huffman
-// codes), a GIF whose picture holds far more data than its pixels
+// JPEG of thousands of empty scans, one that sends a first pass or a refinement again (over the
+// largest coefficients in arithmetic coding, even within the bound of coefficient passes; with
+// Huffman codes), a GIF whose picture holds far more data than its pixels
 // need, a PNG with far more image data, of millions of empty chunks or whose image data go on
 // after its rows; kinds whose parsing no
 // pixel count bounds (SVG, XPM) are not read at all. A PNG's texts are never inflated, a GIF's
@@ -530,6 +530,8 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
        TBildauslassung::Aufwand},
       {"arithmetic JPEG sending each first pass once",
        JpegGrosseKoeffizienten(16, 16, JpegErstePaesse()), std::nullopt},
+      {"JPEG sending its refinements again within the bound of passes", JpegVerfeinert(farbig, 10),
+       TBildauslassung::Aufwand},
       {"SVG of a large body", Svg(20000), TBildauslassung::Bildart},
       {"XPM", Kodiert(farbig.convertToFormat(QImage::Format_Indexed8), "XPM"),
        TBildauslassung::Bildart},

@@ -1188,8 +1188,8 @@ TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed
 
 // A project of three user pictures each of which would cost its decoder far more than its
 // pixels opens without showing them: the one message names all three and why, and their packed
-// files stay for the next save. JPEGs that send a first pass again (over coefficients of the
-// largest magnitude in arithmetic coding, also the layout that stayed within the bound of
+// files stay for the next save. JPEGs that send a first pass or a refinement again (over
+// coefficients of the largest magnitude in arithmetic coding, also within the bound of
 // coefficient passes; with Huffman codes) are decoded at full cost each time; PNG files whose image
 // data go on far after their rows (plain, interlaced at 16 bits, inside an icon) would be inflated
 // to their end.
@@ -1213,6 +1213,8 @@ TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
        {JpegGrosseKoeffizienten(64, 48, JpegErstePaesse(), 1, 1, {false, false}),
         JpegGrosseKoeffizienten(64, 48, JpegErstePaesse(), 0, 1, {false, true}),
         JpegGrosseKoeffizienten(96, 48, JpegErstePaesse(), 3, 1, {false, false})}},
+      {"JPEG, Verfeinerungen nochmal im Rahmen der Koeffizienten",
+       {JpegVerfeinert(verlauf, 10), JpegVerfeinert(verlauf, 7), JpegVerfeinert(verlauf, 5)}},
       {"PNG, Daten nach den Zeilen",
        {Png(verlauf, false, false, 8192, 8 << 20), Png(verlauf, true, true, 4096, 8 << 20),
         Icon(64, 64, Png(verlauf, false, false, 8192, 8 << 20))}},

@@ -29,8 +29,8 @@ inline constexpr int kMaxJpegCoefficientPasses = 8;
 // or a refinement again, or refines bits not sent, is decoded at full cost (libjpeg at most warns)
 // while it may take far fewer bytes than the picture's own: in arithmetic coding about a bit for
 // up to 33 binary decisions of a coefficient of the largest magnitude, with Huffman codes a copy
-// of a scan for as much work again. A file that holds one is refused as too costly before that
-// scan is decoded.
+// of a scan for as much work again. A file that holds one is refused as too costly before any of
+// its scans is decoded: its scan headers are read ahead.
 
 // Decodes a whole JPEG file into a 32-bit RGB image (CMYK as Adobe's programs write it). Data
 // that ends before the picture does is filled by the library (grey), as Qt's reader shows such

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -328,6 +329,47 @@ TEST(Picture, AJpegSendingACoefficientsBitsAgainIsRefused) {
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
     ShownOrTooCostlyOnAllPaths(f.bytes, f.gezeigt);
+  }
+}
+
+// The CPU time of this thread, in ns: what decoding costs, however loaded the machine.
+std::int64_t FadenRechenzeitNs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+// In arithmetic coding a file whose bits sent again come after the costliest scans the bounds
+// allow (every first pass once over the largest coefficients, 4:4:4) is refused before any of
+// them is decoded: as a user picture and as a frame (at a reduced scale) its refusal costs a small
+// part of showing the same file without the scan sent again. (With Huffman codes a scan costs
+// about what reading its bytes costs.)
+TEST(Picture, AJpegSendingBitsAgainAfterItsCostlyScansIsRefusedBeforeDecodingThem) {
+  using namespace bilddateien;
+  const std::string einmal =
+      JpegGrosseKoeffizienten(512, 512, JpegErstePaesse(), 0, 0, {true, true});
+  // The DC's first pass sent again at the end.
+  std::string nochmal = einmal;
+  const std::size_t an = JpegScananfang(nochmal, 0);
+  nochmal.insert(nochmal.rfind("\xFF\xD9"), nochmal.substr(an, JpegScanende(nochmal, an) - an));
+  for (const bool alsRahmen : {false, true}) {
+    SCOPED_TRACE(alsRahmen ? "frame" : "user picture");
+    const auto Kosten = [&](const std::string& bytes, bool gezeigt) {
+      const std::int64_t vorher = FadenRechenzeitNs();
+      if (alsRahmen) {
+        Picture p;
+        EXPECT_EQ(p.loadFromBytes(bytes, ".jpg", kMaxSide, QSize(64, 64)),
+                  gezeigt ? LoadResult::Loaded : LoadResult::NotAPicture);
+      } else {
+        DecodeFailure warum = DecodeFailure::None;
+        EXPECT_EQ(imageFromBytes(bytes, nullptr, &warum).isNull(), !gezeigt);
+        EXPECT_EQ(warum, gezeigt ? DecodeFailure::None : DecodeFailure::TooCostly);
+      }
+      return FadenRechenzeitNs() - vorher;
+    };
+    const std::int64_t gezeigt = Kosten(einmal, true);
+    const std::int64_t abgelehnt = Kosten(nochmal, false);
+    EXPECT_LT(abgelehnt * 10, gezeigt) << abgelehnt << " ns against " << gezeigt << " ns";
   }
 }
 

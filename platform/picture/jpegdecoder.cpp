@@ -1,10 +1,10 @@
 #include "platform/picture/jpegdecoder.h"
 
 #include <algorithm>
-#include <bit>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 // jpeglib.h needs size_t and FILE declared before it.
@@ -24,22 +24,109 @@ struct ErrorManager {
   std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
-// The coefficient work of the scans begun so far, against the picture's coefficients.
+constexpr signed char kNotSent = -1;
+
+// Per component and coefficient (in zigzag order), the lowest bit sent so far; kNotSent before
+// its first pass.
+struct BitsSent {
+  signed char lowest[MAX_COMPONENTS][DCTSIZE2];
+
+  BitsSent() { std::fill(&lowest[0][0], &lowest[0][0] + MAX_COMPONENTS * DCTSIZE2, kNotSent); }
+
+  // Records a scan over the components of these indexes: a sequential scan sends its blocks'
+  // coefficients whole, a progressive one its band without earlier bits (Ah 0) or the bit below
+  // them. False when it sends a coefficient's bits again or out of their order.
+  bool add(bool progressive, int ss, int se, int ah, int al, const int* components, int count) {
+    const int first = progressive ? std::clamp(ss, 0, DCTSIZE2 - 1) : 0;
+    const int last = progressive ? std::clamp(se, first, DCTSIZE2 - 1) : DCTSIZE2 - 1;
+    const int above = progressive && ah > 0 ? ah : kNotSent;
+    const auto sent = static_cast<signed char>(progressive ? al : 0);
+    bool inOrder = true;
+    for (int i = 0; i < count; ++i) {
+      const int c = components[i];
+      if (c < 0 || c >= MAX_COMPONENTS) continue;
+      for (int k = first; k <= last; ++k) {
+        inOrder = inOrder && lowest[c][k] == above;
+        lowest[c][k] = sent;
+      }
+    }
+    return inOrder;
+  }
+};
+
+// The coefficient work of the scans begun so far, against the picture's coefficients, and the
+// bits they sent.
 struct Progress {
   jpeg_progress_mgr pub;
   int scansCounted;
   std::uint64_t coefficients;
   std::uint64_t work;
-  // Per component, the coefficients (in zigzag order, one bit each) whose first pass was begun.
-  std::uint64_t firstPassBegun[MAX_COMPONENTS];
+  BitsSent bits;
 };
 
 std::uint64_t blocks(const jpeg_component_info& c) {
   return std::uint64_t{c.width_in_blocks} * c.height_in_blocks;
 }
 
+// The scans' headers read ahead of their data, by the rules onProgress applies while decoding: a
+// file that sends a coefficient's bits again is refused before any scan is decoded, not after the
+// costly scans in front of it. True when it is to be refused; a file this walk does not follow (ids
+// of components not one to one, a scan the library refuses) is left to the library and onProgress.
+bool scansRefusedAhead(const unsigned char* data, unsigned long size) {
+  int ids[MAX_COMPONENTS];
+  int componentCount = -1;
+  bool progressive = false;
+  BitsSent bits;
+  std::size_t i = 2;
+  while (true) {
+    // Entropy-coded data, or what the library skips as extraneous, up to the next marker.
+    const void* ff = i < size ? std::memchr(data + i, 0xFF, size - i) : nullptr;
+    if (!ff) return false;
+    i = static_cast<std::size_t>(static_cast<const unsigned char*>(ff) - data);
+    while (i < size && data[i] == 0xFF) ++i;
+    if (i >= size) return false;
+    const unsigned char m = data[i++];
+    if (m == 0x00 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;
+    if (m == 0xD8 || m == 0xD9 || i + 2 > size) return false;
+    const std::size_t length = std::size_t{data[i]} << 8 | data[i + 1];
+    if (length < 2 || i + length > size) return false;
+    const unsigned char* s = data + i + 2;
+    const std::size_t n = length - 2;
+    const bool frame = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+    if (frame) {
+      if (componentCount >= 0 || n < 6) return false;
+      componentCount = s[5];
+      if (componentCount > MAX_COMPONENTS || n < 6 + 3 * std::size_t(componentCount)) return false;
+      progressive = m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+      for (int c = 0; c < componentCount; ++c) {
+        ids[c] = s[6 + 3 * c];
+        if (std::find(ids, ids + c, ids[c]) != ids + c) return false;
+      }
+    } else if (m == 0xDA) {
+      if (componentCount < 0 || n < 1) return false;
+      const int inScan = s[0];
+      if (inScan < 1 || inScan > MAX_COMPS_IN_SCAN || n < 4 + 2 * std::size_t(inScan)) return false;
+      int components[MAX_COMPS_IN_SCAN];
+      for (int j = 0; j < inScan; ++j) {
+        const int* found = std::find(ids, ids + componentCount, s[1 + 2 * j]);
+        components[j] = static_cast<int>(found - ids);
+        if (found == ids + componentCount ||
+            std::find(components, components + j, components[j]) != components + j)
+          return false;
+      }
+      const int ss = s[1 + 2 * inScan], se = s[2 + 2 * inScan];
+      const int ah = s[3 + 2 * inScan] >> 4, al = s[3 + 2 * inScan] & 15;
+      if (progressive && ((ss == 0) != (se == 0) || se < ss || se >= DCTSIZE2 ||
+                          (ss > 0 && inScan != 1) || (ah != 0 && al != ah - 1) || al > 13))
+        return false;
+      if (!bits.add(progressive, ss, se, ah, al, components, inScan)) return true;
+    }
+    i += length;
+  }
+}
+
 // Called before each step of the input: a scan is counted once its header is read, before any
-// of its data is decoded, so no scan past either bound is begun.
+// of its data is decoded, so no scan past a bound is begun.
 void onProgress(j_common_ptr common) {
   auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
   auto* p = reinterpret_cast<Progress*>(cinfo->progress);
@@ -54,23 +141,12 @@ void onProgress(j_common_ptr common) {
                                             : 1;
   for (int i = 0; i < cinfo->comps_in_scan; ++i)
     p->work += blocks(*cinfo->cur_comp_info[i]) * static_cast<std::uint64_t>(band);
-  // A first pass: every coefficient of a sequential scan, a progressive scan's band without
-  // earlier bits.
-  if (cinfo->arith_code && (!cinfo->progressive_mode || cinfo->Ah == 0)) {
-    const int first = cinfo->progressive_mode ? std::clamp(cinfo->Ss, 0, DCTSIZE2 - 1) : 0;
-    const int last =
-        cinfo->progressive_mode ? std::clamp(cinfo->Se, first, DCTSIZE2 - 1) : DCTSIZE2 - 1;
-    const std::uint64_t bandBits = ~std::uint64_t{0} >> (63 - (last - first)) << first;
-    for (int i = 0; i < cinfo->comps_in_scan; ++i) {
-      const jpeg_component_info& c = *cinfo->cur_comp_info[i];
-      if (c.component_index < 0 || c.component_index >= MAX_COMPONENTS) continue;
-      std::uint64_t& begun = p->firstPassBegun[c.component_index];
-      p->work += blocks(c) * static_cast<std::uint64_t>(std::popcount(begun & bandBits)) *
-                 (kJpegFirstPassAgainWork - 1);
-      begun |= bandBits;
-    }
-  }
-  if (cinfo->input_scan_number <= kMaxJpegScans &&
+  int components[MAX_COMPS_IN_SCAN];
+  for (int i = 0; i < cinfo->comps_in_scan; ++i)
+    components[i] = cinfo->cur_comp_info[i]->component_index;
+  const bool inOrder = p->bits.add(cinfo->progressive_mode, cinfo->Ss, cinfo->Se, cinfo->Ah,
+                                   cinfo->Al, components, cinfo->comps_in_scan);
+  if (inOrder && cinfo->input_scan_number <= kMaxJpegScans &&
       p->work <= p->coefficients * kMaxJpegCoefficientPasses)
     return;
   reinterpret_cast<ErrorManager*>(cinfo->err)->tooCostly = true;
@@ -114,6 +190,10 @@ bool decode(const unsigned char* data, unsigned long size, int maxSide, int atLe
       cinfo.image_height > static_cast<JDIMENSION>(maxSide)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
+  }
+  if (scansRefusedAhead(data, size)) {
+    err.tooCostly = true;
+    onError(reinterpret_cast<j_common_ptr>(&cinfo));
   }
   fullW = static_cast<int>(cinfo.image_width);
   fullH = static_cast<int>(cinfo.image_height);

@@ -17,24 +17,27 @@ namespace platform::picture {
 inline constexpr int kMaxJpegScans = 100;
 
 // A scan works on every coefficient of its band in every block of its components, whatever its
-// data holds: with arithmetic coding a scan that refines a million blocks takes a few bytes, and
-// a band sent again is only a warning. Real encoders go over each coefficient two or three
-// times; a file whose scans together go over the picture's coefficients more often than this is
+// data holds: with arithmetic coding a scan that refines a million blocks takes a few bytes.
+// Real encoders go over each coefficient two or three times, deep scripts up to eight times; a
+// file whose scans together go over the picture's coefficients more often than this is
 // refused as too costly before the scan that passes it is decoded.
 inline constexpr int kMaxJpegCoefficientPasses = 8;
 
-// In arithmetic coding a coefficient's first pass costs the decoder up to 33 binary decisions (its
-// magnitude's category and bits), against at most 4 for a refinement, and the adaptive coder
-// takes about a bit of the file for either. A real file sends each coefficient's first pass once,
-// which costs no more than a sequential scan; a first pass sent again (a band, or a sequential
-// scan's component) is decoded again at full cost and counts as this many coefficients worked on.
-inline constexpr int kJpegFirstPassAgainWork = 8;
+// Every file an encoder writes sends the bits of each coefficient of a component once and from
+// the top down, as the format orders: a first pass (a sequential scan, or a progressive band
+// without earlier bits), then a refinement for each bit below it. A scan that sends a first pass
+// or a refinement again, or refines bits not sent, is decoded at full cost (libjpeg at most warns)
+// while it may take far fewer bytes than the picture's own: in arithmetic coding about a bit for
+// up to 33 binary decisions of a coefficient of the largest magnitude, with Huffman codes a copy
+// of a scan for as much work again. A file that holds one is refused as too costly before any of
+// its scans is decoded: its scan headers are read ahead.
 
 // Decodes a whole JPEG file into a 32-bit RGB image (CMYK as Adobe's programs write it). Data
 // that ends before the picture does is filled by the library (grey), as Qt's reader shows such
 // a file. Null when the bytes are no JPEG the library decodes, when a side is 0 or above
-// `maxSide`, or when the file has more than kMaxJpegScans scans or more coefficient work
-// (kJpegFirstPassAgainWork counted in) than kMaxJpegCoefficientPasses allows; `why` says which.
+// `maxSide`, or when the file has more than kMaxJpegScans scans, more coefficient work than
+// kMaxJpegCoefficientPasses allows or a scan that sends a coefficient's bits again or out of
+// their order; `why` says which.
 // With a valid `atLeast` the library decodes at the smallest of its scales (1/1 to 1/8) that still
 // gives each side at least its value (or the whole side when that is smaller); `fullSize` gets the
 // picture's own size.

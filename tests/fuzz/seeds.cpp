@@ -361,6 +361,10 @@ void bilder() {
   schreiben("bild", "jpeg_viele_scans", '\2' + Jpeg(b, kAlleScans));
   schreiben("bild", "jpeg_erste_paesse_nochmal",
             '\2' + JpegGrosseKoeffizienten(16, 16, JpegErstePaesse(), 1, 2));
+  // First passes sent again within the bound of coefficient passes, and with Huffman codes.
+  schreiben("bild", "jpeg_erste_paesse_im_rahmen", '\2' + JpegErstePaesseNochmal(16, 16));
+  schreiben("bild", "jpeg_huffman_erster_durchgang_nochmal",
+            '\2' + JpegGrosseKoeffizienten(16, 16, JpegErstePaesse(), 1, 1, {false, false}));
   const std::string png = kodiert(b, "PNG");
   const std::string texte = ZText("Text", std::string(1 << 20, 'z'));
   schreiben("bild", "symbol_png_mit_texten", '\1' + Icon(9, 7, MitChunks(png, texte)));
@@ -512,6 +516,8 @@ void gepackteBilder() {
     schreiben("gepacktesbild", "jpeg_viele_scans", gepackt(Jpeg(bmp, kAlleScans)));
     schreiben("gepacktesbild", "jpeg_erste_paesse_nochmal",
               gepackt(JpegGrosseKoeffizienten(16, 16, JpegErstePaesse(), 1, 2)));
+    schreiben("gepacktesbild", "jpeg_huffman_erster_durchgang_nochmal",
+              gepackt(JpegGrosseKoeffizienten(16, 16, JpegErstePaesse(), 1, 1, {false, false})));
     schreiben("gepacktesbild", "svg", gepackt(Svg(2000)));
     schreiben("gepacktesbild", "gif_voller_kommentare", gepackt(Gif(bmp, GifKommentar(2 << 20))));
     const std::string png = kodiert(bmp, "PNG");

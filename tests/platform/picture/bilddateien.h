@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // jpeglib.h needs size_t and FILE declared before it.
@@ -178,15 +179,34 @@ inline std::vector<jpeg_scan_info> JpegErstePaesse() {
           JpegScan(1, 2, 1, 63, 0, 0)};
 }
 
-// A colour JPEG file (4:2:0) in arithmetic coding whose every AC coefficient has the largest
-// magnitude a file holds, each costing the decoder about 33 binary decisions while the adaptive
-// coder takes about a bit for it. Written by libjpeg from its coefficients as `skript` says
+// `jpeg` with its scan of number `nummer` (from 0) sent `mal` more times right after it.
+inline std::string ScanNochmal(std::string jpeg, int nummer, int mal) {
+  const std::size_t an = JpegScananfang(jpeg, nummer);
+  const std::string scan = jpeg.substr(an, JpegScanende(jpeg, an) - an);
+  std::string mehr;
+  for (int i = 0; i < mal; ++i) mehr += scan;
+  jpeg.insert(an + scan.size(), mehr);
+  return jpeg;
+}
+
+// How JpegGrosseKoeffizienten codes its file: in arithmetic coding, whose decoder takes
+// coefficients up to 32767, or with Huffman codes, which hold up to 1023 (what 8-bit samples
+// give); its colour sampled 4:2:0 or, `volleFarbe`, 4:4:4.
+struct GrosseKoeffizientenArt {
+  bool arithmetisch = true;
+  bool volleFarbe = false;
+};
+
+// A colour JPEG file whose every AC coefficient has the largest magnitude its coding holds: in
+// arithmetic coding each costs the decoder about 33 binary decisions while the adaptive coder
+// takes about a bit for it. Written by libjpeg from its coefficients as `skript` says
 // (sequential when every scan takes whole blocks), then the scan of number `nochmal` (from 0)
 // sent `mal` more times right after it: the decoder decodes a first pass sent again as it did
 // the first time.
 inline std::string JpegGrosseKoeffizienten(int breite, int hoehe,
                                            const std::vector<jpeg_scan_info>& skript,
-                                           int nochmal = 0, int mal = 0) {
+                                           int nochmal = 0, int mal = 0,
+                                           GrosseKoeffizientenArt art = {}) {
   jpeg_compress_struct c;
   jpeg_error_mgr fehler;
   c.err = jpeg_std_error(&fehler);
@@ -199,19 +219,23 @@ inline std::string JpegGrosseKoeffizienten(int breite, int hoehe,
   c.input_components = 3;
   c.in_color_space = JCS_YCbCr;
   jpeg_set_defaults(&c);
+  if (art.volleFarbe)
+    for (int k = 0; k < 3; ++k) c.comp_info[k].h_samp_factor = c.comp_info[k].v_samp_factor = 1;
   for (JQUANT_TBL* t : c.quant_tbl_ptrs)
     if (t)
       for (UINT16& q : t->quantval) q = 1;
   c.scan_info = skript.data();
   c.num_scans = static_cast<int>(skript.size());
-  c.arith_code = TRUE;
+  c.arith_code = art.arithmetisch ? TRUE : FALSE;
+  const JCOEF groesste = art.arithmetisch ? 32767 : 1023;
+  const int hMax = c.comp_info[0].h_samp_factor, vMax = c.comp_info[0].v_samp_factor;
   jvirt_barray_ptr felder[3];
   JDIMENSION spalten[3], zeilen[3];
   for (int k = 0; k < 3; ++k) {
     const jpeg_component_info& ki = c.comp_info[k];
     const int h = ki.h_samp_factor, v = ki.v_samp_factor;
-    spalten[k] = static_cast<JDIMENSION>((breite * h + 1) / 2 + 7) / 8;
-    zeilen[k] = static_cast<JDIMENSION>((hoehe * v + 1) / 2 + 7) / 8;
+    spalten[k] = static_cast<JDIMENSION>((breite * h + hMax - 1) / hMax + 7) / 8;
+    zeilen[k] = static_cast<JDIMENSION>((hoehe * v + vMax - 1) / vMax + 7) / 8;
     felder[k] =
         c.mem->request_virt_barray(reinterpret_cast<j_common_ptr>(&c), JPOOL_IMAGE, TRUE,
                                    (spalten[k] + h - 1) / h * h, (zeilen[k] + v - 1) / v * v, v);
@@ -222,19 +246,41 @@ inline std::string JpegGrosseKoeffizienten(int breite, int hoehe,
       JBLOCKARRAY zeile =
           c.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&c), felder[k], y, 1, TRUE);
       for (JDIMENSION x = 0; x < spalten[k]; ++x)
-        for (int i = 1; i < DCTSIZE2; ++i) zeile[0][x][i] = 32767;
+        for (int i = 1; i < DCTSIZE2; ++i) zeile[0][x][i] = groesste;
     }
   jpeg_write_coefficients(&c, felder);
   jpeg_finish_compress(&c);
   jpeg_destroy_compress(&c);
   std::string jpeg(reinterpret_cast<const char*>(ziel), laenge);
   std::free(ziel);
-  const std::size_t an = JpegScananfang(jpeg, nochmal);
-  const std::string scan = jpeg.substr(an, JpegScanende(jpeg, an) - an);
-  std::string mehr;
-  for (int i = 0; i < mal; ++i) mehr += scan;
-  jpeg.insert(an + scan.size(), mehr);
-  return jpeg;
+  return ScanNochmal(std::move(jpeg), nochmal, mal);
+}
+
+// First passes sent again within the bound of coefficient passes even when each counts eight
+// times: a colour file (4:4:4) in arithmetic coding of the largest coefficients, each first pass
+// once, then the luma's AC first pass sent twice more and the DC's fourteen times more (20
+// scans, eight passes over the coefficients so counted). It costs the decoder about twice as
+// much as the same file with each first pass once.
+inline std::string JpegErstePaesseNochmal(int breite, int hoehe) {
+  return ScanNochmal(JpegGrosseKoeffizienten(breite, hoehe, JpegErstePaesse(), 1, 2, {true, true}),
+                     0, 14);
+}
+
+// A progressive script that goes over every coefficient `paesse` times, as libjpeg writes it
+// from a script of its user: each first pass without its `paesse` - 1 low bits, then a
+// refinement for each of them; the DC of all components together, each component's AC
+// coefficients on their own, the first one's in `baender` bands of about the same width.
+inline std::vector<jpeg_scan_info> JpegPaesse(int komponenten, int paesse, int baender = 1) {
+  std::vector<jpeg_scan_info> skript;
+  const auto band = [&](int k, int ss, int se) {
+    skript.push_back(JpegScan(k < 0 ? komponenten : 1, k < 0 ? 0 : k, ss, se, 0, paesse - 1));
+    for (int ah = paesse - 1; ah >= 1; --ah)
+      skript.push_back(JpegScan(k < 0 ? komponenten : 1, k < 0 ? 0 : k, ss, se, ah, ah - 1));
+  };
+  band(-1, 0, 0);
+  for (int b = 0; b < baender; ++b) band(0, 1 + 63 * b / baender, 63 * (b + 1) / baender);
+  for (int k = 1; k < komponenten; ++k) band(k, 1, 63);
+  return skript;
 }
 
 // `jpeg` without its end marker, as a file whose last bytes were lost.

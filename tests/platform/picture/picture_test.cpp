@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -177,16 +178,22 @@ void ShownOrTooCostlyOnAllPaths(const std::string& bytes, bool gezeigt) {
 // A scan works on its band in every block of its components, whatever its data holds: a file
 // whose scans together go over the picture's coefficients more than kMaxJpegCoefficientPasses
 // times is refused as too costly on every path, however few scans it has and however small they
-// are (in arithmetic coding, a refinement of every coefficient sent again takes a few bytes and
-// is only a warning). Files as encoders write them show as Qt's reader shows them: libjpeg's
-// progressive scripts in colour, grey and CMYK, in either coding, a file of kMaxJpegScans honest
-// scans, a sequential one.
+// are (in arithmetic coding, a refinement of every coefficient takes a few bytes). Files as
+// encoders write them show as Qt's reader shows them: libjpeg's progressive scripts in colour,
+// grey and CMYK, in either coding, a file of kMaxJpegScans honest scans, a sequential one, and
+// one that goes over every coefficient eight times, also of the largest coefficients in 96
+// scans; nine times over is refused.
 TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
   using namespace bilddateien;
   const QImage vorlage = Verlauf(48, 40);
-  // Refinements within the bound: 4 scans over 2 x 64 coefficients a block, each further one
-  // over 63.
+  // Refinements sent again, within the bound of passes: 4 scans over 2 x 64 coefficients a
+  // block, each further one over 63.
   constexpr int kImRahmen = 4 + (kMaxJpegCoefficientPasses * 64 - 2 * 64) / 63;
+  static_assert(kMaxJpegScans == 100 && kMaxJpegCoefficientPasses == 8);
+  // At both bounds: eight passes over every coefficient in 96 scans, the luma's AC coefficients in
+  // 9 bands.
+  const std::vector<jpeg_scan_info> grenzen = JpegPaesse(3, 8, 9);
+  const GrosseKoeffizientenArt huffman{false, true}, arithmetisch{true, true};
   struct Fall {
     const char* was;
     std::string bytes;
@@ -199,9 +206,28 @@ TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
       {"progressive CMYK", JpegGeschrieben(vorlage, {4, true, {}, false}), true},
       {"progressive, arithmetic coding", JpegGeschrieben(vorlage, {3, true, {}, true}), true},
       {"honest scans up to the scan bound", Jpeg(vorlage, kMaxJpegScans), true},
-      {"refinements within the bound", JpegVerfeinert(vorlage, kImRahmen), true},
+      {"refinements sent again within the bound", JpegVerfeinert(vorlage, kImRahmen), false},
       {"one refinement more", JpegVerfeinert(vorlage, kImRahmen + 1), false},
       {"100 refinements of every coefficient", JpegVerfeinert(vorlage, 100), false},
+      {"libjpeg's eight passes over every coefficient",
+       JpegGeschrieben(vorlage, {3, false, JpegPaesse(3, 8), false}), true},
+      {"libjpeg's eight passes over every coefficient, arithmetic coding",
+       JpegGeschrieben(vorlage, {3, false, JpegPaesse(3, 8), true}), true},
+      {"libjpeg's eight passes, grey", JpegGeschrieben(vorlage, {1, false, JpegPaesse(1, 8), true}),
+       true},
+      {"nine passes over every coefficient",
+       JpegGeschrieben(vorlage, {3, false, JpegPaesse(3, 9), false}), false},
+      {"nine passes over every coefficient, arithmetic coding",
+       JpegGeschrieben(vorlage, {3, false, JpegPaesse(3, 9), true}), false},
+      {"the largest coefficients at both bounds", JpegGrosseKoeffizienten(48, 40, grenzen), true},
+      {"the largest coefficients at both bounds, 4:4:4",
+       JpegGrosseKoeffizienten(48, 40, grenzen, 0, 0, arithmetisch), true},
+      {"the largest coefficients at both bounds, Huffman codes",
+       JpegGrosseKoeffizienten(48, 40, grenzen, 0, 0, huffman), true},
+      {"the largest coefficients, nine passes",
+       JpegGrosseKoeffizienten(48, 40, JpegPaesse(3, 9, 2), 0, 0, arithmetisch), false},
+      {"the largest coefficients, nine passes, Huffman codes",
+       JpegGrosseKoeffizienten(48, 40, JpegPaesse(3, 9, 2), 0, 0, huffman), false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
@@ -209,17 +235,23 @@ TEST(Picture, AJpegIsBoundByTheCoefficientsItsScansWorkOn) {
   }
 }
 
-// In arithmetic coding a first pass over coefficients of the largest magnitude costs the decoder
-// about 33 binary decisions each while the file takes about a bit for it: a file that sends
-// first passes again, at no cost in passes, is refused as too costly on every path once they
-// count kJpegFirstPassAgainWork times against kMaxJpegCoefficientPasses. Each first pass sent
-// once shows, as Qt's reader shows it, sequential or progressive, and so does a small band sent
-// again; so do libjpeg's own arithmetic files, whose refinements are no first passes.
-TEST(Picture, AnArithmeticJpegIsBoundByTheFirstPassesItSendsAgain) {
+// A coefficient's bits sent again are decoded again at full cost: in arithmetic coding a first
+// pass over a coefficient of the largest magnitude costs the decoder about 33 binary decisions
+// while the file takes about a bit for it, a refinement a decision or two; with Huffman codes a
+// copy of a scan costs as much as the scan. No encoder sends a first pass or a refinement twice
+// or refines bits it did not send: a file that does, however small its band, is refused as too
+// costly on every path, in either coding, also when its scans stay within the bound of
+// coefficient passes. Each first pass and refinement sent once shows, as Qt's reader shows it,
+// sequential or progressive; so do libjpeg's own files.
+TEST(Picture, AJpegSendingACoefficientsBitsAgainIsRefused) {
   using namespace bilddateien;
   const std::vector<jpeg_scan_info> progressiv = JpegErstePaesse();
   const std::vector<jpeg_scan_info> sequenziell = {
       JpegScan(1, 0, 0, 63, 0, 0), JpegScan(1, 1, 0, 63, 0, 0), JpegScan(1, 2, 0, 63, 0, 0)};
+  // The luma's fifth AC coefficient in a scan of its own.
+  const std::vector<jpeg_scan_info> einzeln = {
+      JpegScan(3, 0, 0, 0, 0, 0),  JpegScan(1, 0, 1, 4, 0, 0),  JpegScan(1, 0, 5, 5, 0, 0),
+      JpegScan(1, 0, 6, 63, 0, 0), JpegScan(1, 1, 1, 63, 0, 0), JpegScan(1, 2, 1, 63, 0, 0)};
   // All AC first passes sent again: the scans after the DC's, copied as one.
   std::string alleNochmal = JpegGrosseKoeffizienten(64, 48, progressiv);
   {
@@ -227,6 +259,18 @@ TEST(Picture, AnArithmeticJpegIsBoundByTheFirstPassesItSendsAgain) {
     const std::size_t ende = alleNochmal.rfind("\xFF\xD9");
     alleNochmal.insert(ende, alleNochmal.substr(an, ende - an));
   }
+  // Each coefficient's high bits, then its low bit.
+  const std::vector<jpeg_scan_info> verfeinert = {
+      JpegScan(3, 0, 0, 0, 0, 1),  JpegScan(1, 0, 1, 63, 0, 1), JpegScan(1, 1, 1, 63, 0, 1),
+      JpegScan(1, 2, 1, 63, 0, 1), JpegScan(3, 0, 0, 0, 1, 0),  JpegScan(1, 0, 1, 63, 1, 0),
+      JpegScan(1, 1, 1, 63, 1, 0), JpegScan(1, 2, 1, 63, 1, 0)};
+  const GrosseKoeffizientenArt huffman{false, false}, voll{true, true};
+  // The luma's AC refinement without the luma's first pass of those coefficients.
+  const auto OhneErstenDurchgang = [&](GrosseKoeffizientenArt art) {
+    std::string jpeg = JpegGrosseKoeffizienten(64, 48, verfeinert, 0, 0, art);
+    const std::size_t an = JpegScananfang(jpeg, 1);
+    return jpeg.erase(an, JpegScanende(jpeg, an) - an);
+  };
   struct Fall {
     const char* was;
     std::string bytes;
@@ -235,7 +279,7 @@ TEST(Picture, AnArithmeticJpegIsBoundByTheFirstPassesItSendsAgain) {
   const Fall faelle[] = {
       {"progressive, each first pass once", JpegGrosseKoeffizienten(64, 48, progressiv), true},
       {"sequential, a scan for each component", JpegGrosseKoeffizienten(64, 48, sequenziell), true},
-      {"the DC's first pass sent again", JpegGrosseKoeffizienten(64, 48, progressiv, 0, 1), true},
+      {"the DC's first pass sent again", JpegGrosseKoeffizienten(64, 48, progressiv, 0, 1), false},
       {"every AC first pass sent again", alleNochmal, false},
       {"the luma's AC first pass sent again twice",
        JpegGrosseKoeffizienten(64, 48, progressiv, 1, 2), false},
@@ -247,10 +291,85 @@ TEST(Picture, AnArithmeticJpegIsBoundByTheFirstPassesItSendsAgain) {
       {"libjpeg's progressive script, CMYK", JpegGeschrieben(Verlauf(48, 40), {4, true, {}, true}),
        true},
       {"libjpeg's sequential file", JpegGeschrieben(Verlauf(48, 40), {3, false, {}, true}), true},
+      {"the luma's AC first pass sent again once",
+       JpegGrosseKoeffizienten(64, 48, progressiv, 1, 1), false},
+      {"one AC coefficient, each first pass once", JpegGrosseKoeffizienten(64, 48, einzeln), true},
+      {"one AC coefficient's first pass sent again once",
+       JpegGrosseKoeffizienten(64, 48, einzeln, 2, 1), false},
+      {"a chroma's sequential scan sent again once",
+       JpegGrosseKoeffizienten(64, 48, sequenziell, 2, 1), false},
+      {"4:4:4, each first pass once", JpegGrosseKoeffizienten(64, 48, progressiv, 0, 0, voll),
+       true},
+      {"4:4:4, the luma's AC first pass sent again twice, the DC's 14 times",
+       JpegErstePaesseNochmal(64, 48), false},
+      {"Huffman codes, each first pass once",
+       JpegGrosseKoeffizienten(64, 48, progressiv, 0, 0, huffman), true},
+      {"Huffman codes, sequential, a scan for each component",
+       JpegGrosseKoeffizienten(64, 48, sequenziell, 0, 0, huffman), true},
+      {"Huffman codes, the luma's AC first pass sent again once",
+       JpegGrosseKoeffizienten(64, 48, progressiv, 1, 1, huffman), false},
+      {"Huffman codes, the DC's first pass sent again once",
+       JpegGrosseKoeffizienten(64, 48, progressiv, 0, 1, huffman), false},
+      {"Huffman codes, one AC coefficient's first pass sent again once",
+       JpegGrosseKoeffizienten(64, 48, einzeln, 2, 1, huffman), false},
+      {"Huffman codes, the luma's sequential scan sent again once",
+       JpegGrosseKoeffizienten(64, 48, sequenziell, 0, 1, huffman), false},
+      {"each refinement once", JpegGrosseKoeffizienten(64, 48, verfeinert), true},
+      {"the luma's AC refinement sent again once",
+       JpegGrosseKoeffizienten(64, 48, verfeinert, 5, 1), false},
+      {"the DC's refinement sent again once", JpegGrosseKoeffizienten(64, 48, verfeinert, 4, 1),
+       false},
+      {"a refinement of bits not sent", OhneErstenDurchgang({}), false},
+      {"Huffman codes, each refinement once",
+       JpegGrosseKoeffizienten(64, 48, verfeinert, 0, 0, huffman), true},
+      {"Huffman codes, the luma's AC refinement sent again once",
+       JpegGrosseKoeffizienten(64, 48, verfeinert, 5, 1, huffman), false},
+      {"Huffman codes, a refinement of bits not sent", OhneErstenDurchgang(huffman), false},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
     ShownOrTooCostlyOnAllPaths(f.bytes, f.gezeigt);
+  }
+}
+
+// The CPU time of this thread, in ns: what decoding costs, however loaded the machine.
+std::int64_t FadenRechenzeitNs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+// In arithmetic coding a file whose bits sent again come after the costliest scans the bounds
+// allow (every first pass once over the largest coefficients, 4:4:4) is refused before any of
+// them is decoded: as a user picture and as a frame (at a reduced scale) its refusal costs a small
+// part of showing the same file without the scan sent again. (With Huffman codes a scan costs
+// about what reading its bytes costs.)
+TEST(Picture, AJpegSendingBitsAgainAfterItsCostlyScansIsRefusedBeforeDecodingThem) {
+  using namespace bilddateien;
+  const std::string einmal =
+      JpegGrosseKoeffizienten(512, 512, JpegErstePaesse(), 0, 0, {true, true});
+  // The DC's first pass sent again at the end.
+  std::string nochmal = einmal;
+  const std::size_t an = JpegScananfang(nochmal, 0);
+  nochmal.insert(nochmal.rfind("\xFF\xD9"), nochmal.substr(an, JpegScanende(nochmal, an) - an));
+  for (const bool alsRahmen : {false, true}) {
+    SCOPED_TRACE(alsRahmen ? "frame" : "user picture");
+    const auto Kosten = [&](const std::string& bytes, bool gezeigt) {
+      const std::int64_t vorher = FadenRechenzeitNs();
+      if (alsRahmen) {
+        Picture p;
+        EXPECT_EQ(p.loadFromBytes(bytes, ".jpg", kMaxSide, QSize(64, 64)),
+                  gezeigt ? LoadResult::Loaded : LoadResult::NotAPicture);
+      } else {
+        DecodeFailure warum = DecodeFailure::None;
+        EXPECT_EQ(imageFromBytes(bytes, nullptr, &warum).isNull(), !gezeigt);
+        EXPECT_EQ(warum, gezeigt ? DecodeFailure::None : DecodeFailure::TooCostly);
+      }
+      return FadenRechenzeitNs() - vorher;
+    };
+    const std::int64_t gezeigt = Kosten(einmal, true);
+    const std::int64_t abgelehnt = Kosten(nochmal, false);
+    EXPECT_LT(abgelehnt * 10, gezeigt) << abgelehnt << " ns against " << gezeigt << " ns";
   }
 }
 

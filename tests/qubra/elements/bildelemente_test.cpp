@@ -499,8 +499,9 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
 }
 
 // A picture whose decoding would cost far more than its pixels is left out and named why: a
-// JPEG of thousands of empty scans, one in arithmetic coding that sends its first passes over the
-// largest coefficients again, a GIF whose picture holds far more data than its pixels
+// JPEG of thousands of empty scans, one that sends a first pass or a refinement again (over the
+// largest coefficients in arithmetic coding, even within the bound of coefficient passes; with
+// Huffman codes), a GIF whose picture holds far more data than its pixels
 // need, a PNG with far more image data, of millions of empty chunks or whose image data go on
 // after its rows; kinds whose parsing no
 // pixel count bounds (SVG, XPM) are not read at all. A PNG's texts are never inflated, a GIF's
@@ -527,6 +528,15 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
        TBildauslassung::Aufwand},
       {"arithmetic JPEG sending its first passes again",
        JpegGrosseKoeffizienten(16, 16, JpegErstePaesse(), 1, 2), TBildauslassung::Aufwand},
+      {"arithmetic JPEG (4:4:4) sending 16 first passes again in 20 scans",
+       JpegErstePaesseNochmal(16, 16), TBildauslassung::Aufwand},
+      {"Huffman-coded JPEG sending the luma's first pass again once",
+       JpegGrosseKoeffizienten(16, 16, JpegErstePaesse(), 1, 1, {false, false}),
+       TBildauslassung::Aufwand},
+      {"arithmetic JPEG sending each first pass once",
+       JpegGrosseKoeffizienten(16, 16, JpegErstePaesse()), std::nullopt},
+      {"JPEG sending its refinements again within the bound of passes", JpegVerfeinert(farbig, 10),
+       TBildauslassung::Aufwand},
       {"SVG of a large body", Svg(20000), TBildauslassung::Bildart},
       {"XPM", Kodiert(farbig.convertToFormat(QImage::Format_Indexed8), "XPM"),
        TBildauslassung::Bildart},

@@ -1189,10 +1189,11 @@ TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed
 
 // A project of three user pictures each of which would cost its decoder far more than its
 // pixels opens without showing them: the one message names all three and why, and their packed
-// files stay for the next save. Arithmetic JPEGs that send their first passes over coefficients
-// of the largest magnitude again are decoded at full cost each time; PNG files whose image data
-// go on far after their rows (plain, interlaced at 16 bits, inside an icon) would be inflated to
-// their end; GIF pictures far larger than their screens (plain, interlaced, wide) would be
+// files stay for the next save. JPEGs that send a first pass or a refinement again (over
+// coefficients of the largest magnitude in arithmetic coding, also within the bound of
+// coefficient passes; with Huffman codes) are decoded at full cost each time; PNG files whose image
+// data go on far after their rows (plain, interlaced at 16 bits, inside an icon) would be inflated
+// to their end; GIF pictures far larger than their screens (plain, interlaced, wide) would be
 // expanded up to their last row on the screen. PNG files whose image data are empty deflate
 // blocks (with code tables, of fixed codes, stored) would cost inflating each block twice.
 TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
@@ -1208,6 +1209,15 @@ TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
        {JpegGrosseKoeffizienten(64, 48, JpegErstePaesse(), 1, 2),
         JpegGrosseKoeffizienten(80, 48, JpegErstePaesse(), 1, 2),
         JpegGrosseKoeffizienten(96, 48, JpegErstePaesse(), 1, 2)}},
+      {"JPEG, 4:4:4, erste Durchgaenge im Rahmen der Koeffizienten nochmal",
+       {JpegErstePaesseNochmal(64, 48), JpegErstePaesseNochmal(80, 48),
+        JpegErstePaesseNochmal(96, 48)}},
+      {"JPEG, Huffman, ein erster Durchgang nochmal",
+       {JpegGrosseKoeffizienten(64, 48, JpegErstePaesse(), 1, 1, {false, false}),
+        JpegGrosseKoeffizienten(64, 48, JpegErstePaesse(), 0, 1, {false, true}),
+        JpegGrosseKoeffizienten(96, 48, JpegErstePaesse(), 3, 1, {false, false})}},
+      {"JPEG, Verfeinerungen nochmal im Rahmen der Koeffizienten",
+       {JpegVerfeinert(verlauf, 10), JpegVerfeinert(verlauf, 7), JpegVerfeinert(verlauf, 5)}},
       {"PNG, Daten nach den Zeilen",
        {Png(verlauf, false, false, 8192, 8 << 20), Png(verlauf, true, true, 4096, 8 << 20),
         Icon(64, 64, Png(verlauf, false, false, 8192, 8 << 20))}},

@@ -412,8 +412,9 @@ TEST(PictureBox, BitmapsShowTheirOwnPixelsOrNone) {
 }
 
 // A frame's picture costs what its pixels do: a JPEG of more scans than a real picture has is no
-// valid picture, whatever it holds in them, nor is one in arithmetic coding that sends its first
-// passes over the largest coefficients again, nor an icon whose PNG's image data go on after its
+// valid picture, whatever it holds in them, nor is one that sends a first pass or a refinement
+// again (over the largest coefficients in arithmetic coding, even within the bound of coefficient
+// passes; with Huffman codes), nor an icon whose PNG's image data go on after its
 // rows; an icon's PNG is read without its texts.
 // Nor is an icon whose PNG's image data are empty deflate blocks that bring code tables.
 TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
@@ -432,6 +433,11 @@ TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
       {"scans.jpg", Jpeg(farbig, kAlleScans), false},
       {"wenige.jpg", Jpeg(farbig, 20), true},
       {"erste_paesse_nochmal.jpg", JpegGrosseKoeffizienten(24, 16, JpegErstePaesse(), 1, 2), false},
+      {"erste_paesse_im_rahmen.jpg", JpegErstePaesseNochmal(24, 16), false},
+      {"huffman_nochmal.jpg",
+       JpegGrosseKoeffizienten(24, 16, JpegErstePaesse(), 2, 1, {false, false}), false},
+      {"erste_paesse_einmal.jpg", JpegGrosseKoeffizienten(24, 16, JpegErstePaesse()), true},
+      {"verfeinerungen_nochmal.jpg", JpegVerfeinert(farbig, 10), false},
       {"texte.ico",
        Icon(24, 16, MitChunks(Kodiert(farbig, "PNG"), ZText("a", std::string(4 << 20, 'z')))),
        true},

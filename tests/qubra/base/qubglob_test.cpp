@@ -21,6 +21,18 @@
 using namespace qubra;
 using platform::files::readFile;
 
+namespace {
+// How many of the keys "P<process>_<key>" that the writers set to "1" the file lacks.
+int FehlendeSchluessel(const std::string& ini, int prozesse, int schluessel) {
+  int fehlend = 0;
+  for (int p = 0; p < prozesse; ++p)
+    for (int k = 0; k < schluessel; ++k)
+      fehlend +=
+          EinstellungLesen(ini, "P" + std::to_string(p) + "_" + std::to_string(k), "") != "1";
+  return fehlend;
+}
+}  // namespace
+
 TEST(Einstellungen, ReadRules) {
   const std::string ini = qubtest::makeTempDir("p") + "/QUBRA.INI";
   qubtest::writeFile(
@@ -124,12 +136,7 @@ TEST(Einstellungen, WritersAtTheSameTimeLoseNoKey) {
         return false;
     return true;
   }));
-  int fehlend = 0;
-  for (int p = 0; p < kProzesse; ++p)
-    for (int k = 0; k < kSchluessel; ++k)
-      fehlend +=
-          EinstellungLesen(ini, "P" + std::to_string(p) + "_" + std::to_string(k), "") != "1";
-  EXPECT_EQ(fehlend, 0);
+  EXPECT_EQ(FehlendeSchluessel(ini, kProzesse, kSchluessel), 0);
   EXPECT_EQ(EinstellungLesen(ini, "Netz", ""), "0");
 }
 
@@ -162,12 +169,7 @@ TEST(Einstellungen, AnotherAccountHoldingWhatItCanHoldsUpNoWriterAndLosesNoKey) 
     }
     return ok;
   }));
-  int fehlend = 0;
-  for (int p = 0; p < kProzesse; ++p)
-    for (int k = 0; k < kSchluessel; ++k)
-      fehlend +=
-          EinstellungLesen(ini, "P" + std::to_string(p) + "_" + std::to_string(k), "") != "1";
-  EXPECT_EQ(fehlend, 0);
+  EXPECT_EQ(FehlendeSchluessel(ini, kProzesse, kSchluessel), 0);
   EXPECT_EQ(EinstellungLesen(ini, "TempDir", ""), "/t");
 }
 

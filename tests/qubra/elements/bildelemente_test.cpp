@@ -589,6 +589,22 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
   }
 }
 
+// The file `bytes`, packed as an element's picture and written at "&Zuweisen" from `quelle`,
+// shows what Qt's reader shows of `gelesen` (in `format`).
+void ZeigtWasQtsLeserZeigt(const std::string& bytes, const std::string& gelesen, const char* format,
+                           const std::string& quelle) {
+  QImage erwartet;
+  ASSERT_TRUE(erwartet.loadFromData(QByteArray::fromStdString(gelesen), format));
+  erwartet.convertTo(QImage::Format_RGB32);
+  const TEntpacktesBild e = BildEntpacken(StromPacken(bytes, TCompressMode::Fast), nullptr, false);
+  EXPECT_EQ(e.grund, std::nullopt);
+  EXPECT_EQ(e.bild, erwartet);
+  qubtest::writeFile(quelle, bytes);
+  const TBildersetzung z = GepacktesBildErsetzen(quelle, Tempverzeichnis + "/bmp9.tmp");
+  EXPECT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
+  EXPECT_EQ(z.bild.image(), erwartet);
+}
+
 // A JPEG file whose last bytes were lost shows the pixels of the whole file, packed as an
 // element's picture and at "&Zuweisen", sequential or progressive; one cut inside its data shows
 // what its data gives, the rest filled by the decoder.
@@ -606,17 +622,7 @@ TEST_F(Bildelemente, AJpegCutShortShowsWhatItsDataGives) {
     for (const auto& [bytes, gelesen] :
          {std::pair{OhneEnde(ganz), ganz}, std::pair{mitte, mitte}}) {
       SCOPED_TRACE(bytes.size());
-      QImage erwartet;
-      ASSERT_TRUE(erwartet.loadFromData(QByteArray::fromStdString(gelesen), "JPG"));
-      erwartet.convertTo(QImage::Format_RGB32);
-      const TEntpacktesBild e =
-          BildEntpacken(StromPacken(bytes, TCompressMode::Fast), nullptr, false);
-      EXPECT_EQ(e.grund, std::nullopt);
-      EXPECT_EQ(e.bild, erwartet);
-      qubtest::writeFile(quelle, bytes);
-      const TBildersetzung z = GepacktesBildErsetzen(quelle, Tempverzeichnis + "/bmp9.tmp");
-      EXPECT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
-      EXPECT_EQ(z.bild.image(), erwartet);
+      ZeigtWasQtsLeserZeigt(bytes, gelesen, "JPG", quelle);
     }
   }
 }
@@ -636,17 +642,7 @@ TEST_F(Bildelemente, AGifCutShortShowsTheRowsItHas) {
        {std::pair{ganz.substr(0, ganz.size() - 2), ganz},
         std::pair{ganz.substr(0, ganz.size() / 2), ganz.substr(0, ganz.size() / 2)}}) {
     SCOPED_TRACE(bytes.size());
-    QImage erwartet;
-    ASSERT_TRUE(erwartet.loadFromData(QByteArray::fromStdString(gelesen), "GIF"));
-    erwartet.convertTo(QImage::Format_RGB32);
-    const TEntpacktesBild e =
-        BildEntpacken(StromPacken(bytes, TCompressMode::Fast), nullptr, false);
-    EXPECT_EQ(e.grund, std::nullopt);
-    EXPECT_EQ(e.bild, erwartet);
-    qubtest::writeFile(quelle, bytes);
-    const TBildersetzung z = GepacktesBildErsetzen(quelle, Tempverzeichnis + "/bmp9.tmp");
-    EXPECT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
-    EXPECT_EQ(z.bild.image(), erwartet);
+    ZeigtWasQtsLeserZeigt(bytes, gelesen, "GIF", quelle);
   }
 }
 

@@ -117,6 +117,23 @@ TEST_F(Programmblock, StationsmeldungNenntDenGrund) {
   }
 }
 
+// A window of the running program's class, as a second start finds it, that notes the messages
+// it gets.
+struct LaufendesFenster {
+  std::vector<platform::messages::UINT> empfangen;
+  platform::messages::HWND handle = platform::messages::createWindow(
+      "Tqubraform", "",
+      [this](platform::messages::HWND, platform::messages::UINT m, platform::messages::WPARAM,
+             platform::messages::LPARAM) {
+        empfangen.push_back(m);
+        return platform::messages::LRESULT{0};
+      });
+  LaufendesFenster() = default;
+  LaufendesFenster(const LaufendesFenster&) = delete;
+  LaufendesFenster& operator=(const LaufendesFenster&) = delete;
+  ~LaufendesFenster() { platform::messages::destroyWindow(handle); }
+};
+
 // A second start hands over when its turn in the queue comes; one whose place could not be taken
 // in time at its beginning takes it now. When another holds the turn for longer than the wait, or
 // the place could not be taken, a box says why (the cause in words) and neither the key nor the
@@ -127,12 +144,9 @@ TEST_F(Programmblock, UebergabeNurInDerReiheSonstEineBox) {
   Programmverzeichnis = qubtest::scratchDir();
   Programmtitel = "QUBRA 2002";
   Netzversion = false;
-  std::vector<msg::UINT> empfangen;
-  const msg::HWND laufend =
-      msg::createWindow("Tqubraform", "", [&](msg::HWND, msg::UINT m, msg::WPARAM, msg::LPARAM) {
-        empfangen.push_back(m);
-        return msg::LRESULT{0};
-      });
+  LaufendesFenster fenster;
+  std::vector<msg::UINT>& empfangen = fenster.empfangen;
+  const msg::HWND laufend = fenster.handle;
   ASSERT_NE(laufend, 0);
   const std::string projekt = "/kurs/fall.prj";
   for (const bool spaeterPlatz : {false, true}) {
@@ -181,7 +195,6 @@ TEST_F(Programmblock, UebergabeNurInDerReiheSonstEineBox) {
     EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
     EXPECT_TRUE(empfangen.empty());
   }
-  msg::destroyWindow(laufend);
   Programmverzeichnis = programmordner;
 }
 
@@ -195,12 +208,9 @@ TEST_F(Programmblock, EinUnschreibbarerSchluesselGibtDieBox) {
   qubtest::makeTempDir("unschreibbar/QUBRA.INI");
   Programmtitel = "QUBRA 2002";
   Netzversion = false;
-  std::vector<msg::UINT> empfangen;
-  const msg::HWND laufend =
-      msg::createWindow("Tqubraform", "", [&](msg::HWND, msg::UINT m, msg::WPARAM, msg::LPARAM) {
-        empfangen.push_back(m);
-        return msg::LRESULT{0};
-      });
+  LaufendesFenster fenster;
+  std::vector<msg::UINT>& empfangen = fenster.empfangen;
+  const msg::HWND laufend = fenster.handle;
   ASSERT_NE(laufend, 0);
   auto platz = msg::NamedLock::join(kUebergabeSperre);
   ASSERT_TRUE(platz);
@@ -214,7 +224,6 @@ TEST_F(Programmblock, EinUnschreibbarerSchluesselGibtDieBox) {
                 "/QUBRA.INI\" geschrieben werden. Das Projekt \"/kurs/fall.prj\" wird ihm nicht "
                 "übergeben.");
   EXPECT_TRUE(empfangen.empty());
-  msg::destroyWindow(laufend);
   Programmverzeichnis = programmordner;
 }
 

@@ -129,6 +129,15 @@ bool amStartereignis(int pid) {
                platform::messages::detail::namedObjectStem("ev-", "QUBRA_Start_Event") + ".state");
 }
 
+// Whether the program of folder `prog` has opened `projekt`: it is among its recent files.
+bool unterDenLetztenDateien(const std::string& prog, const std::string& projekt) {
+  const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
+  for (int n = 1; n <= 5; ++n)
+    if (ini.find("Letzte Datei" + std::to_string(n) + "=" + projekt + "\r\n") != std::string::npos)
+      return true;
+  return false;
+}
+
 // Waits until the running program has finished its first activation: it then sets the start
 // event that second starts wait for, after it created var.dat. Call it once its window is found,
 // when its own wait at the start is over; the wait takes the event, so it is set again.
@@ -969,12 +978,7 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
     for (const std::string& projekt : {erstes, zweites})
       qubtest::writeFile(projekt, qubtest::Projektbau{}.bauen());
     const auto zuletzt = [&](const std::string& projekt) {
-      const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
-      for (int k = 1; k <= 5; ++k)
-        if (ini.find("Letzte Datei" + std::to_string(k) + "=" + projekt + "\r\n") !=
-            std::string::npos)
-          return true;
-      return false;
+      return unterDenLetztenDateien(prog, projekt);
     };
     const auto schluessel = [&] {
       return EinstellungLesen(prog + "/QUBRA.INI", "Zu ladendes Projekt", "");
@@ -1283,14 +1287,8 @@ TEST(QubraProgram, AHandOverDuringAModalDialogRunsWhenTheDialogCloses) {
     qubtest::writeFile(erstes, bau.bauen());
     qubtest::writeFile(zweites, bau.bauen());
     const std::string prog = programmOrdner("uebergabe" + std::to_string(nummer));
-    // The project has been opened: it is among the recent files.
     const auto zuletzt = [&](const std::string& projekt) {
-      const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
-      for (int n = 1; n <= 5; ++n)
-        if (ini.find("Letzte Datei" + std::to_string(n) + "=" + projekt + "\r\n") !=
-            std::string::npos)
-          return true;
-      return false;
+      return unterDenLetztenDateien(prog, projekt);
     };
     auto p = process::start(prog + "/qubra", {erstes, "/S"});
     ASSERT_TRUE(p);
@@ -1355,14 +1353,6 @@ TEST(QubraProgram, SecondStartsAtOnceDuringADialogAllOpenTheirProjects) {
     projekte.push_back(ordner + "/P" + std::to_string(n) + ".prj");
     qubtest::writeFile(projekte.back(), bau.bauen());
   }
-  const auto geoeffnet = [&](const std::string& projekt) {
-    const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
-    for (int n = 1; n <= 5; ++n)
-      if (ini.find("Letzte Datei" + std::to_string(n) + "=" + projekt + "\r\n") !=
-          std::string::npos)
-        return true;
-    return false;
-  };
   auto instanz = process::start(prog + "/qubra", {"/S"});
   ASSERT_TRUE(instanz);
   std::vector<process::Process> starts;
@@ -1388,7 +1378,7 @@ TEST(QubraProgram, SecondStartsAtOnceDuringADialogAllOpenTheirProjects) {
   ASSERT_TRUE(qubtest::waitFor(
       [&] { return platform::messages::sendMessage(h, nachricht("Abbrechen"), 0, 0) == 1; }));
   for (const std::string& projekt : projekte)
-    EXPECT_TRUE(qubtest::waitFor([&] { return geoeffnet(projekt); }, 20000))
+    EXPECT_TRUE(qubtest::waitFor([&] { return unterDenLetztenDateien(prog, projekt); }, 20000))
         << projekt << "\n"
         << files::readFile(prog + "/QUBRA.INI").value_or("");
   ASSERT_EQ(::kill(starts[0].pid(), SIGTERM), 0);

@@ -414,7 +414,8 @@ TEST(PictureBox, BitmapsShowTheirOwnPixelsOrNone) {
 // A frame's picture costs what its pixels do: a JPEG of more scans than a real picture has is no
 // valid picture, whatever it holds in them, nor is one in arithmetic coding that sends its first
 // passes over the largest coefficients again, nor an icon whose PNG's image data go on after its
-// rows; an icon's PNG is read without its texts.
+// rows, nor a bitmap whose run-length data go on for megabytes past its rows (one of runs of a
+// pixel each is one); an icon's PNG is read without its texts.
 TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
   using namespace bilddateien;
   const std::string dok = qubtest::makeTempDir("teuer");
@@ -435,6 +436,14 @@ TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
        Icon(24, 16, MitChunks(Kodiert(farbig, "PNG"), ZText("a", std::string(4 << 20, 'z')))),
        true},
       {"lang.ico", Icon(24, 16, Png(farbig, false, false, 8192, 8 << 20)), false},
+      {"laeufe.bmp",
+       bitmapfaelle::Datei(24, 16, 8, 1, bitmapfaelle::Palette(252),
+                           bitmapfaelle::LaufzeilenBis(24, 16, 8 << 20), 54 + 1024, 0),
+       false},
+      {"einzelne_laeufe.bmp",
+       bitmapfaelle::Datei(24, 16, 8, 1, bitmapfaelle::Palette(252),
+                           bitmapfaelle::EinzelneLaeufe(24, 16), 54 + 1024, 0),
+       true},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.datei);

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/files/atomicfile.h"
+#include "platform/files/bmpheader.h"
 #include "platform/files/openfile.h"
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
@@ -342,6 +343,27 @@ class TBildanteil {
 
 namespace {
 
+// The first bytes of a packed picture file that are unpacked to learn its headers before the rest.
+constexpr std::size_t kAnfangbytes = 64;
+
+// The most bytes of a picture file that begins with `anfang` that its reader reads: of a bitmap
+// its headers and pixel data with little besides (platform::files::bitmapFileBound). Bytes
+// beyond are read by nobody, yet cost their unpacking. Other kinds are not bounded here.
+std::uint64_t HoechstensGelesen(std::string_view anfang) {
+  if (anfang.substr(0, 2) != "BM") return std::numeric_limits<std::uint64_t>::max();
+  const auto kopf = platform::files::readBitmapHeader(anfang);
+  return kopf ? platform::files::bitmapFileBound(*kopf) : std::numeric_limits<std::uint64_t>::max();
+}
+
+// Whether a picture file holds far more than its picture needs: bytes beyond what its reader
+// reads, or a bitmap's run-length data beyond what its pixels need.
+bool WeitMehrDaten(std::string_view bytes) {
+  if (bytes.size() > HoechstensGelesen(bytes)) return true;
+  bool zuLang = false;
+  if (bytes.substr(0, 2) == "BM") platform::files::bitmapLayout(bytes, &zuLang);
+  return zuLang;
+}
+
 // The size the picture of `bytes` decodes to, the format it is decoded as (empty: found from the
 // bytes) and what decoding holds beside it, learned from its headers; nullopt for none, with
 // `grund` when it is left out.
@@ -439,12 +461,27 @@ TEntpacktesBild EntpackenUndDekodieren(std::string_view gepackt, std::string* fr
     e.grund = TBildauslassung::ZuGross;
     return e;
   }
+  // What its reader reads of the file, learned from the file's first bytes: a stream that states
+  // more is not unpacked, and the older format, which states no size, not beyond it. Unpacking
+  // costs up to a few hundred steps a byte, whether a reader reads the byte or not.
+  std::uint64_t hoechstens = kGroessteEntpackteGroesse;
+  if (angegeben == 0 || angegeben > platform::files::kBitmapSlack) {
+    hoechstens = HoechstensGelesen(EntpackterAnfang(gepackt, kAnfangbytes));
+    if (angegeben > hoechstens) {
+      e.grund = TBildauslassung::Aufwand;
+      return e;
+    }
+  }
   // The unpacked file is held until its picture is decoded, and its bytes only so long.
   std::optional<TEntpackbudget> strom(std::in_place, kBildbudget, lesebudget);
-  std::optional<std::string> bytes = VollstaendigEntpackt(gepackt, &*strom);
+  bool zuViel = false;
+  std::optional<std::string> bytes = VollstaendigEntpackt(gepackt, &*strom, hoechstens, &zuViel);
   if (freigeben) std::string().swap(*freigeben);
   if (!bytes) {
-    if (lesebudget && lesebudget->Rest() < angegeben) e.grund = TBildauslassung::Budget;
+    if (zuViel)
+      e.grund = TBildauslassung::Aufwand;
+    else if (lesebudget && lesebudget->Rest() < angegeben)
+      e.grund = TBildauslassung::Budget;
     return e;
   }
   return Dekodieren(bytes, strom, lesebudget, nurBmp);
@@ -521,6 +558,13 @@ TGewaehlteBilddatei::TGewaehlteBilddatei(std::string_view datei, bool nurBmp) : 
     bytes_.clear();
     return;
   }
+  // Nor one far longer than its picture's reader reads: it would be packed, and unpacked at every
+  // read, for nothing.
+  if (ein_.size() > HoechstensGelesen(bytes_)) {
+    grund_ = TBildauslassung::Aufwand;
+    bytes_.clear();
+    return;
+  }
   ergebnis_ = Geprueft;
 }
 
@@ -544,9 +588,17 @@ TBildersetzung GepacktesBildErsetzen(TGewaehlteBilddatei& quelle, const std::str
   // Read once: packed from these bytes, and the picture decoded from them once the packed
   // bytes are written and freed.
   std::optional<std::string> bytes = quelle.Lesen();
-  if (!bytes) return z;
+  if (!bytes) {
+    if (quelle.Grund() == TBildauslassung::Aufwand) z.grund = quelle.Grund();
+    return z;
+  }
   if (!Bildmasse(*bytes, false, z.grund)) {
     if (z.grund == TBildauslassung::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
+    return z;
+  }
+  // Checked before it is packed: packing costs far more than reading.
+  if (WeitMehrDaten(*bytes)) {
+    z.grund = TBildauslassung::Aufwand;
     return z;
   }
   std::error_code fehler;

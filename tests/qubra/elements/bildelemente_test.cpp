@@ -541,6 +541,14 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
        std::nullopt},
       {"GIF", Gif(farbig), std::nullopt},
       {"JPEG", Jpeg(farbig), std::nullopt},
+      {"bitmap whose run-length data go on for megabytes past its rows",
+       bitmapfaelle::Datei(16, 16, 8, 1, bitmapfaelle::Palette(252),
+                           bitmapfaelle::LaufzeilenBis(16, 16, 8 << 20), 54 + 1024, 0),
+       TBildauslassung::Aufwand},
+      {"bitmap followed by megabytes that no reader reads",
+       Kodiert(farbig, "BMP") + std::string(3 << 20, '\0'), TBildauslassung::Aufwand},
+      {"bitmap followed by a colour profile", Kodiert(farbig, "BMP") + std::string(4096, 'p'),
+       std::nullopt},
   };
   const std::string quelle = qubtest::makeTempDir("quellen") + "/bild.bmp";
   for (const Fall& f : faelle) {
@@ -558,6 +566,45 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
     const TBildersetzung z = GepacktesBildErsetzen(quelle, ziel);
     EXPECT_EQ(z.ergebnis, f.grund ? TBildersetzung::Fehler : TBildersetzung::Ersetzt);
     EXPECT_EQ(std::filesystem::exists(ziel), !f.grund);
+  }
+}
+
+// A packed bitmap is unpacked no further than its reader reads: its headers and pixel data, and
+// a megabyte besides. Megabytes behind its pixels, which would cost their unpacking at every read
+// of the project, leave it out as one holding far more than its pixels need, in every format of
+// the stream: one that states its size is not decoded past its first bytes, the older one no
+// further than the bound. Nothing of the read's budget stays taken.
+TEST_F(Bildelemente, APackedBitmapIsUnpackedNoFurtherThanItsReaderReads) {
+  QImage verlauf(40, 30, QImage::Format_RGB32);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) verlauf.setPixel(x, y, qRgb(x * 6, y * 8, 90));
+  const std::string bmp = Kodiert(verlauf, "BMP");
+  // The older format in stored blocks of 16384 bytes.
+  const auto alt = [](const std::string& daten) {
+    std::string s(kKennungAlt);
+    for (std::size_t von = 0;; von += 16384) {
+      const std::string block = "\x80" + daten.substr(von, 16384);
+      s += static_cast<char>(block.size() & 0xFF);
+      s += static_cast<char>(block.size() >> 8);
+      s += block;
+      if (block.size() < 16385) return s;
+    }
+  };
+  const std::uint64_t grenze = bmp.size() + (1u << 20);  // a megabyte behind the pixels: shown
+  for (const std::size_t dahinter : {std::size_t{1} << 20, std::size_t{4} << 20}) {
+    const std::string datei = bmp + std::string(dahinter, '\0');
+    const bool gezeigt = datei.size() <= grenze;
+    for (const auto& [was, gepackt] : {std::pair{"Good", StromPacken(datei, TCompressMode::Good)},
+                                       std::pair{"Fast", StromPacken(datei, TCompressMode::Fast)},
+                                       std::pair{"old", alt(datei)}}) {
+      SCOPED_TRACE(std::string(was) + " " + std::to_string(dahinter));
+      TEntpackbudget budget(1u << 30);
+      const TEntpacktesBild e = BildEntpacken(gepackt, &budget, true);
+      EXPECT_EQ(e.grund, gezeigt ? std::nullopt : std::optional(TBildauslassung::Aufwand));
+      EXPECT_EQ(e.bild.isNull() ? QImage() : e.bild.convertToFormat(QImage::Format_RGB32),
+                gezeigt ? verlauf : QImage());
+      EXPECT_EQ(budget.Rest(), (1u << 30) - (gezeigt ? std::uint64_t(e.bild.sizeInBytes()) : 0));
+    }
   }
 }
 

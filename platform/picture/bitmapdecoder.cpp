@@ -11,19 +11,23 @@ namespace platform::picture {
 
 namespace {
 
-// One colour channel of a bit-field pixel, widened or narrowed to 8 bits.
+// One colour channel of a bit-field pixel, widened or narrowed to 8 bits: its bits, shifted down
+// to at most 8, looked up. Fewer than 8 bits repeat into the low ones, so that the largest value
+// gives 255; widening them bit by bit took up to eight steps a channel, for every pixel.
 class Channel {
  public:
-  explicit Channel(std::uint32_t mask)
-      : mask_(mask),
-        shift_(mask ? std::countr_zero(mask) : 0),
-        width_(mask ? std::bit_width(mask >> shift_) : 0) {
-    // Fewer bits repeat into the low ones, so that the largest value gives 255. They are looked
-    // up: repeating a channel of one bit takes eight steps, for every pixel.
-    if (width_ == 0 || width_ >= 8) return;
-    for (std::uint32_t v = 0; v < (1u << width_); ++v) {
+  explicit Channel(std::uint32_t mask) : mask_(mask) {
+    if (!mask) return;
+    const int shift = std::countr_zero(mask), width = std::bit_width(mask >> shift);
+    shift_ = width > 8 ? shift + width - 8 : shift;
+    for (std::uint32_t v = 0; v < 256; ++v) {
+      if (width >= 8) {
+        widened_[v] = static_cast<std::uint8_t>(v);
+        continue;
+      }
+      if (v >= (1u << width)) break;
       std::uint32_t out = 0;
-      for (int at = 8 - width_;; at -= width_) {
+      for (int at = 8 - width;; at -= width) {
         out |= at >= 0 ? v << at : v >> -at;
         if (at <= 0) break;
       }
@@ -31,14 +35,13 @@ class Channel {
     }
   }
   std::uint32_t operator()(std::uint32_t pixel) const {
-    const std::uint32_t v = (pixel & mask_) >> shift_;
-    return width_ >= 8 ? v >> (width_ - 8) : widened_[v];
+    return widened_[(pixel & mask_) >> shift_];
   }
 
  private:
   std::uint32_t mask_;
-  int shift_, width_;
-  std::array<std::uint8_t, 128> widened_{};  // by value, for fewer than 8 bits (none: all 0)
+  int shift_ = 0;
+  std::array<std::uint8_t, 256> widened_{};  // by the value shifted down (none: all 0)
 };
 
 std::uint32_t littleEndian(const unsigned char* p, int n) {
@@ -139,14 +142,21 @@ QImage decodeBitmap(std::string_view bytes, int maxSide, std::uint64_t maxBytes,
         for (int x = 0; x < w; ++x, s += 3) out[x] = qRgb(s[2], s[1], s[0]);
         break;
       default: {
-        const int n = h.bits == 16 ? 2 : 4;
         const bool plain = h.bits == 32 && layout->red == 0xff0000 && layout->green == 0xff00 &&
                            layout->blue == 0xff;
-        for (int x = 0; x < w; ++x, s += n) {
-          const std::uint32_t v = littleEndian(s, n);
-          const std::uint32_t a = layout->alpha ? alpha(v) : 0xff;
-          out[x] = plain ? (v & 0xffffff) | (a << 24) : qRgba(red(v), green(v), blue(v), a);
-        }
+        // Without an alpha mask every pixel is opaque: its channel gives 0, so 255 is added.
+        const std::uint32_t opaque = layout->alpha ? 0 : 0xff;
+        const auto pixels = [&]<int n>() {
+          for (int x = 0; x < w; ++x, s += n) {
+            const std::uint32_t v = littleEndian(s, n);
+            const std::uint32_t a = alpha(v) | opaque;
+            out[x] = plain ? (v & 0xffffff) | (a << 24) : qRgba(red(v), green(v), blue(v), a);
+          }
+        };
+        if (h.bits == 16)
+          pixels.template operator()<2>();
+        else
+          pixels.template operator()<4>();
       }
     }
   }

@@ -745,26 +745,26 @@ TEST(Picture, ABitmapsRunLengthDataAreWalkedNoFurtherThanItsPixelsNeed) {
   }
 }
 
-// A bitmap's pixel costs a few steps whatever its bit fields: channels of one bit each (a loop of
-// eight steps each, for every pixel, when they were widened as they were read) cost about what
-// the 8-bit channels of a 32-bit picture with alpha cost.
+// A bitmap's pixel costs a few steps whatever its bit fields: a 32-bit picture whose channels
+// are one bit each (a loop of eight steps a channel, for every pixel, when they were widened as
+// they were read) costs about what a 16-bit picture of 5-6-5 bit fields, as encoders write them,
+// costs for its pixels.
 TEST(Picture, BitFieldsOfAnyWidthCostAboutTheSame) {
   using bitmapfaelle::Wort;
   const int w = 2048, h = 1024;
-  std::string pixel;
-  pixel.reserve(std::size_t{w} * h * 4);
+  std::vector<std::uint32_t> werte(std::size_t{w} * h);
   std::uint32_t v = 12345;
-  for (int i = 0; i < w * h; ++i) {
-    v = v * 1103515245u + 12345u;
-    Wort(pixel, v, 4);
-  }
-  const auto mitMasken = [&](std::initializer_list<std::uint32_t> masken) {
+  for (std::uint32_t& wert : werte) wert = v = v * 1103515245u + 12345u;
+  const std::string pixel(reinterpret_cast<const char*>(werte.data()), werte.size() * 4);
+  const auto mitMasken = [&](int bits, std::initializer_list<std::uint32_t> masken) {
     std::string m;
     for (const std::uint32_t maske : masken) Wort(m, maske, 4);
-    return bitmapfaelle::Datei(w, h, 32, 6, m, pixel, 70, 0);
+    return bitmapfaelle::Datei(w, h, bits, bits == 32 ? 6 : 3, m,
+                               pixel.substr(0, std::size_t{w} * h * bits / 8),
+                               54 + static_cast<std::uint32_t>(m.size()), 0);
   };
-  const std::string acht = mitMasken({0xff0000, 0xff00, 0xff, 0xff000000u});
-  const std::string einzeln = mitMasken({1, 2, 4, 8});
+  const std::string ehrlich = mitMasken(16, {0xf800, 0x07e0, 0x001f});
+  const std::string einzeln = mitMasken(32, {1, 2, 4, 8});
   // The least of three decodes each: what the decoding costs, not what else the machine does.
   const auto messen = [](const std::string& bytes) {
     std::int64_t kleinste = std::numeric_limits<std::int64_t>::max();
@@ -775,9 +775,9 @@ TEST(Picture, BitFieldsOfAnyWidthCostAboutTheSame) {
     }
     return kleinste;
   };
-  const std::int64_t achtBits = messen(acht), einBit = messen(einzeln);
-  EXPECT_LT(einBit, 3 * achtBits + qubtest::scaledMs(20) * 1'000'000LL)
-      << einBit << " ns against " << achtBits << " ns";
+  const std::int64_t fuenfSechsFuenf = messen(ehrlich), einBit = messen(einzeln);
+  EXPECT_LT(einBit, 2 * fuenfSechsFuenf + qubtest::scaledMs(2) * 1'000'000LL)
+      << einBit << " ns against " << fuenfSechsFuenf << " ns";
 }
 
 TEST(Picture, FilesAreFoundWithoutCaseAndMissingOnesCannotBeOpened) {

@@ -500,6 +500,17 @@ void gepackteBilder() {
               gepackt(MitChunks(png, ZText("Text", std::string(4 << 20, 'z')))));
     schreiben("gepacktesbild", "png_uebervoll",
               gepackt(MitChunks(png, {}, Chunk("IDAT", std::string(2 << 20, '\0')))));
+    // Bitmaps holding far more than their pixels need: megabytes behind the pixels, and
+    // run-length codes going on past the rows.
+    const std::string dahinter = kodiert(bmp, "BMP") + std::string(2 << 20, '\0');
+    schreiben("gepacktesbild", "bmp_megabytes_dahinter",
+              '\0' + StromPacken(dahinter, TCompressMode::Fast));
+    schreiben(
+        "gepacktesbild", "bmp_laeufe_ueber_die_zeilen",
+        '\0' + StromPacken(bitmapfaelle::Datei(
+                               16, 16, 8, 1, bitmapfaelle::Palette(252),
+                               bitmapfaelle::LaufzeilenBis(16, 16, (1 << 20) + 4096), 54 + 1024, 0),
+                           TCompressMode::Good));
   }
   // Bitmaps built byte by byte: pixel offsets inside the palette or masks, run-length data that
   // ends early or skips pixels, and whole ones of every depth.

@@ -1192,7 +1192,8 @@ TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed
 // files stay for the next save. Arithmetic JPEGs that send their first passes over coefficients
 // of the largest magnitude again are decoded at full cost each time; PNG files whose image data
 // go on far after their rows (plain, interlaced at 16 bits, inside an icon) would be inflated to
-// their end.
+// their end; PNG and JPEG files and icons followed by megabytes that no reader reads would cost
+// their unpacking at every read.
 TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage verlauf(64, 64, QImage::Format_RGB32);
@@ -1214,6 +1215,10 @@ TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
                             bitmapfaelle::LaufzeilenBis(64, 64, 8 << 20), 54 + 1024, 0),
         Kodiert(verlauf, "BMP") + std::string(8 << 20, '\0'),
         Kodiert(verlauf, "BMP") + std::string(2 << 20, 'x')}},
+      {"PNG, JPEG und Icon mit Megabytes dahinter",
+       {Kodiert(verlauf, "PNG") + std::string(8 << 20, '\0'),
+        Jpeg(verlauf) + std::string(8 << 20, 'j'),
+        Icon(64, 64, Kodiert(verlauf, "PNG")) + std::string(8 << 20, '\0')}},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.art);

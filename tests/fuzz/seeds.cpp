@@ -511,6 +511,18 @@ void gepackteBilder() {
                                16, 16, 8, 1, bitmapfaelle::Palette(252),
                                bitmapfaelle::LaufzeilenBis(16, 16, (1 << 20) + 4096), 54 + 1024, 0),
                            TCompressMode::Good));
+    // A PNG file, a JPEG file behind 64 KiB of metadata and an icon, each followed by megabytes
+    // that no reader reads.
+    const std::string megabytes(2 << 20, '\0');
+    const std::string metadaten = std::string("\xFF\xE1\xFF\xFF", 4) + std::string(65533, 'e');
+    const std::string jpeg = Jpeg(bmp);
+    const auto schnell = [](const std::string& bytes) {
+      return '\0' + StromPacken(bytes, TCompressMode::Fast);
+    };
+    schreiben("gepacktesbild", "png_megabytes_dahinter", schnell(png + megabytes));
+    schreiben("gepacktesbild", "jpeg_megabytes_dahinter",
+              schnell(jpeg.substr(0, 2) + metadaten + jpeg.substr(2) + megabytes));
+    schreiben("gepacktesbild", "icon_megabytes_dahinter", schnell(Icon(9, 6, png) + megabytes));
   }
   // Bitmaps built byte by byte: pixel offsets inside the palette or masks, run-length data that
   // ends early or skips pixels, and whole ones of every depth.

@@ -76,19 +76,69 @@ struct BitmapLayout {
   bool runLength() const { return header.compression == 1 || header.compression == 2; }
 };
 
+// Bytes beyond what a bitmap's pixels need that are still read or walked, as the other picture
+// readers allow beside their pixels: a colour profile, a gap before the pixels, stray bytes after
+// them, run-length codes beyond the most the pixels need.
+inline constexpr std::uint64_t kBitmapSlack = 1 << 20;
+// The largest headers, bit-field masks and palette in front of a bitmap's pixels.
+inline constexpr std::uint64_t kBitmapHeaderBytes = 14 + 124 + 1024;
+
+// The most run-length data a bitmap `width` wide and `rows` high is walked for: 3 bytes a pixel
+// and 4 a row, and kBitmapSlack. Encoders write at most 2 a pixel (a run of one for each pixel of
+// noise, or three pixels by themselves) besides an end of line a row, 3 where they skip pixels
+// one by one. Each code costs a like step, and each pixel is written once: data within this bound
+// cost about what a picture of runs of one costs.
+inline std::uint64_t runLengthBound(std::uint64_t width, std::uint64_t rows) {
+  constexpr std::uint64_t kMost = std::uint64_t{1} << 60;  // far beyond any file
+  if (rows > 0 && width + 2 > kMost / 4 / rows) return kMost;
+  return (3 * width + 4) * rows + kBitmapSlack;
+}
+
+// The most bytes a bitmap file of this header is read for: its largest headers and palette, its
+// pixel data (run-length data as far as runLengthBound walks them), and kBitmapSlack besides. Its
+// decoder reads nothing beyond; bytes that only a kind it does not decode would read (JPEG or PNG
+// inside) are not bounded here.
+inline std::uint64_t bitmapFileBound(const BitmapHeader& h) {
+  constexpr std::uint64_t kMost = std::uint64_t{1} << 60;
+  const std::uint64_t width = static_cast<std::uint64_t>(h.width < 0 ? 0 : h.width),
+                      rows = h.rows();
+  std::uint64_t pixels = 0;
+  if (h.compression == 1 || h.compression == 2) {
+    pixels = runLengthBound(width, rows);
+  } else if (h.compression == 0 || h.compression == 3 || h.compression == 6) {
+    if (rows > 0 && h.stride() > kMost / rows) return kMost;
+    pixels = h.stride() * rows + kBitmapSlack;
+  } else {
+    return kMost;
+  }
+  return kBitmapHeaderBytes + std::min(pixels, kMost);
+}
+
+enum class RunLengthEnd {
+  Whole,     // the end code, or past the last row
+  CutShort,  // the bytes end before either
+  TooLong,   // more data walked than runLengthBound allows
+};
+
 // Walks run-length data (8 or 4 bits a pixel) of a bitmap `width` wide and `rows` high, the
-// bottom row first. For each run that lands in the picture calls put(row from the bottom, x,
-// count, bytes, repeated): `repeated` runs repeat the pixel(s) of bytes[0], others take their
-// pixels from `bytes` in order. True when the data reaches its end code or passes the last row
-// before the bytes end; pixels the data skips are left to the caller.
+// bottom row first, no further than runLengthBound. For each run that lands in the picture calls
+// put(row from the bottom, x, count, bytes, repeated): `repeated` runs repeat the pixel(s) of
+// bytes[0], others take their pixels from `bytes` in order. Runs never overlap: each pixel is put
+// at most once. Pixels the data skips are left to the caller.
 template <class Put>
-bool walkRunLength(std::string_view d, std::uint32_t bits, std::uint64_t width, std::uint64_t rows,
-                   Put&& put) {
-  const auto u = [&d](std::size_t at) { return static_cast<unsigned char>(d[at]); };
+RunLengthEnd walkRunLength(std::string_view d, std::uint32_t bits, std::uint64_t width,
+                           std::uint64_t rows, Put&& put) {
+  // Codes that lie beyond the bound are not walked: the data are cut there.
+  const std::uint64_t bound = runLengthBound(width, rows);
+  const bool cut = d.size() > bound;
+  const std::size_t size = cut ? static_cast<std::size_t>(bound) : d.size();
+  const RunLengthEnd shortEnd = cut ? RunLengthEnd::TooLong : RunLengthEnd::CutShort;
+  const auto* const q = reinterpret_cast<const unsigned char*>(d.data());
+  const auto u = [q](std::size_t at) { return q[at]; };
   std::size_t p = 0;
   std::uint64_t x = 0, y = 0;
   while (y < rows) {
-    if (d.size() - p < 2) return false;
+    if (size - p < 2) return shortEnd;
     const unsigned count = u(p), value = u(p + 1);
     p += 2;
     if (count > 0) {
@@ -100,16 +150,16 @@ bool walkRunLength(std::string_view d, std::uint32_t bits, std::uint64_t width, 
       x = 0;
       ++y;
     } else if (value == 1) {
-      return true;
+      return RunLengthEnd::Whole;
     } else if (value == 2) {
-      if (d.size() - p < 2) return false;
+      if (size - p < 2) return shortEnd;
       x += u(p);
       y += u(p + 1);
       p += 2;
     } else {
       std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
       bytes += bytes & 1;  // absolute runs keep to 16-bit words
-      if (d.size() - p < bytes) return false;
+      if (size - p < bytes) return shortEnd;
       if (x < width)
         put(y, x, static_cast<std::uint32_t>(std::min<std::uint64_t>(value, width - x)),
             d.data() + p, false);
@@ -117,14 +167,13 @@ bool walkRunLength(std::string_view d, std::uint32_t bits, std::uint64_t width, 
       p += bytes;
     }
   }
-  return true;
+  return RunLengthEnd::Whole;
 }
 
-// nullopt for bytes that are no bitmap this program decodes in full. Qt's reader leaves pixels
-// as the allocator gave them where the data ends early, where the pixel offset lies inside the
-// palette or masks, and where run-length data skips pixels: the decoder of this program
-// (platform/picture) reads only what this layout admits.
-inline std::optional<BitmapLayout> bitmapLayout(std::string_view b) {
+// The parts of a bitmap as its headers place them, checked against the bytes, its run-length data
+// not walked (bitmapLayout walks them); nullopt for bytes that are no bitmap this program
+// decodes.
+inline std::optional<BitmapLayout> bitmapParts(std::string_view b) {
   using bitmap_detail::le;
   const std::optional<BitmapHeader> h = readBitmapHeader(b);
   if (!h || h->width <= 0 || h->height == 0) return std::nullopt;
@@ -178,11 +227,25 @@ inline std::optional<BitmapLayout> bitmapLayout(std::string_view b) {
   at += std::uint64_t{l.colours} * l.paletteEntry;
   if (h->offset < at || h->offset > b.size() || h->pixelBytes() > b.size() - h->offset)
     return std::nullopt;
-  if (l.runLength() &&
-      !walkRunLength(b.substr(h->offset), bits, static_cast<std::uint64_t>(h->width), h->rows(),
-                     [](std::uint64_t, std::uint64_t, std::uint32_t, const char*, bool) {}))
-    return std::nullopt;
   return l;
+}
+
+// nullopt for bytes that are no bitmap this program decodes in full. Qt's reader leaves pixels
+// as the allocator gave them where the data ends early, where the pixel offset lies inside the
+// palette or masks, and where run-length data skips pixels: the decoder of this program
+// (platform/picture) reads only what this layout admits. Run-length data that go on beyond
+// runLengthBound are none either; `tooLong`, when given, tells them.
+inline std::optional<BitmapLayout> bitmapLayout(std::string_view b, bool* tooLong = nullptr) {
+  if (tooLong) *tooLong = false;
+  std::optional<BitmapLayout> l = bitmapParts(b);
+  if (!l || !l->runLength()) return l;
+  const BitmapHeader& h = l->header;
+  const RunLengthEnd end =
+      walkRunLength(b.substr(h.offset), h.bits, static_cast<std::uint64_t>(h.width), h.rows(),
+                    [](std::uint64_t, std::uint64_t, std::uint32_t, const char*, bool) {});
+  if (end == RunLengthEnd::Whole) return l;
+  if (tooLong) *tooLong = end == RunLengthEnd::TooLong;
+  return std::nullopt;
 }
 
 // Whether the bitmap is there in full, as its decoder reads it (see bitmapLayout).

@@ -39,21 +39,38 @@ using files::bitmap_detail::le;
 // A side as a QSize holds it; larger ones are refused by the side limit anyway.
 int side(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, 1 << 30)); }
 
-// An icon or cursor file's directory: the largest of its pictures (a side of 0 stands for 256).
-std::optional<QSize> iconSize(std::string_view b) {
-  if (b.size() < 6 || le(b, 0, 2) != 0 || (le(b, 2, 2) != 1 && le(b, 2, 2) != 2))
+// What an icon or cursor file's first picture, the one Qt's reader shows, decodes to: a PNG file
+// its own size, whatever the directory states (a side of 0 there stands for 256 and more), a
+// bitmap the directory's size, 0 standing for 256 (the reader refuses more). Qt's reader reads
+// the directory's other pictures not at all. nullopt when `b` does not hold the directory's first
+// entry, or a PNG file's header where the entry places the picture.
+struct IconPicture {
+  QSize size;
+  std::uint64_t bytesPerPixel = 4;  // a PNG file of 16-bit samples decodes to 8
+};
+std::optional<IconPicture> firstIconPicture(std::string_view b) {
+  if (b.size() < 22 || le(b, 0, 2) != 0 || (le(b, 2, 2) != 1 && le(b, 2, 2) != 2) ||
+      le(b, 4, 2) == 0)
     return std::nullopt;
-  const std::uint32_t count = le(b, 4, 2);
-  if (count == 0 || b.size() < 6 + 16 * std::size_t{count}) return std::nullopt;
-  QSize largest(0, 0);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::size_t at = 6 + 16 * std::size_t{i};
-    const int w = static_cast<unsigned char>(b[at]) ? static_cast<unsigned char>(b[at]) : 256;
-    const int h =
-        static_cast<unsigned char>(b[at + 1]) ? static_cast<unsigned char>(b[at + 1]) : 256;
-    largest = largest.expandedTo(QSize(w, h));
+  const std::uint64_t offset = le(b, 18, 4);
+  constexpr std::string_view kPng("\x89PNG\r\n\x1A\n", 8);
+  if (offset + kPng.size() > b.size()) return std::nullopt;
+  if (b.substr(offset, kPng.size()) == kPng) {
+    const std::optional<QSize> png = pngSize(b.substr(offset));
+    if (!png || offset + 25 > b.size()) return std::nullopt;
+    return IconPicture{*png, static_cast<unsigned char>(b[offset + 24]) > 8 ? 8u : 4u};
   }
-  return largest;
+  const auto sideOf = [&b](std::size_t at) {
+    return static_cast<unsigned char>(b[at]) ? static_cast<unsigned char>(b[at]) : 256;
+  };
+  return IconPicture{QSize(sideOf(6), sideOf(7)), 4};
+}
+
+// How much of an icon file firstIconPicture needs: up to a PNG file's header where the directory
+// places its first picture.
+std::uint64_t iconHeadLength(std::string_view b) {
+  if (b.size() < 22) return 22;
+  return std::uint64_t{le(b, 18, 4)} + 25;
 }
 
 std::uint64_t rgbBytes(QSize s) {
@@ -68,9 +85,9 @@ std::uint64_t keptBytes(QSize decoded, QSize shownAtMost) {
   return rgbBytes(decoded.boundedTo(shownAtMost));
 }
 
-// A bitmap's or an icon's header lies in the first 64 KiB, an icon's directory of many pictures
-// in more: the header is looked for in the first 64 KiB, then in more, up to the longest head
-// read before the file counts as no picture.
+// A bitmap's header lies in the first 64 KiB: the header is looked for there, then in more, up to
+// the longest head read before the file counts as no picture. An icon's and a JPEG file's header
+// are looked for as far as their own structure places them.
 constexpr std::uint64_t kFirstHead = 64 << 10;
 constexpr std::uint64_t kLongestHead = 4 << 20;
 
@@ -105,6 +122,12 @@ std::uint64_t headWanted(std::string_view extension, std::string_view bytes) {
   if (kindOf(extension) == Kind::Jpeg) {
     // Read on in steps that at least double what is read: many small segments cost few reads.
     const std::uint64_t head = jpegHeadLength(bytes);
+    return head <= bytes.size() ? head : std::max<std::uint64_t>(head, 2 * bytes.size());
+  }
+  // An icon's first picture may lie anywhere: up to its header, read on in steps that at least
+  // double what is read.
+  if (kindOf(extension) == Kind::Icon) {
+    const std::uint64_t head = iconHeadLength(bytes);
     return head <= bytes.size() ? head : std::max<std::uint64_t>(head, 2 * bytes.size());
   }
   return bytes.size() < kLongestHead ? 4 * std::max<std::uint64_t>(bytes.size(), 1) : 0;
@@ -155,15 +178,12 @@ QImage imageFromBytes(std::string_view bytes, const char* format, DecodeFailure*
   if (why) *why = DecodeFailure::NotAPicture;
   if (!format) format = pictureFormat(bytes);
   constexpr int kAnySide = std::numeric_limits<int>::max();
-  QImage image;
   switch (format ? formatNamed(format) : Format::None) {
     case Format::None:
       if (why) *why = DecodeFailure::Unsupported;
       return {};
     case Format::Bitmap:
-      image = decodeBitmap(bytes, kAnySide, kAllocationBytes);
-      if (why && !image.isNull()) *why = DecodeFailure::None;
-      return image;
+      return decodeBitmap(bytes, kAnySide, kAllocationBytes, why);
     case Format::Jpeg:
       return decodeJpeg(bytes, kAnySide, QSize(), nullptr, why);
     case Format::Png:
@@ -222,10 +242,10 @@ std::optional<Header> readHeader(std::string_view head, std::string_view extensi
       return h;
     }
     case Kind::Icon: {
-      const std::optional<QSize> s = iconSize(head);
-      if (!s) return std::nullopt;
-      h.size = *s;
-      h.memory = rgbBytes(h.size) + keptBytes(h.size, shownAtMost);
+      const std::optional<IconPicture> p = firstIconPicture(head);
+      if (!p) return std::nullopt;
+      h.size = p->size;
+      h.memory = rgbBytes(h.size) / 4 * p->bytesPerPixel + keptBytes(h.size, shownAtMost);
       return h;
     }
     case Kind::Jpeg: {

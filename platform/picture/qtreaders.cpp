@@ -291,6 +291,12 @@ std::optional<QSize> pngSize(std::string_view head) {
                static_cast<int>(std::min<std::uint32_t>(h, 1u << 30)));
 }
 
+std::optional<std::uint64_t> pngImageRowBytes(std::string_view head) {
+  const std::optional<QSize> size = pngSize(head);
+  if (!size || head.size() < 29) return std::nullopt;
+  return pngRowBytes(head, *size);
+}
+
 QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why) {
   tell(why, DecodeFailure::NotAPicture);
   const std::optional<QSize> size = pngSize(bytes);

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +24,9 @@ namespace platform::picture {
 
 // The size a PNG file's header states; nullopt when `head` holds none.
 std::optional<QSize> pngSize(std::string_view head);
+// The bytes of the rows a PNG file's image data inflate to (each row of each pass of an
+// interlaced picture, with its filter byte); nullopt when `head` holds no whole header.
+std::optional<std::uint64_t> pngImageRowBytes(std::string_view head);
 
 // Each gives a null image for bytes that are no picture of its kind, for a side above `maxSide`
 // (known before decoding where the header states it), and for a file too costly; `why` says

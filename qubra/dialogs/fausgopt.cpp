@@ -301,6 +301,8 @@ Td_ausgabefenster::TZuweisung Td_ausgabefenster::BildZuweisen(
     const std::string strom = StromPacken(inhalt, TCompressMode::Good);
     std::string().swap(inhalt);
     gepackt = platform::files::writeFileAtomic(bild, strom);
+  } else if (bool zuLang = false; !platform::files::bitmapLayout(inhalt, &zuLang) && zuLang) {
+    grund = TBildauslassung::Aufwand;
   }
   std::string().swap(inhalt);
   bool geladen = false;

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/files/atomicfile.h"
+#include "platform/files/bmpheader.h"
 #include "platform/files/openfile.h"
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
@@ -342,6 +343,130 @@ class TBildanteil {
 
 namespace {
 
+// The first bytes of a picture file that are looked at to learn its headers before the rest: a
+// few at first, and more, eight times as many a step, for headers that lie further in (a JPEG
+// file's frame behind its metadata, an icon's first picture behind its directory), up to
+// kLaengsterAnfang. A file whose headers do not lie within those is read no further than them.
+constexpr std::size_t kAnfangbytes = 64;
+constexpr std::size_t kLaengsterAnfang = 4 << 20;
+
+constexpr std::uint64_t kOhneGrenze = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kWeitUeberJedeDatei = std::uint64_t{1} << 60;
+
+// What a JPEG file may hold for each sample of its frame (width x height x components), all
+// scans and whatever follows its end (a camera's preview) together: noise at the highest
+// quality, each sample on its own, takes up to 1.6 bytes in any coding, with a restart marker
+// after every block too.
+constexpr std::uint64_t kJpegBytesJeProbe = 4;
+
+// What each of a PNG file's rows may take beside its bytes: a chunk of its own, a flush.
+constexpr std::uint64_t kPngZeilenrahmen = 64;
+
+// Of a PNG file that begins with `png`: its rows twice over (deflate stores what it cannot
+// compress at a few bytes a 64 KiB block) with each row's framing, and kBitmapSlack besides.
+// nullopt when `png` ends before its header.
+std::optional<std::uint64_t> PngHoechstens(std::string_view png) {
+  const std::optional<std::uint64_t> zeilen = platform::picture::pngImageRowBytes(png);
+  const std::optional<QSize> groesse = platform::picture::pngSize(png);
+  if (!zeilen || !groesse) return std::nullopt;
+  // Sides of at most 2^30: the framing of every pass's rows stays within 2 per row and 8 more.
+  const std::uint64_t rahmen = kPngZeilenrahmen * (2 * std::uint64_t(groesse->height()) + 8);
+  return 2 * std::min(*zeilen + rahmen, kWeitUeberJedeDatei) + platform::files::kBitmapSlack;
+}
+
+// Of a JPEG file: up to its frame header, found by walking its segments as libjpeg does (what
+// they hold, metadata of any length, is skipped), kJpegBytesJeProbe for each of the frame's
+// samples, and kBitmapSlack besides. nullopt when `b` ends before the frame or holds none.
+std::optional<std::uint64_t> JpegHoechstens(std::string_view b) {
+  const auto byte = [&b](std::uint64_t an) { return static_cast<unsigned char>(b[an]); };
+  std::uint64_t an = 2;
+  for (;;) {
+    // As libjpeg, other bytes before a marker are skipped, and so are its fill bytes.
+    while (an < b.size() && byte(an) != 0xFF) ++an;
+    while (an < b.size() && byte(an) == 0xFF) ++an;
+    if (an + 3 > b.size()) return std::nullopt;
+    const unsigned marke = byte(an);
+    if (marke == 0 || marke == 0x01 || (marke >= 0xD0 && marke <= 0xD7)) {
+      ++an;  // a stuffed zero, or a marker without a length
+      continue;
+    }
+    if (marke == 0xD8 || marke == 0xD9 || marke == 0xDA) return std::nullopt;
+    const bool rahmen =
+        marke >= 0xC0 && marke <= 0xCF && marke != 0xC4 && marke != 0xC8 && marke != 0xCC;
+    if (rahmen) {
+      if (an + 9 > b.size()) return std::nullopt;
+      const std::uint64_t hoehe = std::uint64_t{byte(an + 4)} << 8 | byte(an + 5),
+                          breite = std::uint64_t{byte(an + 6)} << 8 | byte(an + 7);
+      // Sides of at most 65535 and 255 components: no product overflows.
+      return an - 1 + kJpegBytesJeProbe * breite * hoehe * byte(an + 8) +
+             platform::files::kBitmapSlack;
+    }
+    // A length below its own two bytes skips nothing, as libjpeg reads it.
+    const std::uint64_t laenge = std::uint64_t{byte(an + 1)} << 8 | byte(an + 2);
+    an += 1 + std::max<std::uint64_t>(laenge, 2);
+  }
+}
+
+// Of an icon or cursor: up to its first picture, the one Qt's reader shows, and that picture's
+// bound: a PNG file's as PngHoechstens, a bitmap's its headers and pixels, at most 256 x 256 at
+// 32 bits with its mask, and kBitmapSlack. nullopt when `b` ends before the picture's header.
+std::optional<std::uint64_t> IconHoechstens(std::string_view b) {
+  if (b.size() < 22) return std::nullopt;
+  const std::uint64_t an = Klein(b, 18, 4);
+  constexpr std::string_view kPng("\x89PNG\r\n\x1A\n", 8);
+  if (an + kPng.size() > b.size()) return std::nullopt;
+  if (b.substr(an, kPng.size()) == kPng) {
+    const std::optional<std::uint64_t> png = PngHoechstens(b.substr(an));
+    if (!png) return std::nullopt;
+    return an + *png;
+  }
+  constexpr std::uint64_t kGroessteBitmap = 256 * 256 * 4 + 256 * 256 / 8;
+  return an + platform::files::kBitmapHeaderBytes + kGroessteBitmap + platform::files::kBitmapSlack;
+}
+
+// The most bytes of a picture file that begins with `anfang` that its reader reads: of a bitmap
+// its headers and pixel data with little besides (platform::files::bitmapFileBound), of a PNG
+// file, a JPEG file and an icon what their pixels can need of it, learned from their headers.
+// Bytes beyond are read by nobody, yet cost their unpacking. nullopt when `anfang` ends before
+// the headers that tell it; GIF files and others are not bounded here.
+std::optional<std::uint64_t> HoechstensGelesen(std::string_view anfang) {
+  if (anfang.substr(0, 2) == "BM") {
+    const auto kopf = platform::files::readBitmapHeader(anfang);
+    return kopf ? platform::files::bitmapFileBound(*kopf) : kOhneGrenze;
+  }
+  if (anfang.substr(0, 8) == "\x89PNG\r\n\x1A\n") return PngHoechstens(anfang);
+  if (anfang.substr(0, 2) == "\xFF\xD8") return JpegHoechstens(anfang);
+  const char* art = platform::picture::pictureFormat(anfang);
+  if (art && (std::string_view(art) == "ico" || std::string_view(art) == "cur"))
+    return IconHoechstens(anfang);
+  return kOhneGrenze;
+}
+
+// The same for a file whose first bytes, up to kLaengsterAnfang of them, are `anfang`: one
+// whose headers do not lie within them is read no further.
+std::uint64_t Hoechstens(std::string_view anfang) {
+  if (const std::optional<std::uint64_t> h = HoechstensGelesen(anfang)) return *h;
+  return anfang.size() < kLaengsterAnfang ? kOhneGrenze : kLaengsterAnfang;
+}
+
+// The same for a packed file, from as few of its first bytes unpacked as its headers need.
+std::uint64_t GepacktHoechstens(std::string_view gepackt) {
+  for (std::size_t n = kAnfangbytes;; n = std::min(8 * n, kLaengsterAnfang)) {
+    const std::string anfang = EntpackterAnfang(gepackt, n);
+    if (anfang.size() < n || n == kLaengsterAnfang) return Hoechstens(anfang);
+    if (const std::optional<std::uint64_t> h = HoechstensGelesen(anfang)) return *h;
+  }
+}
+
+// Whether a picture file holds far more than its picture needs: bytes beyond what its reader
+// reads, or a bitmap's run-length data beyond what its pixels need.
+bool WeitMehrDaten(std::string_view bytes) {
+  if (bytes.size() > Hoechstens(bytes.substr(0, kLaengsterAnfang))) return true;
+  bool zuLang = false;
+  if (bytes.substr(0, 2) == "BM") platform::files::bitmapLayout(bytes, &zuLang);
+  return zuLang;
+}
+
 // The size the picture of `bytes` decodes to, the format it is decoded as (empty: found from the
 // bytes) and what decoding holds beside it, learned from its headers; nullopt for none, with
 // `grund` when it is left out.
@@ -439,12 +564,27 @@ TEntpacktesBild EntpackenUndDekodieren(std::string_view gepackt, std::string* fr
     e.grund = TBildauslassung::ZuGross;
     return e;
   }
+  // What its reader reads of the file, learned from the file's first bytes: a stream that states
+  // more is not unpacked, and the older format, which states no size, not beyond it. Unpacking
+  // costs up to a few hundred steps a byte, whether a reader reads the byte or not.
+  std::uint64_t hoechstens = kGroessteEntpackteGroesse;
+  if (angegeben == 0 || angegeben > platform::files::kBitmapSlack) {
+    hoechstens = GepacktHoechstens(gepackt);
+    if (angegeben > hoechstens) {
+      e.grund = TBildauslassung::Aufwand;
+      return e;
+    }
+  }
   // The unpacked file is held until its picture is decoded, and its bytes only so long.
   std::optional<TEntpackbudget> strom(std::in_place, kBildbudget, lesebudget);
-  std::optional<std::string> bytes = VollstaendigEntpackt(gepackt, &*strom);
+  bool zuViel = false;
+  std::optional<std::string> bytes = VollstaendigEntpackt(gepackt, &*strom, hoechstens, &zuViel);
   if (freigeben) std::string().swap(*freigeben);
   if (!bytes) {
-    if (lesebudget && lesebudget->Rest() < angegeben) e.grund = TBildauslassung::Budget;
+    if (zuViel)
+      e.grund = TBildauslassung::Aufwand;
+    else if (lesebudget && lesebudget->Rest() < angegeben)
+      e.grund = TBildauslassung::Budget;
     return e;
   }
   return Dekodieren(bytes, strom, lesebudget, nurBmp);
@@ -521,6 +661,13 @@ TGewaehlteBilddatei::TGewaehlteBilddatei(std::string_view datei, bool nurBmp) : 
     bytes_.clear();
     return;
   }
+  // Nor one far longer than its picture's reader reads: it would be packed, and unpacked at every
+  // read, for nothing.
+  if (ein_.size() > HoechstensGelesen(bytes_).value_or(kOhneGrenze)) {
+    grund_ = TBildauslassung::Aufwand;
+    bytes_.clear();
+    return;
+  }
   ergebnis_ = Geprueft;
 }
 
@@ -544,9 +691,17 @@ TBildersetzung GepacktesBildErsetzen(TGewaehlteBilddatei& quelle, const std::str
   // Read once: packed from these bytes, and the picture decoded from them once the packed
   // bytes are written and freed.
   std::optional<std::string> bytes = quelle.Lesen();
-  if (!bytes) return z;
+  if (!bytes) {
+    if (quelle.Grund() == TBildauslassung::Aufwand) z.grund = quelle.Grund();
+    return z;
+  }
   if (!Bildmasse(*bytes, false, z.grund)) {
     if (z.grund == TBildauslassung::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
+    return z;
+  }
+  // Checked before it is packed: packing costs far more than reading.
+  if (WeitMehrDaten(*bytes)) {
+    z.grund = TBildauslassung::Aufwand;
     return z;
   }
   std::error_code fehler;

@@ -103,8 +103,13 @@ struct TBenutzerBitmapFelder {
 // kGroessteBildbytes, its size learned before it is decoded; with `lesebudget` (a file read's
 // budget) it also draws from that what it holds at once: the unpacked file, the decoded picture
 // and what decoding holds beside it (a JPEG file's coefficients) while it is decoded, the picture
-// alone when it is kept. A bitmap missing pixel data is no picture. `nurBmp`: bytes of another
-// kind are none either.
+// alone when it is kept. A bitmap missing pixel data is no picture. A bitmap, PNG or JPEG file or
+// an icon is unpacked no further than its reader can read, learned from its first bytes (up to
+// 4 MiB of them): a bitmap's headers and pixel data, a PNG file's rows twice over with 64 bytes a
+// row, a JPEG file's bytes up to its frame and 4 a sample, an icon's up to its first picture and
+// that picture's, and 1 MiB besides. One that goes on beyond, or whose headers do not lie in those
+// first bytes, is left out as costing far more than its pixels. `nurBmp`: bytes of another kind
+// are none either.
 struct TEntpacktesBild {
   QImage bild;
   // Why there is none: its size, memory, headers that understate its size or do not give it, and
@@ -125,9 +130,11 @@ platform::gdi::Bitmap GepacktesBildLaden(std::string_view datei);
 // A picture file the teacher chose, opened once (its name found without case) and checked on that
 // open: its size, and the headers in its first bytes (`nurBmp`: only a bitmap's state a size). A
 // file larger than the largest picture with its headers, or whose first bytes state a picture
-// over the limit, is `ZuGross` and read no further; a missing or unreadable file, or no regular
-// one, is `Fehler`. Its bytes come from the same open: what the file gains after it was opened,
-// or another file put under its name, is left out.
+// over the limit, is `ZuGross` and read no further; a file longer than its reader reads (see
+// TEntpacktesBild, as far as the first bytes tell) is `Fehler` with the reason `Aufwand`, read no
+// further; a missing or unreadable file, or no regular one, is `Fehler`. Its bytes come from the
+// same open: what the file gains after it was opened, or another file put under its name, is left
+// out.
 class TGewaehlteBilddatei {
  public:
   enum TErgebnis { Geprueft, ZuGross, Fehler };

@@ -183,7 +183,8 @@ StromEntpackt StromEntpacken(std::string_view strom, std::string_view name,
   return e;
 }
 
-AltEntpackt AltesFormatDekodieren(std::string_view quelle, TEntpackbudget* budget) {
+AltEntpackt AltesFormatDekodieren(std::string_view quelle, TEntpackbudget* budget,
+                                  std::uint64_t hoechstens) {
   AltEntpackt a;
   Leser leser(quelle);
   const auto kennung = leser.bytes(4);
@@ -209,7 +210,9 @@ AltEntpackt AltesFormatDekodieren(std::string_view quelle, TEntpackbudget* budge
     std::string stueck;
     const auto n = lzrw1kh::BlockEntpacken(*block, stueck, kAltStueck);
     // The older format states no size: it ends where no picture can be larger.
-    if (!n || a.daten.size() + stueck.size() > kGroessteEntpackteGroesse ||
+    const std::uint64_t danach = a.daten.size() + stueck.size();
+    if (n && danach > hoechstens && danach <= kGroessteEntpackteGroesse) a.zuViel = true;
+    if (!n || danach > kGroessteEntpackteGroesse || danach > hoechstens ||
         (budget && !budget->Nehmen(stueck.size()))) {
       a.code = 6;
       return a;
@@ -315,12 +318,54 @@ bool DateiVollstaendigEntpacken(std::string_view quelle, std::string_view ziel) 
   return lzrw.Meldung().empty();
 }
 
-std::optional<std::string> VollstaendigEntpackt(std::string_view gepackt, TEntpackbudget* budget) {
-  if (AltEntpackt a = AltesFormatDekodieren(gepackt, budget); a.code == 0)
+std::optional<std::string> VollstaendigEntpackt(std::string_view gepackt, TEntpackbudget* budget,
+                                                std::uint64_t hoechstens, bool* zuViel) {
+  if (zuViel) *zuViel = false;
+  if (AltEntpackt a = AltesFormatDekodieren(gepackt, budget, hoechstens); a.code == 0) {
     return std::move(a.daten);
+  } else if (a.zuViel) {
+    if (zuViel) *zuViel = true;
+    return std::nullopt;
+  }
+  const std::optional<std::uint32_t> angegeben = AngegebeneGroesse(gepackt);
+  if (angegeben && *angegeben > hoechstens && *angegeben <= kGroessteEntpackteGroesse) {
+    if (zuViel) *zuViel = true;
+    return std::nullopt;
+  }
   StromEntpackt e = StromEntpacken(gepackt, "", budget);
   if (!e.fehler.empty()) return std::nullopt;
   return std::move(e.daten);
+}
+
+std::string EntpackterAnfang(std::string_view gepackt, std::size_t n) {
+  std::string anfang;
+  Leser leser(gepackt);
+  const auto kennung = leser.bytes(4);
+  if (!kennung) return anfang;
+  if (*kennung == kKennungGood) {
+    const auto groesse = leser.wort(4);
+    if (!groesse) return anfang;
+    // A match may end past the size asked for.
+    anfang = std::move(lzh::LZHEntpacken(leser.rest(), static_cast<std::uint32_t>(
+                                                           std::min<std::uint64_t>(*groesse, n)))
+                           .daten);
+    if (anfang.size() > n) anfang.resize(n);
+    return anfang;
+  }
+  const bool schnell = *kennung == kKennungFast;
+  if (!schnell && *kennung != kKennungAlt) return anfang;
+  if (schnell && !leser.wort(4)) return anfang;
+  // Blocks of either chunked format, each no more than a chunk.
+  const std::size_t stueck = schnell ? kStueck : kAltStueck;
+  while (anfang.size() < n) {
+    const auto laenge = leser.wort(2);
+    const auto block = laenge ? leser.bytes(*laenge) : std::nullopt;
+    if (!block) break;
+    const auto erzeugt = lzrw1kh::BlockEntpacken(*block, anfang, stueck);
+    if (!erzeugt || *erzeugt < stueck) break;
+  }
+  if (anfang.size() > n) anfang.resize(n);
+  return anfang;
 }
 
 std::optional<std::string> DateiVollstaendigEntpackt(std::string_view datei,

@@ -62,10 +62,13 @@ struct AltEntpackt {
   int code = 0;  // 0 done, 3 identifier incomplete, 4 wrong identifier, 5 block length
                  // incomplete, 6 block incomplete or damaged
   std::string daten;
+  bool zuViel = false;  // with 6: it went on beyond `hoechstens`
 };
 // The older format states no size: with a budget, each block is taken from it, and a block it
-// cannot give ends the decoding as damaged (6).
-AltEntpackt AltesFormatDekodieren(std::string_view quelle, TEntpackbudget* budget = nullptr);
+// cannot give ends the decoding as damaged (6); so does a block that would go beyond
+// `hoechstens` bytes, before it is added.
+AltEntpackt AltesFormatDekodieren(std::string_view quelle, TEntpackbudget* budget = nullptr,
+                                  std::uint64_t hoechstens = kGroessteEntpackteGroesse);
 
 // The compressor component. It works on files named by InputFile and OutputFile.
 class Tlzrw1 {
@@ -109,9 +112,16 @@ std::int32_t DateiEntpacken(std::string_view quelle, std::string_view ziel);
 bool DateiVollstaendigEntpacken(std::string_view quelle, std::string_view ziel);
 
 // The same in memory: the unpacked bytes of a packed file's contents (the older format first,
-// then Good or Fast), or nullopt unless all of it was decoded.
-std::optional<std::string> VollstaendigEntpackt(std::string_view gepackt,
-                                                TEntpackbudget* budget = nullptr);
+// then Good or Fast), or nullopt unless all of it was decoded. Contents that unpack to more than
+// `hoechstens` bytes give nullopt too, with `zuViel` set: a stream that states more is not
+// decoded, the older format no further than that.
+std::optional<std::string> VollstaendigEntpackt(
+    std::string_view gepackt, TEntpackbudget* budget = nullptr,
+    std::uint64_t hoechstens = kGroessteEntpackteGroesse, bool* zuViel = nullptr);
+// The first bytes a packed file's contents unpack to, at most `n` (fewer where they end or are
+// damaged before): decoding them costs about what they are, whatever follows. The headers of the
+// file packed are learned from them before it is unpacked.
+std::string EntpackterAnfang(std::string_view gepackt, std::size_t n);
 // The unpacked bytes of a packed file (its name found without case), or nullopt when it is
 // missing or does not unpack whole. Unpacked in memory: a large picture is held once, not also
 // as a file that is read back.

@@ -1,5 +1,6 @@
 // Each decoder alone on bytes from outside. The first byte picks the decoder; the output never
 // exceeds what the input can express (or the size asked for).
+#include <algorithm>
 #include <cstring>
 
 #include "qubra/files/lzh.h"
@@ -27,6 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (ganz && AltesFormatDekodieren(rest).code != 0)
         QUBFUZZ_CHECK(e.fehler.empty() && *ganz == e.daten);
       if (!ganz) QUBFUZZ_CHECK(!e.fehler.empty());
+      // The first bytes by themselves are those of the whole, no more than asked for; unpacked
+      // up to a most, the contents are whole within it or none, and told as too many only when
+      // they are.
+      const std::size_t hoechstens = rest.size() % 4096;
+      const std::string anfang = EntpackterAnfang(rest, hoechstens);
+      QUBFUZZ_CHECK(anfang.size() <= hoechstens);
+      if (ganz)
+        QUBFUZZ_CHECK(anfang.size() == std::min(hoechstens, ganz->size()) &&
+                      ganz->compare(0, anfang.size(), anfang) == 0);
+      bool zuViel = false;
+      const auto begrenzt = VollstaendigEntpackt(rest, nullptr, hoechstens, &zuViel);
+      if (begrenzt) QUBFUZZ_CHECK(ganz && *begrenzt == *ganz && begrenzt->size() <= hoechstens);
+      if (ganz && ganz->size() <= hoechstens) QUBFUZZ_CHECK(begrenzt == ganz);
+      if (zuViel) QUBFUZZ_CHECK(!begrenzt && (!ganz || ganz->size() > hoechstens));
       break;
     }
     case 1: {

@@ -525,6 +525,29 @@ void gepackteBilder() {
               gepackt(MitChunks(png, ZText("Text", std::string(4 << 20, 'z')))));
     schreiben("gepacktesbild", "png_uebervoll",
               gepackt(MitChunks(png, {}, Chunk("IDAT", std::string(2 << 20, '\0')))));
+    // Bitmaps holding far more than their pixels need: megabytes behind the pixels, and
+    // run-length codes going on past the rows.
+    const std::string dahinter = kodiert(bmp, "BMP") + std::string(2 << 20, '\0');
+    schreiben("gepacktesbild", "bmp_megabytes_dahinter",
+              '\0' + StromPacken(dahinter, TCompressMode::Fast));
+    schreiben(
+        "gepacktesbild", "bmp_laeufe_ueber_die_zeilen",
+        '\0' + StromPacken(bitmapfaelle::Datei(
+                               16, 16, 8, 1, bitmapfaelle::Palette(252),
+                               bitmapfaelle::LaufzeilenBis(16, 16, (1 << 20) + 4096), 54 + 1024, 0),
+                           TCompressMode::Good));
+    // A PNG file, a JPEG file behind 64 KiB of metadata and an icon, each followed by megabytes
+    // that no reader reads.
+    const std::string megabytes(2 << 20, '\0');
+    const std::string metadaten = std::string("\xFF\xE1\xFF\xFF", 4) + std::string(65533, 'e');
+    const std::string jpeg = Jpeg(bmp);
+    const auto schnell = [](const std::string& bytes) {
+      return '\0' + StromPacken(bytes, TCompressMode::Fast);
+    };
+    schreiben("gepacktesbild", "png_megabytes_dahinter", schnell(png + megabytes));
+    schreiben("gepacktesbild", "jpeg_megabytes_dahinter",
+              schnell(jpeg.substr(0, 2) + metadaten + jpeg.substr(2) + megabytes));
+    schreiben("gepacktesbild", "icon_megabytes_dahinter", schnell(Icon(9, 6, png) + megabytes));
   }
   // Bitmaps built byte by byte: pixel offsets inside the palette or masks, run-length data that
   // ends early or skips pixels, and whole ones of every depth.

@@ -195,7 +195,47 @@ inline std::vector<Fall> Faelle() {
   f.push_back({"24-bit, stored top-down", "von_oben_24",
                Datei(w, static_cast<int>(-h), 24, 0, "", rgb24, 54, 0), Erwartet(w, h)});
   f.push_back({"32-bit", "bit32", Datei(w, h, 32, 0, "", rgb32, 54, 0), Erwartet(w, h)});
+
+  // Bit fields of one bit each, alpha set: each channel is 0 or 255.
+  std::string einzeln, masken1;
+  for (const std::uint32_t m : {1u, 2u, 4u, 8u}) Wort(masken1, m, 4);
+  QImage erwartetEinzeln(w, h, QImage::Format_RGB32);
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = 0; x < w; ++x) {
+      const int v = (x / 8 + 3 * (y / 8)) % 8;
+      Wort(einzeln, static_cast<std::uint32_t>(v | 8), 4);
+      erwartetEinzeln.setPixel(x, y, qRgb(v & 1 ? 255 : 0, v & 2 ? 255 : 0, v & 4 ? 255 : 0));
+    }
+  f.push_back({"32-bit bit fields of one bit each", "felder_einzeln",
+               Datei(w, h, 32, 6, masken1, einzeln, 70, 0), erwartetEinzeln});
   return f;
+}
+
+// Run-length rows of the pattern (as Laufzeilen) whose bottom row goes on past its width with
+// runs of 255 pixels, so that the data take `laenge` bytes with their end code (at least those of
+// the rows alone, and as many more as a whole number of codes).
+inline std::string LaufzeilenBis(int w, int h, std::size_t laenge) {
+  const std::string ganz = Laufzeilen(w, h, h, true);
+  std::size_t ende = 0;
+  for (int x = 0; x < w; x += 8) ende += 2;
+  const std::string s = ganz.substr(0, ende);
+  const std::size_t codes = laenge > ganz.size() ? (laenge - ganz.size()) / 2 : 0;
+  std::string ueber(2 * codes, '\1');
+  for (std::size_t i = 0; i < ueber.size(); i += 2) ueber[i] = '\xff';
+  return s + ueber + ganz.substr(ende);
+}
+
+// A picture of runs of one pixel each, as encoders write noise: the pattern, the bottom row first.
+inline std::string EinzelneLaeufe(int w, int h) {
+  std::string s;
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      s.push_back(1);
+      s.push_back(static_cast<char>(Index(x, y)));
+    }
+    s += std::string("\0\0", 2);
+  }
+  return s + std::string("\0\1", 2);
 }
 
 }  // namespace bitmapfaelle

@@ -6,9 +6,14 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,6 +45,28 @@ std::string Kodiert(const QImage& bild, const char* format) {
   puffer.open(QIODevice::WriteOnly);
   EXPECT_TRUE(bild.save(&puffer, format, 100));
   return bytes.toStdString();
+}
+
+// An icon of one picture (as Qt's writer gives it) with its directory's entry `anzahl` times, each
+// naming the one picture, which lies `luecke` bytes behind the directory.
+std::string IconMitEintraegen(const std::string& icon, std::uint32_t anzahl, std::size_t luecke) {
+  std::string s = icon.substr(0, 4);
+  bitmapfaelle::Wort(s, anzahl, 2);
+  const std::string eintrag = icon.substr(6, 12);
+  const std::uint32_t an = 6 + 16 * anzahl + static_cast<std::uint32_t>(luecke);
+  for (std::uint32_t i = 0; i < anzahl; ++i) {
+    s += eintrag;
+    bitmapfaelle::Wort(s, an, 4);
+  }
+  s.append(luecke, '\0');
+  return s + icon.substr(22);
+}
+
+// The CPU time of this thread, in ns.
+std::int64_t Rechenzeit() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
 }
 
 bool Nahe(QRgb a, QRgb b) {
@@ -718,6 +745,9 @@ TEST(Picture, AFileReadsAsItsBytesDo) {
       {"JPEG behind 4.5 MB of XMP", MitAppSegmenten(jpg, 70, 65533), ".jpg"},
       {"JPEG behind 300 000 empty segments", MitAppSegmenten(jpg, 300'000, 0), ".jpeg"},
       {"cursor named .ico", cursor, ".ico"},
+      {"icon whose picture lies 5 MB behind its directory",
+       IconMitEintraegen(Kodiert(Vorlage(), "ICO"), 1, 5 << 20), ".ico"},
+      {"icon of 65535 entries", IconMitEintraegen(Kodiert(Vorlage(), "ICO"), 65535, 0), ".ico"},
   };
   const std::string ordner = qubtest::makeTempDir("wie_bytes");
   for (const Fall& f : faelle) {
@@ -741,6 +771,70 @@ TEST(Picture, AFileReadsAsItsBytesDo) {
   EXPECT_EQ(p.loadFromFile(weit, kMaxSide, QSize(), 1 << 20), LoadResult::OverLimit);
   EXPECT_LE(fileBytesRead() - vorher, 1u << 20);
   EXPECT_TRUE(p.isEmpty());
+}
+
+// An icon's header is its first picture's, the one Qt's reader shows: a PNG file there states
+// its own size (its directory entry says 0, for 256 and more), and a file of it takes that
+// size's memory (8 bytes a pixel at 16 bits a sample), so that a read whose memory would not hold
+// it reads it no further. A bitmap there takes the directory's size, at most 256 a side.
+TEST(Picture, AnIconsHeaderIsThatOfItsFirstPicture) {
+  using namespace bilddateien;
+  const QImage gross = Verlauf(1024, 768);
+  const std::string png = Kodiert(gross, "PNG");
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    QSize groesse;
+    std::uint64_t proPunkt;
+  };
+  const Fall faelle[] = {
+      {"PNG of 1024 x 768", Icon(0, 0, png), QSize(1024, 768), 4},
+      {"PNG of 16 bits a sample", Icon(0, 0, Png(gross, true, false, 1 << 20, 0)), QSize(1024, 768),
+       8},
+      {"bitmap of 256 x 256", Kodiert(Verlauf(256, 256), "ICO"), QSize(256, 256), 4},
+      {"bitmap of 4 x 2", Kodiert(Vorlage(), "ICO"), QSize(4, 2), 4},
+  };
+  const std::string ordner = qubtest::makeTempDir("icons");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::optional<Header> kopf = readHeader(f.bytes, ".ico");
+    ASSERT_TRUE(kopf.has_value());
+    EXPECT_EQ(kopf->size, f.groesse);
+    const std::uint64_t speicher =
+        std::uint64_t(f.groesse.width()) * std::uint64_t(f.groesse.height()) * f.proPunkt;
+    EXPECT_EQ(kopf->memory, speicher);
+    const std::string pfad = ordner + "/bild.ico";
+    qubtest::writeFile(pfad, f.bytes);
+    Picture p;
+    EXPECT_EQ(p.loadFromFile(pfad, kMaxSide, QSize(), f.bytes.size() + speicher - 1),
+              LoadResult::OverLimit);
+    EXPECT_TRUE(p.isEmpty());
+    EXPECT_EQ(p.loadFromFile(pfad, kMaxSide, QSize(), f.bytes.size() + speicher),
+              LoadResult::Loaded);
+    EXPECT_EQ(QSize(p.width(), p.height()), f.groesse);
+  }
+}
+
+// An icon costs what its first picture does: Qt's reader reads the other entries of its directory
+// not at all, and a directory of 65535 entries, each naming a picture of 256 x 256, costs its
+// bytes beside the one picture it shows.
+TEST(Picture, AnIconOfManyEntriesCostsItsFirstPicture) {
+  const std::string eins = Kodiert(Verlauf(256, 256), "ICO");
+  const std::string viele = IconMitEintraegen(eins, 65535, 0);
+  const auto messen = [](const std::string& bytes, QImage& bild) {
+    const std::int64_t anfang = Rechenzeit();
+    Picture p;
+    EXPECT_EQ(p.loadFromBytes(bytes, ".ico"), LoadResult::Loaded);
+    bild = imageFromBytes(bytes);
+    EXPECT_EQ(bild, p.image());
+    return Rechenzeit() - anfang;
+  };
+  QImage erwartet, bild;
+  const std::int64_t ehrlich = messen(eins, erwartet), zeit = messen(viele, bild);
+  EXPECT_EQ(bild, erwartet);
+  // Each entry the reader decoded would cost what the one picture costs.
+  EXPECT_LT(zeit, 5 * ehrlich + qubtest::scaledMs(200) * 1'000'000LL)
+      << zeit << " ns against " << ehrlich << " ns";
 }
 
 // Kinds whose parsing no pixel count bounds are not decoded from bytes at all, however small
@@ -810,6 +904,84 @@ TEST(Picture, BitmapsGiveTheirOwnPixelsOrNoPicture) {
     for (const QImage& bild : {p.image(), imageFromBytes(f.bytes, "BMP"), imageFromBytes(f.bytes)})
       EXPECT_EQ(bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32), f.erwartet);
   }
+}
+
+// Run-length data are walked no further than their pixels can need (3 bytes each and 4 a row,
+// and 1 MiB besides): data that go on beyond, past the rows' ends, are too costly on every path (a
+// picture file, the bytes of a user's picture, the check of a background); data up to that bound
+// show, and so do runs of one pixel each, as encoders write noise.
+TEST(Picture, ABitmapsRunLengthDataAreWalkedNoFurtherThanItsPixelsNeed) {
+  using namespace bitmapfaelle;
+  const int w = 64, h = 64;
+  const std::uint64_t grenze = files::runLengthBound(w, h);
+  const auto lauf = [&](const std::string& daten) {
+    return Datei(w, h, 8, 1, Palette(252), daten, 54 + 1024,
+                 static_cast<std::uint32_t>(daten.size()));
+  };
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    bool gezeigt;
+  };
+  const Fall faelle[] = {
+      {"runs of one pixel each", lauf(EinzelneLaeufe(w, h)), true},
+      // The end code behind the last row's end is not walked.
+      {"codes past the rows up to the bound", lauf(LaufzeilenBis(w, h, grenze + 2)), true},
+      {"one code more", lauf(LaufzeilenBis(w, h, grenze + 4)), false},
+      {"megabytes of codes past the rows", lauf(LaufzeilenBis(w, h, 8 << 20)), false},
+  };
+  const std::string ordner = qubtest::makeTempDir("laeufe");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    DecodeFailure warum = DecodeFailure::None;
+    const QImage bild = imageFromBytes(f.bytes, nullptr, &warum);
+    EXPECT_EQ(warum, f.gezeigt ? DecodeFailure::None : DecodeFailure::TooCostly);
+    EXPECT_EQ(bild.isNull() ? QImage() : bild.convertToFormat(QImage::Format_RGB32),
+              f.gezeigt ? Erwartet(w, h) : QImage());
+    bool zuLang = false;
+    EXPECT_EQ(files::bitmapLayout(f.bytes, &zuLang).has_value(), f.gezeigt);
+    EXPECT_EQ(zuLang, !f.gezeigt);
+    const LoadResult erwartet = f.gezeigt ? LoadResult::Loaded : LoadResult::NotAPicture;
+    Picture p;
+    EXPECT_EQ(p.loadFromBytes(f.bytes, ".bmp"), erwartet);
+    qubtest::writeFile(ordner + "/lauf.bmp", f.bytes);
+    EXPECT_EQ(p.loadFromFile(ordner + "/lauf.bmp"), erwartet);
+  }
+}
+
+// A bitmap's pixel costs a few steps whatever its bit fields: a 32-bit picture whose channels
+// are one bit each (a loop of eight steps a channel, for every pixel, when they were widened as
+// they were read) costs about what a 16-bit picture of 5-6-5 bit fields, as encoders write them,
+// costs for its pixels.
+TEST(Picture, BitFieldsOfAnyWidthCostAboutTheSame) {
+  using bitmapfaelle::Wort;
+  const int w = 2048, h = 1024;
+  std::vector<std::uint32_t> werte(std::size_t{w} * h);
+  std::uint32_t v = 12345;
+  for (std::uint32_t& wert : werte) wert = v = v * 1103515245u + 12345u;
+  const std::string pixel(reinterpret_cast<const char*>(werte.data()), werte.size() * 4);
+  const auto mitMasken = [&](int bits, std::initializer_list<std::uint32_t> masken) {
+    std::string m;
+    for (const std::uint32_t maske : masken) Wort(m, maske, 4);
+    return bitmapfaelle::Datei(w, h, bits, bits == 32 ? 6 : 3, m,
+                               pixel.substr(0, std::size_t{w} * h * bits / 8),
+                               54 + static_cast<std::uint32_t>(m.size()), 0);
+  };
+  const std::string ehrlich = mitMasken(16, {0xf800, 0x07e0, 0x001f});
+  const std::string einzeln = mitMasken(32, {1, 2, 4, 8});
+  // The least of three decodes each: what the decoding costs, not what else the machine does.
+  const auto messen = [](const std::string& bytes) {
+    std::int64_t kleinste = std::numeric_limits<std::int64_t>::max();
+    for (int i = 0; i < 3; ++i) {
+      const std::int64_t anfang = Rechenzeit();
+      EXPECT_FALSE(imageFromBytes(bytes).isNull());
+      kleinste = std::min(kleinste, Rechenzeit() - anfang);
+    }
+    return kleinste;
+  };
+  const std::int64_t fuenfSechsFuenf = messen(ehrlich), einBit = messen(einzeln);
+  EXPECT_LT(einBit, 2 * fuenfSechsFuenf + qubtest::scaledMs(2) * 1'000'000LL)
+      << einBit << " ns against " << fuenfSechsFuenf << " ns";
 }
 
 TEST(Picture, FilesAreFoundWithoutCaseAndMissingOnesCannotBeOpened) {

@@ -37,6 +37,7 @@
 #include "qubra/files/entpackbudget.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/output/gedit.h"
+#include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/geditfixture.h"
@@ -431,6 +432,52 @@ TEST_F(Fausgopt, KeinBildGibtDieMeldung) {
     EXPECT_EQ(ui::Script::boxes()[0].icon, ui::Icon::Error);
   }
   fs::permissions(gesperrt, fs::perms::owner_all);
+}
+
+// A bitmap that holds far more than its pixels need is refused with why, before it is packed:
+// run-length data that go on for megabytes past its rows, megabytes behind its pixels (which no
+// reader reads, yet every read of the project would unpack). One with a little behind its pixels
+// is assigned.
+TEST_F(Fausgopt, ABitmapHoldingFarMoreThanItsPixelsNeedIsRefusedWithWhy) {
+  using namespace bitmapfaelle;
+  const std::string rot = Bitmap("rot.bmp", Qt::red);
+  const std::string ganz = *platform::files::readFile(rot);
+  const std::string laeufe = LaufzeilenBis(64, 64, 8 << 20);
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool zugewiesen;
+  } faelle[] = {
+      {"lauf.bmp",
+       Datei(64, 64, 8, 1, Palette(252), laeufe, 54 + 1024,
+             static_cast<std::uint32_t>(laeufe.size())),
+       false},
+      {"dahinter.bmp", ganz + std::string(8 << 20, '\0'), false},
+      {"wenig_dahinter.bmp", ganz + std::string(1000, '\0'), true},
+  };
+  const QString meldung =
+      QString::fromStdString(Ladefehlertext(TBildauslassung::Aufwand, TBildart::Hintergrundbild));
+  Tgedit* f = Benannt("Versuch");
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    const std::string datei = qubtest::scratchDir() + "/" + fall.name;
+    qubtest::writeFile(datei, fall.bytes);
+    ui::Script::clear();
+    EXPECT_TRUE(Bedienen(
+        f,
+        [&](Td_ausgabefenster& dlg) {
+          Zuweisen(dlg, datei);
+          EXPECT_EQ(f->Ablauf().HintergrundbildZustand, fall.zugewiesen ? 1 : 0);
+          EXPECT_EQ(fs::exists(Gepackt(f)), fall.zugewiesen);
+        },
+        false));
+    if (fall.zugewiesen) {
+      EXPECT_TRUE(ui::Script::boxes().empty());
+      continue;
+    }
+    ASSERT_EQ(ui::Script::boxes().size(), 1U);
+    EXPECT_EQ(ui::Script::boxes()[0].text, meldung);
+  }
 }
 
 // A picture over the limit is refused with its message, before it is packed, and the window

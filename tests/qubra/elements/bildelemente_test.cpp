@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 
 #include "platform/gdi/devicecontext.h"
 #include "platform/picture/gifdecoder.h"
+#include "platform/picture/picture.h"
 #include "platform/video/aviplayer.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/bitmapbilder.h"
@@ -349,6 +351,68 @@ TEST_F(Bildelemente, BenutzerBitmapOhneLesbaresBild) {
 using bilddateien::Icon;
 using bilddateien::Kodiert;
 
+// `daten` in the older format, in stored blocks of 16384 bytes.
+std::string AltesFormat(const std::string& daten) {
+  std::string s(kKennungAlt);
+  for (std::size_t von = 0;; von += 16384) {
+    const std::string block = "\x80" + daten.substr(von, 16384);
+    s += static_cast<char>(block.size() & 0xFF);
+    s += static_cast<char>(block.size() >> 8);
+    s += block;
+    if (block.size() < 16385) return s;
+  }
+}
+
+// A PNG file of noise at 16 bits a sample in RGBA, interlaced, as the largest encoders write:
+// each row of each pass a stored deflate block (a flush) in an image data chunk of its own.
+std::string PngZeileFuerZeile(int breite, int hoehe) {
+  using bilddateien::Chunk;
+  using bilddateien::Gross32;
+  struct Durchgang {
+    int x0, y0, dx, dy;
+  };
+  const Durchgang durchgaenge[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  std::string kopf = Gross32(static_cast<std::uint32_t>(breite)) +
+                     Gross32(static_cast<std::uint32_t>(hoehe)) + std::string("\x10\6\0\0\1", 5);
+  std::string png = "\x89PNG\r\n\x1A\n" + Chunk("IHDR", kopf) + Chunk("IDAT", "\x78\x01");
+  std::uint32_t zufall = 4711, a = 1, b = 0;
+  for (const Durchgang& d : durchgaenge) {
+    if (d.x0 >= breite || d.y0 >= hoehe) continue;
+    const int spalten = (breite - d.x0 + d.dx - 1) / d.dx;
+    for (int y = d.y0; y < hoehe; y += d.dy) {
+      std::string zeile(1, '\0');
+      for (int i = 0; i < spalten * 8; ++i) {
+        zufall = zufall * 1103515245u + 12345u;
+        zeile += static_cast<char>(zufall >> 16);
+      }
+      for (const char c : zeile) {
+        a = (a + static_cast<unsigned char>(c)) % 65521;
+        b = (b + a) % 65521;
+      }
+      const auto n = static_cast<std::uint16_t>(zeile.size());
+      const std::string block{'\0', static_cast<char>(n & 0xFF), static_cast<char>(n >> 8),
+                              static_cast<char>(~n & 0xFF), static_cast<char>((~n >> 8) & 0xFF)};
+      png += Chunk("IDAT", block + zeile);
+    }
+  }
+  png += Chunk("IDAT", std::string("\1\0\0\xFF\xFF", 5) + Gross32(b << 16 | a));
+  return png + Chunk("IEND", "");
+}
+
+// `jpeg` with a camera's metadata before its frame (EXIF of 64 KiB, a colour profile in three
+// segments) and a preview after its end.
+std::string WieAusDerKamera(const std::string& jpeg, const std::string& vorschau) {
+  std::string vorne;
+  for (const auto& [marke, laenge] :
+       {std::pair{'\xE1', 65533}, {'\xE2', 60000}, {'\xE2', 60000}, {'\xE2', 30000}}) {
+    vorne += {'\xFF', marke, static_cast<char>((laenge + 2) >> 8),
+              static_cast<char>((laenge + 2) & 0xFF)};
+    vorne.append(static_cast<std::size_t>(laenge), 'e');
+  }
+  return jpeg.substr(0, 2) + vorne + jpeg.substr(2) + vorschau;
+}
+
 // A picture's size is known before it is decoded, also where its headers would understate it,
 // and the read's budget holds what the picture holds at once: the unpacked file beside the
 // decoded picture while it is decoded (and a JPEG file of many scans beside both: its
@@ -563,6 +627,24 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
       {"PNG of a deflate block a row", ZeileJeBlock(farbig, Blockart::Fest), std::nullopt},
       {"GIF", Gif(farbig), std::nullopt},
       {"JPEG", Jpeg(farbig), std::nullopt},
+      {"bitmap whose run-length data go on for megabytes past its rows",
+       bitmapfaelle::Datei(16, 16, 8, 1, bitmapfaelle::Palette(252),
+                           bitmapfaelle::LaufzeilenBis(16, 16, 8 << 20), 54 + 1024, 0),
+       TBildauslassung::Aufwand},
+      {"bitmap followed by megabytes that no reader reads",
+       Kodiert(farbig, "BMP") + std::string(3 << 20, '\0'), TBildauslassung::Aufwand},
+      {"bitmap followed by a colour profile", Kodiert(farbig, "BMP") + std::string(4096, 'p'),
+       std::nullopt},
+      {"PNG followed by megabytes that no reader reads", png + std::string(3 << 20, '\0'),
+       TBildauslassung::Aufwand},
+      {"JPEG followed by megabytes that no reader reads", Jpeg(farbig) + std::string(3 << 20, 'j'),
+       TBildauslassung::Aufwand},
+      {"JPEG of a camera, its preview behind it",
+       WieAusDerKamera(Jpeg(farbig), Jpeg(farbig.scaled(8, 8))), std::nullopt},
+      {"icon followed by megabytes that no reader reads",
+       Icon(16, 16, png) + std::string(3 << 20, '\0'), TBildauslassung::Aufwand},
+      {"icon of a bitmap followed by megabytes that no reader reads",
+       Kodiert(farbig, "ICO") + std::string(3 << 20, '\0'), TBildauslassung::Aufwand},
   };
   const std::string quelle = qubtest::makeTempDir("quellen") + "/bild.bmp";
   for (const Fall& f : faelle) {
@@ -603,6 +685,101 @@ void ZeigtWasQtsLeserZeigt(const std::string& bytes, const std::string& gelesen,
   const TBildersetzung z = GepacktesBildErsetzen(quelle, Tempverzeichnis + "/bmp9.tmp");
   EXPECT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
   EXPECT_EQ(z.bild.image(), erwartet);
+}
+
+// A packed bitmap is unpacked no further than its reader reads: its headers and pixel data, and
+// a megabyte besides. Megabytes behind its pixels, which would cost their unpacking at every read
+// of the project, leave it out as one holding far more than its pixels need, in every format of
+// the stream: one that states its size is not decoded past its first bytes, the older one no
+// further than the bound. Nothing of the read's budget stays taken.
+TEST_F(Bildelemente, APackedBitmapIsUnpackedNoFurtherThanItsReaderReads) {
+  QImage verlauf(40, 30, QImage::Format_RGB32);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) verlauf.setPixel(x, y, qRgb(x * 6, y * 8, 90));
+  const std::string bmp = Kodiert(verlauf, "BMP");
+  const std::uint64_t grenze = bmp.size() + (1u << 20);  // a megabyte behind the pixels: shown
+  for (const std::size_t dahinter : {std::size_t{1} << 20, std::size_t{4} << 20}) {
+    const std::string datei = bmp + std::string(dahinter, '\0');
+    const bool gezeigt = datei.size() <= grenze;
+    for (const auto& [was, gepackt] : {std::pair{"Good", StromPacken(datei, TCompressMode::Good)},
+                                       std::pair{"Fast", StromPacken(datei, TCompressMode::Fast)},
+                                       std::pair{"old", AltesFormat(datei)}}) {
+      SCOPED_TRACE(std::string(was) + " " + std::to_string(dahinter));
+      TEntpackbudget budget(1u << 30);
+      const TEntpacktesBild e = BildEntpacken(gepackt, &budget, true);
+      EXPECT_EQ(e.grund, gezeigt ? std::nullopt : std::optional(TBildauslassung::Aufwand));
+      EXPECT_EQ(e.bild.isNull() ? QImage() : e.bild.convertToFormat(QImage::Format_RGB32),
+                gezeigt ? verlauf : QImage());
+      EXPECT_EQ(budget.Rest(), (1u << 30) - (gezeigt ? std::uint64_t(e.bild.sizeInBytes()) : 0));
+    }
+  }
+}
+
+// A packed PNG file, JPEG file or icon is unpacked no further than its reader can read: a PNG
+// file's rows twice over with 64 bytes a row of each pass and a megabyte; a JPEG file's bytes up
+// to its frame, 4 a sample and a megabyte; an icon's up to its first picture, that picture's bound
+// (a bitmap of 256 x 256 at most) and a megabyte. A file up to the bound shows in every format of
+// the stream, one a byte longer is left out as holding far more than its pixels need: the largest
+// layouts encoders write (noise at 16 bits a sample, interlaced, a stored block and a chunk a row;
+// a camera's metadata before the frame and its preview behind the end) show within.
+TEST_F(Bildelemente, APackedPictureOfAnotherKindIsUnpackedNoFurtherThanItsReaderReads) {
+  using namespace bilddateien;
+  QImage verlauf(48, 40, QImage::Format_RGB32);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 48; ++x) verlauf.setPixel(x, y, qRgb((x * 37) % 256, y * 6, (x * y) % 256));
+  constexpr std::uint64_t kMegabyte = 1u << 20;
+  // The rows of a 48 x 40 RGBA picture of 16-bit samples, interlaced: pass by pass, each row its
+  // filter byte and 8 bytes a pixel.
+  std::uint64_t zeilen = 0;
+  for (const auto& [x0, y0, dx, dy] : {std::array{0, 0, 8, 8},
+                                       {4, 0, 8, 8},
+                                       {0, 4, 4, 8},
+                                       {2, 0, 4, 4},
+                                       {0, 2, 2, 4},
+                                       {1, 0, 2, 2},
+                                       {0, 1, 1, 2}})
+    zeilen += std::uint64_t((40 - y0 + dy - 1) / dy) * (1 + 8 * ((48 - x0 + dx - 1) / dx));
+  const std::uint64_t pngGrenze = 2 * (zeilen + 64 * (2 * 40 + 8)) + kMegabyte;
+  const std::string png = PngZeileFuerZeile(48, 40);
+  const std::string jpeg = Jpeg(verlauf);
+  const std::string kamera =
+      WieAusDerKamera(JpegGeschrieben(verlauf, {3, true, {}, false}), Jpeg(verlauf.scaled(24, 20)));
+  const std::string icon = Kodiert(verlauf, "ICO");
+  const auto rahmenAn = [](const std::string& j) { return j.find("\xFF\xC2"); };
+  struct Fall {
+    const char* was;
+    std::string datei;
+    std::uint64_t grenze;
+  };
+  const Fall faelle[] = {
+      {"PNG of 16-bit noise, interlaced, a block and a chunk a row", png, pngGrenze},
+      {"JPEG", jpeg, jpeg.find("\xFF\xC0") + 4 * 48 * 40 * 3 + kMegabyte},
+      {"JPEG of a camera, with its preview", kamera,
+       rahmenAn(kamera) + 4 * 48 * 40 * 3 + kMegabyte},
+      {"icon holding that PNG", Icon(48, 40, png), 22 + pngGrenze},
+      {"icon holding a bitmap", icon, 22 + 1162 + 256 * 256 * 4 + 256 * 256 / 8 + kMegabyte},
+  };
+  for (const Fall& f : faelle) {
+    ASSERT_LT(f.datei.size(), f.grenze) << f.was;
+    const QImage erwartet =
+        platform::picture::imageFromBytes(f.datei).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(erwartet.size(), QSize(48, 40)) << f.was;
+    for (const std::uint64_t laenge : {f.grenze, f.grenze + 1}) {
+      const std::string datei = f.datei + std::string(laenge - f.datei.size(), '\0');
+      const bool gezeigt = laenge == f.grenze;
+      for (const auto& [was, gepackt] : {std::pair{"Good", StromPacken(datei, TCompressMode::Good)},
+                                         std::pair{"Fast", StromPacken(datei, TCompressMode::Fast)},
+                                         std::pair{"old", AltesFormat(datei)}}) {
+        SCOPED_TRACE(std::string(f.was) + ", " + was + (gezeigt ? ", at the bound" : ", beyond"));
+        TEntpackbudget budget(1u << 30);
+        const TEntpacktesBild e = BildEntpacken(gepackt, &budget, false);
+        EXPECT_EQ(e.grund, gezeigt ? std::nullopt : std::optional(TBildauslassung::Aufwand));
+        EXPECT_EQ(e.bild.isNull() ? QImage() : e.bild.convertToFormat(QImage::Format_RGB32),
+                  gezeigt ? erwartet : QImage());
+        EXPECT_EQ(budget.Rest(), (1u << 30) - (gezeigt ? std::uint64_t(e.bild.sizeInBytes()) : 0));
+      }
+    }
+  }
 }
 
 // A JPEG file whose last bytes were lost shows the pixels of the whole file, packed as an

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <lhasa.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "platform/files/paths.h"
 #include "qubra/files/lzh.h"
@@ -278,6 +282,88 @@ TEST(Kompression, AltesFormat) {
                                   std::string(1, '\x80') + std::string(16385, 'x'))
                 .code,
             6);
+}
+
+// The older format in stored blocks of 16384 bytes, its last one shorter.
+std::string AltGespeichert(const std::string& daten) {
+  std::string alt(kKennungAlt);
+  for (std::size_t von = 0;; von += 16384) {
+    const std::string block = "\x80" + daten.substr(von, 16384);
+    alt += static_cast<char>(block.size() & 0xFF);
+    alt += static_cast<char>(block.size() >> 8);
+    alt += block;
+    if (block.size() < 16385) return alt;
+  }
+}
+
+// Contents that unpack to more than the most asked for give nothing and say so: a stream that
+// states more is not decoded at all, the older format no further than the block that goes
+// beyond (taken from the budget up to there). Up to the most they unpack whole. Their first bytes
+// unpack by themselves, for any format.
+TEST(Kompression, NichtMehrAlsHoechstensEntpacken) {
+  const std::string daten = qubtest::bildartig(100000);
+  struct Fall {
+    const char* was;
+    std::string strom;
+  };
+  const Fall faelle[] = {
+      {"Good", StromPacken(daten, TCompressMode::Good)},
+      {"Fast", StromPacken(daten, TCompressMode::Fast)},
+      {"alt", AltGespeichert(daten)},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    bool zuViel = true;
+    EXPECT_EQ(VollstaendigEntpackt(f.strom, nullptr, daten.size(), &zuViel), daten);
+    EXPECT_FALSE(zuViel);
+    TEntpackbudget budget(1 << 20);
+    EXPECT_EQ(VollstaendigEntpackt(f.strom, &budget, 40000, &zuViel), std::nullopt);
+    EXPECT_TRUE(zuViel);
+    EXPECT_GE(budget.Rest(), (1u << 20) - 40000);
+    // A damaged stream within the most is none, not one too long.
+    EXPECT_EQ(VollstaendigEntpackt(f.strom.substr(0, f.strom.size() - 10), nullptr, daten.size(),
+                                   &zuViel),
+              std::nullopt);
+    EXPECT_FALSE(zuViel);
+    for (const std::size_t n : {0, 1, 64, 40000, 200000})
+      EXPECT_TRUE(EntpackterAnfang(f.strom, n) == daten.substr(0, n)) << n;
+  }
+  EXPECT_EQ(EntpackterAnfang("kein Strom", 64), "");
+}
+
+// The CPU time of this thread, in ns.
+std::int64_t Rechenzeit() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+// A Good stream costs about the same for each byte it unpacks to, whatever its codes: bytes sent
+// each as a code of their own that keeps the frequencies of all codes alike (every byte once in
+// each 256, no three bytes repeated within the ring buffer: the adaptive tree's updates pass the
+// most nodes of equal frequency) cost less than twice what noise costs, and far less than the
+// bound here.
+TEST(Kompression, GoodKostetJeBytEtwaGleichViel) {
+  const std::size_t n = 1 << 20;
+  std::string gleich;
+  gleich.reserve(n);
+  for (std::size_t j = 0; gleich.size() < n; ++j)
+    for (std::size_t x = 0; x < 256; ++x)
+      gleich.push_back(static_cast<char>(((2 * (j % 64) + 1) * x + j) & 0xFF));
+  const std::string rauschen = qubtest::zufallsbytes(n, 11);
+  const auto messen = [](const std::string& daten) {
+    const std::string strom = StromPacken(daten, TCompressMode::Good);
+    std::int64_t kleinste = std::numeric_limits<std::int64_t>::max();
+    for (int i = 0; i < 3; ++i) {
+      const std::int64_t anfang = Rechenzeit();
+      EXPECT_EQ(VollstaendigEntpackt(strom), daten);
+      kleinste = std::min(kleinste, Rechenzeit() - anfang);
+    }
+    return kleinste;
+  };
+  const std::int64_t ehrlich = messen(rauschen), zeit = messen(gleich);
+  EXPECT_LT(zeit, 5 * ehrlich + qubtest::scaledMs(50) * 1'000'000LL)
+      << zeit << " ns against " << ehrlich << " ns";
 }
 
 class KompressionDateien : public ::testing::Test {

@@ -57,6 +57,7 @@
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
 #include "tests/platform/picture/bilddateien.h"
+#include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/platform/picture/giffaelle.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/files/bildmuster.h"
@@ -1195,7 +1196,9 @@ TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed
 // data go on far after their rows (plain, interlaced at 16 bits, inside an icon) would be inflated
 // to their end; GIF pictures far larger than their screens (plain, interlaced, wide) would be
 // expanded up to their last row on the screen. PNG files whose image data are empty deflate
-// blocks (with code tables, of fixed codes, stored) would cost inflating each block twice.
+// blocks (with code tables, of fixed codes, stored) would cost inflating each block twice. PNG and
+// JPEG files and icons followed by megabytes that no reader reads would cost their unpacking at
+// every read.
 TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage verlauf(64, 64, QImage::Format_RGB32);
@@ -1229,6 +1232,15 @@ TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
        {PngLeererBloecke(verlauf, Blockart::Tabellen, 1000),
         PngLeererBloecke(verlauf, Blockart::Fest, 200'000, true, true),
         Icon(64, 64, PngLeererBloecke(verlauf, Blockart::Gespeichert, 100'000))}},
+      {"BMP, Laeufe ueber die Zeilen hinaus und Bytes hinter den Bildpunkten",
+       {bitmapfaelle::Datei(64, 64, 8, 1, bitmapfaelle::Palette(252),
+                            bitmapfaelle::LaufzeilenBis(64, 64, 8 << 20), 54 + 1024, 0),
+        Kodiert(verlauf, "BMP") + std::string(8 << 20, '\0'),
+        Kodiert(verlauf, "BMP") + std::string(2 << 20, 'x')}},
+      {"PNG, JPEG und Icon mit Megabytes dahinter",
+       {Kodiert(verlauf, "PNG") + std::string(8 << 20, '\0'),
+        Jpeg(verlauf) + std::string(8 << 20, 'j'),
+        Icon(64, 64, Kodiert(verlauf, "PNG")) + std::string(8 << 20, '\0')}},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.art);
@@ -1259,6 +1271,56 @@ TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
               std::string::npos)
         << texte[0];
   }
+}
+
+// A project of three windows whose background bitmaps hold far more than their pixels need (16
+// MB behind the pixels in either stream format, run-length data that go on for 16 MB past their
+// rows) opens in well under a second of CPU without them, and the one message names each; their
+// packed files are saved back unchanged.
+TEST_F(Projektdatei, BackgroundBitmapsHoldingFarMoreThanTheirPixelsNeedAreLeftOutAndNamed) {
+  QImage verlauf(64, 48, QImage::Format_RGB32);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) verlauf.setPixel(x, y, qRgb(x * 4, y * 5, 90));
+  const std::string bmp = bilddateien::Kodiert(verlauf, "BMP");
+  const std::string laeufe = bitmapfaelle::LaufzeilenBis(64, 64, 16 << 20);
+  const std::string gepackt[] = {
+      StromPacken(bmp + std::string(16 << 20, '\0'), TCompressMode::Fast),
+      StromPacken(bmp + std::string(16 << 20, '\0'), TCompressMode::Good),
+      StromPacken(bitmapfaelle::Datei(64, 64, 8, 1, bitmapfaelle::Palette(252), laeufe, 54 + 1024,
+                                      static_cast<std::uint32_t>(laeufe.size())),
+                  TCompressMode::Fast),
+  };
+  const char* titel[] = {"Fast", "Good", "Laeufe"};
+  for (int i = 0; i < 3; ++i) {
+    Tgedit* f = Fenster(titel[i]);
+    f->Ablauf().HintergrundbildZustand = 1;
+    f->Hintergrundbilddatei = std::string(titel[i]) + ".bmp";
+    f->Hintergrundbilddatum = 1;
+    files::writeFileAtomic(Bilddateiname(f->Fensternummer, ".tmp"), gepackt[i]);
+  }
+  Arbeitsdateien();
+  ASSERT_EQ(Speichern(ziel), 1);
+  const std::string erst = Lesen(ziel);
+  Zuruecksetzen();
+  protokoll.leeren();
+  const double anfang = ProzesszeitMs();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  EXPECT_LT(ProzesszeitMs() - anfang, 1000.0 * qubtest::timeFactor());
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(form->AusgabefensterListe.ElementAls<Tgedit>(i)->Ablauf().Hintergrundbild.isNull())
+        << i;
+  ASSERT_EQ(protokoll.meldungen().size(), 1u);
+  const std::string& text = protokoll.meldungen()[0].text;
+  for (const char* name : titel)
+    EXPECT_NE(text.find(std::string("„") + name +
+                        "“: das Hintergrundbild (die Datei enthält weit mehr Daten"),
+              std::string::npos)
+        << name << "\n"
+        << text;
+  const std::string zweiter = qubtest::makeTempDir("wieder") + "/projekt.prj";
+  ASSERT_EQ(Speichern(zweiter), 1);
+  EXPECT_TRUE(Gleich(Lesen(zweiter), erst));
 }
 
 // A project of three GIF user pictures whose codes stand for runs of thousands of pixels (a

@@ -414,9 +414,10 @@ TEST(PictureBox, BitmapsShowTheirOwnPixelsOrNone) {
 // A frame's picture costs what its pixels do: a JPEG of more scans than a real picture has is no
 // valid picture, whatever it holds in them, nor is one that sends a first pass or a refinement
 // again (over the largest coefficients in arithmetic coding, even within the bound of coefficient
-// passes; with Huffman codes), nor an icon whose PNG's image data go on after its
-// rows; an icon's PNG is read without its texts.
-// Nor is an icon whose PNG's image data are empty deflate blocks that bring code tables.
+// passes; with Huffman codes), nor an icon whose PNG's image data go on after its rows or are
+// empty deflate blocks that bring code tables, nor a bitmap whose run-length data go on for
+// megabytes past its rows (one of runs of a pixel each is one); an icon's PNG is read without its
+// texts.
 TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
   using namespace bilddateien;
   const std::string dok = qubtest::makeTempDir("teuer");
@@ -444,6 +445,14 @@ TEST(PictureBox, PicturesCostingFarMoreThanTheirPixelsAreNoValidPicture) {
       {"lang.ico", Icon(24, 16, Png(farbig, false, false, 8192, 8 << 20)), false},
       {"leere_bloecke.ico", Icon(24, 16, PngLeererBloecke(farbig, Blockart::Tabellen, 1000)),
        false},
+      {"laeufe.bmp",
+       bitmapfaelle::Datei(24, 16, 8, 1, bitmapfaelle::Palette(252),
+                           bitmapfaelle::LaufzeilenBis(24, 16, 8 << 20), 54 + 1024, 0),
+       false},
+      {"einzelne_laeufe.bmp",
+       bitmapfaelle::Datei(24, 16, 8, 1, bitmapfaelle::Palette(252),
+                           bitmapfaelle::EinzelneLaeufe(24, 16), 54 + 1024, 0),
+       true},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.datei);

@@ -294,7 +294,7 @@ std::optional<QSize> pngSize(std::string_view head) {
 std::optional<std::uint64_t> pngImageRowBytes(std::string_view head) {
   const std::optional<QSize> size = pngSize(head);
   if (!size || head.size() < 29) return std::nullopt;
-  return pngRowBytes(head, *size);
+  return pngRows(head, *size).bytes;
 }
 
 QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why) {

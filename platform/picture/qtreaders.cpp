@@ -193,17 +193,20 @@ std::optional<std::vector<std::string_view>> pngImageChunks(std::string_view b, 
 }
 
 // What inflating spends on a deflate block besides what the block puts out, in the bytes of rows
-// that PngBudget counts, in the check and in the reader together, as measured: reading a block's
-// header and its end 220 to 540 instructions; a block that brings code tables 12,000 for reading
-// its code lengths, and about 100 for each entry of the tables built (codes sorted, tables
-// filled), up to 85,000 at the most (1,444 entries of 316 codes 15 bits deep). A stream of empty
-// blocks puts out nothing while each costs its price.
-constexpr std::uint64_t kBlockCost = 40, kTableBlockCost = 1280, kTableEntryCost = 7,
-                        kMostTableCost = 5888;
+// that PngBudget counts, in the check and in the reader together, as measured against a
+// photo-like picture, whose rows cost about 13 ns a byte to show: reading a block's header and
+// its end about 20 ns; a block that brings code tables 1.3 us however small, up to 1.3 us more
+// for the code lengths it reads (316 at the most) and 12 ns for each code of its tables, whose
+// entries (at least one a code) are counted. Each byte charged for a block stands for at most
+// 11 ns of its work: its costliest kind within the budget keeps a picture within about three
+// times what a photo-like one of the same rows costs, while the blocks zlib writes at its lowest
+// memory level (a block with tables for every 127 codes, about 2.5 us each) leave a quarter of the
+// budget unused.
+// A stream of empty blocks puts out nothing while each costs its price.
+constexpr std::uint64_t kBlockCost = 40, kTableBlockCost = 192;
 std::uint64_t tableEntriesCost(unsigned long entries) {
   // At most 1,444: zlib's own bound on the entries of a block's tables.
-  return std::min<std::uint64_t>(std::min<std::uint64_t>(entries, 1444) * kTableEntryCost,
-                                 kMostTableCost - kTableBlockCost);
+  return std::min<std::uint64_t>(entries, 1444) * 3 / 4;
 }
 
 // Whether the block whose header begins with `bits` (its final flag, then its kind) brings code

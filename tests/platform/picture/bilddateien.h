@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -497,6 +498,52 @@ class Deflate {
     return *this;
   }
 
+  // An empty block with code tables of the given lengths of literal and length codes and of
+  // distance codes, each length sent on its own (no repeats), in a code of 1 bit for two kinds of
+  // lengths or 2 bits for four.
+  Deflate& LeererBlock(const std::vector<int>& literale, const std::vector<int>& abstaende) {
+    std::vector<int> arten;
+    for (const std::vector<int>* l : {&literale, &abstaende})
+      for (const int laenge : *l)
+        if (std::find(arten.begin(), arten.end(), laenge) == arten.end()) arten.push_back(laenge);
+    if (arten.size() != 2 && arten.size() != 4) std::abort();
+    std::vector<int> laengen(19, 0);
+    for (const int a : arten) laengen[std::size_t(a)] = arten.size() == 2 ? 1 : 2;
+    static constexpr int kReihenfolge[] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                           11, 4,  12, 3, 13, 2, 14, 1, 15};
+    int n = 19;
+    while (laengen[std::size_t(kReihenfolge[n - 1])] == 0) --n;
+    Bits(4, 3);
+    Bits(static_cast<std::uint32_t>(literale.size() - 257), 5);
+    Bits(static_cast<std::uint32_t>(abstaende.size() - 1), 5);
+    Bits(static_cast<std::uint32_t>(n - 4), 4);
+    for (int i = 0; i < n; ++i)
+      Bits(static_cast<std::uint32_t>(laengen[std::size_t(kReihenfolge[i])]), 3);
+    const std::vector<std::uint32_t> code = Kanonisch(laengen);
+    for (const std::vector<int>* l : {&literale, &abstaende})
+      for (const int laenge : *l) Code(code[std::size_t(laenge)], laengen[std::size_t(laenge)]);
+    Code(Kanonisch(literale)[256], literale[256]);
+    return *this;
+  }
+
+  // `zeilen` as zlib packs them at its usual settings, in blocks that are not the last.
+  Deflate& Gepackt(std::string_view zeilen) {
+    Ausrichten();
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::string daten(deflateBound(&z, static_cast<uLong>(zeilen.size())) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeilen.data()));
+    z.avail_in = static_cast<uInt>(zeilen.size());
+    z.next_out = reinterpret_cast<Bytef*>(daten.data());
+    z.avail_out = static_cast<uInt>(daten.size());
+    deflate(&z, Z_SYNC_FLUSH);
+    daten.resize(z.total_out);
+    deflateEnd(&z);
+    bytes_ += daten;
+    for (const char c : zeilen) Pruefsumme(static_cast<unsigned char>(c));
+    return *this;
+  }
+
   // The stream ended by an empty final block, with its checksum.
   std::string Ende() {
     Bits(3, 3);  // final, fixed codes
@@ -558,6 +605,167 @@ inline std::string PngSpeicherstufe(const QImage& bild, int stufe, bool tief) {
   daten.resize(z.total_out);
   deflateEnd(&z);
   return PngMitDaten(bild, tief, false, daten);
+}
+
+// The samples of a picture in RGB, 8 or 16 bits each, as a PNG file's rows hold them before they
+// are filtered, and how deep they are.
+struct Fotopunkte {
+  int breite = 0, hoehe = 0;
+  bool tief = false;
+  std::vector<std::uint16_t> werte;  // red, green, blue of each pixel, row by row
+};
+
+// A photo-like picture: smooth gradients with noise of up to `rauschen` steps of 8 bits (of the
+// sensor, in 16 bits scaled so), made cheaply.
+inline Fotopunkte Foto(int breite, int hoehe, bool tief, int rauschen) {
+  Fotopunkte f{breite, hoehe, tief, std::vector<std::uint16_t>(std::size_t(breite) * hoehe * 3)};
+  const double oben = tief ? 65535 : 255;
+  std::uint32_t zufall = 1;
+  const auto wurf = [&] {
+    zufall = zufall * 1103515245u + 12345u;
+    return static_cast<int>((zufall >> 8) % static_cast<std::uint32_t>(2 * rauschen + 1)) -
+           rauschen;
+  };
+  // The gradients' factors by column and by row, for each channel.
+  std::vector<double> spalten(std::size_t(breite) * 3), zeilen(std::size_t(hoehe) * 3);
+  for (int k = 0; k < 3; ++k) {
+    for (int x = 0; x < breite; ++x)
+      spalten[std::size_t(x) * 3 + k] = std::sin(x * (0.011 + 0.003 * k) + k);
+    for (int y = 0; y < hoehe; ++y) zeilen[std::size_t(y) * 3 + k] = std::cos(y * 0.017 + 0.5 * k);
+  }
+  std::size_t i = 0;
+  for (int y = 0; y < hoehe; ++y)
+    for (int x = 0; x < breite; ++x)
+      for (std::size_t k = 0; k < 3; ++k) {
+        const double v = 0.5 +
+                         0.3 * spalten[std::size_t(x) * 3 + k] * zeilen[std::size_t(y) * 3 + k] +
+                         0.15 * x / breite - 0.1 * y / hoehe;
+        const double s = v * oben + (wurf() + wurf()) * (tief ? 257.0 : 1.0) / 2;
+        f.werte[i++] = static_cast<std::uint16_t>(std::clamp(s, 0.0, oben));
+      }
+  return f;
+}
+
+// A plasma of 16 bits a sample, as picture programs render it: each channel a fractal of
+// midpoints displaced ever less.
+inline Fotopunkte Plasma(int breite, int hoehe) {
+  int n = 1;
+  while (n < std::max(breite, hoehe)) n *= 2;
+  Fotopunkte f{breite, hoehe, true, std::vector<std::uint16_t>(std::size_t(breite) * hoehe * 3)};
+  std::uint32_t zufall = 7;
+  std::vector<double> g(std::size_t(n + 1) * (n + 1));
+  const auto at = [&](int x, int y) -> double& { return g[std::size_t(y) * (n + 1) + x]; };
+  const auto wurf = [&](double weite) {
+    zufall = zufall * 1103515245u + 12345u;
+    return (static_cast<double>((zufall >> 8) % 20001) / 10000 - 1) * weite;
+  };
+  for (int k = 0; k < 3; ++k) {
+    for (const int y : {0, n})
+      for (const int x : {0, n}) at(x, y) = 0.5 + wurf(0.3);
+    double weite = 0.35;
+    for (int schritt = n; schritt > 1; schritt /= 2, weite *= 0.55) {
+      const int h = schritt / 2;
+      for (int y = h; y < n; y += schritt)
+        for (int x = h; x < n; x += schritt)
+          at(x, y) =
+              (at(x - h, y - h) + at(x + h, y - h) + at(x - h, y + h) + at(x + h, y + h)) / 4 +
+              wurf(weite);
+      for (int y = 0; y <= n; y += h)
+        for (int x = (y / h) % 2 ? 0 : h; x <= n; x += schritt) {
+          double summe = 0;
+          int anzahl = 0;
+          for (const auto& [dx, dy] : {std::pair{-h, 0}, {h, 0}, {0, -h}, {0, h}})
+            if (x + dx >= 0 && x + dx <= n && y + dy >= 0 && y + dy <= n) {
+              summe += at(x + dx, y + dy);
+              ++anzahl;
+            }
+          at(x, y) = summe / anzahl + wurf(weite);
+        }
+    }
+    for (int y = 0; y < hoehe; ++y)
+      for (int x = 0; x < breite; ++x)
+        f.werte[(std::size_t(y) * breite + x) * 3 + std::size_t(k)] =
+            static_cast<std::uint16_t>(std::clamp(at(x, y), 0.0, 1.0) * 65535);
+  }
+  return f;
+}
+
+// The rows of `f` as encoders filter them: each row with the filter whose bytes sum to the least
+// as signed values (libpng's choice).
+inline std::string FotoZeilen(const Fotopunkte& f) {
+  const std::size_t bpp = f.tief ? 6 : 3, zeile = std::size_t(f.breite) * bpp;
+  std::vector<unsigned char> vorige(zeile), diese(zeile), gefiltert(zeile), beste(zeile);
+  std::string zeilen;
+  for (int y = 0; y < f.hoehe; ++y) {
+    for (std::size_t i = 0; i < std::size_t(f.breite) * 3; ++i) {
+      const std::uint16_t v = f.werte[std::size_t(y) * f.breite * 3 + i];
+      if (f.tief) {
+        diese[2 * i] = static_cast<unsigned char>(v >> 8);
+        diese[2 * i + 1] = static_cast<unsigned char>(v);
+      } else {
+        diese[i] = static_cast<unsigned char>(v);
+      }
+    }
+    long kleinste = -1;
+    char filter = 0;
+    for (int t = 0; t < 5; ++t) {
+      long summe = 0;
+      for (std::size_t i = 0; i < zeile; ++i) {
+        const int a = i >= bpp ? diese[i - bpp] : 0, b = vorige[i],
+                  c = i >= bpp ? vorige[i - bpp] : 0;
+        const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        const int vorhersage = t == 0                 ? 0
+                               : t == 1               ? a
+                               : t == 2               ? b
+                               : t == 3               ? (a + b) / 2
+                               : pa <= pb && pa <= pc ? a
+                               : pb <= pc             ? b
+                                                      : c;
+        gefiltert[i] = static_cast<unsigned char>(diese[i] - vorhersage);
+        summe += std::abs(static_cast<signed char>(gefiltert[i]));
+      }
+      if (kleinste < 0 || summe < kleinste) {
+        kleinste = summe;
+        filter = static_cast<char>(t);
+        beste = gefiltert;
+      }
+    }
+    zeilen += filter;
+    zeilen.append(reinterpret_cast<const char*>(beste.data()), zeile);
+    vorige = diese;
+  }
+  return zeilen;
+}
+
+// How zlib packs a PNG file's rows: deflateInit2's settings.
+struct Zlibart {
+  int stufe = Z_DEFAULT_COMPRESSION, fenster = 15, speicher = 8, strategie = Z_DEFAULT_STRATEGY;
+};
+
+// A PNG file of `f` whose image data are `daten` (a zlib stream), in chunks of 8 KiB (as libpng
+// writes them).
+inline std::string FotoPngMitDaten(const Fotopunkte& f, std::string_view daten) {
+  std::string kopf =
+      Gross32(static_cast<std::uint32_t>(f.breite)) + Gross32(static_cast<std::uint32_t>(f.hoehe));
+  kopf += {static_cast<char>(f.tief ? 16 : 8), 2, 0, 0, 0};
+  std::string png = "\x89PNG\r\n\x1A\n" + Chunk("IHDR", kopf);
+  for (std::size_t i = 0; i < daten.size(); i += 8192) png += Chunk("IDAT", daten.substr(i, 8192));
+  return png + Chunk("IEND", "");
+}
+
+// A PNG file of `f` whose rows (as FotoZeilen gives them) zlib packs as `art` says.
+inline std::string FotoPng(const Fotopunkte& f, const std::string& zeilen, const Zlibart& art) {
+  z_stream z{};
+  deflateInit2(&z, art.stufe, Z_DEFLATED, art.fenster, art.speicher, art.strategie);
+  std::string daten(deflateBound(&z, static_cast<uLong>(zeilen.size())) + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeilen.data()));
+  z.avail_in = static_cast<uInt>(zeilen.size());
+  z.next_out = reinterpret_cast<Bytef*>(daten.data());
+  z.avail_out = static_cast<uInt>(daten.size());
+  deflate(&z, Z_FINISH);
+  daten.resize(z.total_out);
+  deflateEnd(&z);
+  return FotoPngMitDaten(f, daten);
 }
 
 // A PNG file of `bild` in RGB (as Png writes it) whose image data begin with `anzahl` empty blocks

@@ -611,12 +611,13 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
 
 // What reading a PNG file costs besides inflating its rows (its image data, the framing of its
 // chunks, the blocks of its stream) may be what four times its rows cost, and a constant besides:
-// a block with code tables counts as 1,280 bytes of rows and 7 for each entry of its tables, any
-// other block as 40, a chunk given to the reader as its data and 192, a row as 48 bytes besides its
-// own. Here 210,100 bytes in 100 rows, held in four stored blocks and ended by an empty one, and
-// empty blocks before them: 137 with tables (of 544 entries), 17,300 of fixed codes or 15,854
-// stored ones are within, one more is too costly, on every path, and so are chunks besides. A
-// picture of a row of 4 bytes may come in a chunk a row, not in chunks of 3 bytes.
+// a block with code tables counts as 192 bytes of rows and three quarters of a byte for each entry
+// of its tables, any other block as 40, a chunk given to the reader as its data and 192, a row as
+// 48 bytes besides its own. Here 210,100 bytes in 100 rows, held in four stored blocks and ended
+// by an empty one, and empty blocks before them: 1,038 with tables (of 544 entries), 17,300 of
+// fixed codes or 15,854 stored ones are within, one more is too costly, on every path, and so are
+// chunks besides. A picture of a row of 4 bytes may come in a chunk a row, not in chunks of 3
+// bytes.
 TEST(Picture, APngsBlocksAndChunksMayCostWhatFourTimesItsRowsDo) {
   using namespace bilddateien;
   const QImage vorlage = Verlauf(700, 100), schmal = Verlauf(1, 8192);
@@ -629,9 +630,9 @@ TEST(Picture, APngsBlocksAndChunksMayCostWhatFourTimesItsRowsDo) {
     DecodeFailure warum;
   };
   const Fall faelle[] = {
-      {"137 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 137),
+      {"1,038 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 1038),
        DecodeFailure::None},
-      {"138 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 138),
+      {"1,039 empty blocks with code tables", PngLeererBloecke(vorlage, Blockart::Tabellen, 1039),
        DecodeFailure::TooCostly},
       {"17,300 empty blocks of fixed codes", PngLeererBloecke(vorlage, Blockart::Fest, 17'300),
        DecodeFailure::None},
@@ -641,8 +642,8 @@ TEST(Picture, APngsBlocksAndChunksMayCostWhatFourTimesItsRowsDo) {
        DecodeFailure::None},
       {"15,855 empty stored blocks", PngLeererBloecke(vorlage, Blockart::Gespeichert, 15'855),
        DecodeFailure::TooCostly},
-      {"137 empty blocks with code tables and 27 empty image data chunks",
-       MitChunks(PngLeererBloecke(vorlage, Blockart::Tabellen, 137), LeereChunks("IDAT", 27)),
+      {"1,038 empty blocks with code tables and 4 empty image data chunks",
+       MitChunks(PngLeererBloecke(vorlage, Blockart::Tabellen, 1038), LeereChunks("IDAT", 4)),
        DecodeFailure::TooCostly},
       {"1 x 8192, a chunk a row", PngMitDaten(schmal, false, false, gespeichert, 4),
        DecodeFailure::None},
@@ -667,6 +668,119 @@ TEST(Picture, APngsBlocksAndChunksMayCostWhatFourTimesItsRowsDo) {
     ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(f.bytes), "PNG"));
     EXPECT_EQ(bild, qt);
     EXPECT_EQ(p.image(), qt);
+  }
+}
+
+// zlib writes a PNG file's rows in blocks that hold the fewer codes the lower its memory level (at
+// level 1 a block with code tables of its own for every 127 codes, at 2 for every 255): at every
+// memory level, strategy, level and window a file of a photo-like picture shows Qt's pixels. All
+// settings on a small photo of strong noise; the settings that cost the most on photos of 8 and 16
+// bits and a 16-bit plasma, of rows as long as tools write them.
+TEST(Picture, PngFilesThatZlibWritesAtAnySettingGiveQtsPixels) {
+  using namespace bilddateien;
+  struct Bild {
+    const char* was;
+    Fotopunkte punkte;
+    std::string zeilen;
+  };
+  const auto bild = [](const char* was, Fotopunkte punkte) {
+    std::string zeilen = FotoZeilen(punkte);
+    return Bild{was, std::move(punkte), std::move(zeilen)};
+  };
+  const Bild klein = bild("128 x 96, noisy", Foto(128, 96, false, 20));
+  const Bild foto = bild("640 x 480", Foto(640, 480, false, 6));
+  const Bild tief = bild("16-bit 512 x 288", Foto(512, 288, true, 6));
+  const Bild plasma = bild("16-bit plasma 256 x 256", Plasma(256, 256));
+  const std::pair<int, const char*> strategien[] = {{Z_DEFAULT_STRATEGY, "default"},
+                                                    {Z_FILTERED, "filtered"},
+                                                    {Z_HUFFMAN_ONLY, "Huffman only"},
+                                                    {Z_RLE, "run lengths"},
+                                                    {Z_FIXED, "fixed codes"}};
+  struct Fall {
+    const Bild& bild;
+    Zlibart art;
+    const char* strategie;
+  };
+  std::vector<Fall> faelle;
+  // Huffman codes alone and run lengths are chosen whatever the level.
+  for (const auto& [strategie, name] : strategien)
+    for (const int stufe : {1, 6, 9})
+      for (int speicher = 1; speicher <= 9; ++speicher)
+        if (stufe == 6 || (strategie != Z_HUFFMAN_ONLY && strategie != Z_RLE))
+          faelle.push_back({klein, {stufe, 15, speicher, strategie}, name});
+  faelle.push_back({klein, {0, 15, 1, Z_DEFAULT_STRATEGY}, "default"});
+  for (const int fenster : {9, 12})
+    faelle.push_back({klein, {6, fenster, 1, Z_FILTERED}, "filtered"});
+  faelle.push_back({foto, {6, 15, 1, Z_HUFFMAN_ONLY}, "Huffman only"});
+  faelle.push_back({foto, {1, 15, 1, Z_DEFAULT_STRATEGY}, "default"});
+  faelle.push_back({tief, {1, 15, 3, Z_DEFAULT_STRATEGY}, "default"});
+  faelle.push_back({tief, {1, 15, 4, Z_DEFAULT_STRATEGY}, "default"});
+  faelle.push_back({plasma, {6, 15, 2, Z_HUFFMAN_ONLY}, "Huffman only"});
+  faelle.push_back({plasma, {1, 15, 3, Z_DEFAULT_STRATEGY}, "default"});
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.bild.was) + ", " + f.strategie + ", level " +
+                 std::to_string(f.art.stufe) + ", window " + std::to_string(f.art.fenster) +
+                 ", memory level " + std::to_string(f.art.speicher));
+    const std::string bytes = FotoPng(f.bild.punkte, f.bild.zeilen, f.art);
+    QImage qt;
+    ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(bytes), "PNG"));
+    DecodeFailure warum = DecodeFailure::NotAPicture;
+    const QImage unser = imageFromBytes(bytes, nullptr, &warum);
+    EXPECT_EQ(warum, DecodeFailure::None);
+    EXPECT_EQ(unser.format(), qt.format());
+    EXPECT_EQ(unser, qt);
+  }
+}
+
+// The costliest blocks a PNG file's budget allows cost about what they are charged: a photo-like
+// picture whose rows zlib packs at its usual settings, followed by as many empty blocks with code
+// tables as the budget allows, each sending its 316 code lengths one by one (of two codes, or of
+// 256 codes of 8 bits), costs at most five times what the picture costs as zlib writes it alone.
+// One block more is too costly.
+TEST(Picture, APngsCostliestBlocksWithinItsBudgetCostAFewTimesWhatAPhotoDoes) {
+  using namespace bilddateien;
+  const Fotopunkte foto = Foto(320, 240, false, 6);
+  const std::string zeilen = FotoZeilen(foto);
+  std::vector<int> zwei(286, 0), zweiAbstaende(30, 0);
+  zwei[256] = zweiAbstaende[0] = 1;
+  std::vector<int> acht(286, 0), achtAbstaende(30, 5);
+  std::fill(acht.begin(), acht.begin() + 255, 8);
+  acht[256] = 8;
+  achtAbstaende[0] = achtAbstaende[1] = 4;
+  const auto mitBloecken = [&](const std::vector<int>& literale, const std::vector<int>& abstaende,
+                               int anzahl) {
+    Deflate d;
+    d.Gepackt(zeilen);
+    for (int i = 0; i < anzahl; ++i) d.LeererBlock(literale, abstaende);
+    return FotoPngMitDaten(foto, d.Ende());
+  };
+  // The least of five decodes each: what the decoding costs, not what else the machine does.
+  const auto messen = [](const std::string& bytes) {
+    std::int64_t kleinste = std::numeric_limits<std::int64_t>::max();
+    for (int i = 0; i < 5; ++i) {
+      const std::int64_t anfang = Rechenzeit();
+      EXPECT_FALSE(imageFromBytes(bytes).isNull());
+      kleinste = std::min(kleinste, Rechenzeit() - anfang);
+    }
+    return kleinste;
+  };
+  const std::int64_t ehrlich = messen(FotoPng(foto, zeilen, {}));
+  struct Fall {
+    const char* was;
+    const std::vector<int>& literale;
+    const std::vector<int>& abstaende;
+    int anzahl;
+  };
+  const Fall faelle[] = {{"two codes", zwei, zweiAbstaende, 3685},
+                         {"256 codes of 8 bits", acht, achtAbstaende, 1815}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    DecodeFailure warum = DecodeFailure::None;
+    EXPECT_TRUE(imageFromBytes(mitBloecken(f.literale, f.abstaende, f.anzahl + 1), nullptr, &warum)
+                    .isNull());
+    EXPECT_EQ(warum, DecodeFailure::TooCostly);
+    const std::int64_t zeit = messen(mitBloecken(f.literale, f.abstaende, f.anzahl));
+    EXPECT_LT(zeit, 5 * ehrlich) << zeit << " ns against " << ehrlich << " ns";
   }
 }
 

@@ -20,9 +20,12 @@ constexpr QRgb kBeyondPalette = 0x00FFFFFF;
 
 constexpr int kMaxCodes = 4096;
 
-// Of a picture larger than its screen, the pixels expanded for each one shown at most, and a few
-// more for the smallest screens: beyond, decoding would cost far more than an honest picture of
-// the screen's pixels.
+// A picture of no more pixels than any picture of the program may have (8192 x 8192, what a
+// user may assign) costs at most what such a picture costs, whatever screen it lies on: tools that
+// set a small screen on a picture leave it that. A larger one expands no more than 3 pixels for
+// each one shown and a few more for the smallest screens: beyond, decoding would cost far more
+// than an honest picture of the screen's pixels.
+constexpr std::uint64_t kAnyPicturesPixels = std::uint64_t{8192} * 8192;
 constexpr std::uint64_t kExpandedPerShown = 3;
 constexpr std::uint64_t kFewPixels = 256;
 
@@ -298,11 +301,13 @@ QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
   const std::uint64_t data = (g->end ? g->end : bytes.size()) - g->descriptor;
   const std::uint64_t pictured = std::uint64_t(g->width) * std::uint64_t(g->height);
   // The rows up to the last one shown are expanded whole, their pixels beside the screen too: a
-  // picture far larger than its screen would cost far more than the screen's pixels.
+  // picture far larger than any picture and than its screen would cost far more than the screen's
+  // pixels.
   const std::uint64_t expanded =
       std::uint64_t(gif::rowsUpToTheLastShown(*g, size)) * std::uint64_t(g->width);
   if (data > 2 * std::max(shown, pictured) + kSlackBytes ||
-      expanded > gif::kExpandedPerShown * shown + gif::kFewPixels) {
+      (pictured > gif::kAnyPicturesPixels &&
+       expanded > gif::kExpandedPerShown * shown + gif::kFewPixels)) {
     tell(why, DecodeFailure::TooCostly);
     return {};
   }

@@ -1,8 +1,8 @@
 // GIF files decoded by this program: the first picture only, with the result Qt's reader gives
 // for it (size, format, the colours of indexes beyond the palette, what fills the screen around
-// the picture), and with work bounded by the pixels shown: decoding stops at the picture's last
-// row that lands on the screen, and what codes follow are not expanded (each could stand for
-// thousands of pixels).
+// the picture), and with work bounded by the pixels shown or by those any picture may have:
+// decoding stops at the picture's last row that lands on the screen, and what codes follow are
+// not expanded (each could stand for thousands of pixels).
 #pragma once
 
 #include <QImage>
@@ -29,9 +29,9 @@ std::optional<QSize> gifSize(std::string_view head);
 // A null image for bytes that are no GIF file, that end before the first byte of the picture's
 // codes, for a side of 0 or above `maxSide`, for an image above kAllocationMb; and, too costly,
 // for a file whose first picture holds more than 2 bytes a pixel (of the picture or of the
-// screen, the larger) and 1 MiB of data, whose rows up to the last one on the screen hold more
-// than 3 pixels a screen pixel and 256, or whose codes clear their table more than once a pixel
-// and 256 times. `why` says which.
+// screen, the larger) and 1 MiB of data, whose first picture has more pixels than 8192 x 8192 and
+// its rows up to the last one on the screen more than 3 pixels a screen pixel and 256, or whose
+// codes clear their table more than once a pixel and 256 times. `why` says which.
 QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why = nullptr);
 
 // The pixels readGif has expanded from codes in this process, so far: the measure of its work.

@@ -388,6 +388,14 @@ void bilder() {
   // zlib at its lowest memory level: small blocks, each with code tables of its own.
   schreiben("bild", "png_speicherstufe", '\0' + PngSpeicherstufe(b, 1, false));
   schreiben("bild", "gif_xmp", '\0' + Gif(b, GifXmp(300)));
+  // A picture on a screen set to a fifth of its width and half its height, as giftool's -s sets
+  // it: 5 pixels expanded a pixel shown.
+  QImage breiter(100, 20, QImage::Format_RGB32);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 100; ++x) breiter.setPixel(x, y, qRgb(x / 10 * 25, y / 4 * 50, 90));
+  std::string kleinerSchirm = Gif(breiter);
+  kleinerSchirm.replace(6, 4, std::string("\x14\0\x0A\0", 4));
+  schreiben("bild", "gif_kleiner_schirm", '\0' + kleinerSchirm);
   std::string cursor = kodiert(a, "ICO");
   cursor[2] = 2;
   schreiben("bild", "cursor", '\1' + cursor);
@@ -459,6 +467,8 @@ void gifs() {
   schreiben("gif", "hoeher_als_der_schirm", datei(14, 10, hoch, palette));
   const std::string ganz = datei(12, 10, bild(0, 0, 12, 10, 16), palette);
   schreiben("gif", "abgeschnitten", ganz.substr(0, ganz.size() - 20));
+  // A picture on a screen set smaller than a third of it: within the pixels any picture may have.
+  schreiben("gif", "kleiner_schirm", datei(40, 30, bild(0, 0, 160, 40, 16), palette));
   Bild unverdichtet = bild(0, 0, 12, 10, 4);
   unverdichtet.mindestbreite = 2;
   unverdichtet.daten = Unverdichtet(unverdichtet.punkte, 2, 3);

@@ -435,6 +435,57 @@ TEST(GifDecoder, PicturesLargerThanTheirScreenStopAtTheirLastRowShown) {
   }
 }
 
+// A picture on a screen set smaller than it (as giftool's -s sets it, to a third of its width and
+// a third of its height or all of it), single or the first of 50 frames, shows the screen's part
+// of it as Qt's reader does, interlaced as Qt shows it written row by row. Its rows are expanded
+// up to the last one on the screen, in the interlaced passes until that row is done, and those of
+// the first frame only: 3 to 7 pixels for each one shown, within what any picture may have (all
+// were refused).
+TEST(GifDecoder, PicturesOnAScreenSetSmallerShowTheScreensPart) {
+  struct Fall {
+    const char* was;
+    int schirmBreite, schirmHoehe;
+    bool verschachtelt;
+    int bilder;
+    int zeilen;  // that come up to the last one shown
+  };
+  const Fall faelle[] = {
+      {"100 x 75", 100, 75, false, 1, 75},
+      {"106 x 240", 106, 240, false, 1, 240},
+      {"100 x 75, 50 frames", 100, 75, false, 50, 75},
+      {"106 x 240, 50 frames", 106, 240, false, 50, 240},
+      // All rows of the first three passes, and the last pass's rows up to row 73.
+      {"100 x 75, interlaced", 100, 75, true, 1, 30 + 30 + 60 + 37},
+  };
+  const std::vector<std::uint8_t> punkte = Punkte(320, 240, 256);
+  const std::string zeilenDaten = Bloecke(Lzw(punkte, 8)),
+                    verschachtelteDaten = Bloecke(Lzw(Verschachtelt(punkte, 320, 240), 8));
+  // An animation's loop count and its first frame's delay.
+  const std::string animation = std::string("!\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19) +
+                                std::string("!\xF9\x04\x04\x04\x00\x00\x00", 8);
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const auto datei = [&](bool verschachtelt) {
+      Datei d{f.schirmBreite, f.schirmHoehe, Palette(256), 0, f.bilder > 1 ? animation : "", {}};
+      for (int i = 0; i < f.bilder; ++i) {
+        Bild b = Teil(0, 0, 320, 240, std::vector<std::uint8_t>());
+        b.verschachtelt = verschachtelt;
+        b.daten = verschachtelt ? verschachtelteDaten : zeilenDaten;
+        d.bilder.push_back(std::move(b));
+      }
+      return Schreiben(d);
+    };
+    const QImage qt = QtBild(datei(false));
+    ASSERT_EQ(qt.size(), QSize(f.schirmBreite, f.schirmHoehe));
+    const Entfaltet e = Entfalten(datei(f.verschachtelt));
+    EXPECT_EQ(e.warum, DecodeFailure::None);
+    EXPECT_TRUE(Gleich(e.bild, qt));
+    const std::uint64_t zeilenPunkte = std::uint64_t(f.zeilen) * 320;
+    EXPECT_GE(e.punkte, zeilenPunkte);
+    EXPECT_LE(e.punkte, zeilenPunkte + 4096);
+  }
+}
+
 // `daten` in `anzahl` sub-blocks of nearly equal lengths (each 255 bytes at most), and their
 // terminator.
 std::string InBloecken(const std::string& daten, std::size_t anzahl) {
@@ -448,10 +499,12 @@ std::string InBloecken(const std::string& daten, std::size_t anzahl) {
 }
 
 // A file whose decoding would cost far more than an honest picture of its screen's pixels is
-// refused as too costly, at each bound of its work: a picture far larger than its screen (the
-// rows up to its last one shown hold at most 3 pixels a screen pixel and 256), codes that clear
-// their table far more often than they give pixels (at most once a pixel and 256 times), data far
-// beyond what its pixels need (at most 2 bytes a pixel and 1 MiB). Files at each bound show.
+// refused as too costly, at each bound of its work: a picture of more pixels than any picture may
+// have (8192 x 8192) and far larger than its screen (the rows up to its last one shown hold at
+// most 3 pixels a screen pixel and 256; within any picture's pixels it shows on any screen), codes
+// that clear their table far more often than they give pixels (at most once a pixel and 256
+// times), data far beyond what its pixels need (at most 2 bytes a pixel and 1 MiB). Files at each
+// bound show.
 TEST(GifDecoder, FilesWorkingFarBeyondTheirScreensPixelsAreTooCostly) {
   const auto datei = [](int schirmBreite, int schirmHoehe, int breite, int hoehe,
                         bool verschachtelt, std::string daten = {}, int mindestbreite = 8) {
@@ -482,15 +535,27 @@ TEST(GifDecoder, FilesWorkingFarBeyondTheirScreensPixelsAreTooCostly) {
        LangeLaeufeGif(65535, 65535, 16, 16, false, 1'600'000), DecodeFailure::TooCostly},
       {"the same interlaced", LangeLaeufeGif(65535, 65535, 16, 16, true, 1'600'000),
        DecodeFailure::TooCostly},
-      {"a picture 65535 wide on a screen 16 wide",
-       LangeLaeufeGif(65535, 16, 16, 2048, false, 1'600'000), DecodeFailure::TooCostly},
+      {"a picture 65535 wide and 16 high on a screen 16 wide",
+       LangeLaeufeGif(65535, 16, 16, 2048, false, 1'600'000), DecodeFailure::None},
+      {"a picture 65535 wide and 2048 high on a screen 16 wide",
+       LangeLaeufeGif(65535, 2048, 16, 2048, false, 1'600'000), DecodeFailure::TooCostly},
+      {"a picture of 8192 x 8192 pixels on a screen of 1 x 1",
+       LangeLaeufeGif(8192, 8192, 1, 1, false, 100'000), DecodeFailure::None},
+      {"the same interlaced", LangeLaeufeGif(8192, 8192, 1, 1, true, 100'000), DecodeFailure::None},
+      {"a picture of a column more", LangeLaeufeGif(8193, 8192, 1, 1, false, 100'000),
+       DecodeFailure::TooCostly},
+      // Beyond any picture's pixels, the first row of 65535 pixels on a screen of 21760 x 1.
+      {"beyond, rows of 3 pixels a screen pixel and 256",
+       LangeLaeufeGif(65535, 1100, 21760, 1, false, 100'000), DecodeFailure::None},
+      {"beyond, rows of a pixel more", LangeLaeufeGif(65535, 1100, 21759, 1, false, 100'000),
+       DecodeFailure::TooCostly},
       {"rows of 3 pixels a screen pixel and 256", datei(16, 64, 52, 100, false),
        DecodeFailure::None},
-      {"rows of a pixel more", datei(16, 64, 53, 100, false), DecodeFailure::TooCostly},
+      {"rows of a pixel more", datei(16, 64, 53, 100, false), DecodeFailure::None},
       // 41, 41 and 82 rows of the first three passes, 32 of the last.
       {"interlaced, rows of 3 pixels a screen pixel and 256", datei(64, 64, 64, 328, true),
        DecodeFailure::None},
-      {"interlaced, a row more", datei(64, 64, 64, 329, true), DecodeFailure::TooCostly},
+      {"interlaced, a row more", datei(64, 64, 64, 329, true), DecodeFailure::None},
       {"256 clear codes before its first pixel",
        datei(16, 16, 16, 16, false, Unverdichtet(punkte, 8, 255)), DecodeFailure::None},
       {"257 clear codes before its first pixel",
@@ -509,7 +574,9 @@ TEST(GifDecoder, FilesWorkingFarBeyondTheirScreensPixelsAreTooCostly) {
     ASSERT_TRUE(schirm);
     // Beyond the rows up to the last one shown at most one code's run.
     EXPECT_LE(e.punkte,
-              3 * std::uint64_t(schirm->width()) * std::uint64_t(schirm->height()) + 256 + 4096);
+              std::max(3 * std::uint64_t(schirm->width()) * std::uint64_t(schirm->height()) + 256,
+                       std::uint64_t{8192} * 8192) +
+                  4096);
   }
 }
 

@@ -570,8 +570,9 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
 // after its rows; kinds whose parsing no
 // pixel count bounds (SVG, XPM) are not read at all. A PNG's texts are never inflated, a GIF's
 // comments only skipped, the codes after a GIF's pixels never expanded: they show. A GIF whose
-// picture is far larger than its screen is left out (it would be expanded up to its last row on
-// the screen); no GIF expands more than its pixels and one code's run. A PNG whose image data are
+// picture has far more pixels than any picture may have and than its screen is left out (it would
+// be expanded up to its last row on the screen); no GIF expands more than its pixels and one
+// code's run. A PNG whose image data are
 // empty deflate blocks, each with its own code tables, is left out; one of a block a row, as
 // encoders write that flush each row, shows. "&Zuweisen" takes none of those left out and keeps
 // the element's file.
@@ -821,6 +822,30 @@ TEST_F(Bildelemente, AGifCutShortShowsTheRowsItHas) {
     SCOPED_TRACE(bytes.size());
     ZeigtWasQtsLeserZeigt(bytes, gelesen, "GIF", quelle);
   }
+}
+
+// A GIF whose screen is set smaller than its picture (giftool's -s of a picture of 320 x 240 to
+// 100 x 75 or 106 x 240, alone or the first of 50 frames) shows the screen's part as Qt's reader
+// does, packed as an element's picture and at "&Zuweisen" (all were left out as too costly).
+TEST_F(Bildelemente, AGifOnAScreenSetSmallerShowsTheScreensPart) {
+  using namespace bilddateien;
+  QImage verlauf(320, 240, QImage::Format_RGB32);
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) verlauf.setPixel(x, y, qRgb(x / 20 * 16, y / 16 * 17, 90));
+  const std::string einzeln = Gif(verlauf);
+  // The picture's descriptor and data, after the header and the palette of 256 colours.
+  const std::string bild = einzeln.substr(13 + 768, einzeln.size() - 13 - 768 - 1);
+  std::string weitere;
+  for (int i = 1; i < 50; ++i) weitere += bild;
+  const std::string quelle = qubtest::makeTempDir("quellen") + "/bild.gif";
+  for (const std::string& gif : {einzeln, Gif(verlauf, {}, weitere)})
+    for (const auto& [breite, hoehe] : {std::pair{100, 75}, std::pair{106, 240}}) {
+      SCOPED_TRACE(std::to_string(gif.size()) + " bytes on " + std::to_string(breite) + " x " +
+                   std::to_string(hoehe));
+      const std::string bytes =
+          gif.substr(0, 6) + giffaelle::Wort(breite) + giffaelle::Wort(hoehe) + gif.substr(10);
+      ZeigtWasQtsLeserZeigt(bytes, bytes, "GIF", quelle);
+    }
 }
 
 // A picture a file brings that an element or a window does not take for what it is is named in

@@ -1227,7 +1227,7 @@ TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
       {"GIF, Bild weit groesser als sein Schirm",
        {giffaelle::LangeLaeufeGif(65535, 65535, 16, 16, false, 1'600'000),
         giffaelle::LangeLaeufeGif(65535, 65535, 16, 16, true, 1'600'000),
-        giffaelle::LangeLaeufeGif(65535, 16, 16, 2048, false, 1'600'000)}},
+        giffaelle::LangeLaeufeGif(65535, 2048, 16, 2048, false, 1'600'000)}},
       {"PNG, leere Bloecke",
        {PngLeererBloecke(verlauf, Blockart::Tabellen, 1000),
         PngLeererBloecke(verlauf, Blockart::Fest, 200'000, true, true),

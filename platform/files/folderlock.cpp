@@ -74,8 +74,9 @@ bool namesFile(const std::string& path, int fd) {
 }
 
 int msUntil(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
+  // Rounded up: a wait of the whole patience never ends before the deadline.
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
 }
 
@@ -128,9 +129,10 @@ Replaced replaceLockFile(const std::string& folder, const std::string& path,
   // A lock file that another writer put there since this process looked is removed only once
   // its holder let go: whoever waits for it then finds that the name leads elsewhere. A holder of
   // a file this process cannot open is not seen.
-  const int old = S_ISREG(st.st_mode) ? ::open(temp.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK |
-                                                                 O_NOCTTY | O_CLOEXEC)
-                                      : -1;
+  const int old =
+      S_ISREG(st.st_mode)
+          ? ::open(temp.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+          : -1;
   if (old >= 0 && namesFile(temp, old)) lockWithin(old, msUntil(deadline));
   ::unlink(temp.c_str());
   if (old >= 0) ::close(old);

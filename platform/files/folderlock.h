@@ -45,9 +45,10 @@ class FolderLock {
  public:
   // Waits until the lock of `folder` is free and takes it, at most `patience`. Without it (no
   // such folder, a folder this process may not write and whose lock it cannot open, a file system
-  // without locks, a holder that does not let go) held() is false and the caller goes on as without a lock. A holder that kept
-  // it past a take's patience costs this process that wait once: later takes of the lock only
-  // look whether it is free, until one finds it so and the patience holds again.
+  // without locks, a holder that does not let go) held() is false and the caller goes on as without
+  // a lock. A holder that kept it past a take's patience costs this process that wait once: later
+  // takes of the lock only look whether it is free, until one finds it so and the patience holds
+  // again.
   explicit FolderLock(const std::string& folder,
                       std::chrono::milliseconds patience = kFolderLockPatience);
   ~FolderLock();

@@ -107,7 +107,9 @@ Replaced replaceLockFile(const std::string& folder, const std::string& path,
   matchFolder(fd, folder);
   // Only an empty folder planted under the name is removed; one with files keeps them.
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    if (::rmdir(path.c_str()) != 0 && errno != ENOENT) return drop(Replaced::fallback);
+    // Gone or a file by now: another writer removed it first.
+    if (::rmdir(path.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR)
+      return drop(Replaced::fallback);
     return drop(Replaced::again);
   }
   if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
@@ -253,22 +255,21 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds pati
   // patience lasts.
   for (int tries = 1;; ++tries) {
     int fd = openLockFile(dir, path);
+    bool taken = false;
     if (fd < 0) {
-      switch (replaceLockFile(dir, path, deadline, fd)) {
-        case Replaced::held:
-        case Replaced::again:
-          break;
-        case Replaced::fallback:
-          // This user's programs still exclude each other.
-          if (const int own = openPrivateLockFile(dir); own >= 0 && take(own, msUntil(deadline)))
-            fd_ = own;
-          return;
-        case Replaced::none:
-          return;
+      const Replaced replaced = replaceLockFile(dir, path, deadline, fd);
+      if (replaced == Replaced::none) return;
+      taken = replaced == Replaced::held;
+      // What lies under the name may have changed since this process looked: a lock file it can
+      // open now is taken as any other, so that no program of the user goes elsewhere meanwhile.
+      if (replaced == Replaced::fallback && (fd = openLockFile(dir, path)) < 0) {
+        // This user's programs still exclude each other.
+        if (const int own = openPrivateLockFile(dir); own >= 0 && take(own, msUntil(deadline)))
+          fd_ = own;
+        return;
       }
-    } else if (!take(fd, msUntil(deadline))) {
-      return;
     }
+    if (fd >= 0 && !taken && !take(fd, msUntil(deadline))) return;
     if (fd >= 0 && namesFile(path, fd)) {
       fd_ = fd;
       return;

@@ -315,10 +315,13 @@ TEST(FolderLock, TeachersOfAClassFolderLoseNoKeyWhateverLiesUnderTheLockName) {
   const std::string privat = durchgang.path() + "/lauf";
   ASSERT_EQ(::mkdir(privat.c_str(), 0700), 0);
   ASSERT_EQ(::chown(privat.c_str(), kLehrer, kLehrer), 0);
-  int n = 0;
+  const auto ordnerVon = [&](const Fall& f) {
+    return durchgang.path() + "/p" + std::to_string(&f - faelle);
+  };
+  struct stat gepflanzt[std::size(faelle)] = {};
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.was);
-    const std::string ordner = durchgang.path() + "/p" + std::to_string(++n);
+    const std::string ordner = ordnerVon(f);
     const std::string ini = ordner + "/QUBRA.INI";
     const std::string name = folderLockFile(ordner);
     ASSERT_EQ(::mkdir(ordner.c_str(), 0755), 0);
@@ -337,7 +340,8 @@ TEST(FolderLock, TeachersOfAClassFolderLoseNoKeyWhateverLiesUnderTheLockName) {
       ASSERT_TRUE(derKlasse());
     }
 
-    ::unlink(name.c_str());
+    // A member plants its entry in place of the writers' lock file.
+    if (f.pflanze != Pflanze::nichts) ::unlink(name.c_str());
     switch (f.pflanze) {
       case Pflanze::nichts:
         break;
@@ -361,32 +365,42 @@ TEST(FolderLock, TeachersOfAClassFolderLoseNoKeyWhateverLiesUnderTheLockName) {
         qubtest::writeFile(name + "/notiz", "x");
         break;
     }
-    struct stat gepflanzt {};
     if (f.pflanze != Pflanze::nichts) {
       ASSERT_EQ(::lchown(name.c_str(), kSchueler, kKurs), 0);
-      ASSERT_EQ(::lstat(name.c_str(), &gepflanzt), 0);
+      ASSERT_EQ(::lstat(name.c_str(), &gepflanzt[&f - faelle]), 0);
     }
+  }
 
-    ASSERT_NO_FATAL_FAILURE(qubtest::inProcesses(kProzesse, [&](int p) {
-      const gid_t kurs = kKurs;
-      if (::setgroups(1, &kurs) != 0 || ::setresgid(kLehrer, kLehrer, kLehrer) != 0 ||
-          ::setresuid(kLehrer, kLehrer, kLehrer) != 0 ||
-          ::setenv("XDG_RUNTIME_DIR", privat.c_str(), 1) != 0)
-        return false;
-      for (int k = 0; k < kSchluessel; ++k)
-        if (!IniFile(ini).writeValue("Devices", "p" + std::to_string(p) + "k" + std::to_string(k),
-                                     "1"))
+  // The writers of all folders at once: each folder's four are its case, and the cases together
+  // take the time of one.
+  ASSERT_NO_FATAL_FAILURE(
+      qubtest::inProcesses(static_cast<int>(std::size(faelle)) * kProzesse, [&](int i) {
+        const std::string ini = ordnerVon(faelle[i / kProzesse]) + "/QUBRA.INI";
+        const int p = i % kProzesse;
+        const gid_t kurs = kKurs;
+        if (::setgroups(1, &kurs) != 0 || ::setresgid(kLehrer, kLehrer, kLehrer) != 0 ||
+            ::setresuid(kLehrer, kLehrer, kLehrer) != 0 ||
+            ::setenv("XDG_RUNTIME_DIR", privat.c_str(), 1) != 0)
           return false;
-      return true;
-    }));
-    EXPECT_EQ(IniFile(ini).keys("Devices").size(),
-              static_cast<std::size_t>(kProzesse * kSchluessel + (f.sticky ? 0 : 1)));
+        for (int k = 0; k < kSchluessel; ++k)
+          if (!IniFile(ini).writeValue("Devices", "p" + std::to_string(p) + "k" + std::to_string(k),
+                                       "1"))
+            return false;
+        return true;
+      }));
 
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string ordner = ordnerVon(f);
+    const std::string name = folderLockFile(ordner);
+    EXPECT_EQ(IniFile(ordner + "/QUBRA.INI").keys("Devices").size(),
+              static_cast<std::size_t>(kProzesse * kSchluessel + (f.sticky ? 0 : 1)));
     struct stat jetzt {};
     ASSERT_EQ(::lstat(name.c_str(), &jetzt), 0);
     if (f.sticky || f.pflanze == Pflanze::vollerOrdner) {
-      EXPECT_EQ(jetzt.st_ino, gepflanzt.st_ino);
-      EXPECT_EQ(jetzt.st_mode, gepflanzt.st_mode) << std::oct << jetzt.st_mode;
+      const struct stat& vorher = gepflanzt[&f - faelle];
+      EXPECT_EQ(jetzt.st_ino, vorher.st_ino);
+      EXPECT_EQ(jetzt.st_mode, vorher.st_mode) << std::oct << jetzt.st_mode;
       EXPECT_EQ(jetzt.st_uid, kSchueler);
     } else {
       EXPECT_TRUE(S_ISREG(jetzt.st_mode)) << std::oct << jetzt.st_mode;

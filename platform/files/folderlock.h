@@ -11,6 +11,13 @@
 // (a class's shared program folder), as the folder gives them the right to replace the settings
 // file. An account that may only read the folder can open nothing of the lock, and a folder the
 // program may not write gets no lock file: the write goes on without a lock and fails as before.
+//
+// A writer that finds under the lock's name a file it cannot open for writing (left by root or
+// the folder's owner before the folder was given to a group) or no file at all (a link, a fifo,
+// an empty folder) puts a new lock file of its own there in one step, and each taker looks after
+// taking the lock whether the name still leads to the file it holds. Where the name cannot be
+// replaced (a sticky folder, a folder with files under the name), the user's programs take a
+// lock in the user's private folder instead: they exclude each other, not other accounts.
 #pragma once
 
 #include <chrono>
@@ -30,17 +37,18 @@ int lockWithin(int fd, int timeoutMs);
 
 // The file in `folder` whose lock FolderLock takes.
 std::string folderLockFile(const std::string& folder);
-// Whether a folder entry of this name is that file: a list of a folder's files that the user sees
-// leaves it out.
+// Whether a folder entry of this name is that file or one on its way there: a list of a folder's
+// files that the user sees leaves it out.
 bool isFolderLockName(std::string_view name);
 
 class FolderLock {
  public:
   // Waits until the lock of `folder` is free and takes it, at most `patience`. Without it (no
-  // such folder, a folder this process may not write, a file system without locks, a holder that
-  // does not let go) held() is false and the caller goes on as without a lock. A holder that kept
-  // it past a take's patience costs this process that wait once: later takes of the lock only
-  // look whether it is free, until one finds it so and the patience holds again.
+  // such folder, a folder this process may not write and whose lock it cannot open, a file system
+  // without locks, a holder that does not let go) held() is false and the caller goes on as without
+  // a lock. A holder that kept it past a take's patience costs this process that wait once: later
+  // takes of the lock only look whether it is free, until one finds it so and the patience holds
+  // again.
   explicit FolderLock(const std::string& folder,
                       std::chrono::milliseconds patience = kFolderLockPatience);
   ~FolderLock();

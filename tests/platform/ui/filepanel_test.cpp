@@ -23,6 +23,8 @@ TEST(FilePanel, ListsTheFilesOfEveryMaskWithoutRegardToCase) {
     qubtest::writeFile(ordner + "/" + name, "x");
   // A settings file's writers leave their lock in the folder: it is no file of the user's.
   { const platform::files::FolderLock sperre(ordner); }
+  // So is a lock file on its way under the lock's name, left by a program that ended meanwhile.
+  qubtest::writeFile(ordner + "/.folder.lock.a1B2c3", "");
   struct Fall {
     const char* maske;
     QStringList erwartet;

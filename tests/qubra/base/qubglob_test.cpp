@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,6 +172,49 @@ TEST(Einstellungen, AnotherAccountHoldingWhatItCanHoldsUpNoWriterAndLosesNoKey) 
   }));
   EXPECT_EQ(FehlendeSchluessel(ini, kProzesse, kSchluessel), 0);
   EXPECT_EQ(EinstellungLesen(ini, "TempDir", ""), "/t");
+}
+
+// A class's program folder whose settings root or the folder's owner wrote once before the folder
+// was given to the class's group (the writers' lock then is theirs alone): four programs of a
+// teacher of the class writing at once keep every key.
+TEST(Einstellungen, TeachersOfAFolderGivenToTheirClassAfterItsFirstWriteLoseNoKey) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root acts as other accounts";
+  constexpr uid_t kLehrer = qubtest::kOtherAccount, kBesitzer = qubtest::kOtherAccount - 1;
+  constexpr gid_t kKurs = 3000;
+  constexpr int kProzesse = 4;
+  constexpr int kSchluessel = 6;
+  const struct {
+    const char* was;
+    uid_t erster;  // owns the folder and writes first
+  } faelle[] = {{"root", 0}, {"the folder's owner", kBesitzer}};
+  qubtest::PassableFolder durchgang;
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string ordner = durchgang.path() + "/" + std::to_string(f.erster);
+    const std::string ini = ordner + "/QUBRA.INI";
+    ASSERT_EQ(::mkdir(ordner.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(ordner.c_str(), f.erster, f.erster), 0);
+    ASSERT_EQ(::chmod(ordner.c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(qubtest::inProcesses(1, [&](int) {
+      return ::setgroups(0, nullptr) == 0 && ::setresgid(f.erster, f.erster, f.erster) == 0 &&
+             ::setresuid(f.erster, f.erster, f.erster) == 0 &&
+             EinstellungSchreiben(ini, "TempDir", "/t");
+    }));
+    ASSERT_EQ(::chown(ordner.c_str(), f.erster, kKurs), 0);
+    ASSERT_EQ(::chmod(ordner.c_str(), 02775), 0);
+    ASSERT_NO_FATAL_FAILURE(qubtest::inProcesses(kProzesse, [&](int p) {
+      const gid_t kurs = kKurs;
+      if (::setgroups(1, &kurs) != 0 || ::setresgid(kLehrer, kLehrer, kLehrer) != 0 ||
+          ::setresuid(kLehrer, kLehrer, kLehrer) != 0)
+        return false;
+      for (int k = 0; k < kSchluessel; ++k)
+        if (!EinstellungSchreiben(ini, "P" + std::to_string(p) + "_" + std::to_string(k), "1"))
+          return false;
+      return true;
+    }));
+    EXPECT_EQ(FehlendeSchluessel(ini, kProzesse, kSchluessel), 0);
+    EXPECT_EQ(EinstellungLesen(ini, "TempDir", ""), "/t");
+  }
 }
 
 // A program folder that may not be written: the file is read, a write fails and leaves it as it

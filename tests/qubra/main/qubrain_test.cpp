@@ -822,6 +822,57 @@ TEST_F(Qubraform, ACloseTakesAHandOverBeforeItAsks) {
   ProjektGeaendert = false;
 }
 
+// A close that took a hand-over and then ends before the project opened (its question cancelled,
+// a save that failed) leaves the window open and opens the project as the hand-over's message
+// would have: after the close, with its own question, and after a hand-over that came first.
+TEST_F(Qubraform, ACloseThatEndsBeforeTheTakenProjectOpenedHandsItOn) {
+  const struct {
+    const char* name;
+    int antwort;
+    bool speichernGelingt;
+    bool eineDavor;
+  } faelle[] = {
+      {"the question cancelled", ui::IDCANCEL, true, false},
+      {"a Yes whose save fails", ui::IDYES, false, false},
+      {"the question cancelled behind a hand-over that came first", ui::IDCANCEL, true, true},
+  };
+  const std::string erstes = "/p/Erstes.prj", zweites = "/p/Zweites.prj";
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    ui::Script::clear();
+    Tqubraform form;
+    std::vector<std::string> geoeffnet;
+    form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+    int gespeichert = 0;
+    form.ProjektSpeichern = [&] {
+      ++gespeichert;
+      return f.speichernGelingt;
+    };
+    form.Projektpfad = "/p/Offen.prj";
+    ProjektGeaendert = true;
+    if (f.eineDavor) {
+      EinstellungSpeichern("Zu ladendes Projekt", erstes);
+      form.WMProjektLaden();
+    }
+    EinstellungSpeichern("Zu ladendes Projekt", zweites);
+    ui::Script::queueAnswer(f.antwort);
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(gespeichert, f.antwort == ui::IDYES ? 1 : 0);
+    EXPECT_TRUE(geoeffnet.empty());
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+    // Each hand-over asks its own question; kept unsaved, the project stays changed.
+    for (int i = f.eineDavor ? 2 : 1; i > 0; --i) ui::Script::queueAnswer(ui::IDNO);
+    ASSERT_TRUE(qubtest::waitFor([&] { return !form.Lauf().Vorgemerkt("Projekt laden"); }));
+    const std::vector<std::string> erwartet =
+        f.eineDavor ? std::vector<std::string>{erstes, zweites} : std::vector<std::string>{zweites};
+    EXPECT_EQ(geoeffnet, erwartet);
+    EXPECT_EQ(ui::Script::boxes().size(), f.eineDavor ? 3u : 2u);
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+    EXPECT_EQ(form.Projektpfad, "/p/Offen.prj");
+  }
+  ProjektGeaendert = false;
+}
+
 // A second start whose answer comes after its bound (the instance reads none of its messages
 // meanwhile): when the instance took its key before the bound ended, the project opens and the
 // start ends with 0, without a box; when it did not, the start takes its key back and its box

@@ -1137,17 +1137,15 @@ TEST(QubraProgram, WhatOthersHoldOfTheProgramFolderHoldsUpAStartAtMostOnce) {
     const char* was;
     bool fremd;  // another account, else a stopped program of the user
   } faelle[] = {{"another account", true}, {"a stopped program of the user", false}};
-  // A start writes its settings more than ten times: a wait of the patience on each would take
-  // far longer than this bound, which leaves a busy machine a generous margin.
-  const int grenze =
-      std::min(qubtest::scaledMs(25000), static_cast<int>(10 * files::kFolderLockPatience.count()));
+  const qint64 geduld = files::kFolderLockPatience.count();
   qubtest::PassableFolder durchgang;
   const std::string projekt = qubtest::scratchDir() + "/Versuch.prj";
   qubtest::writeFile(projekt, qubtest::Projektbau{}.bauen());
   int nummer = 0;
-  for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.was);
-    const std::string prog = durchgang.path() + "/prog" + std::to_string(++nummer);
+  // A program folder of mode 755 whose settings file only its owner may write, as the programs
+  // leave it with the writers' lock in it.
+  const auto programmordner = [&](std::string& prog) {
+    prog = durchgang.path() + "/prog" + std::to_string(++nummer);
     ASSERT_EQ(::mkdir(prog.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(prog.c_str(), 0755), 0);
     for (const std::string& datei : kProgramm) {
@@ -1158,16 +1156,11 @@ TEST(QubraProgram, WhatOthersHoldOfTheProgramFolderHoldsUpAStartAtMostOnce) {
     }
     qubtest::writeFile(prog + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
     ASSERT_EQ(::chmod((prog + "/QUBRA.INI").c_str(), 0644), 0);
-    // The writers' lock, as the programs leave it in the folder.
     { const files::FolderLock erste(prog); }
-    qubtest::LockHolder halter(prog, f.fremd ? qubtest::kOtherAccount : ::geteuid(),
-                               f.fremd ? qubtest::kOtherAccount : ::getegid());
-    ASSERT_TRUE(halter.holds(prog));
-    ASSERT_TRUE(halter.holds(prog + "/QUBRA.INI"));
-    if (!f.fremd) {
-      ASSERT_EQ(::kill(halter.pid(), SIGSTOP), 0);
-    }
-
+  };
+  // A start of the program of `prog` until it has done its writes, then closed; how long they
+  // took in `dauer`.
+  const auto starten = [&](const std::string& prog, qint64& dauer) {
     QElapsedTimer uhr;
     uhr.start();
     auto p = process::start(prog + "/qubra", {projekt, "/S"});
@@ -1179,11 +1172,7 @@ TEST(QubraProgram, WhatOthersHoldOfTheProgramFolderHoldsUpAStartAtMostOnce) {
     };
     // Long enough for the waits of every write, to measure them where they happen.
     ASSERT_TRUE(qubtest::waitFor(eingetragen, 180000));
-    const qint64 dauer = uhr.elapsed();
-    EXPECT_LT(dauer, grenze + (f.fremd ? 0 : files::kFolderLockPatience.count()));
-    if (!f.fremd) {
-      EXPECT_GE(dauer, files::kFolderLockPatience.count());
-    }
+    dauer = uhr.elapsed();
     // Every key the start writes is there.
     const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
     for (const char* schluessel : {"TempDir=", "QubraDir=", "Farbtiefe=", "Letzter_Aufruf="})
@@ -1194,6 +1183,32 @@ TEST(QubraProgram, WhatOthersHoldOfTheProgramFolderHoldsUpAStartAtMostOnce) {
         qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
     platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
     ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
+  };
+  // What a start takes here and now with nobody else at the folder. A wait of the lock's
+  // patience on top of that lies clearly beyond the bound: the margin is half of it, and as much
+  // again as the undisturbed start, for a machine that is busy.
+  std::string ungestoert;
+  ASSERT_NO_FATAL_FAILURE(programmordner(ungestoert));
+  qint64 ohneHalter = 0;
+  ASSERT_NO_FATAL_FAILURE(starten(ungestoert, ohneHalter));
+  const qint64 grenze = 2 * ohneHalter + geduld / 2;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    std::string prog;
+    ASSERT_NO_FATAL_FAILURE(programmordner(prog));
+    qubtest::LockHolder halter(prog, f.fremd ? qubtest::kOtherAccount : ::geteuid(),
+                               f.fremd ? qubtest::kOtherAccount : ::getegid());
+    ASSERT_TRUE(halter.holds(prog));
+    ASSERT_TRUE(halter.holds(prog + "/QUBRA.INI"));
+    if (!f.fremd) {
+      ASSERT_EQ(::kill(halter.pid(), SIGSTOP), 0);
+    }
+    qint64 dauer = 0;
+    ASSERT_NO_FATAL_FAILURE(starten(prog, dauer));
+    EXPECT_LT(dauer, grenze + (f.fremd ? 0 : geduld)) << "undisturbed: " << ohneHalter << " ms";
+    if (!f.fremd) {
+      EXPECT_GE(dauer, geduld);
+    }
   }
 }
 

@@ -16,12 +16,17 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -159,6 +164,57 @@ bool wartetAufUebergabe(int pid) {
       return true;
   return false;
 }
+
+// Stops a process and waits until it is stopped.
+::testing::AssertionResult anhalten(int pid) {
+  if (::kill(pid, SIGSTOP) != 0) return ::testing::AssertionFailure() << "no such process";
+  const auto angehalten = [pid] {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return false;
+    const auto ende = stat.rfind(')');
+    return ende != std::string::npos && ende + 2 < stat.size() &&
+           (stat[ende + 2] == 'T' || stat[ende + 2] == 't');
+  };
+  if (!qubtest::waitFor(angehalten)) return ::testing::AssertionFailure() << "not stopped";
+  return ::testing::AssertionSuccess();
+}
+
+// Fills the queue of connections that a stopped process has not taken yet: until it takes them,
+// another process's connect to it waits, and its message cannot go out.
+class VolleVerbindungsschlange {
+ public:
+  explicit VolleVerbindungsschlange(int pid) {
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    const std::string pfad = platform::messages::detail::socketPath(pid);
+    if (pfad.size() >= sizeof adresse.sun_path) return;
+    std::memcpy(adresse.sun_path, pfad.c_str(), pfad.size() + 1);
+    for (;;) {
+      const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      if (fd < 0) return;
+      if (::connect(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0) {
+        fds_.push_back(fd);
+        continue;
+      }
+      const int fehler = errno;
+      ::close(fd);
+      voll_ = fehler == EAGAIN && !fds_.empty();
+      return;
+    }
+  }
+  ~VolleVerbindungsschlange() {
+    for (const int fd : fds_) ::close(fd);
+  }
+  VolleVerbindungsschlange(const VolleVerbindungsschlange&) = delete;
+  VolleVerbindungsschlange& operator=(const VolleVerbindungsschlange&) = delete;
+
+  bool voll() const { return voll_; }
+
+ private:
+  std::vector<int> fds_;
+  bool voll_ = false;
+};
 
 // Ends the second starts a test began, whatever fails: none of them outlives the test.
 struct AlleBeenden {
@@ -1004,11 +1060,11 @@ TEST(QubraProgram, AStoppedInstanceGivesTheSecondStartItsBoxAfterTheBound) {
 }
 
 // A second start gives up after its bound while the running program is stopped. When the program
-// took its key before the bound ended (a hand-over message of the test's takes it, as the late
-// message of an earlier start would, while the start itself is stopped until its bound is over),
-// the project opens and the start ends with 0, without a box. When it did not, the start takes
-// its key back and its box says so, and the program, once resumed, opens nothing. A start after
-// it hands its project over as usual.
+// took its key (a hand-over message of the test's takes it, as the late message of an earlier
+// start would) before the start's own message went out, and the program is stopped again before
+// it could answer that one, the project opens and the start ends with 0, without a box. When it
+// did not, the start takes its key back and its box says so, and the program, once resumed,
+// opens nothing. A start after it hands its project over as usual.
 TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey) {
   const struct {
     const char* name;
@@ -1041,11 +1097,19 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
     std::vector<process::Process> starts;
     starts.push_back(std::move(*instanz));
     AlleBeenden beenden{starts};
+    const int programm = starts[0].pid();
     platform::messages::HWND h = 0;
     ASSERT_TRUE(
         qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
     ASSERT_TRUE(ersteAktivierungAbgeschlossen());
-    ASSERT_EQ(::kill(starts[0].pid(), SIGSTOP), 0);
+    ASSERT_TRUE(anhalten(programm));
+    // The start's message waits in its connect until the program takes the connections before
+    // it: however quick the start, it has not sent when its key is seen.
+    std::optional<VolleVerbindungsschlange> voll;
+    if (f.genommen) {
+      voll.emplace(programm);
+      ASSERT_TRUE(voll->voll());
+    }
     {
       const std::string wert = std::to_string(frist);
       const qubtest::EnvSetting umgebung("QUBRA_UEBERGABEFRIST", wert.c_str());
@@ -1056,16 +1120,16 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
     }
     process::Process& erster = starts[1];
     ASSERT_TRUE(qubtest::waitFor([&] { return schluessel() == erstes; }, 20000));
-    // The start's bound, counted from before it wrote its key, is over once this much has passed.
-    QElapsedTimer seitDemSchluessel;
-    seitDemSchluessel.start();
     if (f.genommen) {
-      ASSERT_EQ(::kill(erster.pid(), SIGSTOP), 0);
-      ASSERT_EQ(::kill(starts[0].pid(), SIGCONT), 0);
+      // The program takes the key through the test's message alone, and is stopped again before
+      // the start can send its own: that one's wait ends without an answer.
+      ASSERT_TRUE(anhalten(erster.pid()));
+      ASSERT_EQ(::kill(programm, SIGCONT), 0);
       platform::messages::sendMessage(h, wm_qubra_projekt_laden, 0, 0);
+      voll.reset();
       EXPECT_EQ(schluessel(), "N/A");
       EXPECT_TRUE(qubtest::waitFor([&] { return zuletzt(erstes); }, 20000));
-      ASSERT_TRUE(qubtest::waitFor([&] { return seitDemSchluessel.elapsed() > frist; }, frist));
+      ASSERT_TRUE(anhalten(programm));
       ASSERT_EQ(::kill(erster.pid(), SIGCONT), 0);
     }
     ASSERT_TRUE(qubtest::waitFor([&] { return !erster.running(); }, 30000));
@@ -1075,9 +1139,7 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
                          : "1|QUBRA 2002|Das bereits laufende QUBRA 2002 antwortet nicht. Das "
                            "Projekt \"" +
                                erstes + "\" wird ihm nicht übergeben.|1\n");
-    if (!f.genommen) {
-      ASSERT_EQ(::kill(starts[0].pid(), SIGCONT), 0);
-    }
+    ASSERT_EQ(::kill(programm, SIGCONT), 0);
 
     auto start = process::start(prog + "/qubra", {zweites});
     ASSERT_TRUE(start);
@@ -1088,7 +1150,7 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
         << files::readFile(prog + "/QUBRA.INI").value_or("");
     EXPECT_EQ(zuletzt(erstes), f.genommen);
     EXPECT_EQ(schluessel(), "N/A");
-    ASSERT_EQ(::kill(starts[0].pid(), SIGTERM), 0);
+    ASSERT_EQ(::kill(programm, SIGTERM), 0);
     EXPECT_EQ(starts[0].wait(10000), 0);
   }
 }

@@ -15,22 +15,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "platform/files/folderlock.h"
@@ -73,6 +65,7 @@
 #include "qubra/project/projektdatei.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/main/neuesausgabefenster.h"
+#include "tests/qubra/main/uebergabeschritte.h"
 #include "tests/qubra/project/projektbau.h"
 #include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/lockholder.h"
@@ -165,57 +158,6 @@ bool wartetAufUebergabe(int pid) {
   return false;
 }
 
-// Stops a process and waits until it is stopped.
-::testing::AssertionResult anhalten(int pid) {
-  if (::kill(pid, SIGSTOP) != 0) return ::testing::AssertionFailure() << "no such process";
-  const auto angehalten = [pid] {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    if (!std::getline(in, stat)) return false;
-    const auto ende = stat.rfind(')');
-    return ende != std::string::npos && ende + 2 < stat.size() &&
-           (stat[ende + 2] == 'T' || stat[ende + 2] == 't');
-  };
-  if (!qubtest::waitFor(angehalten)) return ::testing::AssertionFailure() << "not stopped";
-  return ::testing::AssertionSuccess();
-}
-
-// Fills the queue of connections that a stopped process has not taken yet: until it takes them,
-// another process's connect to it waits, and its message cannot go out.
-class VolleVerbindungsschlange {
- public:
-  explicit VolleVerbindungsschlange(int pid) {
-    sockaddr_un adresse{};
-    adresse.sun_family = AF_UNIX;
-    const std::string pfad = platform::messages::detail::socketPath(pid);
-    if (pfad.size() >= sizeof adresse.sun_path) return;
-    std::memcpy(adresse.sun_path, pfad.c_str(), pfad.size() + 1);
-    for (;;) {
-      const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-      if (fd < 0) return;
-      if (::connect(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0) {
-        fds_.push_back(fd);
-        continue;
-      }
-      const int fehler = errno;
-      ::close(fd);
-      voll_ = fehler == EAGAIN && !fds_.empty();
-      return;
-    }
-  }
-  ~VolleVerbindungsschlange() {
-    for (const int fd : fds_) ::close(fd);
-  }
-  VolleVerbindungsschlange(const VolleVerbindungsschlange&) = delete;
-  VolleVerbindungsschlange& operator=(const VolleVerbindungsschlange&) = delete;
-
-  bool voll() const { return voll_; }
-
- private:
-  std::vector<int> fds_;
-  bool voll_ = false;
-};
-
 // Ends the second starts a test began, whatever fails: none of them outlives the test.
 struct AlleBeenden {
   std::vector<process::Process>& starts;
@@ -223,74 +165,6 @@ struct AlleBeenden {
     for (process::Process& p : starts)
       if (p.running()) p.kill();
   }
-};
-
-// Stands in a file's place as a named pipe: its first reader reads `zuerst`, every later one
-// `danach`, each reader the whole text. A program that looks at the file and then changes it thus
-// finds at its second look what another program wrote in between, however quick it is. Once the
-// program has put a file of its own in the pipe's place, that file is what is read.
-class Wechseldatei {
- public:
-  Wechseldatei(const std::string& pfad, std::string zuerst, std::string danach)
-      : zuerst_(std::move(zuerst)), danach_(std::move(danach)) {
-    ::unlink(pfad.c_str());
-    if (::mkfifo(pfad.c_str(), 0600) != 0) return;
-    // The pipe stays reachable through this descriptor after it lost its name.
-    pipe_ = ::open(pfad.c_str(), O_PATH | O_CLOEXEC);
-    beobachter_ = ::inotify_init1(IN_CLOEXEC);
-    if (pipe_ < 0 || beobachter_ < 0 ||
-        ::inotify_add_watch(beobachter_, pfad.c_str(), IN_CLOSE_NOWRITE) < 0)
-      return;
-    faden_ = std::thread([this] { bedienen(); });
-  }
-  ~Wechseldatei() {
-    if (faden_.joinable()) {
-      ende_ = true;
-      // A reader that stays wakes the server waiting for one; one that closes, the server waiting
-      // for the last reader's close.
-      const int bleibt = ::open(name().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      const int schliesst = ::open(name().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      if (schliesst >= 0) ::close(schliesst);
-      faden_.join();
-      if (bleibt >= 0) ::close(bleibt);
-    }
-    if (beobachter_ >= 0) ::close(beobachter_);
-    if (pipe_ >= 0) ::close(pipe_);
-  }
-  Wechseldatei(const Wechseldatei&) = delete;
-  Wechseldatei& operator=(const Wechseldatei&) = delete;
-
-  bool bereit() const { return faden_.joinable(); }
-  int leser() const { return leser_; }
-
- private:
-  std::string name() const { return "/proc/self/fd/" + std::to_string(pipe_); }
-  void bedienen() {
-    while (!ende_) {
-      // Waits for a reader.
-      const int fd = ::open(name().c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0 || ende_) {
-        if (fd >= 0) ::close(fd);
-        return;
-      }
-      const std::string& text = leser_ == 0 ? zuerst_ : danach_;
-      const bool geschrieben =
-          ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-      ::close(fd);
-      if (!geschrieben) return;
-      ++leser_;
-      // The next text is for the next reader only: this one reads until it closes the pipe.
-      char ereignisse[sizeof(inotify_event) + NAME_MAX + 1];
-      if (::read(beobachter_, ereignisse, sizeof ereignisse) <= 0) return;
-    }
-  }
-
-  std::string zuerst_, danach_;
-  int pipe_ = -1;
-  int beobachter_ = -1;
-  std::atomic<bool> ende_{false};
-  std::atomic<int> leser_{0};
-  std::thread faden_;
 };
 
 // The main window as the program block sets it up, in this process.
@@ -821,9 +695,9 @@ TEST_F(Qubraform, AHandOverTakesTheKeyAsItStandsWhenItIsFreed) {
   form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
   const std::string kopf = "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n";
   {
-    Wechseldatei datei(Programmverzeichnis + "/QUBRA.INI",
-                       kopf + "Zu ladendes Projekt=/p/Erstes.prj\r\n",
-                       kopf + "Zu ladendes Projekt=/p/Zweites.prj\r\n");
+    qubtest::Wechseldatei datei(Programmverzeichnis + "/QUBRA.INI",
+                                kopf + "Zu ladendes Projekt=/p/Erstes.prj\r\n",
+                                kopf + "Zu ladendes Projekt=/p/Zweites.prj\r\n");
     ASSERT_TRUE(datei.bereit());
     form.WMProjektLaden();
     EXPECT_GE(datei.leser(), 2);
@@ -1102,10 +976,10 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
     ASSERT_TRUE(
         qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
     ASSERT_TRUE(ersteAktivierungAbgeschlossen());
-    ASSERT_TRUE(anhalten(programm));
+    ASSERT_TRUE(qubtest::anhalten(programm));
     // The start's message waits in its connect until the program takes the connections before
     // it: however quick the start, it has not sent when its key is seen.
-    std::optional<VolleVerbindungsschlange> voll;
+    std::optional<qubtest::VolleVerbindungsschlange> voll;
     if (f.genommen) {
       voll.emplace(programm);
       ASSERT_TRUE(voll->voll());
@@ -1123,13 +997,13 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
     if (f.genommen) {
       // The program takes the key through the test's message alone, and is stopped again before
       // the start can send its own: that one's wait ends without an answer.
-      ASSERT_TRUE(anhalten(erster.pid()));
+      ASSERT_TRUE(qubtest::anhalten(erster.pid()));
       ASSERT_EQ(::kill(programm, SIGCONT), 0);
       platform::messages::sendMessage(h, wm_qubra_projekt_laden, 0, 0);
       voll.reset();
       EXPECT_EQ(schluessel(), "N/A");
       EXPECT_TRUE(qubtest::waitFor([&] { return zuletzt(erstes); }, 20000));
-      ASSERT_TRUE(anhalten(programm));
+      ASSERT_TRUE(qubtest::anhalten(programm));
       ASSERT_EQ(::kill(erster.pid(), SIGCONT), 0);
     }
     ASSERT_TRUE(qubtest::waitFor([&] { return !erster.running(); }, 30000));

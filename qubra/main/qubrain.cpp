@@ -412,10 +412,19 @@ bool Tqubraform::FormCloseQuery() {
   // A hand-over still in the key makes the close one: taken before anything is asked, as its
   // message would take it, so that a second start giving up meanwhile knows whether it handed
   // its project over.
-  return FormCloseQuery(EinstellungNehmen("Zu ladendes Projekt", "N/A"));
+  const std::string uebergabe = EinstellungNehmen("Zu ladendes Projekt", "N/A");
+  bool geoeffnet = false;
+  const bool erlaubt = FormCloseQuery(uebergabe, &geoeffnet);
+  // The second start has ended believing its project handed over, and nothing left in the key
+  // would bring it back: a close that ends before the project opened (its question cancelled, a
+  // save that failed, a core program that did not end) hands it on as its message would have,
+  // with its own question, after this answer and after the hand-overs that came first.
+  if (uebergabe != "N/A" && !geoeffnet)
+    lauf_.Nachricht("Projekt laden", [this, uebergabe] { ProjektUebernehmen(uebergabe); });
+  return erlaubt;
 }
 
-bool Tqubraform::FormCloseQuery(const std::string& wert) {
+bool Tqubraform::FormCloseQuery(const std::string& wert, bool* geoeffnet) {
   if (Auswahlmodus != 0) return false;
   // Edits that only the commit below takes count as changes too: they would be lost unasked.
   bool geaendert = ProjektGeaendert;
@@ -454,6 +463,7 @@ bool Tqubraform::FormCloseQuery(const std::string& wert) {
       bool mitWirkon = false;
       const std::string name = ohneWirkon(wert, &mitWirkon);
       ProjektOeffnenAusUebergabe(name, mitWirkon);
+      if (geoeffnet) *geoeffnet = true;
     }
   }
 

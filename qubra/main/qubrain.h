@@ -359,8 +359,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   // message took from the settings key.
   void ProjektUebernehmen(const std::string& uebergabe);
   // FormCloseQuery with the hand-over `uebergabe` ("N/A": none, a real close), already taken
-  // from the settings key.
-  bool FormCloseQuery(const std::string& uebergabe);
+  // from the settings key; `geoeffnet` is set once the hand-over has gone to the open command.
+  bool FormCloseQuery(const std::string& uebergabe, bool* geoeffnet = nullptr);
   void ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon);
   // The end from outside itself, once no command is under way.
   void AussenBeendenAusfuehren();

@@ -15,17 +15,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "platform/files/folderlock.h"
@@ -68,6 +65,7 @@
 #include "qubra/project/projektdatei.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/main/neuesausgabefenster.h"
+#include "tests/qubra/main/uebergabeschritte.h"
 #include "tests/qubra/project/projektbau.h"
 #include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/lockholder.h"
@@ -167,74 +165,6 @@ struct AlleBeenden {
     for (process::Process& p : starts)
       if (p.running()) p.kill();
   }
-};
-
-// Stands in a file's place as a named pipe: its first reader reads `zuerst`, every later one
-// `danach`, each reader the whole text. A program that looks at the file and then changes it thus
-// finds at its second look what another program wrote in between, however quick it is. Once the
-// program has put a file of its own in the pipe's place, that file is what is read.
-class Wechseldatei {
- public:
-  Wechseldatei(const std::string& pfad, std::string zuerst, std::string danach)
-      : zuerst_(std::move(zuerst)), danach_(std::move(danach)) {
-    ::unlink(pfad.c_str());
-    if (::mkfifo(pfad.c_str(), 0600) != 0) return;
-    // The pipe stays reachable through this descriptor after it lost its name.
-    pipe_ = ::open(pfad.c_str(), O_PATH | O_CLOEXEC);
-    beobachter_ = ::inotify_init1(IN_CLOEXEC);
-    if (pipe_ < 0 || beobachter_ < 0 ||
-        ::inotify_add_watch(beobachter_, pfad.c_str(), IN_CLOSE_NOWRITE) < 0)
-      return;
-    faden_ = std::thread([this] { bedienen(); });
-  }
-  ~Wechseldatei() {
-    if (faden_.joinable()) {
-      ende_ = true;
-      // A reader that stays wakes the server waiting for one; one that closes, the server waiting
-      // for the last reader's close.
-      const int bleibt = ::open(name().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      const int schliesst = ::open(name().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-      if (schliesst >= 0) ::close(schliesst);
-      faden_.join();
-      if (bleibt >= 0) ::close(bleibt);
-    }
-    if (beobachter_ >= 0) ::close(beobachter_);
-    if (pipe_ >= 0) ::close(pipe_);
-  }
-  Wechseldatei(const Wechseldatei&) = delete;
-  Wechseldatei& operator=(const Wechseldatei&) = delete;
-
-  bool bereit() const { return faden_.joinable(); }
-  int leser() const { return leser_; }
-
- private:
-  std::string name() const { return "/proc/self/fd/" + std::to_string(pipe_); }
-  void bedienen() {
-    while (!ende_) {
-      // Waits for a reader.
-      const int fd = ::open(name().c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0 || ende_) {
-        if (fd >= 0) ::close(fd);
-        return;
-      }
-      const std::string& text = leser_ == 0 ? zuerst_ : danach_;
-      const bool geschrieben =
-          ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-      ::close(fd);
-      if (!geschrieben) return;
-      ++leser_;
-      // The next text is for the next reader only: this one reads until it closes the pipe.
-      char ereignisse[sizeof(inotify_event) + NAME_MAX + 1];
-      if (::read(beobachter_, ereignisse, sizeof ereignisse) <= 0) return;
-    }
-  }
-
-  std::string zuerst_, danach_;
-  int pipe_ = -1;
-  int beobachter_ = -1;
-  std::atomic<bool> ende_{false};
-  std::atomic<int> leser_{0};
-  std::thread faden_;
 };
 
 // The main window as the program block sets it up, in this process.
@@ -765,9 +695,9 @@ TEST_F(Qubraform, AHandOverTakesTheKeyAsItStandsWhenItIsFreed) {
   form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
   const std::string kopf = "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n";
   {
-    Wechseldatei datei(Programmverzeichnis + "/QUBRA.INI",
-                       kopf + "Zu ladendes Projekt=/p/Erstes.prj\r\n",
-                       kopf + "Zu ladendes Projekt=/p/Zweites.prj\r\n");
+    qubtest::Wechseldatei datei(Programmverzeichnis + "/QUBRA.INI",
+                                kopf + "Zu ladendes Projekt=/p/Erstes.prj\r\n",
+                                kopf + "Zu ladendes Projekt=/p/Zweites.prj\r\n");
     ASSERT_TRUE(datei.bereit());
     form.WMProjektLaden();
     EXPECT_GE(datei.leser(), 2);
@@ -818,6 +748,57 @@ TEST_F(Qubraform, ACloseTakesAHandOverBeforeItAsks) {
               zurueckgenommen ? std::vector<std::string>{} : std::vector<std::string>{projekt});
     EXPECT_EQ(geschlossen, zurueckgenommen);
     EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+  }
+  ProjektGeaendert = false;
+}
+
+// A close that took a hand-over and then ends before the project opened (its question cancelled,
+// a save that failed) leaves the window open and opens the project as the hand-over's message
+// would have: after the close, with its own question, and after a hand-over that came first.
+TEST_F(Qubraform, ACloseThatEndsBeforeTheTakenProjectOpenedHandsItOn) {
+  const struct {
+    const char* name;
+    int antwort;
+    bool speichernGelingt;
+    bool eineDavor;
+  } faelle[] = {
+      {"the question cancelled", ui::IDCANCEL, true, false},
+      {"a Yes whose save fails", ui::IDYES, false, false},
+      {"the question cancelled behind a hand-over that came first", ui::IDCANCEL, true, true},
+  };
+  const std::string erstes = "/p/Erstes.prj", zweites = "/p/Zweites.prj";
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    ui::Script::clear();
+    Tqubraform form;
+    std::vector<std::string> geoeffnet;
+    form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+    int gespeichert = 0;
+    form.ProjektSpeichern = [&] {
+      ++gespeichert;
+      return f.speichernGelingt;
+    };
+    form.Projektpfad = "/p/Offen.prj";
+    ProjektGeaendert = true;
+    if (f.eineDavor) {
+      EinstellungSpeichern("Zu ladendes Projekt", erstes);
+      form.WMProjektLaden();
+    }
+    EinstellungSpeichern("Zu ladendes Projekt", zweites);
+    ui::Script::queueAnswer(f.antwort);
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(gespeichert, f.antwort == ui::IDYES ? 1 : 0);
+    EXPECT_TRUE(geoeffnet.empty());
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+    // Each hand-over asks its own question; kept unsaved, the project stays changed.
+    for (int i = f.eineDavor ? 2 : 1; i > 0; --i) ui::Script::queueAnswer(ui::IDNO);
+    ASSERT_TRUE(qubtest::waitFor([&] { return !form.Lauf().Vorgemerkt("Projekt laden"); }));
+    const std::vector<std::string> erwartet =
+        f.eineDavor ? std::vector<std::string>{erstes, zweites} : std::vector<std::string>{zweites};
+    EXPECT_EQ(geoeffnet, erwartet);
+    EXPECT_EQ(ui::Script::boxes().size(), f.eineDavor ? 3u : 2u);
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+    EXPECT_EQ(form.Projektpfad, "/p/Offen.prj");
   }
   ProjektGeaendert = false;
 }
@@ -953,11 +934,11 @@ TEST(QubraProgram, AStoppedInstanceGivesTheSecondStartItsBoxAfterTheBound) {
 }
 
 // A second start gives up after its bound while the running program is stopped. When the program
-// took its key before the bound ended (a hand-over message of the test's takes it, as the late
-// message of an earlier start would, while the start itself is stopped until its bound is over),
-// the project opens and the start ends with 0, without a box. When it did not, the start takes
-// its key back and its box says so, and the program, once resumed, opens nothing. A start after
-// it hands its project over as usual.
+// took its key (a hand-over message of the test's takes it, as the late message of an earlier
+// start would) before the start's own message went out, and the program is stopped again before
+// it could answer that one, the project opens and the start ends with 0, without a box. When it
+// did not, the start takes its key back and its box says so, and the program, once resumed,
+// opens nothing. A start after it hands its project over as usual.
 TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey) {
   const struct {
     const char* name;
@@ -990,11 +971,19 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
     std::vector<process::Process> starts;
     starts.push_back(std::move(*instanz));
     AlleBeenden beenden{starts};
+    const int programm = starts[0].pid();
     platform::messages::HWND h = 0;
     ASSERT_TRUE(
         qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
     ASSERT_TRUE(ersteAktivierungAbgeschlossen());
-    ASSERT_EQ(::kill(starts[0].pid(), SIGSTOP), 0);
+    ASSERT_TRUE(qubtest::anhalten(programm));
+    // The start's message waits in its connect until the program takes the connections before
+    // it: however quick the start, it has not sent when its key is seen.
+    std::optional<qubtest::VolleVerbindungsschlange> voll;
+    if (f.genommen) {
+      voll.emplace(programm);
+      ASSERT_TRUE(voll->voll());
+    }
     {
       const std::string wert = std::to_string(frist);
       const qubtest::EnvSetting umgebung("QUBRA_UEBERGABEFRIST", wert.c_str());
@@ -1005,16 +994,16 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
     }
     process::Process& erster = starts[1];
     ASSERT_TRUE(qubtest::waitFor([&] { return schluessel() == erstes; }, 20000));
-    // The start's bound, counted from before it wrote its key, is over once this much has passed.
-    QElapsedTimer seitDemSchluessel;
-    seitDemSchluessel.start();
     if (f.genommen) {
-      ASSERT_EQ(::kill(erster.pid(), SIGSTOP), 0);
-      ASSERT_EQ(::kill(starts[0].pid(), SIGCONT), 0);
+      // The program takes the key through the test's message alone, and is stopped again before
+      // the start can send its own: that one's wait ends without an answer.
+      ASSERT_TRUE(qubtest::anhalten(erster.pid()));
+      ASSERT_EQ(::kill(programm, SIGCONT), 0);
       platform::messages::sendMessage(h, wm_qubra_projekt_laden, 0, 0);
+      voll.reset();
       EXPECT_EQ(schluessel(), "N/A");
       EXPECT_TRUE(qubtest::waitFor([&] { return zuletzt(erstes); }, 20000));
-      ASSERT_TRUE(qubtest::waitFor([&] { return seitDemSchluessel.elapsed() > frist; }, frist));
+      ASSERT_TRUE(qubtest::anhalten(programm));
       ASSERT_EQ(::kill(erster.pid(), SIGCONT), 0);
     }
     ASSERT_TRUE(qubtest::waitFor([&] { return !erster.running(); }, 30000));
@@ -1024,9 +1013,7 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
                          : "1|QUBRA 2002|Das bereits laufende QUBRA 2002 antwortet nicht. Das "
                            "Projekt \"" +
                                erstes + "\" wird ihm nicht übergeben.|1\n");
-    if (!f.genommen) {
-      ASSERT_EQ(::kill(starts[0].pid(), SIGCONT), 0);
-    }
+    ASSERT_EQ(::kill(programm, SIGCONT), 0);
 
     auto start = process::start(prog + "/qubra", {zweites});
     ASSERT_TRUE(start);
@@ -1037,7 +1024,7 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
         << files::readFile(prog + "/QUBRA.INI").value_or("");
     EXPECT_EQ(zuletzt(erstes), f.genommen);
     EXPECT_EQ(schluessel(), "N/A");
-    ASSERT_EQ(::kill(starts[0].pid(), SIGTERM), 0);
+    ASSERT_EQ(::kill(programm, SIGTERM), 0);
     EXPECT_EQ(starts[0].wait(10000), 0);
   }
 }
@@ -1086,17 +1073,15 @@ TEST(QubraProgram, WhatOthersHoldOfTheProgramFolderHoldsUpAStartAtMostOnce) {
     const char* was;
     bool fremd;  // another account, else a stopped program of the user
   } faelle[] = {{"another account", true}, {"a stopped program of the user", false}};
-  // A start writes its settings more than ten times: a wait of the patience on each would take
-  // far longer than this bound, which leaves a busy machine a generous margin.
-  const int grenze =
-      std::min(qubtest::scaledMs(25000), static_cast<int>(10 * files::kFolderLockPatience.count()));
+  const qint64 geduld = files::kFolderLockPatience.count();
   qubtest::PassableFolder durchgang;
   const std::string projekt = qubtest::scratchDir() + "/Versuch.prj";
   qubtest::writeFile(projekt, qubtest::Projektbau{}.bauen());
   int nummer = 0;
-  for (const Fall& f : faelle) {
-    SCOPED_TRACE(f.was);
-    const std::string prog = durchgang.path() + "/prog" + std::to_string(++nummer);
+  // A program folder of mode 755 whose settings file only its owner may write, as the programs
+  // leave it with the writers' lock in it.
+  const auto programmordner = [&](std::string& prog) {
+    prog = durchgang.path() + "/prog" + std::to_string(++nummer);
     ASSERT_EQ(::mkdir(prog.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(prog.c_str(), 0755), 0);
     for (const std::string& datei : kProgramm) {
@@ -1107,16 +1092,11 @@ TEST(QubraProgram, WhatOthersHoldOfTheProgramFolderHoldsUpAStartAtMostOnce) {
     }
     qubtest::writeFile(prog + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
     ASSERT_EQ(::chmod((prog + "/QUBRA.INI").c_str(), 0644), 0);
-    // The writers' lock, as the programs leave it in the folder.
     { const files::FolderLock erste(prog); }
-    qubtest::LockHolder halter(prog, f.fremd ? qubtest::kOtherAccount : ::geteuid(),
-                               f.fremd ? qubtest::kOtherAccount : ::getegid());
-    ASSERT_TRUE(halter.holds(prog));
-    ASSERT_TRUE(halter.holds(prog + "/QUBRA.INI"));
-    if (!f.fremd) {
-      ASSERT_EQ(::kill(halter.pid(), SIGSTOP), 0);
-    }
-
+  };
+  // A start of the program of `prog` until it has done its writes, then closed; how long they
+  // took in `dauer`.
+  const auto starten = [&](const std::string& prog, qint64& dauer) {
     QElapsedTimer uhr;
     uhr.start();
     auto p = process::start(prog + "/qubra", {projekt, "/S"});
@@ -1128,11 +1108,7 @@ TEST(QubraProgram, WhatOthersHoldOfTheProgramFolderHoldsUpAStartAtMostOnce) {
     };
     // Long enough for the waits of every write, to measure them where they happen.
     ASSERT_TRUE(qubtest::waitFor(eingetragen, 180000));
-    const qint64 dauer = uhr.elapsed();
-    EXPECT_LT(dauer, grenze + (f.fremd ? 0 : files::kFolderLockPatience.count()));
-    if (!f.fremd) {
-      EXPECT_GE(dauer, files::kFolderLockPatience.count());
-    }
+    dauer = uhr.elapsed();
     // Every key the start writes is there.
     const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
     for (const char* schluessel : {"TempDir=", "QubraDir=", "Farbtiefe=", "Letzter_Aufruf="})
@@ -1143,6 +1119,32 @@ TEST(QubraProgram, WhatOthersHoldOfTheProgramFolderHoldsUpAStartAtMostOnce) {
         qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
     platform::messages::postMessage(h, platform::messages::WM_CLOSE, 0, 0);
     ASSERT_TRUE(qubtest::waitFor([&] { return !p->running(); }, 20000));
+  };
+  // What a start takes here and now with nobody else at the folder. A wait of the lock's
+  // patience on top of that lies clearly beyond the bound: the margin is half of it, and as much
+  // again as the undisturbed start, for a machine that is busy.
+  std::string ungestoert;
+  ASSERT_NO_FATAL_FAILURE(programmordner(ungestoert));
+  qint64 ohneHalter = 0;
+  ASSERT_NO_FATAL_FAILURE(starten(ungestoert, ohneHalter));
+  const qint64 grenze = 2 * ohneHalter + geduld / 2;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    std::string prog;
+    ASSERT_NO_FATAL_FAILURE(programmordner(prog));
+    qubtest::LockHolder halter(prog, f.fremd ? qubtest::kOtherAccount : ::geteuid(),
+                               f.fremd ? qubtest::kOtherAccount : ::getegid());
+    ASSERT_TRUE(halter.holds(prog));
+    ASSERT_TRUE(halter.holds(prog + "/QUBRA.INI"));
+    if (!f.fremd) {
+      ASSERT_EQ(::kill(halter.pid(), SIGSTOP), 0);
+    }
+    qint64 dauer = 0;
+    ASSERT_NO_FATAL_FAILURE(starten(prog, dauer));
+    EXPECT_LT(dauer, grenze + (f.fremd ? 0 : geduld)) << "undisturbed: " << ohneHalter << " ms";
+    if (!f.fremd) {
+      EXPECT_GE(dauer, geduld);
+    }
   }
 }
 

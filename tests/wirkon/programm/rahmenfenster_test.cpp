@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,22 +154,33 @@ void WiederherstellenPruefen(const MaximiertGespeichert& f, QSize maximiert) {
   p.Hauptfenster->show();
   const auto id = static_cast<std::uint32_t>(p.Hauptfenster->winId());
   qubtest::XWindow x;
-  const auto Beschreibung = [&x] {
-    return x.state.join(' ').toStdString() + " " + std::to_string(x.client.x()) + "," +
-           std::to_string(x.client.y()) + " " + std::to_string(x.client.width()) + "x" +
-           std::to_string(x.client.height());
+  const auto Rechteck = [](const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+  };
+  // What the server and the manager say, and where the program believes its window is.
+  const auto Beschreibung = [&] {
+    return x.state.join(' ').toStdString() + " client " + Rechteck(x.client) + " outer " +
+           Rechteck(x.outer()) + " work area " + Rechteck(qubtest::workArea()) + "; program " +
+           Rechteck(p.Hauptfenster->geometry()) + " frame " +
+           Rechteck(p.Hauptfenster->frameGeometry());
   };
   // Each time until the program too has heard what the window manager did, as before a user's
-  // next command.
+  // next command, and until the manager has dealt with all that the program asked of it: a state
+  // seen while a request of the program is still on its way is no answer yet, and the next
+  // command would race with that request.
+  const auto Eingeschwungen = [&](const std::function<bool()>& zustand) {
+    return qubtest::waitFor([&] { return zustand() && qubtest::managerCaughtUp() && zustand(); });
+  };
   const auto Normal = [&] {
-    return qubtest::waitFor([&] {
+    return Eingeschwungen([&] {
       x = qubtest::managedWindow(id);
       return x.id != 0 && !x.maximized() && !x.frame.isNull() && x.client.size() == eigene &&
              p.Hauptfenster->geometry() == x.client;
     });
   };
   const auto Maximiert = [&] {
-    return qubtest::waitFor([&] {
+    return Eingeschwungen([&] {
       x = qubtest::managedWindow(id);
       return x.maximized() && x.outer() == qubtest::workArea() &&
              p.Hauptfenster->geometry() == x.client;

@@ -1,0 +1,150 @@
+// Holds a hand-over between two programs at a chosen step, whatever the speed of either: a file
+// that reads differently to its next reader, a process stopped for sure, and a process whose
+// queue of connections is full, so that a connect to it waits.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/messages/stationfiles.h"
+#include "tests/support/testenv.h"
+
+namespace qubtest {
+
+// Stands in a file's place as a named pipe: its first reader reads `zuerst`, every later one
+// `danach`, each reader the whole text. A program that looks at the file and then changes it thus
+// finds at its second look what another program wrote in between, however quick it is. Once the
+// program has put a file of its own in the pipe's place, that file is what is read.
+class Wechseldatei {
+ public:
+  Wechseldatei(const std::string& pfad, std::string zuerst, std::string danach)
+      : zuerst_(std::move(zuerst)), danach_(std::move(danach)) {
+    ::unlink(pfad.c_str());
+    if (::mkfifo(pfad.c_str(), 0600) != 0) return;
+    // The pipe stays reachable through this descriptor after it lost its name.
+    pipe_ = ::open(pfad.c_str(), O_PATH | O_CLOEXEC);
+    beobachter_ = ::inotify_init1(IN_CLOEXEC);
+    if (pipe_ < 0 || beobachter_ < 0 ||
+        ::inotify_add_watch(beobachter_, pfad.c_str(), IN_CLOSE_NOWRITE) < 0)
+      return;
+    faden_ = std::thread([this] { bedienen(); });
+  }
+  ~Wechseldatei() {
+    if (faden_.joinable()) {
+      ende_ = true;
+      // A reader that stays wakes the server waiting for one; one that closes, the server waiting
+      // for the last reader's close.
+      const int bleibt = ::open(name().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      const int schliesst = ::open(name().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (schliesst >= 0) ::close(schliesst);
+      faden_.join();
+      if (bleibt >= 0) ::close(bleibt);
+    }
+    if (beobachter_ >= 0) ::close(beobachter_);
+    if (pipe_ >= 0) ::close(pipe_);
+  }
+  Wechseldatei(const Wechseldatei&) = delete;
+  Wechseldatei& operator=(const Wechseldatei&) = delete;
+
+  bool bereit() const { return faden_.joinable(); }
+  int leser() const { return leser_; }
+
+ private:
+  std::string name() const { return "/proc/self/fd/" + std::to_string(pipe_); }
+  void bedienen() {
+    while (!ende_) {
+      // Waits for a reader.
+      const int fd = ::open(name().c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0 || ende_) {
+        if (fd >= 0) ::close(fd);
+        return;
+      }
+      const std::string& text = leser_ == 0 ? zuerst_ : danach_;
+      const bool geschrieben =
+          ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      ::close(fd);
+      if (!geschrieben) return;
+      ++leser_;
+      // The next text is for the next reader only: this one reads until it closes the pipe.
+      char ereignisse[sizeof(inotify_event) + NAME_MAX + 1];
+      if (::read(beobachter_, ereignisse, sizeof ereignisse) <= 0) return;
+    }
+  }
+
+  std::string zuerst_, danach_;
+  int pipe_ = -1;
+  int beobachter_ = -1;
+  std::atomic<bool> ende_{false};
+  std::atomic<int> leser_{0};
+  std::thread faden_;
+};
+
+// Stops a process and waits until it is stopped.
+inline ::testing::AssertionResult anhalten(int pid) {
+  if (::kill(pid, SIGSTOP) != 0) return ::testing::AssertionFailure() << "no such process";
+  const auto angehalten = [pid] {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return false;
+    const auto ende = stat.rfind(')');
+    return ende != std::string::npos && ende + 2 < stat.size() &&
+           (stat[ende + 2] == 'T' || stat[ende + 2] == 't');
+  };
+  if (!qubtest::waitFor(angehalten)) return ::testing::AssertionFailure() << "not stopped";
+  return ::testing::AssertionSuccess();
+}
+
+// Fills the queue of connections that a stopped process has not taken yet: until it takes them,
+// another process's connect to it waits, and its message cannot go out.
+class VolleVerbindungsschlange {
+ public:
+  explicit VolleVerbindungsschlange(int pid) {
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    const std::string pfad = platform::messages::detail::socketPath(pid);
+    if (pfad.size() >= sizeof adresse.sun_path) return;
+    std::memcpy(adresse.sun_path, pfad.c_str(), pfad.size() + 1);
+    for (;;) {
+      const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      if (fd < 0) return;
+      if (::connect(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0) {
+        fds_.push_back(fd);
+        continue;
+      }
+      const int fehler = errno;
+      ::close(fd);
+      voll_ = fehler == EAGAIN && !fds_.empty();
+      return;
+    }
+  }
+  ~VolleVerbindungsschlange() {
+    for (const int fd : fds_) ::close(fd);
+  }
+  VolleVerbindungsschlange(const VolleVerbindungsschlange&) = delete;
+  VolleVerbindungsschlange& operator=(const VolleVerbindungsschlange&) = delete;
+
+  bool voll() const { return voll_; }
+
+ private:
+  std::vector<int> fds_;
+  bool voll_ = false;
+};
+
+}  // namespace qubtest

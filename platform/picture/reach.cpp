@@ -47,6 +47,15 @@ ReachAnswer shortOf(std::uint64_t n, bool whole) {
 
 ReachAnswer reached(Reach r) { return ReachAnswer{0, r}; }
 
+Reach reachOf(const char* format, std::uint64_t bytes, QSize size, std::uint64_t beside = 0) {
+  Reach r;
+  r.format = format;
+  r.bytes = bytes;
+  r.size = size;
+  r.beside = beside;
+  return r;
+}
+
 int sideOf(std::uint64_t v) { return static_cast<int>(std::min<std::uint64_t>(v, 1u << 30)); }
 
 // Whether `head` is the start of `signature`, or begins with it.
@@ -63,8 +72,12 @@ ReachAnswer bitmapReach(std::string_view head, bool whole) {
   const std::optional<files::BitmapHeader> h = files::readBitmapHeader(head);
   if (!h) return head.size() < kLongestHeader ? shortOf(kLongestHeader, whole) : ReachAnswer{};
   if (h->width <= 0 || h->height == 0) return {};
-  return reached(Reach{"bmp", files::bitmapFileBound(*h),
-                       QSize(sideOf(static_cast<std::uint64_t>(h->width)), sideOf(h->rows())), 0});
+  Reach r = reachOf("bmp", files::bitmapFileBound(*h),
+                    QSize(sideOf(static_cast<std::uint64_t>(h->width)), sideOf(h->rows())));
+  // Run-length data stated longer than its reader walks go on beyond what the pixels need.
+  r.tooCostly = (h->compression == 1 || h->compression == 2) &&
+                h->imageSize > files::runLengthBound(static_cast<std::uint64_t>(h->width), h->rows());
+  return reached(r);
 }
 
 ReachAnswer pngReach(std::string_view head, bool whole) {
@@ -74,7 +87,7 @@ ReachAnswer pngReach(std::string_view head, bool whole) {
   const std::optional<QSize> size = pngSize(head);
   const std::optional<std::uint64_t> rows = pngImageRowBytes(head);
   if (!size) return {};
-  Reach r{"png", 0, *size, 0};
+  Reach r = reachOf("png", 0, *size);
   // Sides of at most 2^30: the framing of every pass's rows stays within 2 per row and 8 more.
   const std::uint64_t framing = kPngRowFraming * (2 * std::uint64_t(size->height()) + 8);
   const std::uint64_t mostData =
@@ -151,7 +164,7 @@ ReachAnswer jpegReach(std::string_view head, bool whole) {
   if (!scans) return {};
   const JpegHeader h = readJpegHeader(head.substr(0, at));
   if (h.size.isEmpty()) return {};
-  return reached(Reach{"jpeg", std::max(*scans, at), h.size, h.coefficientBytes});
+  return reached(reachOf("jpeg", std::max(*scans, at), h.size, h.coefficientBytes));
 }
 
 ReachAnswer gifReach(std::string_view head, bool whole) {
@@ -165,7 +178,7 @@ ReachAnswer gifReach(std::string_view head, bool whole) {
     end = head.size();
   }
   const std::optional<QSize> size = gifSize(head);
-  return reached(Reach{"gif", *end, size.value_or(QSize()), 0});
+  return reached(reachOf("gif", *end, size.value_or(QSize())));
 }
 
 ReachAnswer iconReach(std::string_view head, bool whole) {
@@ -174,7 +187,7 @@ ReachAnswer iconReach(std::string_view head, bool whole) {
   const char* format = pictureFormat(head);
   if (!format || (std::strcmp(format, "ico") != 0 && std::strcmp(format, "cur") != 0)) return {};
   // Without its first picture's header, no size is given for sure.
-  Reach r{format, head.size(), QSize(), 0};
+  Reach r = reachOf(format, head.size(), QSize());
   if (le(head, 4, 2) == 0) return reached(r);
   const std::uint64_t length = le(head, 14, 4), offset = le(head, 18, 4);
   // The sides the directory states (0: 256 and more) hold the picture's, and give its size where

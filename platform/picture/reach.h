@@ -26,7 +26,8 @@ struct Reach {
   // end chunk after its image data, where an animation's frames or texts follow them.
   std::string_view closing;
   // Its reader refuses what it reads as far more than the pixels need: a PNG file's image data
-  // beyond twice its rows, which it would inflate to their end.
+  // beyond twice its rows, which it would inflate to their end; a bitmap's run-length data stated
+  // longer than it walks.
   bool tooCostly = false;
 };
 

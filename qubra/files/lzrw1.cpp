@@ -427,7 +427,7 @@ bool TAnfangsentpacker::BloeckeBis(std::uint64_t n) {
     }
     if (!Nehmen(daten_.size() - vorher)) {
       daten_.resize(vorher);
-      bloecke_ = bloecke_.substr(0, 0);
+      ende_ = true;
       return false;
     }
     if (*erzeugt < stueck) {

@@ -63,7 +63,6 @@ bool startsAs(std::string_view head, std::string_view signature) {
   return head.substr(0, signature.size()) == signature.substr(0, head.size());
 }
 
-
 }  // namespace
 
 ReachAnswer bitmapReach(std::string_view head, bool whole) {
@@ -75,8 +74,9 @@ ReachAnswer bitmapReach(std::string_view head, bool whole) {
   Reach r = reachOf("bmp", files::bitmapFileBound(*h),
                     QSize(sideOf(static_cast<std::uint64_t>(h->width)), sideOf(h->rows())));
   // Run-length data stated longer than its reader walks go on beyond what the pixels need.
-  r.tooCostly = (h->compression == 1 || h->compression == 2) &&
-                h->imageSize > files::runLengthBound(static_cast<std::uint64_t>(h->width), h->rows());
+  r.tooCostly =
+      (h->compression == 1 || h->compression == 2) &&
+      h->imageSize > files::runLengthBound(static_cast<std::uint64_t>(h->width), h->rows());
   return reached(r);
 }
 

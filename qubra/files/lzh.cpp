@@ -394,9 +394,8 @@ void Dekoder::weiter(std::uint32_t bis) {
   std::string& aus = z.aus;
   const std::size_t hoechstens = ziel + kUeber;
   if (aus.size() < hoechstens)
-    aus.resize(std::min(hoechstens, std::max(aus.size(), std::min<std::size_t>(
-                                                             ziel, z.quelle * 8 + 64) +
-                                                             kUeber)));
+    aus.resize(std::min(
+        hoechstens, std::max(aus.size(), std::min<std::size_t>(ziel, z.quelle * 8 + 64) + kUeber)));
   std::size_t n = z.n;
   while (n < ziel && !leser.amEnde()) {
     if (n + kUeber > aus.size()) aus.resize(std::min(hoechstens, aus.size() * 2));

@@ -372,7 +372,8 @@ TAnfangsentpacker::TAnfangsentpacker(std::string_view gepackt, TEntpackbudget* b
     : budget_(budget) {
   Leser leser(gepackt);
   const auto kennung = leser.bytes(4);
-  const bool gut = kennung && *kennung == kKennungGood, schnell = kennung && *kennung == kKennungFast;
+  const bool gut = kennung && *kennung == kKennungGood,
+             schnell = kennung && *kennung == kKennungFast;
   std::optional<std::uint32_t> groesse;
   if (gut || schnell) groesse = leser.wort(4);
   // No stream, or one that states more than any picture: damaged.

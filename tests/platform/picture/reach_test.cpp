@@ -72,8 +72,8 @@ TEST(Reach, EachKindIsReadUpToTheEndOfItsFirstPicture) {
        files::bitmapFileBound(*files::readBitmapHeader(bmp)), foto.size(), false},
       {"animated PNG", apng, "png", apng.find("fcTL", apng.find("IDAT")) - 4, QSize(32, 24), true},
       {"PNG with texts before its image data", mitText, "png", mitText.size(), foto.size(), false},
-      {"PNG followed by megabytes", bilddateien::Kodiert(foto, "PNG") + std::string(2 << 20, 'x'), "png",
-       bilddateien::Kodiert(foto, "PNG").size(), foto.size(), false},
+      {"PNG followed by megabytes", bilddateien::Kodiert(foto, "PNG") + std::string(2 << 20, 'x'),
+       "png", bilddateien::Kodiert(foto, "PNG").size(), foto.size(), false},
       {"JPEG with 5 MB of XMP before its frame", mitXmp, "jpeg",
        mitXmp.size() - jpeg.size() + jpeg.find("\xFF\xC0") + 4 * 64 * 48 * 3 + (1 << 20),
        foto.size(), false},
@@ -97,9 +97,8 @@ TEST(Reach, EachKindIsReadUpToTheEndOfItsFirstPicture) {
     EXPECT_EQ(angefangen.reach->size, f.groesse);
     EXPECT_LE(schritte, 20u);
     const std::string gelesen =
-        f.datei.substr(0, f.bytes) + std::string(ganz.reach->closing.empty()
-                                                     ? std::string_view()
-                                                     : ganz.reach->closing);
+        f.datei.substr(0, f.bytes) +
+        std::string(ganz.reach->closing.empty() ? std::string_view() : ganz.reach->closing);
     const QImage bild = imageFromBytes(gelesen, f.format);
     ASSERT_FALSE(bild.isNull());
     EXPECT_EQ(bild, imageFromBytes(f.datei, f.format));
@@ -144,7 +143,8 @@ TEST(Reach, WhatItsReaderRefusesIsTooCostly) {
 TEST(Reach, BytesEndingBeforeTheirHeadersAskForMore) {
   const QImage foto = Fotoartig(16, 16);
   for (const std::string& datei :
-       {bilddateien::Kodiert(foto, "BMP"), bilddateien::Kodiert(foto, "PNG"), bilddateien::Kodiert(foto, "JPEG"), Gif(foto.scaled(4, 4)),
+       {bilddateien::Kodiert(foto, "BMP"), bilddateien::Kodiert(foto, "PNG"),
+        bilddateien::Kodiert(foto, "JPEG"), Gif(foto.scaled(4, 4)),
         Icon(16, 16, bilddateien::Kodiert(foto, "PNG"))}) {
     SCOPED_TRACE(datei.substr(0, 4));
     const std::string_view kurz = std::string_view(datei).substr(0, 12);

@@ -68,8 +68,7 @@ inline std::string AnimiertesPng(const std::vector<QImage>& bilder) {
     if (typ == "IEND") break;
     if (typ == "IDAT" && png.find("fcTL") == std::string::npos) png += steuerung(bilder[0]);
     png += c;
-    if (typ == "IHDR")
-      png += Chunk("acTL", Gross32(std::uint32_t(bilder.size())) + Gross32(0));
+    if (typ == "IHDR") png += Chunk("acTL", Gross32(std::uint32_t(bilder.size())) + Gross32(0));
   }
   for (std::size_t i = 1; i < bilder.size(); ++i) {
     png += steuerung(bilder[i]);
@@ -96,8 +95,8 @@ inline std::string Verlaufstext(std::size_t laenge) {
 inline std::string PngMitText(const std::string& png, std::size_t laenge) {
   return bilddateien::MitChunks(
       png, bilddateien::Chunk("tEXt", "prompt" + std::string(1, '\0') + Verlaufstext(laenge / 2)) +
-               bilddateien::Chunk("iTXt", "workflow" + std::string(5, '\0') +
-                                              Verlaufstext(laenge - laenge / 2)));
+               bilddateien::Chunk(
+                   "iTXt", "workflow" + std::string(5, '\0') + Verlaufstext(laenge - laenge / 2)));
 }
 
 // `jpeg` with `laenge` bytes of XMP before its frame, in segments of at most 64 KiB, as a picture

@@ -711,8 +711,7 @@ TEST_F(Bildelemente, APackedBitmapIsUnpackedNoFurtherThanItsReaderReads) {
       TEntpackbudget budget(grenze);
       const TEntpacktesBild e = BildEntpacken(gepackt, &budget, true);
       EXPECT_EQ(e.grund, std::nullopt);
-      EXPECT_EQ(e.bild.isNull() ? QImage() : e.bild.convertToFormat(QImage::Format_RGB32),
-                verlauf);
+      EXPECT_EQ(e.bild.isNull() ? QImage() : e.bild.convertToFormat(QImage::Format_RGB32), verlauf);
       EXPECT_EQ(budget.Rest(), grenze - std::uint64_t(e.bild.sizeInBytes()));
     }
   }

@@ -57,9 +57,9 @@
 #include "qubra/project/moduldateien.h"
 #include "qubra/project/projektsatz.h"
 #include "tests/platform/picture/bilddateien.h"
-#include "tests/platform/picture/werkzeugbilder.h"
 #include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/platform/picture/giffaelle.h"
+#include "tests/platform/picture/werkzeugbilder.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
@@ -1370,10 +1370,10 @@ TEST_F(Projektdatei, BackgroundBitmapsHoldingFarMoreThanTheirPixelsNeedAreLeftOu
   ASSERT_EQ(protokoll.meldungen().size(), 1u);
   const std::string& text = protokoll.meldungen()[0].text;
   for (const char* name : titel)
-    EXPECT_EQ(text.find(std::string("„") + name +
-                        "“: das Hintergrundbild (die Datei enthält weit mehr Daten") !=
-                  std::string::npos,
-              std::string_view(name) == "Laeufe")
+    EXPECT_EQ(
+        text.find(std::string("„") + name +
+                  "“: das Hintergrundbild (die Datei enthält weit mehr Daten") != std::string::npos,
+        std::string_view(name) == "Laeufe")
         << name << "\n"
         << text;
   const std::string zweiter = qubtest::makeTempDir("wieder") + "/projekt.prj";

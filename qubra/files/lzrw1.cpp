@@ -414,6 +414,11 @@ bool TAnfangsentpacker::Bis(std::uint64_t n) {
 bool TAnfangsentpacker::BloeckeBis(std::uint64_t n) {
   const bool schnell = art_ == Art::Fast;
   const std::size_t stueck = schnell ? kStueck : kAltStueck;
+  // What is asked for at once, as far as the stated size and the blocks can give it: the bytes
+  // are not moved as they grow, so they are never held twice.
+  if (schnell)
+    daten_.reserve(static_cast<std::size_t>(std::min(
+        {n, angegeben_, daten_.size() + (bloecke_.size() / 2 + 1) * std::uint64_t{stueck}})));
   Leser leser(bloecke_);
   while (daten_.size() < n && !ende_) {
     const auto laenge = leser.wort(2);

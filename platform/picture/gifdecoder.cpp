@@ -286,6 +286,18 @@ std::optional<QSize> gifSize(std::string_view head) {
   return g->imageSize();
 }
 
+std::optional<std::uint64_t> gifReadEnd(std::string_view head) {
+  const std::optional<gif::Layout> g = gif::layout(head);
+  if (!g) return std::nullopt;
+  // The bound readGif puts on the picture's data, descriptor and palette included.
+  const QSize size = g->imageSize();
+  const std::uint64_t shown = std::uint64_t(size.width()) * std::uint64_t(size.height()),
+                      pictured = std::uint64_t(g->width) * std::uint64_t(g->height);
+  const std::uint64_t beyond = g->descriptor + 2 * std::max(shown, pictured) + kSlackBytes + 1;
+  if (g->end) return std::min<std::uint64_t>(g->end, beyond);
+  return head.size() >= beyond ? beyond : 0;
+}
+
 QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
   tell(why, DecodeFailure::NotAPicture);
   const std::optional<gif::Layout> g = gif::layout(bytes);

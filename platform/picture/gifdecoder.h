@@ -20,6 +20,12 @@ namespace platform::picture {
 // the picture's extent on that side; nullopt when `head` does not reach the picture's descriptor.
 std::optional<QSize> gifSize(std::string_view head);
 
+// How far readGif reads a GIF file that begins with `head`: to the end of its first picture's
+// data, or a byte past the most data it takes of a picture (it refuses more as too costly). 0 when
+// `head` ends before either; nullopt when it is no GIF file or ends before the picture's
+// descriptor.
+std::optional<std::uint64_t> gifReadEnd(std::string_view head);
+
 // The file's first picture on its logical screen: 32-bit RGB, with alpha when the picture has a
 // transparent index (then the screen around the picture is transparent, else the background
 // colour). The picture is clipped to the screen. Data that end before the picture's pixels, also

@@ -13,6 +13,7 @@
 #include "platform/picture/gifdecoder.h"
 #include "platform/picture/jpegdecoder.h"
 #include "platform/picture/qtreaders.h"
+#include "platform/picture/reach.h"
 
 namespace platform::picture {
 
@@ -91,38 +92,15 @@ std::uint64_t keptBytes(QSize decoded, QSize shownAtMost) {
 constexpr std::uint64_t kFirstHead = 64 << 10;
 constexpr std::uint64_t kLongestHead = 4 << 20;
 
-// How much of a JPEG file libjpeg reads for its header: up to the end of its first scan's header,
-// found by walking the segments' lengths (what they hold, metadata of any length, is skipped).
-// Beyond the bytes given when they end before it; within them when no more would help.
-std::uint64_t jpegHeadLength(std::string_view b) {
-  if (b.size() < 2 || b.substr(0, 2) != "\xFF\xD8") return 0;
-  const auto byte = [&b](std::uint64_t at) { return static_cast<unsigned char>(b[at]); };
-  std::uint64_t at = 2;
-  for (;;) {
-    // As libjpeg, other bytes before a marker are skipped, and so are its fill bytes.
-    while (at < b.size() && byte(at) != 0xFF) ++at;
-    while (at < b.size() && byte(at) == 0xFF) ++at;
-    if (at + 3 > b.size()) return at + 3;
-    const unsigned marker = byte(at);
-    if (marker == 0 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-      ++at;  // a stuffed zero, or a marker without a length
-      continue;
-    }
-    if (marker == 0xD8 || marker == 0xD9) return at;  // no picture before its first scan
-    // A length below its own two bytes skips nothing, as libjpeg reads it.
-    const std::uint64_t length = (std::uint64_t{byte(at + 1)} << 8) | byte(at + 2);
-    at += 1 + std::max<std::uint64_t>(length, 2);
-    if (marker == 0xDA) return at;
-  }
-}
-
 // How much of the file to have read before its header is looked for again; no more than `bytes`
 // hold when more would not help.
 std::uint64_t headWanted(std::string_view extension, std::string_view bytes) {
   if (kindOf(extension) == Kind::Jpeg) {
-    // Read on in steps that at least double what is read: many small segments cost few reads.
-    const std::uint64_t head = jpegHeadLength(bytes);
-    return head <= bytes.size() ? head : std::max<std::uint64_t>(head, 2 * bytes.size());
+    // Up to its first scan's header, which libjpeg reads for the picture's header, found by
+    // walking the segments' lengths (metadata of any length is skipped); read on in steps that at
+    // least double what is read: many small segments cost few reads.
+    const ReachAnswer reach = jpegReach(bytes, false);
+    return reach.need ? std::max<std::uint64_t>(reach.need, 2 * bytes.size()) : bytes.size();
   }
   // An icon's first picture may lie anywhere: up to its header, read on in steps that at least
   // double what is read.

@@ -17,10 +17,8 @@
 #include "platform/files/openfile.h"
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
-#include "platform/picture/gifdecoder.h"
-#include "platform/picture/jpegdecoder.h"
 #include "platform/picture/picture.h"
-#include "platform/picture/qtreaders.h"
+#include "platform/picture/reach.h"
 #include "platform/video/aviplayer.h"
 #include "platform/video/frametimer.h"
 #include "qubra/base/qubglob.h"
@@ -217,100 +215,15 @@ std::string TBenutzerBitmap::Bilddatei() const {
 
 namespace {
 
-std::uint32_t Klein(std::string_view b, std::size_t an, int laenge) {
-  std::uint32_t v = 0;
-  for (int i = laenge - 1; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(b[an + i]);
-  return v;
-}
-
-std::uint32_t Gross32(std::string_view b, std::size_t an) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<std::uint8_t>(b[an + i]);
-  return v;
-}
-
-// An icon's pictures are PNG files or bitmaps behind a directory that states each one's sides
-// (0 for 256 and more), and Qt reads the stated size, not the picture's. A side larger than its
-// entry states makes the icon unbelievable; else the largest picture is what it decodes to.
-std::optional<TBmpMasse> IconMasse(std::string_view b) {
-  if (b.size() < 6 || Klein(b, 0, 2) != 0 || (Klein(b, 2, 2) != 1 && Klein(b, 2, 2) != 2))
-    return std::nullopt;
-  const std::size_t anzahl = Klein(b, 4, 2);
-  if (anzahl == 0 || b.size() < 6 + 16 * anzahl) return std::nullopt;
-  const auto passt = [](std::uint32_t angegeben, std::uint32_t echt) {
-    return echt > 0 && (angegeben == 0 ? echt <= 0x7FFFFFFF : echt <= angegeben);
-  };
-  TBmpMasse groesste;
-  for (std::size_t i = 0; i < anzahl; ++i) {
-    const std::size_t eintrag = 6 + 16 * i;
-    const std::uint32_t breite = Klein(b, eintrag, 1), hoehe = Klein(b, eintrag + 1, 1);
-    const std::size_t an = Klein(b, eintrag + 12, 4);
-    if (an >= b.size()) return std::nullopt;
-    const std::string_view bild = b.substr(an);
-    std::uint32_t echtBreite = 0, echtHoehe = 0;
-    if (bild.size() >= 24 && bild.substr(0, 8) == "\x89PNG\r\n\x1A\n" &&
-        bild.substr(12, 4) == "IHDR") {
-      echtBreite = Gross32(bild, 16);
-      echtHoehe = Gross32(bild, 20);
-    } else if (bild.size() >= 12 && Klein(bild, 0, 4) == 12) {
-      echtBreite = Klein(bild, 4, 2);
-      echtHoehe = Klein(bild, 6, 2) / 2;  // the mask's rows follow the picture's
-    } else if (bild.size() >= 16 && Klein(bild, 0, 4) >= 40) {
-      const auto h = static_cast<std::int32_t>(Klein(bild, 8, 4));
-      echtBreite = Klein(bild, 4, 4);
-      echtHoehe = static_cast<std::uint32_t>(h < 0 ? -std::int64_t{h} : h) / 2;
-    }
-    // A bitmap stating its height undoubled is no larger than its entry either.
-    if (!passt(breite, echtBreite) || !passt(hoehe, std::max<std::uint32_t>(echtHoehe, 1)))
-      return std::nullopt;
-    groesste.Breite = std::max({groesste.Breite, echtBreite, breite ? breite : 256});
-    groesste.Hoehe = std::max({groesste.Hoehe, echtHoehe, hoehe ? hoehe : 256});
-  }
-  return groesste;
-}
-
-// A picture other than a bitmap: the format it is decoded as (empty for bytes that are no
-// picture or state no size) and the size it decodes to, learned from its headers before it is
-// decoded; nullopt for an icon whose directory understates it. `gelesen`: a kind that is
-// decoded at all; of the others (SVG, XPM and the like) no pixel count bounds the parsing.
-// `nebenbei`: what decoding holds beside the picture (a JPEG file's coefficients).
-struct TBildkopf {
-  QByteArray format;
-  bool gelesen = false;
-  std::optional<TBmpMasse> masse;
-  std::uint64_t nebenbei = 0;
-};
-
-TBildkopf AndererBildkopf(std::string_view bytes) {
-  namespace bild = platform::picture;
-  const char* format = bild::pictureFormat(bytes);
-  if (!format) {
-    // A kind Qt knows by its first bytes is named as one that is not read.
-    QByteArray daten = QByteArray::fromRawData(
-        bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
-    QBuffer puffer(&daten);
-    puffer.open(QIODevice::ReadOnly);
-    return TBildkopf{QImageReader(&puffer).format(), false, std::nullopt};
-  }
-  TBildkopf kopf{format, true, std::nullopt};
-  std::optional<QSize> groesse;
-  if (kopf.format == "ico" || kopf.format == "cur") {
-    kopf.masse = IconMasse(bytes);
-    return kopf;
-  }
-  if (kopf.format == "jpeg") {
-    const bild::JpegHeader jpeg = bild::readJpegHeader(bytes);
-    groesse = jpeg.size;
-    kopf.nebenbei = jpeg.coefficientBytes;
-  } else if (kopf.format == "png") {
-    groesse = bild::pngSize(bytes);
-  } else if (kopf.format == "gif") {
-    groesse = bild::gifSize(bytes);
-  }
-  if (!groesse || !groesse->isValid() || groesse->isEmpty()) return {};
-  kopf.masse = TBmpMasse{static_cast<std::uint32_t>(groesse->width()),
-                         static_cast<std::uint32_t>(groesse->height())};
-  return kopf;
+// The name Qt's readers know a kind of picture by, from its first bytes: of a kind this program
+// does not decode (SVG, XPM and the like, whose parsing no pixel count bounds) it is named as one
+// that is not read. Empty for bytes of no kind Qt knows.
+QByteArray QtBildart(std::string_view bytes) {
+  QByteArray daten = QByteArray::fromRawData(
+      bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+  QBuffer puffer(&daten);
+  puffer.open(QIODevice::ReadOnly);
+  return QImageReader(&puffer).format();
 }
 
 // What a picture holds of a read's budget while it is decoded; given back at its end unless
@@ -343,164 +256,56 @@ class TBildanteil {
 
 namespace {
 
-// The first bytes of a picture file that are looked at to learn its headers before the rest: a
-// few at first, and more, eight times as many a step, for headers that lie further in (a JPEG
-// file's frame behind its metadata, an icon's first picture behind its directory), up to
-// kLaengsterAnfang. A file whose headers do not lie within those is read no further than them.
-constexpr std::size_t kAnfangbytes = 64;
-constexpr std::size_t kLaengsterAnfang = 4 << 20;
+// The first bytes of a packed picture that are unpacked to learn how far its reader reads: a few
+// at first, then at least twice as many a step, as its headers ask (a PNG file's texts before its
+// image data, a JPEG file's metadata before its frame, an icon's directory before its first
+// picture): the work of every step together stays within twice that of the last.
+constexpr std::uint64_t kAnfangbytes = 64;
 
-constexpr std::uint64_t kOhneGrenze = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint64_t kWeitUeberJedeDatei = std::uint64_t{1} << 60;
-
-// What a JPEG file may hold for each sample of its frame (width x height x components), all
-// scans and whatever follows its end (a camera's preview) together: noise at the highest
-// quality, each sample on its own, takes up to 1.6 bytes in any coding, with a restart marker
-// after every block too.
-constexpr std::uint64_t kJpegBytesJeProbe = 4;
-
-// What each of a PNG file's rows may take beside its bytes: a chunk of its own, a flush.
-constexpr std::uint64_t kPngZeilenrahmen = 64;
-
-// Of a PNG file that begins with `png`: its rows twice over (deflate stores what it cannot
-// compress at a few bytes a 64 KiB block) with each row's framing, and kBitmapSlack besides.
-// nullopt when `png` ends before its header.
-std::optional<std::uint64_t> PngHoechstens(std::string_view png) {
-  const std::optional<std::uint64_t> zeilen = platform::picture::pngImageRowBytes(png);
-  const std::optional<QSize> groesse = platform::picture::pngSize(png);
-  if (!zeilen || !groesse) return std::nullopt;
-  // Sides of at most 2^30: the framing of every pass's rows stays within 2 per row and 8 more.
-  const std::uint64_t rahmen = kPngZeilenrahmen * (2 * std::uint64_t(groesse->height()) + 8);
-  return 2 * std::min(*zeilen + rahmen, kWeitUeberJedeDatei) + platform::files::kBitmapSlack;
-}
-
-// Of a JPEG file: up to its frame header, found by walking its segments as libjpeg does (what
-// they hold, metadata of any length, is skipped), kJpegBytesJeProbe for each of the frame's
-// samples, and kBitmapSlack besides. nullopt when `b` ends before the frame or holds none.
-std::optional<std::uint64_t> JpegHoechstens(std::string_view b) {
-  const auto byte = [&b](std::uint64_t an) { return static_cast<unsigned char>(b[an]); };
-  std::uint64_t an = 2;
-  for (;;) {
-    // As libjpeg, other bytes before a marker are skipped, and so are its fill bytes.
-    while (an < b.size() && byte(an) != 0xFF) ++an;
-    while (an < b.size() && byte(an) == 0xFF) ++an;
-    if (an + 3 > b.size()) return std::nullopt;
-    const unsigned marke = byte(an);
-    if (marke == 0 || marke == 0x01 || (marke >= 0xD0 && marke <= 0xD7)) {
-      ++an;  // a stuffed zero, or a marker without a length
-      continue;
-    }
-    if (marke == 0xD8 || marke == 0xD9 || marke == 0xDA) return std::nullopt;
-    const bool rahmen =
-        marke >= 0xC0 && marke <= 0xCF && marke != 0xC4 && marke != 0xC8 && marke != 0xCC;
-    if (rahmen) {
-      if (an + 9 > b.size()) return std::nullopt;
-      const std::uint64_t hoehe = std::uint64_t{byte(an + 4)} << 8 | byte(an + 5),
-                          breite = std::uint64_t{byte(an + 6)} << 8 | byte(an + 7);
-      // Sides of at most 65535 and 255 components: no product overflows.
-      return an - 1 + kJpegBytesJeProbe * breite * hoehe * byte(an + 8) +
-             platform::files::kBitmapSlack;
-    }
-    // A length below its own two bytes skips nothing, as libjpeg reads it.
-    const std::uint64_t laenge = std::uint64_t{byte(an + 1)} << 8 | byte(an + 2);
-    an += 1 + std::max<std::uint64_t>(laenge, 2);
-  }
-}
-
-// Of an icon or cursor: up to its first picture, the one Qt's reader shows, and that picture's
-// bound: a PNG file's as PngHoechstens, a bitmap's its headers and pixels, at most 256 x 256 at
-// 32 bits with its mask, and kBitmapSlack. nullopt when `b` ends before the picture's header.
-std::optional<std::uint64_t> IconHoechstens(std::string_view b) {
-  if (b.size() < 22) return std::nullopt;
-  const std::uint64_t an = Klein(b, 18, 4);
-  constexpr std::string_view kPng("\x89PNG\r\n\x1A\n", 8);
-  if (an + kPng.size() > b.size()) return std::nullopt;
-  if (b.substr(an, kPng.size()) == kPng) {
-    const std::optional<std::uint64_t> png = PngHoechstens(b.substr(an));
-    if (!png) return std::nullopt;
-    return an + *png;
-  }
-  constexpr std::uint64_t kGroessteBitmap = 256 * 256 * 4 + 256 * 256 / 8;
-  return an + platform::files::kBitmapHeaderBytes + kGroessteBitmap + platform::files::kBitmapSlack;
-}
-
-// The most bytes of a picture file that begins with `anfang` that its reader reads: of a bitmap
-// its headers and pixel data with little besides (platform::files::bitmapFileBound), of a PNG
-// file, a JPEG file and an icon what their pixels can need of it, learned from their headers.
-// Bytes beyond are read by nobody, yet cost their unpacking. nullopt when `anfang` ends before
-// the headers that tell it; GIF files and others are not bounded here.
-std::optional<std::uint64_t> HoechstensGelesen(std::string_view anfang) {
-  if (anfang.substr(0, 2) == "BM") {
-    const auto kopf = platform::files::readBitmapHeader(anfang);
-    return kopf ? platform::files::bitmapFileBound(*kopf) : kOhneGrenze;
-  }
-  if (anfang.substr(0, 8) == "\x89PNG\r\n\x1A\n") return PngHoechstens(anfang);
-  if (anfang.substr(0, 2) == "\xFF\xD8") return JpegHoechstens(anfang);
-  const char* art = platform::picture::pictureFormat(anfang);
-  if (art && (std::string_view(art) == "ico" || std::string_view(art) == "cur"))
-    return IconHoechstens(anfang);
-  return kOhneGrenze;
-}
-
-// The same for a file whose first bytes, up to kLaengsterAnfang of them, are `anfang`: one
-// whose headers do not lie within them is read no further.
-std::uint64_t Hoechstens(std::string_view anfang) {
-  if (const std::optional<std::uint64_t> h = HoechstensGelesen(anfang)) return *h;
-  return anfang.size() < kLaengsterAnfang ? kOhneGrenze : kLaengsterAnfang;
-}
-
-// The same for a packed file, from as few of its first bytes unpacked as its headers need.
-std::uint64_t GepacktHoechstens(std::string_view gepackt) {
-  for (std::size_t n = kAnfangbytes;; n = std::min(8 * n, kLaengsterAnfang)) {
-    const std::string anfang = EntpackterAnfang(gepackt, n);
-    if (anfang.size() < n || n == kLaengsterAnfang) return Hoechstens(anfang);
-    if (const std::optional<std::uint64_t> h = HoechstensGelesen(anfang)) return *h;
-  }
-}
-
-// Whether a picture file holds far more than its picture needs: bytes beyond what its reader
-// reads, or a bitmap's run-length data beyond what its pixels need.
-bool WeitMehrDaten(std::string_view bytes) {
-  if (bytes.size() > Hoechstens(bytes.substr(0, kLaengsterAnfang))) return true;
-  bool zuLang = false;
-  if (bytes.substr(0, 2) == "BM") platform::files::bitmapLayout(bytes, &zuLang);
-  return zuLang;
-}
-
-// The size the picture of `bytes` decodes to, the format it is decoded as (empty: found from the
-// bytes) and what decoding holds beside it, learned from its headers; nullopt for none, with
-// `grund` when it is left out.
+// The picture of `bytes` (a file's first bytes, or `ganz` the whole file) as platform/picture
+// tells it from its headers: the size it decodes to, the format it is decoded as, what decoding
+// holds beside it and how far its reader reads. nullopt for none, with `grund` when it is left
+// out, and with `bedarf` (when given) the bytes needed where `bytes` end before the headers that
+// tell it.
 struct TBildmasse {
   TBmpMasse masse;
   QByteArray format;
   std::uint64_t nebenbei = 0;
+  std::uint64_t gelesen = 0;
+  std::string_view abschluss;
 };
-std::optional<TBildmasse> Bildmasse(std::string_view bytes, bool nurBmp,
-                                    std::optional<TBildauslassung>& grund) {
-  TBildmasse m{{}, nurBmp ? "BMP" : ""};
-  if (const auto bmp = BmpMasse(bytes)) {
-    m.masse = *bmp;
-  } else if (bytes.substr(0, 2) == "BM") {
+std::optional<TBildmasse> Bildmasse(std::string_view bytes, bool ganz, bool nurBmp,
+                                    std::optional<TBildauslassung>& grund,
+                                    std::uint64_t* bedarf = nullptr) {
+  namespace bild = platform::picture;
+  const bild::ReachAnswer antwort = bild::pictureReach(bytes, ganz);
+  if (antwort.need) {
+    if (bedarf) *bedarf = antwort.need;
     return std::nullopt;
-  } else if (nurBmp) {
-    // A picture of another kind where only bitmaps are taken is named as one that is not read.
-    if (!AndererBildkopf(bytes).format.isEmpty()) grund = TBildauslassung::Bildart;
-    return std::nullopt;
-  } else {
-    TBildkopf kopf = AndererBildkopf(bytes);
-    if (kopf.format.isEmpty()) return std::nullopt;
-    if (!kopf.gelesen) {
-      grund = TBildauslassung::Bildart;
-      return std::nullopt;
-    }
-    if (!kopf.masse) {
-      grund = TBildauslassung::Groessenangabe;
-      return std::nullopt;
-    }
-    m.masse = *kopf.masse;
-    m.format = std::move(kopf.format);
-    m.nebenbei = kopf.nebenbei;
   }
+  if (!antwort.reach) {
+    if (!bild::pictureFormat(bytes) && !QtBildart(bytes).isEmpty())
+      grund = TBildauslassung::Bildart;
+    return std::nullopt;
+  }
+  const bild::Reach& r = *antwort.reach;
+  const bool bmp = std::string_view(r.format) == "bmp";
+  // A picture of another kind where only bitmaps are taken is named as one that is not read.
+  if (nurBmp && !bmp) {
+    grund = TBildauslassung::Bildart;
+    return std::nullopt;
+  }
+  if (r.size.isEmpty()) {
+    grund = TBildauslassung::Groessenangabe;
+    return std::nullopt;
+  }
+  if (r.tooCostly) {
+    grund = TBildauslassung::Aufwand;
+    return std::nullopt;
+  }
+  TBildmasse m{TBmpMasse{static_cast<std::uint32_t>(r.size.width()),
+                         static_cast<std::uint32_t>(r.size.height())},
+               nurBmp ? QByteArray("BMP") : QByteArray(r.format), r.beside, r.bytes, r.closing};
   if (BildZuGross(m.masse)) {
     grund = TBildauslassung::ZuGross;
     return std::nullopt;
@@ -508,23 +313,32 @@ std::optional<TBildmasse> Bildmasse(std::string_view bytes, bool nurBmp,
   return m;
 }
 
-// Decodes the picture of `bytes`; they are freed as soon as it is decoded, and with them `strom`,
-// the budget of what they hold.
-TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, std::optional<TEntpackbudget>& strom,
-                           TEntpackbudget* lesebudget, bool nurBmp) {
+// Whether a bitmap's run-length data go on far beyond what its pixels need.
+bool WeitMehrDaten(std::string_view bytes) {
+  bool zuLang = false;
+  if (bytes.substr(0, 2) == "BM") platform::files::bitmapLayout(bytes, &zuLang);
+  return zuLang;
+}
+
+// Decodes the picture of `bytes` as `masse` tells it, from as many of them as its reader reads;
+// they are freed as soon as it is decoded, and with them `strom`, the budget of what they hold.
+TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, const TBildmasse& masse,
+                           std::optional<TEntpackbudget>& strom, TEntpackbudget* lesebudget) {
   TEntpacktesBild e;
-  const auto masse = Bildmasse(*bytes, nurBmp, e.grund);
-  if (!masse) return e;
   // The picture is held beside the file it is decoded from, and what decoding needs beside both.
   TBildanteil anteil(lesebudget);
-  if (!anteil.Nehmen(masse->masse.Bytes() + masse->nebenbei)) {
+  if (!anteil.Nehmen(masse.masse.Bytes() + masse.nebenbei)) {
     e.grund = TBildauslassung::Budget;
     return e;
   }
   platform::picture::DecodeFailure warum = platform::picture::DecodeFailure::None;
-  QImage bild = platform::picture::imageFromBytes(
-      *bytes, masse->format.isEmpty() ? nullptr : masse->format.constData(), &warum);
-  anteil.Zurueckgeben(masse->nebenbei);
+  // What follows is not read; the reader may need an end of its own after what it reads.
+  if (bytes->size() > masse.gelesen) {
+    bytes->resize(masse.gelesen);
+    bytes->append(masse.abschluss);
+  }
+  QImage bild = platform::picture::imageFromBytes(*bytes, masse.format.constData(), &warum);
+  anteil.Zurueckgeben(masse.nebenbei);
   bytes.reset();
   strom.reset();
   if (bild.isNull()) {
@@ -532,8 +346,8 @@ TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, std::optional<TEnt
     return e;
   }
   // A reader that decodes more than it stated is not believed.
-  if (std::uint64_t(bild.width()) > masse->masse.Breite ||
-      std::uint64_t(bild.height()) > masse->masse.Hoehe) {
+  if (std::uint64_t(bild.width()) > masse.masse.Breite ||
+      std::uint64_t(bild.height()) > masse.masse.Hoehe) {
     e.grund = TBildauslassung::Groessenangabe;
     return e;
   }
@@ -545,7 +359,7 @@ TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, std::optional<TEnt
   }
   bild.convertTo(QImage::Format_RGB32);
   // What is kept is what the picture takes.
-  const std::uint64_t behalten = masse->masse.Bytes();
+  const std::uint64_t behalten = masse.masse.Bytes();
   anteil.Zurueckgeben(dekodiert + behalten -
                       std::min<std::uint64_t>(behalten, std::uint64_t(bild.sizeInBytes())));
   e.bild = std::move(bild);
@@ -559,35 +373,42 @@ TEntpacktesBild EntpackenUndDekodieren(std::string_view gepackt, std::string* fr
   TEntpacktesBild e;
   // Ends last: what the picture holds for a while is given back before.
   const TEntpackbudget::Arbeit arbeit(lesebudget);
-  const std::uint64_t angegeben = AngegebeneGroesse(gepackt).value_or(0);
-  if (angegeben > kBildbudget) {
+  if (AngegebeneGroesse(gepackt).value_or(0) > kBildbudget) {
     e.grund = TBildauslassung::ZuGross;
     return e;
   }
-  // What its reader reads of the file, learned from the file's first bytes: a stream that states
-  // more is not unpacked, and the older format, which states no size, not beyond it. Unpacking
-  // costs up to a few hundred steps a byte, whether a reader reads the byte or not.
-  std::uint64_t hoechstens = kGroessteEntpackteGroesse;
-  if (angegeben == 0 || angegeben > platform::files::kBitmapSlack) {
-    hoechstens = GepacktHoechstens(gepackt);
-    if (angegeben > hoechstens) {
-      e.grund = TBildauslassung::Aufwand;
-      return e;
-    }
-  }
-  // The unpacked file is held until its picture is decoded, and its bytes only so long.
+  // The unpacked bytes are held until the picture is decoded, and only so long; they are
+  // unpacked no further than its reader reads, learned from their first bytes. Unpacking costs
+  // up to a few hundred steps a byte, whether a reader reads the byte or not: what follows the
+  // picture (an animation's frames, a preview, a second icon) is not unpacked, and the packed
+  // file stays as it is.
   std::optional<TEntpackbudget> strom(std::in_place, kBildbudget, lesebudget);
-  bool zuViel = false;
-  std::optional<std::string> bytes = VollstaendigEntpackt(gepackt, &*strom, hoechstens, &zuViel);
-  if (freigeben) std::string().swap(*freigeben);
-  if (!bytes) {
-    if (zuViel)
-      e.grund = TBildauslassung::Aufwand;
-    else if (lesebudget && lesebudget->Rest() < angegeben)
-      e.grund = TBildauslassung::Budget;
-    return e;
+  std::optional<std::string> bytes;
+  std::optional<TBildmasse> masse;
+  {
+    TAnfangsentpacker entpacker(gepackt, &*strom);
+    for (std::uint64_t n = kAnfangbytes;;) {
+      if (!entpacker.Bis(n)) {
+        // The read's budget, not the picture's own, could not give the bytes.
+        if (lesebudget && lesebudget->Rest() < strom->Rest()) e.grund = TBildauslassung::Budget;
+        return e;
+      }
+      const std::string_view daten = entpacker.Daten();
+      std::uint64_t bedarf = 0;
+      masse = Bildmasse(daten, entpacker.Ganz(), nurBmp, e.grund, &bedarf);
+      if (bedarf == 0 && (!masse || masse->gelesen <= daten.size() || entpacker.Ganz())) break;
+      // Contents that end damaged before what the reader reads give no picture.
+      if (entpacker.Ende()) {
+        masse.reset();
+        break;
+      }
+      n = bedarf ? std::max(bedarf, 2 * n) : masse->gelesen;
+    }
+    if (masse) bytes = entpacker.Nehmen();
   }
-  return Dekodieren(bytes, strom, lesebudget, nurBmp);
+  if (freigeben) std::string().swap(*freigeben);
+  if (!masse) return e;
+  return Dekodieren(bytes, *masse, strom, lesebudget);
 }
 
 // Packed bytes that give no picture are named as one left out, whatever failed; no bytes at
@@ -655,16 +476,10 @@ TGewaehlteBilddatei::TGewaehlteBilddatei(std::string_view datei, bool nurBmp) : 
     bytes_.clear();
     return;
   }
-  Bildmasse(bytes_, nurBmp, grund_);
+  // Its first bytes are looked at as if they were all of it: only the size they state counts.
+  Bildmasse(bytes_, true, nurBmp, grund_);
   if (grund_ == TBildauslassung::ZuGross) {
     ergebnis_ = ZuGross;
-    bytes_.clear();
-    return;
-  }
-  // Nor one far longer than its picture's reader reads: it would be packed, and unpacked at every
-  // read, for nothing.
-  if (ein_.size() > HoechstensGelesen(bytes_).value_or(kOhneGrenze)) {
-    grund_ = TBildauslassung::Aufwand;
     bytes_.clear();
     return;
   }
@@ -691,15 +506,14 @@ TBildersetzung GepacktesBildErsetzen(TGewaehlteBilddatei& quelle, const std::str
   // Read once: packed from these bytes, and the picture decoded from them once the packed
   // bytes are written and freed.
   std::optional<std::string> bytes = quelle.Lesen();
-  if (!bytes) {
-    if (quelle.Grund() == TBildauslassung::Aufwand) z.grund = quelle.Grund();
-    return z;
-  }
-  if (!Bildmasse(*bytes, false, z.grund)) {
+  if (!bytes) return z;
+  const std::optional<TBildmasse> masse = Bildmasse(*bytes, true, false, z.grund);
+  if (!masse) {
     if (z.grund == TBildauslassung::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
     return z;
   }
-  // Checked before it is packed: packing costs far more than reading.
+  // Checked before it is packed: packing costs far more than reading. The whole file is packed,
+  // what follows its picture too; the picture is decoded from what its reader reads.
   if (WeitMehrDaten(*bytes)) {
     z.grund = TBildauslassung::Aufwand;
     return z;
@@ -709,7 +523,7 @@ TBildersetzung GepacktesBildErsetzen(TGewaehlteBilddatei& quelle, const std::str
   try {
     if (platform::files::writeFileAtomic(neu, StromPacken(*bytes, TCompressMode::Good))) {
       std::optional<TEntpackbudget> ohneBudget;
-      z.bild = Elementbild(Dekodieren(bytes, ohneBudget, nullptr, false), nullptr, &z.grund);
+      z.bild = Elementbild(Dekodieren(bytes, *masse, ohneBudget, nullptr), nullptr, &z.grund);
     }
   } catch (const std::exception&) {
     z.bild = gdi::Bitmap();

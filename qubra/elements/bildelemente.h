@@ -103,13 +103,13 @@ struct TBenutzerBitmapFelder {
 // kGroessteBildbytes, its size learned before it is decoded; with `lesebudget` (a file read's
 // budget) it also draws from that what it holds at once: the unpacked file, the decoded picture
 // and what decoding holds beside it (a JPEG file's coefficients) while it is decoded, the picture
-// alone when it is kept. A bitmap missing pixel data is no picture. A bitmap, PNG or JPEG file or
-// an icon is unpacked no further than its reader can read, learned from its first bytes (up to
-// 4 MiB of them): a bitmap's headers and pixel data, a PNG file's rows twice over with 64 bytes a
-// row, a JPEG file's bytes up to its frame and 4 a sample, an icon's up to its first picture and
-// that picture's, and 1 MiB besides. One that goes on beyond, or whose headers do not lie in those
-// first bytes, is left out as costing far more than its pixels. `nurBmp`: bytes of another kind
-// are none either.
+// alone when it is kept. A bitmap missing pixel data is no picture. Every kind is unpacked no
+// further than its reader reads, as platform/picture tells it from the first bytes unpacked
+// (reach.h): a bitmap's headers and pixel data and 1 MiB, a PNG file up to the end of its image
+// data, a JPEG file up to its frame wherever its metadata put it and 4 bytes a sample and 1 MiB,
+// a GIF file and an icon up to the end of their first picture. What follows (an animation's other
+// frames, a preview, a second icon) is never unpacked, and the packed bytes are not changed; the
+// bytes unpacked count against the read's budget. `nurBmp`: bytes of another kind are none.
 struct TEntpacktesBild {
   QImage bild;
   // Why there is none: its size, memory, headers that understate its size or do not give it, and
@@ -130,9 +130,8 @@ platform::gdi::Bitmap GepacktesBildLaden(std::string_view datei);
 // A picture file the teacher chose, opened once (its name found without case) and checked on that
 // open: its size, and the headers in its first bytes (`nurBmp`: only a bitmap's state a size). A
 // file larger than the largest picture with its headers, or whose first bytes state a picture
-// over the limit, is `ZuGross` and read no further; a file longer than its reader reads (see
-// TEntpacktesBild, as far as the first bytes tell) is `Fehler` with the reason `Aufwand`, read no
-// further; a missing or unreadable file, or no regular one, is `Fehler`. Its bytes come from the
+// over the limit, is `ZuGross` and read no further; a missing or unreadable file, or no regular
+// one, is `Fehler`. What follows its picture does not refuse it. Its bytes come from the
 // same open: what the file gains after it was opened, or another file put under its name, is left
 // out.
 class TGewaehlteBilddatei {
@@ -160,8 +159,9 @@ class TGewaehlteBilddatei {
 
 // Packs the picture file `quelle` into `ziel` only when it holds a picture that an element takes
 // (as GepacktesBildLaden gives it): its size is learned before it is decoded, and the file is
-// read through TGewaehlteBilddatei. It is read once: packed under `ziel` + ".neu", the packed
-// bytes freed, then the picture decoded once from what was read, and ".neu" renamed onto `ziel`.
+// read through TGewaehlteBilddatei. It is read once: packed whole under `ziel` + ".neu", the
+// packed bytes freed, then the picture decoded once from what its reader reads of what was read
+// (as a read of the packed file decodes it), and ".neu" renamed onto `ziel`.
 // On failure `ziel` stays as it was and no ".neu" file is left.
 struct TBildersetzung {
   enum TErgebnis { Ersetzt, ZuGross, Fehler };

@@ -362,38 +362,55 @@ std::string LZHPacken(std::string_view eingabe, std::string vorne) {
   return aus;
 }
 
-Entpackt LZHEntpacken(std::string_view strom, std::uint32_t groesse) {
-  Entpackt e;
-  if (groesse == 0) {
-    e.vollstaendig = true;
-    return e;
-  }
-  auto huffman = tabellenHolen<Huffman>();
-  const Positionscode& pc = positionscode();
-  BitLeser leser(strom);
-  std::array<int, T> pfad;  // deeper than the tree can grow
-  // The output grows by doubling from what the stream can plausibly give: a size field is
-  // outside input. A match may end up to F - 1 bytes past `groesse`, and its copy in steps of
-  // eight bytes writes up to seven more.
-  constexpr std::size_t kUeber = F + 8;
-  std::string& aus = e.daten;
-  aus.resize(std::min<std::size_t>(groesse, strom.size() * 8 + 64) + kUeber);
+// A match may end up to F - 1 bytes past what is asked, and its copy in steps of eight bytes
+// writes up to seven more.
+constexpr std::size_t kUeber = F + 8;
+
+struct Dekoder::Zustand {
+  Zustand(std::string_view strom, std::uint32_t groesse)
+      : huffman(tabellenHolen<Huffman>()), leser(strom), groesse(groesse), quelle(strom.size()) {}
+  std::unique_ptr<Huffman> huffman;
+  BitLeser leser;
+  std::uint32_t groesse;
+  std::size_t quelle;
+  std::string aus;
   std::size_t n = 0;
-  while (n < groesse && !leser.amEnde()) {
-    if (n + kUeber > aus.size())
-      aus.resize(std::min<std::size_t>(std::size_t{groesse} + kUeber, aus.size() * 2));
+};
+
+Dekoder::Dekoder(std::string_view strom, std::uint32_t groesse)
+    : z_(std::make_unique<Zustand>(strom, groesse)) {}
+
+Dekoder::~Dekoder() = default;
+
+void Dekoder::weiter(std::uint32_t bis) {
+  Zustand& z = *z_;
+  const std::size_t ziel = std::min(bis, z.groesse);
+  if (z.n >= ziel) return;
+  const Positionscode& pc = positionscode();
+  BitLeser& leser = z.leser;
+  std::array<int, T> pfad;  // deeper than the tree can grow
+  // The output grows by doubling from what the stream can plausibly give (a size field is outside
+  // input), never beyond what is asked.
+  std::string& aus = z.aus;
+  const std::size_t hoechstens = ziel + kUeber;
+  if (aus.size() < hoechstens)
+    aus.resize(std::min(
+        hoechstens, std::max(aus.size(), std::min<std::size_t>(ziel, z.quelle * 8 + 64) + kUeber)));
+  std::size_t n = z.n;
+  while (n < ziel && !leser.amEnde()) {
+    if (n + kUeber > aus.size()) aus.resize(std::min(hoechstens, aus.size() * 2));
     int tiefe = 0;
     pfad[tiefe++] = R;
     int knoten = R;
     do {
-      knoten = huffman->sohn(knoten) + static_cast<int>(leser.bit());
+      knoten = z.huffman->sohn(knoten) + static_cast<int>(leser.bit());
       pfad[tiefe++] = knoten;
-    } while (huffman->sohn(knoten) < T);
-    const int c = huffman->sohn(knoten) - T;
-    huffman->update(c, pfad.data(), tiefe);
-    char* const ziel = aus.data() + n;
+    } while (z.huffman->sohn(knoten) < T);
+    const int c = z.huffman->sohn(knoten) - T;
+    z.huffman->update(c, pfad.data(), tiefe);
+    char* const zielbyte = aus.data() + n;
     if (c < 256) {
-      *ziel = static_cast<char>(c);
+      *zielbyte = static_cast<char>(c);
       ++n;
       continue;
     }
@@ -404,20 +421,45 @@ Entpackt LZHEntpacken(std::string_view strom, std::uint32_t groesse) {
     const std::size_t abstand = (oben | (i & 0x3F)) + 1;
     const int laenge = c - 255 + kSchwelle;
     if (abstand >= 8 && abstand <= n) {
-      for (int k = 0; k < laenge; k += 8) std::memcpy(ziel + k, ziel + k - abstand, 8);
+      for (int k = 0; k < laenge; k += 8) std::memcpy(zielbyte + k, zielbyte + k - abstand, 8);
     } else {
       // Byte by byte: a short distance repeats the bytes being written, and the first N bytes
       // may reach before the output, into the ring buffer's initial fill.
       for (int k = 0; k < laenge; ++k) {
         const auto quelle = static_cast<std::ptrdiff_t>(n + static_cast<std::size_t>(k)) -
                             static_cast<std::ptrdiff_t>(abstand);
-        ziel[k] = quelle >= 0 ? aus[static_cast<std::size_t>(quelle)] : vorBeginn(quelle);
+        zielbyte[k] = quelle >= 0 ? aus[static_cast<std::size_t>(quelle)] : vorBeginn(quelle);
       }
     }
     n += static_cast<std::size_t>(laenge);
   }
-  aus.resize(n);
-  e.vollstaendig = n == groesse;
+  z.n = n;
+}
+
+std::string_view Dekoder::daten() const { return std::string_view(z_->aus).substr(0, z_->n); }
+
+bool Dekoder::vollstaendig() const { return z_->n == z_->groesse; }
+
+bool Dekoder::amEnde() const { return z_->n >= z_->groesse || z_->leser.amEnde(); }
+
+std::string Dekoder::nehmen() {
+  std::string aus = std::move(z_->aus);
+  aus.resize(z_->n);
+  z_->aus.clear();
+  z_->n = 0;
+  return aus;
+}
+
+Entpackt LZHEntpacken(std::string_view strom, std::uint32_t groesse) {
+  Entpackt e;
+  if (groesse == 0) {
+    e.vollstaendig = true;
+    return e;
+  }
+  Dekoder dekoder(strom, groesse);
+  dekoder.weiter(groesse);
+  e.vollstaendig = dekoder.vollstaendig();
+  e.daten = dekoder.nehmen();
   return e;
 }
 

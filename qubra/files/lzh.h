@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,28 @@ struct Entpackt {
 // reads zero bits; decoding stops when the next code would begin after the stream's end, so a
 // size field larger than the coded data cannot make the output grow without bound.
 Entpackt LZHEntpacken(std::string_view strom, std::uint32_t groesse);
+
+// The same step by step: each step decodes on from where the last one stopped, so a prefix
+// grown step by step costs what it holds.
+class Dekoder {
+ public:
+  Dekoder(std::string_view strom, std::uint32_t groesse);
+  ~Dekoder();
+  Dekoder(const Dekoder&) = delete;
+  Dekoder& operator=(const Dekoder&) = delete;
+  // Decodes on until at least `bis` bytes (no more than `groesse`) are decoded or the stream
+  // ends; a match may end past `bis`.
+  void weiter(std::uint32_t bis);
+  // What is decoded so far.
+  std::string_view daten() const;
+  bool vollstaendig() const;  // `groesse` bytes decoded
+  bool amEnde() const;        // nothing more to decode
+  // The decoded bytes, taken out.
+  std::string nehmen();
+
+ private:
+  struct Zustand;
+  std::unique_ptr<Zustand> z_;
+};
 
 }  // namespace qubra::lzh

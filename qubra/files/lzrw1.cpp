@@ -368,6 +368,89 @@ std::string EntpackterAnfang(std::string_view gepackt, std::size_t n) {
   return anfang;
 }
 
+TAnfangsentpacker::TAnfangsentpacker(std::string_view gepackt, TEntpackbudget* budget)
+    : budget_(budget) {
+  Leser leser(gepackt);
+  const auto kennung = leser.bytes(4);
+  const bool gut = kennung && *kennung == kKennungGood,
+             schnell = kennung && *kennung == kKennungFast;
+  std::optional<std::uint32_t> groesse;
+  if (gut || schnell) groesse = leser.wort(4);
+  // No stream, or one that states more than any picture: damaged.
+  if ((!gut && !schnell && kennung != kKennungAlt) || ((gut || schnell) && !groesse) ||
+      (groesse && *groesse > kGroessteEntpackteGroesse)) {
+    ende_ = true;
+    return;
+  }
+  art_ = gut ? Art::Good : schnell ? Art::Fast : Art::Alt;
+  angegeben_ = groesse.value_or(kGroessteEntpackteGroesse);
+  bloecke_ = leser.rest();
+  if (gut) lzh_ = std::make_unique<lzh::Dekoder>(bloecke_, *groesse);
+  if (angegeben_ == 0) ende_ = ganz_ = true;
+}
+
+TAnfangsentpacker::~TAnfangsentpacker() = default;
+
+bool TAnfangsentpacker::Nehmen(std::uint64_t n) {
+  if (budget_ && !budget_->Nehmen(n)) return false;
+  genommen_ += n;
+  return true;
+}
+
+bool TAnfangsentpacker::Bis(std::uint64_t n) {
+  if (ende_ || Daten().size() >= n) return true;
+  if (art_ != Art::Good) return BloeckeBis(n);
+  // The bytes asked for are taken before they are decoded, as the whole stream's size was.
+  const std::uint64_t ziel = std::min(n, angegeben_);
+  if (ziel > genommen_ && !Nehmen(ziel - genommen_)) return false;
+  lzh_->weiter(static_cast<std::uint32_t>(ziel));
+  if (lzh_->amEnde()) {
+    ende_ = true;
+    ganz_ = lzh_->vollstaendig();
+  }
+  return true;
+}
+
+bool TAnfangsentpacker::BloeckeBis(std::uint64_t n) {
+  const bool schnell = art_ == Art::Fast;
+  const std::size_t stueck = schnell ? kStueck : kAltStueck;
+  // What is asked for at once, as far as the stated size and the blocks can give it: the bytes
+  // are not moved as they grow, so they are never held twice.
+  if (schnell)
+    daten_.reserve(static_cast<std::size_t>(std::min(
+        {n, angegeben_, daten_.size() + (bloecke_.size() / 2 + 1) * std::uint64_t{stueck}})));
+  Leser leser(bloecke_);
+  while (daten_.size() < n && !ende_) {
+    const auto laenge = leser.wort(2);
+    const auto block = laenge ? leser.bytes(*laenge) : std::nullopt;
+    const std::size_t vorher = daten_.size();
+    const auto erzeugt = block ? lzrw1kh::BlockEntpacken(*block, daten_, stueck) : std::nullopt;
+    // Chunks past the stated size, or past any picture in the older format: damaged.
+    if (!erzeugt || daten_.size() > angegeben_) {
+      daten_.resize(vorher);
+      ende_ = true;
+      break;
+    }
+    if (!Nehmen(daten_.size() - vorher)) {
+      daten_.resize(vorher);
+      ende_ = true;
+      return false;
+    }
+    if (*erzeugt < stueck) {
+      ende_ = true;
+      ganz_ = !schnell || daten_.size() == angegeben_;
+    }
+  }
+  bloecke_ = leser.rest();
+  return true;
+}
+
+std::string_view TAnfangsentpacker::Daten() const {
+  return lzh_ ? lzh_->daten() : std::string_view(daten_);
+}
+
+std::string TAnfangsentpacker::Nehmen() { return lzh_ ? lzh_->nehmen() : std::move(daten_); }
+
 std::optional<std::string> DateiVollstaendigEntpackt(std::string_view datei,
                                                      TEntpackbudget* budget) {
   const auto pfad = files::resolveExisting(datei);

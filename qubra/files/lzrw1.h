@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,10 @@
 #include "qubra/files/entpackbudget.h"
 
 namespace qubra {
+
+namespace lzh {
+class Dekoder;
+}
 
 // Failures of the compressor; the texts are English, as the component always had them.
 class ELzrw1Exception : public std::runtime_error {
@@ -122,6 +127,44 @@ std::optional<std::string> VollstaendigEntpackt(
 // damaged before): decoding them costs about what they are, whatever follows. The headers of the
 // file packed are learned from them before it is unpacked.
 std::string EntpackterAnfang(std::string_view gepackt, std::size_t n);
+// A packed file's contents unpacked from their start only as far as asked, in steps, each going
+// on from where the last one stopped (either format): a prefix costs about what it holds, however
+// much follows it. With a budget, what is unpacked is taken from it as it grows (the bytes asked
+// for, no more than the stream states).
+class TAnfangsentpacker {
+ public:
+  explicit TAnfangsentpacker(std::string_view gepackt, TEntpackbudget* budget = nullptr);
+  ~TAnfangsentpacker();
+  TAnfangsentpacker(const TAnfangsentpacker&) = delete;
+  TAnfangsentpacker& operator=(const TAnfangsentpacker&) = delete;
+
+  // Unpacks on until at least `n` bytes are there or the contents end; false, with no more
+  // unpacked, when the budget cannot give them.
+  bool Bis(std::uint64_t n);
+  // What is unpacked so far; it may go a little beyond what was asked.
+  std::string_view Daten() const;
+  // Whether the contents are unpacked to their end, whole: Daten() is all the packed file holds.
+  bool Ganz() const { return ganz_; }
+  // Whether nothing more comes: the contents are whole, or end damaged or cut short.
+  bool Ende() const { return ende_; }
+  // The bytes unpacked so far, taken out.
+  std::string Nehmen();
+
+ private:
+  bool Nehmen(std::uint64_t n);
+  bool BloeckeBis(std::uint64_t n);
+
+  enum class Art { Good, Fast, Alt };
+  Art art_ = Art::Alt;
+  TEntpackbudget* budget_;
+  std::string_view bloecke_;  // the blocks not decoded yet, of either chunked format
+  std::uint64_t angegeben_ = 0;
+  std::unique_ptr<lzh::Dekoder> lzh_;
+  std::string daten_;
+  std::uint64_t genommen_ = 0;  // taken from the budget
+  bool ende_ = false, ganz_ = false;
+};
+
 // The unpacked bytes of a packed file (its name found without case), or nullopt when it is
 // missing or does not unpack whole. Unpacked in memory: a large picture is held once, not also
 // as a file that is read back.

@@ -5,7 +5,7 @@
 // its size there, and no less memory than the picture keeps. A bitmap or an icon loads the same
 // each time. The bytes are also decoded as a user's picture is, their kind found from them: a
 // PNG or GIF file decodes to no more than the size its header states. A JPEG file loads as its
-// bytes do.
+// bytes do. How far each reader reads is told alike from the first bytes and from more of them.
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "platform/picture/gifdecoder.h"
 #include "platform/picture/picture.h"
 #include "platform/picture/qtreaders.h"
+#include "platform/picture/reach.h"
 #include "tests/fuzz/fuzzhilfen.h"
 
 using platform::picture::LoadResult;
@@ -45,6 +46,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QUBFUZZ_CHECK(kopf.has_value());
     QUBFUZZ_CHECK(kopf->size == QSize(p.width(), p.height()));
     QUBFUZZ_CHECK(kopf->memory >= static_cast<std::uint64_t>(p.image().sizeInBytes()));
+  }
+  // How far a reader reads, told from the first bytes as a packed picture's are: a whole file
+  // never asks for more; first bytes that ask for more ask beyond what they hold, and once they
+  // tell the reach, more bytes tell the same.
+  {
+    using platform::picture::pictureReach;
+    QUBFUZZ_CHECK(pictureReach(bytes, true).need == 0);
+    const std::size_t n = bytes.size() * data[0] / 255;
+    const platform::picture::ReachAnswer vorne = pictureReach(bytes.substr(0, n), false);
+    const platform::picture::ReachAnswer mehr = pictureReach(bytes, false);
+    if (vorne.need) QUBFUZZ_CHECK(vorne.need > n);
+    if (vorne.reach)
+      QUBFUZZ_CHECK(mehr.reach && mehr.reach->bytes == vorne.reach->bytes &&
+                    mehr.reach->size == vorne.reach->size &&
+                    mehr.reach->tooCostly == vorne.reach->tooCostly);
   }
   std::optional<QSize> gesagt = platform::picture::pngSize(bytes);
   if (!gesagt) gesagt = platform::picture::gifSize(bytes);

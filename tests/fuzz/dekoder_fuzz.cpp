@@ -1,5 +1,6 @@
 // Each decoder alone on bytes from outside. The first byte picks the decoder; the output never
-// exceeds what the input can express (or the size asked for).
+// exceeds what the input can express (or the size asked for). A stream unpacked in steps from its
+// start gives the first bytes of what it gives whole.
 #include <algorithm>
 #include <cstring>
 
@@ -42,6 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (begrenzt) QUBFUZZ_CHECK(ganz && *begrenzt == *ganz && begrenzt->size() <= hoechstens);
       if (ganz && ganz->size() <= hoechstens) QUBFUZZ_CHECK(begrenzt == ganz);
       if (zuViel) QUBFUZZ_CHECK(!begrenzt && (!ganz || ganz->size() > hoechstens));
+      // Unpacked in steps from the start (either format): at every step the first bytes of the
+      // whole, at least as many as asked for where the whole has them; to its end, the whole.
+      TAnfangsentpacker schritte(rest);
+      for (std::uint64_t n = hoechstens;; n = 2 * n + 1) {
+        QUBFUZZ_CHECK(schritte.Bis(n));
+        const std::string_view d = schritte.Daten();
+        if (ganz)
+          QUBFUZZ_CHECK(d.size() >= std::min<std::uint64_t>(n, ganz->size()) &&
+                        ganz->compare(0, d.size(), d) == 0);
+        if (schritte.Ende()) break;
+      }
+      QUBFUZZ_CHECK(schritte.Ganz() == ganz.has_value());
+      if (ganz) QUBFUZZ_CHECK(schritte.Daten() == *ganz);
       break;
     }
     case 1: {

@@ -43,6 +43,7 @@
 #include "tests/platform/picture/bilddateien.h"
 #include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/platform/picture/giffaelle.h"
+#include "tests/platform/picture/werkzeugbilder.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/qubra/project/projektbau.h"
 #include "tests/wirkon/files/dokumente.h"
@@ -405,6 +406,14 @@ void bilder() {
   schreiben("bild", "jpeg_hinter_app", '\2' + hinterApp + jpg.substr(2));
 
   schreiben("bild", "png_mit_texten", '\0' + MitChunks(png, texte, texte));
+  // As tools write them: an animation of frames after the image data, a workflow text before
+  // them, XMP before a JPEG file's frame, a GIF animation, an icon of two PNG files.
+  schreiben("bild", "png_animiert", '\0' + werkzeugbilder::AnimiertesPng({b, b.mirrored()}));
+  schreiben("bild", "png_text_vor_bilddaten", '\0' + werkzeugbilder::PngMitText(png, 600));
+  schreiben("bild", "jpeg_xmp_vor_rahmen", '\2' + werkzeugbilder::JpegMitXmp(jpg, 70000));
+  schreiben("bild", "gif_zwei_bilder", '\0' + werkzeugbilder::GifAnimation(b, 2));
+  schreiben("bild", "symbol_zwei_pngs",
+            '\1' + werkzeugbilder::IconZweierPngs(b.scaled(4, 4), b.scaled(300, 20)));
   schreiben("bild", "gif", '\0' + Gif(b, GifKommentar(300), Gif(b).substr(13 + 768)));
 }
 
@@ -558,6 +567,17 @@ void gepackteBilder() {
     schreiben("gepacktesbild", "jpeg_megabytes_dahinter",
               schnell(jpeg.substr(0, 2) + metadaten + jpeg.substr(2) + megabytes));
     schreiben("gepacktesbild", "icon_megabytes_dahinter", schnell(Icon(9, 6, png) + megabytes));
+    // As tools write them: an animation of frames after the image data, a workflow text before
+    // them, XMP before a JPEG file's frame, a GIF animation, an icon of two PNG files.
+    schreiben("gepacktesbild", "png_animiert",
+              gepackt(werkzeugbilder::AnimiertesPng({bmp, bmp.mirrored(), bmp})));
+    schreiben("gepacktesbild", "png_text_vor_bilddaten",
+              gepackt(werkzeugbilder::PngMitText(png, 70000)));
+    schreiben("gepacktesbild", "jpeg_xmp_vor_rahmen",
+              schnell(werkzeugbilder::JpegMitXmp(jpeg, 140000)));
+    schreiben("gepacktesbild", "gif_zwei_bilder", gepackt(werkzeugbilder::GifAnimation(bmp, 2)));
+    schreiben("gepacktesbild", "icon_zwei_pngs",
+              gepackt(werkzeugbilder::IconZweierPngs(bmp, bmp.scaled(200, 100))));
   }
   // Bitmaps built byte by byte: pixel offsets inside the palette or masks, run-length data that
   // ends early or skips pixels, and whole ones of every depth.

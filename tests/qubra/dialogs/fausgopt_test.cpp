@@ -435,9 +435,9 @@ TEST_F(Fausgopt, KeinBildGibtDieMeldung) {
 }
 
 // A bitmap that holds far more than its pixels need is refused with why, before it is packed:
-// run-length data that go on for megabytes past its rows, megabytes behind its pixels (which no
-// reader reads, yet every read of the project would unpack). One with a little behind its pixels
-// is assigned.
+// run-length data that go on for megabytes past its rows. One with a little or megabytes behind
+// its pixels is assigned (the whole file packed; a read unpacks it no further than its reader
+// reads).
 TEST_F(Fausgopt, ABitmapHoldingFarMoreThanItsPixelsNeedIsRefusedWithWhy) {
   using namespace bitmapfaelle;
   const std::string rot = Bitmap("rot.bmp", Qt::red);
@@ -452,7 +452,7 @@ TEST_F(Fausgopt, ABitmapHoldingFarMoreThanItsPixelsNeedIsRefusedWithWhy) {
        Datei(64, 64, 8, 1, Palette(252), laeufe, 54 + 1024,
              static_cast<std::uint32_t>(laeufe.size())),
        false},
-      {"dahinter.bmp", ganz + std::string(8 << 20, '\0'), false},
+      {"dahinter.bmp", ganz + std::string(8 << 20, '\0'), true},
       {"wenig_dahinter.bmp", ganz + std::string(1000, '\0'), true},
   };
   const QString meldung =

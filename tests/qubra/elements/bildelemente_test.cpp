@@ -19,8 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
 #include "platform/picture/gifdecoder.h"
+#include "platform/picture/jpegdecoder.h"
 #include "platform/picture/picture.h"
 #include "platform/video/aviplayer.h"
 #include "qubra/base/qubglob.h"
@@ -31,6 +33,7 @@
 #include "tests/platform/picture/bilddateien.h"
 #include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/platform/picture/giffaelle.h"
+#include "tests/platform/picture/werkzeugbilder.h"
 #include "tests/platform/video/aviclips.h"
 #include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
@@ -574,8 +577,8 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
 // be expanded up to its last row on the screen); no GIF expands more than its pixels and one
 // code's run. A PNG whose image data are
 // empty deflate blocks, each with its own code tables, is left out; one of a block a row, as
-// encoders write that flush each row, shows. "&Zuweisen" takes none of those left out and keeps
-// the element's file.
+// encoders write that flush each row, shows. Megabytes after a picture, which no reader reads,
+// leave it shown. "&Zuweisen" takes none of those left out and keeps the element's file.
 TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage farbig(16, 16, QImage::Format_RGB32);
@@ -633,19 +636,19 @@ TEST_F(Bildelemente, PicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed) {
                            bitmapfaelle::LaufzeilenBis(16, 16, 8 << 20), 54 + 1024, 0),
        TBildauslassung::Aufwand},
       {"bitmap followed by megabytes that no reader reads",
-       Kodiert(farbig, "BMP") + std::string(3 << 20, '\0'), TBildauslassung::Aufwand},
+       Kodiert(farbig, "BMP") + std::string(3 << 20, '\0'), std::nullopt},
       {"bitmap followed by a colour profile", Kodiert(farbig, "BMP") + std::string(4096, 'p'),
        std::nullopt},
       {"PNG followed by megabytes that no reader reads", png + std::string(3 << 20, '\0'),
-       TBildauslassung::Aufwand},
+       std::nullopt},
       {"JPEG followed by megabytes that no reader reads", Jpeg(farbig) + std::string(3 << 20, 'j'),
-       TBildauslassung::Aufwand},
+       std::nullopt},
       {"JPEG of a camera, its preview behind it",
        WieAusDerKamera(Jpeg(farbig), Jpeg(farbig.scaled(8, 8))), std::nullopt},
       {"icon followed by megabytes that no reader reads",
-       Icon(16, 16, png) + std::string(3 << 20, '\0'), TBildauslassung::Aufwand},
+       Icon(16, 16, png) + std::string(3 << 20, '\0'), std::nullopt},
       {"icon of a bitmap followed by megabytes that no reader reads",
-       Kodiert(farbig, "ICO") + std::string(3 << 20, '\0'), TBildauslassung::Aufwand},
+       Kodiert(farbig, "ICO") + std::string(3 << 20, '\0'), std::nullopt},
   };
   const std::string quelle = qubtest::makeTempDir("quellen") + "/bild.bmp";
   for (const Fall& f : faelle) {
@@ -689,40 +692,39 @@ void ZeigtWasQtsLeserZeigt(const std::string& bytes, const std::string& gelesen,
 }
 
 // A packed bitmap is unpacked no further than its reader reads: its headers and pixel data, and
-// a megabyte besides. Megabytes behind its pixels, which would cost their unpacking at every read
-// of the project, leave it out as one holding far more than its pixels need, in every format of
-// the stream: one that states its size is not decoded past its first bytes, the older one no
-// further than the bound. Nothing of the read's budget stays taken.
+// a megabyte besides. Megabytes behind its pixels leave it shown, in every format of the stream,
+// within a read's budget that holds no more than that and the picture: one that states its size is
+// not decoded past what its reader reads, the older one no further either. Nothing of the read's
+// budget stays taken.
 TEST_F(Bildelemente, APackedBitmapIsUnpackedNoFurtherThanItsReaderReads) {
   QImage verlauf(40, 30, QImage::Format_RGB32);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) verlauf.setPixel(x, y, qRgb(x * 6, y * 8, 90));
   const std::string bmp = Kodiert(verlauf, "BMP");
-  const std::uint64_t grenze = bmp.size() + (1u << 20);  // a megabyte behind the pixels: shown
+  // Its largest headers, its pixels, a megabyte, a chunk of either chunked format, and the picture.
+  const std::uint64_t grenze = 1162 + bmp.size() + (1u << 20) + (32u << 10) + 40 * 30 * 4;
   for (const std::size_t dahinter : {std::size_t{1} << 20, std::size_t{4} << 20}) {
     const std::string datei = bmp + std::string(dahinter, '\0');
-    const bool gezeigt = datei.size() <= grenze;
     for (const auto& [was, gepackt] : {std::pair{"Good", StromPacken(datei, TCompressMode::Good)},
                                        std::pair{"Fast", StromPacken(datei, TCompressMode::Fast)},
                                        std::pair{"old", AltesFormat(datei)}}) {
       SCOPED_TRACE(std::string(was) + " " + std::to_string(dahinter));
-      TEntpackbudget budget(1u << 30);
+      TEntpackbudget budget(grenze);
       const TEntpacktesBild e = BildEntpacken(gepackt, &budget, true);
-      EXPECT_EQ(e.grund, gezeigt ? std::nullopt : std::optional(TBildauslassung::Aufwand));
-      EXPECT_EQ(e.bild.isNull() ? QImage() : e.bild.convertToFormat(QImage::Format_RGB32),
-                gezeigt ? verlauf : QImage());
-      EXPECT_EQ(budget.Rest(), (1u << 30) - (gezeigt ? std::uint64_t(e.bild.sizeInBytes()) : 0));
+      EXPECT_EQ(e.grund, std::nullopt);
+      EXPECT_EQ(e.bild.isNull() ? QImage() : e.bild.convertToFormat(QImage::Format_RGB32), verlauf);
+      EXPECT_EQ(budget.Rest(), grenze - std::uint64_t(e.bild.sizeInBytes()));
     }
   }
 }
 
 // A packed PNG file, JPEG file or icon is unpacked no further than its reader can read: a PNG
-// file's rows twice over with 64 bytes a row of each pass and a megabyte; a JPEG file's bytes up
-// to its frame, 4 a sample and a megabyte; an icon's up to its first picture, that picture's bound
-// (a bitmap of 256 x 256 at most) and a megabyte. A file up to the bound shows in every format of
-// the stream, one a byte longer is left out as holding far more than its pixels need: the largest
-// layouts encoders write (noise at 16 bits a sample, interlaced, a stored block and a chunk a row;
-// a camera's metadata before the frame and its preview behind the end) show within.
+// file's up to its end chunk; a JPEG file's bytes up to its frame, 4 a sample and a megabyte; an
+// icon's up to its first picture, that picture's bound (a bitmap of 256 x 256 at most) and a
+// megabyte. A file up to the bound, a byte longer and megabytes longer shows in every format of
+// the stream, within a read's budget that holds no more than the bound and the picture: the
+// largest layouts encoders write (noise at 16 bits a sample, interlaced, a stored block and a
+// chunk a row; a camera's metadata before the frame and its preview behind the end) show within.
 TEST_F(Bildelemente, APackedPictureOfAnotherKindIsUnpackedNoFurtherThanItsReaderReads) {
   using namespace bilddateien;
   QImage verlauf(48, 40, QImage::Format_RGB32);
@@ -765,22 +767,90 @@ TEST_F(Bildelemente, APackedPictureOfAnotherKindIsUnpackedNoFurtherThanItsReader
     const QImage erwartet =
         platform::picture::imageFromBytes(f.datei).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(erwartet.size(), QSize(48, 40)) << f.was;
-    for (const std::uint64_t laenge : {f.grenze, f.grenze + 1}) {
+    // The bound, a chunk of either chunked format, the picture and what its decoding holds beside.
+    const std::uint64_t budgetgrenze = f.grenze + (32u << 10) + 48 * 40 * 4 +
+                                       platform::picture::readJpegHeader(f.datei).coefficientBytes;
+    for (const std::uint64_t laenge : {f.grenze, f.grenze + 1, f.grenze + (4u << 20)}) {
       const std::string datei = f.datei + std::string(laenge - f.datei.size(), '\0');
-      const bool gezeigt = laenge == f.grenze;
       for (const auto& [was, gepackt] : {std::pair{"Good", StromPacken(datei, TCompressMode::Good)},
                                          std::pair{"Fast", StromPacken(datei, TCompressMode::Fast)},
                                          std::pair{"old", AltesFormat(datei)}}) {
-        SCOPED_TRACE(std::string(f.was) + ", " + was + (gezeigt ? ", at the bound" : ", beyond"));
-        TEntpackbudget budget(1u << 30);
+        SCOPED_TRACE(std::string(f.was) + ", " + was + ", " + std::to_string(laenge - f.grenze) +
+                     " beyond the bound");
+        TEntpackbudget budget(budgetgrenze);
         const TEntpacktesBild e = BildEntpacken(gepackt, &budget, false);
-        EXPECT_EQ(e.grund, gezeigt ? std::nullopt : std::optional(TBildauslassung::Aufwand));
+        EXPECT_EQ(e.grund, std::nullopt);
         EXPECT_EQ(e.bild.isNull() ? QImage() : e.bild.convertToFormat(QImage::Format_RGB32),
-                  gezeigt ? erwartet : QImage());
-        EXPECT_EQ(budget.Rest(), (1u << 30) - (gezeigt ? std::uint64_t(e.bild.sizeInBytes()) : 0));
+                  erwartet);
+        EXPECT_EQ(budget.Rest(), budgetgrenze - std::uint64_t(e.bild.sizeInBytes()));
       }
     }
   }
+}
+
+// Pictures as common tools write them show with Qt's pixels, assigned by "&Zuweisen" (the whole
+// file packed) and packed without a check as an earlier project holds them, in every format of
+// the stream: an animated PNG of 24 photo-like frames after its image data, a PNG with 3 MB of
+// workflow text before them, a JPEG with 5 MB of XMP before its frame, a GIF of 300 frames and an
+// icon of a 16 x 16 and a 1024 x 1024 PNG (all were refused). Each is unpacked no further than its
+// reader reads: within a read's budget of twice what Qt's reader reads of it (up to the end of the
+// first picture), a chunk of either chunked format and the picture, far less than the file.
+TEST_F(Bildelemente, PicturesAsToolsWriteThemShowAtTheCostOfWhatTheirReaderReads) {
+  using namespace bilddateien;
+  using namespace werkzeugbilder;
+  std::vector<QImage> bilder;
+  for (std::uint32_t i = 0; i < 24; ++i) bilder.push_back(Fotoartig(320, 240, i + 1));
+  const std::string apng = AnimiertesPng(bilder);
+  QImage wenigeFarben(80, 60, QImage::Format_RGB32);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 80; ++x) wenigeFarben.setPixel(x, y, qRgb(x / 5 * 16, y / 4 * 16, 90));
+  const std::string gif = GifAnimation(wenigeFarben, 300);
+  const std::string icon = IconZweierPngs(Fotoartig(16, 16), Fotoartig(1024, 1024, 5));
+  struct Fall {
+    const char* was;
+    std::string datei;
+    const char* format;
+    std::size_t gelesen;  // what Qt's reader reads of it: up to the end of its first picture
+  };
+  const std::string mitText = PngMitText(Kodiert(Fotoartig(64, 48), "PNG"), 3 << 20);
+  const std::string mitXmp = JpegMitXmp(Kodiert(Fotoartig(640, 480), "JPEG"), 5 << 20);
+  const Fall faelle[] = {
+      {"animated PNG", apng, "PNG", apng.find("fcTL", apng.find("IDAT")) - 4},
+      {"PNG with workflow text", mitText, "PNG", mitText.size()},
+      {"JPEG with XMP", mitXmp, "JPG", mitXmp.size()},
+      {"GIF of 300 frames", gif, "GIF", 13 + 768 + 8 + Gif(wenigeFarben).size() - 1 - 13 - 768},
+      {"icon of a small and a large PNG", icon, "ICO",
+       38 + Kodiert(Fotoartig(16, 16), "PNG").size()},
+  };
+  const std::string quelle = qubtest::makeTempDir("quellen") + "/bild";
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    QImage erwartet;
+    ASSERT_TRUE(erwartet.loadFromData(QByteArray::fromStdString(f.datei), f.format));
+    erwartet.convertTo(QImage::Format_RGB32);
+    qubtest::writeFile(quelle, f.datei);
+    const std::string ziel = Tempverzeichnis + "/bmp9.tmp";
+    const TBildersetzung z = GepacktesBildErsetzen(quelle, ziel);
+    ASSERT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
+    EXPECT_EQ(z.bild.image(), erwartet);
+    const std::optional<std::string> zugewiesen = platform::files::readFile(ziel);
+    ASSERT_TRUE(zugewiesen);
+    EXPECT_EQ(VollstaendigEntpackt(*zugewiesen), f.datei);
+    const std::uint64_t grenze =
+        2 * f.gelesen + (32u << 10) + std::uint64_t(erwartet.sizeInBytes());
+    for (const auto& [was, gepackt] : {std::pair{"assigned", *zugewiesen},
+                                       std::pair{"Fast", StromPacken(f.datei, TCompressMode::Fast)},
+                                       std::pair{"old", AltesFormat(f.datei)}}) {
+      SCOPED_TRACE(was);
+      TEntpackbudget budget(grenze);
+      const TEntpacktesBild e = BildEntpacken(gepackt, &budget, false);
+      EXPECT_EQ(e.grund, std::nullopt);
+      EXPECT_EQ(e.bild, erwartet);
+      EXPECT_EQ(budget.Rest(), grenze - std::uint64_t(e.bild.sizeInBytes()));
+    }
+  }
+  // What its reader reads of the animations and the icon is a small part of the file.
+  for (const std::size_t i : {0, 3, 4}) EXPECT_LT(4 * faelle[i].gelesen, faelle[i].datei.size());
 }
 
 // A JPEG file whose last bytes were lost shows the pixels of the whole file, packed as an

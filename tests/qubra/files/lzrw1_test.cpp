@@ -488,4 +488,41 @@ TEST_F(KompressionDateien, AdviseUndAuto) {
   EXPECT_TRUE(read(lzrw.OutputFile) == qubtest::zufallsbytes(200000, 5));
 }
 
+// A packed file's first bytes are unpacked in steps, each going on from where the last one
+// stopped, in every format: each step gives the first bytes of the whole, and takes from a budget
+// no more than what it asked for (a chunk of the chunked formats more) however much follows. To
+// its end it gives the whole; a stream cut short ends short of it.
+TEST(Kompression, APrefixIsUnpackedInStepsAtTheCostOfWhatItHolds) {
+  const std::string daten = qubtest::zufallsbytes(100000, 7) + std::string(4 << 20, 'z');
+  for (const auto& [was, gepackt] : {std::pair{"Good", StromPacken(daten, TCompressMode::Good)},
+                                     std::pair{"Fast", StromPacken(daten, TCompressMode::Fast)},
+                                     std::pair{"old", AltGespeichert(daten)}}) {
+    SCOPED_TRACE(was);
+    TEntpackbudget budget(1 << 30);
+    TAnfangsentpacker entpacker(gepackt, &budget);
+    for (const std::uint64_t n : {std::uint64_t{10}, std::uint64_t{5000}, std::uint64_t{150000}}) {
+      ASSERT_TRUE(entpacker.Bis(n));
+      const std::string_view d = entpacker.Daten();
+      EXPECT_GE(d.size(), n);
+      EXPECT_LE((1 << 30) - budget.Rest(), n + 32768);
+      EXPECT_TRUE(d == std::string_view(daten).substr(0, d.size()));
+      EXPECT_FALSE(entpacker.Ende());
+    }
+    ASSERT_TRUE(entpacker.Bis(std::uint64_t{1} << 40));
+    EXPECT_TRUE(entpacker.Ende() && entpacker.Ganz());
+    EXPECT_TRUE(entpacker.Nehmen() == daten);
+
+    TAnfangsentpacker kurz(std::string_view(gepackt).substr(0, gepackt.size() / 2));
+    ASSERT_TRUE(kurz.Bis(std::uint64_t{1} << 40));
+    EXPECT_TRUE(kurz.Ende());
+    EXPECT_FALSE(kurz.Ganz());
+    EXPECT_LT(kurz.Daten().size(), daten.size());
+  }
+  // A budget that cannot give the bytes asked for stops the unpacking.
+  TEntpackbudget klein(1000);
+  TAnfangsentpacker entpacker(StromPacken(daten, TCompressMode::Good), &klein);
+  EXPECT_FALSE(entpacker.Bis(5000));
+  EXPECT_EQ(klein.Rest(), 1000u);
+}
+
 }  // namespace

@@ -59,6 +59,7 @@
 #include "tests/platform/picture/bilddateien.h"
 #include "tests/platform/picture/bitmapfaelle.h"
 #include "tests/platform/picture/giffaelle.h"
+#include "tests/platform/picture/werkzeugbilder.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
@@ -1196,9 +1197,8 @@ TEST_F(Projektdatei, UserPicturesCostingFarMoreThanTheirPixelsAreLeftOutAndNamed
 // data go on far after their rows (plain, interlaced at 16 bits, inside an icon) would be inflated
 // to their end; GIF pictures far larger than their screens (plain, interlaced, wide) would be
 // expanded up to their last row on the screen. PNG files whose image data are empty deflate
-// blocks (with code tables, of fixed codes, stored) would cost inflating each block twice. PNG and
-// JPEG files and icons followed by megabytes that no reader reads would cost their unpacking at
-// every read.
+// blocks (with code tables, of fixed codes, stored) would cost inflating each block twice.
+// Bitmaps whose run-length data go on for megabytes past their rows would be walked to their end.
 TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
   using namespace bilddateien;
   QImage verlauf(64, 64, QImage::Format_RGB32);
@@ -1232,15 +1232,13 @@ TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
        {PngLeererBloecke(verlauf, Blockart::Tabellen, 1000),
         PngLeererBloecke(verlauf, Blockart::Fest, 200'000, true, true),
         Icon(64, 64, PngLeererBloecke(verlauf, Blockart::Gespeichert, 100'000))}},
-      {"BMP, Laeufe ueber die Zeilen hinaus und Bytes hinter den Bildpunkten",
+      {"BMP, Laeufe ueber die Zeilen hinaus",
        {bitmapfaelle::Datei(64, 64, 8, 1, bitmapfaelle::Palette(252),
                             bitmapfaelle::LaufzeilenBis(64, 64, 8 << 20), 54 + 1024, 0),
-        Kodiert(verlauf, "BMP") + std::string(8 << 20, '\0'),
-        Kodiert(verlauf, "BMP") + std::string(2 << 20, 'x')}},
-      {"PNG, JPEG und Icon mit Megabytes dahinter",
-       {Kodiert(verlauf, "PNG") + std::string(8 << 20, '\0'),
-        Jpeg(verlauf) + std::string(8 << 20, 'j'),
-        Icon(64, 64, Kodiert(verlauf, "PNG")) + std::string(8 << 20, '\0')}},
+        bitmapfaelle::Datei(64, 64, 8, 1, bitmapfaelle::Palette(252),
+                            bitmapfaelle::LaufzeilenBis(64, 64, 4 << 20), 54 + 1024, 0),
+        bitmapfaelle::Datei(64, 64, 8, 1, bitmapfaelle::Palette(252),
+                            bitmapfaelle::LaufzeilenBis(64, 64, 2 << 20), 54 + 1024, 0)}},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.art);
@@ -1273,10 +1271,68 @@ TEST_F(Projektdatei, UserPicturesOfCostlyLayoutsAreLeftOutAndNamed) {
   }
 }
 
-// A project of three windows whose background bitmaps hold far more than their pixels need (16
-// MB behind the pixels in either stream format, run-length data that go on for 16 MB past their
-// rows) opens in well under a second of CPU without them, and the one message names each; their
-// packed files are saved back unchanged.
+// A project of user pictures as common tools write them, assigned by "&Zuweisen", opens and shows
+// each with the pixels "&Zuweisen" showed, and their packed files are kept byte for byte for the
+// next save: an animated PNG of 24 photo-like frames, a PNG with 3 MB of workflow text before its
+// image data, a JPEG with 5 MB of XMP before its frame, a GIF of 300 frames, an icon of a 16 x 16
+// and a 1024 x 1024 PNG; and bitmaps, PNG and JPEG files and icons followed by megabytes (all were
+// left out). Each is unpacked no further than its reader reads.
+TEST_F(Projektdatei, UserPicturesAsToolsWriteThemOpenAndShow) {
+  using namespace bilddateien;
+  using namespace werkzeugbilder;
+  std::vector<QImage> bilder;
+  for (std::uint32_t i = 0; i < 24; ++i) bilder.push_back(Fotoartig(320, 240, i + 1));
+  QImage wenigeFarben(80, 60, QImage::Format_RGB32);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 80; ++x) wenigeFarben.setPixel(x, y, qRgb(x / 5 * 16, y / 4 * 16, 90));
+  const QImage verlauf = Fotoartig(64, 64);
+  const std::string dateien[] = {
+      AnimiertesPng(bilder),
+      PngMitText(Kodiert(Fotoartig(64, 48), "PNG"), 3 << 20),
+      JpegMitXmp(Kodiert(Fotoartig(640, 480), "JPEG"), 5 << 20),
+      GifAnimation(wenigeFarben, 300),
+      IconZweierPngs(Fotoartig(16, 16), Fotoartig(1024, 1024, 5)),
+      Kodiert(verlauf, "BMP") + std::string(8 << 20, '\0'),
+      Kodiert(verlauf, "PNG") + std::string(8 << 20, '\0'),
+      Jpeg(verlauf) + std::string(8 << 20, 'j'),
+      Icon(64, 64, Kodiert(verlauf, "PNG")) + std::string(8 << 20, '\0'),
+  };
+  Tgedit* f = Fenster("Bilder");
+  const std::string quelle = qubtest::makeTempDir("quellen") + "/bild";
+  std::vector<QImage> gezeigt;
+  std::vector<std::string> gepackt;
+  for (const std::string& datei : dateien) {
+    auto el = ElementartErzeugen(etBenutzerBitmap, {10, 20}, {80, 60}, 0, 0xFFFFFF, false, f);
+    auto* b = dynamic_cast<TBenutzerBitmap*>(el.get());
+    ASSERT_NE(b, nullptr);
+    files::writeFileAtomic(quelle, datei);
+    const TBildersetzung z = GepacktesBildErsetzen(quelle, b->Bilddatei());
+    ASSERT_EQ(z.ergebnis, TBildersetzung::Ersetzt) << gezeigt.size();
+    gezeigt.push_back(z.bild.image());
+    gepackt.push_back(*files::readFile(b->Bilddatei()));
+    f->Ablauf().Elemente.Hinzufuegen(el.release());
+  }
+  ASSERT_EQ(Speichern(ziel), 1);
+  Zuruecksetzen();
+  protokoll.leeren();
+  ASSERT_EQ(ProjektdateiLesen(*form, ziel, true), 1);
+  EXPECT_TRUE(protokoll.texte().empty());
+  ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 1);
+  const TObjektliste& el = form->AusgabefensterListe.ElementAls<Tgedit>(0)->Ablauf().Elemente;
+  ASSERT_EQ(el.Anzahl(), int(std::size(dateien)));
+  for (int i = 0; i < el.Anzahl(); ++i) {
+    const auto* b = dynamic_cast<const TBenutzerBitmap*>(el.Element(i));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Bild().image(), gezeigt[std::size_t(i)]) << i;
+    EXPECT_EQ(files::readFile(b->Bilddatei()), gepackt[std::size_t(i)]) << i;
+  }
+}
+
+// A project of three windows whose background bitmaps hold far more than their pixels need or
+// read (16 MB behind the pixels in either stream format, run-length data that go on for 16 MB past
+// their rows) opens in well under a second of CPU: the bitmaps followed by megabytes show, unpacked
+// no further than their reader reads, the one of long runs is left out and the message names it;
+// their packed files are saved back unchanged.
 TEST_F(Projektdatei, BackgroundBitmapsHoldingFarMoreThanTheirPixelsNeedAreLeftOutAndNamed) {
   QImage verlauf(64, 48, QImage::Format_RGB32);
   for (int y = 0; y < 48; ++y)
@@ -1308,14 +1364,16 @@ TEST_F(Projektdatei, BackgroundBitmapsHoldingFarMoreThanTheirPixelsNeedAreLeftOu
   EXPECT_LT(ProzesszeitMs() - anfang, 1000.0 * qubtest::timeFactor());
   ASSERT_EQ(form->AusgabefensterListe.Anzahl(), 3);
   for (int i = 0; i < 3; ++i)
-    EXPECT_TRUE(form->AusgabefensterListe.ElementAls<Tgedit>(i)->Ablauf().Hintergrundbild.isNull())
+    EXPECT_EQ(form->AusgabefensterListe.ElementAls<Tgedit>(i)->Ablauf().Hintergrundbild.size(),
+              i < 2 ? QSize(64, 48) : QSize(0, 0))
         << i;
   ASSERT_EQ(protokoll.meldungen().size(), 1u);
   const std::string& text = protokoll.meldungen()[0].text;
   for (const char* name : titel)
-    EXPECT_NE(text.find(std::string("„") + name +
-                        "“: das Hintergrundbild (die Datei enthält weit mehr Daten"),
-              std::string::npos)
+    EXPECT_EQ(
+        text.find(std::string("„") + name +
+                  "“: das Hintergrundbild (die Datei enthält weit mehr Daten") != std::string::npos,
+        std::string_view(name) == "Laeufe")
         << name << "\n"
         << text;
   const std::string zweiter = qubtest::makeTempDir("wieder") + "/projekt.prj";

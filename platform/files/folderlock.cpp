@@ -46,18 +46,26 @@ void matchFolder(int fd, const std::string& folder) {
   if ((own.st_mode & 07777) != mode) ::fchmod(fd, mode);
 }
 
-// The folder's lock file, open for writing (made when missing); -1 when this process may not
-// open it for writing or something else than a file lies under its name.
-int openLockFile(const std::string& folder, const std::string& path) {
-  // Made without any right for others; O_NONBLOCK: a fifo planted under the name must not block.
+// `path` opened for writing, made when missing without any right for others, with its status in
+// `st`; -1 when it cannot be opened so or something else than a file lies there. Never through a
+// link; O_NONBLOCK: a fifo planted under the name must not block.
+int openFileForWriting(const std::string& path, struct stat& st) {
   const int fd = ::open(path.c_str(),
                         O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
-  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return -1;
   }
+  return fd;
+}
+
+// The folder's lock file, open for writing (made when missing); -1 when this process may not
+// open it for writing or something else than a file lies under its name.
+int openLockFile(const std::string& folder, const std::string& path) {
+  struct stat st {};
+  const int fd = openFileForWriting(path, st);
+  if (fd < 0) return -1;
   // Only a file of this name alone is given on: a hard link planted under the name could hand
   // another file of this user (of root's, for a program run by root) to the folder's owner.
   if (st.st_uid == ::geteuid() && st.st_nlink == 1) matchFolder(fd, folder);
@@ -151,15 +159,8 @@ int openPrivateLockFile(const std::string& folder) {
   std::snprintf(name, sizeof name, "folder-%llx-%llx.lock",
                 static_cast<unsigned long long>(dir.st_dev),
                 static_cast<unsigned long long>(dir.st_ino));
-  const int fd = ::open(join(mine, name).c_str(),
-                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  return openFileForWriting(join(mine, name), st);
 }
 
 // The lock files whose holder kept them past a take's patience, held open so that no other file

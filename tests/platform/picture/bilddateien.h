@@ -444,6 +444,22 @@ inline std::string LeereChunks(std::string_view typ, std::size_t anzahl) {
 // The kinds of a deflate block: stored, with the fixed codes, with code tables of its own.
 enum class Blockart { Gespeichert, Fest, Tabellen };
 
+// `daten` as zlib's deflate packs them at these settings, up to the flush given.
+inline std::string Gedeflatet(std::string_view daten, int stufe, int fenster, int speicher,
+                              int strategie, int flush) {
+  z_stream z{};
+  deflateInit2(&z, stufe, Z_DEFLATED, fenster, speicher, strategie);
+  std::string gepackt(deflateBound(&z, static_cast<uLong>(daten.size())) + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(daten.data()));
+  z.avail_in = static_cast<uInt>(daten.size());
+  z.next_out = reinterpret_cast<Bytef*>(gepackt.data());
+  z.avail_out = static_cast<uInt>(gepackt.size());
+  deflate(&z, flush);
+  gepackt.resize(z.total_out);
+  deflateEnd(&z);
+  return gepackt;
+}
+
 // A zlib stream written block by block, as encoders do that choose each block's kind or flush
 // often (zlib, zopfli), or as no encoder does.
 class Deflate {
@@ -529,17 +545,7 @@ class Deflate {
   // `zeilen` as zlib packs them at its usual settings, in blocks that are not the last.
   Deflate& Gepackt(std::string_view zeilen) {
     Ausrichten();
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    std::string daten(deflateBound(&z, static_cast<uLong>(zeilen.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeilen.data()));
-    z.avail_in = static_cast<uInt>(zeilen.size());
-    z.next_out = reinterpret_cast<Bytef*>(daten.data());
-    z.avail_out = static_cast<uInt>(daten.size());
-    deflate(&z, Z_SYNC_FLUSH);
-    daten.resize(z.total_out);
-    deflateEnd(&z);
-    bytes_ += daten;
+    bytes_ += Gedeflatet(zeilen, Z_DEFAULT_COMPRESSION, -15, 8, Z_DEFAULT_STRATEGY, Z_SYNC_FLUSH);
     for (const char c : zeilen) Pruefsumme(static_cast<unsigned char>(c));
     return *this;
   }
@@ -755,17 +761,8 @@ inline std::string FotoPngMitDaten(const Fotopunkte& f, std::string_view daten) 
 
 // A PNG file of `f` whose rows (as FotoZeilen gives them) zlib packs as `art` says.
 inline std::string FotoPng(const Fotopunkte& f, const std::string& zeilen, const Zlibart& art) {
-  z_stream z{};
-  deflateInit2(&z, art.stufe, Z_DEFLATED, art.fenster, art.speicher, art.strategie);
-  std::string daten(deflateBound(&z, static_cast<uLong>(zeilen.size())) + 64, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeilen.data()));
-  z.avail_in = static_cast<uInt>(zeilen.size());
-  z.next_out = reinterpret_cast<Bytef*>(daten.data());
-  z.avail_out = static_cast<uInt>(daten.size());
-  deflate(&z, Z_FINISH);
-  daten.resize(z.total_out);
-  deflateEnd(&z);
-  return FotoPngMitDaten(f, daten);
+  return FotoPngMitDaten(
+      f, Gedeflatet(zeilen, art.stufe, art.fenster, art.speicher, art.strategie, Z_FINISH));
 }
 
 // A PNG file of `bild` in RGB (as Png writes it) whose image data begin with `anzahl` empty blocks

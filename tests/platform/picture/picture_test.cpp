@@ -30,6 +30,17 @@
 namespace platform::picture {
 namespace {
 
+// The PNG file `bytes` decodes to what Qt's reader makes of it, in its format.
+void GibtQtsPngPixel(const std::string& bytes) {
+  QImage qt;
+  ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(bytes), "PNG"));
+  DecodeFailure warum = DecodeFailure::NotAPicture;
+  const QImage unser = imageFromBytes(bytes, nullptr, &warum);
+  EXPECT_EQ(warum, DecodeFailure::None);
+  EXPECT_EQ(unser.format(), qt.format());
+  EXPECT_EQ(unser, qt);
+}
+
 // A 4 x 2 picture: left half red, right half blue.
 QImage Vorlage() {
   QImage b(4, 2, QImage::Format_RGB32);
@@ -599,13 +610,7 @@ TEST(Picture, PngFilesGiveThePixelsQtsReaderGives) {
                                             folge));
   for (const auto& [was, bytes] : faelle) {
     SCOPED_TRACE(was);
-    QImage qt;
-    ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(bytes), "PNG"));
-    DecodeFailure warum = DecodeFailure::NotAPicture;
-    const QImage unser = imageFromBytes(bytes, nullptr, &warum);
-    EXPECT_EQ(warum, DecodeFailure::None);
-    EXPECT_EQ(unser.format(), qt.format());
-    EXPECT_EQ(unser, qt);
+    GibtQtsPngPixel(bytes);
   }
 }
 
@@ -722,13 +727,7 @@ TEST(Picture, PngFilesThatZlibWritesAtAnySettingGiveQtsPixels) {
                  std::to_string(f.art.stufe) + ", window " + std::to_string(f.art.fenster) +
                  ", memory level " + std::to_string(f.art.speicher));
     const std::string bytes = FotoPng(f.bild.punkte, f.bild.zeilen, f.art);
-    QImage qt;
-    ASSERT_TRUE(qt.loadFromData(QByteArray::fromStdString(bytes), "PNG"));
-    DecodeFailure warum = DecodeFailure::NotAPicture;
-    const QImage unser = imageFromBytes(bytes, nullptr, &warum);
-    EXPECT_EQ(warum, DecodeFailure::None);
-    EXPECT_EQ(unser.format(), qt.format());
-    EXPECT_EQ(unser, qt);
+    GibtQtsPngPixel(bytes);
   }
 }
 

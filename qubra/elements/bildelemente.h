@@ -132,9 +132,9 @@ platform::gdi::Bitmap GepacktesBildLaden(std::string_view datei);
 // file whose first bytes state a picture over the limit is `ZuGross` and read no further; a file
 // longer than a packed file may state (kGroessteEntpackteGroesse) is `Fehler` for `Aufwand`, the
 // file holding far more than any picture needs; a missing or unreadable file, or no regular one,
-// is `Fehler`. What follows its picture does not refuse it, however long it is. Its bytes come from the
-// same open: what the file gains after it was opened, or another file put under its name, is left
-// out.
+// is `Fehler`. What follows its picture does not refuse it, however long it is. Its bytes come from
+// the same open: what the file gains after it was opened, or another file put under its name, is
+// left out.
 class TGewaehlteBilddatei {
  public:
   enum TErgebnis { Geprueft, ZuGross, Fehler };

@@ -67,13 +67,6 @@ std::optional<IconPicture> firstIconPicture(std::string_view b) {
   return IconPicture{QSize(sideOf(6), sideOf(7)), 4};
 }
 
-// How much of an icon file firstIconPicture needs: up to a PNG file's header where the directory
-// places its first picture.
-std::uint64_t iconHeadLength(std::string_view b) {
-  if (b.size() < 22) return 22;
-  return std::uint64_t{le(b, 18, 4)} + 25;
-}
-
 std::uint64_t rgbBytes(QSize s) {
   return static_cast<std::uint64_t>(std::max(s.width(), 0)) *
          static_cast<std::uint64_t>(std::max(s.height(), 0)) * 4;
@@ -86,29 +79,24 @@ std::uint64_t keptBytes(QSize decoded, QSize shownAtMost) {
   return rgbBytes(decoded.boundedTo(shownAtMost));
 }
 
-// A bitmap's header lies in the first 64 KiB: the header is looked for there, then in more, up to
-// the longest head read before the file counts as no picture. An icon's and a JPEG file's header
-// are looked for as far as their own structure places them.
+// The first bytes read of a file: its header and, for most files, all its reader reads. More are
+// read in steps that at least double what is read: many small segments cost few reads.
 constexpr std::uint64_t kFirstHead = 64 << 10;
-constexpr std::uint64_t kLongestHead = 4 << 20;
 
-// How much of the file to have read before its header is looked for again; no more than `bytes`
-// hold when more would not help.
-std::uint64_t headWanted(std::string_view extension, std::string_view bytes) {
-  if (kindOf(extension) == Kind::Jpeg) {
-    // Up to its first scan's header, which libjpeg reads for the picture's header, found by
-    // walking the segments' lengths (metadata of any length is skipped); read on in steps that at
-    // least double what is read: many small segments cost few reads.
-    const ReachAnswer reach = jpegReach(bytes, false);
-    return reach.need ? std::max<std::uint64_t>(reach.need, 2 * bytes.size()) : bytes.size();
+// How far the reader of the kind the extension names reads `bytes` (the file's first bytes,
+// `whole` when they are all of it).
+ReachAnswer readerReach(std::string_view extension, std::string_view bytes, bool whole) {
+  switch (kindOf(extension)) {
+    case Kind::Bitmap:
+      return bitmapReach(bytes, whole);
+    case Kind::Icon:
+      return iconReach(bytes, whole);
+    case Kind::Jpeg:
+      return jpegReach(bytes, whole);
+    case Kind::None:
+      break;
   }
-  // An icon's first picture may lie anywhere: up to its header, read on in steps that at least
-  // double what is read.
-  if (kindOf(extension) == Kind::Icon) {
-    const std::uint64_t head = iconHeadLength(bytes);
-    return head <= bytes.size() ? head : std::max<std::uint64_t>(head, 2 * bytes.size());
-  }
-  return bytes.size() < kLongestHead ? 4 * std::max<std::uint64_t>(bytes.size(), 1) : 0;
+  return {};
 }
 
 // Reads on as OpenFile::readUpTo does, counting the bytes read (fileBytesRead).
@@ -250,21 +238,34 @@ LoadResult Picture::loadFromFile(std::string_view path, int maxSide, QSize shown
   const files::OpenFile file(files::toNative(path));
   if (!file.isOpen()) return LoadResult::CannotOpen;
   const std::uint64_t size = file.size();
-  // The header first, and nothing more until it says that the picture may be read.
+  // The headers first, and nothing more until they tell how far the reader reads: what follows
+  // (megabytes after a JPEG file's end, an icon's other pictures) is not read.
   std::string bytes;
-  std::optional<Header> header;
+  ReachAnswer answer;
   for (std::uint64_t want = std::min(kFirstHead, size);;) {
     if (!readUpTo(file, bytes, want)) return LoadResult::CannotOpen;
-    header = readHeader(bytes, extension, shownAtMost);
-    if (header || bytes.size() < want || want == size) break;
-    want = std::min(headWanted(extension, bytes), size);
-    if (want <= bytes.size()) break;
+    answer = readerReach(extension, bytes, bytes.size() < want || want == size);
+    if (!answer.need) break;
+    want = std::min(std::max<std::uint64_t>(answer.need, 2 * bytes.size()), size);
     // A header further in than the memory allows to read lies in a file larger than that.
     if (want > memoryLimit) return LoadResult::OverLimit;
   }
+  const std::optional<Header> header = readHeader(bytes, extension, shownAtMost);
   if (!header || !sidesFit(header->size, maxSide)) return LoadResult::NotAPicture;
-  if (size > memoryLimit || header->memory > memoryLimit - size) return LoadResult::OverLimit;
-  if (!readUpTo(file, bytes, size)) return LoadResult::CannotOpen;
+  // Bytes whose reach is not told for sure (a damaged entry of an icon, more data than the
+  // pixels need) are read whole, as the reader is given them.
+  const Reach* reach = answer.reach && !answer.reach->size.isEmpty() && !answer.reach->tooCostly
+                           ? &*answer.reach
+                           : nullptr;
+  const bool cut = reach && reach->bytes < size;
+  const std::uint64_t read = cut ? reach->bytes + reach->closing.size() : size;
+  if (read > memoryLimit || header->memory > memoryLimit - read) return LoadResult::OverLimit;
+  if (!readUpTo(file, bytes, cut ? reach->bytes : size)) return LoadResult::CannotOpen;
+  if (cut) {
+    // The reader may need an end of its own after what it reads.
+    bytes.resize(std::min<std::uint64_t>(bytes.size(), reach->bytes));
+    bytes.append(reach->closing);
+  }
   return loadFromBytes(bytes, extension, maxSide, shownAtMost);
 }
 

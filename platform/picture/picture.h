@@ -45,9 +45,11 @@ class Picture {
   // keeps only an image reduced to it, each side on its own (a JPEG file is decoded at a reduced
   // scale already), so a huge picture holds little memory; width() and height() still give the
   // picture's own size.
-  // The file is read once, and only after its header: a picture whose header declares a side
-  // beyond `maxSide` is no valid picture, and one whose file and decoding together need more
-  // than `memoryLimit` bytes gives OverLimit; neither is read further.
+  // The file is read once, its header first, and no further than its reader reads (reach.h):
+  // what follows the picture (megabytes after a JPEG file's end or a bitmap's pixels, an icon's
+  // other pictures) is not read. A picture whose header declares a side beyond `maxSide` is no
+  // valid picture, and one whose bytes read and decoding together need more than `memoryLimit`
+  // gives OverLimit; neither is read further.
   LoadResult loadFromFile(std::string_view path, int maxSide = kMaxSide,
                           QSize shownAtMost = QSize(),
                           std::uint64_t memoryLimit = std::numeric_limits<std::uint64_t>::max());

@@ -197,12 +197,14 @@ ReachAnswer iconReach(std::string_view head, bool whole) {
   const auto fits = [](std::uint32_t stated, std::uint64_t real) {
     return real > 0 && (stated == 0 ? real <= 0x7FFFFFFF : real <= stated);
   };
-  const auto sized = [&](std::uint64_t width, std::uint64_t height, std::uint64_t bytes) {
+  const auto sized = [&](std::uint64_t width, std::uint64_t height, std::uint64_t bytes,
+                         std::string_view closing = {}) {
     if (!fits(statedWidth, width) || !fits(statedHeight, std::max<std::uint64_t>(height, 1)))
       return reached(r);
     r.size = QSize(sideOf(std::max<std::uint64_t>(width, statedWidth ? statedWidth : 256)),
                    sideOf(std::max<std::uint64_t>(height, statedHeight ? statedHeight : 256)));
     r.bytes = bytes;
+    r.closing = closing;
     return reached(r);
   };
   const bool before = offset >= head.size();
@@ -215,9 +217,13 @@ ReachAnswer iconReach(std::string_view head, bool whole) {
     const ReachAnswer png = pngReach(picture.substr(0, length), all);
     if (png.need) return shortOf(offset + png.need, whole);
     if (!png.reach) return reached(r);
+    // An animated PNG's frames after its image data are not read: its end chunk closes them,
+    // within the length the reader is given.
+    const bool cut = png.reach->bytes < length;
     return sized(static_cast<std::uint64_t>(png.reach->size.width()),
                  static_cast<std::uint64_t>(png.reach->size.height()),
-                 offset + std::min(length, png.reach->bytes));
+                 offset + std::min(length, png.reach->bytes),
+                 cut ? png.reach->closing : std::string_view());
   }
   constexpr std::uint64_t kBitmapEntryHeader = 16;
   if (picture.size() < kBitmapEntryHeader) return shortOf(offset + kBitmapEntryHeader, whole);

@@ -23,7 +23,8 @@ struct Reach {
   QSize size;
   std::uint64_t beside = 0;  // what decoding holds beside the image (a JPEG file's coefficients)
   // What the reader needs after those bytes where they end before the file does: a PNG file's
-  // end chunk after its image data, where an animation's frames or texts follow them.
+  // end chunk after its image data, where an animation's frames or texts follow them (an icon's
+  // first picture too).
   std::string_view closing;
   // Its reader refuses what it reads as far more than the pixels need: a PNG file's image data
   // beyond twice its rows, which it would inflate to their end; a bitmap's run-length data stated

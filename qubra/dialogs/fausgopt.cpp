@@ -294,6 +294,10 @@ Td_ausgabefenster::TZuweisung Td_ausgabefenster::BildZuweisen(
     return TZuweisung::ZuGross;
   }
   grund = gewaehlt.Grund();
+  if (gewaehlt.Ergebnis() == TGewaehlteBilddatei::Fehler && grund) {
+    if (eigenerCursor) ui::resetScreenCursor();
+    return TZuweisung::Abgelehnt;
+  }
   std::string inhalt = gewaehlt.Lesen().value_or(std::string());
   // A file that is no whole bitmap is not packed: it would load as a part of a picture or none.
   bool gepackt = false;
@@ -348,6 +352,10 @@ void Td_ausgabefenster::bzuweisenClick() {
       case TZuweisung::ZuGross:
         ui::errorBox(this, ui::qs(Programmtitel),
                      ui::qs(BildZuGrossText("Ein Hintergrundbild", true)));
+        break;
+      case TZuweisung::Abgelehnt:
+        ui::errorBox(this, ui::qs(Programmtitel),
+                     ui::qs(Ladefehlertext(grund, TBildart::Hintergrundbild)));
         break;
     }
   }

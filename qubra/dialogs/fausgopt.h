@@ -83,8 +83,9 @@ class Td_ausgabefenster : public QDialog, public TAusgabefensterdialog {
   void bzuweisenClick();
   // Packs and loads the chosen file. Fehler: no picture the window can show (it then has
   // none; `grund` tells why where that is known); ZuGross: over the picture limit, refused
-  // before it is packed (the window keeps its picture).
-  enum class TZuweisung { Zugewiesen, Fehler, ZuGross };
+  // before it is packed (the window keeps its picture); Abgelehnt: a file too long to be packed,
+  // refused before it is read (the window keeps its picture; `grund` tells why).
+  enum class TZuweisung { Zugewiesen, Fehler, ZuGross, Abgelehnt };
   TZuweisung BildZuweisen(const std::string& datei, std::optional<TBildauslassung>& grund);
   void bloeschenClick();
   void BildChange();

@@ -373,12 +373,9 @@ TEntpacktesBild EntpackenUndDekodieren(std::string_view gepackt, std::string* fr
   TEntpacktesBild e;
   // Ends last: what the picture holds for a while is given back before.
   const TEntpackbudget::Arbeit arbeit(lesebudget);
-  if (AngegebeneGroesse(gepackt).value_or(0) > kBildbudget) {
-    e.grund = TBildauslassung::ZuGross;
-    return e;
-  }
   // The unpacked bytes are held until the picture is decoded, and only so long; they are
-  // unpacked no further than its reader reads, learned from their first bytes. Unpacking costs
+  // unpacked no further than its reader reads, learned from their first bytes, however long the
+  // file packed is. Unpacking costs
   // up to a few hundred steps a byte, whether a reader reads the byte or not: what follows the
   // picture (an animation's frames, a preview, a second icon) is not unpacked, and the packed
   // file stays as it is.
@@ -465,9 +462,10 @@ gdi::Bitmap GepacktesBildLaden(std::string_view datei) {
 
 TGewaehlteBilddatei::TGewaehlteBilddatei(std::string_view datei, bool nurBmp) : ein_(datei) {
   if (!ein_.isOpen()) return;
-  // A file larger than the largest picture with its headers is not read at all.
-  if (ein_.size() > kBildbudget) {
-    ergebnis_ = ZuGross;
+  // A file longer than any packed file states (its readers take it as damaged) is not read at
+  // all; a shorter one is packed whole, however little of it its picture's reader reads.
+  if (ein_.size() > kGroessteEntpackteGroesse) {
+    grund_ = TBildauslassung::Aufwand;
     return;
   }
   // Nor is a picture whose headers, in the file's first bytes, state it over the limit.
@@ -505,6 +503,7 @@ TBildersetzung GepacktesBildErsetzen(TGewaehlteBilddatei& quelle, const std::str
   if (quelle.Ergebnis() == TGewaehlteBilddatei::ZuGross) z.ergebnis = TBildersetzung::ZuGross;
   // Read once: packed from these bytes, and the picture decoded from them once the packed
   // bytes are written and freed.
+  if (quelle.Ergebnis() == TGewaehlteBilddatei::Fehler) z.grund = quelle.Grund();
   std::optional<std::string> bytes = quelle.Lesen();
   if (!bytes) return z;
   const std::optional<TBildmasse> masse = Bildmasse(*bytes, true, false, z.grund);

@@ -129,11 +129,12 @@ TEntpacktesBild BildEntpackenUndFreigeben(std::string&& gepackt, TEntpackbudget*
 platform::gdi::Bitmap GepacktesBildLaden(std::string_view datei);
 // A picture file the teacher chose, opened once (its name found without case) and checked on that
 // open: its size, and the headers in its first bytes (`nurBmp`: only a bitmap's state a size). A
-// file larger than the largest picture with its headers, or whose first bytes state a picture
-// over the limit, is `ZuGross` and read no further; a missing or unreadable file, or no regular
-// one, is `Fehler`. What follows its picture does not refuse it. Its bytes come from the
-// same open: what the file gains after it was opened, or another file put under its name, is left
-// out.
+// file whose first bytes state a picture over the limit is `ZuGross` and read no further; a file
+// longer than a packed file may state (kGroessteEntpackteGroesse) is `Fehler` for `Aufwand`, the
+// file holding far more than any picture needs; a missing or unreadable file, or no regular one,
+// is `Fehler`. What follows its picture does not refuse it, however long it is. Its bytes come from
+// the same open: what the file gains after it was opened, or another file put under its name, is
+// left out.
 class TGewaehlteBilddatei {
  public:
   enum TErgebnis { Geprueft, ZuGross, Fehler };
@@ -143,7 +144,7 @@ class TGewaehlteBilddatei {
 
   TErgebnis Ergebnis() const { return ergebnis_; }
   // Why its first bytes refuse it as a picture, where they tell: a kind that is not read, a
-  // size over the limit.
+  // size over the limit; or a file too long to be packed.
   std::optional<TBildauslassung> Grund() const { return grund_; }
   // Its modification time, seconds since the epoch (0 when it did not open).
   std::int64_t Geaendert() const { return ein_.modified(); }

@@ -23,8 +23,10 @@
 #include "platform/picture/gifdecoder.h"
 #include "platform/picture/jpegdecoder.h"
 #include "platform/picture/qtreaders.h"
+#include "platform/picture/reach.h"
 #include "tests/platform/picture/bilddateien.h"
 #include "tests/platform/picture/bitmapfaelle.h"
+#include "tests/platform/picture/werkzeugbilder.h"
 #include "tests/support/testenv.h"
 
 namespace platform::picture {
@@ -884,6 +886,60 @@ TEST(Picture, AFileReadsAsItsBytesDo) {
   EXPECT_EQ(p.loadFromFile(weit, kMaxSide, QSize(), 1 << 20), LoadResult::OverLimit);
   EXPECT_LE(fileBytesRead() - vorher, 1u << 20);
   EXPECT_TRUE(p.isEmpty());
+}
+
+// A file is read no further than its reader reads, and its memory judged by what is read: a
+// picture followed by hundreds of megabytes (a sparse tail here) shows within a memory smaller
+// than the file, as Qt shows it, the tail unread: a JPEG file with megabytes after its end or 5
+// MB of XMP before its frame, a bitmap, an icon whose first picture is an animated PNG of 24
+// frames, an icon of a small and a large PNG as icotool writes one.
+TEST(Picture, AFileIsReadNoFurtherThanItsReaderReads) {
+  using namespace werkzeugbilder;
+  const QImage foto = Fotoartig(160, 120);
+  const std::string jpg = Kodiert(foto, "JPG");
+  std::vector<QImage> bilder;
+  for (std::uint32_t i = 0; i < 24; ++i) bilder.push_back(Fotoartig(64, 48, i + 1));
+  const std::string apng = AnimiertesPng(bilder);
+  const QImage kleinesBild = Fotoartig(16, 16);
+  const auto qt = [](const std::string& bytes, const char* format) {
+    QImage bild;
+    EXPECT_TRUE(bild.loadFromData(QByteArray::fromStdString(bytes), format));
+    return bild.convertToFormat(QImage::Format_ARGB32);
+  };
+  struct Fall {
+    const char* was;
+    std::string bytes;
+    const char* endung;
+    QImage erwartet;
+  };
+  const Fall faelle[] = {
+      {"JPEG", jpg, ".jpg", decodeJpeg(jpg, kMaxSide)},
+      {"JPEG behind 5 MB of XMP", JpegMitXmp(jpg, 5 << 20), ".jpg", decodeJpeg(jpg, kMaxSide)},
+      {"bitmap", Kodiert(foto, "BMP"), ".bmp", foto},
+      {"icon of an animated PNG", bilddateien::Icon(64, 48, apng), ".ico", qt(apng, "PNG")},
+      {"icon of a small and a large PNG", IconZweierPngs(kleinesBild, Fotoartig(300, 200)), ".ico",
+       kleinesBild},
+  };
+  constexpr std::uint64_t kDatei = 300 << 20, kSpeicher = 64 << 20;
+  const std::string ordner = qubtest::makeTempDir("reichweite");
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    ASSERT_FALSE(f.erwartet.isNull());
+    const std::string pfad = ordner + "/bild" + f.endung;
+    qubtest::writeFile(pfad, f.bytes);
+    std::filesystem::resize_file(pfad, kDatei);
+    const ReachAnswer reichweite = pictureReach(f.bytes, false);
+    ASSERT_TRUE(reichweite.reach.has_value());
+    const std::uint64_t vorher = fileBytesRead();
+    Picture p;
+    ASSERT_EQ(p.loadFromFile(pfad, kMaxSide, QSize(), kSpeicher), LoadResult::Loaded);
+    // Read on in steps that double: up to twice the reach.
+    EXPECT_LE(fileBytesRead() - vorher,
+              std::max<std::uint64_t>(2 * reichweite.reach->bytes, 64 << 10));
+    EXPECT_EQ(p.image().convertToFormat(QImage::Format_ARGB32),
+              f.erwartet.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(QSize(p.width(), p.height()), f.erwartet.size());
+  }
 }
 
 // An icon's header is its first picture's, the one Qt's reader shows: a PNG file there states

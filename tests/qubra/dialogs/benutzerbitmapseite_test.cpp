@@ -210,8 +210,9 @@ TEST_F(BenutzerBitmapseite, ZuweisenMisslingt) {
 }
 
 // A picture over the limit is refused with the limit's message, and the element keeps its
-// picture, file and name: one whose pixels are too many, and a file larger than any picture
-// within the limit (refused by its size before it is read).
+// picture, file and name: one whose pixels are too many. A file longer than a packed file may
+// state is refused by its size before it is read, named for holding far more than its picture
+// needs (a small picture in a shorter long file shows: Bildelemente).
 TEST_F(BenutzerBitmapseite, APictureOverTheLimitIsRefusedWithItsMessage) {
   const std::string zuViele = Programmverzeichnis + "/zuviele.bmp";
   qubtest::writeFile(zuViele, qubtest::einBitBitmap(8193, 8192, 0xC80000));
@@ -221,12 +222,13 @@ TEST_F(BenutzerBitmapseite, APictureOverTheLimitIsRefusedWithItsMessage) {
     QImage klein(4, 4, QImage::Format_RGB32);
     klein.fill(Qt::red);
     ASSERT_TRUE(klein.save(QString::fromStdString(zuLang), "PNG"));
-    fs::resize_file(zuLang, kBildbudget + 1);
+    fs::resize_file(zuLang, std::uint64_t{kGroessteEntpackteGroesse} + 1);
   }
-  for (const std::string& datei : {zuViele, zuLang})
-    ZuweisenAbgelehnt(datei, QStringLiteral("Das Bild ist zu groß: Ein Bild darf höchstens "
+  ZuweisenAbgelehnt(zuViele, QStringLiteral("Das Bild ist zu groß: Ein Bild darf höchstens "
                                             "67.108.864 Bildpunkte (8192 × 8192) haben. Das "
                                             "bisherige Bild bleibt erhalten."));
+  ZuweisenAbgelehnt(zuLang, QStringLiteral("Fehler beim Laden des Bildes\nDie Datei enthält weit "
+                                           "mehr Daten, als ein Bild dieser Größe braucht."));
 }
 
 // A picture refused for what it is says why below the box's text: a kind that is not read, with

@@ -481,8 +481,9 @@ TEST_F(Fausgopt, ABitmapHoldingFarMoreThanItsPixelsNeedIsRefusedWithWhy) {
 }
 
 // A picture over the limit is refused with its message, before it is packed, and the window
-// keeps the picture it has: one whose pixels are too many, and a file larger than any picture
-// within the limit (refused by its size before it is read).
+// keeps the picture it has: one whose pixels are too many; a file longer than a packed file may
+// state is refused by its size before it is read, named for holding far more than its picture
+// needs (a small picture in a shorter long file shows: Bildelemente).
 TEST_F(Fausgopt, APictureOverTheLimitIsRefusedAndTheWindowKeepsItsPicture) {
   const std::string blau = Bitmap("blau.bmp", Qt::blue);
   const std::string zuViele = qubtest::scratchDir() + "/zuviele.bmp";
@@ -491,14 +492,18 @@ TEST_F(Fausgopt, APictureOverTheLimitIsRefusedAndTheWindowKeepsItsPicture) {
   {
     // Sparse: the size is there, the bytes are not written.
     qubtest::writeFile(zuLang, qubtest::einBitBitmap(8, 8, 0xC80000));
-    fs::resize_file(zuLang, kBildbudget + 1);
+    fs::resize_file(zuLang, std::uint64_t{kGroessteEntpackteGroesse} + 1);
   }
-  const QString meldung = QStringLiteral(
+  const QString zuGross = QStringLiteral(
       "Das Bild ist zu groß: Ein Hintergrundbild darf höchstens 67.108.864 Bildpunkte (8192 × "
       "8192) haben. Das bisherige Bild bleibt erhalten.");
+  const QString zuVielDaten = QStringLiteral(
+      "Fehler beim Laden des Bildes\nDie Datei enthält weit mehr Daten, als ein Bild dieser "
+      "Größe braucht.");
   Tgedit* f = Benannt("Versuch");
   for (const std::string& datei : {zuViele, zuLang}) {
     SCOPED_TRACE(datei);
+    const QString& meldung = datei == zuViele ? zuGross : zuVielDaten;
     ui::Script::clear();
     std::string vorher;
     EXPECT_TRUE(Bedienen(

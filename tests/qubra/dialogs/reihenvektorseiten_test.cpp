@@ -39,6 +39,7 @@
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/elements/reihenvektor.h"
 #include "qubra/files/entpackbudget.h"
+#include "qubra/files/lzrw1.h"
 #include "qubra/frame/spinedit.h"
 #include "qubra/output/fqubrang.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
@@ -638,14 +639,15 @@ TEST_F(Reihenvektorseiten, NeuesSpitzenbildStehtUngespiegelt) {
 }
 
 // A tip picture over the limit is refused with the limit's message, and the former one stays:
-// one whose pixels are too many, and a file larger than any picture within the limit.
+// one whose pixels are too many; a file longer than a packed file may state is refused, named for
+// holding far more than its picture needs.
 TEST_F(Reihenvektorseiten, EinSpitzenbildUeberDerGrenzeWirdAbgelehnt) {
   ASSERT_NO_FATAL_FAILURE(SpitzenbildAnlegen());
   const std::string zuViele = Programmverzeichnis + "/zuviele.bmp";
   qubtest::writeFile(zuViele, qubtest::einBitBitmap(8193, 8192, 0xC80000));
   const std::string zuLang = Programmverzeichnis + "/zulang.bmp";
   qubtest::writeFile(zuLang, qubtest::einBitBitmap(8, 8, 0xC80000));
-  fs::resize_file(zuLang, kBildbudget + 1);
+  fs::resize_file(zuLang, std::uint64_t{kGroessteEntpackteGroesse} + 1);
   TReihenvektor* r = Reihe();
   Oeffnen(*r, [&](Teigenschaftenform& d) {
     TReihenvektorseite& s = RV(d);
@@ -659,9 +661,12 @@ TEST_F(Reihenvektorseiten, EinSpitzenbildUeberDerGrenzeWirdAbgelehnt) {
       s.bRVBitmapZuweisen->click();
       ASSERT_EQ(platform::ui::Script::boxes().size(), 1U);
       EXPECT_EQ(platform::ui::Script::boxes()[0].text,
-                QStringLiteral("Das Bild ist zu groß: Ein Bild darf höchstens 67.108.864 "
-                               "Bildpunkte (8192 × 8192) haben. Das bisherige Bild bleibt "
-                               "erhalten."));
+                datei == zuViele
+                    ? QStringLiteral("Das Bild ist zu groß: Ein Bild darf höchstens 67.108.864 "
+                                     "Bildpunkte (8192 × 8192) haben. Das bisherige Bild bleibt "
+                                     "erhalten.")
+                    : QStringLiteral("Fehler beim Laden des Bildes\nDie Datei enthält weit mehr "
+                                     "Daten, als ein Bild dieser Größe braucht."));
       EXPECT_EQ(Lesen(r->Spitzenbilddateiname()), vorher);
       EXPECT_EQ(r->Spitzenbilddatei, quelle);
       EXPECT_EQ(Pixel(*r, 2, 1), Original(2, 1));

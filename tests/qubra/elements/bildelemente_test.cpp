@@ -522,8 +522,9 @@ TEST_F(Bildelemente, APictureIsReadFromTheOpenItWasCheckedOn) {
 
 // What is refused on the check, before any more of it is read, and the packed picture stays:
 // headers over the limit under any spelling of the name (the headers of a name in another case
-// went unchecked), a file larger than any picture, and what is no regular file (a pipe or a
-// device, which were waited on or read without end).
+// went unchecked), a file longer than a packed file may state (named as one that holds far more
+// than its picture needs, not as a picture over the limit), and what is no regular file (a pipe
+// or a device, which were waited on or read without end).
 TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
   const std::string ziel = Tempverzeichnis + "/ziel.tmp";
   qubtest::writeFile(ziel, "bisher");
@@ -531,38 +532,72 @@ TEST_F(Bildelemente, AChosenFileIsRefusedBeforeItIsRead) {
   qubtest::writeFile(gross, qubtest::einBitBitmap(8193, 8192, 0xC80000));
   const std::string lang = Tempverzeichnis + "/lang.bmp";
   qubtest::writeFile(lang, BmpBytes(Farbstreifen(7, 4)));
-  std::filesystem::resize_file(lang, kBildbudget + 1);
+  std::filesystem::resize_file(lang, std::uint64_t{kGroessteEntpackteGroesse} + 1);
   const std::string rohr = Tempverzeichnis + "/rohr.bmp";
   ASSERT_EQ(::mkfifo(rohr.c_str(), 0600), 0);
   const std::string geraet = Tempverzeichnis + "/geraet.bmp";
   std::filesystem::create_symlink("/dev/zero", geraet);
+  const std::optional<TBildauslassung> ohne, zuGross = TBildauslassung::ZuGross;
   const struct {
     std::string datei;
     TGewaehlteBilddatei::TErgebnis geprueft;
     TBildersetzung::TErgebnis ergebnis;
+    std::optional<TBildauslassung> grund;
   } faelle[] = {
-      {gross, TGewaehlteBilddatei::ZuGross, TBildersetzung::ZuGross},
-      {Tempverzeichnis + "/GROSS.BMP", TGewaehlteBilddatei::ZuGross, TBildersetzung::ZuGross},
-      {Tempverzeichnis + "/gross.Bmp", TGewaehlteBilddatei::ZuGross, TBildersetzung::ZuGross},
-      {lang, TGewaehlteBilddatei::ZuGross, TBildersetzung::ZuGross},
-      {rohr, TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler},
-      {geraet, TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler},
-      {Tempverzeichnis, TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler},
-      {Tempverzeichnis + "/fehlt.bmp", TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler},
+      {gross, TGewaehlteBilddatei::ZuGross, TBildersetzung::ZuGross, zuGross},
+      {Tempverzeichnis + "/GROSS.BMP", TGewaehlteBilddatei::ZuGross, TBildersetzung::ZuGross,
+       zuGross},
+      {Tempverzeichnis + "/gross.Bmp", TGewaehlteBilddatei::ZuGross, TBildersetzung::ZuGross,
+       zuGross},
+      {lang, TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler, TBildauslassung::Aufwand},
+      {rohr, TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler, ohne},
+      {geraet, TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler, ohne},
+      {Tempverzeichnis, TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler, ohne},
+      {Tempverzeichnis + "/fehlt.bmp", TGewaehlteBilddatei::Fehler, TBildersetzung::Fehler, ohne},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.datei);
     for (const bool nurBmp : {false, true}) {
       TGewaehlteBilddatei gewaehlt(f.datei, nurBmp);
       EXPECT_EQ(gewaehlt.Ergebnis(), f.geprueft);
+      EXPECT_EQ(gewaehlt.Grund(), f.grund);
       EXPECT_EQ(gewaehlt.Lesen(), std::nullopt);
     }
     const TBildersetzung z = GepacktesBildErsetzen(f.datei, ziel);
     EXPECT_EQ(z.ergebnis, f.ergebnis);
+    // One over the limit says so by its result.
+    EXPECT_EQ(z.grund, f.ergebnis == TBildersetzung::Fehler ? f.grund : ohne);
     EXPECT_TRUE(z.bild.isNull());
     std::ifstream bisher(ziel, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bisher), {}), "bisher");
   }
+}
+
+// A small picture in a file longer than the largest picture (a tail of zeros behind it) is not
+// refused for the file's length: "&Zuweisen" packs the whole file and shows Qt's pixels, decoded
+// from what its reader reads, and the packed file read back shows them too, within one read's
+// budget. (One kind: reading the file's 257 MB takes about 2 s.)
+TEST_F(Bildelemente, ASmallPictureInALongFileIsAssigned) {
+  const std::string gif = bilddateien::Gif(Farbstreifen(16, 12));
+  QImage erwartet;
+  ASSERT_TRUE(erwartet.loadFromData(QByteArray::fromStdString(gif), "GIF"));
+  erwartet.convertTo(QImage::Format_RGB32);
+  const std::string quelle = qubtest::makeTempDir("lang") + "/bild.gif";
+  const std::string ziel = Tempverzeichnis + "/bmp9.tmp";
+  qubtest::writeFile(quelle, gif);
+  constexpr std::uint64_t kLang = kBildbudget + (1 << 20);
+  std::filesystem::resize_file(quelle, kLang);
+  const TBildersetzung z = GepacktesBildErsetzen(quelle, ziel);
+  ASSERT_EQ(z.ergebnis, TBildersetzung::Ersetzt);
+  EXPECT_EQ(z.bild.image(), erwartet);
+  std::optional<std::string> gepackt = platform::files::readFile(ziel);
+  ASSERT_TRUE(gepackt.has_value());
+  EXPECT_EQ(AngegebeneGroesse(*gepackt), kLang);
+  TEntpackbudget budget(kLesebudget);
+  const TEntpacktesBild e = BildEntpackenUndFreigeben(std::move(*gepackt), &budget, false);
+  EXPECT_EQ(e.grund, std::nullopt);
+  EXPECT_EQ(e.bild, erwartet);
+  EXPECT_EQ(budget.Rest(), kLesebudget - std::uint64_t(e.bild.sizeInBytes()));
 }
 
 // A picture whose decoding would cost far more than its pixels is left out and named why: a

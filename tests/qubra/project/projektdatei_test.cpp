@@ -985,8 +985,9 @@ TEST_F(Projektdatei, AFortyEightMegapixelPictureAssignedIsSavedAndShownAgain) {
   EXPECT_TRUE(ui::Script::boxes().empty());
 }
 
-// A file whose pictures are over the picture limit (one by its pixels, one by the size its
-// stream states) is no damaged file: it opens, those windows go without their picture, one
+// A file whose pictures are not shown (one over the picture limit by its pixels; one whose
+// stream states more bytes than the largest picture, which no longer refuses it for its length,
+// but holds two) is no damaged file: it opens, those windows go without their picture, one
 // message names them and why, and saving again writes the file back byte for byte.
 TEST_F(Projektdatei, APictureOverTheLimitOpensWithoutItIsToldOnceAndIsSavedBackUnchanged) {
   Tgedit* f[] = {Fenster("Riesig"), Fenster("Klein"), Fenster("Angeblich riesig")};
@@ -1024,7 +1025,7 @@ TEST_F(Projektdatei, APictureOverTheLimitOpensWithoutItIsToldOnceAndIsSavedBackU
   ASSERT_EQ(protokoll.meldungen().size(), 1u);
   const std::string& text = protokoll.meldungen()[0].text;
   for (const char* teil : {"„Riesig“: das Hintergrundbild (größer als 67.108.864 Bildpunkte",
-                           "„Angeblich riesig“: das Hintergrundbild (größer als"})
+                           "„Angeblich riesig“: das Hintergrundbild (Fehler beim Laden"})
     EXPECT_NE(text.find(teil), std::string::npos) << teil << "\n" << text;
   EXPECT_EQ(text.find("Klein"), std::string::npos);
 

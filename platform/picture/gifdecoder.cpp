@@ -276,6 +276,16 @@ bool decodeCodes(std::string_view b, const Layout& g, Rows& rows) {
 }
 
 }  // namespace
+// The most bytes of a picture's descriptor, palette and data that readGif takes: codes of at most
+// 12 bits, each at least one pixel, with a byte of framing in 255, for the picture or the screen,
+// the larger.
+std::uint64_t dataBound(const Layout& g) {
+  const QSize size = g.imageSize();
+  const std::uint64_t shown = std::uint64_t(size.width()) * std::uint64_t(size.height()),
+                      pictured = std::uint64_t(g.width) * std::uint64_t(g.height);
+  return 2 * std::max(shown, pictured) + kSlackBytes;
+}
+
 }  // namespace gif
 
 std::uint64_t gifPixelsExpanded() { return gif::pixelsExpanded; }
@@ -289,11 +299,8 @@ std::optional<QSize> gifSize(std::string_view head) {
 std::optional<std::uint64_t> gifReadEnd(std::string_view head) {
   const std::optional<gif::Layout> g = gif::layout(head);
   if (!g) return std::nullopt;
-  // The bound readGif puts on the picture's data, descriptor and palette included.
-  const QSize size = g->imageSize();
-  const std::uint64_t shown = std::uint64_t(size.width()) * std::uint64_t(size.height()),
-                      pictured = std::uint64_t(g->width) * std::uint64_t(g->height);
-  const std::uint64_t beyond = g->descriptor + 2 * std::max(shown, pictured) + kSlackBytes + 1;
+  // A byte past the bound readGif puts on the picture's data: a file reaching it is refused.
+  const std::uint64_t beyond = g->descriptor + gif::dataBound(*g) + 1;
   if (g->end) return std::min<std::uint64_t>(g->end, beyond);
   return head.size() >= beyond ? beyond : 0;
 }
@@ -306,10 +313,9 @@ QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
   const QSize size = g->imageSize();
   const std::uint64_t shown = std::uint64_t(size.width()) * std::uint64_t(size.height());
   if (!sidesFit(size, maxSide) || shown * 4 > (std::uint64_t{kAllocationMb} << 20)) return {};
-  // What is read is bounded as an early refusal: codes of at most 12 bits, each at least one
-  // pixel, with a byte of framing in 255, for the picture or the screen, the larger. Decoding
-  // reads no further than the picture's last row shown; the rest of its data, and the extension
-  // blocks before it (comments, XMP and the like), are only skipped by their sub-blocks' lengths.
+  // What is read is bounded as an early refusal (gif::dataBound). Decoding reads no further than
+  // the picture's last row shown; the rest of its data, and the extension blocks before it
+  // (comments, XMP and the like), are only skipped by their sub-blocks' lengths.
   const std::uint64_t data = (g->end ? g->end : bytes.size()) - g->descriptor;
   const std::uint64_t pictured = std::uint64_t(g->width) * std::uint64_t(g->height);
   // The rows up to the last one shown are expanded whole, their pixels beside the screen too: a
@@ -317,9 +323,8 @@ QImage readGif(std::string_view bytes, int maxSide, DecodeFailure* why) {
   // pixels.
   const std::uint64_t expanded =
       std::uint64_t(gif::rowsUpToTheLastShown(*g, size)) * std::uint64_t(g->width);
-  if (data > 2 * std::max(shown, pictured) + kSlackBytes ||
-      (pictured > gif::kAnyPicturesPixels &&
-       expanded > gif::kExpandedPerShown * shown + gif::kFewPixels)) {
+  if (data > gif::dataBound(*g) || (pictured > gif::kAnyPicturesPixels &&
+                                    expanded > gif::kExpandedPerShown * shown + gif::kFewPixels)) {
     tell(why, DecodeFailure::TooCostly);
     return {};
   }

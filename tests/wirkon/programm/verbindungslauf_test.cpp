@@ -389,6 +389,7 @@ TEST_F(Verbindungslauf, InAClassFolderRootTriedFirstEachTeacherReachesTheirQubra
         o);
     ASSERT_TRUE(teil);
     const auto ende = teil->wait(qubtest::scaledMs(120000));
+    if (!ende) teil->kill();
     const std::string ausgabe = files::readFile(o.outputFile).value_or("");
     EXPECT_EQ(ende, 0) << ausgabe;
     EXPECT_EQ(Anzahl(ausgabe, "[       OK ] Verbindungslauf.ATeachersTransferInAClassFolder"), 1)

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 
@@ -96,11 +97,15 @@ std::string StandardAustauschordner() {
 
 namespace {
 
-enum class Wegzustand { Sicher, Fehlt, Unsicher };
+enum class Wegzustand { Sicher, Fehlt, Unsicher, Unerreichbar };
+
+// What an entry that cannot be looked at is: not there (yet), or there for others only (a folder
+// on the way this user may not pass, as another account's private folder).
+Wegzustand Verfehlt() { return errno == ENOENT ? Wegzustand::Fehlt : Wegzustand::Unerreichbar; }
 
 // Whether another user could change where `pfad` (absolute) leads: every folder in which one of
 // its parts is looked up must be safe for the user's own entries. `Fehlt` when the folder is not
-// there (yet) and nobody else could make it.
+// there (yet) and nobody else could make it; `Unerreichbar` when this user cannot look.
 Wegzustand WegPruefen(const std::string& pfad) {
   std::vector<std::string> ordner = {"/"};
   for (std::size_t ende = pfad.find('/', 1); ende != std::string::npos;
@@ -110,10 +115,10 @@ Wegzustand WegPruefen(const std::string& pfad) {
   for (const std::string& o : ordner) {
     // A link that leads nowhere yet could come to lead anywhere.
     if (::stat(o.c_str(), &st) != 0)
-      return ::lstat(o.c_str(), &st) == 0 ? Wegzustand::Unsicher : Wegzustand::Fehlt;
+      return ::lstat(o.c_str(), &st) == 0 ? Wegzustand::Unsicher : Verfehlt();
     if (!dateien::isSafeForOwnEntries(o)) return Wegzustand::Unsicher;
   }
-  if (::lstat(pfad.c_str(), &st) != 0) return Wegzustand::Fehlt;
+  if (::lstat(pfad.c_str(), &st) != 0) return Verfehlt();
   return ::stat(pfad.c_str(), &st) == 0 ? Wegzustand::Sicher : Wegzustand::Unsicher;
 }
 
@@ -140,6 +145,7 @@ TAustauschordner GenutzterAustauschordner(const std::string& eingestellt) {
   }
   switch (WegPruefen(pfad)) {
     case Wegzustand::Unsicher:
+    case Wegzustand::Unerreichbar:
       return ersatz;
     case Wegzustand::Fehlt:
       return {eingestellt, {}};
@@ -148,7 +154,8 @@ TAustauschordner GenutzterAustauschordner(const std::string& eingestellt) {
   }
   // "/." follows a link as its last part: the folder is held where the link leads now.
   dateien::HeldFolder ordner(pfad + "/.");
-  if (!ordner.valid()) return ersatz;
+  // The folder must take this user's files, as qubra's own temp folder must.
+  if (!ordner.valid() || ::access(ordner.path().c_str(), W_OK | X_OK) != 0) return ersatz;
   std::string genutzt = ordner.path() + "/";
   return {std::move(genutzt), std::move(ordner)};
 }

@@ -46,12 +46,15 @@ std::string StandardAustauschordner();
 
 // The exchange folder that is used for `eingestellt`, the configured one, and the folder held for
 // it. The configured folder is used, with its links resolved, when no other user can rename or
-// replace it or change where its path leads: it is a folder of the user, and every folder on its
-// way, as spelled and as the links lead, belongs to the user or root and nobody else may write
-// to it (see platform::files::isSafeFolder). A folder that is not there yet is used as set when
-// no other user could make it. Otherwise, and when it is QUBTemp in the Windows folder and
-// qubra passes that over, qubra's choice takes its place (whoever could change the folder could
-// hand qubra a core program). `Pfad` ends in "/"; it is empty when no folder can be used.
+// replace it or change where its path leads and this user can write to it: it is a folder of the
+// user, and every folder on its way, as spelled and as the links lead, belongs to the user or
+// root and nobody else may write to it (see platform::files::isSafeFolder). A folder that is not
+// there yet is used as set when no other user could make it. Otherwise (another account's
+// folder, one on a way this user may not pass, one this user may not write to), and when it is
+// QUBTemp in the Windows folder and qubra passes that over, qubra's choice takes its place: the
+// folder this user's qubra reads (whoever could change the folder could hand qubra a core
+// program). The configured value itself stays as it is. `Pfad` ends in "/"; it is empty when no
+// folder can be used.
 struct TAustauschordner {
   std::string Pfad;
   platform::files::HeldFolder Ordner;  // `Pfad`, held open; invalid when it is not there yet

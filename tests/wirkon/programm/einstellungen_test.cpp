@@ -1,8 +1,10 @@
 #include "wirkon/programm/einstellungen.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +16,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/files/registry.h"
+#include "tests/support/lockholder.h"
 #include "tests/support/testenv.h"
 
 namespace wirkon::programm {
@@ -117,6 +120,92 @@ TEST(Einstellungen, NoExchangeFolderWhereOthersCouldSwapIt) {
   EXPECT_EQ(StandardAustauschordner(), privat);
   EXPECT_EQ(GenutzterAustauschordner(windows + "/QUBTemp/").Pfad, privat);
   EXPECT_TRUE(std::filesystem::is_empty(windows));
+}
+
+// What `was` writes, run in a process of the account `uid` with the group `gid` alone; nullopt
+// when the account could not be taken or the process failed.
+std::optional<std::string> AlsKonto(uid_t uid, gid_t gid, const std::function<std::string()>& was) {
+  int rohr[2];
+  if (::pipe(rohr) != 0) return std::nullopt;
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    ::close(rohr[0]);
+    if (::setgroups(1, &gid) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0)
+      ::_exit(1);
+    const std::string text = was();
+    const bool ok = ::write(rohr[1], text.data(), text.size()) == ssize_t(text.size());
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(rohr[1]);
+  std::string text;
+  char puffer[4096];
+  for (ssize_t n; (n = ::read(rohr[0], puffer, sizeof puffer)) > 0;) text.append(puffer, n);
+  ::close(rohr[0]);
+  int status = 0;
+  if (kind < 0 || ::waitpid(kind, &status, 0) != kind || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return text;
+}
+
+// A teacher of a class folder that root set up first, where wirkon.ini names root's temp
+// folder: only a configured folder this account may reach and write, of its own and closed to
+// others, is used; any other gives way to the teacher's own temp folder, where the teacher's
+// qubra looks. A folder that is not there yet is used as set and not made.
+TEST(Einstellungen, OnlyAnExchangeFolderThisAccountOwnsAndMayWriteIsUsed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root acts as other accounts";
+  constexpr uid_t kLehrer = 2001, kKollege = 2003;
+  constexpr gid_t kKlasse = 3000;
+  const qubtest::PassableFolder durchgang;
+  const std::string lehrer = durchgang.path() + "/lehrer", roots = durchgang.path() + "/root";
+  const auto ordner = [](const std::string& pfad, uid_t uid, gid_t gid, mode_t modus) {
+    std::filesystem::create_directories(pfad);
+    return ::chown(pfad.c_str(), uid, gid) == 0 && ::chmod(pfad.c_str(), modus) == 0;
+  };
+  ASSERT_TRUE(ordner(lehrer, kLehrer, kKlasse, 0700));
+  ASSERT_TRUE(ordner(lehrer + "/run", kLehrer, kKlasse, 0700));
+  ASSERT_TRUE(ordner(lehrer + "/eigen", kLehrer, kKlasse, 0700));
+  ASSERT_TRUE(ordner(lehrer + "/lesen", kLehrer, kKlasse, 0500));
+  ASSERT_TRUE(ordner(lehrer + "/klasse", kLehrer, kKlasse, 02775));
+  ASSERT_TRUE(ordner(roots + "/windows/QUBTemp", 0, 0, 0700));
+  ASSERT_TRUE(ordner(roots, 0, 0, 0700));
+  ASSERT_TRUE(ordner(durchgang.path() + "/kollege", kKollege, kKlasse, 0755));
+  const std::string eigenerTemp = lehrer + "/windows/QUBTemp/";
+  struct Fall {
+    const char* was;
+    std::string eingestellt, genutzt;
+    bool gehalten;
+  } faelle[] = {
+      {"not there yet", lehrer + "/neu/", lehrer + "/neu/", false},
+      {"on a way this account may not pass", roots + "/windows/QUBTemp/", eigenerTemp, true},
+      {"one this account may not write to", lehrer + "/lesen/", eigenerTemp, true},
+      {"another account's", durchgang.path() + "/kollege/", eigenerTemp, true},
+      {"one that others may write to", lehrer + "/klasse/", eigenerTemp, true},
+      {"this account's own", lehrer + "/eigen/", lehrer + "/eigen/", true},
+  };
+  const qubtest::EnvSetting windir("QUBRA_WINDIR", lehrer + "/windows");
+  const qubtest::EnvSetting runtime("XDG_RUNTIME_DIR", lehrer + "/run");
+  const qubtest::EnvSetting home("HOME", lehrer);
+  const auto genutzt = AlsKonto(kLehrer, kKlasse, [&] {
+    std::string text;
+    for (const Fall& f : faelle) {
+      const TAustauschordner a = GenutzterAustauschordner(f.eingestellt);
+      text += a.Pfad + (a.Ordner.valid() ? "|gehalten\n" : "|\n");
+    }
+    return text;
+  });
+  ASSERT_TRUE(genutzt);
+  std::size_t anfang = 0;
+  for (const Fall& f : faelle) {
+    const std::size_t ende = genutzt->find('\n', anfang);
+    ASSERT_NE(ende, std::string::npos);
+    EXPECT_EQ(genutzt->substr(anfang, ende - anfang), f.genutzt + (f.gehalten ? "|gehalten" : "|"))
+        << f.was;
+    anfang = ende + 1;
+  }
+  EXPECT_FALSE(std::filesystem::exists(lehrer + "/neu"));
+  EXPECT_TRUE(std::filesystem::is_empty(roots + "/windows/QUBTemp"));
 }
 
 // The registry's value: an empty one becomes the default; a set one names the file read.

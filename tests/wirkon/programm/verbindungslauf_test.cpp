@@ -17,6 +17,7 @@
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/menutest.h"
+#include "tests/support/lockholder.h"
 #include "tests/support/testenv.h"
 #include "tests/wirkon/programm/wirkonprozess.h"
 
@@ -317,6 +318,84 @@ TEST_F(Verbindungslauf, AnExchangeFolderThroughAnotherUsersFolderIsNotUsed) {
   }
   ASSERT_TRUE(msg::postMessage(echt.hauptfenster, msg::WM_CLOSE, 0, 0));
   EXPECT_EQ(echt.prozess->wait(qubtest::scaledMs(20000)), 0);
+}
+
+// A teacher's part of the case below, run by it as that teacher: qubra and wirkon from the class
+// folder; the transfer reaches the teacher's own temp folder, where the teacher's qubra takes it
+// over, without a box.
+TEST_F(Verbindungslauf, ATeachersTransferInAClassFolder) {
+  const char* klasse = std::getenv("QUB_KLASSENORDNER");
+  if (!klasse) GTEST_SKIP() << "run by InAClassFolderRootTriedFirstEachTeacherReachesTheirQubra";
+  Echtesqubra echt(klasse);
+  ASSERT_NE(echt.hauptfenster, 0);
+  Wirkon w(klasse);
+  msg::sendMessage(w.rahmen, 0, 0, 0);
+  w.F9();
+  EXPECT_TRUE(qubtest::waitFor([] {
+    return files::existsIgnoreCase(Austausch() + ".wkn") &&
+           !files::existsIgnoreCase(Austausch() + "projekt_.wkn");
+  }));
+  EXPECT_EQ(files::readFile(Austausch() + "temp.pkp"), files::readFile(Austausch() + "Wirkon.txt"));
+  const std::string boxen = files::readFile(std::getenv("QUB_UI_LOG")).value_or("");
+  EXPECT_EQ(Anzahl(boxen, "kann nicht"), 0) << boxen;
+  w.Menue("&Beenden");
+  EXPECT_EQ(w.Ende(), 0);
+  ASSERT_TRUE(msg::postMessage(echt.hauptfenster, msg::WM_CLOSE, 0, 0));
+  EXPECT_EQ(echt.prozess->wait(qubtest::scaledMs(20000)), 0);
+}
+
+// A class folder that root tried first (qubra and wirkon once, then the folder given to the
+// class's group): root's wirkon.ini names root's temp folder, which no teacher may reach. Each
+// teacher's transfer goes through that teacher's own temp folder to the teacher's own qubra; the
+// configured folder stays as root left it.
+TEST_F(Verbindungslauf, InAClassFolderRootTriedFirstEachTeacherReachesTheirQubra) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root acts as other accounts";
+  namespace fs = std::filesystem;
+  constexpr gid_t kKlasse = 3000;
+  const qubtest::PassableFolder durchgang;
+  const std::string klasse = durchgang.path() + "/klasse";
+  ASSERT_TRUE(fs::create_directory(klasse));
+  ASSERT_EQ(::chmod(klasse.c_str(), 0755), 0);
+  // Copies: the group given to the class must not reach the build's own files.
+  for (const char* p : {"wirkon", "wirkon.png", "qubra", "qubmess.dll", "qubmath.dll"})
+    ASSERT_TRUE(fs::copy_file(qubtest::binDir() + "/" + p, klasse + "/" + p)) << p;
+  {
+    Echtesqubra echt(klasse);
+    ASSERT_NE(echt.hauptfenster, 0);
+    ASSERT_TRUE(msg::postMessage(echt.hauptfenster, msg::WM_CLOSE, 0, 0));
+    ASSERT_EQ(echt.prozess->wait(qubtest::scaledMs(20000)), 0);
+    Wirkon w(klasse);
+    w.Menue("&Beenden");
+    ASSERT_EQ(w.Ende(), 0);
+  }
+  const std::string gespeichert = "QUBRA_Temp=" + Austausch() + "\r\n";
+  ASSERT_EQ(Anzahl(files::readFile(klasse + "/wirkon.ini").value_or(""), gespeichert), 1);
+  for (const auto& e : fs::recursive_directory_iterator(klasse))
+    ASSERT_EQ(::lchown(e.path().c_str(), -1, kKlasse), 0) << e.path();
+  ASSERT_EQ(::chown(klasse.c_str(), -1, kKlasse), 0);
+  ASSERT_EQ(::chmod(klasse.c_str(), 02775), 0);
+
+  const std::string selbst = fs::read_symlink("/proc/self/exe").string();
+  const qubtest::EnvSetting ordner("QUB_KLASSENORDNER", klasse);
+  for (const char* lehrer : {"2001", "2003"}) {
+    SCOPED_TRACE(lehrer);
+    platform::process::StartOptions o;
+    o.outputFile = qubtest::scratchDir() + "/lehrer" + lehrer + ".txt";
+    o.workDir = klasse;
+    auto teil = platform::process::start(
+        "/usr/bin/setpriv",
+        {"--reuid=" + std::string(lehrer), "--regid=3000", "--groups=3000", "--", selbst,
+         "--gtest_filter=Verbindungslauf.ATeachersTransferInAClassFolder"},
+        o);
+    ASSERT_TRUE(teil);
+    const auto ende = teil->wait(qubtest::scaledMs(120000));
+    if (!ende) teil->kill();
+    const std::string ausgabe = files::readFile(o.outputFile).value_or("");
+    EXPECT_EQ(ende, 0) << ausgabe;
+    EXPECT_EQ(Anzahl(ausgabe, "[       OK ] Verbindungslauf.ATeachersTransferInAClassFolder"), 1)
+        << ausgabe;
+  }
+  EXPECT_EQ(Anzahl(files::readFile(klasse + "/wirkon.ini").value_or(""), gespeichert), 1);
 }
 
 // "&Wirkon laden" in qubra starts wirkon from the program folder and waits until it registered;

@@ -1055,8 +1055,9 @@ int verbindungenZu(int pid) {
 
 // The running program is killed after a second start found it and wrote its key, before it could
 // answer (it is stopped meanwhile, and the start too, once its message waits in its connect or
-// once it went out). The start then takes the program's place: it opens its project itself, with
-// no box, and a start after it hands over to it.
+// once it went out), while another start that found it too waits for its turn. The first start
+// then takes the program's place: it opens its project itself, with no box, and the other one
+// hands its project over to it.
 TEST(QubraProgram, AStartWhoseProgramIsKilledBeforeItAnswersOpensTheProjectItself) {
   const struct {
     const char* name;
@@ -1081,7 +1082,6 @@ TEST(QubraProgram, AStartWhoseProgramIsKilledBeforeItAnswersOpensTheProjectItsel
     const auto schluessel = [&] {
       return EinstellungLesen(prog + "/QUBRA.INI", "Zu ladendes Projekt", "");
     };
-    const std::string log = qubtest::scratchDir() + "/boxes" + n + ".log";
     auto instanz = process::start(prog + "/qubra", {"/S"});
     ASSERT_TRUE(instanz);
     std::vector<process::Process> starts;
@@ -1099,40 +1099,46 @@ TEST(QubraProgram, AStartWhoseProgramIsKilledBeforeItAnswersOpensTheProjectItsel
       ASSERT_TRUE(voll->voll());
     }
     const int vorher = verbindungenZu(programm);
-    {
+    // Each start's own boxes, apart from the running program's.
+    const auto starten = [&](const std::string& projekt, const std::string& log) {
       const std::string frist = std::to_string(qubtest::scaledMs(30000));
       const qubtest::EnvSetting umgebung("QUBRA_UEBERGABEFRIST", frist.c_str());
       const qubtest::EnvSetting boxen("QUB_UI_LOG", log.c_str());
-      auto start = process::start(prog + "/qubra", {erstes});
-      ASSERT_TRUE(start);
-      starts.push_back(std::move(*start));
-    }
-    process::Process& zweiter = starts[1];
+      auto start = process::start(prog + "/qubra", {projekt});
+      if (start) starts.push_back(std::move(*start));
+      return start.has_value();
+    };
+    const std::string log1 = qubtest::scratchDir() + "/boxes" + n + "a.log";
+    const std::string log2 = qubtest::scratchDir() + "/boxes" + n + "b.log";
+    ASSERT_TRUE(starten(erstes, log1));
+    process::Process& erster = starts[1];
     ASSERT_TRUE(qubtest::waitFor(
         [&] { return schluessel() == erstes && (f.voll || verbindungenZu(programm) > vorher); },
         20000));
-    ASSERT_TRUE(qubtest::anhalten(zweiter.pid()));
+    ASSERT_TRUE(qubtest::anhalten(erster.pid()));
+    ASSERT_TRUE(starten(zweites, log2));
+    process::Process& zweiter = starts[2];
+    ASSERT_TRUE(qubtest::waitFor([&] { return wartetAufUebergabe(zweiter.pid()); }, 20000));
     ASSERT_EQ(::kill(programm, SIGKILL), 0);
     ASSERT_EQ(starts[0].wait(qubtest::scaledMs(10000)), 128 + SIGKILL);
     voll.reset();
-    ASSERT_EQ(::kill(zweiter.pid(), SIGCONT), 0);
+    ASSERT_EQ(::kill(erster.pid(), SIGCONT), 0);
 
-    ASSERT_TRUE(qubtest::waitFor([&] { return zuletzt(erstes) || !zweiter.running(); }, 20000));
-    EXPECT_TRUE(zweiter.running()) << "ended with " << zweiter.wait(0).value_or(-1);
+    ASSERT_TRUE(qubtest::waitFor([&] { return zuletzt(erstes) || !erster.running(); }, 20000));
+    EXPECT_TRUE(erster.running()) << "ended with " << erster.wait(0).value_or(-1);
     EXPECT_TRUE(zuletzt(erstes));
-    EXPECT_NE(platform::messages::findWindow("Tqubraform"), 0);
-    EXPECT_EQ(files::readFile(log).value_or(""), "");
-    EXPECT_EQ(schluessel(), "N/A");
-
-    auto start = process::start(prog + "/qubra", {zweites});
-    ASSERT_TRUE(start);
-    starts.push_back(std::move(*start));
-    ASSERT_TRUE(qubtest::waitFor([&] { return !starts[2].running(); }, 20000));
-    EXPECT_EQ(starts[2].wait(0), 0);
+    ASSERT_TRUE(qubtest::waitFor([&] { return !zweiter.running(); }, 40000));
+    EXPECT_EQ(zweiter.wait(0), 0);
     EXPECT_TRUE(qubtest::waitFor([&] { return zuletzt(zweites); }, 20000))
         << files::readFile(prog + "/QUBRA.INI").value_or("");
-    ASSERT_EQ(::kill(zweiter.pid(), SIGTERM), 0);
-    EXPECT_EQ(zweiter.wait(10000), 0);
+    EXPECT_TRUE(erster.running());
+    // No box of a hand-over; the first start's later ones are those of the running program.
+    EXPECT_EQ(files::readFile(log1).value_or("").find("bereits laufende"), std::string::npos)
+        << files::readFile(log1).value_or("");
+    EXPECT_EQ(files::readFile(log2).value_or(""), "");
+    EXPECT_EQ(schluessel(), "N/A");
+    ASSERT_EQ(::kill(erster.pid(), SIGTERM), 0);
+    EXPECT_EQ(erster.wait(10000), 0);
   }
 }
 

@@ -236,9 +236,9 @@ SendOutcome Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   // The time counts from here: a peer that takes no connections holds the connect.
   std::optional<Clock::time_point> ende;
   if (timeoutMs >= 0) ende = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  bool verbindungAbgelaufen = false;
-  auto conn = ownerConnection(hwnd, ende, &verbindungAbgelaufen);
-  if (!conn) return verbindungAbgelaufen ? SendOutcome::TimedOut : SendOutcome::Lost;
+  bool connectTimedOut = false;
+  auto conn = ownerConnection(hwnd, ende, &connectTimedOut);
+  if (!conn) return connectTimedOut ? SendOutcome::TimedOut : SendOutcome::Lost;
   std::uint32_t seq = nextSeq_++;
   if (seq == 0) seq = nextSeq_++;
   pending_[seq] = Pending{*conn, false, false, 0, false};
@@ -251,7 +251,7 @@ SendOutcome Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   f.lParam = lParam;
   ++sendDepth_;
   queueFrame(*conn, f);
-  SendOutcome ausgang = SendOutcome::Answered;
+  SendOutcome outcome = SendOutcome::Answered;
   for (;;) {
     auto it = pending_.find(seq);
     if (it == pending_.end() || it->second.done) break;
@@ -262,7 +262,7 @@ SendOutcome Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
       if (rest <= 0) {
         // The answer may still come; it is dropped then (see kReply).
         it->second.abandoned = true;
-        ausgang = SendOutcome::TimedOut;
+        outcome = SendOutcome::TimedOut;
         break;
       }
       warten = static_cast<int>(rest);
@@ -272,13 +272,13 @@ SendOutcome Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   --sendDepth_;
   if (auto it = pending_.find(seq); it != pending_.end() && !it->second.abandoned) {
     result = it->second.result;
-    if (it->second.lost) ausgang = SendOutcome::Lost;
+    if (it->second.lost) outcome = SendOutcome::Lost;
     pending_.erase(it);
   }
   // Timers that fell due while we waited are made by the next message call; let event loops
   // that watch the timer descriptor know.
   if (sendDepth_ == 0) rearmTimerFd();
-  return ausgang;
+  return outcome;
 }
 
 bool Session::post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

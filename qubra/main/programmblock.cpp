@@ -322,7 +322,8 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
     }
   }
 
-  // Hand the project over to the running instance and end.
+  // Hand the project over to the running instance and end; a start whose instance ended before
+  // it answered takes the instance's place.
   const std::string startprojekt = Aufrufparameter.projekt();
   if (laufendeInstanz != 0) {
     std::string wirkonZusatz;

@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -221,22 +222,26 @@ LRESULT Session::send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return result;
 }
 
-bool Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
-                          LRESULT& result) {
+SendOutcome Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
+                                 LRESULT& result) {
   result = 0;
   if (hwnd == HWND_BROADCAST) {
     broadcast(msg, wParam, lParam);
-    return true;
+    return SendOutcome::Answered;
   }
   if (auto w = ownWindow(hwnd)) {
     if (w->proc) result = w->proc(hwnd, msg, wParam, lParam);
-    return true;
+    return SendOutcome::Answered;
   }
-  auto conn = ownerConnection(hwnd);
-  if (!conn) return true;
+  // The time counts from here: a peer that takes no connections holds the connect.
+  std::optional<Clock::time_point> ende;
+  if (timeoutMs >= 0) ende = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool connectTimedOut = false;
+  auto conn = ownerConnection(hwnd, ende, &connectTimedOut);
+  if (!conn) return connectTimedOut ? SendOutcome::TimedOut : SendOutcome::Lost;
   std::uint32_t seq = nextSeq_++;
   if (seq == 0) seq = nextSeq_++;
-  pending_[seq] = Pending{*conn, false, 0};
+  pending_[seq] = Pending{*conn, false, false, 0, false};
   Frame f;
   f.kind = kSend;
   f.seq = seq;
@@ -246,21 +251,18 @@ bool Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int
   f.lParam = lParam;
   ++sendDepth_;
   queueFrame(*conn, f);
-  const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  bool beantwortet = true;
+  SendOutcome outcome = SendOutcome::Answered;
   for (;;) {
     auto it = pending_.find(seq);
     if (it == pending_.end() || it->second.done) break;
     int warten = -1;
-    if (timeoutMs >= 0) {
+    if (ende) {
       // Rounded up: the send gives up no earlier than its time-out.
-      const auto rest =
-          std::chrono::ceil<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now())
-              .count();
+      const auto rest = std::chrono::ceil<std::chrono::milliseconds>(*ende - Clock::now()).count();
       if (rest <= 0) {
         // The answer may still come; it is dropped then (see kReply).
         it->second.abandoned = true;
-        beantwortet = false;
+        outcome = SendOutcome::TimedOut;
         break;
       }
       warten = static_cast<int>(rest);
@@ -270,12 +272,13 @@ bool Session::sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int
   --sendDepth_;
   if (auto it = pending_.find(seq); it != pending_.end() && !it->second.abandoned) {
     result = it->second.result;
+    if (it->second.lost) outcome = SendOutcome::Lost;
     pending_.erase(it);
   }
   // Timers that fell due while we waited are made by the next message call; let event loops
   // that watch the timer descriptor know.
   if (sendDepth_ == 0) rearmTimerFd();
-  return beantwortet;
+  return outcome;
 }
 
 bool Session::post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -670,7 +673,9 @@ void Session::watch(const Connection& c) {
   ::epoll_ctl(epoll_, EPOLL_CTL_MOD, c.fd, &ev);
 }
 
-std::optional<std::uint64_t> Session::ownerConnection(HWND hwnd) {
+std::optional<std::uint64_t> Session::ownerConnection(HWND hwnd,
+                                                      std::optional<Clock::time_point> deadline,
+                                                      bool* timedOut) {
   if (auto it = owners_.find(hwnd); it != owners_.end()) {
     if (conns_.count(it->second.conn) && handleStamp(hwnd) == it->second.stamp) {
       return it->second.conn;
@@ -682,22 +687,37 @@ std::optional<std::uint64_t> Session::ownerConnection(HWND hwnd) {
   const std::uint64_t stamp = handleStamp(hwnd);
   auto reg = liveRegistration(hwnd);
   if (!reg || reg->pid == pid_) return std::nullopt;
-  auto conn = connectionTo(reg->pid);
+  auto conn = connectionTo(reg->pid, deadline, timedOut);
   if (!conn) return std::nullopt;
   if (stamp != 0 && handleStamp(hwnd) == stamp) owners_[hwnd] = Owner{*conn, stamp};
   return conn;
 }
 
-std::optional<std::uint64_t> Session::connectionTo(pid_t pid) {
+std::optional<std::uint64_t> Session::connectionTo(pid_t pid,
+                                                   std::optional<Clock::time_point> deadline,
+                                                   bool* timedOut) {
+  if (timedOut) *timedOut = false;
   if (auto it = connByPid_.find(pid); it != connByPid_.end()) return it->second;
   sockaddr_un addr{};
   if (!fillAddress(addr, socketPath(pid))) return std::nullopt;
   int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return std::nullopt;
   int rc;
-  do {
+  for (;;) {
+    if (deadline) {
+      // A connect waits while the peer's queue of connections is full, as long as the socket's
+      // send time-out allows (0 would mean no limit, so the last moment does not wait at all).
+      const auto left = std::chrono::ceil<std::chrono::microseconds>(*deadline - Clock::now());
+      const long long us = std::max<long long>(left.count(), 0);
+      const timeval tv{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
+      const int flags = ::fcntl(fd, F_GETFL);
+      ::fcntl(fd, F_SETFL, us == 0 ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
+      ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    }
     rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  } while (rc != 0 && errno == EINTR);
+    if (rc == 0 || errno != EINTR) break;
+  }
+  if (rc != 0 && timedOut) *timedOut = deadline && (errno == EAGAIN || errno == EINPROGRESS);
   pid_t peer = 0;
   if (rc != 0 || !peerIsUs(fd, &peer) || peer != pid) {
     ::close(fd);
@@ -863,6 +883,7 @@ void Session::closeConnection(std::uint64_t id) {
     if (it->second.conn == id && !it->second.done) {
       it->second.done = true;
       it->second.result = 0;
+      it->second.lost = true;
     }
     ++it;
   }

@@ -52,9 +52,9 @@ class Session {
 
   LRESULT send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-  bool sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
-
-                   LRESULT& result);
+  // `timeoutMs` (-1: no limit) bounds the connect to the window's process too.
+  SendOutcome sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
+                          LRESULT& result);
   bool post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   bool broadcast(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -104,6 +104,7 @@ class Session {
     bool done = false;
     bool abandoned = false;  // the sender gave up waiting; a late answer is dropped
     LRESULT result = 0;
+    bool lost = false;  // the connection closed before the answer came
   };
   // Which connection reaches another process's window: kept while the connection is open and
   // the handle's stamp is unchanged, so a message needs no registration read.
@@ -137,9 +138,15 @@ class Session {
   void flush(std::uint64_t id);
   bool queueFrame(std::uint64_t id, const Frame& frame);
   void closeConnection(std::uint64_t id);
-  std::optional<std::uint64_t> connectionTo(pid_t pid);
+  // A new connection waits for room in the peer's queue of connections until `deadline`
+  // (nullopt: no limit); `timedOut` tells when that was why none was made.
+  std::optional<std::uint64_t> connectionTo(pid_t pid,
+                                            std::optional<Clock::time_point> deadline = {},
+                                            bool* timedOut = nullptr);
   // The connection to the process that owns `hwnd` (another process's live window).
-  std::optional<std::uint64_t> ownerConnection(HWND hwnd);
+  std::optional<std::uint64_t> ownerConnection(HWND hwnd,
+                                               std::optional<Clock::time_point> deadline = {},
+                                               bool* timedOut = nullptr);
   std::uint64_t addConnection(int fd, pid_t pid, bool accepted);
   void watch(const Connection& c);
 

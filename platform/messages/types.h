@@ -40,6 +40,14 @@ struct MSG {
   std::uint32_t time = 0;  // milliseconds of the monotonic clock, like GetTickCount
 };
 
+// How a send with a time-out ended.
+enum class SendOutcome {
+  Answered,  // the handler returned (a window of this process, or the broadcast address)
+  TimedOut,  // no answer within the time, reaching the window's process included
+  Lost,      // none will come: the window is unknown or dead, or its process ended or closed the
+             // connection before the handler returned
+};
+
 // One window procedure per window; the caller picks its handler by message number.
 using WindowProc = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 

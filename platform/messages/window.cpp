@@ -50,8 +50,11 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool sendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
-                        LRESULT& result) {
-  return Session::instance().sendTimeout(hwnd, msg, wParam, lParam, timeoutMs, result);
+                        LRESULT& result, SendOutcome* outcome) {
+  const SendOutcome o =
+      Session::instance().sendTimeout(hwnd, msg, wParam, lParam, timeoutMs, result);
+  if (outcome) *outcome = o;
+  return o != SendOutcome::TimedOut;
 }
 
 bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

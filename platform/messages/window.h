@@ -51,11 +51,13 @@ HWND findWindow(std::string_view className, std::optional<std::string_view> titl
 // Synchronous; see above. HWND_BROADCAST posts to every top-level window instead and gives 0.
 LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// As sendMessage, but gives up after `timeoutMs` (serving sent messages meanwhile): false then,
-// and the answer, should it come later, is dropped. True with the handler's result otherwise
-// (0 for an unknown or dead window).
+// As sendMessage, but gives up after `timeoutMs` (serving sent messages meanwhile), the wait for
+// room in the queue of connections of the window's process included: false then, and the
+// answer, should it come later, is dropped. True with the handler's result otherwise (0 for an
+// unknown or dead window, or a peer that ended before it answered). `outcome`, when given, tells
+// an answer from none (SendOutcome::Lost), which the result 0 cannot.
 bool sendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
-                        LRESULT& result);
+                        LRESULT& result, SendOutcome* outcome = nullptr);
 
 // Asynchronous; messages of one sender arrive in their order. HWND_BROADCAST posts to every
 // top-level window of the session, those of this process included (as Windows did). False for

@@ -211,13 +211,19 @@ int ProjektUebergeben(msg::NamedLock* platz, int platzFehler, msg::HWND laufend,
                                    "Einstellungsdatei \"%2\" geschrieben werden.")
                         .arg(titel, QString::fromStdString(Einstellungsdateiname())));
   msg::LRESULT antwort = 0;
-  if (!msg::sendMessageTimeout(laufend, wm_qubra_projekt_laden, 0, 0, rest(), antwort)) {
+  msg::SendOutcome ausgang = msg::SendOutcome::Answered;
+  msg::sendMessageTimeout(laufend, wm_qubra_projekt_laden, 0, 0, rest(), antwort, &ausgang);
+  if (ausgang != msg::SendOutcome::Answered) {
     // The running program takes the key in one step with the same lock: when it took it before
     // this take-back, it opens the project, however late its answer, and the start has handed
     // it over. Otherwise it finds no project should it answer later, and the box says so.
-    if (schreiben &&
-        EinstellungTauschen("Zu ladendes Projekt", wert, "N/A") == Einstellungstausch::Anders)
-      return 0;
+    const bool genommen = schreiben && EinstellungTauschen("Zu ladendes Projekt", wert, "N/A") ==
+                                           Einstellungstausch::Anders;
+    // A program that ended before it answered opens nothing, whether it took the key or not: the
+    // start may take its place.
+    if (ausgang == msg::SendOutcome::Lost && !msg::isWindow(laufend))
+      return kUebergabeEmpfaengerFort;
+    if (genommen) return 0;
     return aufgeben(QStringLiteral("Das bereits laufende %1 antwortet nicht.").arg(titel));
   }
   return 0;
@@ -316,16 +322,30 @@ int QubraProgramm(int argc, char** argv, void (*anbinden)(Tqubraform&)) {
     }
   }
 
-  // Hand the project over to the running instance and end.
+  // Hand the project over to the running instance and end; a start whose instance ended before
+  // it answered takes the instance's place.
   const std::string startprojekt = Aufrufparameter.projekt();
   if (laufendeInstanz != 0) {
     std::string wirkonZusatz;
     for (const std::string& a : Aufrufparameter.argumente)
       wirkonZusatz = platform::cp1252::equalsIgnoreCase(a, "/WIRKON") ? " /WIRKON" : "";
-    const int ergebnis = ProjektUebergeben(platz.get(), platzFehler, laufendeInstanz, startprojekt,
-                                           wirkonZusatz, rest());
-    if (startEreignis) startEreignis->set();
-    return ergebnis;
+    for (;;) {
+      const int ergebnis = ProjektUebergeben(platz.get(), platzFehler, laufendeInstanz,
+                                             startprojekt, wirkonZusatz, rest());
+      if (ergebnis != kUebergabeEmpfaengerFort) {
+        if (startEreignis) startEreignis->set();
+        return ergebnis;
+      }
+      // The running program ended before it answered. Which start takes its place is settled
+      // as between first starts: the one that passes the start event and finds no window keeps
+      // the event until its first activation, and the others then hand over to it.
+      if (startEreignis) startEreignis->wait(std::min(10000, rest()));
+      laufendeInstanz = msg::findWindow("Tqubraform");
+      if (laufendeInstanz == 0) break;
+      if (startEreignis) startEreignis->set();
+    }
+    // Nothing to hand over any more: the starts after this one hand over to this one.
+    platz.reset();
   }
 
   // A window station folder that another user could change was passed over.

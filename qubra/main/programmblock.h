@@ -31,6 +31,11 @@ inline constexpr int kUebergabeWartezeitMs = 60000;
 // hand over, within its bound.
 inline constexpr int kPlatzWartezeitMs = 1000;
 
+// ProjektUebergeben's result when the running instance ended, or let go of its connection,
+// before it answered, and its window is gone: nothing is handed over (a key written is taken
+// back, or was taken by the instance that ended) and the start may take the instance's place.
+inline constexpr int kUebergabeEmpfaengerFort = 2;
+
 // The bound of a second start in milliseconds: kUebergabeWartezeitMs, or the positive number in
 // the environment variable QUBRA_UEBERGABEFRIST (tests shorten it).
 int UebergabeFrist();
@@ -42,7 +47,8 @@ int UebergabeFrist();
 // the instance gives before it opens the project. Whatever keeps it from its turn, from writing
 // the key or from its answer within the time, a box says why and nothing is handed over (a key
 // written is taken back), unless the instance took the key before the take-back: then it opens the
-// project, and the start has handed it over. 0 when handed over, else 1.
+// project, and the start has handed it over. 0 when handed over, else 1, or
+// kUebergabeEmpfaengerFort without a box when the instance ended before it answered.
 int ProjektUebergeben(platform::messages::NamedLock* platz, int platzFehler,
                       platform::messages::HWND laufend, const std::string& projekt,
                       const std::string& zusatz, int wartezeitMs);

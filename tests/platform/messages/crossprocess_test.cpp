@@ -1,17 +1,35 @@
 // Window messages between real processes: this test process and msgpeer.
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <ostream>
 #include <thread>
+#include <vector>
 
 #include "platform/messages/clipboard.h"
 #include "platform/messages/namedevent.h"
 #include "platform/messages/namedlock.h"
+#include "platform/messages/station.h"
 #include "platform/messages/stationfiles.h"
 #include "tests/platform/messages/peerfixture.h"
 #include "tests/support/testenv.h"
+
+namespace platform::messages {
+// Names in failure messages.
+void PrintTo(SendOutcome outcome, std::ostream* os) {
+  static const char* const names[] = {"Answered", "TimedOut", "Lost"};
+  *os << names[static_cast<int>(outcome)];
+}
+}  // namespace platform::messages
 
 namespace msgtest {
 namespace {
@@ -178,6 +196,142 @@ TEST_F(PeerTest, SendWithTimeoutGivesUpAndDropsTheLateAnswer) {
   EXPECT_EQ(sendMessage(b, peer::kAsk, 0, 21), 1021);
   EXPECT_EQ(sendMessage(b, peer::kAsk, 0, 22), 1022);
   EXPECT_TRUE(isWindow(b));
+}
+
+// A send with a time-out tells an answer from none: a peer that ends before its handler returns,
+// or whose window is dead, gives 0 as ever, and says it did not answer.
+TEST_F(PeerTest, SendWithTimeoutTellsAnAnswerFromAPeerThatEnded) {
+  enum class Peer { Answers, Killed, Exits, DeadBefore, Slow };
+  const struct {
+    const char* name;
+    Peer peer;
+    UINT message;
+    bool returned;
+    LRESULT result;
+    SendOutcome outcome;
+  } cases[] = {
+      {"answered", Peer::Answers, peer::kAsk, true, 1021, SendOutcome::Answered},
+      {"killed in its handler", Peer::Killed, peer::kHang, true, 0, SendOutcome::Lost},
+      {"ended in its handler", Peer::Exits, peer::kExitNow, true, 0, SendOutcome::Lost},
+      {"ended before the send", Peer::DeadBefore, peer::kAsk, true, 0, SendOutcome::Lost},
+      {"no answer in time", Peer::Slow, peer::kSlow, false, 0, SendOutcome::TimedOut},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const HWND b = startPeer();
+    ASSERT_NE(b, 0);
+    platform::process::Process& p = peerProcess(i);
+    if (c.peer == Peer::DeadBefore) {
+      ::kill(p.pid(), SIGKILL);
+      ASSERT_EQ(p.wait(qubtest::scaledMs(5000)), 128 + SIGKILL);
+    }
+    LRESULT r = -1;
+    SendOutcome outcome = SendOutcome::Answered;
+    bool returned = false;
+    // The slow peer answers long after the time-out; the others well within it.
+    const auto send = [&] {
+      returned =
+          sendMessageTimeout(b, c.message, c.peer == Peer::Slow ? qubtest::scaledMs(400) : 0, 21,
+                             c.peer == Peer::Slow ? 50 : qubtest::scaledMs(5000), r, &outcome);
+      return r;
+    };
+    if (c.peer == Peer::Killed) {
+      LRESULT killedResult = -1;
+      killDuringSend(p.pid(), send, &killedResult);
+    } else {
+      send();
+    }
+    EXPECT_EQ(returned, c.returned);
+    EXPECT_EQ(r, c.result);
+    EXPECT_EQ(outcome, c.outcome);
+  }
+  LRESULT r = -1;
+  SendOutcome outcome = SendOutcome::Lost;
+  EXPECT_TRUE(sendMessageTimeout(self, peer::kAck, 0, 0, 0, r, &outcome));
+  EXPECT_EQ(outcome, SendOutcome::Answered);
+}
+
+// Stops a process and waits until it is stopped.
+bool stopProcess(pid_t pid) {
+  if (::kill(pid, SIGSTOP) != 0) return false;
+  return qubtest::waitFor([pid] {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const auto end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() &&
+           (stat[end + 2] == 'T' || stat[end + 2] == 't');
+  });
+}
+
+// Connections a stopped process has not taken, as many as its queue holds: until it takes them,
+// another connect to it waits.
+struct FullConnectionQueue {
+  std::vector<int> fds;
+  bool full = false;
+  explicit FullConnectionQueue(pid_t pid) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = detail::socketPath(pid);
+    if (path.size() >= sizeof addr.sun_path) return;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    for (;;) {
+      const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      if (fd < 0) return;
+      if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) {
+        fds.push_back(fd);
+        continue;
+      }
+      full = errno == EAGAIN && !fds.empty();
+      ::close(fd);
+      return;
+    }
+  }
+  ~FullConnectionQueue() {
+    for (const int fd : fds) ::close(fd);
+  }
+};
+
+// A peer that takes no connections holds a connect to it; a send with a time-out gives up within
+// its time all the same, the wait for the connection included.
+TEST_F(PeerTest, SendWithTimeoutEndsWhileThePeerTakesNoConnection) {
+  const HWND b = startPeer();
+  ASSERT_NE(b, 0);
+  const pid_t pid = peerProcess(0).pid();
+  ASSERT_TRUE(stopProcess(pid));
+  FullConnectionQueue queue(pid);
+  ASSERT_TRUE(queue.full);
+  // The peer's own connection to this process would carry the message: a new transport has none.
+  restartTransport();
+  // Should a connect wait on, the peer is killed, which ends it: the test fails, but ends.
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (!cv.wait_for(lock, std::chrono::milliseconds(qubtest::scaledMs(10000)),
+                     [&] { return done; }))
+      ::kill(pid, SIGKILL);
+  });
+  for (const int timeout : {0, 200}) {
+    SCOPED_TRACE(timeout);
+    LRESULT r = -1;
+    SendOutcome outcome = SendOutcome::Answered;
+    const auto start = Clock::now();
+    EXPECT_FALSE(sendMessageTimeout(b, peer::kAsk, 0, 1, timeout, r, &outcome));
+    const auto took = Clock::now() - start;
+    EXPECT_EQ(outcome, SendOutcome::TimedOut);
+    EXPECT_EQ(r, 0);
+    EXPECT_GE(took, std::chrono::milliseconds(timeout));
+    EXPECT_LT(took, std::chrono::milliseconds(qubtest::scaledMs(timeout + 1000)));
+  }
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  cv.notify_one();
+  watchdog.join();
 }
 
 TEST_F(PeerTest, FindWindowComparesTheClassWithoutCase) {

@@ -20,9 +20,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "platform/files/folderlock.h"
@@ -1026,6 +1028,117 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
     EXPECT_EQ(schluessel(), "N/A");
     ASSERT_EQ(::kill(programm, SIGTERM), 0);
     EXPECT_EQ(starts[0].wait(10000), 0);
+  }
+}
+
+namespace {
+
+// How many connections to process `pid` are made, taken or not.
+int verbindungenZu(int pid) {
+  const std::string pfad = platform::messages::detail::socketPath(pid);
+  std::ifstream in("/proc/net/unix");
+  std::string zeile;
+  int anzahl = 0;
+  std::getline(in, zeile);  // the header
+  while (std::getline(in, zeile)) {
+    // Num RefCount Protocol Flags Type St Inode Path; St 02: made, not yet taken; 03: taken.
+    std::istringstream felder(zeile);
+    std::string num, ref, protokoll, flags, typ, st, inode, weg;
+    if (felder >> num >> ref >> protokoll >> flags >> typ >> st >> inode >> weg && weg == pfad &&
+        (st == "02" || st == "03"))
+      ++anzahl;
+  }
+  return anzahl;
+}
+
+}  // namespace
+
+// The running program is killed after a second start found it and wrote its key, before it could
+// answer (it is stopped meanwhile, and the start too, once its message waits in its connect or
+// once it went out), while another start that found it too waits for its turn. The first start
+// then takes the program's place: it opens its project itself, with no box, and the other one
+// hands its project over to it.
+TEST(QubraProgram, AStartWhoseProgramIsKilledBeforeItAnswersOpensTheProjectItself) {
+  const struct {
+    const char* name;
+    bool voll;
+  } faelle[] = {
+      {"the message waits in the connect", true},
+      {"the message went out", false},
+  };
+  int nummer = 0;
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string n = std::to_string(++nummer);
+    const std::string prog = programmOrdner("fort" + n);
+    const std::string ordner = qubtest::makeTempDir("fortprojekte" + n);
+    const std::string erstes = ordner + "/Erstes.prj";
+    const std::string zweites = ordner + "/Zweites.prj";
+    for (const std::string& projekt : {erstes, zweites})
+      qubtest::writeFile(projekt, qubtest::Projektbau{}.bauen());
+    const auto zuletzt = [&](const std::string& projekt) {
+      return unterDenLetztenDateien(prog, projekt);
+    };
+    const auto schluessel = [&] {
+      return EinstellungLesen(prog + "/QUBRA.INI", "Zu ladendes Projekt", "");
+    };
+    auto instanz = process::start(prog + "/qubra", {"/S"});
+    ASSERT_TRUE(instanz);
+    std::vector<process::Process> starts;
+    starts.reserve(3);  // references to the starts stay valid
+    starts.push_back(std::move(*instanz));
+    AlleBeenden beenden{starts};
+    const int programm = starts[0].pid();
+    ASSERT_TRUE(
+        qubtest::waitFor([&] { return platform::messages::findWindow("Tqubraform") != 0; }));
+    ASSERT_TRUE(ersteAktivierungAbgeschlossen());
+    ASSERT_TRUE(qubtest::anhalten(programm));
+    std::optional<qubtest::VolleVerbindungsschlange> voll;
+    if (f.voll) {
+      voll.emplace(programm);
+      ASSERT_TRUE(voll->voll());
+    }
+    const int vorher = verbindungenZu(programm);
+    // Each start's own boxes, apart from the running program's.
+    const auto starten = [&](const std::string& projekt, const std::string& log) {
+      const std::string frist = std::to_string(qubtest::scaledMs(30000));
+      const qubtest::EnvSetting umgebung("QUBRA_UEBERGABEFRIST", frist.c_str());
+      const qubtest::EnvSetting boxen("QUB_UI_LOG", log.c_str());
+      auto start = process::start(prog + "/qubra", {projekt});
+      if (start) starts.push_back(std::move(*start));
+      return start.has_value();
+    };
+    const std::string log1 = qubtest::scratchDir() + "/boxes" + n + "a.log";
+    const std::string log2 = qubtest::scratchDir() + "/boxes" + n + "b.log";
+    ASSERT_TRUE(starten(erstes, log1));
+    process::Process& erster = starts[1];
+    ASSERT_TRUE(qubtest::waitFor(
+        [&] { return schluessel() == erstes && (f.voll || verbindungenZu(programm) > vorher); },
+        20000));
+    ASSERT_TRUE(qubtest::anhalten(erster.pid()));
+    ASSERT_TRUE(starten(zweites, log2));
+    process::Process& zweiter = starts[2];
+    ASSERT_TRUE(qubtest::waitFor([&] { return wartetAufUebergabe(zweiter.pid()); }, 20000));
+    ASSERT_EQ(::kill(programm, SIGKILL), 0);
+    ASSERT_EQ(starts[0].wait(qubtest::scaledMs(10000)), 128 + SIGKILL);
+    voll.reset();
+    ASSERT_EQ(::kill(erster.pid(), SIGCONT), 0);
+
+    ASSERT_TRUE(qubtest::waitFor([&] { return zuletzt(erstes) || !erster.running(); }, 20000));
+    EXPECT_TRUE(erster.running()) << "ended with " << erster.wait(0).value_or(-1);
+    EXPECT_TRUE(zuletzt(erstes));
+    ASSERT_TRUE(qubtest::waitFor([&] { return !zweiter.running(); }, 40000));
+    EXPECT_EQ(zweiter.wait(0), 0);
+    EXPECT_TRUE(qubtest::waitFor([&] { return zuletzt(zweites); }, 20000))
+        << files::readFile(prog + "/QUBRA.INI").value_or("");
+    EXPECT_TRUE(erster.running());
+    // No box of a hand-over; the first start's later ones are those of the running program.
+    EXPECT_EQ(files::readFile(log1).value_or("").find("bereits laufende"), std::string::npos)
+        << files::readFile(log1).value_or("");
+    EXPECT_EQ(files::readFile(log2).value_or(""), "");
+    EXPECT_EQ(schluessel(), "N/A");
+    ASSERT_EQ(::kill(erster.pid(), SIGTERM), 0);
+    EXPECT_EQ(erster.wait(10000), 0);
   }
 }
 

@@ -72,9 +72,8 @@ ReachAnswer bitmapReach(std::string_view head, bool whole) {
 }
 
 ReachAnswer pngReach(std::string_view head, bool whole) {
-  constexpr std::uint64_t kHeader = 29;  // signature and the header chunk up to its interlace
   if (!startsAs(head, kPngSignature)) return {};
-  if (head.size() < kHeader) return shortOf(kHeader, whole);
+  if (head.size() < kPngHeaderBytes) return shortOf(kPngHeaderBytes, whole);
   const std::optional<QSize> size = pngSize(head);
   const std::optional<std::uint64_t> rows = pngImageRowBytes(head);
   if (!size) return {};

@@ -2,8 +2,8 @@
 // JPEG, metafile) and whether it is kept at a reduced size, the rest are the file's bytes. A
 // picture that loads has sides within the limit, keeps no more than it is shown at, and
 // stretches to any size. The header read before a file is: a bitmap, icon or JPEG that loads
-// declares its size there, and no less memory than the picture keeps. A bitmap or an icon loads the same
-// each time. The bytes are also decoded as a user's picture is, their kind found from them: a
+// declares its size there, and no less memory than the picture keeps. A bitmap or an icon loads the
+// same each time. The bytes are also decoded as a user's picture is, their kind found from them: a
 // PNG or GIF file decodes to no more than the size its header states. A JPEG file loads as its
 // bytes do. How far each reader reads is told alike from the first bytes and from more of them.
 #include <QGuiApplication>

@@ -35,37 +35,8 @@ Kind kindOf(std::string_view extension) {
   return Kind::None;
 }
 
-using files::bitmap_detail::le;
-
 // A side as a QSize holds it; larger ones are refused by the side limit anyway.
 int side(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, 1 << 30)); }
-
-// What an icon or cursor file's first picture, the one Qt's reader shows, decodes to: a PNG file
-// its own size, whatever the directory states (a side of 0 there stands for 256 and more), a
-// bitmap the directory's size, 0 standing for 256 (the reader refuses more). Qt's reader reads
-// the directory's other pictures not at all. nullopt when `b` does not hold the directory's first
-// entry, or a PNG file's header where the entry places the picture.
-struct IconPicture {
-  QSize size;
-  std::uint64_t bytesPerPixel = 4;  // a PNG file of 16-bit samples decodes to 8
-};
-std::optional<IconPicture> firstIconPicture(std::string_view b) {
-  if (b.size() < 22 || le(b, 0, 2) != 0 || (le(b, 2, 2) != 1 && le(b, 2, 2) != 2) ||
-      le(b, 4, 2) == 0)
-    return std::nullopt;
-  const std::uint64_t offset = le(b, 18, 4);
-  constexpr std::string_view kPng("\x89PNG\r\n\x1A\n", 8);
-  if (offset + kPng.size() > b.size()) return std::nullopt;
-  if (b.substr(offset, kPng.size()) == kPng) {
-    const std::optional<QSize> png = pngSize(b.substr(offset));
-    if (!png || offset + 25 > b.size()) return std::nullopt;
-    return IconPicture{*png, static_cast<unsigned char>(b[offset + 24]) > 8 ? 8u : 4u};
-  }
-  const auto sideOf = [&b](std::size_t at) {
-    return static_cast<unsigned char>(b[at]) ? static_cast<unsigned char>(b[at]) : 256;
-  };
-  return IconPicture{QSize(sideOf(6), sideOf(7)), 4};
-}
 
 std::uint64_t rgbBytes(QSize s) {
   return static_cast<std::uint64_t>(std::max(s.width(), 0)) *
@@ -125,20 +96,6 @@ Format formatNamed(std::string_view name) {
 }  // namespace
 
 bool isPictureExtension(std::string_view extension) { return kindOf(extension) != Kind::None; }
-
-const char* pictureFormat(std::string_view b) {
-  if (b.substr(0, 2) == "BM") return "bmp";
-  if (b.substr(0, 2) == "\xFF\xD8") return "jpeg";
-  if (b.substr(0, 8) == "\x89PNG\r\n\x1A\n") return "png";
-  if (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a") return "gif";
-  // An icon has no signature: the directory's first entry is checked as Qt's reader checks it.
-  if (b.size() >= 22 && le(b, 0, 2) == 0 && b[9] == 0 && le(b, 14, 4) >= 40) {
-    const std::uint32_t type = le(b, 2, 2);
-    if (type == 1 && le(b, 10, 2) <= 1 && le(b, 12, 2) <= 32) return "ico";
-    if (type == 2) return "cur";
-  }
-  return nullptr;
-}
 
 QImage imageFromBytes(std::string_view bytes, const char* format, DecodeFailure* why) {
   if (why) *why = DecodeFailure::NotAPicture;
@@ -208,8 +165,8 @@ std::optional<Header> readHeader(std::string_view head, std::string_view extensi
       return h;
     }
     case Kind::Icon: {
-      const std::optional<IconPicture> p = firstIconPicture(head);
-      if (!p) return std::nullopt;
+      const std::optional<IconPicture> p = firstIconPicture(head, true).picture;
+      if (!p || p->size.isEmpty()) return std::nullopt;
       h.size = p->size;
       h.memory = rgbBytes(h.size) / 4 * p->bytesPerPixel + keptBytes(h.size, shownAtMost);
       return h;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/picture/decoding.h"
+#include "platform/picture/layout.h"
 
 namespace platform::picture {
 
@@ -77,12 +78,8 @@ class Picture {
   QSize size_{0, 0};
 };
 
-// The kind of picture that `bytes` hold, by the name imageFromBytes takes ("bmp", "jpeg", "png",
-// "gif", "ico", "cur"); nullptr for bytes of a kind this program does not decode.
-const char* pictureFormat(std::string_view bytes);
-
-// Bytes decoded as a picture of `format` (nullptr: the kind found from the bytes): a bitmap by
-// decodeBitmap (one that is not whole gives a null image, where Qt would leave pixels as
+// Bytes decoded as a picture of `format` (nullptr: the kind found from the bytes, pictureFormat): a
+// bitmap by decodeBitmap (one that is not whole gives a null image, where Qt would leave pixels as
 // uninitialised memory), a JPEG file by decodeJpeg, a GIF file by readGif (gifdecoder.h), PNG
 // files and icons by Qt's readers as far as their pixels need (qtreaders.h). Any other kind
 // (SVG, XPM and the like, whose parsing no pixel count bounds) gives a null image. Images of up

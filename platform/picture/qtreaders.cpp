@@ -15,15 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/bmpheader.h"
-
 namespace platform::picture {
 
 namespace {
-
-using files::bitmap_detail::le;
-
-constexpr std::string_view kPngSignature("\x89PNG\r\n\x1A\n", 8);
 
 std::uint32_t be32(std::string_view b, std::size_t at) {
   std::uint32_t v = 0;
@@ -91,13 +85,9 @@ constexpr std::uint64_t kStrayBytes = 16 << 10;
 // line of at least four bytes), with the reader's rounding to whole MB besides.
 constexpr std::uint64_t kMostRowBytes = 2 * ((std::uint64_t{kAllocationMb} + 1) << 20) + 64;
 
-// A PNG header's bits a sample (at most 16) and samples a pixel by its colour type; nullopt for
-// a colour type that is none. `b` holds the header.
-std::uint64_t pngDepth(std::string_view b) {
-  return std::min(static_cast<unsigned char>(b[24]), static_cast<unsigned char>(16));
-}
-std::optional<std::uint64_t> pngChannels(std::string_view b) {
-  switch (static_cast<unsigned char>(b[25])) {
+// A PNG header's samples a pixel by its colour type; nullopt for a colour type that is none.
+std::optional<std::uint64_t> pngChannels(const PngHeader& h) {
+  switch (h.colourType) {
     case 0:
     case 3:
       return 1;
@@ -118,22 +108,24 @@ struct PngRows {
   std::uint64_t bytes = 0, count = 0;
 };
 
-// The rows of the PNG file `b` of sides as pngSize gives them.
-PngRows pngRows(std::string_view b, QSize size) {
+// The rows of a PNG file of that header.
+PngRows pngRows(const PngHeader& h) {
   // The most channels for a colour type the reader refuses anyway.
-  const std::uint64_t depth = pngDepth(b), channels = pngChannels(b).value_or(4);
+  const std::uint64_t depth = h.depth, channels = pngChannels(h).value_or(4);
   struct Pass {
     std::uint64_t x0, y0, dx, dy;
   };
   static constexpr Pass kWhole[] = {{0, 0, 1, 1}};
   static constexpr Pass kAdam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                     {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-  const std::uint64_t w = static_cast<std::uint64_t>(size.width()),
-                      h = static_cast<std::uint64_t>(size.height());
+  const std::uint64_t w = static_cast<std::uint64_t>(h.size.width()),
+                      rowsOf = static_cast<std::uint64_t>(h.size.height());
   PngRows total;
-  for (const Pass& p : b[28] == 1 ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWhole)) {
-    if (w <= p.x0 || h <= p.y0) continue;  // a pass without pixels has no rows
-    const std::uint64_t columns = (w - p.x0 + p.dx - 1) / p.dx, rows = (h - p.y0 + p.dy - 1) / p.dy;
+  for (const Pass& p :
+       h.interlaced ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWhole)) {
+    if (w <= p.x0 || rowsOf <= p.y0) continue;  // a pass without pixels has no rows
+    const std::uint64_t columns = (w - p.x0 + p.dx - 1) / p.dx,
+                        rows = (rowsOf - p.y0 + p.dy - 1) / p.dy;
     // Sides of at most 2^30 and 64 bits a pixel: no product overflows.
     total.bytes += rows * (1 + (columns * channels * depth + 7) / 8);
     total.count += rows;
@@ -286,25 +278,17 @@ bool pngDataWithin(const std::vector<std::string_view>& chunks, std::uint64_t mo
 
 }  // namespace
 
-std::optional<QSize> pngSize(std::string_view head) {
-  if (head.size() < 24 || head.substr(0, 8) != kPngSignature || head.substr(12, 4) != "IHDR")
-    return std::nullopt;
-  const std::uint32_t w = be32(head, 16), h = be32(head, 20);
-  return QSize(static_cast<int>(std::min<std::uint32_t>(w, 1u << 30)),
-               static_cast<int>(std::min<std::uint32_t>(h, 1u << 30)));
-}
-
 std::optional<std::uint64_t> pngImageRowBytes(std::string_view head) {
-  const std::optional<QSize> size = pngSize(head);
-  if (!size || head.size() < 29) return std::nullopt;
-  return pngRows(head, *size).bytes;
+  const std::optional<PngHeader> h = pngHeader(head);
+  if (!h) return std::nullopt;
+  return pngRows(*h).bytes;
 }
 
 QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why) {
   tell(why, DecodeFailure::NotAPicture);
-  const std::optional<QSize> size = pngSize(bytes);
-  if (!size || !sidesFit(*size, maxSide) || bytes.size() < 29) return {};
-  const PngRows rows = pngRows(bytes, *size);
+  const std::optional<PngHeader> header = pngHeader(bytes);
+  if (!header || !sidesFit(header->size, maxSide)) return {};
+  const PngRows rows = pngRows(*header);
   PngBudget budget(rows);
   std::optional<std::vector<std::string_view>> chunks = pngImageChunks(bytes, budget);
   if (!chunks) {
@@ -327,25 +311,15 @@ QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why) {
 
 QImage readIcon(std::string_view bytes, int maxSide, DecodeFailure* why) {
   tell(why, DecodeFailure::NotAPicture);
+  const std::optional<IconPicture> picture = firstIconPicture(bytes, true).picture;
+  // A picture whose size its directory does not tell for sure is not decoded.
+  if (!picture || !sidesFit(picture->size, maxSide)) return {};
   // Qt's reader takes the first picture: one in PNG form is read as a PNG file is.
-  if (bytes.size() >= 22 && le(bytes, 0, 2) == 0 &&
-      (le(bytes, 2, 2) == 1 || le(bytes, 2, 2) == 2) && le(bytes, 4, 2) > 0) {
-    const std::uint32_t length = le(bytes, 14, 4), offset = le(bytes, 18, 4);
-    if (offset < bytes.size() && bytes.substr(offset, kPngSignature.size()) == kPngSignature)
-      return readPng(bytes.substr(offset, length), maxSide, why);
-  }
+  if (picture->png) return readPng(bytes.substr(picture->offset, picture->length), maxSide, why);
   QByteArray data = QByteArray::fromRawData(
       bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
-  {
-    // The declared size, where the reader knows it before decoding: no allocation from it.
-    QImageReader reader(&buffer, "ico");
-    reader.setAutoDetectImageFormat(false);
-    const QSize declared = reader.size();
-    if (declared.isValid() && !sidesFit(declared, maxSide)) return {};
-  }
-  buffer.seek(0);
   QImage image = readFrom(buffer, "ico", maxSide);
   if (!image.isNull()) tell(why, DecodeFailure::None);
   return image;

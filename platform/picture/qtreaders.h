@@ -19,11 +19,10 @@
 #include <string_view>
 
 #include "platform/picture/decoding.h"
+#include "platform/picture/layout.h"
 
 namespace platform::picture {
 
-// The size a PNG file's header states; nullopt when `head` holds none.
-std::optional<QSize> pngSize(std::string_view head);
 // The bytes of the rows a PNG file's image data inflate to (each row of each pass of an
 // interlaced picture, with its filter byte); nullopt when `head` holds no whole header.
 std::optional<std::uint64_t> pngImageRowBytes(std::string_view head);
@@ -32,7 +31,8 @@ std::optional<std::uint64_t> pngImageRowBytes(std::string_view head);
 // (known before decoding where the header states it), and for a file too costly; `why` says
 // which.
 QImage readPng(std::string_view bytes, int maxSide, DecodeFailure* why = nullptr);
-// An icon or cursor file: its first picture, as Qt's reader gives it.
+// An icon or cursor file: its first picture, as Qt's reader gives it (a PNG file there as
+// readPng reads it), where its directory tells its size (firstIconPicture).
 QImage readIcon(std::string_view bytes, int maxSide, DecodeFailure* why = nullptr);
 
 }  // namespace platform::picture

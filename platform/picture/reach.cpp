@@ -7,18 +7,14 @@
 #include "platform/picture/decoding.h"
 #include "platform/picture/gifdecoder.h"
 #include "platform/picture/jpegdecoder.h"
-#include "platform/picture/picture.h"
+#include "platform/picture/layout.h"
 #include "platform/picture/qtreaders.h"
 
 namespace platform::picture {
 
 namespace {
 
-using files::bitmap_detail::le;
-
 constexpr std::uint64_t kBeyondAnyFile = std::uint64_t{1} << 60;
-
-constexpr std::string_view kPngFileSignature("\x89PNG\r\n\x1A\n", 8);
 // An end chunk: no data, and its check value.
 constexpr std::string_view kPngEnd("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
 
@@ -58,11 +54,6 @@ Reach reachOf(const char* format, std::uint64_t bytes, QSize size, std::uint64_t
 
 int sideOf(std::uint64_t v) { return static_cast<int>(std::min<std::uint64_t>(v, 1u << 30)); }
 
-// Whether `head` is the start of `signature`, or begins with it.
-bool startsAs(std::string_view head, std::string_view signature) {
-  return head.substr(0, signature.size()) == signature.substr(0, head.size());
-}
-
 }  // namespace
 
 ReachAnswer bitmapReach(std::string_view head, bool whole) {
@@ -81,9 +72,8 @@ ReachAnswer bitmapReach(std::string_view head, bool whole) {
 }
 
 ReachAnswer pngReach(std::string_view head, bool whole) {
-  constexpr std::uint64_t kHeader = 29;  // signature and the header chunk up to its interlace
-  if (!startsAs(head, kPngFileSignature)) return {};
-  if (head.size() < kHeader) return shortOf(kHeader, whole);
+  if (!startsAs(head, kPngSignature)) return {};
+  if (head.size() < kPngHeaderBytes) return shortOf(kPngHeaderBytes, whole);
   const std::optional<QSize> size = pngSize(head);
   const std::optional<std::uint64_t> rows = pngImageRowBytes(head);
   if (!size) return {};
@@ -96,7 +86,7 @@ ReachAnswer pngReach(std::string_view head, bool whole) {
   // the image data end with the first chunk of another kind after them (the end chunk taken
   // along).
   std::optional<std::uint64_t> dataAt;
-  for (std::uint64_t at = kPngFileSignature.size();;) {
+  for (std::uint64_t at = kPngSignature.size();;) {
     if (at > head.size() || head.size() - at < 8) {
       if (!whole) return shortOf(at + 8, whole);
       r.bytes = head.size();
@@ -132,7 +122,7 @@ ReachAnswer jpegReach(std::string_view head, bool whole) {
   if (!startsAs(head, "\xFF\xD8")) return {};
   if (head.size() < 2) return shortOf(2, whole);
   const auto byte = [&head](std::uint64_t at) { return static_cast<unsigned char>(head[at]); };
-  std::optional<std::uint64_t> scans;  // from the frame: what its scans may take
+  std::optional<std::uint64_t> frameAt;  // where the frame header's marker is
   std::uint64_t at = 2;
   for (;;) {
     // As libjpeg, other bytes before a marker are skipped, and so are its fill bytes.
@@ -147,13 +137,7 @@ ReachAnswer jpegReach(std::string_view head, bool whole) {
     if (marker == 0xD8 || marker == 0xD9) return {};  // no picture before its first scan
     const bool frame =
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame && !scans) {
-      if (at + 9 > head.size()) return shortOf(at + 9, whole);
-      const std::uint64_t height = std::uint64_t{byte(at + 4)} << 8 | byte(at + 5),
-                          width = std::uint64_t{byte(at + 6)} << 8 | byte(at + 7);
-      // Sides of at most 65535 and 255 components: no product overflows.
-      scans = at - 1 + kJpegBytesPerSample * width * height * byte(at + 8) + kSlackBytes;
-    }
+    if (frame && !frameAt) frameAt = at - 1;
     // A length below its own two bytes skips nothing, as libjpeg reads it.
     const std::uint64_t length = std::uint64_t{byte(at + 1)} << 8 | byte(at + 2);
     at += 1 + std::max<std::uint64_t>(length, 2);
@@ -161,10 +145,16 @@ ReachAnswer jpegReach(std::string_view head, bool whole) {
   }
   // libjpeg reads the headers up to the first scan's, for the size and what decoding holds.
   if (at > head.size()) return shortOf(at, whole);
-  if (!scans) return {};
+  if (!frameAt) return {};
   const JpegHeader h = readJpegHeader(head.substr(0, at));
-  if (h.size.isEmpty()) return {};
-  return reached(reachOf("jpeg", std::max(*scans, at), h.size, h.coefficientBytes));
+  if (h.size.isEmpty() || h.components < 1) return {};
+  // Sides of at most 65535 and 255 components: no product overflows.
+  const std::uint64_t scans = *frameAt +
+                              kJpegBytesPerSample * static_cast<std::uint64_t>(h.size.width()) *
+                                  static_cast<std::uint64_t>(h.size.height()) *
+                                  static_cast<std::uint64_t>(h.components) +
+                              kSlackBytes;
+  return reached(reachOf("jpeg", std::max(scans, at), h.size, h.coefficientBytes));
 }
 
 ReachAnswer gifReach(std::string_view head, bool whole) {
@@ -182,65 +172,32 @@ ReachAnswer gifReach(std::string_view head, bool whole) {
 }
 
 ReachAnswer iconReach(std::string_view head, bool whole) {
-  constexpr std::uint64_t kDirectory = 22;  // its header and first entry
-  if (head.size() < kDirectory) return shortOf(kDirectory, whole);
+  if (head.size() < kIconDirectoryBytes) return shortOf(kIconDirectoryBytes, whole);
   const char* format = pictureFormat(head);
   if (!format || (std::strcmp(format, "ico") != 0 && std::strcmp(format, "cur") != 0)) return {};
-  // Without its first picture's header, no size is given for sure.
-  Reach r = reachOf(format, head.size(), QSize());
-  if (le(head, 4, 2) == 0) return reached(r);
-  const std::uint64_t length = le(head, 14, 4), offset = le(head, 18, 4);
-  // The sides the directory states (0: 256 and more) hold the picture's, and give its size where
-  // they state more: Qt's reader reads them.
-  const std::uint32_t statedWidth = static_cast<unsigned char>(head[6]),
-                      statedHeight = static_cast<unsigned char>(head[7]);
-  const auto fits = [](std::uint32_t stated, std::uint64_t real) {
-    return real > 0 && (stated == 0 ? real <= 0x7FFFFFFF : real <= stated);
-  };
-  const auto sized = [&](std::uint64_t width, std::uint64_t height, std::uint64_t bytes,
-                         std::string_view closing = {}) {
-    if (!fits(statedWidth, width) || !fits(statedHeight, std::max<std::uint64_t>(height, 1)))
-      return reached(r);
-    r.size = QSize(sideOf(std::max<std::uint64_t>(width, statedWidth ? statedWidth : 256)),
-                   sideOf(std::max<std::uint64_t>(height, statedHeight ? statedHeight : 256)));
-    r.bytes = bytes;
-    r.closing = closing;
-    return reached(r);
-  };
-  const bool before = offset >= head.size();
-  if (before && !whole) return shortOf(offset + 1, whole);
-  if (before) return reached(r);
-  const std::string_view picture = head.substr(offset);
-  if (startsAs(picture, kPngFileSignature)) {
-    // Its reader is given the picture's stated length of it.
-    const bool all = whole || picture.size() >= length;
-    const ReachAnswer png = pngReach(picture.substr(0, length), all);
-    if (png.need) return shortOf(offset + png.need, whole);
-    if (!png.reach) return reached(r);
-    // An animated PNG's frames after its image data are not read: its end chunk closes them,
-    // within the length the reader is given.
-    const bool cut = png.reach->bytes < length;
-    return sized(static_cast<std::uint64_t>(png.reach->size.width()),
-                 static_cast<std::uint64_t>(png.reach->size.height()),
-                 offset + std::min(length, png.reach->bytes),
-                 cut ? png.reach->closing : std::string_view());
+  const IconPictureAnswer first = firstIconPicture(head, whole);
+  if (first.need) return shortOf(first.need, whole);
+  if (!first.picture) return {};
+  const IconPicture& p = *first.picture;
+  if (!p.png) {
+    // Of at most 256 x 256 pixels at 32 bits and its mask, as the reader takes them.
+    constexpr std::uint64_t kLargestBitmap = 256 * 256 * 4 + 256 * 256 / 8;
+    return reached(
+        reachOf(format, p.offset + files::kBitmapHeaderBytes + kLargestBitmap + files::kBitmapSlack,
+                p.size));
   }
-  constexpr std::uint64_t kBitmapEntryHeader = 16;
-  if (picture.size() < kBitmapEntryHeader) return shortOf(offset + kBitmapEntryHeader, whole);
-  // A bitmap's rows of the mask follow the picture's: its header states twice the height.
-  std::uint64_t width = 0, height = 0;
-  if (le(picture, 0, 4) == 12) {
-    width = le(picture, 4, 2);
-    height = le(picture, 6, 2) / 2;
-  } else if (le(picture, 0, 4) >= 40) {
-    const auto h = static_cast<std::int32_t>(le(picture, 8, 4));
-    width = le(picture, 4, 4);
-    height = static_cast<std::uint64_t>(h < 0 ? -std::int64_t{h} : h) / 2;
-  }
-  // Of at most 256 x 256 pixels at 32 bits and its mask, as the reader takes them.
-  constexpr std::uint64_t kLargestBitmap = 256 * 256 * 4 + 256 * 256 / 8;
-  return sized(width, height,
-               offset + files::kBitmapHeaderBytes + kLargestBitmap + files::kBitmapSlack);
+  // Its reader is given the picture's stated length of it.
+  const std::string_view picture = head.substr(p.offset);
+  const bool all = whole || picture.size() >= p.length;
+  const ReachAnswer png = pngReach(picture.substr(0, p.length), all);
+  if (png.need) return shortOf(p.offset + png.need, whole);
+  if (!png.reach) return {};
+  // An animated PNG's frames after its image data are not read: its end chunk closes them,
+  // within the length the reader is given.
+  Reach r = reachOf(format, p.offset + std::min(p.length, png.reach->bytes), p.size);
+  if (png.reach->bytes < p.length) r.closing = png.reach->closing;
+  r.tooCostly = png.reach->tooCostly;
+  return reached(r);
 }
 
 ReachAnswer pictureReach(std::string_view head, bool whole) {

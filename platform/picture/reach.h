@@ -1,6 +1,6 @@
-// How far each picture reader of this program reads a file, told from the file's first bytes:
-// the one place that knows each format's layout for a caller that holds only a prefix (a packed
-// picture unpacked no further than its reader reads). What lies before the picture (a PNG file's
+// How far each picture reader of this program reads a file, told from the file's first bytes
+// (their layout as layout.h reads it), for a caller that holds only a prefix (a packed picture
+// unpacked no further than its reader reads). What lies before the picture (a PNG file's
 // texts, a JPEG file's metadata, a GIF file's comments) is walked by its lengths, bounded by the
 // file's own size; what follows the first picture (an animation's other frames, a preview, a
 // second icon) is never read.
@@ -53,7 +53,8 @@ ReachAnswer jpegReach(std::string_view head, bool whole);
 // A GIF file: up to the end of its first picture's data, the one its reader shows.
 ReachAnswer gifReach(std::string_view head, bool whole);
 // An icon or cursor: up to the end of its first picture, the one its reader shows (a PNG file's
-// reach, a bitmap of up to 256 x 256 with its mask), that picture's size.
+// reach, a bitmap of up to 256 x 256 with its mask), that picture's size as firstIconPicture
+// tells it; nullopt for an icon that shows none.
 ReachAnswer iconReach(std::string_view head, bool whole);
 // The reach of the kind `head` is (pictureFormat); nullopt for bytes of another kind.
 ReachAnswer pictureReach(std::string_view head, bool whole);

@@ -386,7 +386,9 @@ TAnfangsentpacker::TAnfangsentpacker(std::string_view gepackt, TEntpackbudget* b
   angegeben_ = groesse.value_or(kGroessteEntpackteGroesse);
   bloecke_ = leser.rest();
   if (gut) lzh_ = std::make_unique<lzh::Dekoder>(bloecke_, *groesse);
-  if (angegeben_ == 0) ende_ = ganz_ = true;
+  // A Good stream of nothing has no code to read; a Fast one still has its one chunk, which
+  // must be there and give nothing.
+  if (gut && angegeben_ == 0) ende_ = ganz_ = true;
 }
 
 TAnfangsentpacker::~TAnfangsentpacker() = default;

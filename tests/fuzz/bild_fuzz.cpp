@@ -1,9 +1,9 @@
 // Pictures from outside: the first byte picks the kind the file's extension names (bitmap, icon,
 // JPEG, metafile) and whether it is kept at a reduced size, the rest are the file's bytes. A
 // picture that loads has sides within the limit, keeps no more than it is shown at, and
-// stretches to any size. The header read before a file is: a bitmap or JPEG that loads declares
-// its size there, and no less memory than the picture keeps. A bitmap or an icon loads the same
-// each time. The bytes are also decoded as a user's picture is, their kind found from them: a
+// stretches to any size. The header read before a file is: a bitmap, icon or JPEG that loads
+// declares its size there, and no less memory than the picture keeps. A bitmap or an icon loads the
+// same each time. The bytes are also decoded as a user's picture is, their kind found from them: a
 // PNG or GIF file decodes to no more than the size its header states. A JPEG file loads as its
 // bytes do. How far each reader reads is told alike from the first bytes and from more of them.
 #include <QGuiApplication>
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const LoadResult r = p.loadFromBytes(bytes, endung, kGrenze, gezeigt);
   const std::optional<platform::picture::Header> kopf =
       platform::picture::readHeader(bytes, endung, gezeigt);
-  if (r == LoadResult::Loaded && data[0] % 5 != 1) {
+  if (r == LoadResult::Loaded) {
     QUBFUZZ_CHECK(kopf.has_value());
     QUBFUZZ_CHECK(kopf->size == QSize(p.width(), p.height()));
     QUBFUZZ_CHECK(kopf->memory >= static_cast<std::uint64_t>(p.image().sizeInBytes()));

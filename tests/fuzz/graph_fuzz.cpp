@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ui::Script::activate();
   platform::ui::Script::clear();
   static const bool bereit = [] {
-    // The graph's fonts need the application.
+    // The graph's fonts need the application: a GUI application without a screen.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "fuzz_graph";
     static char* argv[] = {name, nullptr};

@@ -159,5 +159,30 @@ TEST(Reach, BytesEndingBeforeTheirHeadersAskForMore) {
   EXPECT_FALSE(pictureReach(Svg(10), true).reach);
 }
 
+// An icon that shows no picture is none from whatever first bytes tell it, however many follow
+// (its reach does not grow with them): one whose first picture is a PNG file that begins with
+// another chunk than its header, one without entries, one whose bitmap's side its reader refuses.
+// Before that the first bytes ask for more.
+TEST(Reach, AnIconShowingNoPictureIsNoneFromEveryPrefix) {
+  const std::string png = bilddateien::Kodiert(Fotoartig(16, 16), "PNG");
+  std::string ohneKopf = png;
+  ohneKopf.replace(12, 4, "tEXt");
+  std::string ohneEintraege = Icon(16, 16, png);
+  ohneEintraege[4] = '\0';
+  std::string zuBreit = bilddateien::Kodiert(Fotoartig(32, 32), "ICO");
+  zuBreit[6] = '\0';
+  zuBreit.replace(22 + 4, 4, std::string("\x2C\x01\0\0", 4));  // 300
+  for (const std::string& datei : {Icon(16, 16, ohneKopf), ohneEintraege, zuBreit}) {
+    SCOPED_TRACE(datei.substr(0, 8));
+    for (std::size_t n = 1; n <= datei.size(); ++n) {
+      const ReachAnswer a = pictureReach(std::string_view(datei).substr(0, n), n == datei.size());
+      ASSERT_FALSE(a.reach) << n;
+      if (a.need) {
+        EXPECT_GT(a.need, n);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::picture

@@ -525,4 +525,32 @@ TEST(Kompression, APrefixIsUnpackedInStepsAtTheCostOfWhatItHolds) {
   EXPECT_EQ(klein.Rest(), 1000u);
 }
 
+// A stream that states no bytes is whole when its contents give none: a Good one has no code to
+// read, a Fast one still has its one chunk (an empty block), without which, or with a chunk that
+// gives bytes, it is damaged. Unpacked in steps it is whole exactly when it is unpacked whole.
+TEST(Kompression, AStreamOfNothingIsWholeInStepsAsWhole) {
+  struct Fall {
+    const char* was;
+    std::string strom;
+    bool ganz;
+  };
+  const Fall faelle[] = {
+      {"Good", StromPacken("", TCompressMode::Good), true},
+      {"Good with bytes after it", StromPacken("", TCompressMode::Good) + "xyz", true},
+      {"Fast with its empty chunk", StromPacken("", TCompressMode::Fast), true},
+      {"Fast without a chunk", "WRZL" + bytes({0, 0, 0, 0}), false},
+      {"Fast with a cut length", "WRZL" + bytes({0, 0, 0, 0, 1}), false},
+      {"Fast with a chunk of bytes", "WRZL" + bytes({0, 0, 0, 0, 3, 0, 0x80, 1, 2}), false},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    EXPECT_EQ(StromEntpacken(f.strom, "f").fehler.empty(), f.ganz);
+    EXPECT_EQ(VollstaendigEntpackt(f.strom).has_value(), f.ganz);
+    TAnfangsentpacker schritte(f.strom);
+    for (std::uint64_t n = 0; !schritte.Ende(); n = 2 * n + 1) ASSERT_TRUE(schritte.Bis(n));
+    EXPECT_EQ(schritte.Ganz(), f.ganz);
+    EXPECT_TRUE(schritte.Daten().empty());
+  }
+}
+
 }  // namespace

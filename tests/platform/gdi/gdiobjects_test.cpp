@@ -32,13 +32,13 @@ QImage MitQPainterAufWeiss(const QImage& bild) {
   return weiss;
 }
 
-struct Fall {
+struct Bildfall {
   const char* was;
   std::function<QImage()> bild;
 };
 
 TEST(Gdiobjects, AnImageWithTransparencyShowsAsQtDrawsItOnWhite) {
-  const Fall faelle[] = {
+  const Bildfall faelle[] = {
       {"ARGB32", [] { return Verlauf(); }},
       {"premultiplied",
        [] { return Verlauf().convertToFormat(QImage::Format_ARGB32_Premultiplied); }},
@@ -54,7 +54,7 @@ TEST(Gdiobjects, AnImageWithTransparencyShowsAsQtDrawsItOnWhite) {
          return p;
        }},
   };
-  for (const Fall& f : faelle) {
+  for (const Bildfall& f : faelle) {
     SCOPED_TRACE(f.was);
     const QImage bild = f.bild();
     ASSERT_TRUE(bild.hasAlphaChannel());
@@ -69,7 +69,7 @@ TEST(Gdiobjects, AnImageWithTransparencyShowsAsQtDrawsItOnWhite) {
 }
 
 TEST(Gdiobjects, AnImageWithoutTransparencyKeepsItsPixels) {
-  const Fall faelle[] = {
+  const Bildfall faelle[] = {
       {"RGB32", [] { return Verlauf().convertToFormat(QImage::Format_RGB32); }},
       {"RGB888", [] { return Verlauf().convertToFormat(QImage::Format_RGB888); }},
       {"one bit",
@@ -81,7 +81,7 @@ TEST(Gdiobjects, AnImageWithoutTransparencyKeepsItsPixels) {
          return b;
        }},
   };
-  for (const Fall& f : faelle) {
+  for (const Bildfall& f : faelle) {
     SCOPED_TRACE(f.was);
     const QImage bild = f.bild();
     const QImage soll = bild.convertToFormat(QImage::Format_RGB32);

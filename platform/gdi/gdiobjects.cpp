@@ -3,7 +3,10 @@
 #include "platform/gdi/devicecontext.h"
 #include "platform/gdi/fontmap.h"
 
+#include <QPainter>
+
 #include <algorithm>
+#include <utility>
 
 namespace platform::gdi {
 
@@ -47,6 +50,37 @@ Bitmap::Bitmap(int width, int height, ColorRef fill)
   image_.fill(toQRgb(fill));
 }
 
-Bitmap::Bitmap(QImage image) : image_(image.convertToFormat(QImage::Format_RGB32)) {}
+QImage onWhite(QImage image, QSize size) {
+  if (!size.isValid()) size = image.size();
+  if (size.isEmpty()) return {};
+  if (image.isNull() || size != image.size()) {
+    QImage out(size, QImage::Format_RGB32);
+    if (out.isNull()) return {};
+    out.fill(Qt::white);
+    if (!image.isNull()) {
+      QPainter p(&out);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      p.drawImage(QRect(QPoint(0, 0), size), image);
+    }
+    return out;
+  }
+  if (!image.hasAlphaChannel()) {
+    image.convertTo(QImage::Format_RGB32);
+    return image;
+  }
+  // White laid under the premultiplied pixels gives what drawing them on white gives.
+  image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  if (image.format() != QImage::Format_ARGB32_Premultiplied) return {};
+  {
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+    p.fillRect(image.rect(), Qt::white);
+  }
+  // Every pixel is opaque now: premultiplied and plain pixels agree.
+  image.reinterpretAsFormat(QImage::Format_RGB32);
+  return image;
+}
+
+Bitmap::Bitmap(QImage image) : image_(onWhite(std::move(image))) {}
 
 }  // namespace platform::gdi

@@ -106,11 +106,19 @@ class Font {
   std::shared_ptr<const QFont> qfont_;
 };
 
+// `image` as it shows drawn on white, in 32-bit RGB: white where it is transparent and blended
+// with white where it is partly so, so that a copy that leaves white out shows what lies behind
+// it; an image without transparency keeps its pixels. With `size` given and another than the
+// image's, it is stretched onto that size (nearest pixel). A null image for an empty side or when
+// there is no memory for it. Converts in place where the image's format allows.
+QImage onWhite(QImage image, QSize size = QSize());
+
 // A device-dependent bitmap: 32-bit RGB pixels. A device context over it is a memory DC.
 class Bitmap {
  public:
   Bitmap() = default;
   Bitmap(int width, int height, ColorRef fill = color::white);
+  // The image drawn on white (onWhite): a bitmap has no transparency of its own.
   explicit Bitmap(QImage image);
 
   int width() const { return image_.width(); }

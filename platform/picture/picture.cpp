@@ -1,7 +1,5 @@
 #include "platform/picture/picture.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include "platform/files/bmpheader.h"
 #include "platform/files/openfile.h"
 #include "platform/files/paths.h"
+#include "platform/gdi/gdiobjects.h"
 #include "platform/picture/bitmapdecoder.h"
 #include "platform/picture/gifdecoder.h"
 #include "platform/picture/jpegdecoder.h"
@@ -228,15 +227,7 @@ LoadResult Picture::loadFromFile(std::string_view path, int maxSide, QSize shown
 
 QImage Picture::stretched(int w, int h) const {
   if (w < 1 || h < 1) return {};
-  QImage out(w, h, QImage::Format_RGB32);
-  if (out.isNull()) return {};
-  out.fill(Qt::white);
-  if (!image_.isNull()) {
-    QPainter p(&out);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QRect(0, 0, w, h), image_);
-  }
-  return out;
+  return gdi::onWhite(image_, QSize(w, h));
 }
 
 }  // namespace platform::picture

@@ -357,7 +357,13 @@ TEntpacktesBild Dekodieren(std::optional<std::string>& bytes, const TBildmasse& 
     e.grund = TBildauslassung::Budget;
     return e;
   }
-  bild.convertTo(QImage::Format_RGB32);
+  // Shown drawn on white: elements leave white out, so a transparent ground shows what lies
+  // behind the picture. In place for a decoded picture of 32 bits.
+  bild = gdi::onWhite(std::move(bild));
+  if (bild.isNull()) {
+    e.grund = TBildauslassung::Speicher;
+    return e;
+  }
   // What is kept is what the picture takes.
   const std::uint64_t behalten = masse.masse.Bytes();
   anteil.Zurueckgeben(dekodiert + behalten -

@@ -27,6 +27,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/gdi/devicecontext.h"
+#include "platform/gdi/gdiobjects.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/filepanel.h"
 #include "platform/ui/placement.h"
@@ -317,8 +318,9 @@ void Toeffnenform::edateiChange() {
       boeffnen->setEnabled(true);
       QImage bild;
       if (info_.Vorschau) bild = platform::picture::imageFromBytes(*info_.Vorschau, "BMP");
+      // A transparent ground shows white, as pictures of the windows do.
       VorschauZeigen(bild.isNull() ? LeereVorschau(U("Keine Vorschau verfügbar!"))
-                                   : bild.convertToFormat(QImage::Format_RGB32));
+                                   : platform::gdi::onWhite(std::move(bild)));
       mBemerkungen->setPlainText(info_.BemerkungenVorhanden
                                      ? QString::fromStdString(info_.Bemerkungen)
                                      : U("Keine Bemerkungen verfügbar!"));

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/filedialogs.h"
@@ -23,8 +24,11 @@
 #include "qubra/base/werkzeugcursor.h"
 #include "qubra/elements/bildelemente.h"
 #include "qubra/elements/elementarten.h"
+#include "qubra/elements/grundformen.h"
 #include "qubra/files/lzrw1.h"
+#include "qubra/output/geditablauf.h"
 #include "tests/platform/picture/bilddateien.h"
+#include "tests/platform/picture/scheibenbilder.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/editierfixture.h"
@@ -370,6 +374,39 @@ TEST_F(BenutzerBitmapseite, ZuweisenNachSpiegeln) {
   EXPECT_EQ(b->GespiegeltV, 0);
   const auto klon = b->Klonen();
   EXPECT_EQ(static_cast<TBenutzerBitmap&>(*klon).Bild().image(), bild);
+}
+
+// A chosen picture with a transparent ground of every kind shows in the window, as the dialog
+// edits it, the colour of the filled element behind it where it is transparent and its pixels as
+// Qt shows them drawn on white where it is not or partly so (the ground showed black); one without
+// transparency shows its pixels. The packed file is the file chosen.
+TEST_F(BenutzerBitmapseite, EinDurchsichtigerGrundZeigtWasDahinterLiegt) {
+  using namespace scheibenbilder;
+  f->Elemente().Hinzufuegen(
+      new TRechteckelement({20, 20}, {200, 100}, FarbeBlau, FarbeBlau, false, f));
+  TBenutzerBitmap* b = MitBild();
+  for (const Art& art : Arten()) {
+    SCOPED_TRACE(art.was);
+    const QImage aufWeiss = AufWeiss(art.bytes);
+    ASSERT_EQ(aufWeiss.size(), QSize(kSeite, kSeite));
+    const std::string datei = Programmverzeichnis + "/scheibe" + art.endung;
+    qubtest::writeFile(datei, art.bytes);
+    ui::FileDialogScript::queueOpen(QString::fromStdString(datei));
+    b = Oeffnen(b, [&](Teigenschaftenform&, TBenutzerBitmapseite& s) {
+      s.bBenutzerBitmapZuweisen->click();
+      // Without the marks of the selection and the dialog's lines to the point, which lie over
+      // the picture's corner.
+      const auto ueberlagerung = std::exchange(GeditErweiterungen.DialogUeberlagerung, nullptr);
+      b->Ausgewaehlt = 0;
+      f->Ablauf().NeuZeichnen();
+      EXPECT_EQ(Abweichungen(f->image(), {40, 40}, aufWeiss, qRgb(0, 0, 255)), 0);
+      b->Ausgewaehlt = 1;
+      GeditErweiterungen.DialogUeberlagerung = ueberlagerung;
+    });
+    EXPECT_EQ(b->Dateiname, datei);
+    EXPECT_EQ(DateiVollstaendigEntpackt(b->Bilddatei()), art.bytes);
+  }
+  EXPECT_TRUE(ui::Script::boxes().empty());
 }
 
 // The open dialog starts at the assigned file while its folder exists, else in the program's

@@ -38,6 +38,7 @@
 #include "qubra/files/lzrw1.h"
 #include "qubra/output/gedit.h"
 #include "tests/platform/picture/bitmapfaelle.h"
+#include "tests/platform/picture/scheibenbilder.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/geditfixture.h"
@@ -376,6 +377,34 @@ TEST_F(Fausgopt, ZuweisenUndLoeschen) {
       },
       true));
   EXPECT_EQ(f->Ablauf().HintergrundbildZustand, 0);
+  EXPECT_TRUE(ui::Script::boxes().empty());
+}
+
+// A chosen background picture with a transparent ground shows in the window, as the dialog edits
+// it, the white window where it is transparent and its pixels as Qt shows them drawn on white
+// where it is not or partly so (the ground showed black); one without transparency shows its
+// pixels. The packed file is the file chosen.
+TEST_F(Fausgopt, EinDurchsichtigerGrundZeigtDasWeisseFenster) {
+  using namespace scheibenbilder;
+  Tgedit* f = Benannt("Versuch");
+  for (const Art& art : Arten(true)) {
+    SCOPED_TRACE(art.was);
+    const QImage aufWeiss = AufWeiss(art.bytes);
+    ASSERT_EQ(aufWeiss.size(), QSize(kSeite, kSeite));
+    const std::string datei = qubtest::scratchDir() + "/grund.bmp";
+    qubtest::writeFile(datei, art.bytes);
+    EXPECT_TRUE(Bedienen(
+        f,
+        [&](Td_ausgabefenster& dlg) {
+          Zuweisen(dlg, datei);
+          Ursprung(dlg, 30, 40);
+          EXPECT_EQ(Abweichungen(f->image(), {30, 40}, aufWeiss, qRgb(255, 255, 255)), 0);
+          const auto gepackt = platform::files::readFile(Gepackt(f));
+          ASSERT_TRUE(gepackt);
+          EXPECT_EQ(VollstaendigEntpackt(*gepackt), art.bytes);
+        },
+        false));
+  }
   EXPECT_TRUE(ui::Script::boxes().empty());
 }
 

@@ -25,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text/real48.h"
@@ -36,12 +37,15 @@
 #include "qubra/dialogs/darstellungsseite.h"
 #include "qubra/dialogs/farbdialog.h"
 #include "qubra/dialogs/verbindungsseite.h"
+#include "qubra/elements/grundformen.h"
 #include "qubra/elements/punktverbindung.h"
 #include "qubra/elements/reihenvektor.h"
 #include "qubra/files/entpackbudget.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/frame/spinedit.h"
 #include "qubra/output/fqubrang.h"
+#include "qubra/output/geditablauf.h"
+#include "tests/platform/picture/scheibenbilder.h"
 #include "tests/qubra/dialogs/dialogbedienung.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/bereichstesthilfen.h"
@@ -617,6 +621,46 @@ TEST_F(Reihenvektorseiten, SpitzenbildZuweisenSpiegelnExportierenLoeschen) {
     d.bok->click();
   });
   EXPECT_TRUE(r->Spitzenbilddatei.empty());
+}
+
+// A chosen tip picture with a transparent ground of every kind shows at every tip, as the dialog
+// edits it, the colour of the filled element behind it where it is transparent and its pixels as
+// Qt shows them drawn on white where it is not or partly so (the ground showed black); one without
+// transparency shows its pixels. The packed file is the file chosen.
+TEST_F(Reihenvektorseiten, EinDurchsichtigerGrundZeigtWasDahinterLiegt) {
+  using namespace scheibenbilder;
+  f->Elemente().Hinzufuegen(
+      new TRechteckelement({20, 100}, {400, 240}, FarbeBlau, FarbeBlau, false, f));
+  TReihenvektor* r = Reihe();
+  // No lines of its own.
+  r->Linienfarbe = PalettenFarbe(1);
+  for (const Art& art : Arten()) {
+    SCOPED_TRACE(art.was);
+    const QImage aufWeiss = AufWeiss(art.bytes);
+    ASSERT_EQ(aufWeiss.size(), QSize(scheibenbilder::kSeite, scheibenbilder::kSeite));
+    const std::string datei = Programmverzeichnis + "/scheibe" + art.endung;
+    qubtest::writeFile(datei, art.bytes);
+    Oeffnen(*r, [&](Teigenschaftenform& d) {
+      FileDialogScript::queueOpen(QString::fromStdString(datei));
+      RV(d).bRVBitmapZuweisen->click();
+      ASSERT_TRUE(r->SpitzenbildGeladen());
+      ASSERT_EQ(r->Anzahl, 4);
+      // Without the marks of the selection and the dialog's lines to the point, which lie over
+      // a tip.
+      const auto ueberlagerung = std::exchange(GeditErweiterungen.DialogUeberlagerung, nullptr);
+      r->Ausgewaehlt = 0;
+      f->Ablauf().NeuZeichnen();
+      for (const TElt_Item& item : r->Items) {
+        const TPunkt s = item.Spitze.Position;
+        EXPECT_EQ(Abweichungen(f->image(), {s.x, s.y}, aufWeiss, qRgb(0, 0, 255)), 0)
+            << s.x << "," << s.y;
+      }
+      r->Ausgewaehlt = 1;
+      GeditErweiterungen.DialogUeberlagerung = ueberlagerung;
+      EXPECT_EQ(DateiVollstaendigEntpackt(r->Spitzenbilddateiname()), art.bytes);
+      d.bok->click();
+    });
+  }
 }
 
 TEST_F(Reihenvektorseiten, NeuesSpitzenbildStehtUngespiegelt) {

@@ -799,8 +799,8 @@ TEST_F(Bildelemente, APackedPictureOfAnotherKindIsUnpackedNoFurtherThanItsReader
   };
   for (const Fall& f : faelle) {
     ASSERT_LT(f.datei.size(), f.grenze) << f.was;
-    const QImage erwartet =
-        platform::picture::imageFromBytes(f.datei).convertToFormat(QImage::Format_RGB32);
+    // Drawn on white: the noise PNG's alpha is noise too.
+    const QImage erwartet = gdi::onWhite(platform::picture::imageFromBytes(f.datei));
     ASSERT_EQ(erwartet.size(), QSize(48, 40)) << f.was;
     // The bound, a chunk of either chunked format, the picture and what its decoding holds beside.
     const std::uint64_t budgetgrenze = f.grenze + (32u << 10) + 48 * 40 * 4 +

@@ -23,6 +23,7 @@
 #include "qubra/files/dateimeldung.h"
 #include "qubra/files/lzrw1.h"
 #include "qubra/output/gedit.h"
+#include "tests/platform/picture/scheibenbilder.h"
 #include "tests/qubra/files/bildmuster.h"
 #include "tests/qubra/output/geditfixture.h"
 #include "tests/support/testenv.h"
@@ -204,6 +205,34 @@ TEST_F(Fensteroptionen, TheLargestPictureIsLoadedWithoutItsPackedFileBesideIt) {
 }
 
 // ---- Options ----
+
+// A background picture with a transparent ground shows the white window where it is transparent,
+// and its pixels as Qt shows them drawn on white where it is not or partly so (the ground showed
+// as the black the file stores beneath it): loaded as the options dialog and a window file load
+// it, and decoded as a project's read decodes it. One without transparency shows its pixels.
+TEST_F(Fensteroptionen, EinDurchsichtigerGrundZeigtDasWeisseFenster) {
+  using namespace scheibenbilder;
+  for (const Art& art : Arten(true)) {
+    SCOPED_TRACE(art.was);
+    const QImage aufWeiss = AufWeiss(art.bytes);
+    ASSERT_EQ(aufWeiss.size(), QSize(kSeite, kSeite));
+    Tgedit* f = Fenster();
+    const std::string roh = qubtest::scratchDir() + "/grund.bmp";
+    qubtest::writeFile(roh, art.bytes);
+    DateiPacken(roh, Gepackt(*f));
+    ASSERT_TRUE(f->HintergrundbildLaden());
+    f->Ablauf().HintergrundbildZustand = 1;
+    f->Ablauf().HintergrundbildX = 30;
+    f->Ablauf().HintergrundbildY = 20;
+    f->Ablauf().NeuZeichnen();
+    EXPECT_EQ(Abweichungen(f->image(), {30, 20}, aufWeiss, qRgb(255, 255, 255)), 0);
+    EXPECT_EQ(f->Ablauf().Hintergrundbild, aufWeiss);
+    EXPECT_EQ(
+        HintergrundbildAusGepacktem(StromPacken(art.bytes, TCompressMode::Good), nullptr).bild,
+        aufWeiss);
+    Loeschen(*f);
+  }
+}
 
 TEST_F(Fensteroptionen, DerDialogZeigtDenZustandDesFensters) {
   Tgedit* f = Fenster();

@@ -21,8 +21,12 @@
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/elements/animationselement.h"
+#include "qubra/elements/bildelemente.h"
 #include "qubra/elements/grundformen.h"
+#include "qubra/elements/reihenvektor.h"
+#include "qubra/files/lzrw1.h"
 #include "qubra/main/qubrain.h"
+#include "tests/platform/picture/scheibenbilder.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/qubra/output/geditfixture.h"
 #include "tests/support/testenv.h"
@@ -412,6 +416,53 @@ TEST_F(Gedit, GitterMitKaputterWeiteEndet) {
   EXPECT_EQ(f->pixel(2, 5), Gitter.Farbe);
   EXPECT_EQ(f->pixel(2, 8), kWeiss);
   Gitter = TGitter{};
+}
+
+// A picture with a transparent ground of every kind, as an element's picture and as a row
+// vector's tip pictures, shows over a filled element that element's colour where it is
+// transparent, and its pixels as Qt shows them drawn on white where it is not or partly so (the
+// ground showed as the black the files store beneath it); a picture without transparency shows
+// its own pixels. In both painting modes.
+TEST_F(Gedit, EinDurchsichtigerGrundZeigtWasDahinterLiegt) {
+  using namespace scheibenbilder;
+  for (const Art& art : Arten())
+    for (const bool gepuffert : {true, false}) {
+      SCOPED_TRACE(std::string(art.was) + (gepuffert ? ", buffered" : ", direct"));
+      const QImage aufWeiss = AufWeiss(art.bytes);
+      ASSERT_EQ(aufWeiss.size(), QSize(kSeite, kSeite));
+      if (!art.durchsichtig) {
+        ASSERT_EQ(aufWeiss, QImage::fromData(QByteArray::fromStdString(art.bytes))
+                                .convertToFormat(QImage::Format_RGB32));
+      }
+      const std::string roh = qubtest::scratchDir() + "/scheibe" + art.endung;
+      qubtest::writeFile(roh, art.bytes);
+      form->Bildzwischenspeicher = gepuffert;
+      Tgedit* f = Fenster();
+      f->Elemente().Hinzufuegen(
+          new TRechteckelement({20, 20}, {400, 100}, FarbeBlau, FarbeBlau, false, f));
+      auto* b = new TBenutzerBitmap({40, 40}, {41, 41}, FarbeSchwarz, FarbeWeiss, false, f);
+      DateiPacken(roh, b->Bilddatei());
+      b->BildLaden();
+      f->Elemente().Hinzufuegen(b);
+      // Tips at x = 150, 210, 270 and 330, y = 40; no lines of their own.
+      auto* r = new TReihenvektor({150, 90}, {150, 40}, PalettenFarbe(1), FarbeWeiss, false, f);
+      r->P3 = {330, 90};
+      r->EndpunkteUebertragen();
+      r->Spitzenbilddatei = roh;
+      DateiPacken(roh, r->Spitzenbilddateiname());
+      r->SpitzenbildLaden();
+      f->Elemente().Hinzufuegen(r);
+      f->Ablauf().NeuZeichnen();
+      EXPECT_EQ(Abweichungen(f->image(), {40, 40}, aufWeiss, qRgb(0, 0, 255)), 0);
+      ASSERT_EQ(r->Anzahl, 4);
+      for (const TElt_Item& item : r->Items) {
+        const TPunkt s = item.Spitze.Position;
+        EXPECT_EQ(Abweichungen(f->image(), {s.x, s.y}, aufWeiss, qRgb(0, 0, 255)), 0)
+            << s.x << "," << s.y;
+      }
+      form->AusgabefensterListe.AlleEntfernen();
+      delete f->parentWidget();
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "qubra/files/lzrw1.h"
 #include "qubra/files/qubsave.h"
 #include "qubra/project/projektsatz.h"
+#include "tests/platform/picture/scheibenbilder.h"
 #include "tests/qubra/project/projektbau.h"
 #include "tests/support/testenv.h"
 
@@ -151,6 +152,9 @@ TEST_F(Oeffnenform, ShowsWhatEachFileHolds) {
   const std::string kurz = StromPacken(Bmp(rot).substr(0, 54 + 200 * 3), TCompressMode::Good);
   ContainerSchreiber kern(typname::Kernprogramm, 0);
   kern.BlockSchreiben(std::string(2000, 'k'));
+  // A preview with a transparent ground shows it white, its partly transparent pixels drawn on
+  // white (the ground showed black).
+  const std::string scheibe = scheibenbilder::BmpMitAlpha(scheibenbilder::Scheibe());
   const QImage keine = LeereVorschau(QString::fromUtf8("Keine Vorschau verfügbar!"));
   const QImage weiss = LeereVorschau({});
   struct Fall {
@@ -170,6 +174,8 @@ TEST_F(Oeffnenform, ShowsWhatEachFileHolds) {
        keine, true},
       {"kurzbild.prj", Projekt({4.93, 8, 255, 0, 0, "K", kurz}), "QUBRA-Version: 4.93", "K", keine,
        true},
+      {"scheibe.prj", Projekt({4.93, 8, 255, 0, 0, "S", StromPacken(scheibe, TCompressMode::Good)}),
+       "QUBRA-Version: 4.93", "S", scheibenbilder::AufWeiss(scheibe), true},
       {"kaputt.prj", Projekt({4.93, 8}) + "x", "QUBRA-Version: Die Projekt-Datei ist beschädigt!",
        "", weiss, false},
       {"fall.prj", kern.Inhalt(), "QUBRA-Version: Keine gültige Projekt-Datei!", "", weiss, false},

@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <gshadow.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -176,6 +177,14 @@ bool groupHoldsOnlyUser(gid_t gid) {
         !onlyName(s.administrators, g.name))
       return false;
   return true;
+}
+
+uid_t userAccount() { return ::geteuid(); }
+
+std::optional<uid_t> ownerOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return st.st_uid;
 }
 
 }  // namespace platform::files

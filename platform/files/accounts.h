@@ -61,4 +61,10 @@ void setAccountDatabaseForTesting(const AccountDatabase* database);
 // password to join with).
 bool groupHoldsOnlyUser(gid_t gid);
 
+// The user's account number: the effective one, by which files are reached.
+uid_t userAccount();
+// The account that owns the file or folder `path` (links followed); nullopt when it cannot be
+// looked at.
+std::optional<uid_t> ownerOf(const std::string& path);
+
 }  // namespace platform::files

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/files/accounts.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/folderlock.h"
 #include "platform/files/paths.h"
@@ -336,6 +337,14 @@ std::string EinstellungNehmen(std::string_view key, std::string_view frei) {
         return std::string(frei);
     }
   }
+}
+
+std::string UebergabeSchluessel() {
+  // The folder's owner stays, however often the settings file is replaced by whoever wrote last.
+  const uid_t konto = files::userAccount();
+  const std::optional<uid_t> besitzer = files::ownerOf(Programmverzeichnis);
+  if (!besitzer || *besitzer == konto) return "Zu ladendes Projekt";
+  return "Zu ladendes Projekt " + std::to_string(konto);
 }
 
 bool ProjektpfadZulaessig(const std::string& pfad) {

@@ -138,6 +138,15 @@ Einstellungstausch EinstellungTauschen(std::string_view key, std::string_view bi
 // the file could not be written. In network mode the value is only read.
 std::string EinstellungNehmen(std::string_view key, std::string_view frei);
 
+// The key of the settings file through which this account's second starts hand a project over
+// to its running program. Teachers of a class who share one program folder share its settings
+// file, but each account's starts reach only its own programs: the folder's owner keeps "Zu
+// ladendes Projekt", every other account has a key of its own, named after its account number
+// ("Zu ladendes Projekt 2003"), so that no account's start, first start or close writes, takes
+// or frees another's hand-over. Whoever writes, swaps, takes or frees the hand-over names it
+// through this.
+std::string UebergabeSchluessel();
+
 // A project path from outside (command line, hand-over) must be one line: otherwise an error
 // box says so and the result is false.
 bool ProjektpfadZulaessig(const std::string& pfad);

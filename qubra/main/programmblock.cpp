@@ -90,7 +90,7 @@ void ProgrammteileAnbinden(Tqubraform& form) {
 
 void StartEinstellungenSchreiben() {
   EinstellungSpeichern("QubraDir", "");
-  EinstellungSpeichern("Zu ladendes Projekt", "N/A");
+  EinstellungSpeichern(UebergabeSchluessel(), "N/A");
   for (int n = 1; n <= 5; ++n) {
     const std::string key = "Letzte Datei" + std::to_string(n);
     EinstellungSpeichern(key, Einstellung(key, "N/A"));
@@ -206,7 +206,7 @@ int ProjektUebergeben(msg::NamedLock* platz, int platzFehler, msg::HWND laufend,
   const std::string wert = projekt + zusatz;
   const bool schreiben = !projekt.empty() && !Netzversion;
   // A key that is not there is found by nobody: the running program would open nothing.
-  if (schreiben && !EinstellungSchreiben(Einstellungsdateiname(), "Zu ladendes Projekt", wert))
+  if (schreiben && !EinstellungSchreiben(Einstellungsdateiname(), UebergabeSchluessel(), wert))
     return aufgeben(QStringLiteral("Die Übergabe an das bereits laufende %1 kann nicht in die "
                                    "Einstellungsdatei \"%2\" geschrieben werden.")
                         .arg(titel, QString::fromStdString(Einstellungsdateiname())));
@@ -217,7 +217,7 @@ int ProjektUebergeben(msg::NamedLock* platz, int platzFehler, msg::HWND laufend,
     // The running program takes the key in one step with the same lock: when it took it before
     // this take-back, it opens the project, however late its answer, and the start has handed
     // it over. Otherwise it finds no project should it answer later, and the box says so.
-    const bool genommen = schreiben && EinstellungTauschen("Zu ladendes Projekt", wert, "N/A") ==
+    const bool genommen = schreiben && EinstellungTauschen(UebergabeSchluessel(), wert, "N/A") ==
                                            Einstellungstausch::Anders;
     // A program that ended before it answered opens nothing, whether it took the key or not: the
     // start may take its place.

@@ -384,7 +384,7 @@ void Tqubraform::WMProjektLaden() {
   // may write its own as soon as this one has its answer, before this hand-over has run. A start
   // whose bound ends meanwhile takes its key back in one step too: exactly one of the two has it,
   // and a key that a later start wrote meanwhile is that start's, never freed unread.
-  const std::string uebergabe = EinstellungNehmen("Zu ladendes Projekt", "N/A");
+  const std::string uebergabe = EinstellungNehmen(UebergabeSchluessel(), "N/A");
   // It runs after this answer: its questions wait for the teacher, and the second start and
   // those after it must not. Not inside a wait of run control either, and after the hand-overs
   // that came first.
@@ -412,7 +412,7 @@ bool Tqubraform::FormCloseQuery() {
   // A hand-over still in the key makes the close one: taken before anything is asked, as its
   // message would take it, so that a second start giving up meanwhile knows whether it handed
   // its project over.
-  const std::string uebergabe = EinstellungNehmen("Zu ladendes Projekt", "N/A");
+  const std::string uebergabe = EinstellungNehmen(UebergabeSchluessel(), "N/A");
   bool geoeffnet = false;
   const bool erlaubt = FormCloseQuery(uebergabe, &geoeffnet);
   // The second start has ended believing its project handed over, and nothing left in the key

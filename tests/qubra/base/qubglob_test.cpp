@@ -342,6 +342,35 @@ TEST(Einstellungen, NehmenGivesTheValueItFreed) {
   ui::Script::clear();
 }
 
+// The program folder's owner hands over through the plain key; every other account of the folder
+// through one that names it, whoever wrote the settings file last.
+TEST(Einstellungen, UebergabeSchluesselNamesEveryAccountButTheFoldersOwner) {
+  const std::string eigen = std::to_string(::geteuid());
+  const struct {
+    const char* name;
+    std::optional<uid_t> besitzer;  // of the program folder; none: no such folder
+    std::string schluessel;
+  } faelle[] = {
+      {"the user's folder", ::geteuid(), "Zu ladendes Projekt"},
+      {"another account's folder", qubtest::kOtherAccount, "Zu ladendes Projekt " + eigen},
+      {"no folder", std::nullopt, "Zu ladendes Projekt"},
+  };
+  int nummer = 0;
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    if (f.besitzer && *f.besitzer != ::geteuid() && ::geteuid() != 0) continue;
+    Programmverzeichnis = qubtest::makeTempDir("besitz" + std::to_string(++nummer));
+    if (!f.besitzer) {
+      ::rmdir(Programmverzeichnis.c_str());
+    } else {
+      // The settings file of the user's own writing changes nothing.
+      qubtest::writeFile(Programmverzeichnis + "/QUBRA.INI", "[QUBRA]\r\n");
+      ASSERT_EQ(::chown(Programmverzeichnis.c_str(), *f.besitzer, ::getegid()), 0);
+    }
+    EXPECT_EQ(UebergabeSchluessel(), f.schluessel);
+  }
+}
+
 TEST(Qubglob, BezeichnerNormieren) {
   EXPECT_EQ(BezeichnerNormieren("höhe%"), "hoehe ");
   EXPECT_EQ(BezeichnerNormieren("Ärger"), "aerger");

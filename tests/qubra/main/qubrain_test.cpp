@@ -803,6 +803,29 @@ TEST_F(Qubraform, ACloseThatEndsBeforeTheTakenProjectOpenedHandsItOn) {
   ProjektGeaendert = false;
 }
 
+// A hand-over that still waits to run when a close begins (here: its message came, and no event
+// has been processed since) came before the close: the close answered "Nein" opens it in place
+// of closing, and then the hand-over that the close found in the key, with its own question.
+TEST_F(Qubraform, ACloseGoesOnAsTheHandOverThatWaits) {
+  Tqubraform form;
+  std::vector<std::string> geoeffnet;
+  form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+  form.Projektpfad = "/p/Offen.prj";
+  ProjektGeaendert = true;
+  EinstellungSpeichern("Zu ladendes Projekt", "/p/Erstes.prj");
+  form.WMProjektLaden();
+  EinstellungSpeichern("Zu ladendes Projekt", "/p/Zweites.prj");
+  ui::Script::queueAnswer(ui::IDNO);
+  ui::Script::queueAnswer(ui::IDNO);
+  EXPECT_FALSE(form.close());
+  EXPECT_EQ(geoeffnet, std::vector<std::string>{"/p/Erstes.prj"});
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form.Lauf().Vorgemerkt("Projekt laden"); }));
+  EXPECT_EQ(geoeffnet, (std::vector<std::string>{"/p/Erstes.prj", "/p/Zweites.prj"}));
+  EXPECT_EQ(ui::Script::boxes().size(), 2u);
+  EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+  ProjektGeaendert = false;
+}
+
 // A second start whose answer comes after its bound (the instance reads none of its messages
 // meanwhile): when the instance took its key before the bound ended, the project opens and the
 // start ends with 0, without a box; when it did not, the start takes its key back and its box

@@ -359,7 +359,9 @@ void Tqubraform::FormActivate() {
     const std::string projekt = Aufrufparameter.projekt();
     if (!projekt.empty()) {
       LetzteDateien[0] = projekt;
-      if (ProjektOeffnen) ProjektOeffnen(projekt);
+      // As every other open: a hand-over that comes while it waits (a question, the model
+      // editor) runs after it.
+      if (ProjektOeffnen) lauf_.Abgeschirmt([&] { ProjektOeffnen(projekt); });
     }
     // A fresh start works in an empty output window, with its menu bar, the layer window and
     // the caption for it.

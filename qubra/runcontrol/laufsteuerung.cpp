@@ -122,7 +122,11 @@ TLaufsteuerung::TLaufsteuerung(TLauffenster& fenster) : fenster_(fenster) {
   });
 }
 
-TLaufsteuerung::~TLaufsteuerung() { CompilerLoslassen(); }
+TLaufsteuerung::~TLaufsteuerung() {
+  // Nothing closing from here on brings back a queue that is going.
+  modalwaechter_.reset();
+  CompilerLoslassen();
+}
 
 void TLaufsteuerung::CompilerBeobachten() {
   if (!CompilerProzess || CompilerProzess->pid() <= 0) return;

@@ -7,7 +7,9 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -42,6 +44,27 @@ bool processEventsUntilFlag(const bool& flag, bool expected, int timeoutMs) {
 }
 
 void interruptWaits() { ++gInterruptions; }
+
+bool modalWaitOpen() {
+  return QApplication::activeModalWidget() != nullptr ||
+         QApplication::activePopupWidget() != nullptr;
+}
+
+ModalWaitsWatch::ModalWaitsWatch(std::function<void()> ended) : ended_(std::move(ended)) {
+  if (qApp) qApp->installEventFilter(this);
+}
+
+ModalWaitsWatch::~ModalWaitsWatch() {
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+bool ModalWaitsWatch::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+    const auto* w = static_cast<QWidget*>(watched);
+    if (w->isWindow() && (w->isModal() || w->windowType() == Qt::Popup)) ended_();
+  }
+  return false;
+}
 
 ModalLoopsEnd::ModalLoopsEnd() {
   interruptWaits();

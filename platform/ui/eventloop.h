@@ -19,6 +19,27 @@ bool processEventsUntilFlag(const bool& flag, bool expected = true, int timeoutM
 // were up; waits begun later are not affected.
 void interruptWaits();
 
+// A modal dialog (a message box, a file dialog, any dialog run by exec() or opened modal) or a
+// popup menu is open: whatever the event loop runs now runs inside its wait, before the code that
+// opened it has its answer.
+bool modalWaitOpen();
+
+// While it lives, calls `ended` after each modal dialog or popup menu has closed (from inside the
+// closing, before the code that opened it has its answer: `ended` only schedules).
+class ModalWaitsWatch : public QObject {
+ public:
+  explicit ModalWaitsWatch(std::function<void()> ended);
+  ~ModalWaitsWatch() override;
+  ModalWaitsWatch(const ModalWaitsWatch&) = delete;
+  ModalWaitsWatch& operator=(const ModalWaitsWatch&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<void()> ended_;
+};
+
 // While it lives nothing modal holds the program: the waits under way are interrupted, open popup
 // menus close, and every modal dialog is cancelled, those open now and each one that shows later
 // (once its own loop runs). For a program that is being ended and may not ask anything any more.

@@ -359,7 +359,9 @@ void Tqubraform::FormActivate() {
     const std::string projekt = Aufrufparameter.projekt();
     if (!projekt.empty()) {
       LetzteDateien[0] = projekt;
-      if (ProjektOeffnen) ProjektOeffnen(projekt);
+      // As every other open: a hand-over that comes while it waits (a question, the model
+      // editor) runs after it.
+      if (ProjektOeffnen) lauf_.Abgeschirmt([&] { ProjektOeffnen(projekt); });
     }
     // A fresh start works in an empty output window, with its menu bar, the layer window and
     // the caption for it.
@@ -386,9 +388,32 @@ void Tqubraform::WMProjektLaden() {
   // and a key that a later start wrote meanwhile is that start's, never freed unread.
   const std::string uebergabe = EinstellungNehmen(UebergabeSchluessel(), "N/A");
   // It runs after this answer: its questions wait for the teacher, and the second start and
-  // those after it must not. Not inside a wait of run control either, and after the hand-overs
-  // that came first.
-  lauf_.Nachricht("Projekt laden", [this, uebergabe] { ProjektUebernehmen(uebergabe); });
+  // those after it must not. Not inside a wait of run control, nor inside a dialog, box or popup
+  // menu (the close's question among them), and after the hand-overs that came first.
+  UebergabeVormerken(uebergabe);
+}
+
+void Tqubraform::UebergabeVormerken(const std::string& uebergabe, bool alsErste) {
+  if (uebergabe == "N/A") {
+    lauf_.Nachricht("Projekt laden", [this] { ProjektUebernehmen("N/A"); });
+    return;
+  }
+  if (alsErste)
+    uebergaben_.push_front(uebergabe);
+  else
+    uebergaben_.push_back(uebergabe);
+  // Each message opens the first hand-over that waits; a close may have taken it as its own.
+  lauf_.Nachricht("Projekt laden", [this] {
+    const std::string naechste = WartendeUebergabeNehmen();
+    if (naechste != "N/A") ProjektUebernehmen(naechste);
+  });
+}
+
+std::string Tqubraform::WartendeUebergabeNehmen() {
+  if (uebergaben_.empty()) return "N/A";
+  std::string erste = std::move(uebergaben_.front());
+  uebergaben_.pop_front();
+  return erste;
 }
 
 void Tqubraform::NachVorneHolen() {
@@ -404,7 +429,8 @@ void Tqubraform::ProjektUebernehmen(const std::string& uebergabe) {
   // Without a hand-over in the settings file there is nothing to open, and the open project
   // and a running core program stay as they are.
   if (uebergabe == "N/A") return;
-  FormCloseQuery(uebergabe);  // never allows closing for a hand-over
+  std::string wert = uebergabe;
+  FormCloseQuery(wert);  // never allows closing for a hand-over
 }
 
 bool Tqubraform::FormCloseQuery() {
@@ -413,18 +439,26 @@ bool Tqubraform::FormCloseQuery() {
   // message would take it, so that a second start giving up meanwhile knows whether it handed
   // its project over.
   const std::string uebergabe = EinstellungNehmen(UebergabeSchluessel(), "N/A");
-  bool geoeffnet = false;
-  const bool erlaubt = FormCloseQuery(uebergabe, &geoeffnet);
-  // The second start has ended believing its project handed over, and nothing left in the key
-  // would bring it back: a close that ends before the project opened (its question cancelled, a
-  // save that failed, a core program that did not end) hands it on as its message would have,
-  // with its own question, after this answer and after the hand-overs that came first.
-  if (uebergabe != "N/A" && !geoeffnet)
-    lauf_.Nachricht("Projekt laden", [this, uebergabe] { ProjektUebernehmen(uebergabe); });
+  // It came after the hand-overs that wait to run: it waits behind them, and the close goes on as
+  // the first of them, as their message would have.
+  if (uebergabe != "N/A") UebergabeVormerken(uebergabe);
+  bool erlaubt = false;
+  // Nothing that waits runs inside the close, and one that comes meanwhile waits for it: a second
+  // question on top of the close's would take the answer meant for the close.
+  lauf_.Abgeschirmt([&] {
+    std::string genommen = WartendeUebergabeNehmen();
+    bool geoeffnet = false;
+    erlaubt = FormCloseQuery(genommen, &geoeffnet, true);
+    // The second start has ended believing its project handed over, and nothing left in the key
+    // would bring it back: a close that ends before the project opened (its question cancelled,
+    // a save that failed, a core program that did not end) hands it on as its message would
+    // have, with its own question, after this answer and before the hand-overs that came later.
+    if (genommen != "N/A" && !geoeffnet) UebergabeVormerken(genommen, true);
+  });
   return erlaubt;
 }
 
-bool Tqubraform::FormCloseQuery(const std::string& wert, bool* geoeffnet) {
+bool Tqubraform::FormCloseQuery(std::string& wert, bool* geoeffnet, bool spaetereNehmen) {
   if (Auswahlmodus != 0) return false;
   // Edits that only the commit below takes count as changes too: they would be lost unasked.
   bool geaendert = ProjektGeaendert;
@@ -447,9 +481,14 @@ bool Tqubraform::FormCloseQuery(const std::string& wert, bool* geoeffnet) {
     }
   }
 
-  bool erlaubt;
   if (wert == "N/A") {
     lauf_.KernprogrammBeenden();
+    // A hand-over that came while the question, the save or the core program's end held the
+    // close waited for them: the close goes on as if it had come before, and opens it instead.
+    if (spaetereNehmen) wert = WartendeUebergabeNehmen();
+  }
+  bool erlaubt;
+  if (wert == "N/A") {
     erlaubt = true;
     ProjektwechselLaeuft = true;
   } else {

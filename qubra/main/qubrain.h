@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -360,7 +361,15 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   void ProjektUebernehmen(const std::string& uebergabe);
   // FormCloseQuery with the hand-over `uebergabe` ("N/A": none, a real close), already taken
   // from the settings key; `geoeffnet` is set once the hand-over has gone to the open command.
-  bool FormCloseQuery(const std::string& uebergabe, bool* geoeffnet = nullptr);
+  // With `spaetereNehmen` (a close) a real close takes the first hand-over that waits once its
+  // question is answered, into `uebergabe`.
+  bool FormCloseQuery(std::string& uebergabe, bool* geoeffnet = nullptr,
+                      bool spaetereNehmen = false);
+  // Queues a hand-over that a message or a close took from the settings key: last, or first
+  // (`alsErste`) when a close gives back the one it took; its message opens the first that waits.
+  void UebergabeVormerken(const std::string& uebergabe, bool alsErste = false);
+  // The first hand-over that waits, taken out; "N/A" when none does.
+  std::string WartendeUebergabeNehmen();
   void ProjektOeffnenAusUebergabe(const std::string& pfad, bool mitWirkon);
   // The end from outside itself, once no command is under way.
   void AussenBeendenAusfuehren();
@@ -372,6 +381,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   // A waiting close request or end from outside runs now.
   bool endeNachgeholt_ = false;
   bool schliessenErlaubt_ = false;
+  // Hand-overs taken from the settings key that wait to run, in the order they came.
+  std::deque<std::string> uebergaben_;
   // Cancels every modal dialog once the program is being ended from outside.
   std::unique_ptr<platform::ui::ModalLoopsEnd> modalEnde_;
 };

@@ -117,9 +117,16 @@ TLaufsteuerung::TLaufsteuerung(TLauffenster& fenster) : fenster_(fenster) {
   nachholen_.setSingleShot(true);
   nachholen_.setInterval(0);
   QObject::connect(&nachholen_, &QTimer::timeout, [this] { Nachholen(); });
+  modalwaechter_ = std::make_unique<ui::ModalWaitsWatch>([this] {
+    if (!wartend_.empty()) nachholen_.start();
+  });
 }
 
-TLaufsteuerung::~TLaufsteuerung() { CompilerLoslassen(); }
+TLaufsteuerung::~TLaufsteuerung() {
+  // Nothing closing from here on brings back a queue that is going.
+  modalwaechter_.reset();
+  CompilerLoslassen();
+}
 
 void TLaufsteuerung::CompilerBeobachten() {
   if (!CompilerProzess || CompilerProzess->pid() <= 0) return;
@@ -195,6 +202,11 @@ bool TLaufsteuerung::Nachricht(std::string_view name, std::function<void()> akti
   return true;
 }
 
+void TLaufsteuerung::Abgeschirmt(const std::function<void()>& aktion) {
+  Aktion a(*this);
+  aktion();
+}
+
 bool TLaufsteuerung::Vorgemerkt(std::string_view steuerelement) const {
   if (ende_ && ende_->steuerelement == steuerelement) return true;
   return std::any_of(wartend_.begin(), wartend_.end(),
@@ -235,7 +247,10 @@ void TLaufsteuerung::Nachholen() {
     if (!Wartet()) EndeAusfuehren();
     return;
   }
-  while (!wartend_.empty() && !Beschaeftigt()) {
+  // A dialog, box or popup menu that waits for the user runs this loop: what waits would run
+  // inside it and put its own questions on top (the watch brings it back once it has closed).
+  if (ui::modalWaitOpen()) return;
+  while (!wartend_.empty() && !Beschaeftigt() && !ui::modalWaitOpen()) {
     Wartend w = std::move(wartend_.front());
     wartend_.pop_front();
     if (!SteuerelementFrei(w.steuerelement)) continue;

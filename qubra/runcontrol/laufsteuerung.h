@@ -7,6 +7,8 @@
 // a compile has been started) run inside a command. A user command that arrives while another
 // command or a start is under way does not run inside it: it runs once that has ended, and not
 // at all when its control is disabled by then. Messages of the core program are served at once.
+// Nothing that waits runs inside a modal dialog, box or popup menu either: it runs once that has
+// closed and the code that opened it has its answer.
 #pragma once
 
 #include <QSocketNotifier>
@@ -26,6 +28,10 @@
 #include "platform/text/real48.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/runcontrol/ablaufsteuerung.h"
+
+namespace platform::ui {
+class ModalWaitsWatch;
+}
 
 namespace qubra {
 
@@ -163,6 +169,9 @@ class TLaufsteuerung {
   // not while one of its name runs from the queue: each carries what it was sent. False when
   // refused.
   bool Nachricht(std::string_view name, std::function<void()> aktion);
+  // Runs `aktion` at once under the guard, whatever is under way: no command or message that
+  // waits, nor one that arrives meanwhile, runs inside it (the close with its question and save).
+  void Abgeschirmt(const std::function<void()>& aktion);
   // A command of the control `steuerelement` waits to run (the program's end included).
   bool Vorgemerkt(std::string_view steuerelement) const;
   // The program ends (from outside): the waiting commands are dropped, later ones and messages
@@ -300,6 +309,8 @@ class TLaufsteuerung {
   std::unique_ptr<QSocketNotifier> compilerwaechter_;
   int compilerEnde_ = -1;
   QTimer timer_, stopTimer_, blinktimer_, prozesswaechter_, nachholen_;
+  // Brings the queue back once a modal dialog or popup menu that held it has closed.
+  std::unique_ptr<platform::ui::ModalWaitsWatch> modalwaechter_;
   int tiefe_ = 0;
   bool startAusstehend_ = false;
   bool kompilierungGestartet_ = false;

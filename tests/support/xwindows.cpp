@@ -187,6 +187,24 @@ bool managerCaughtUp() {
   return true;
 }
 
+bool askManagerToClose(std::uint32_t id) {
+  Connection x;
+  if (!x.ok()) return false;
+  xcb_client_message_event_t bitte{};
+  bitte.response_type = XCB_CLIENT_MESSAGE;
+  bitte.format = 32;
+  bitte.window = id;
+  bitte.type = x.atom("_NET_CLOSE_WINDOW");
+  bitte.data.data32[0] = XCB_CURRENT_TIME;
+  bitte.data.data32[1] = 2;  // from a tool that acts for the user
+  xcb_send_event(x.c, 0, x.root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&bitte));
+  // At the server before the connection goes.
+  std::free(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
+  return !xcb_connection_has_error(x.c);
+}
+
 QRect workArea() {
   Connection x;
   if (!x.ok()) return {};

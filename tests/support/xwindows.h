@@ -73,6 +73,11 @@ class FrameLog {
 // answer, which it gives after the requests before. False when no answer came.
 bool managerCaughtUp();
 
+// Asks the window manager to close the window of that X id, as its close button does
+// (_NET_CLOSE_WINDOW); the manager then asks the program to close it. False when the request
+// could not be sent.
+bool askManagerToClose(std::uint32_t id);
+
 // The area that windows may take (_NET_WORKAREA of the first desktop); the screen without the
 // panels the window manager keeps free.
 QRect workArea();

@@ -36,6 +36,7 @@
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/captionfit.h"
+#include "platform/ui/eventloop.h"
 #include "platform/ui/menutest.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/gitter.h"
@@ -803,6 +804,57 @@ TEST_F(Qubraform, ACloseThatEndsBeforeTheTakenProjectOpenedHandsItOn) {
     EXPECT_EQ(form.Projektpfad, "/p/Offen.prj");
   }
   ProjektGeaendert = false;
+}
+
+// A hand-over that still waits to run when a close begins (here: its message came, and no event
+// has been processed since) came before the close: the close answered "Nein" opens it in place
+// of closing, and then the hand-over that the close found in the key, with its own question.
+TEST_F(Qubraform, ACloseGoesOnAsTheHandOverThatWaits) {
+  Tqubraform form;
+  std::vector<std::string> geoeffnet;
+  form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+  form.Projektpfad = "/p/Offen.prj";
+  ProjektGeaendert = true;
+  EinstellungSpeichern("Zu ladendes Projekt", "/p/Erstes.prj");
+  form.WMProjektLaden();
+  EinstellungSpeichern("Zu ladendes Projekt", "/p/Zweites.prj");
+  ui::Script::queueAnswer(ui::IDNO);
+  ui::Script::queueAnswer(ui::IDNO);
+  EXPECT_FALSE(form.close());
+  EXPECT_EQ(geoeffnet, std::vector<std::string>{"/p/Erstes.prj"});
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form.Lauf().Vorgemerkt("Projekt laden"); }));
+  EXPECT_EQ(geoeffnet, (std::vector<std::string>{"/p/Erstes.prj", "/p/Zweites.prj"}));
+  EXPECT_EQ(ui::Script::boxes().size(), 2u);
+  EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+  ProjektGeaendert = false;
+}
+
+// The command line's project opens at the first activation; a hand-over that comes while that
+// open waits (here for events, as for the model editor) runs after it.
+TEST_F(Qubraform, AHandOverDuringTheStartsOpenRunsAfterIt) {
+  struct Zurueck {
+    std::vector<std::string> vorher = Aufrufparameter.argumente;
+    ~Zurueck() { Aufrufparameter.argumente = vorher; }
+  } zurueck;
+  Aufrufparameter.argumente = {"/p/Start.prj", "/S"};
+  Tqubraform form;
+  std::vector<std::string> reihe;
+  QTimer weiter;
+  weiter.setSingleShot(true);
+  form.ProjektOeffnen = [&](const std::string& pfad) {
+    reihe.push_back(pfad);
+    if (pfad != "/p/Start.prj") return;
+    EinstellungSpeichern("Zu ladendes Projekt", "/p/Zweites.prj");
+    form.WMProjektLaden();
+    // After the hand-over's own turn, had it one.
+    weiter.start(0);
+    ui::processEventsUntil([&] { return !weiter.isActive(); });
+    reihe.push_back("the start's open ends");
+  };
+  form.FormActivate();
+  ASSERT_TRUE(qubtest::waitFor([&] { return !form.Lauf().Vorgemerkt("Projekt laden"); }));
+  EXPECT_EQ(reihe,
+            (std::vector<std::string>{"/p/Start.prj", "the start's open ends", "/p/Zweites.prj"}));
 }
 
 // A second start whose answer comes after its bound (the instance reads none of its messages

@@ -4,7 +4,11 @@
 // a compile error, and commands that arrive during a wait.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -24,6 +28,8 @@
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
+#include "platform/ui/eventloop.h"
+#include "platform/ui/filedialogs.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/ausgabewerte.h"
 #include "qubra/base/lvutils.h"
@@ -103,6 +109,48 @@ struct Eingabe : TEingabefenster {
     if (!weigert) QTimer::singleShot(0, [f = form, a = art] { f->eingaben.erase(a); });
   }
 };
+
+// Runs `f` from a timer of 0 ms started now: after every timer started before it, as the one
+// that run control queues its waiting work with.
+void Danach(QObject* halter, std::function<void()> f) {
+  auto* t = new QTimer(halter);
+  t->setSingleShot(true);
+  QObject::connect(t, &QTimer::timeout, t, [t, f = std::move(f)] {
+    t->deleteLater();
+    f();
+  });
+  t->start(0);
+}
+
+// Runs `schritt` with each modal window or popup menu that shows, once its own loop runs.
+class Zeigewaechter : public QObject {
+ public:
+  explicit Zeigewaechter(std::function<void(QWidget*)> schritt) : schritt_(std::move(schritt)) {
+    qApp->installEventFilter(this);
+  }
+  ~Zeigewaechter() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (w->isWindow() && (w->isModal() || w->windowType() == Qt::Popup))
+      Danach(this, [this, p = QPointer<QWidget>(w)] {
+        if (p) schritt_(p);
+      });
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> schritt_;
+};
+
+void Schliessen(QWidget* w) {
+  if (auto* d = qobject_cast<QDialog*>(w))
+    d->reject();
+  else
+    w->close();
+}
 
 class Laufsteuerung : public ::testing::Test {
  protected:
@@ -1151,6 +1199,116 @@ TEST_F(Laufsteuerung, ProgrammendeBeendetDasWartenAufDieKompilierung) {
   EXPECT_EQ(Ablaufmodus, 255);
   EXPECT_TRUE(fenster_.frei);
   EXPECT_TRUE(qubtest::waitFor([&] { return enden == 1; }));
+}
+
+// Nothing that waits runs inside a dialog, box or popup menu that waits for the user outside
+// any command: a message that comes while one is open runs once it has closed and the code that
+// opened it has its answer; a box inside a dialog that closes first does not let it run inside
+// the dialog.
+TEST_F(Laufsteuerung, NachrichtenWartenAufModaleDialogeUndMenues) {
+  ui::Script::deactivate();
+  struct ScriptZurueck {
+    ~ScriptZurueck() { ui::Script::activate(); }
+  } zurueck;
+  struct Fall {
+    const char* name;
+    // Opens the wait and sets `geantwortet` once the code that opened it has its answer.
+    std::function<void(bool& geantwortet)> oeffnen;
+    bool boxDarin = false;  // the dialog opens a box, and the message comes while that is open
+  };
+  const Fall faelle[] = {
+      {"a box",
+       [](bool& g) {
+         ui::messageBox(nullptr, QStringLiteral("QUBRA"), QStringLiteral("Meldung"));
+         g = true;
+       }},
+      {"a dialog run by exec",
+       [](bool& g) {
+         QDialog d;
+         d.exec();
+         g = true;
+       }},
+      {"an open-file dialog",
+       [](bool& g) {
+         ui::OpenFileCall aufruf;
+         aufruf.caption = QStringLiteral("Öffnen");
+         ui::openFileDialog(nullptr, aufruf);
+         g = true;
+       }},
+      {"a save-file dialog",
+       [](bool& g) {
+         ui::SaveFileCall aufruf;
+         aufruf.caption = QStringLiteral("Speichern");
+         ui::saveFileDialog(nullptr, aufruf);
+         g = true;
+       }},
+      {"a popup menu",
+       [](bool& g) {
+         QMenu m;
+         m.addAction(QStringLiteral("Eintrag"));
+         m.exec(QPoint(10, 10));
+         g = true;
+       }},
+      {"a window-modal dialog without a loop of its own",
+       [](bool& g) {
+         QWidget fenster;
+         fenster.show();
+         QDialog d(&fenster);
+         QObject::connect(&d, &QDialog::finished, [&g] { g = true; });
+         d.open();
+         ui::processEventsUntil([&] { return !d.isVisible(); });
+       }},
+      {"a box inside a dialog",
+       [](bool& g) {
+         QDialog d;
+         d.exec();
+         g = true;
+       },
+       true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    std::vector<std::string> reihe;
+    bool geantwortet = false;
+    int gezeigt = 0;
+    Zeigewaechter waechter([&](QWidget* w) {
+      if (f.boxDarin && ++gezeigt == 1) {
+        ui::messageBox(w, QStringLiteral("QUBRA"), QStringLiteral("Darin"));
+        Danach(w, [w] { Schliessen(w); });
+        return;
+      }
+      lauf_->Nachricht("Projekt laden", [&] {
+        const bool offen = QApplication::activeModalWidget() || QApplication::activePopupWidget();
+        reihe.push_back(geantwortet && !offen ? "after the answer" : "inside");
+      });
+      Danach(w, [w] { Schliessen(w); });
+    });
+    bool fertig = false;
+    QTimer::singleShot(0, [&] {
+      f.oeffnen(geantwortet);
+      fertig = true;
+    });
+    ASSERT_TRUE(qubtest::waitFor([&] { return fertig && !reihe.empty(); }));
+    EXPECT_EQ(reihe, std::vector<std::string>{"after the answer"});
+    EXPECT_FALSE(lauf_->Vorgemerkt("Projekt laden"));
+  }
+}
+
+// What runs shielded runs at once, and a message that comes meanwhile waits until it has
+// ended, also when it processes events outside any wait of run control.
+TEST_F(Laufsteuerung, AbgeschirmtLaeuftOhneWartendes) {
+  std::vector<std::string> reihe;
+  QObject halter;
+  bool geweckt = false;
+  lauf_->Abgeschirmt([&] {
+    reihe.push_back("shielded");
+    lauf_->Nachricht("Projekt laden", [&] { reihe.push_back("message"); });
+    Danach(&halter, [&] { geweckt = true; });
+    ui::processEventsUntilFlag(geweckt);
+    reihe.push_back("shielded, end");
+  });
+  ASSERT_TRUE(qubtest::waitFor([&] { return !lauf_->Vorgemerkt("Projekt laden"); }));
+  EXPECT_EQ(reihe, (std::vector<std::string>{"shielded", "shielded, end", "message"}));
 }
 
 }  // namespace

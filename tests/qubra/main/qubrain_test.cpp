@@ -987,6 +987,26 @@ TEST(QubraProgram, AStoppedInstanceGivesTheSecondStartItsBoxAfterTheBound) {
   ::kill(first->pid(), SIGCONT);
 }
 
+namespace {
+
+// A program folder of its own and two projects to hand over to its program.
+struct ZweiProjekte {
+  ZweiProjekte(const std::string& programm, const std::string& projekte)
+      : prog(programmOrdner(programm)),
+        erstes(qubtest::makeTempDir(projekte) + "/Erstes.prj"),
+        zweites(std::filesystem::path(erstes).parent_path().string() + "/Zweites.prj") {
+    for (const std::string& projekt : {erstes, zweites})
+      qubtest::writeFile(projekt, qubtest::Projektbau{}.bauen());
+  }
+  bool zuletzt(const std::string& projekt) const { return unterDenLetztenDateien(prog, projekt); }
+  std::string schluessel() const {
+    return EinstellungLesen(prog + "/QUBRA.INI", "Zu ladendes Projekt", "");
+  }
+  std::string prog, erstes, zweites;
+};
+
+}  // namespace
+
 // A second start gives up after its bound while the running program is stopped. When the program
 // took its key (a hand-over message of the test's takes it, as the late message of an earlier
 // start would) before the start's own message went out, and the program is stopped again before
@@ -1006,18 +1026,12 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     const std::string n = std::to_string(++nummer);
-    const std::string prog = programmOrdner("spaet" + n);
-    const std::string ordner = qubtest::makeTempDir("projekte" + n);
-    const std::string erstes = ordner + "/Erstes.prj";
-    const std::string zweites = ordner + "/Zweites.prj";
-    for (const std::string& projekt : {erstes, zweites})
-      qubtest::writeFile(projekt, qubtest::Projektbau{}.bauen());
-    const auto zuletzt = [&](const std::string& projekt) {
-      return unterDenLetztenDateien(prog, projekt);
-    };
-    const auto schluessel = [&] {
-      return EinstellungLesen(prog + "/QUBRA.INI", "Zu ladendes Projekt", "");
-    };
+    const ZweiProjekte z("spaet" + n, "projekte" + n);
+    const std::string& prog = z.prog;
+    const std::string& erstes = z.erstes;
+    const std::string& zweites = z.zweites;
+    const auto zuletzt = [&](const std::string& projekt) { return z.zuletzt(projekt); };
+    const auto schluessel = [&] { return z.schluessel(); };
     // The start's own boxes, apart from those of the running program.
     const std::string log = qubtest::scratchDir() + "/boxes" + n + ".log";
     auto instanz = process::start(prog + "/qubra", {"/S"});
@@ -1122,18 +1136,12 @@ TEST(QubraProgram, AStartWhoseProgramIsKilledBeforeItAnswersOpensTheProjectItsel
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     const std::string n = std::to_string(++nummer);
-    const std::string prog = programmOrdner("fort" + n);
-    const std::string ordner = qubtest::makeTempDir("fortprojekte" + n);
-    const std::string erstes = ordner + "/Erstes.prj";
-    const std::string zweites = ordner + "/Zweites.prj";
-    for (const std::string& projekt : {erstes, zweites})
-      qubtest::writeFile(projekt, qubtest::Projektbau{}.bauen());
-    const auto zuletzt = [&](const std::string& projekt) {
-      return unterDenLetztenDateien(prog, projekt);
-    };
-    const auto schluessel = [&] {
-      return EinstellungLesen(prog + "/QUBRA.INI", "Zu ladendes Projekt", "");
-    };
+    const ZweiProjekte z("fort" + n, "fortprojekte" + n);
+    const std::string& prog = z.prog;
+    const std::string& erstes = z.erstes;
+    const std::string& zweites = z.zweites;
+    const auto zuletzt = [&](const std::string& projekt) { return z.zuletzt(projekt); };
+    const auto schluessel = [&] { return z.schluessel(); };
     auto instanz = process::start(prog + "/qubra", {"/S"});
     ASSERT_TRUE(instanz);
     std::vector<process::Process> starts;

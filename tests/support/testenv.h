@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+class QObject;
+
 namespace qubtest {
 
 // The fresh folder of the running case (removed when the case ends); the case's Windows folder
@@ -68,6 +70,10 @@ bool watchesFile(int pid, const std::string& path);
 // Runs the Qt event loop in short steps until `done()` or the time-out (scaled by timeFactor());
 // for waiting on another process where no event tells us (a window appearing, a process ending).
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// Runs `f` from a timer of 0 ms started now, owned by `holder`: after every timer started before
+// it, as the one that run control queues its waiting work with.
+void runAfterEarlierTimers(QObject* holder, std::function<void()> f);
 
 // Runs `each(0)` to `each(count - 1)` in as many processes at the same time and expects every one
 // to return true.

@@ -3,6 +3,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <utility>
+
 #include "tests/support/testenv.h"
 
 namespace qubtest {
@@ -28,6 +30,16 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     loop.exec();
   }
   return true;
+}
+
+void runAfterEarlierTimers(QObject* holder, std::function<void()> f) {
+  auto* t = new QTimer(holder);
+  t->setSingleShot(true);
+  QObject::connect(t, &QTimer::timeout, t, [t, f = std::move(f)] {
+    t->deleteLater();
+    f();
+  });
+  t->start(0);
 }
 
 }  // namespace qubtest

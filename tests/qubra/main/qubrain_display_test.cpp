@@ -36,18 +36,6 @@ namespace ui = platform::ui;
 
 const char* const kFrage = "Wollen Sie die Änderungen des aktuellen Projektes speichern ?";
 
-// Runs `f` from a timer of 0 ms started now: after every timer started before it, as the one
-// that run control queues its waiting work with.
-void Danach(QObject* halter, std::function<void()> f) {
-  auto* t = new QTimer(halter);
-  t->setSingleShot(true);
-  QObject::connect(t, &QTimer::timeout, t, [t, f = std::move(f)] {
-    t->deleteLater();
-    f();
-  });
-  t->start(0);
-}
-
 // The message boxes as the teacher sees them: each one logged as it shows, with how many boxes
 // were on the screen then, and answered in turn once nothing else is under way (`bereit`).
 class Lehrer : public QObject {
@@ -84,7 +72,7 @@ class Lehrer : public QObject {
                                               : antwort == ui::IDNO ? QMessageBox::No
                                                                     : QMessageBox::Cancel;
     if (QAbstractButton* b = box->button(knopf)) b->click();
-    Danach(this, [this] { Antworten(); });
+    qubtest::runAfterEarlierTimers(this, [this] { Antworten(); });
   }
   bool AlleAntwortenGegeben() const { return antworten_.empty(); }
 
@@ -98,7 +86,7 @@ class Lehrer : public QObject {
       if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++sichtbar;
     boxen.push_back({box->text().toStdString(), sichtbar});
     // Once its own loop runs.
-    Danach(this, [this] {
+    qubtest::runAfterEarlierTimers(this, [this] {
       if (beiDerErstenBox) std::exchange(beiDerErstenBox, nullptr)();
       Antworten();
     });
@@ -192,7 +180,7 @@ TEST_P(Qubraform, AHandOverWaitsForTheClosesQuestionAndThenGoesOnAsOneThatCameBe
     ZweiterStart(projekt, [&] {
       zweiterFertig = true;
       boxenAmEndeDesStarts = sichtbareBoxen();
-      Danach(&lehrer, [&] { lehrer.Antworten(); });
+      qubtest::runAfterEarlierTimers(&lehrer, [&] { lehrer.Antworten(); });
     });
   };
   int gespeichert = 0;

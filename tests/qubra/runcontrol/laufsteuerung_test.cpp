@@ -110,18 +110,6 @@ struct Eingabe : TEingabefenster {
   }
 };
 
-// Runs `f` from a timer of 0 ms started now: after every timer started before it, as the one
-// that run control queues its waiting work with.
-void Danach(QObject* halter, std::function<void()> f) {
-  auto* t = new QTimer(halter);
-  t->setSingleShot(true);
-  QObject::connect(t, &QTimer::timeout, t, [t, f = std::move(f)] {
-    t->deleteLater();
-    f();
-  });
-  t->start(0);
-}
-
 // Runs `schritt` with each modal window or popup menu that shows, once its own loop runs.
 class Zeigewaechter : public QObject {
  public:
@@ -135,7 +123,7 @@ class Zeigewaechter : public QObject {
     if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (w->isWindow() && (w->isModal() || w->windowType() == Qt::Popup))
-      Danach(this, [this, p = QPointer<QWidget>(w)] {
+      qubtest::runAfterEarlierTimers(this, [this, p = QPointer<QWidget>(w)] {
         if (p) schritt_(p);
       });
     return false;
@@ -1274,14 +1262,14 @@ TEST_F(Laufsteuerung, NachrichtenWartenAufModaleDialogeUndMenues) {
     Zeigewaechter waechter([&](QWidget* w) {
       if (f.boxDarin && ++gezeigt == 1) {
         ui::messageBox(w, QStringLiteral("QUBRA"), QStringLiteral("Darin"));
-        Danach(w, [w] { Schliessen(w); });
+        qubtest::runAfterEarlierTimers(w, [w] { Schliessen(w); });
         return;
       }
       lauf_->Nachricht("Projekt laden", [&] {
         const bool offen = QApplication::activeModalWidget() || QApplication::activePopupWidget();
         reihe.push_back(geantwortet && !offen ? "after the answer" : "inside");
       });
-      Danach(w, [w] { Schliessen(w); });
+      qubtest::runAfterEarlierTimers(w, [w] { Schliessen(w); });
     });
     bool fertig = false;
     QTimer::singleShot(0, [&] {
@@ -1303,7 +1291,7 @@ TEST_F(Laufsteuerung, AbgeschirmtLaeuftOhneWartendes) {
   lauf_->Abgeschirmt([&] {
     reihe.push_back("shielded");
     lauf_->Nachricht("Projekt laden", [&] { reihe.push_back("message"); });
-    Danach(&halter, [&] { geweckt = true; });
+    qubtest::runAfterEarlierTimers(&halter, [&] { geweckt = true; });
     ui::processEventsUntilFlag(geweckt);
     reihe.push_back("shielded, end");
   });

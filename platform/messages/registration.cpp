@@ -241,6 +241,17 @@ void removeRegistration(HWND hwnd) {
   ::unlink(registrationPath(hwnd).c_str());
 }
 
+void removeEndedRegistration(const Registration& reg) {
+  RegLock lock;
+  const std::string path = registrationPath(reg.hwnd);
+  const auto text = readSmallFile(path);
+  if (!text) return;
+  const auto now = decodeRegistration(reg.hwnd, *text);
+  if (!now || now->pid != reg.pid || now->startTime != reg.startTime) return;
+  setStamp(reg.hwnd, false);
+  ::unlink(path.c_str());
+}
+
 std::optional<Registration> liveRegistration(HWND hwnd) { return readLive(hwnd, false); }
 
 namespace {

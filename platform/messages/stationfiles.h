@@ -66,6 +66,9 @@ std::optional<Registration> decodeRegistration(HWND hwnd, std::string_view text)
 HWND claimHandle(Registration reg, HWND startAt);
 bool rewriteRegistration(const Registration& reg);
 void removeRegistration(HWND hwnd);
+// Removes `reg`'s file once its process is known to have ended, unless the handle belongs to
+// another process by now.
+void removeEndedRegistration(const Registration& reg);
 
 // A number that changes whenever `hwnd` is claimed or given up (0: no window, or unknown). Equal
 // stamps before and after reading a registration mean the registration still holds.

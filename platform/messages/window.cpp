@@ -1,5 +1,10 @@
 #include "platform/messages/window.h"
 
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 
 #include "platform/messages/session.h"
@@ -21,6 +26,34 @@ bool isWindow(HWND hwnd) {
 }
 
 bool isOwnWindow(HWND hwnd) { return Session::instance().isOwnWindow(hwnd); }
+
+bool waitForWindowEnd(HWND hwnd, int timeoutMs) {
+  if (Session::instance().isOwnWindow(hwnd)) return false;
+  const std::optional<detail::Registration> reg = detail::liveRegistration(hwnd);
+  if (!reg) return true;
+  if (reg->pid == ::getpid()) return false;
+  // A pidfd becomes readable once the process has ended, zombie or reaped; it does not depend on
+  // what /proc says of the process meanwhile.
+  const int endFd = static_cast<int>(::syscall(SYS_pidfd_open, reg->pid, 0));
+  if (endFd < 0) {
+    if (errno != ESRCH) return false;  // cannot be watched: it counts as running
+    detail::removeEndedRegistration(*reg);
+    return true;
+  }
+  // The pid may have been given to another process between the look and the pidfd.
+  bool ended = !detail::processAlive(reg->pid, reg->startTime);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!ended) {
+    pollfd p{endFd, POLLIN, 0};
+    const int n = ::poll(&p, 1, detail::pollMsUntil(timeoutMs, deadline).value_or(0));
+    if (n < 0 && errno == EINTR) continue;
+    ended = n > 0;
+    break;
+  }
+  ::close(endFd);
+  if (ended) detail::removeEndedRegistration(*reg);
+  return ended;
+}
 
 bool setWindowText(HWND hwnd, std::string_view title) {
   return Session::instance().setWindowText(hwnd, title);

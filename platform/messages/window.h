@@ -40,6 +40,13 @@ bool isWindow(HWND hwnd);
 // True for a window of this process.
 bool isOwnWindow(HWND hwnd);
 
+// Waits until the process that owns `hwnd`, a window of another process, has ended, at most
+// `timeoutMs` (-1: no limit), serving nothing meanwhile: true when it has, or when `hwnd` is no
+// live window; false while it runs (and for a window of this process). An ending process closes
+// its connections a moment before its registration reads as ended: this waits for the end itself
+// and then removes the registration, so that findWindow no longer gives it.
+bool waitForWindowEnd(HWND hwnd, int timeoutMs);
+
 bool setWindowText(HWND hwnd, std::string_view title);  // windows of this process only
 std::optional<std::string> windowText(HWND hwnd);       // any live window of the session
 std::optional<std::string> windowClass(HWND hwnd);      // any live window of the session

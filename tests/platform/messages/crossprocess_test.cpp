@@ -440,6 +440,20 @@ TEST_F(PeerTest, NormalExitRemovesTheRegistrationsOfWindowsLeftOpen) {
   EXPECT_NE(::access(socket.c_str(), F_OK), 0);
 }
 
+// The wait for a window's process: a window of this process and a peer that runs have not ended
+// when the wait's time is up; a peer that ends while it is waited for has, and its window is
+// found no more; a handle that names no window has ended already.
+TEST_F(PeerTest, WaitForWindowEndWaitsForTheOwnersEnd) {
+  EXPECT_FALSE(waitForWindowEnd(self, 0));
+  const HWND b = startPeer();
+  ASSERT_NE(b, 0);
+  EXPECT_FALSE(waitForWindowEnd(b, 0));
+  ASSERT_TRUE(postMessage(b, peer::kExitNow, 0, 0));
+  EXPECT_TRUE(waitForWindowEnd(b, qubtest::scaledMs(5000)));
+  EXPECT_EQ(findWindow("TMsgPeer"), 0);
+  EXPECT_TRUE(waitForWindowEnd(b, 0));
+}
+
 TEST_F(PeerTest, WriterKilledMidBlockLeavesAnEmptyClipboard) {
   const HWND b = startPeer();
   ASSERT_NE(b, 0);

@@ -133,6 +133,20 @@ int RestBis(Uhr::time_point frist) {
   return static_cast<int>(std::max<decltype(ms)>(ms, 0));
 }
 
+// Whether the running program, whose connection went before it answered, has ended or ends
+// before `frist`. A program closes its connections while it ends, a moment before its window
+// reads as gone; one that lives on may have let go of the connection alone. A program that lives
+// answers a message that asks nothing; one that does not answer it is watched until it has ended,
+// or the bound is up and it counts as running.
+bool EmpfaengerBeendet(msg::HWND laufend, Uhr::time_point frist) {
+  if (!msg::isWindow(laufend)) return true;
+  msg::LRESULT antwort = 0;
+  msg::SendOutcome ausgang = msg::SendOutcome::Answered;
+  msg::sendMessageTimeout(laufend, msg::WM_NULL, 0, 0, RestBis(frist), antwort, &ausgang);
+  if (ausgang == msg::SendOutcome::Answered) return false;
+  return msg::waitForWindowEnd(laufend, RestBis(frist));
+}
+
 }  // namespace
 
 int UebergabeFrist() {
@@ -220,8 +234,8 @@ int ProjektUebergeben(msg::NamedLock* platz, int platzFehler, msg::HWND laufend,
     const bool genommen = schreiben && EinstellungTauschen(UebergabeSchluessel(), wert, "N/A") ==
                                            Einstellungstausch::Anders;
     // A program that ended before it answered opens nothing, whether it took the key or not: the
-    // start may take its place.
-    if (ausgang == msg::SendOutcome::Lost && !msg::isWindow(laufend))
+    // start may take its place. One that lives on without the connection opens what it took.
+    if (ausgang == msg::SendOutcome::Lost && EmpfaengerBeendet(laufend, frist))
       return kUebergabeEmpfaengerFort;
     if (genommen) return 0;
     return aufgeben(QStringLiteral("Das bereits laufende %1 antwortet nicht.").arg(titel));

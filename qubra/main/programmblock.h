@@ -31,9 +31,11 @@ inline constexpr int kUebergabeWartezeitMs = 60000;
 // hand over, within its bound.
 inline constexpr int kPlatzWartezeitMs = 1000;
 
-// ProjektUebergeben's result when the running instance ended, or let go of its connection,
-// before it answered, and its window is gone: nothing is handed over (a key written is taken
-// back, or was taken by the instance that ended) and the start may take the instance's place.
+// ProjektUebergeben's result when the running instance's connection went before it answered and
+// the instance has ended: nothing is handed over (a key written is taken back, or was taken by the
+// instance that ended) and the start may take the instance's place. An instance whose window still
+// reads as live then is waited for within the bound, unless it answers a message meanwhile: one
+// that lives on without the connection opens the project when it took the key.
 inline constexpr int kUebergabeEmpfaengerFort = 2;
 
 // The bound of a second start in milliseconds: kUebergabeWartezeitMs, or the positive number in

@@ -1,18 +1,29 @@
-// The file layer's messages as the main program shows them.
+// The program block: the file layer's messages as the main program shows them, and a second
+// start's hand-over to the running program, in this process and with the real program.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/files/paths.h"
+#include "platform/messages/namedevent.h"
 #include "platform/messages/namedlock.h"
 #include "platform/messages/station.h"
 #include "platform/messages/window.h"
+#include "platform/process/winexec.h"
+#include "platform/ui/menutest.h"
 #include "platform/ui/messagebox.h"
 #include "qubra/base/nachrichten.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/files/dateimeldung.h"
 #include "qubra/main/programmblock.h"
+#include "tests/qubra/main/uebergabeschritte.h"
+#include "tests/qubra/project/projektbau.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -227,6 +238,72 @@ TEST_F(Programmblock, EinUnschreibbarerSchluesselGibtDieBox) {
   Programmverzeichnis = programmordner;
 }
 
+// The running program's connection goes before it answers the hand-over (a stand-in program
+// plays it). One that has ended leaves its place to the start, whether it took the key or not,
+// also when its connection went a moment before its end; one that lives on without the
+// connection opens the project when it took the key, else the box says it was not handed over.
+// Either way the key is free again.
+TEST_F(Programmblock, EinEmpfaengerOhneVerbindungLebtWeiterOderMachtPlatz) {
+  namespace msg = platform::messages;
+  namespace process = platform::process;
+  const std::string programmordner = Programmverzeichnis;
+  Programmverzeichnis = qubtest::makeTempDir("empfaenger");
+  Programmtitel = "QUBRA 2002";
+  Netzversion = false;
+  const std::string projekt = "/kurs/fall.prj";
+  const std::string antwortetNicht =
+      "Das bereits laufende QUBRA 2002 antwortet nicht. Das Projekt \"/kurs/fall.prj\" wird ihm "
+      "nicht übergeben.";
+  const struct {
+    const char* schluessel;  // "nimmt": takes the key, "laesst": leaves it
+    const char* dann;
+    int ergebnis;
+    bool lebt;
+    std::string box;
+  } faelle[] = {
+      {"nimmt", "antwortet", 0, true, ""},
+      {"nimmt", "loslassen", 0, true, ""},
+      {"laesst", "loslassen", 1, true, antwortetNicht},
+      {"nimmt", "endet", kUebergabeEmpfaengerFort, false, ""},
+      {"laesst", "endet", kUebergabeEmpfaengerFort, false, ""},
+      {"nimmt", "loslassen_endet", kUebergabeEmpfaengerFort, false, ""},
+      {"laesst", "loslassen_endet", kUebergabeEmpfaengerFort, false, ""},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(std::string(f.schluessel) + " " + f.dann);
+    ui::Script::clear();
+    auto empfaenger =
+        process::start(UEBERGABEEMPFAENGER,
+                       {Programmverzeichnis, std::to_string(::getpid()), f.schluessel, f.dann});
+    ASSERT_TRUE(empfaenger);
+    // It does not outlive its case: the next one finds its own.
+    struct Beenden {
+      process::Process& p;
+      ~Beenden() {
+        p.kill();
+        p.wait();
+      }
+    } beenden{*empfaenger};
+    msg::HWND laufend = 0;
+    ASSERT_TRUE(qubtest::waitFor([&] { return (laufend = msg::findWindow("Tqubraform")) != 0; }));
+    auto platz = msg::NamedLock::join(kUebergabeSperre);
+    ASSERT_TRUE(platz);
+    EXPECT_EQ(ProjektUebergeben(platz.get(), 0, laufend, projekt, "", qubtest::scaledMs(20000)),
+              f.ergebnis);
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
+    if (f.box.empty()) {
+      EXPECT_TRUE(ui::Script::boxes().empty());
+    } else {
+      ASSERT_EQ(ui::Script::boxes().size(), 1u);
+      EXPECT_EQ(ui::Script::boxes()[0].text.toStdString(), f.box);
+    }
+    EXPECT_EQ(empfaenger->running(), f.lebt);
+    // A program that has ended is found no more, though its registration was left behind.
+    EXPECT_EQ(msg::findWindow("Tqubraform") == laufend, f.lebt);
+  }
+  Programmverzeichnis = programmordner;
+}
+
 // The bound of a second start is 60 s; tests shorten it through the environment, and nothing
 // else does.
 TEST_F(Programmblock, UebergabefristAusDerUmgebung) {
@@ -246,3 +323,154 @@ TEST_F(Programmblock, UebergabefristAusDerUmgebung) {
 
 }  // namespace
 }  // namespace qubra
+
+namespace {
+
+namespace files = platform::files;
+namespace process = platform::process;
+
+// A program folder of its own, whose program asks nothing at its start.
+std::string programmOrdner(const std::string& name) {
+  const std::string dir = qubtest::makeProgramFolder(name, {"qubra", "qubmess.dll", "qubmath.dll"});
+  qubtest::writeFile(dir + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
+  return dir;
+}
+
+// Whether the program of folder `prog` has opened `projekt`: it is among its recent files.
+bool unterDenLetztenDateien(const std::string& prog, const std::string& projekt) {
+  const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
+  for (int n = 1; n <= 5; ++n)
+    if (ini.find("Letzte Datei" + std::to_string(n) + "=" + projekt + "\r\n") != std::string::npos)
+      return true;
+  return false;
+}
+
+// Waits until the running program has finished its first activation, which sets the start event
+// (the wait takes it, so it is set again).
+::testing::AssertionResult ersteAktivierungAbgeschlossen() {
+  const auto ereignis = platform::messages::NamedEvent::create("QUBRA_Start_Event", false, false);
+  if (!ereignis) return ::testing::AssertionFailure() << "no start event";
+  if (ereignis->wait(qubtest::scaledMs(20000)) != platform::messages::WaitResult::Signalled)
+    return ::testing::AssertionFailure() << "the first activation did not end";
+  ereignis->set();
+  return ::testing::AssertionSuccess();
+}
+
+platform::messages::UINT menuepunkt(const char* text) {
+  return platform::messages::registerWindowMessage(platform::ui::menuTestMessageName(text));
+}
+
+// Ends the programs a case started, whatever fails: none of them outlives it.
+struct AlleBeenden {
+  std::vector<process::Process>& programme;
+  ~AlleBeenden() {
+    for (process::Process& p : programme)
+      if (p.running()) {
+        p.kill();
+        p.wait();
+      }
+  }
+};
+
+}  // namespace
+
+// The running program takes a second start's key, and the start's connection goes before an
+// answer came: the program holds the hand-over behind its open dialog, and its connection went
+// (the test takes it out of the program's queue and closes it) while the program stands still.
+// The program then ends, killed, without opening the project: the start takes its place and opens
+// the project itself, with no box. Or the program goes on: the start ends with 0, and the project
+// opens in the program once its dialog closes.
+TEST(QubraProgram, AStartWhoseProgramTookTheKeyAndLostTheConnectionOpensTheProjectOnce) {
+  namespace msg = platform::messages;
+  const struct {
+    const char* name;
+    bool endet;
+  } faelle[] = {
+      {"the program ends", true},
+      {"the program goes on", false},
+  };
+  int nummer = 0;
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::string n = std::to_string(++nummer);
+    const std::string prog = programmOrdner("fort" + n);
+    const std::string projekt = qubtest::makeTempDir("projekte" + n) + "/Fall.prj";
+    qubtest::writeFile(projekt, qubtest::Projektbau{}.bauen());
+    const auto zuletzt = [&] { return unterDenLetztenDateien(prog, projekt); };
+    const auto schluessel = [&] {
+      return qubra::EinstellungLesen(prog + "/QUBRA.INI", "Zu ladendes Projekt", "");
+    };
+    std::vector<process::Process> programme;
+    programme.reserve(2);  // references to them stay valid
+    AlleBeenden beenden{programme};
+    auto instanz = process::start(prog + "/qubra", {"/S"});
+    ASSERT_TRUE(instanz);
+    programme.push_back(std::move(*instanz));
+    process::Process& programm = programme[0];
+    msg::HWND h = 0;
+    ASSERT_TRUE(qubtest::waitFor([&] { return (h = msg::findWindow("Tqubraform")) != 0; }));
+    ASSERT_TRUE(ersteAktivierungAbgeschlossen());
+    // A hand-over waits while the open dialog is up.
+    ASSERT_TRUE(
+        qubtest::waitFor([&] { return msg::sendMessage(h, menuepunkt("&Öffnen..."), 0, 0) == 1; }));
+    ASSERT_TRUE(qubtest::waitFor(
+        [&] { return msg::sendMessage(h, menuepunkt("Projekt öffnen"), 0, 0) == 1; }));
+    ASSERT_TRUE(qubtest::anhalten(programm.pid()));
+    const int vorher = qubtest::verbindungenZu(programm.pid());
+    // The start's own boxes, apart from those of the program it becomes.
+    const std::string log = qubtest::scratchDir() + "/boxes" + n + ".log";
+    ::unlink(log.c_str());
+    {
+      const std::string frist = std::to_string(qubtest::scaledMs(30000));
+      const qubtest::EnvSetting umgebung("QUBRA_UEBERGABEFRIST", frist.c_str());
+      const qubtest::EnvSetting boxen("QUB_UI_LOG", log.c_str());
+      auto start = process::start(prog + "/qubra", {projekt});
+      ASSERT_TRUE(start);
+      programme.push_back(std::move(*start));
+    }
+    process::Process& start = programme[1];
+    ASSERT_TRUE(qubtest::waitFor(
+        [&] { return schluessel() == projekt && qubtest::verbindungenZu(programm.pid()) > vorher; },
+        20000));
+    qubtest::UebernommeneVerbindung verbindung(programm.pid());
+    if (verbindung.verweigert()) GTEST_SKIP() << "another process's descriptors are out of reach";
+    ASSERT_EQ(verbindung.absender(), start.pid());
+    // The program takes the key through a message of the test's, as through the start's own.
+    ASSERT_EQ(::kill(programm.pid(), SIGCONT), 0);
+    msg::sendMessage(h, qubra::wm_qubra_projekt_laden, 0, 0);
+    EXPECT_EQ(schluessel(), "N/A");
+    ASSERT_TRUE(qubtest::anhalten(programm.pid()));
+    const int mitDerGenommenen = qubtest::verbindungenZu(programm.pid());
+    verbindung.schliessen();
+    // The start has found its connection gone: it ends, or it asks the program again.
+    ASSERT_TRUE(qubtest::waitFor(
+        [&] {
+          return !start.running() || qubtest::verbindungenZu(programm.pid()) >= mitDerGenommenen;
+        },
+        20000));
+    if (f.endet) {
+      ASSERT_EQ(::kill(programm.pid(), SIGKILL), 0);
+      ASSERT_EQ(programm.wait(qubtest::scaledMs(10000)), 128 + SIGKILL);
+      ASSERT_TRUE(qubtest::waitFor([&] { return zuletzt() || !start.running(); }, 20000));
+      EXPECT_TRUE(start.running()) << "ended with " << start.wait(0).value_or(-1);
+      EXPECT_TRUE(zuletzt());
+      EXPECT_EQ(files::readFile(log).value_or("").find("bereits laufende"), std::string::npos)
+          << files::readFile(log).value_or("");
+      EXPECT_EQ(schluessel(), "N/A");
+      ASSERT_EQ(::kill(start.pid(), SIGTERM), 0);
+      EXPECT_EQ(start.wait(qubtest::scaledMs(10000)), 0);
+    } else {
+      ASSERT_EQ(::kill(programm.pid(), SIGCONT), 0);
+      ASSERT_TRUE(qubtest::waitFor([&] { return !start.running(); }, 20000));
+      EXPECT_EQ(start.wait(0), 0);
+      EXPECT_EQ(files::readFile(log).value_or(""), "");
+      EXPECT_FALSE(zuletzt());
+      ASSERT_TRUE(qubtest::waitFor(
+          [&] { return msg::sendMessage(h, menuepunkt("Abbrechen"), 0, 0) == 1; }));
+      EXPECT_TRUE(qubtest::waitFor(zuletzt, 20000))
+          << files::readFile(prog + "/QUBRA.INI").value_or("");
+      ASSERT_EQ(::kill(programm.pid(), SIGTERM), 0);
+      EXPECT_EQ(programm.wait(qubtest::scaledMs(10000)), 0);
+    }
+  }
+}

@@ -1,23 +1,28 @@
 // Holds a hand-over between two programs at a chosen step, whatever the speed of either: a file
-// that reads differently to its next reader, a process stopped for sure, and a process whose
-// queue of connections is full, so that a connect to it waits.
+// that reads differently to its next reader, a process stopped for sure, a process whose queue of
+// connections is full, so that a connect to it waits, and a connection taken out of a process's
+// queue, so that the test holds it in the process's place.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -145,6 +150,87 @@ class VolleVerbindungsschlange {
  private:
   std::vector<int> fds_;
   bool voll_ = false;
+};
+
+// How many connections to process `pid` are made, taken or not.
+inline int verbindungenZu(int pid) {
+  const std::string pfad = platform::messages::detail::socketPath(pid);
+  std::ifstream in("/proc/net/unix");
+  std::string zeile;
+  int anzahl = 0;
+  std::getline(in, zeile);  // the header
+  while (std::getline(in, zeile)) {
+    // Num RefCount Protocol Flags Type St Inode Path; St 02: made, not yet taken; 03: taken.
+    std::istringstream felder(zeile);
+    std::string num, ref, protokoll, flags, typ, st, inode, weg;
+    if (felder >> num >> ref >> protokoll >> flags >> typ >> st >> inode >> weg && weg == pfad &&
+        (st == "02" || st == "03"))
+      ++anzahl;
+  }
+  return anzahl;
+}
+
+// Takes the first connection that process `pid` has not taken yet out of its queue, through a
+// copy of its listening socket: the test holds it in the process's place, with what was sent on
+// it, until it closes it. The sender then finds its connection gone while the process lives on.
+class UebernommeneVerbindung {
+ public:
+  explicit UebernommeneVerbindung(int pid) {
+    const int prozess = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (prozess < 0) return;
+    const std::string pfad = platform::messages::detail::socketPath(pid);
+    DIR* ordner = ::opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+    while (ordner && fd_ < 0) {
+      const dirent* e = ::readdir(ordner);
+      if (!e) break;
+      if (e->d_name[0] == '.') continue;
+      const int kopie =
+          static_cast<int>(::syscall(SYS_pidfd_getfd, prozess, std::atoi(e->d_name), 0));
+      if (kopie < 0) {
+        if (errno == EPERM) verweigert_ = true;
+        continue;
+      }
+      if (hoert(kopie, pfad)) {
+        fd_ = ::accept4(kopie, nullptr, nullptr, SOCK_CLOEXEC);
+        ucred absender{};
+        socklen_t laenge = sizeof absender;
+        if (fd_ >= 0 && ::getsockopt(fd_, SOL_SOCKET, SO_PEERCRED, &absender, &laenge) == 0)
+          absender_ = absender.pid;
+      }
+      ::close(kopie);
+    }
+    if (ordner) ::closedir(ordner);
+    ::close(prozess);
+  }
+  ~UebernommeneVerbindung() { schliessen(); }
+  UebernommeneVerbindung(const UebernommeneVerbindung&) = delete;
+  UebernommeneVerbindung& operator=(const UebernommeneVerbindung&) = delete;
+
+  // The process that made the connection; 0 when none was taken.
+  int absender() const { return absender_; }
+  // Copies of another process's descriptors are refused to this one.
+  bool verweigert() const { return verweigert_; }
+  void schliessen() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  // Whether `fd` is the socket on which the process listens at `pfad`.
+  static bool hoert(int fd, const std::string& pfad) {
+    int hoertZu = 0;
+    socklen_t laenge = sizeof hoertZu;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &hoertZu, &laenge) != 0 || !hoertZu)
+      return false;
+    sockaddr_un adresse{};
+    socklen_t adresslaenge = sizeof adresse;
+    return ::getsockname(fd, reinterpret_cast<sockaddr*>(&adresse), &adresslaenge) == 0 &&
+           adresse.sun_family == AF_UNIX && pfad == adresse.sun_path;
+  }
+
+  int fd_ = -1;
+  int absender_ = 0;
+  bool verweigert_ = false;
 };
 
 }  // namespace qubtest

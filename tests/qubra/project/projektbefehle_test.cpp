@@ -898,7 +898,8 @@ TEST_F(Projektbefehle, AProjectFromACdIsSavedElsewhereAndOneOfItsNameInPlace) {
   EXPECT_EQ(form_->Projektpfad, vonCd);
   EXPECT_TRUE(fs::is_empty(kopien));
   ui::Script::clear();
-  SpeichernAntworten({"pa.prj"});
+  // A second showing, which only a failed save-as brings, is cancelled.
+  SpeichernAntworten({"pa.prj", ""});
   befehle_->mspeichernClick();
   EXPECT_EQ(Boxen(), std::vector<std::string>{"Das Projekt kann nicht gespeichert werden, weil "
                                               "nicht genügend Platz vorhanden oder der "
@@ -912,10 +913,12 @@ TEST_F(Projektbefehle, AProjectFromACdIsSavedElsewhereAndOneOfItsNameInPlace) {
   EXPECT_EQ(form_->Projektpfad, anderes);
   ui::Script::clear();
   const ino_t vorher = qubtest::rechteVon(anderes).inode;
+  speicherdialoge_ = 0;
+  SpeichernAntworten({""});
   befehle_->mspeichernClick();
   EXPECT_TRUE(Boxen().empty()) << Boxen().front();
   EXPECT_NE(qubtest::rechteVon(anderes).inode, vorher);
-  EXPECT_EQ(speicherdialoge_, 1);
+  EXPECT_EQ(speicherdialoge_, 0);
   EXPECT_TRUE(fs::is_empty(kopien));
 }
 
@@ -933,6 +936,8 @@ TEST_F(Projektbefehle, AReadOnlyCopyLeftByAnOlderRunBlocksNoSave) {
   befehle_->OeffnenAusUebergabe(pfad);
   EXPECT_EQ(form_->Projektpfad, pfad);
   const ino_t vorher = qubtest::rechteVon(pfad).inode;
+  // Save-as, which only a failed save brings, is cancelled.
+  SpeichernAntworten({""});
   befehle_->mspeichernClick();
   EXPECT_TRUE(Boxen().empty()) << Boxen().front();
   EXPECT_NE(qubtest::rechteVon(pfad).inode, vorher);

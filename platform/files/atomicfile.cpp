@@ -48,6 +48,10 @@ void AtomicFile::setModeIfNew(unsigned mode) {
   if (fd_ >= 0 && !replaces_) ::fchmod(fd_, static_cast<mode_t>(mode & 07777));
 }
 
+void AtomicFile::setMode(unsigned mode) {
+  if (fd_ >= 0) ::fchmod(fd_, static_cast<mode_t>(mode & 07777));
+}
+
 bool AtomicFile::write(std::string_view bytes) {
   if (!ok()) return false;
   while (!bytes.empty()) {

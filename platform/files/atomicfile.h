@@ -36,6 +36,8 @@ class AtomicFile {
   void discard();
   // The mode of the file when it is new (no target was there to take the mode from).
   void setModeIfNew(unsigned mode);
+  // The mode of the file, also when it replaces a target (whose mode it would keep otherwise).
+  void setMode(unsigned mode);
   // Text of the last system error, for messages.
   const std::string& error() const { return error_; }
 

@@ -32,15 +32,22 @@ bool dialogMessage(messages::UINT msg) {
     if (!l->isVisible()) continue;
     for (int i = 0; i < l->count(); ++i) {
       const QString text = l->item(i)->text();
-      if (!names(msg, text)) continue;
+      const bool click = names(msg, text);
+      const bool doubleClick =
+          !click && !text.isEmpty() &&
+          messages::registerWindowMessage(menuTestDoubleClickName(text.toStdString())) == msg;
+      if (!click && !doubleClick) continue;
       // The list may be filled anew until then: the entry is looked up again.
       QMetaObject::invokeMethod(
           l,
-          [l, text] {
+          [l, text, doubleClick] {
             const QList<QListWidgetItem*> found = l->findItems(text, Qt::MatchExactly);
             if (found.isEmpty()) return;
             l->setCurrentItem(found.front());
-            emit l->itemClicked(found.front());
+            if (doubleClick)
+              emit l->itemDoubleClicked(found.front());
+            else
+              emit l->itemClicked(found.front());
           },
           Qt::QueuedConnection);
       return true;
@@ -53,6 +60,10 @@ bool dialogMessage(messages::UINT msg) {
 
 std::string menuTestMessageName(std::string_view caption) {
   return "QUB_MENUEPUNKT " + std::string(caption);
+}
+
+std::string menuTestDoubleClickName(std::string_view entry) {
+  return "QUB_DOPPELKLICK " + std::string(entry);
 }
 
 bool menuTestMessage(QWidget* root, messages::UINT msg, messages::LRESULT& result) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -372,7 +373,13 @@ void DateiLoeschen(const std::string& name) {
     return;
   }
   const int fd = ::open(resolved->c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) {
+    // Every file deleted here is one of the program's own, in its temp folder: one whose mode
+    // refuses writing (a copy of a read-only file, left by an older run) goes all the same, as
+    // the folder allows. One that is locked (a program running from it) stays.
+    if (errno == EACCES) ::unlink(resolved->c_str());
+    return;
+  }
   // The content is emptied only when no other name shares it; it is removed all the same.
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) (void)::ftruncate(fd, 0);
   ::close(fd);

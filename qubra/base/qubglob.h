@@ -153,8 +153,9 @@ bool ProjektpfadZulaessig(const std::string& pfad);
 
 // ---- Files ----
 
-// Truncates and removes a file; silent when it is missing or cannot be opened. A file that has
-// other names keeps its content, and of a link only the link goes.
+// Truncates and removes one of the program's own files (the temp folder's); silent when it is
+// missing or locked (a program runs from it). A file that has other names keeps its content, and
+// of a link only the link goes. A file whose mode refuses writing is removed without truncation.
 void DateiLoeschen(const std::string& name);
 // The temp folder's folder of the copies that opening and saving a project read and write.
 constexpr const char* kProjektkopieordner = "projektkopie";

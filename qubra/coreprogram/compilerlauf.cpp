@@ -101,10 +101,12 @@ void LaufdateienBereitstellen(const Compilerumgebung& u) {
   const std::string temp = ohneTrenner(u.tempverzeichnis);
   const std::string programm = ohneTrenner(u.programmverzeichnis);
   if (temp.empty()) return;
+  // Writable copies of the installation's files, read-only as they may be there: the temp
+  // folder is emptied of them at the end.
   for (const char* name : {"qubmess.dll", "qubmath.dll"})
-    DateiKopieren(files::join(programm, name), files::join(temp, name));
+    ArbeitskopieAnlegen(files::join(programm, name), files::join(temp, name));
   if (!u.compilerVorhanden) return;
-  DateiKopieren(files::join(programm, "tpcw.exe"), files::join(temp, "tpcw.exe"));
+  ArbeitskopieAnlegen(files::join(programm, "tpcw.exe"), files::join(temp, "tpcw.exe"));
   BefehlsdateienSchreiben(temp, programm);
 }
 

@@ -28,6 +28,7 @@
 #include "qubra/elements/formzeichner.h"
 #include "qubra/elements/grundformen.h"
 #include "qubra/elements/uhrtextskala.h"
+#include "qubra/files/dateihilfen.h"
 #include "qubra/files/lzrw1.h"
 
 namespace qubra {
@@ -591,9 +592,9 @@ std::unique_ptr<TAnimationselement> TBenutzerBitmap::Klonen() const {
   k->Dateiname = Dateiname;
   k->SpiegelnH = SpiegelnH;
   k->SpiegelnV = SpiegelnV;
-  std::error_code fehler;
-  std::filesystem::copy_file(Bilddatei(), k->Bilddatei(),
-                             std::filesystem::copy_options::overwrite_existing, fehler);
+  // The clone's own temp file, which it may rewrite and remove whatever the source's mode or a
+  // file of that name left over.
+  ArbeitskopieAnlegen(Bilddatei(), k->Bilddatei());
   k->BildLaden();
   k->BildSpiegeln(0, 0);
   k->GespiegeltH = SpiegelnH;

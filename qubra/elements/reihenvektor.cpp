@@ -17,6 +17,7 @@
 #include "qubra/elements/formgeometrie.h"
 #include "qubra/elements/formzeichner.h"
 #include "qubra/elements/grundformen.h"
+#include "qubra/files/dateihilfen.h"
 
 namespace qubra {
 
@@ -1155,9 +1156,8 @@ std::unique_ptr<TAnimationselement> TReihenvektor::Klonen() const {
   }
   k->Anzahl = k->AnzahlAlt = k->StartAnzahl = static_cast<std::uint8_t>(k->ElementAnzahl());
   if (!Spitzenbilddatei.empty() && !Tempverzeichnis.empty()) {
-    std::error_code fehler;
-    std::filesystem::copy_file(Spitzenbilddateiname(), k->Spitzenbilddateiname(),
-                               std::filesystem::copy_options::overwrite_existing, fehler);
+    // The clone's own temp file, as for the user picture.
+    ArbeitskopieAnlegen(Spitzenbilddateiname(), k->Spitzenbilddateiname());
     k->SpitzenbildLaden();
     k->SpitzenbildSpiegeln(false, false);
   }

@@ -75,21 +75,35 @@ void suchenIn(const std::string& ordner, const std::string& name, std::size_t ti
   }
 }
 
-}  // namespace
-
-int DateiKopieren(std::string_view quelle, std::string_view ziel, files::TargetName zielname) {
+int kopieren(std::string_view quelle, std::string_view ziel, files::TargetName zielname,
+             bool arbeitskopie) {
   const auto quellpfad = files::resolveExisting(quelle);
   struct stat st;
   if (!quellpfad || !istRegulaereDatei(*quellpfad, &st)) return ergebnisQuelleFehlt;
   const auto inhalt = files::readFile(*quellpfad);
   if (!inhalt) return ergebnisKopierfehler;
-  // A file replaced keeps its own mode and group (a project shared in a class folder stays
-  // writable for the colleagues); a new copy takes the source's (a copied program stays
-  // executable).
   files::AtomicFile datei(std::string(ziel), files::Durability::Durable, zielname);
-  datei.setModeIfNew(st.st_mode);
+  if (arbeitskopie)
+    // Never read-only: a copy the program could not write or empty would block the saves that
+    // go through its name and the clean-up.
+    datei.setMode((st.st_mode & 0777) | S_IRUSR | S_IWUSR);
+  else
+    // A file replaced keeps its own mode and group (a project shared in a class folder stays
+    // writable for the colleagues); a new copy takes the source's (a copied program stays
+    // executable).
+    datei.setModeIfNew(st.st_mode);
   if (!datei.write(*inhalt) || !datei.commit()) return ergebnisKopierfehler;
   return ergebnisOk;
+}
+
+}  // namespace
+
+int DateiKopieren(std::string_view quelle, std::string_view ziel, files::TargetName zielname) {
+  return kopieren(quelle, ziel, zielname, false);
+}
+
+int ArbeitskopieAnlegen(std::string_view quelle, std::string_view ziel) {
+  return kopieren(quelle, ziel, files::TargetName::AnyCase, true);
 }
 
 int ZieldateiAnlegen(std::string_view pfad, bool ohneFrage) {

@@ -29,6 +29,13 @@ enum Dateiergebnis : int {
 int DateiKopieren(std::string_view quelle, std::string_view ziel,
                   platform::files::TargetName zielname = platform::files::TargetName::AnyCase);
 
+// A copy for the program's own work, in the temp folder or a folder of it (a project read through
+// a copy, a module file, the runtime files, a picture's temp file): copied as DateiKopieren does,
+// with its codes and the target found without regard to case, but the program may always write
+// and remove the copy, whatever the mode of its source (a file from a CD, 0444) or of a file it
+// replaces: the copy takes the source's mode with reading and writing for the user added.
+int ArbeitskopieAnlegen(std::string_view quelle, std::string_view ziel);
+
 // Prepares a file the user named that is about to be written (the name as written, see
 // platform::files::writeTarget). Unless `ohneFrage`, an existing file of exactly that name is
 // confirmed first ("Datei existiert bereits. Überschreiben?"; No gives 100). Then the file is

@@ -114,7 +114,8 @@ std::string WirkungsgefuegeBereitstellen(TWirkonwahl wahl, const std::string& al
   const std::string ziel = Wirkungsgefuegedatei(neuerPfad);
   // A copy onto itself would read what it is replacing.
   if (DieselbeDatei(quelle, ziel)) return {};
-  switch (DateiKopieren(quelle, ziel)) {
+  // The temp folder's copy is the program's own, writable whatever the chosen document's mode.
+  switch (ArbeitskopieAnlegen(quelle, ziel)) {
     case ergebnisOk:
       return {};
     case ergebnisQuelleFehlt:

@@ -133,10 +133,11 @@ void ModulLaden(THauptfenster& form, const TLadebefehl& b, const Modulleser& les
       lesen(pfad, pfad);
       return;
     }
-    // A failed copy leaves no copy, and the reader finds nothing (200).
+    // A failed copy leaves no copy, and the reader finds nothing (200). The copy is writable
+    // whatever the file's mode: the save of the same module writes that name.
     const std::string temp = TempDatei(b.tempdatei);
     DateiLoeschen(temp);
-    DateiKopieren(pfad, temp);
+    ArbeitskopieAnlegen(pfad, temp);
     lesen(temp, pfad);
     DateiLoeschen(temp);
     return;

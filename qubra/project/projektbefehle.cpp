@@ -235,10 +235,11 @@ void TProjektbefehle::Lesen(const std::string& pfad, bool frage) {
   if (!UeberTempdatei(pfad)) {
     ergebnis = ProjektdateiLesen(form_, pfad, frage);
   } else {
-    // A failed copy leaves no copy, and the reader finds nothing (200).
+    // A failed copy leaves no copy, and the reader finds nothing (200). The copy is the
+    // program's own, writable whatever the project's mode: a project from a CD is 0444.
     const std::string kopie = Kopie(form_.Projektdateiname);
     DateiLoeschen(kopie);
-    DateiKopieren(pfad, kopie);
+    ArbeitskopieAnlegen(pfad, kopie);
     ergebnis = ProjektdateiLesen(form_, kopie, frage);
     DateiLoeschen(kopie);
   }

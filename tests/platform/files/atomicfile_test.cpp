@@ -103,6 +103,41 @@ TEST(AtomicFile, AReplacedFileKeepsItsModeAndGroup) {
   EXPECT_EQ(entries(dir), std::size(faelle));
 }
 
+// The mode asked for with setMode holds whether the file is new or replaces one, read-only as it
+// may be; setModeIfNew leaves a replaced file's mode.
+TEST(AtomicFile, SetModeAlsoHoldsForAReplacedFile) {
+  const qubtest::Umaske umaske(022);
+  const std::string dir = qubtest::makeTempDir("modus");
+  const struct {
+    const char* was;
+    bool immer;     // setMode, else setModeIfNew
+    mode_t vorher;  // 0: no file there
+    mode_t nachher;
+  } faelle[] = {
+      {"new, setMode", true, 0, 0700},
+      {"read-only file replaced, setMode", true, 0444, 0700},
+      {"read-only file replaced, setModeIfNew", false, 0444, 0444},
+      {"new, setModeIfNew", false, 0, 0700},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string pfad = dir + "/f";
+    std::filesystem::remove(pfad);
+    if (f.vorher != 0) {
+      qubtest::writeFile(pfad, "alt");
+      ASSERT_EQ(::chmod(pfad.c_str(), f.vorher), 0);
+    }
+    AtomicFile datei(pfad, Durability::Scratch);
+    if (f.immer)
+      datei.setMode(0700);
+    else
+      datei.setModeIfNew(0700);
+    ASSERT_TRUE(datei.write("neu") && datei.commit());
+    EXPECT_EQ(readFile(pfad), "neu");
+    EXPECT_EQ(qubtest::rechteVon(pfad).modus, f.nachher);
+  }
+}
+
 TEST(AtomicFile, FailureHalfWayKeepsTheOldContent) {
   const std::string dir = qubtest::makeTempDir("b");
   qubtest::writeFile(dir + "/values", "good old data");

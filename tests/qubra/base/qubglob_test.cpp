@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "qubra/base/qubglob.h"
 #include "tests/qubra/base/programstate.h"
 #include "tests/support/dateigrenze.h"
+#include "tests/support/kontozugriff.h"
 #include "tests/support/lockholder.h"
 #include "tests/support/testenv.h"
 
@@ -431,6 +433,55 @@ TEST(Qubglob, DeletingLeavesWhatOtherNamesReach) {
   EXPECT_EQ(st.st_size, 0);
   EXPECT_EQ(st.st_nlink, 0u);
   ::close(fd);
+}
+
+// The program's own files whose mode refuses writing (a copy of a file from a CD that an older
+// run left, a program, a file nobody may read) go as the others do, one by one and when the temp
+// folder is emptied, the folder of project copies with them; of a file with a second name only
+// the temp folder's name goes.
+TEST(Qubglob, TheProgramsReadOnlyFilesAreDeletedToo) {
+  const std::string ordner[] = {qubtest::makeTempDir("einzeln/QUBTemp"),
+                                qubtest::makeTempDir("geleert/QUBTemp")};
+  const std::string draussen = qubtest::makeTempDir("draussen");
+  const qubtest::AlsKonto konto({ordner[0], ordner[1], draussen});
+  const struct {
+    const char* name;
+    mode_t modus;
+  } dateien[] = {
+      {"values", 0444},
+      {"qubmess.dll", 0555},
+      {"bild1.tmp", 0},
+      {"projektkopie/Versuch.tmp", 0444},
+      {"projektkopie/Zweitname.tmp", 0444},
+  };
+  for (const std::string& temp : ordner) {
+    const bool einzeln = temp == ordner[0];
+    SCOPED_TRACE(einzeln ? "DateiLoeschen" : "TempverzeichnisLeeren");
+    Tempverzeichnis = temp;
+    PfadeSetzen();
+    const std::string zweitname = draussen + "/Zweitname" + (einzeln ? "1" : "2") + ".prj";
+    qubtest::writeFile(zweitname, "bleibt");
+    ASSERT_EQ(::mkdir((temp + "/" + kProjektkopieordner).c_str(), 0755), 0);
+    for (const auto& d : dateien) {
+      const std::string pfad = temp + "/" + d.name;
+      if (std::string(d.name).find("Zweitname") != std::string::npos)
+        ASSERT_EQ(::link(zweitname.c_str(), pfad.c_str()), 0);
+      else
+        qubtest::writeFile(pfad, "x");
+      ASSERT_EQ(::chmod(pfad.c_str(), d.modus), 0);
+    }
+    if (einzeln) {
+      for (const auto& d : dateien) DateiLoeschen(temp + "/" + d.name);
+      ::rmdir((temp + "/" + kProjektkopieordner).c_str());
+    } else {
+      TempverzeichnisLeeren();
+    }
+    std::string geblieben;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(temp))
+      geblieben += e.path().string().substr(temp.size()) + " ";
+    EXPECT_EQ(geblieben, "");
+    EXPECT_EQ(readFile(zweitname), "bleibt");
+  }
 }
 
 TEST(Qubglob, StartwerteSindZahlen) {

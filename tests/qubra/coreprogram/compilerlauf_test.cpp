@@ -123,6 +123,39 @@ TEST(Tempverzeichnis, KeepsOnlyItsFilesAndCopiesTheRuntime) {
   EXPECT_EQ(dateienIn(temp), std::set<std::string>{"unterordner"});
 }
 
+// An installation whose files are read-only (copied from a CD, a read-only share): their copies
+// in the temp folder are the program's own, writable, so that the end empties the folder of
+// them; the driver stays executable.
+TEST(Tempverzeichnis, RuntimeCopiesOfAReadOnlyInstallationAreWritable) {
+  const struct {
+    const char* name;
+    mode_t installiert;
+    mode_t kopie;
+  } dateien[] = {
+      {"qubmess.dll", 0444, 0644},
+      {"qubmath.dll", 0400, 0600},
+      {"tpcw.exe", 0555, 0755},
+  };
+  const std::string prog = qubtest::makeTempDir("cd");
+  for (const auto& d : dateien) {
+    // Copies: the build's own files keep their modes.
+    std::filesystem::copy_file(qubtest::binDir() + "/" + d.name, prog + "/" + d.name);
+    ASSERT_EQ(::chmod((prog + "/" + d.name).c_str(), d.installiert), 0);
+  }
+  const std::string temp = qubtest::makeTempDir("QUBTemp");
+  // The second time over the copies of the first.
+  for (int mal = 1; mal <= 2; ++mal) {
+    SCOPED_TRACE(mal);
+    TempverzeichnisVorbereiten(umgebung(temp, prog, true), false);
+    for (const auto& d : dateien) {
+      struct stat st {};
+      ASSERT_EQ(::stat((temp + "/" + d.name).c_str(), &st), 0) << d.name;
+      EXPECT_EQ(st.st_mode & 07777, d.kopie) << d.name;
+      EXPECT_EQ(files::readFile(temp + "/" + d.name), files::readFile(prog + "/" + d.name));
+    }
+  }
+}
+
 TEST(Tempverzeichnis, KeptNamesIgnoreCase) {
   for (const char* name :
        {"mestmp.alt", "SMESTMP.ALT", "Wirkon.txt", "VAR.TMP", "kern.exe", "projekt_.WKN", "x.wkn"})

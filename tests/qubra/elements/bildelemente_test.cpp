@@ -38,6 +38,8 @@
 #include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/qubra/files/bildmuster.h"
+#include "tests/support/dateirechte.h"
+#include "tests/support/kontozugriff.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -1008,6 +1010,42 @@ TEST_F(Bildelemente, GeklontesBenutzerBitmapBehaeltSpiegelungUndDatei) {
   // The clone of a clone mirrors once, not twice.
   auto k2 = kopie.Klonen();
   EXPECT_EQ(static_cast<TBenutzerBitmap&>(*k2).Bild().image(), roh.mirrored(true, false));
+}
+
+// A clone's picture file is its own, writable whatever the mode of the source's file, and it
+// replaces a read-only file of its name that an older run left.
+TEST_F(Bildelemente, DieDateiEinesKlonsIstSeineEigene) {
+  const QImage roh = Farbstreifen(6, 3);
+  const struct {
+    const char* was;
+    mode_t quelle;
+    bool altesDa;  // a read-only file of the clone's name with another picture
+  } faelle[] = {
+      {"the source's file read-only", 0444, false},
+      {"a read-only file of the clone's name", 0644, true},
+  };
+  const qubtest::AlsKonto konto({Tempverzeichnis});
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.was);
+    auto e = Neu<TBenutzerBitmap>();
+    BildAblegen(*e, roh);
+    ASSERT_EQ(::chmod(e->Bilddatei().c_str(), f.quelle), 0);
+    const std::string klondatei =
+        Tempverzeichnis + "/bmp" + std::to_string(LetzteBitmapNr + 1) + ".tmp";
+    if (f.altesDa) {
+      const std::string alt = Tempverzeichnis + "/alt.bmp";
+      qubtest::writeFile(alt, BmpBytes(Farbstreifen(2, 2)));
+      DateiPacken(alt, klondatei);
+      ASSERT_EQ(::chmod(klondatei.c_str(), 0444), 0);
+    }
+    e->BildLaden();
+    auto k = e->Klonen();
+    auto& kopie = static_cast<TBenutzerBitmap&>(*k);
+    ASSERT_EQ(kopie.Bilddatei(), klondatei);
+    ASSERT_TRUE(kopie.BildGeladen());
+    EXPECT_EQ(kopie.Bild().image(), roh);
+    EXPECT_EQ(qubtest::rechteVon(klondatei).modus, 0644u);
+  }
 }
 
 // ---- Video ----

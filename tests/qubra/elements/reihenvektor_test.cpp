@@ -20,6 +20,8 @@
 #include "tests/qubra/elements/bildpruefung.h"
 #include "tests/qubra/elements/fensterattrappe.h"
 #include "tests/qubra/elements/wertzelle.h"
+#include "tests/support/dateirechte.h"
+#include "tests/support/kontozugriff.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -636,6 +638,50 @@ TEST_F(Reihenvektor, KlonHatEigenesGespiegeltesSpitzenbild) {
   k.reset();
   EXPECT_FALSE(std::filesystem::exists(datei));
   EXPECT_TRUE(std::filesystem::exists(r->Spitzenbilddateiname()));
+}
+
+// The clone's tip picture file is its own, writable whatever the mode of the source's file, and
+// it replaces a read-only file of its name that an older run left.
+TEST_F(Reihenvektor, DieSpitzenbilddateiEinesKlonsIstSeineEigene) {
+  QImage quelle(4, 2, QImage::Format_RGB32);
+  quelle.fill(Qt::white);
+  quelle.setPixel(0, 0, qRgb(255, 0, 0));
+  const std::string bmp = Tempverzeichnis + "/quelle.bmp";
+  const struct {
+    const char* was;
+    mode_t quelle;
+    bool altesDa;  // a read-only file of the clone's name with another picture
+  } faelle[] = {
+      {"the source's file read-only", 0444, false},
+      {"a read-only file of the clone's name", 0644, true},
+  };
+  const qubtest::AlsKonto konto({Tempverzeichnis});
+  ASSERT_TRUE(quelle.save(QString::fromStdString(bmp), "BMP"));
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.was);
+    auto r = Neu();
+    DateiPacken(bmp, r->Spitzenbilddateiname());
+    ASSERT_EQ(::chmod(r->Spitzenbilddateiname().c_str(), f.quelle), 0);
+    r->Spitzenbilddatei = "quelle.bmp";
+    r->SpitzenbildLaden();
+    ASSERT_TRUE(r->SpitzenbildGeladen());
+    const std::string klondatei =
+        Tempverzeichnis + "/rv" + std::to_string(LetzteReihenvektorNr + 1) + ".tmp";
+    if (f.altesDa) {
+      QImage anderes(2, 2, QImage::Format_RGB32);
+      anderes.fill(Qt::blue);
+      const std::string alt = Tempverzeichnis + "/alt.bmp";
+      ASSERT_TRUE(anderes.save(QString::fromStdString(alt), "BMP"));
+      DateiPacken(alt, klondatei);
+      ASSERT_EQ(::chmod(klondatei.c_str(), 0444), 0);
+    }
+    auto k = r->Klonen();
+    auto& klon = dynamic_cast<TReihenvektor&>(*k);
+    ASSERT_EQ(klon.Spitzenbilddateiname(), klondatei);
+    ASSERT_TRUE(klon.SpitzenbildGeladen());
+    EXPECT_EQ(klon.Spitzenbild.image(), r->Spitzenbild.image());
+    EXPECT_EQ(qubtest::rechteVon(klondatei).modus, 0644u);
+  }
 }
 
 TEST_F(Reihenvektor, KaputtesSpitzenbildGiltAlsKeines) {

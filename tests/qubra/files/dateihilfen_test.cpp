@@ -9,6 +9,7 @@
 #include "platform/files/paths.h"
 #include "tests/qubra/files/meldungsprotokoll.h"
 #include "tests/support/dateirechte.h"
+#include "tests/support/kontozugriff.h"
 #include "tests/support/testenv.h"
 
 using namespace qubra;
@@ -70,6 +71,49 @@ TEST_F(Dateihilfen, EinErsetztesZielBehaeltSeineRechte) {
     EXPECT_EQ(nachher.gruppe, vorher.gruppe);
     EXPECT_NE(nachher.inode, vorher.inode);
   }
+}
+
+// A copy for the program's own work may always be written again (as a save of the same name does)
+// and removed, whatever the mode of its source (a project from a CD, the installation's files) or
+// of a read-only file of its name that an older run left: it takes the source's mode with reading
+// and writing for the user, and its content.
+TEST_F(Dateihilfen, EineArbeitskopieIstImmerSchreibbar) {
+  const struct {
+    const char* was;
+    mode_t quelle;
+    mode_t vorhanden;  // 0: no file of the copy's name
+    mode_t kopie;
+  } faelle[] = {
+      {"a project from a CD", 0444, 0, 0644},
+      {"a program of a read-only installation", 0555, 0, 0755},
+      {"a file only its owner may read", 0400, 0, 0600},
+      {"over a read-only copy of an older run", 0644, 0444, 0644},
+      {"a read-only file over a read-only copy", 0444, 0444, 0644},
+  };
+  const std::string quellen = dir + "/cd", kopien = dir + "/QUBTemp";
+  ASSERT_TRUE(std::filesystem::create_directory(quellen));
+  ASSERT_TRUE(std::filesystem::create_directory(kopien));
+  const qubtest::AlsKonto konto({quellen, kopien});
+  int n = 0;
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.was);
+    const std::string quelle = quellen + "/Versuch" + std::to_string(++n) + ".prj";
+    const std::string kopie = kopien + "/versuch" + std::to_string(n) + ".tmp";
+    qubtest::writeFile(quelle, "Projekt " + std::to_string(n));
+    ASSERT_EQ(::chmod(quelle.c_str(), f.quelle), 0);
+    if (f.vorhanden != 0) {
+      qubtest::writeFile(kopie, "alt");
+      ASSERT_EQ(::chmod(kopie.c_str(), f.vorhanden), 0);
+    }
+    ASSERT_EQ(ArbeitskopieAnlegen(quelle, kopie), 1);
+    EXPECT_EQ(read(kopie), "Projekt " + std::to_string(n));
+    EXPECT_EQ(qubtest::rechteVon(kopie).modus, f.kopie);
+    // Written again as a save writes it: no box.
+    EXPECT_EQ(ZieldateiAnlegen(kopie, true), 1);
+  }
+  EXPECT_TRUE(protokoll.meldungen().empty());
+  EXPECT_EQ(ArbeitskopieAnlegen(quellen + "/fehlt.prj", kopien + "/fehlt.tmp"), 200);
+  EXPECT_EQ(ArbeitskopieAnlegen(quellen + "/Versuch1.prj", dir + "/kein/ordner/x.tmp"), 2);
 }
 
 TEST_F(Dateihilfen, ZieldateiAnlegenFragtUndKuerzt) {

@@ -42,6 +42,8 @@
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/hauptfensterfixture.h"
 #include "tests/qubra/main/laufumgebung.h"
+#include "tests/support/dateirechte.h"
+#include "tests/support/kontozugriff.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -422,6 +424,32 @@ TEST_F(Speichernform, ForeignDocumentOntoItselfOrGone) {
   EXPECT_TRUE(dialog_->isVisible());
   EXPECT_EQ(Boxen(),
             std::vector<std::string>{"Das Wirkungsgefüge \"" + weg + "\" ist nicht vorhanden."});
+}
+
+// A foreign document from a CD (0444 in a 0555 folder), and the current document copied on from
+// that copy: the temp folder's copies are the program's own, writable, and "none" removes them.
+TEST_F(Speichernform, ModelDocumentCopiesAreTheProgramsWhateverTheDocumentsMode) {
+  const std::string cd = ordner_ + "/cd";
+  ASSERT_TRUE(fs::create_directory(cd));
+  const std::string fremd = cd + "/Modell.wkn";
+  qubtest::writeFile(fremd, "fremd");
+  const qubtest::Schreibschutz schutz({cd, fremd});
+  const qubtest::AlsKonto konto({Tempverzeichnis});
+  EXPECT_EQ(WirkungsgefuegeBereitstellen(TWirkonwahl::Fremd, ordner_ + "/alt.prj",
+                                         ordner_ + "/eins.prv", fremd),
+            "");
+  EXPECT_EQ(WirkungsgefuegeBereitstellen(TWirkonwahl::Aktuell, ordner_ + "/eins.prv",
+                                         ordner_ + "/zwei.prv", ""),
+            "");
+  for (const char* name : {"eins", "zwei"}) {
+    EXPECT_EQ(Lesen(Wkn(name)), "fremd") << name;
+    EXPECT_EQ(qubtest::rechteVon(Wkn(name)).modus, 0644u) << name;
+  }
+  EXPECT_EQ(WirkungsgefuegeBereitstellen(TWirkonwahl::Kein, ordner_ + "/zwei.prv",
+                                         ordner_ + "/drei.prj", ""),
+            "");
+  EXPECT_FALSE(fs::exists(Wkn("zwei")));
+  EXPECT_TRUE(Boxen().empty());
 }
 
 // The preview: none, a window of 600 x 300 (buffered and painting directly), minimised, without

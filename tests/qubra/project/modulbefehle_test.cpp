@@ -40,6 +40,7 @@
 #include "tests/qubra/output/bereichstesthilfen.h"
 #include "tests/support/dateigrenze.h"
 #include "tests/support/dateirechte.h"
+#include "tests/support/kontozugriff.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -481,6 +482,53 @@ TEST_F(Modulbefehle, FailingCopyLeavesTheTargetAndOffersTheDialogAgain) {
 }
 
 // The copy in the temp folder fails half-way: the message names the file the user chose.
+// Modules from a CD (0444 in a 0555 folder) are loaded through copies in the temp folder that
+// are the program's own: each module saved afterwards, which goes through a file of the same
+// name there, is written without a box, and the temp folder keeps none of them.
+TEST_F(Modulbefehle, ModulesFromACdAreLoadedAndSavedAgain) {
+  const struct {
+    const char* was;
+    void (*speichern)(THauptfenster&, const std::string&);
+    void (*laden)(THauptfenster&);
+    const char* endung;
+  } faelle[] = {
+      {"core program", mskernprogrammClick, mlKernprogrammClick, ".pkp"},
+      {"range limits", msBereichsgrenzenClick, mlBereichsgrenzenClick, ".dat"},
+      {"output window", msAktivesAusgabefensterClick, mlAusgabefensterClick, ".out"},
+      {"measured data", msMessdatenClick, mlMessdatenClick, ".mdt"},
+      {"serial data", msSerielleMessdatenClick, mlSerielleMessdatenClick, ".sdt"},
+  };
+  qubtest::writeFile(PfadTempPkp, "x := 1;\r\n");
+  qubtest::writeFile(PfadTempDat, "DAT\r\n");
+  qubtest::writeFile(PfadMestmp, std::string("\x02\0\0\0\0\0\0\0\0\0\x01\0ABCDEFGHIJKLMNOP", 28));
+  const std::string cd = ordner_ + "/cd", eigene = ordner_ + "/eigene";
+  ASSERT_TRUE(fs::create_directory(cd));
+  ASSERT_TRUE(fs::create_directory(eigene));
+  std::vector<std::string> schutz = {cd};
+  for (const auto& f : faelle) {
+    form_->AktivesAusgabefenster = 0;
+    ui::FileDialogScript::queueSave(QString::fromStdString(cd + "/modul" + f.endung));
+    f.speichern(*form_, "");
+    schutz.push_back(cd + "/modul" + f.endung);
+    ASSERT_TRUE(fs::exists(schutz.back())) << f.was;
+  }
+  ui::Script::clear();
+  const qubtest::Schreibschutz cdSchutz(schutz);
+  const qubtest::AlsKonto konto({Tempverzeichnis, eigene});
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.was);
+    ui::FileDialogScript::queueOpen(QString::fromStdString(cd + "/modul" + f.endung));
+    f.laden(*form_);
+    form_->AktivesAusgabefenster = 0;
+    ui::FileDialogScript::queueSave(QString::fromStdString(eigene + "/modul" + f.endung));
+    f.speichern(*form_, "");
+    EXPECT_EQ(Lesen(eigene + "/modul" + f.endung).substr(1, 5), "Qubra");
+  }
+  EXPECT_TRUE(Boxen().empty()) << Boxen().front();
+  for (const char* t : {"editor.tmp", "range.tmp", "ausgabe.tmp", "messdat.tmp", "smessdat.tmp"})
+    EXPECT_FALSE(platform::files::existsIgnoreCase(Tempverzeichnis + "/" + t)) << t;
+}
+
 TEST_F(Modulbefehle, AWriteFailingHalfWayNamesTheChosenFile) {
   qubtest::writeFile(PfadTempPkp, "x := 1;\r\n");
   const struct {

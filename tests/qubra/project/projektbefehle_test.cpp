@@ -53,6 +53,7 @@
 #include "tests/qubra/project/projektbau.h"
 #include "tests/support/dateigrenze.h"
 #include "tests/support/dateirechte.h"
+#include "tests/support/kontozugriff.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -876,6 +877,72 @@ TEST_F(Projektbefehle, FailedSaveKeepsTheFileAndOffersSaveAs) {
     EXPECT_EQ(form_->Projektpfad, a);
     EXPECT_EQ(form_->AusgabefensterListe.Anzahl(), 1);
   }
+}
+
+// A project from a CD (0444 in a 0555 folder), read through a copy in the temp folder's folder of
+// project copies that is the program's own: its save fails only at the project itself, with the
+// one box of that and save-as, which writes it into the teacher's folder under its name; another
+// project of that name, opened later, is saved in place. No copy stays behind. (The settings file
+// stays root's in this case: network mode writes nothing to it.)
+TEST_F(Projektbefehle, AProjectFromACdIsSavedElsewhereAndOneOfItsNameInPlace) {
+  const std::string cd = qubtest::makeTempDir("cd"), andere = qubtest::makeTempDir("andere");
+  const std::string vonCd = cd + "/pa.prj", anderes = andere + "/pa.prj";
+  ASSERT_EQ(ProjektdateiSchreiben(*form_, vonCd, true), 1);
+  ASSERT_EQ(ProjektdateiSchreiben(*form_, anderes, true), 1);
+  const qubtest::Schreibschutz schutz({cd, vonCd});
+  const qubtest::AlsKonto konto({Tempverzeichnis, ordner_, andere});
+  Netzversion = true;
+  const std::string kopien = Tempverzeichnis + "/" + kProjektkopieordner;
+
+  befehle_->OeffnenAusUebergabe(vonCd);
+  EXPECT_EQ(form_->Projektpfad, vonCd);
+  EXPECT_TRUE(fs::is_empty(kopien));
+  ui::Script::clear();
+  // A second showing, which only a failed save-as brings, is cancelled.
+  SpeichernAntworten({"pa.prj", ""});
+  befehle_->mspeichernClick();
+  EXPECT_EQ(Boxen(), std::vector<std::string>{"Das Projekt kann nicht gespeichert werden, weil "
+                                              "nicht genügend Platz vorhanden oder der "
+                                              "Datenträger nicht beschreibbar ist!"});
+  const std::string eigenes = platform::files::join(ordner_, "pa.prj");
+  EXPECT_EQ(form_->Projektpfad, eigenes);
+  EXPECT_GE(DateiversionLesen(eigenes), 2.5);
+  EXPECT_EQ(speicherdialoge_, 1);
+
+  befehle_->OeffnenAusUebergabe(anderes);
+  EXPECT_EQ(form_->Projektpfad, anderes);
+  ui::Script::clear();
+  const ino_t vorher = qubtest::rechteVon(anderes).inode;
+  speicherdialoge_ = 0;
+  SpeichernAntworten({""});
+  befehle_->mspeichernClick();
+  EXPECT_TRUE(Boxen().empty()) << Boxen().front();
+  EXPECT_NE(qubtest::rechteVon(anderes).inode, vorher);
+  EXPECT_EQ(speicherdialoge_, 0);
+  EXPECT_TRUE(fs::is_empty(kopien));
+}
+
+// A read-only copy of the project's name that an older run left in the folder of project copies
+// blocks neither the open nor the save.
+TEST_F(Projektbefehle, AReadOnlyCopyLeftByAnOlderRunBlocksNoSave) {
+  const std::string pfad = Projekt("pa.prj");
+  const std::string kopien = Tempverzeichnis + "/" + kProjektkopieordner;
+  ASSERT_TRUE(fs::create_directories(kopien));
+  qubtest::writeFile(kopien + "/pa.tmp", "ein altes Projekt");
+  const qubtest::Schreibschutz alt({kopien + "/pa.tmp"});
+  const qubtest::AlsKonto konto({Tempverzeichnis, ordner_});
+  Netzversion = true;
+  ui::Script::clear();
+  befehle_->OeffnenAusUebergabe(pfad);
+  EXPECT_EQ(form_->Projektpfad, pfad);
+  const ino_t vorher = qubtest::rechteVon(pfad).inode;
+  // Save-as, which only a failed save brings, is cancelled.
+  SpeichernAntworten({""});
+  befehle_->mspeichernClick();
+  EXPECT_TRUE(Boxen().empty()) << Boxen().front();
+  EXPECT_NE(qubtest::rechteVon(pfad).inode, vorher);
+  EXPECT_EQ(speicherdialoge_, 0);
+  EXPECT_TRUE(fs::is_empty(kopien));
 }
 
 // A confirmed target whose write fails half-way stays as it was; the writer reports it and the

@@ -394,6 +394,8 @@ void Tqubraform::WMProjektLaden() {
 }
 
 void Tqubraform::UebergabeVormerken(const std::string& uebergabe, bool alsErste) {
+  // An end from outside drops it, as it drops the commands that wait.
+  if (aussenEnde_) return;
   if (uebergabe == "N/A") {
     lauf_.Nachricht("Projekt laden", [this] { ProjektUebernehmen("N/A"); });
     return;
@@ -439,6 +441,11 @@ bool Tqubraform::FormCloseQuery() {
   // message would take it, so that a second start giving up meanwhile knows whether it handed
   // its project over.
   const std::string uebergabe = EinstellungNehmen(UebergabeSchluessel(), "N/A");
+  // An end from outside is a real close, whatever was handed over.
+  if (aussenEnde_) {
+    std::string keine = "N/A";
+    return FormCloseQuery(keine);
+  }
   // It came after the hand-overs that wait to run: it waits behind them, and the close goes on as
   // the first of them, as their message would have.
   if (uebergabe != "N/A") UebergabeVormerken(uebergabe);
@@ -466,7 +473,8 @@ bool Tqubraform::FormCloseQuery(std::string& wert, bool* geoeffnet, bool spaeter
        {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
     if (const TEingabefenster* f = Eingabefenster(e); f && f->Ungespeichert()) geaendert = true;
   EingabenUebernehmen();
-  if (geaendert) {
+  // Nobody may be there to answer an end from outside.
+  if (geaendert && !aussenEnde_) {
     if (!GleicherProjektpfad(ohneWirkon(wert), Projektpfad)) {
       const int antwort = ui::confirmBox(
           this, QString::fromStdString(Programmtitel),
@@ -627,6 +635,8 @@ void Tqubraform::AussenBeenden() {
   // is every one they still open, and their waits end. The waiting commands never run; the end
   // comes as soon as the command under way has ended.
   if (!modalEnde_) modalEnde_ = std::make_unique<ui::ModalLoopsEnd>();
+  aussenEnde_ = true;
+  uebergaben_.clear();
   lauf_.Programmende(kAussenBeenden,
                      [this] { EndeNachholen([this] { AussenBeendenAusfuehren(); }); });
 }
@@ -649,7 +659,8 @@ void Tqubraform::AussenBeendenAusfuehren() {
       },
       2000);
   if (KernProzess && KernProzess->running() && !KernProzess->wait(2000)) KernProzess->kill();
-  QCoreApplication::quit();
+  // Not quit(): a window that refuses its close would keep the program.
+  QCoreApplication::exit(0);
 }
 
 void Tqubraform::TempdateienLoeschen() {

@@ -387,6 +387,8 @@ void Tqubraform::WMProjektLaden() {
   // whose bound ends meanwhile takes its key back in one step too: exactly one of the two has it,
   // and a key that a later start wrote meanwhile is that start's, never freed unread.
   const std::string uebergabe = EinstellungNehmen(UebergabeSchluessel(), "N/A");
+  // The teacher sees at once where the double-click went, also while a dialog holds it up.
+  if (!aussenEnde_) NachVorneHolen();
   // It runs after this answer: its questions wait for the teacher, and the second start and
   // those after it must not. Not inside a wait of run control, nor inside a dialog, box or popup
   // menu (the close's question among them), and after the hand-overs that came first.
@@ -423,6 +425,11 @@ void Tqubraform::NachVorneHolen() {
   ui::restoreMinimised(*this);
   raise();
   activateWindow();
+  // The dialog or box that waits for the teacher comes up with the window, on top of it.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+    modal->raise();
+    modal->activateWindow();
+  }
 }
 
 void Tqubraform::ProjektUebernehmen(const std::string& uebergabe) {

@@ -314,7 +314,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   void moveEvent(QMoveEvent* event) override;
 
  private:
-  // Brings the window to the front, from minimised back to the state it had before.
+  // Brings the window to the front, from minimised back to the state it had before; a modal
+  // dialog or box that is open stays on top of it and takes the focus.
   void NachVorneHolen();
   msg::LRESULT Fensterprozedur(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
   // The tool bar in its order, with the run-control buttons and the speed track bar amid it.

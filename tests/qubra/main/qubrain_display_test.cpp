@@ -2,7 +2,8 @@
 // asks whether to save the changed project, and a second start hands a project over while the
 // close waits for the teacher. Only one question is ever shown, and each answer goes to the
 // question it was meant for. And the real program behind another program's window, with a dialog
-// open while second starts hand projects over: an end from outside opens none of them.
+// open while second starts hand projects over: it comes to the front with its dialog on top, and
+// an end from outside opens none of the projects.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -379,6 +380,25 @@ class QubraProgram : public ::testing::Test {
   std::uint32_t haupt_ = 0, dialog_ = 0;
   std::unique_ptr<QWidget> davor_;
 };
+
+// A second start while the open dialog holds the program, which lies behind another program's
+// window: the program comes to the front as the start hands over, its dialog on top of it and in
+// the focus, while the project waits for the dialog. Once the dialog is cancelled, it opens.
+TEST_F(QubraProgram, ASecondStartBringsTheProgramWithItsDialogToTheFront) {
+  ASSERT_NO_FATAL_FAILURE(ZweiterStart(projekte_[0]));
+  const auto davor = static_cast<std::uint32_t>(davor_->winId());
+  EXPECT_TRUE(qubtest::waitFor([&] {
+    return qubtest::activeWindow() == dialog_ && Darueber(dialog_, haupt_) &&
+           Darueber(haupt_, davor);
+  })) << "active "
+      << qubtest::activeWindow() << ", dialog " << dialog_;
+  EXPECT_FALSE(UnterDenLetztenDateien(prog_, projekte_[0])) << "it waits for the dialog";
+
+  ASSERT_EQ(msg::sendMessage(fenster_, Seam("Abbrechen"), 0, 0), 1);
+  EXPECT_TRUE(qubtest::waitFor([&] { return UnterDenLetztenDateien(prog_, projekte_[0]); }, 20000));
+  ASSERT_EQ(::kill(qubra_->pid(), SIGTERM), 0);
+  EXPECT_EQ(qubra_->wait(10000), 0);
+}
 
 // An end from outside while three double-clicked projects wait behind the open dialog: the
 // program ends within a second, with none of them opened, the settings key free and the temp

@@ -1,9 +1,9 @@
 // The main window's close in a real display: the window manager's close (a real close event)
-// asks whether to save the changed project, and a second start hands a project over while the
-// close waits for the teacher. Only one question is ever shown, and each answer goes to the
-// question it was meant for. And the real program behind another program's window, with a dialog
-// open while second starts hand projects over: it comes to the front with its dialog on top, and
-// an end from outside opens none of the projects.
+// or "&Beenden" asks whether to save the changed project, and second starts hand projects over
+// while the close waits for the teacher. Only one question is ever shown, each answer goes to the
+// question it was meant for, and every project opens. And the real program behind another
+// program's window, with a dialog open while second starts hand projects over: it comes to the
+// front with its dialog on top, and an end from outside opens none of the projects.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -116,14 +116,19 @@ class Lehrer : public QObject {
 };
 
 enum class Ankunft { WaehrendDerFrage, WaehrendDesSpeicherns };
+// The window manager's close, or "&Beenden" of the file menu.
+enum class Schliessen { Fenstermanager, Beenden };
 
 struct Fall {
   const char* name;
   Ankunft ankunft;
   std::deque<int> antworten;
   bool speichernGelingt;
-  // The project opens in place of the close; else after it, with its own question.
+  // The first project opens in place of the close; else after it, with its own question.
   bool anStelleDesSchliessens;
+  // Second starts one after the other, each with a project of its own.
+  int starts = 1;
+  Schliessen weg = Schliessen::Fenstermanager;
 };
 
 std::string FallName(const ::testing::TestParamInfo<Fall>& info) { return info.param.name; }
@@ -148,41 +153,61 @@ class Qubraform : public qubtest::GestartetesHauptfenster,
     GestartetesHauptfenster::TearDown();
   }
 
-  // Starts the second start of `projekt`; `ende` runs once it has ended.
-  void ZweiterStart(const std::string& projekt, std::function<void()> ende) {
-    auto p = process::start(Programmverzeichnis + "/qubra", {projekt});
+  // Starts the second starts of `projekte` one after the other, each once the one before has
+  // ended; `beiJedemEnde` runs as each has ended, `ende` once the last has.
+  void ZweiteStarts(std::deque<std::string> projekte, std::function<void()> beiJedemEnde,
+                    std::function<void()> ende) {
+    if (projekte.empty()) return ende();
+    auto p = process::start(Programmverzeichnis + "/qubra", {projekte.front()});
     ASSERT_TRUE(p);
+    projekte.pop_front();
     zweiter_ = std::move(*p);
     endeMelder_ =
         std::make_unique<QSocketNotifier>(zweiter_->endDescriptor(), QSocketNotifier::Read);
-    QObject::connect(endeMelder_.get(), &QSocketNotifier::activated, endeMelder_.get(),
-                     [this, ende = std::move(ende)] {
-                       endeMelder_->setEnabled(false);
-                       status_ = zweiter_->wait(0);
-                       ende();
-                     });
+    QObject::connect(
+        endeMelder_.get(), &QSocketNotifier::activated, endeMelder_.get(),
+        [this, projekte = std::move(projekte), beiJedemEnde = std::move(beiJedemEnde),
+         ende = std::move(ende)]() mutable {
+          endeMelder_->setEnabled(false);
+          status_.push_back(zweiter_->wait(0));
+          beiJedemEnde();
+          // Not from inside the notifier that is replaced.
+          qubtest::runAfterEarlierTimers(form_.get(), [this, projekte = std::move(projekte),
+                                                       beiJedemEnde = std::move(beiJedemEnde),
+                                                       ende = std::move(ende)]() mutable {
+            ZweiteStarts(std::move(projekte), std::move(beiJedemEnde), std::move(ende));
+          });
+        });
   }
 
   std::optional<process::Process> zweiter_;
   std::unique_ptr<QSocketNotifier> endeMelder_;
-  std::optional<int> status_;
+  std::vector<std::optional<int>> status_;
 };
 
-// The window manager's close while the project is changed asks whether to save it; a second
-// start hands a project over while the close waits for the teacher (at its question or in its
-// save). The start has its answer at once, no second question shows on top of the close's, and
-// the hand-over goes on as one that came before the close: the close's "Abbrechen" or a failed
-// save keeps the program and then opens the project with its own question; "Nein", or a save,
-// opens it in place of the close.
+// The window manager's close (or "&Beenden") while the project is changed asks whether to save
+// it; second starts hand projects over while the close waits for the teacher (at its question or
+// in its save). Each start has its answer at once, no second question shows on top of the
+// close's, and the hand-overs go on as ones that came before the close: the close's "Abbrechen"
+// or a failed save keeps the program and then opens the first project with its own question;
+// "Nein", or a save, opens it in place of the close. Those after it open in turn, none is lost,
+// and the program stays.
 TEST_P(Qubraform, AHandOverWaitsForTheClosesQuestionAndThenGoesOnAsOneThatCameBefore) {
   const Fall& f = GetParam();
-  const std::string projekt = qubtest::scratchDir() + "/p1.prj";
+  std::deque<std::string> projekte;
+  for (int n = 1; n <= f.starts; ++n)
+    projekte.push_back(qubtest::scratchDir() + "/p" + std::to_string(n) + ".prj");
   form_->Projektpfad = qubtest::scratchDir() + "/Offen.prj";
   ProjektGeaendert = true;
   std::vector<std::string> geoeffnet;
-  form_->ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+  // As an open does: the project is the open one, unchanged.
+  form_->ProjektOeffnen = [&](const std::string& pfad) {
+    geoeffnet.push_back(pfad);
+    form_->Projektpfad = pfad;
+    ProjektGeaendert = false;
+  };
   bool zweiterGestartet = false, zweiterFertig = false;
-  int boxenAmEndeDesStarts = -1;
+  std::vector<int> boxenAmEndeDerStarts;
   const auto sichtbareBoxen = [] {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -190,15 +215,16 @@ TEST_P(Qubraform, AHandOverWaitsForTheClosesQuestionAndThenGoesOnAsOneThatCameBe
     return n;
   };
   ui::Script::deactivate();
-  // The teacher answers once the second start has ended.
+  // The teacher answers once the second starts have ended.
   Lehrer lehrer(f.antworten, [&] { return !zweiterGestartet || zweiterFertig; });
   const auto starten = [&] {
     zweiterGestartet = true;
-    ZweiterStart(projekt, [&] {
-      zweiterFertig = true;
-      boxenAmEndeDesStarts = sichtbareBoxen();
-      qubtest::runAfterEarlierTimers(&lehrer, [&] { lehrer.Antworten(); });
-    });
+    ZweiteStarts(
+        projekte, [&] { boxenAmEndeDerStarts.push_back(sichtbareBoxen()); },
+        [&] {
+          zweiterFertig = true;
+          qubtest::runAfterEarlierTimers(&lehrer, [&] { lehrer.Antworten(); });
+        });
   };
   int gespeichert = 0;
   form_->ProjektSpeichern = [&] {
@@ -213,7 +239,10 @@ TEST_P(Qubraform, AHandOverWaitsForTheClosesQuestionAndThenGoesOnAsOneThatCameBe
 
   const auto id = static_cast<std::uint32_t>(form_->winId());
   ASSERT_TRUE(qubtest::waitFor([&] { return qubtest::managedWindow(id).id != 0; }));
-  ASSERT_TRUE(qubtest::askManagerToClose(id));
+  if (f.weg == Schliessen::Fenstermanager)
+    ASSERT_TRUE(qubtest::askManagerToClose(id));
+  else
+    QTimer::singleShot(0, form_.get(), [this] { form_->mbeendenClick(); });
   ASSERT_TRUE(qubtest::waitFor(
       [&] {
         return zweiterFertig && lehrer.AlleAntwortenGegeben() && sichtbareBoxen() == 0 &&
@@ -222,9 +251,10 @@ TEST_P(Qubraform, AHandOverWaitsForTheClosesQuestionAndThenGoesOnAsOneThatCameBe
       30000))
       << "boxes shown: " << lehrer.boxen.size();
 
-  EXPECT_EQ(status_, std::optional<int>(0));
+  EXPECT_EQ(status_, std::vector<std::optional<int>>(projekte.size(), 0));
   if (f.ankunft == Ankunft::WaehrendDerFrage) {
-    EXPECT_EQ(boxenAmEndeDesStarts, 1) << "the start ended while the close's question was open";
+    EXPECT_EQ(boxenAmEndeDerStarts, std::vector<int>(projekte.size(), 1))
+        << "each start ended while the close's question was open";
   }
   std::vector<int> gezeigt;
   for (const Lehrer::Box& b : lehrer.boxen) {
@@ -234,7 +264,7 @@ TEST_P(Qubraform, AHandOverWaitsForTheClosesQuestionAndThenGoesOnAsOneThatCameBe
   EXPECT_EQ(gezeigt, std::vector<int>(f.anStelleDesSchliessens ? 1 : 2, 1))
       << "each question alone on the screen";
   EXPECT_EQ(lehrer.ueberzaehlig, 0);
-  EXPECT_EQ(geoeffnet, std::vector<std::string>{projekt});
+  EXPECT_EQ(geoeffnet, std::vector<std::string>(projekte.begin(), projekte.end()));
   EXPECT_EQ(gespeichert, f.antworten.front() == ui::IDYES ? 1 : 0);
   EXPECT_TRUE(form_->isVisible()) << "the program stays";
   EXPECT_EQ(Einstellung("Zu ladendes Projekt", ""), "N/A");
@@ -251,7 +281,28 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              false},
         Fall{"JaGespeichert", Ankunft::WaehrendDerFrage, {ui::IDYES}, true, true},
-        Fall{"WaehrendDesSpeicherns", Ankunft::WaehrendDesSpeicherns, {ui::IDYES}, true, true}),
+        Fall{"WaehrendDesSpeicherns", Ankunft::WaehrendDesSpeicherns, {ui::IDYES}, true, true},
+        Fall{"DreiNein", Ankunft::WaehrendDerFrage, {ui::IDNO}, true, true, 3},
+        Fall{"DreiBeendenNein",
+             Ankunft::WaehrendDerFrage,
+             {ui::IDNO},
+             true,
+             true,
+             3,
+             Schliessen::Beenden},
+        Fall{"DreiBeendenAbbrechen",
+             Ankunft::WaehrendDerFrage,
+             {ui::IDCANCEL, ui::IDNO},
+             true,
+             false,
+             3,
+             Schliessen::Beenden},
+        Fall{"DreiWaehrendDesSpeicherns",
+             Ankunft::WaehrendDesSpeicherns,
+             {ui::IDYES},
+             true,
+             true,
+             3}),
     FallName);
 
 // ---- The real program: second starts while one of its dialogs holds it ----

@@ -387,6 +387,8 @@ void Tqubraform::WMProjektLaden() {
   // whose bound ends meanwhile takes its key back in one step too: exactly one of the two has it,
   // and a key that a later start wrote meanwhile is that start's, never freed unread.
   const std::string uebergabe = EinstellungNehmen(UebergabeSchluessel(), "N/A");
+  // The teacher sees at once where the double-click went, also while a dialog holds it up.
+  if (!aussenEnde_) NachVorneHolen();
   // It runs after this answer: its questions wait for the teacher, and the second start and
   // those after it must not. Not inside a wait of run control, nor inside a dialog, box or popup
   // menu (the close's question among them), and after the hand-overs that came first.
@@ -394,6 +396,8 @@ void Tqubraform::WMProjektLaden() {
 }
 
 void Tqubraform::UebergabeVormerken(const std::string& uebergabe, bool alsErste) {
+  // An end from outside drops it, as it drops the commands that wait.
+  if (aussenEnde_) return;
   if (uebergabe == "N/A") {
     lauf_.Nachricht("Projekt laden", [this] { ProjektUebernehmen("N/A"); });
     return;
@@ -421,6 +425,11 @@ void Tqubraform::NachVorneHolen() {
   ui::restoreMinimised(*this);
   raise();
   activateWindow();
+  // The dialog or box that waits for the teacher comes up with the window, on top of it.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+    modal->raise();
+    modal->activateWindow();
+  }
 }
 
 void Tqubraform::ProjektUebernehmen(const std::string& uebergabe) {
@@ -439,6 +448,11 @@ bool Tqubraform::FormCloseQuery() {
   // message would take it, so that a second start giving up meanwhile knows whether it handed
   // its project over.
   const std::string uebergabe = EinstellungNehmen(UebergabeSchluessel(), "N/A");
+  // An end from outside is a real close, whatever was handed over.
+  if (aussenEnde_) {
+    std::string keine = "N/A";
+    return FormCloseQuery(keine);
+  }
   // It came after the hand-overs that wait to run: it waits behind them, and the close goes on as
   // the first of them, as their message would have.
   if (uebergabe != "N/A") UebergabeVormerken(uebergabe);
@@ -466,7 +480,8 @@ bool Tqubraform::FormCloseQuery(std::string& wert, bool* geoeffnet, bool spaeter
        {TEingabe::Bereichsgrenzen, TEingabe::Startwerte, TEingabe::Editor, TEingabe::Erweiterung})
     if (const TEingabefenster* f = Eingabefenster(e); f && f->Ungespeichert()) geaendert = true;
   EingabenUebernehmen();
-  if (geaendert) {
+  // Nobody may be there to answer an end from outside.
+  if (geaendert && !aussenEnde_) {
     if (!GleicherProjektpfad(ohneWirkon(wert), Projektpfad)) {
       const int antwort = ui::confirmBox(
           this, QString::fromStdString(Programmtitel),
@@ -627,6 +642,8 @@ void Tqubraform::AussenBeenden() {
   // is every one they still open, and their waits end. The waiting commands never run; the end
   // comes as soon as the command under way has ended.
   if (!modalEnde_) modalEnde_ = std::make_unique<ui::ModalLoopsEnd>();
+  aussenEnde_ = true;
+  uebergaben_.clear();
   lauf_.Programmende(kAussenBeenden,
                      [this] { EndeNachholen([this] { AussenBeendenAusfuehren(); }); });
 }
@@ -649,7 +666,8 @@ void Tqubraform::AussenBeendenAusfuehren() {
       },
       2000);
   if (KernProzess && KernProzess->running() && !KernProzess->wait(2000)) KernProzess->kill();
-  QCoreApplication::quit();
+  // Not quit(): a window that refuses its close would keep the program.
+  QCoreApplication::exit(0);
 }
 
 void Tqubraform::TempdateienLoeschen() {

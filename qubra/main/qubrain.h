@@ -86,8 +86,9 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   void mbeendenClick();
   // Ended from outside (SIGTERM, SIGHUP): the close path without questions that nobody may be
   // there to answer, never refused; the core program is stopped, then the application quits.
-  // The commands waiting to run are dropped, and a command under way is cut short: its dialogs
-  // are cancelled and its waits end.
+  // The commands waiting to run are dropped, and so are the hand-overs of second starts, those
+  // waiting and those still to come: none opens in place of the end. A command under way is cut
+  // short: its dialogs are cancelled and its waits end.
   void AussenBeenden();
   // The commands a close request and an end from outside wait under while run control waits;
   // apart, so that neither takes the other's place.
@@ -313,7 +314,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   void moveEvent(QMoveEvent* event) override;
 
  private:
-  // Brings the window to the front, from minimised back to the state it had before.
+  // Brings the window to the front, from minimised back to the state it had before; a modal
+  // dialog or box that is open stays on top of it and takes the focus.
   void NachVorneHolen();
   msg::LRESULT Fensterprozedur(msg::UINT message, msg::WPARAM wParam, msg::LPARAM lParam);
   // The tool bar in its order, with the run-control buttons and the speed track bar amid it.
@@ -380,7 +382,8 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   bool zerstoert_ = false;
   // A waiting close request or end from outside runs now.
   bool endeNachgeholt_ = false;
-  bool schliessenErlaubt_ = false;
+  // The program is being ended from outside: the close asks nothing and opens no hand-over.
+  bool aussenEnde_ = false;
   // Hand-overs taken from the settings key that wait to run, in the order they came.
   std::deque<std::string> uebergaben_;
   // Cancels every modal dialog once the program is being ended from outside.

@@ -94,6 +94,8 @@ XWindow describe(const Connection& x, xcb_window_t id) {
       xcb_get_window_attributes_reply(x.c, xcb_get_window_attributes(x.c, id), nullptr),
       &std::free);
   w.viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+  const auto pid = x.values(id, "_NET_WM_PID", XCB_ATOM_CARDINAL);
+  if (pid.size() == 1) w.pid = static_cast<int>(pid[0]);
   return w;
 }
 
@@ -114,6 +116,19 @@ XWindow managedWindow(std::uint32_t id) {
   for (const XWindow& w : managedWindows())
     if (w.id == id) return w;
   return {};
+}
+
+std::vector<std::uint32_t> stackingOrder() {
+  Connection x;
+  if (!x.ok()) return {};
+  return x.values(x.root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+}
+
+std::uint32_t activeWindow() {
+  Connection x;
+  if (!x.ok()) return 0;
+  const auto aktiv = x.values(x.root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+  return aktiv.size() == 1 ? aktiv[0] : 0;
 }
 
 XWindow serverWindow(std::uint32_t id) {
@@ -197,6 +212,24 @@ bool askManagerToClose(std::uint32_t id) {
   bitte.type = x.atom("_NET_CLOSE_WINDOW");
   bitte.data.data32[0] = XCB_CURRENT_TIME;
   bitte.data.data32[1] = 2;  // from a tool that acts for the user
+  xcb_send_event(x.c, 0, x.root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&bitte));
+  // At the server before the connection goes.
+  std::free(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
+  return !xcb_connection_has_error(x.c);
+}
+
+bool askManagerToActivate(std::uint32_t id) {
+  Connection x;
+  if (!x.ok()) return false;
+  xcb_client_message_event_t bitte{};
+  bitte.response_type = XCB_CLIENT_MESSAGE;
+  bitte.format = 32;
+  bitte.window = id;
+  bitte.type = x.atom("_NET_ACTIVE_WINDOW");
+  bitte.data.data32[0] = 2;  // from a tool that acts for the user
+  bitte.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(x.c, 0, x.root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&bitte));

@@ -22,6 +22,7 @@ struct XWindow {
   QMargins frame;         // the window manager's decorations (_NET_FRAME_EXTENTS)
   QStringList state;      // the atoms of _NET_WM_STATE ("_NET_WM_STATE_MAXIMIZED_VERT", ...)
   bool viewable = false;  // mapped, and so are the windows it lies in (the manager's frame)
+  int pid = 0;            // the process that owns it (_NET_WM_PID), 0 when it does not say
   QRect outer() const { return client.marginsAdded(frame); }
   bool maximized() const {
     return state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) &&
@@ -34,6 +35,12 @@ std::vector<XWindow> managedWindows();
 
 // The managed window of that X id (a QWidget's winId()); id 0 when it is not managed.
 XWindow managedWindow(std::uint32_t id);
+
+// The managed windows from the bottom of the stack to its top (_NET_CLIENT_LIST_STACKING).
+std::vector<std::uint32_t> stackingOrder();
+
+// The window the manager has given the focus (_NET_ACTIVE_WINDOW); 0 when none.
+std::uint32_t activeWindow();
 
 // The window of that X id as the server has it now, whether the window manager manages it or not
 // (a window withdrawn from the screen is not managed); id 0 when there is no such window.
@@ -77,6 +84,11 @@ bool managerCaughtUp();
 // (_NET_CLOSE_WINDOW); the manager then asks the program to close it. False when the request
 // could not be sent.
 bool askManagerToClose(std::uint32_t id);
+
+// Asks the window manager to raise the window of that X id and give it the focus, as a task bar
+// does on a click (_NET_ACTIVE_WINDOW from a tool that acts for the user, which the manager does
+// not weigh against the focus of other programs). False when the request could not be sent.
+bool askManagerToActivate(std::uint32_t id);
 
 // The area that windows may take (_NET_WORKAREA of the first desktop); the screen without the
 // panels the window manager keeps free.

@@ -1,9 +1,13 @@
 // The real program ended from outside: SIGTERM and SIGHUP close it as its close box does, so the
 // core program ends and the temp folder is left empty, also while a command's modal dialog is
-// open and more commands wait behind it; a second signal ends it at once.
+// open and more commands wait behind it; a second signal ends it at once. And its main window so
+// ended in this process, with what a close would ask about or open.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,16 +19,20 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/files/paths.h"
 #include "platform/messages/qtpump.h"
 #include "platform/messages/window.h"
 #include "platform/process/winexec.h"
 #include "platform/ui/menutest.h"
+#include "platform/ui/messagebox.h"
 #include "qubra/base/qubglob.h"
 #include "qubra/coreprogram/compilerlauf.h"
 #include "qubra/coreprogram/generator.h"
 #include "qubra/coreprogram/kernvorlage.h"
+#include "qubra/main/qubrain.h"
 #include "qubra/runcontrol/ablaufsteuerung.h"
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
@@ -37,6 +45,7 @@ namespace {
 namespace files = platform::files;
 namespace msg = platform::messages;
 namespace process = platform::process;
+namespace ui = platform::ui;
 
 std::string tempordnerInhalt() {
   std::string namen;
@@ -458,6 +467,64 @@ TEST(Signalende, DieProjektkopienGehenMitDemTempordner) {
     EXPECT_EQ(qubra.prozess->wait(15000), 0);
     EXPECT_EQ(tempordnerInhalt(), "");
   }
+  msg::detachFromQtEventLoop();
+}
+
+// The main window ended from outside (here in this process, its event loop run as the program
+// runs it) asks nothing and opens nothing, and the event loop ends: not for edits that only an
+// open input window holds (a close asks whether to save them), nor for hand-overs of second
+// starts that wait to run (a close opens the first of them in place of closing). A box shown would
+// be cancelled by the end, as the answers queued here are.
+TEST(Signalende, DasEndeFragtNichtsOeffnetNichtsUndEndet) {
+  msg::attachToQtEventLoop();
+  qubtest::laufumgebungEinrichten();
+  ui::Script::activate();
+  // Its commit changes the project, as the editor's does.
+  struct Editor : QWidget, TEingabefenster {
+    void OkDruecken() override {
+      ProjektGeaendert = true;
+      deleteLater();
+    }
+    bool Ungespeichert() const override { return true; }
+  };
+  struct Fall {
+    const char* name;
+    bool bearbeitet;  // the program editor holds edits not committed yet
+    int uebergaben;   // hand-overs that wait to run
+  };
+  for (const Fall& f :
+       {Fall{"edits in the program editor", true, 0}, Fall{"three hand-overs wait", false, 3}}) {
+    SCOPED_TRACE(f.name);
+    ui::Script::clear();
+    ui::Script::queueAnswer(ui::IDCANCEL);
+    ui::Script::queueAnswer(ui::IDCANCEL);
+    Tqubraform form;
+    form.show();
+    form.Projektpfad = "/p/Offen.prj";
+    std::vector<std::string> geoeffnet;
+    form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
+    if (f.bearbeitet) form.Editorfenster = new Editor;
+    QTimer::singleShot(0, &form, [&] {
+      for (int n = 1; n <= f.uebergaben; ++n) {
+        EinstellungSpeichern("Zu ladendes Projekt", "/p/b" + std::to_string(n) + ".prj");
+        form.WMProjektLaden();
+      }
+      form.AussenBeenden();
+    });
+    // Should the end leave the loop running, nothing else ends it.
+    QTimer notbremse;
+    notbremse.setSingleShot(true);
+    QObject::connect(&notbremse, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    notbremse.start(qubtest::scaledMs(10000));
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes().front().text.toStdString();
+    EXPECT_EQ(geoeffnet, std::vector<std::string>{});
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Einstellung("Zu ladendes Projekt", "N/A"), "N/A");
+    ProjektGeaendert = false;
+  }
+  ui::Script::clear();
+  ui::Script::deactivate();
   msg::detachFromQtEventLoop();
 }
 

@@ -288,8 +288,8 @@ void Teigenschaftenform::SeiteEinpassen(int index) {
   }
   const QTabBar* reiter = pceigenschaften->tabBar();
   noetig.setWidth(std::max(noetig.width(), reiter->x() + reiter->sizeHint().width()));
-  if (noetig == pceigenschaften->size()) return;
-  pceigenschaften->resize(noetig);
+  if (noetig != pceigenschaften->size()) pceigenschaften->resize(noetig);
+  // The client follows the page control, whatever size the window manager has reported last.
   resize(noetig + QSize(16, 76));
 }
 

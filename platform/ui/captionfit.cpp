@@ -51,7 +51,9 @@ int captionWidth(const QWidget& window) {
 void widenForCaption(QWidget& window) {
   if (window.windowFlags() & Qt::FramelessWindowHint) return;  // no title bar
   int needed = captionWidth(window);
-  if (window.width() >= needed) return;
+  // A window held at least that wide is on its way to a width the program asked for: narrower, it
+  // shows a size the window manager reports late, which the program has left behind.
+  if (window.width() >= needed || window.minimumWidth() >= needed) return;
   // Shown before its layout has sized it, a window must not be held narrower than the layout
   // makes it.
   if (const QLayout* l = window.layout())

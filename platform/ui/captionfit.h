@@ -14,8 +14,8 @@ namespace platform::ui {
 int captionWidth(const QWidget& window);
 
 // Widens `window` to captionWidth where it is narrower; a window of fixed width keeps a fixed
-// width, any other keeps it as its least width. A window wide enough or without a title bar
-// (frameless) is left as it is.
+// width, any other keeps it as its least width. A window wide enough, held at least that wide, or
+// without a title bar (frameless) is left as it is.
 void widenForCaption(QWidget& window);
 
 // Widens every dialog of the application for its caption as it is shown and, while it shows,

@@ -44,19 +44,11 @@ bool Vorhanden(const std::string& datei) {
 // The page control's frame on either side of a page.
 constexpr int Seitenrahmen = 2;
 
-// The width a glyph button needs for its glyph and its whole label: the style draws the label
-// beside the glyph and 4 pixels from it, within a 3-pixel bevel.
-int Beschriftungsbreite(const QToolButton& k) {
-  QString text = k.text();
-  text.remove(QLatin1Char('&'));
-  return k.fontMetrics().horizontalAdvance(text) + k.iconSize().width() + 4 + 2 * 3;
-}
-
 // Lays `links` and `rechts` side by side at `oben` across a row `breite` pixels wide, each wide
 // enough for its label; what the labels leave is shared between the two.
 void Zeile(int breite, int oben, QToolButton* links, QToolButton* rechts) {
   constexpr int Abstand = 4, Hoehe = 24;
-  const int a = Beschriftungsbreite(*links), b = Beschriftungsbreite(*rechts);
+  const int a = Glyphknopfbreite(*links), b = Glyphknopfbreite(*rechts);
   const int rest = std::max(0, breite - 3 * Abstand - a - b);
   links->setGeometry(Abstand, oben, a + rest / 2, Hoehe);
   rechts->setGeometry(links->geometry().right() + 1 + Abstand, oben, b + rest - rest / 2, Hoehe);

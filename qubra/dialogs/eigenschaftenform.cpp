@@ -6,11 +6,13 @@
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -117,10 +119,22 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Above the page control: the name row.
 constexpr int SeitenLinks = 8, SeitenOben = 40, NamenOben = 10, NamenBreite = 220;
+// The least room a page keeps right of and below its controls.
+constexpr int SeitenRand = 4;
 // Below it: the button row.
 constexpr int KnopfzeilenHoehe = 36;
 
 TElementfenster* FensterDes(const TAnimationselement* e) { return e ? e->Fenster : nullptr; }
+
+// The room a page's controls take: what its layout needs at least, or, on a page whose controls
+// stand at fixed places, up to the farthest of them and a little beyond.
+QSize Seitenbedarf(const QWidget& seite) {
+  if (const QLayout* l = seite.layout()) return l->totalMinimumSize();
+  QRect r;
+  for (const QWidget* w : seite.findChildren<const QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->isWindow()) r |= w->geometry();
+  return r.isValid() ? QSize(r.right() + 1 + SeitenRand, r.bottom() + 1 + SeitenRand) : QSize();
+}
 
 }  // namespace
 
@@ -176,7 +190,10 @@ Teigenschaftenform::Teigenschaftenform(QWidget* eltern, const TEigenschaftenteil
   for (TfrPunktverbindung* rahmen : {frP1, frP2})
     connect(rahmen->Artknoepfe, &QButtonGroup::buttonClicked, this, [this, rahmen] {
       if (pceigenschaften->currentWidget() == rahmen->parentWidget())
-        GroesseAendern([this, rahmen] { rahmen->SeiteAnpassen(*pceigenschaften, *this); });
+        GroesseAendern([this, rahmen] {
+          rahmen->SeiteAnpassen(*pceigenschaften, *this);
+          SeiteEinpassen(pceigenschaften->currentIndex());
+        });
     });
 
   // Creation: every page hidden; then the parts.
@@ -248,12 +265,32 @@ void Teigenschaftenform::SeiteGezeigt(int index) {
   GroesseAendern([this, index] {
     if (index == sP1 || index == sP2) {
       (index == sP1 ? frP1 : frP2)->SeiteZeigen(*pceigenschaften, *this);
-      return;
+    } else {
+      pceigenschaften->resize(Seitentabelle[index].breite, Seitentabelle[index].hoehe);
+      resize(pceigenschaften->width() + 16, pceigenschaften->height() + 76);
     }
-    pceigenschaften->resize(Seitentabelle[index].breite, Seitentabelle[index].hoehe);
-    resize(pceigenschaften->width() + 16, pceigenschaften->height() + 76);
+    SeiteEinpassen(index);
   });
   if (teile_[index]) teile_[index]->Gezeigt();
+}
+
+// The page's sizes were made for a narrower font than a display may have: where its controls or
+// its row of tabs need more room, the page control grows to hold them all, hidden ones included,
+// which show with what they stand for.
+void Teigenschaftenform::SeiteEinpassen(int index) {
+  QSize noetig = pceigenschaften->size();
+  // The frames of P1 and P2 size their pages themselves.
+  if (index != sP1 && index != sP2 && pceigenschaften->isVisible()) {
+    const QWidget* seite = seiten_[index];
+    // The tab row and the frame around the pages, as the page control has laid them out.
+    const QSize rand = pceigenschaften->size() - seite->parentWidget()->size();
+    noetig = noetig.expandedTo(Seitenbedarf(*seite) + rand);
+  }
+  const QTabBar* reiter = pceigenschaften->tabBar();
+  noetig.setWidth(std::max(noetig.width(), reiter->x() + reiter->sizeHint().width()));
+  if (noetig != pceigenschaften->size()) pceigenschaften->resize(noetig);
+  // The client follows the page control, whatever size the window manager has reported last.
+  resize(noetig + QSize(16, 76));
 }
 
 void Teigenschaftenform::Neuzeichnen() {

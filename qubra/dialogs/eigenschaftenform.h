@@ -170,6 +170,7 @@ class Teigenschaftenform : public QDialog, public TEigenschaftendialog {
   void FormHide();
   void FormResize();
   void SeiteGezeigt(int index);
+  void SeiteEinpassen(int index);
   void SeitenEinrichten();
   void GewaehltMerken();
   void GewaehltZurueck();

@@ -127,9 +127,12 @@ TVektorseite::TVektorseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_
   // The renderers draw the glyphs with a thin solid pen.
   Stiftbreite = 1;
   Stiftart = 0;
-  for (int art = 0; art <= 2; ++art)
-    VektorglyphSetzen(static_cast<QToolButton*>(Pfeilarten->button(art)),
-                      static_cast<std::uint8_t>(art));
+  for (int art = 0; art <= 2; ++art) {
+    auto* b = static_cast<QToolButton*>(Pfeilarten->button(art));
+    VektorglyphSetzen(b, static_cast<std::uint8_t>(art));
+    // Wide enough for the caption beside the glyph at the display's font.
+    b->resize(std::max(b->width(), Glyphknopfbreite(*b)), b->height());
+  }
   QObject::connect(Pfeilarten, &QButtonGroup::idClicked, &seite, [this] { bVektorNormalClick(); });
 }
 

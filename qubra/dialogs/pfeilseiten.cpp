@@ -3,10 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStringList>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -34,27 +37,29 @@ using platform::Real48;
 
 namespace {
 
-QComboBox* Namenliste(QWidget* seite, const char* name, QRect ort) {
+// A list of variable names `breite` pixels wide, or wider where the constant, its first entry
+// when `mitKonstant`, needs it.
+QComboBox* Namenliste(QWidget* seite, const char* name, int breite, bool mitKonstant) {
   auto* c = new QComboBox(seite);
   c->setObjectName(QString::fromLatin1(name));
   NamenlisteEinrichten(c);
-  c->setGeometry(ort);
+  ListenbreiteSetzen(c, breite, mitKonstant ? QStringList{Konstantentext()} : QStringList{});
   return c;
 }
 
-QLineEdit* Faktorfeld(QWidget* seite, const char* name, const char* text, QRect ort) {
+QLineEdit* Faktorfeld(QWidget* seite, const char* name, const char* text, int breite) {
   auto* e = new QLineEdit(QString::fromLatin1(text), seite);
   e->setObjectName(QString::fromLatin1(name));
   platform::ui::restrictToNumberKeys(e);
-  e->setGeometry(ort);
+  BreiteSetzen(e, breite);
   return e;
 }
 
-SpinEdit* Drehfeld(QWidget* seite, const char* name, int maximum, int wert, QRect ort) {
+SpinEdit* Drehfeld(QWidget* seite, const char* name, int maximum, int wert, int breite) {
   auto* e = new SpinEdit(seite, 0, maximum, SpinEdit::Typing::DigitsOnly);
   e->setObjectName(QString::fromLatin1(name));
   e->setValue(wert);
-  e->setGeometry(ort);
+  BreiteSetzen(e, breite);
   return e;
 }
 
@@ -85,10 +90,16 @@ void AbhaengigeNachfuehren(TAnimationselement& e) {
 // ---- P2/Uhr ----
 
 TUhrseite::TUhrseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(dialog) {
-  cUhrGekoppeltAn = Namenliste(&seite, "cUhrGekoppeltAn", {108, 8, 88, 24});
-  Seitenbeschriftung(QStringLiteral("&Gekoppelt an:"), cUhrGekoppeltAn, &seite, {8, 12});
-  eUhrVollkreis = Faktorfeld(&seite, "eUhrVollkreis", "60.000", {108, 36, 88, 24});
-  Seitenbeschriftung(QStringLiteral("&Vollkreis entspricht:"), eUhrVollkreis, &seite, {8, 40});
+  cUhrGekoppeltAn = Namenliste(&seite, "cUhrGekoppeltAn", 88, true);
+  eUhrVollkreis = Faktorfeld(&seite, "eUhrVollkreis", "60.000", 88);
+  QGridLayout* raster = Seitenraster(&seite);
+  Zelle(raster, Seitenbeschriftung(QStringLiteral("&Gekoppelt an:"), cUhrGekoppeltAn, &seite), 0,
+        0);
+  Zelle(raster, cUhrGekoppeltAn, 0, 1);
+  Zelle(raster, Seitenbeschriftung(QStringLiteral("&Vollkreis entspricht:"), eUhrVollkreis, &seite),
+        1, 0);
+  Zelle(raster, eUhrVollkreis, 1, 1);
+  RasterAbschliessen(raster);
   Binden(cUhrGekoppeltAn, &seite, [this] { cUhrGekoppeltAnChange(); });
   Binden(eUhrVollkreis, &seite, [this] { cUhrGekoppeltAnChange(); });
 }
@@ -125,15 +136,17 @@ void TUhrseite::cUhrGekoppeltAnChange() {
 
 TBreitpfeilseite::TBreitpfeilseite(Teigenschaftenform& dialog, QWidget& seite, bool komponenten)
     : dialog_(dialog), komponenten_(komponenten) {
-  constexpr int ListeLinks = 92, FaktorLinks = 216;
-  int y = 8;
+  QGridLayout* raster = Seitenraster(&seite);
+  int y = 0;
   const auto zeile = [&](const char* liste, const QString& text, const char* faktor,
                          const QString& faktortext) {
-    QComboBox* c = Namenliste(&seite, liste, {ListeLinks, y, 84, 24});
-    Seitenbeschriftung(text, c, &seite, {8, y + 4});
-    QLineEdit* e = Faktorfeld(&seite, faktor, "1.000", {FaktorLinks, y, 44, 24});
-    Seitenbeschriftung(faktortext, e, &seite, {180, y + 4});
-    y += 28;
+    QComboBox* c = Namenliste(&seite, liste, 84, true);
+    QLineEdit* e = Faktorfeld(&seite, faktor, "1.000", 44);
+    Zelle(raster, Seitenbeschriftung(text, c, &seite), y, 0);
+    Zelle(raster, c, y, 1);
+    Zelle(raster, Seitenbeschriftung(faktortext, e, &seite), y, 2);
+    Zelle(raster, e, y, 3);
+    ++y;
     return std::pair{c, e};
   };
   if (komponenten) {
@@ -149,25 +162,34 @@ TBreitpfeilseite::TBreitpfeilseite(Teigenschaftenform& dialog, QWidget& seite, b
             QStringLiteral("&Breite geb. an:"),
             komponenten ? "eBreitpfeilFaktorBreite" : "eBreitpfeilNeuFaktorBreite",
             QStringLiteral("Fak&tor:"));
-  y += 4;
+  // The sizes below the variables, a little apart from them.
+  raster->setRowMinimumHeight(y++, 4);
   eEditierbreite =
       Drehfeld(&seite, komponenten ? "eBreitpfeilEditierbreite" : "eBreitpfeilNeuEditierBreite",
-               1000, 20, {ListeLinks, y, 60, 24});
-  Seitenbeschriftung(QStringLiteral("&Editierbreite:"), eEditierbreite, &seite, {8, y + 4});
-  eLaenge = Drehfeld(&seite, komponenten ? "eBreitpfeilLaenge" : "eBreitpfeilNeuLaenge", 1000, 70,
-                     {ListeLinks, y + 28, 60, 24});
+               1000, 20, 60);
+  Zelle(raster, Seitenbeschriftung(QStringLiteral("&Editierbreite:"), eEditierbreite, &seite), y,
+        0);
+  Zelle(raster, eEditierbreite, y, 1);
+  eLaenge =
+      Drehfeld(&seite, komponenten ? "eBreitpfeilLaenge" : "eBreitpfeilNeuLaenge", 1000, 70, 60);
   if (komponenten) {
-    Seitenbeschriftung(QStringLiteral("&Länge:"), eLaenge, &seite, {8, y + 32});
+    Zelle(raster, Seitenbeschriftung(QStringLiteral("&Länge:"), eLaenge, &seite), y + 1, 0);
   } else {
     cBreitpfeilNeuLaenge = new QCheckBox(QStringLiteral("Länge:"), &seite);
     cBreitpfeilNeuLaenge->setObjectName(QStringLiteral("cBreitpfeilNeuLaenge"));
-    cBreitpfeilNeuLaenge->setGeometry(8, y + 30, 80, 22);
+    Zelle(raster, cBreitpfeilNeuLaenge, y + 1, 0);
   }
+  Zelle(raster, eLaenge, y + 1, 1);
   // The pivot: an arrow drawn by three labels, the foot and the middle marked by the buttons.
   pDrehpunkt = new QFrame(&seite);
   pDrehpunkt->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  pDrehpunkt->setGeometry(160, y + 16, 100, 40);
-  Seitenbeschriftung(QStringLiteral("&Drehpunkt:"), pDrehpunkt, &seite, {160, y});
+  pDrehpunkt->setFixedSize(100, 40);
+  auto* drehpunkt = new QVBoxLayout;
+  drehpunkt->setSpacing(2);
+  drehpunkt->addWidget(Seitenbeschriftung(QStringLiteral("&Drehpunkt:"), pDrehpunkt, &seite));
+  drehpunkt->addWidget(pDrehpunkt);
+  raster->addLayout(drehpunkt, y, 2, 2, 2, Qt::AlignLeft | Qt::AlignTop);
+  RasterAbschliessen(raster);
   int x = 6;
   for (const char* teil : {"____", "____", ">"}) {
     auto* l = new QLabel(QString::fromLatin1(teil), pDrehpunkt);
@@ -259,28 +281,32 @@ void TBreitpfeilseite::Aenderung() {
 
 TRechteckketteseite::TRechteckketteseite(Teigenschaftenform& dialog, QWidget& seite)
     : dialog_(dialog) {
-  constexpr int Links = 148;
-  crechteckketteanzahl = Namenliste(&seite, "crechteckketteanzahl", {Links, 8, 100, 24});
-  Seitenbeschriftung(QStringLiteral("An&zahl der Rechtecke:"), crechteckketteanzahl, &seite,
-                     {8, 12});
-  eRechteckketteFaktorLaenge =
-      Faktorfeld(&seite, "eRechteckketteFaktorLaenge", "1", {Links, 36, 44, 24});
-  Seitenbeschriftung(QStringLiteral("&Faktor f Rechtecklänge:"), eRechteckketteFaktorLaenge, &seite,
-                     {8, 40});
-  auto* hinweis = new QLabel(QStringLiteral("(0<=f<=1.5)"), &seite);
-  hinweis->move(Links + 50, 40);
+  crechteckketteanzahl = Namenliste(&seite, "crechteckketteanzahl", 100, false);
+  eRechteckketteFaktorLaenge = Faktorfeld(&seite, "eRechteckketteFaktorLaenge", "1", 44);
   cRechteckketteLiniendicke = new QComboBox(&seite);
   cRechteckketteLiniendicke->setObjectName(QStringLiteral("cRechteckketteLiniendicke"));
-  cRechteckketteLiniendicke->setGeometry(Links, 68, 100, 24);
-  Seitenbeschriftung(QStringLiteral("&Liniendicke:"), cRechteckketteLiniendicke, &seite, {8, 72});
   cRechteckketteRechteckBreite = new QComboBox(&seite);
   cRechteckketteRechteckBreite->setObjectName(QStringLiteral("cRechteckketteRechteckBreite"));
   cRechteckketteRechteckBreite->setEditable(true);
   cRechteckketteRechteckBreite->setInsertPolicy(QComboBox::NoInsert);
   GanzzahlfilterSetzen(cRechteckketteRechteckBreite);
-  cRechteckketteRechteckBreite->setGeometry(Links, 100, 100, 24);
-  Seitenbeschriftung(QStringLiteral("&Rechteckbreite:"), cRechteckketteRechteckBreite, &seite,
-                     {8, 104});
+  for (QComboBox* c : {cRechteckketteLiniendicke, cRechteckketteRechteckBreite})
+    ListenbreiteSetzen(c, 100, {QStringLiteral("(auto)")});
+
+  QGridLayout* raster = Seitenraster(&seite);
+  const std::pair<QString, QWidget*> zeilen[] = {
+      {QStringLiteral("An&zahl der Rechtecke:"), crechteckketteanzahl},
+      {QStringLiteral("&Faktor f Rechtecklänge:"), eRechteckketteFaktorLaenge},
+      {QStringLiteral("&Liniendicke:"), cRechteckketteLiniendicke},
+      {QStringLiteral("&Rechteckbreite:"), cRechteckketteRechteckBreite}};
+  int y = 0;
+  for (const auto& [text, feld] : zeilen) {
+    Zelle(raster, Seitenbeschriftung(text, feld, &seite), y, 0);
+    Zelle(raster, feld, y, 1, 1, feld == eRechteckketteFaktorLaenge ? 1 : 2);
+    ++y;
+  }
+  Zelle(raster, new QLabel(QStringLiteral("(0<=f<=1.5)"), &seite), 1, 2);
+  RasterAbschliessen(raster);
   QObject* ziel = &seite;
   const auto handler = [this] { eRechteckketteAnzahlChange(); };
   for (QComboBox* c :

@@ -3,13 +3,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
@@ -50,38 +54,41 @@ namespace {
 namespace fs = std::filesystem;
 namespace ui = platform::ui;
 
-QCheckBox* RVKastchen(const QString& text, QWidget* eltern, const char* name, QRect ort) {
+QCheckBox* RVKastchen(const QString& text, QWidget* eltern, const char* name) {
   auto* c = new QCheckBox(text, eltern);
   c->setObjectName(QString::fromLatin1(name));
-  c->setGeometry(ort);
   return c;
 }
 
-QComboBox* RVBreitenliste(QWidget* eltern, const char* name, QRect ort) {
+QComboBox* RVBreitenliste(QWidget* eltern, const char* name, int breite) {
   auto* c = new QComboBox(eltern);
   c->setObjectName(QString::fromLatin1(name));
   c->setEditable(true);
   c->setInsertPolicy(QComboBox::NoInsert);
   GanzzahlfilterSetzen(c);
-  c->setGeometry(ort);
+  ListenbreiteSetzen(c, breite, {});
   return c;
 }
 
-QComboBox* RVFarbliste(QWidget* eltern, const char* name, QRect ort) {
+// A colour list wide enough for every colour's name.
+QComboBox* RVFarbliste(QWidget* eltern, const char* name, int breite) {
   auto* c = new QComboBox(eltern);
   c->setObjectName(QString::fromLatin1(name));
   c->setMaxVisibleItems(9);
-  c->setGeometry(ort);
+  QStringList namen = {QStringLiteral("andere")};
+  for (const char* n : Palettennamen) namen << QString::fromUtf8(n);
+  ListenbreiteSetzen(c, breite, namen);
   return c;
 }
 
-QToolButton* RVKnopf(const QString& text, QWidget* eltern, const char* name, QRect ort,
+QToolButton* RVKnopf(const QString& text, QWidget* eltern, const char* name, int breite,
                      bool schalter = false) {
   auto* b = new QToolButton(eltern);
   b->setObjectName(QString::fromLatin1(name));
   b->setText(text);
   b->setCheckable(schalter);
-  b->setGeometry(ort);
+  BreiteSetzen(b, breite);
+  b->setFixedHeight(24);
   return b;
 }
 
@@ -118,36 +125,54 @@ std::string RVMitBmp(std::string name) {
 // ---- Page "P3" ----
 
 TRVP3seite::TRVP3seite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(dialog) {
-  auto* system = new QLabel(QStringLiteral("Koordinatensystem:"), &seite);
-  system->move(8, 8);
   rRVKartesisch = new QRadioButton(QStringLiteral("&Kartesische Koordinaten (x, y)"), &seite);
   rRVKartesisch->setObjectName(QStringLiteral("rRVKartesisch"));
-  rRVKartesisch->setGeometry(16, 26, 260, 22);
   rRVKartesisch->setChecked(true);
   rRVPolar = new QRadioButton(QStringLiteral("&Polarkoordinaten (r, phi)"), &seite);
   rRVPolar->setObjectName(QStringLiteral("rRVPolar"));
-  rRVPolar->setGeometry(16, 48, 260, 22);
-  cRVWinkelSummieren = RVKastchen(QStringLiteral("&Winkel summieren"), &seite, "cRVWinkelSummieren",
-                                  {32, 70, 240, 22});
+  cRVWinkelSummieren =
+      RVKastchen(QStringLiteral("&Winkel summieren"), &seite, "cRVWinkelSummieren");
 
-  const auto zeile = [&](int y, const char* liste, const QString& text, QLabel*& beschriftung,
+  QGridLayout* raster = Seitenraster(&seite);
+  Zelle(raster, new QLabel(QStringLiteral("Koordinatensystem:"), &seite), 0, 0, 1, 4);
+  // The choices stand in below their caption, the angles' sum below the polar one.
+  const auto eingerueckt = [raster](QWidget* w, int zeile, int einzug) {
+    auto* l = new QHBoxLayout;
+    l->setContentsMargins(einzug, 0, 0, 0);
+    l->addWidget(w);
+    raster->addLayout(l, zeile, 0, 1, 4, Qt::AlignLeft);
+  };
+  eingerueckt(rRVKartesisch, 1, 8);
+  eingerueckt(rRVPolar, 2, 8);
+  eingerueckt(cRVWinkelSummieren, 3, 24);
+  raster->setRowMinimumHeight(4, 8);
+
+  const auto zeile = [&](int y, const char* liste, const QStringList& texte, QLabel*& beschriftung,
                          const char* faktor, const QString& faktortext) {
     auto* c = new QComboBox(&seite);
     c->setObjectName(QString::fromLatin1(liste));
     NamenlisteEinrichten(c);
-    c->setGeometry(112, y, 84, 24);
-    beschriftung = Seitenbeschriftung(text, c, &seite, {8, y + 4});
+    ListenbreiteSetzen(c, 84, {Konstantentext()});
+    beschriftung = Seitenbeschriftung(texte.front(), c, &seite);
+    // The caption of the polar coordinate is longer.
+    BeschriftungsbreiteSetzen(beschriftung, texte);
     auto* e = new QLineEdit(QStringLiteral("1.000"), &seite);
     e->setObjectName(QString::fromLatin1(faktor));
     platform::ui::restrictToNumberKeys(e);
-    e->setGeometry(236, y, 44, 24);
-    Seitenbeschriftung(faktortext, e, &seite, {200, y + 4});
+    BreiteSetzen(e, 44);
+    Zelle(raster, beschriftung, y, 0);
+    Zelle(raster, c, y, 1);
+    Zelle(raster, Seitenbeschriftung(faktortext, e, &seite), y, 2);
+    Zelle(raster, e, y, 3);
     return std::pair{c, e};
   };
-  std::tie(cRVX, eRVFaktorX) = zeile(104, "cRVX", QStringLiteral("x-K&omponente:"), lRVx,
-                                     "eRVFaktorX", QStringLiteral("&Faktor:"));
-  std::tie(cRVY, eRVFaktorY) = zeile(134, "cRVY", QStringLiteral("y-Ko&mponente:"), lRVy,
-                                     "eRVFaktorY", QStringLiteral("F&aktor:"));
+  std::tie(cRVX, eRVFaktorX) =
+      zeile(5, "cRVX", {QStringLiteral("x-K&omponente:"), QStringLiteral("r-K&omponente")}, lRVx,
+            "eRVFaktorX", QStringLiteral("&Faktor:"));
+  std::tie(cRVY, eRVFaktorY) =
+      zeile(6, "cRVY", {QStringLiteral("y-Ko&mponente:"), QStringLiteral("phi-Ko&mponente")}, lRVy,
+            "eRVFaktorY", QStringLiteral("F&aktor:"));
+  RasterAbschliessen(raster);
 
   QObject* ziel = &seite;
   const auto handler = [this] { rRVKartesischClick(); };
@@ -207,41 +232,57 @@ void TRVP3seite::rRVKartesischClick() {
   const bool kartesisch = rRVKartesisch->isChecked();
   lRVx->setText(kartesisch ? QStringLiteral("x-K&omponente") : QStringLiteral("r-K&omponente"));
   lRVy->setText(kartesisch ? QStringLiteral("y-Ko&mponente") : QStringLiteral("phi-Ko&mponente"));
-  lRVx->adjustSize();
-  lRVy->adjustSize();
 }
 
 // ---- Page "RV" ----
 
 TReihenvektorseite::TReihenvektorseite(Teigenschaftenform& dialog, QWidget& seite)
     : dialog_(dialog) {
+  auto* spalte = new QVBoxLayout(&seite);
+  spalte->setContentsMargins(8, 8, 8, 8);
+  spalte->setSpacing(4);
+
   cRVAnzahl = new QComboBox(&seite);
   cRVAnzahl->setObjectName(QStringLiteral("cRVAnzahl"));
   NamenlisteEinrichten(cRVAnzahl);
-  cRVAnzahl->setGeometry(160, 8, 100, 24);
-  Seitenbeschriftung(QStringLiteral("Anzahl &der Elemente:"), cRVAnzahl, &seite, {8, 12});
+  ListenbreiteSetzen(cRVAnzahl, 100, {});
+  QGridLayout* anzahl = Seitenraster(nullptr, {});
+  Zelle(anzahl, Seitenbeschriftung(QStringLiteral("Anzahl &der Elemente:"), cRVAnzahl, &seite), 0,
+        0);
+  Zelle(anzahl, cRVAnzahl, 0, 1);
+  RasterAbschliessen(anzahl);
+  spalte->addLayout(anzahl);
 
+  // The single vector: what it draws on the left, its width and colour on the right.
   pRVEinzelvektor = new QGroupBox(QStringLiteral("Einzelvektor"), &seite);
-  pRVEinzelvektor->setGeometry(8, 38, 337, 80);
-  cRVSpitze = RVKastchen(QStringLiteral("&Spitze zeichnen"), pRVEinzelvektor, "cRVSpitze",
-                         {8, 22, 140, 22});
-  cRVFuss =
-      RVKastchen(QStringLiteral("F&uß zeichnen"), pRVEinzelvektor, "cRVFuss", {8, 48, 140, 22});
-  CRVBreite = RVBreitenliste(pRVEinzelvektor, "CRVBreite", {210, 20, 60, 24});
-  Seitenbeschriftung(QStringLiteral("Bre&ite:"), CRVBreite, pRVEinzelvektor, {156, 24});
-  cRVFarbe = RVFarbliste(pRVEinzelvektor, "cRVFarbe", {210, 48, 90, 24});
-  Seitenbeschriftung(QStringLiteral("&Farbe:"), cRVFarbe, pRVEinzelvektor, {156, 52});
-  bRVFarbe = RVKnopf(QString(), pRVEinzelvektor, "bRVFarbe", {304, 48, 24, 24});
+  cRVSpitze = RVKastchen(QStringLiteral("&Spitze zeichnen"), pRVEinzelvektor, "cRVSpitze");
+  cRVFuss = RVKastchen(QStringLiteral("F&uß zeichnen"), pRVEinzelvektor, "cRVFuss");
+  CRVBreite = RVBreitenliste(pRVEinzelvektor, "CRVBreite", 60);
+  cRVFarbe = RVFarbliste(pRVEinzelvektor, "cRVFarbe", 90);
+  bRVFarbe = RVKnopf(QString(), pRVEinzelvektor, "bRVFarbe", 24);
+  QGridLayout* einzel = Seitenraster(pRVEinzelvektor);
+  einzel->setHorizontalSpacing(8);
+  Zelle(einzel, cRVSpitze, 0, 0);
+  Zelle(einzel, cRVFuss, 1, 0);
+  Zelle(einzel, Seitenbeschriftung(QStringLiteral("Bre&ite:"), CRVBreite, pRVEinzelvektor), 0, 1);
+  Zelle(einzel, CRVBreite, 0, 2);
+  Zelle(einzel, Seitenbeschriftung(QStringLiteral("&Farbe:"), cRVFarbe, pRVEinzelvektor), 1, 1);
+  Zelle(einzel, cRVFarbe, 1, 2);
+  Zelle(einzel, bRVFarbe, 1, 3);
+  RasterAbschliessen(einzel);
+  spalte->addWidget(pRVEinzelvektor);
 
+  // The row: the chain with its resulting vector and the two lines, each with width and colour.
   pRVReihe = new QGroupBox(&seite);
-  pRVReihe->setGeometry(8, 122, 337, 120);
-  cRVVektorkette =
-      RVKastchen(QStringLiteral("Vektor&kette"), pRVReihe, "cRVVektorkette", {8, 8, 140, 22});
+  cRVVektorkette = RVKastchen(QStringLiteral("Vektor&kette"), pRVReihe, "cRVVektorkette");
+  QGridLayout* reihe = Seitenraster(pRVReihe);
+  reihe->setHorizontalSpacing(8);
+  Zelle(reihe, cRVVektorkette, 0, 0);
   struct Linie {
     QCheckBox** kastchen;
     const char* kname;
     QString text;
-    int links;
+    int einzug;
     QComboBox** breite;
     const char* bname;
     QComboBox** farbe;
@@ -250,48 +291,76 @@ TReihenvektorseite::TReihenvektorseite(Teigenschaftenform& dialog, QWidget& seit
     const char* kn;
   };
   const Linie linien[] = {
-      {&cRVResVektor, "cRVResVektor", QStringLiteral("&resultierender Vektor"), 24,
+      {&cRVResVektor, "cRVResVektor", QStringLiteral("&resultierender Vektor"), 16,
        &cRVResVektorBreite, "cRVResVektorBreite", &cRVResVektorFarbe, "cRVResVektorFarbe",
        &bRVResVektorFarbe, "bRVResVektorFarbe"},
-      {&cRVSpitzeZuSpitze, "cRVSpitzeZuSpitze", QStringLiteral("&Linie von Spitze zu Spitze"), 8,
+      {&cRVSpitzeZuSpitze, "cRVSpitzeZuSpitze", QStringLiteral("&Linie von Spitze zu Spitze"), 0,
        &cRVSSBreite, "cRVSSBreite", &cRVSSFarbe, "cRVSSFarbe", &bRVSSFarbe, "bRVSSFarbe"},
-      {&cRVFussZuFuss, "cRVFussZuFuss", QStringLiteral("Linie von Fu&ß zu Fuß"), 8, &cRVFFBreite,
+      {&cRVFussZuFuss, "cRVFussZuFuss", QStringLiteral("Linie von Fu&ß zu Fuß"), 0, &cRVFFBreite,
        "cRVFFBreite", &cRVFFFarbe, "cRVFFFarbe", &bRVFFFarbe, "bRVFFFarbe"},
   };
-  int y = 34;
+  int y = 1;
   for (const Linie& l : linien) {
-    *l.kastchen = RVKastchen(l.text, pRVReihe, l.kname, {l.links, y, 158 - l.links, 22});
-    *l.breite = RVBreitenliste(pRVReihe, l.bname, {200, y, 44, 24});
-    Seitenbeschriftung(QStringLiteral("Brei&te:"), *l.breite, pRVReihe, {160, y + 4});
-    *l.farbe = RVFarbliste(pRVReihe, l.fname, {248, y, 60, 24});
-    *l.knopf = RVKnopf(QString(), pRVReihe, l.kn, {310, y, 22, 24});
-    y += 28;
+    *l.kastchen = RVKastchen(l.text, pRVReihe, l.kname);
+    PlatzHalten(*l.kastchen);
+    auto* eingerueckt = new QHBoxLayout;
+    eingerueckt->setContentsMargins(l.einzug, 0, 0, 0);
+    eingerueckt->addWidget(*l.kastchen);
+    reihe->addLayout(eingerueckt, y, 0, Qt::AlignLeft);
+    *l.breite = RVBreitenliste(pRVReihe, l.bname, 44);
+    Zelle(reihe, Seitenbeschriftung(QStringLiteral("Brei&te:"), *l.breite, pRVReihe), y, 1);
+    Zelle(reihe, *l.breite, y, 2);
+    *l.farbe = RVFarbliste(pRVReihe, l.fname, 60);
+    Zelle(reihe, *l.farbe, y, 3);
+    *l.knopf = RVKnopf(QString(), pRVReihe, l.kn, 22);
+    Zelle(reihe, *l.knopf, y, 4);
+    ++y;
   }
+  RasterAbschliessen(reihe);
+  spalte->addWidget(pRVReihe);
 
+  // The picture at the tips: the commands above, its mirroring and origin below.
   xRVBitmap = new QGroupBox(QStringLiteral(" Bitmap an den Spitzen "), &seite);
-  xRVBitmap->setGeometry(8, 246, 337, 104);
-  bRVBitmapZuweisen =
-      RVKnopf(QStringLiteral("&Zuweisen"), xRVBitmap, "bRVBitmapZuweisen", {8, 18, 100, 24});
-  bRVBitmapLoeschen =
-      RVKnopf(QStringLiteral("L&öschen"), xRVBitmap, "bRVBitmapLoeschen", {116, 18, 100, 24});
-  bRVBitmapExportieren = RVKnopf(QStringLiteral("&Exportieren"), xRVBitmap, "bRVBitmapExportieren",
-                                 {224, 18, 104, 24});
+  bRVBitmapZuweisen = RVKnopf(QStringLiteral("&Zuweisen"), xRVBitmap, "bRVBitmapZuweisen", 100);
+  bRVBitmapLoeschen = RVKnopf(QStringLiteral("L&öschen"), xRVBitmap, "bRVBitmapLoeschen", 100);
+  bRVBitmapExportieren =
+      RVKnopf(QStringLiteral("&Exportieren"), xRVBitmap, "bRVBitmapExportieren", 104);
   bRVHorizontalGespiegelt = RVKnopf(QStringLiteral("&Horizontal gespiegelt"), xRVBitmap,
-                                    "bRVHorizontalGespiegelt", {8, 46, 150, 24}, true);
+                                    "bRVHorizontalGespiegelt", 150, true);
   bRVVertikalGespiegelt = RVKnopf(QStringLiteral("&Vertikal gespiegelt"), xRVBitmap,
-                                  "bRVVertikalGespiegelt", {8, 74, 150, 24}, true);
-  const auto ursprung = [this](const char* name, int oben) {
+                                  "bRVVertikalGespiegelt", 150, true);
+  const auto ursprung = [this](const char* name) {
     auto* e = new SpinEdit(xRVBitmap, -999, 9999, SpinEdit::Typing::AnyText, 4);
     e->setObjectName(QString::fromLatin1(name));
-    e->setGeometry(260, oben, 68, 24);
+    BreiteSetzen(e, 68);
     return e;
   };
-  eRVBitmapXUrsprung = ursprung("eRVBitmapXUrsprung", 46);
-  eRVBitmapYUrsprung = ursprung("eRVBitmapYUrsprung", 74);
+  eRVBitmapXUrsprung = ursprung("eRVBitmapXUrsprung");
+  eRVBitmapYUrsprung = ursprung("eRVBitmapYUrsprung");
   lRVBitmapXUrsprung =
-      Seitenbeschriftung(QStringLiteral("&x-Ursprung:"), eRVBitmapXUrsprung, xRVBitmap, {176, 50});
+      Seitenbeschriftung(QStringLiteral("&x-Ursprung:"), eRVBitmapXUrsprung, xRVBitmap);
   lRVBitmapYUrsprung =
-      Seitenbeschriftung(QStringLiteral("&y-Ursprung:"), eRVBitmapYUrsprung, xRVBitmap, {176, 78});
+      Seitenbeschriftung(QStringLiteral("&y-Ursprung:"), eRVBitmapYUrsprung, xRVBitmap);
+  QGridLayout* bild = Seitenraster(xRVBitmap);
+  bild->setHorizontalSpacing(8);
+  auto* befehle = new QHBoxLayout;
+  befehle->setSpacing(8);
+  for (QToolButton* b : {bRVBitmapZuweisen, bRVBitmapLoeschen, bRVBitmapExportieren}) {
+    PlatzHalten(b);
+    befehle->addWidget(b);
+  }
+  befehle->addStretch();
+  bild->addLayout(befehle, 0, 0, 1, 4);
+  Zelle(bild, bRVHorizontalGespiegelt, 1, 0);
+  Zelle(bild, lRVBitmapXUrsprung, 1, 2);
+  Zelle(bild, eRVBitmapXUrsprung, 1, 3);
+  Zelle(bild, bRVVertikalGespiegelt, 2, 0);
+  Zelle(bild, lRVBitmapYUrsprung, 2, 2);
+  Zelle(bild, eRVBitmapYUrsprung, 2, 3);
+  bild->setColumnMinimumWidth(1, 8);
+  RasterAbschliessen(bild);
+  spalte->addWidget(xRVBitmap);
+  spalte->addStretch();
 
   farblisten_ = {cRVFarbe, cRVResVektorFarbe, cRVSSFarbe, cRVFFFarbe};
   farbknoepfe_ = {bRVFarbe, bRVResVektorFarbe, bRVSSFarbe, bRVFFFarbe};

@@ -2,13 +2,19 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <QSizePolicy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -50,6 +56,12 @@ QToolButton* Glyphknopf(QWidget* seite, const char* name, const QString& text, c
   k->setCheckable(schalter);
   k->setGeometry(ort);
   return k;
+}
+
+int Glyphknopfbreite(const QToolButton& k) {
+  QString text = k.text();
+  text.remove(QLatin1Char('&'));
+  return k.fontMetrics().horizontalAdvance(text) + k.iconSize().width() + 4 + 2 * 3;
 }
 
 void LinienglyphSetzen(QAbstractButton* knopf, int breite, int stil) {
@@ -107,6 +119,68 @@ QLabel* Seitenbeschriftung(const QString& text, QWidget* partner, QWidget* seite
   return l;
 }
 
+QLabel* Seitenbeschriftung(const QString& text, QWidget* partner, QWidget* seite) {
+  auto* l = new QLabel(text, seite);
+  l->setBuddy(partner);
+  return l;
+}
+
+QGridLayout* Seitenraster(QWidget* traeger, QMargins rand) {
+  auto* raster = new QGridLayout(traeger);
+  raster->setContentsMargins(rand);
+  raster->setHorizontalSpacing(6);
+  raster->setVerticalSpacing(4);
+  return raster;
+}
+
+void PlatzHalten(QWidget* w) {
+  QSizePolicy p = w->sizePolicy();
+  p.setRetainSizeWhenHidden(true);
+  w->setSizePolicy(p);
+}
+
+void Zelle(QGridLayout* raster, QWidget* w, int zeile, int spalte, int zeilen, int spalten) {
+  PlatzHalten(w);
+  raster->addWidget(w, zeile, spalte, zeilen, spalten, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void RasterAbschliessen(QGridLayout* raster) {
+  raster->setColumnStretch(raster->columnCount(), 1);
+  raster->setRowStretch(raster->rowCount(), 1);
+}
+
+void BreiteSetzen(QWidget* w, int breite) {
+  w->setFixedWidth(std::max(breite, w->minimumSizeHint().width()));
+}
+
+void ListenbreiteSetzen(QComboBox* liste, int breite, const QStringList& texte) {
+  QStyleOptionComboBox opt;
+  opt.initFrom(liste);
+  opt.editable = liste->isEditable();
+  const QFontMetrics masse = liste->fontMetrics();
+  int text = 0;
+  for (const QString& t : texte) text = std::max(text, masse.horizontalAdvance(t));
+  // An editable list's line edit keeps 2 pixels either side of its text.
+  const QSize inhalt(text + (opt.editable ? 4 : 0), masse.height());
+  liste->setFixedWidth(std::max(
+      breite, liste->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, inhalt, liste).width()));
+}
+
+void BeschriftungsbreiteSetzen(QLabel* l, const QStringList& texte) {
+  const QFontMetrics masse = l->fontMetrics();
+  int breite = 0;
+  for (QString t : texte) {
+    // A caption with a partner shows its mnemonic underlined, not as "&".
+    if (l->buddy()) t.remove(QLatin1Char('&'));
+    breite = std::max(breite, masse.horizontalAdvance(t));
+  }
+  l->setMinimumWidth(breite);
+}
+
+QString Konstantentext() {
+  return QString::fromLatin1(KonstantEins.data(), static_cast<int>(KonstantEins.size()));
+}
+
 void NamenlisteEinrichten(QComboBox* liste) {
   liste->setEditable(true);
   liste->setInsertPolicy(QComboBox::NoInsert);
@@ -117,8 +191,7 @@ void VariablenlisteFuellen(QComboBox* liste, const std::vector<std::string>& nam
                            bool mitKonstant) {
   const QSignalBlocker still(liste);
   liste->clear();
-  if (mitKonstant)
-    liste->addItem(QString::fromLatin1(KonstantEins.data(), static_cast<int>(KonstantEins.size())));
+  if (mitKonstant) liste->addItem(Konstantentext());
   for (const std::string& n : namen) liste->addItem(QString::fromStdString(n));
   liste->setVisible(liste->count() > 0);
 }

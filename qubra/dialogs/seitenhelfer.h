@@ -3,10 +3,11 @@
 #pragma once
 
 #include <QImage>
-
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -43,11 +45,41 @@ void GlyphSetzen(QAbstractButton* knopf, const QImage& bild);
 QToolButton* Glyphknopf(QWidget* seite, const char* name, const QString& text, const char* symbol,
                         bool schalter, QRect ort);
 
+// The width a glyph button needs for its glyph and its whole caption: the style draws the caption
+// beside the glyph and 4 pixels from it, within a 3-pixel bevel.
+int Glyphknopfbreite(const QToolButton& k);
+
 // A caption at `ort` whose mnemonic goes to `partner`.
 QLabel* Seitenbeschriftung(const QString& text, QWidget* partner, QWidget* seite, QPoint ort);
+// The same for a caption that a layout places.
+QLabel* Seitenbeschriftung(const QString& text, QWidget* partner, QWidget* seite);
+
+// ---- Layouts of the pages ----
+// Pages whose controls must make room for the display's font lay them out in rows and columns;
+// the dialog then gives such a page the room its layout needs at least (Teigenschaftenform).
+
+// A grid on `traeger` (a page or a group box, nullptr: one to nest) with the pages' margin of 8
+// pixels.
+QGridLayout* Seitenraster(QWidget* traeger, QMargins rand = {8, 8, 8, 8});
+// `w` at the left of its cells; it keeps its room while hidden, as a control at a fixed place does,
+// so that showing it moves nothing.
+void Zelle(QGridLayout* raster, QWidget* w, int zeile, int spalte, int zeilen = 1, int spalten = 1);
+// After the last cell: the room beyond the last column and row takes what a larger page has over,
+// so that the controls keep to its top left.
+void RasterAbschliessen(QGridLayout* raster);
+// `w` keeps its room in a layout while it is hidden.
+void PlatzHalten(QWidget* w);
+// `w` `breite` pixels wide, or as wide as it needs at the least.
+void BreiteSetzen(QWidget* w, int breite);
+// The list `breite` pixels wide, or as wide as it needs to show each of `texte` whole.
+void ListenbreiteSetzen(QComboBox* liste, int breite, const QStringList& texte);
+// The caption's room: the widest of the texts it shows.
+void BeschriftungsbreiteSetzen(QLabel* l, const QStringList& texte);
 
 // ---- Variable lists ----
 
+// The constant that the variable lists offer first, "[ konstant ]=1".
+QString Konstantentext();
 // Makes the list editable for a name of at most 20 CP1252 characters.
 void NamenlisteEinrichten(QComboBox* liste);
 // The list becomes the names, after the constant "[ konstant ]=1" when asked; it shows whether it

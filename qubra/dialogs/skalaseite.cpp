@@ -3,14 +3,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -19,6 +23,7 @@
 #include "platform/ui/textedits.h"
 #include "qubra/base/lvutils.h"
 #include "qubra/dialogs/frpunktverbindung.h"
+#include "qubra/dialogs/seitenhelfer.h"
 #include "qubra/dialogs/verbindungslisten.h"
 #include "qubra/dialogs/verbindungsueberlagerung.h"
 #include "qubra/elements/animationselement.h"
@@ -34,8 +39,22 @@ namespace {
 QLabel* Skalabeschriftung(const QString& text, QWidget* partner, QWidget* seite) {
   auto* l = new QLabel(text, seite);
   l->setBuddy(partner);
-  l->adjustSize();
   return l;
+}
+
+// Inside the groups, below their captions.
+const QMargins Gruppenrand(8, 2, 8, 4);
+
+// A row of controls, each keeping its room while hidden, at the left of its column.
+QHBoxLayout* Skalenzeile(std::initializer_list<QWidget*> teile) {
+  auto* zeile = new QHBoxLayout;
+  zeile->setSpacing(6);
+  for (QWidget* w : teile) {
+    PlatzHalten(w);
+    zeile->addWidget(w);
+  }
+  zeile->addStretch();
+  return zeile;
 }
 
 void Skalenliste(QComboBox* c, const std::vector<std::string>& eintraege) {
@@ -49,63 +68,109 @@ void Skalenliste(QComboBox* c, const std::vector<std::string>& eintraege) {
 TSkalaseite::TSkalaseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(dialog) {
   cSkalaReferenzName = dialog.cSkalaReferenzName;
   cSkalaReferenzName->setParent(&seite);
-  cSkalaReferenzName->setGeometry(8, 26, 170, 24);
+  BreiteSetzen(cSkalaReferenzName, 170);
   lSkalaReferenzName =
       Skalabeschriftung(QStringLiteral("Re&ferenz-Element:"), cSkalaReferenzName, &seite);
-  lSkalaReferenzName->move(8, 8);
   bSkalaWaehlen = new QToolButton(&seite);
   bSkalaWaehlen->setObjectName(QStringLiteral("bSkalaWaehlen"));
   bSkalaWaehlen->setText(QStringLiteral("&Wählen"));
   bSkalaWaehlen->setIcon(QIcon::fromTheme(QStringLiteral("edit-select")));
   bSkalaWaehlen->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  bSkalaWaehlen->setGeometry(184, 26, 72, 24);
+  bSkalaWaehlen->setFixedSize(std::max(72, Glyphknopfbreite(*bSkalaWaehlen)), 24);
 
   cSkalaReferenzPunkt = new QComboBox(&seite);
   cSkalaReferenzPunkt->setObjectName(QStringLiteral("cSkalaReferenzPunkt"));
-  cSkalaReferenzPunkt->setGeometry(8, 74, 80, 24);
+  ListenbreiteSetzen(cSkalaReferenzPunkt, 80, {QStringLiteral("P3")});
   lSkalaReferenzPunkt = Skalabeschriftung(QStringLiteral("&Punkt:"), cSkalaReferenzPunkt, &seite);
-  lSkalaReferenzPunkt->move(8, 56);
   bSkalaElementnamenZeigen = new QToolButton(&seite);
   bSkalaElementnamenZeigen->setText(QStringLiteral("Elementnamen &zeigen"));
   bSkalaElementnamenZeigen->setCheckable(true);
-  bSkalaElementnamenZeigen->setGeometry(96, 74, 160, 24);
+  BreiteSetzen(bSkalaElementnamenZeigen, 160);
+  bSkalaElementnamenZeigen->setFixedHeight(24);
 
   cSkalaAutomatischeUnterteilung =
       new QCheckBox(QStringLiteral("Au&tomatische Skala-Unterteilung"), &seite);
   cSkalaAutomatischeUnterteilung->setChecked(true);
-  cSkalaAutomatischeUnterteilung->setGeometry(8, 106, 248, 22);
   eSkalaStrichAbstand = new QLineEdit(QStringLiteral("0.000"), &seite);
   platform::ui::restrictToNumberKeys(eSkalaStrichAbstand);
-  eSkalaStrichAbstand->setGeometry(156, 132, 100, 24);
+  BreiteSetzen(eSkalaStrichAbstand, 100);
   lSkalaStrichAbstand =
       Skalabeschriftung(QStringLiteral("&Unterteilungs-Abstand:"), eSkalaStrichAbstand, &seite);
-  lSkalaStrichAbstand->move(8, 136);
 
-  const auto gruppe = [&seite](const QString& titel, QRect ort) {
+  const auto gruppe = [&seite](const QString& titel) {
     auto* g = new QGroupBox(titel, &seite);
-    g->setGeometry(ort);
+    PlatzHalten(g);
     return g;
   };
-  const auto knopf = [](QWidget* g, const QString& text, QRect ort) {
-    auto* r = new QRadioButton(text, g);
-    r->setGeometry(ort);
-    return r;
+  const auto knopf = [](QWidget* g, const QString& text) { return new QRadioButton(text, g); };
+  // The choices of a group side by side, those of the options one below the other.
+  const auto knopfzeile = [](QGroupBox* g, QAbstractButton* a, QAbstractButton* b) {
+    auto* l = new QHBoxLayout(g);
+    l->setContentsMargins(Gruppenrand);
+    l->setSpacing(12);
+    for (QAbstractButton* k : {a, b}) {
+      PlatzHalten(k);
+      l->addWidget(k);
+    }
+    l->addStretch();
   };
-  xSkalaRichtung = gruppe(QStringLiteral(" Koordinate (kartesisch) "), {268, 4, 192, 48});
-  rSkalaXR = knopf(xSkalaRichtung, QStringLiteral("&x"), {12, 20, 70, 22});
-  rSkalaYP = knopf(xSkalaRichtung, QStringLiteral("&y"), {96, 20, 70, 22});
+  xSkalaRichtung = gruppe(QStringLiteral(" Koordinate (kartesisch) "));
+  rSkalaXR = knopf(xSkalaRichtung, QStringLiteral("&x"));
+  rSkalaYP = knopf(xSkalaRichtung, QStringLiteral("&y"));
   rSkalaXR->setChecked(true);
-  xSkalaEinheitPosition = gruppe(QStringLiteral(" Position der Einheit "), {268, 56, 192, 48});
-  rSkalaObenLinks = knopf(xSkalaEinheitPosition, QStringLiteral("oben / links"), {8, 20, 88, 22});
-  rSkalaUntenRechts =
-      knopf(xSkalaEinheitPosition, QStringLiteral("unten / rechts"), {96, 20, 92, 22});
+  knopfzeile(xSkalaRichtung, rSkalaXR, rSkalaYP);
+  xSkalaEinheitPosition = gruppe(QStringLiteral(" Position der Einheit "));
+  rSkalaObenLinks = knopf(xSkalaEinheitPosition, QStringLiteral("oben / links"));
+  rSkalaUntenRechts = knopf(xSkalaEinheitPosition, QStringLiteral("unten / rechts"));
   rSkalaUntenRechts->setChecked(true);
-  xSkalaOptionen = gruppe(QStringLiteral(" Während des Projektlaufs "), {268, 108, 192, 64});
+  knopfzeile(xSkalaEinheitPosition, rSkalaObenLinks, rSkalaUntenRechts);
+  xSkalaOptionen = gruppe(QStringLiteral(" Während des Projektlaufs "));
   cSkalaNullZeichnen = new QCheckBox(QStringLiteral("0 stets in Skala enthalten"), xSkalaOptionen);
-  cSkalaNullZeichnen->setGeometry(8, 18, 180, 20);
   cSkalaUnterteilungMehrZeichnen =
       new QCheckBox(QStringLiteral("immer eine Unterteilung mehr zeichnen"), xSkalaOptionen);
-  cSkalaUnterteilungMehrZeichnen->setGeometry(8, 40, 180, 20);
+  {
+    auto* l = new QVBoxLayout(xSkalaOptionen);
+    l->setContentsMargins(Gruppenrand);
+    l->setSpacing(2);
+    for (QCheckBox* c : {cSkalaNullZeichnen, cSkalaUnterteilungMehrZeichnen}) {
+      PlatzHalten(c);
+      l->addWidget(c);
+    }
+  }
+  // The caption of the coordinate's group reads longer once a reference is chosen.
+  {
+    const QString titel = xSkalaRichtung->title();
+    int breite = 0;
+    for (const QString& t : {QStringLiteral(" &Koordinate (kartesisch): "),
+                             QStringLiteral(" &Koordinate (polar): "), titel}) {
+      xSkalaRichtung->setTitle(t);
+      breite = std::max(breite, xSkalaRichtung->minimumSizeHint().width());
+    }
+    xSkalaRichtung->setTitle(titel);
+    xSkalaRichtung->setMinimumWidth(breite);
+  }
+
+  // The reference and the division on the left, the groups on the right.
+  auto* links = new QVBoxLayout;
+  links->setSpacing(4);
+  for (QLayout* zeile : std::initializer_list<QLayout*>{
+           Skalenzeile({lSkalaReferenzName}), Skalenzeile({cSkalaReferenzName, bSkalaWaehlen}),
+           Skalenzeile({lSkalaReferenzPunkt}),
+           Skalenzeile({cSkalaReferenzPunkt, bSkalaElementnamenZeigen}),
+           Skalenzeile({cSkalaAutomatischeUnterteilung}),
+           Skalenzeile({lSkalaStrichAbstand, eSkalaStrichAbstand})})
+    links->addLayout(zeile);
+  links->addStretch();
+  auto* rechts = new QVBoxLayout;
+  rechts->setSpacing(4);
+  for (QGroupBox* g : {xSkalaRichtung, xSkalaEinheitPosition, xSkalaOptionen}) rechts->addWidget(g);
+  rechts->addStretch();
+  auto* seitenlayout = new QHBoxLayout(&seite);
+  seitenlayout->setContentsMargins(8, 4, 8, 4);
+  seitenlayout->setSpacing(12);
+  seitenlayout->addLayout(links);
+  seitenlayout->addLayout(rechts);
+  seitenlayout->addStretch();
 
   QObject* ziel = &seite;
   BeiAenderung(cSkalaReferenzName, ziel, [this] { cSkalaReferenzNameChange(); });

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -114,6 +116,22 @@ TEST_F(Captionfit, ANewCaptionWidensAShowingDialogOnly) {
   innen->setFixedSize(200, 100);
   rahmen.show();
   EXPECT_EQ(innen->width(), 200);
+}
+
+// A window manager reports each size it gave a window, also one the program has left behind
+// before it heard the report (Qt takes the report over as the window's size): a dialog held at
+// least as wide as its caption keeps the width it holds.
+TEST_F(Captionfit, ALateReportOfAnEarlierSizeLeavesAWideEnoughDialogAsItIs) {
+  QDialog d;
+  d.setWindowTitle(kLangerTitel);
+  const int titel = captionWidth(d);
+  d.setFixedSize(titel + 40, 120);
+  d.show();
+  d.windowHandle()->resize(titel - 40, 120);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(d.width(), titel - 40);
+  EXPECT_EQ(d.minimumWidth(), titel + 40);
+  EXPECT_EQ(d.maximumWidth(), titel + 40);
 }
 
 TEST_F(Captionfit, EndsWithItsFilter) {

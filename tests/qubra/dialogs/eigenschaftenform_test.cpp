@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -338,10 +339,20 @@ TEST_F(Eigenschaftenform, SeitenJeArt) {
     Spaeter([&](Teigenschaftenform& dlg) {
       EXPECT_EQ(SichtbareSeiten(), fall.seiten);
       EXPECT_EQ(GewaehlteSeite(), fall.gewaehlt);
-      // The page keeps its size; the dialog is wider only where its caption needs it.
-      EXPECT_EQ(dlg.pceigenschaften->size(), fall.groesse - QSize(16, 76));
-      EXPECT_EQ(dlg.size(), QSize(std::max(fall.groesse.width(), platform::ui::captionWidth(dlg)),
-                                  fall.groesse.height()));
+      // The page keeps its size, wider only where its row of tabs needs it to show every tab;
+      // the dialog is wider only where its caption needs it.
+      const QTabBar* reiter = dlg.pceigenschaften->tabBar();
+      const QSize seite = fall.groesse - QSize(16, 76);
+      EXPECT_EQ(dlg.pceigenschaften->size(),
+                QSize(std::max(seite.width(), reiter->sizeHint().width()), seite.height()));
+      for (int i = 0; i < reiter->count(); ++i)
+        if (reiter->isTabVisible(i)) {
+          EXPECT_TRUE(reiter->rect().contains(reiter->tabRect(i)))
+              << reiter->tabText(i).toStdString();
+        }
+      EXPECT_EQ(dlg.size(),
+                QSize(std::max(dlg.pceigenschaften->width() + 16, platform::ui::captionWidth(dlg)),
+                      fall.groesse.height()));
       // "Relati&v zu P2" and "Konst. Form" of P1 need a page P2.
       const bool mitP2 = dlg.SeiteSichtbar(sP2);
       EXPECT_EQ(!dlg.frP1->bRelativZu->isHidden(), mitP2);

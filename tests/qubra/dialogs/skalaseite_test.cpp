@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -128,7 +130,13 @@ class Skalaseite : public ::qubtest::Editierfixture {
 
 TEST_F(Skalaseite, ReferenzlisteUndPunkte) {
   Oeffnen([&](Teigenschaftenform& dlg, TSkalaseite& s) {
-    EXPECT_EQ(dlg.pceigenschaften->size(), QSize(473, 205));
+    // The page's size, larger where the font needs more room: every control lies on the page.
+    EXPECT_GE(dlg.pceigenschaften->width(), 473);
+    EXPECT_GE(dlg.pceigenschaften->height(), 205);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QWidget* seite = dlg.Seite(sSkala);
+    for (const QWidget* w : seite->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      EXPECT_TRUE(seite->rect().contains(w->geometry())) << w->objectName().toStdString();
     EXPECT_EQ(Eintraege(s.cSkalaReferenzName),
               (std::vector<QString>{"[ keines ]", "L", "R", "T", "RV", "K", "S"}));
     EXPECT_EQ(s.cSkalaReferenzName->currentText(), QStringLiteral("L"));

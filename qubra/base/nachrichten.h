@@ -74,6 +74,9 @@ constexpr UINT wm_qubra_wirkon_fenster = WM_USER + 102;
 
 // Below WM_USER.
 constexpr UINT wm_qubra_projekt_laden = 255;
+// Its answer when the program is being ended from outside: the key is left to the start, which
+// takes the program's place once it has ended. Every other answer is 0.
+constexpr platform::messages::LRESULT kProjektLadenBeimEnde = 1;
 constexpr UINT wm_qubra_eingaben_bestaetigen = 305;
 constexpr UINT wm_qubra_piepen_pause = 777;
 

@@ -240,6 +240,13 @@ int ProjektUebergeben(msg::NamedLock* platz, int platzFehler, msg::HWND laufend,
     if (genommen) return 0;
     return aufgeben(QStringLiteral("Das bereits laufende %1 antwortet nicht.").arg(titel));
   }
+  if (antwort == kProjektLadenBeimEnde) {
+    // The program is being ended from outside and opens nothing more: the key goes back, and the
+    // start takes its place once it has ended (within the bound, as it takes about a second).
+    if (schreiben) EinstellungTauschen(UebergabeSchluessel(), wert, "N/A");
+    if (msg::waitForWindowEnd(laufend, rest())) return kUebergabeEmpfaengerFort;
+    return aufgeben(QStringLiteral("Das bereits laufende %1 wird beendet.").arg(titel));
+  }
   return 0;
 }
 

@@ -35,7 +35,8 @@ inline constexpr int kPlatzWartezeitMs = 1000;
 // the instance has ended: nothing is handed over (a key written is taken back, or was taken by the
 // instance that ended) and the start may take the instance's place. An instance whose window still
 // reads as live then is waited for within the bound, unless it answers a message meanwhile: one
-// that lives on without the connection opens the project when it took the key.
+// that lives on without the connection opens the project when it took the key. Likewise when the
+// instance answered that it is being ended from outside and then ended.
 inline constexpr int kUebergabeEmpfaengerFort = 2;
 
 // The bound of a second start in milliseconds: kUebergabeWartezeitMs, or the positive number in

@@ -382,13 +382,16 @@ void Tqubraform::FormActivate() {
 }
 
 void Tqubraform::WMProjektLaden() {
+  // While the program is being ended from outside the key stays: the answer tells the start to
+  // take this program's place once it has ended, and to open its project itself.
+  if (aussenEnde_) return;
   // What the second start handed over is taken from the key in one step, so that the next start
   // may write its own as soon as this one has its answer, before this hand-over has run. A start
   // whose bound ends meanwhile takes its key back in one step too: exactly one of the two has it,
   // and a key that a later start wrote meanwhile is that start's, never freed unread.
   const std::string uebergabe = EinstellungNehmen(UebergabeSchluessel(), "N/A");
   // The teacher sees at once where the double-click went, also while a dialog holds it up.
-  if (!aussenEnde_) NachVorneHolen();
+  NachVorneHolen();
   // It runs after this answer: its questions wait for the teacher, and the second start and
   // those after it must not. Not inside a wait of run control, nor inside a dialog, box or popup
   // menu (the close's question among them), and after the hand-overs that came first.

@@ -86,9 +86,10 @@ class Tqubraform : public TProjektfenster, private TLauffenster, public TEinstel
   void mbeendenClick();
   // Ended from outside (SIGTERM, SIGHUP): the close path without questions that nobody may be
   // there to answer, never refused; the core program is stopped, then the application quits.
-  // The commands waiting to run are dropped, and so are the hand-overs of second starts, those
-  // waiting and those still to come: none opens in place of the end. A command under way is cut
-  // short: its dialogs are cancelled and its waits end.
+  // The commands waiting to run are dropped, and so are the hand-overs of second starts that
+  // wait: none opens in place of the end. Those still to come are told so (their starts take the
+  // program's place once it has ended). A command under way is cut short: its dialogs are
+  // cancelled and its waits end.
   void AussenBeenden();
   // The commands a close request and an end from outside wait under while run control waits;
   // apart, so that neither takes the other's place.

@@ -21,7 +21,7 @@ msg::LRESULT Tqubraform::Fensterprozedur(msg::UINT m, msg::WPARAM w, msg::LPARAM
   switch (m) {
     case wm_qubra_projekt_laden:
       WMProjektLaden();
-      return 0;
+      return aussenEnde_ ? kProjektLadenBeimEnde : 0;
     case msg::WM_CLOSE:
       close();
       return 0;

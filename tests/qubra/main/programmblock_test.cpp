@@ -268,6 +268,7 @@ TEST_F(Programmblock, EinEmpfaengerOhneVerbindungLebtWeiterOderMachtPlatz) {
       {"laesst", "endet", kUebergabeEmpfaengerFort, false, ""},
       {"nimmt", "loslassen_endet", kUebergabeEmpfaengerFort, false, ""},
       {"laesst", "loslassen_endet", kUebergabeEmpfaengerFort, false, ""},
+      {"laesst", "beendet", kUebergabeEmpfaengerFort, false, ""},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(std::string(f.schluessel) + " " + f.dann);

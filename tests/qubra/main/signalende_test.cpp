@@ -504,12 +504,20 @@ TEST(Signalende, DasEndeFragtNichtsOeffnetNichtsUndEndet) {
     std::vector<std::string> geoeffnet;
     form.ProjektOeffnen = [&](const std::string& pfad) { geoeffnet.push_back(pfad); };
     if (f.bearbeitet) form.Editorfenster = new Editor;
+    msg::LRESULT antwortBeimEnde = 0;
+    std::string schluesselBeimEnde;
     QTimer::singleShot(0, &form, [&] {
       for (int n = 1; n <= f.uebergaben; ++n) {
         EinstellungSpeichern("Zu ladendes Projekt", "/p/b" + std::to_string(n) + ".prj");
         form.WMProjektLaden();
       }
       form.AussenBeenden();
+      // A start that hands over now is told so and finds its key as it wrote it: it takes it
+      // back, and this program's place once it has ended.
+      EinstellungSpeichern("Zu ladendes Projekt", "/p/spaet.prj");
+      antwortBeimEnde = msg::sendMessage(form.Handle(), wm_qubra_projekt_laden, 0, 0);
+      schluesselBeimEnde = Einstellung("Zu ladendes Projekt", "N/A");
+      EinstellungSpeichern("Zu ladendes Projekt", "N/A");
     });
     // Should the end leave the loop running, nothing else ends it.
     QTimer notbremse;
@@ -519,6 +527,8 @@ TEST(Signalende, DasEndeFragtNichtsOeffnetNichtsUndEndet) {
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(ui::Script::boxes().empty()) << ui::Script::boxes().front().text.toStdString();
     EXPECT_EQ(geoeffnet, std::vector<std::string>{});
+    EXPECT_EQ(antwortBeimEnde, kProjektLadenBeimEnde);
+    EXPECT_EQ(schluesselBeimEnde, "/p/spaet.prj");
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Einstellung("Zu ladendes Projekt", "N/A"), "N/A");
     ProjektGeaendert = false;

@@ -6,6 +6,7 @@
 //   endet            ends before it answers
 //   loslassen        lets go of the sender's connection and lives on, answering later messages
 //   loslassen_endet  lets go of the sender's connection and ends at the next message, unanswered
+//   beendet          answers as a program that is being ended from outside, then ends
 // It runs until it is ended.
 #include <dirent.h>
 #include <sys/socket.h>
@@ -47,12 +48,20 @@ int main(int argc, char** argv) {
   const bool nimmt = std::string(argv[3]) == "nimmt";
   const std::string dann = argv[4];
   bool endetBeiDerNaechsten = false;
+  bool endetNachDerAntwort = false;
   const msg::HWND fenster = msg::createWindow(
-      "Tqubraform", "", [&](msg::HWND, msg::UINT m, msg::WPARAM, msg::LPARAM) -> msg::LRESULT {
+      "Tqubraform", "",
+      [&](msg::HWND selbst, msg::UINT m, msg::WPARAM, msg::LPARAM) -> msg::LRESULT {
         if (endetBeiDerNaechsten) std::_Exit(0);
         if (m != qubra::wm_qubra_projekt_laden) return 0;
         if (nimmt) qubra::EinstellungNehmen(qubra::UebergabeSchluessel(), "N/A");
         if (dann == "endet") std::_Exit(0);
+        if (dann == "beendet") {
+          // The loop gets this once the answer is out, and the program ends there.
+          endetNachDerAntwort = true;
+          msg::postMessage(selbst, msg::WM_NULL, 0, 0);
+          return qubra::kProjektLadenBeimEnde;
+        }
         if (dann == "loslassen" || dann == "loslassen_endet") {
           VerbindungenLoslassen(sender);
           endetBeiDerNaechsten = dann == "loslassen_endet";
@@ -61,6 +70,9 @@ int main(int argc, char** argv) {
       });
   if (fenster == 0) return 3;
   msg::MSG m;
-  while (msg::getMessage(m)) msg::dispatchMessage(m);
+  while (msg::getMessage(m)) {
+    msg::dispatchMessage(m);
+    if (endetNachDerAntwort) std::_Exit(0);
+  }
   return 0;
 }

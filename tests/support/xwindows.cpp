@@ -202,16 +202,19 @@ bool managerCaughtUp() {
   return true;
 }
 
-bool askManagerToClose(std::uint32_t id) {
+namespace {
+
+// A request to the window manager about window `id`, as a tool that acts for the user sends it.
+bool askManager(std::uint32_t id, const char* request, std::uint32_t first, std::uint32_t second) {
   Connection x;
   if (!x.ok()) return false;
   xcb_client_message_event_t bitte{};
   bitte.response_type = XCB_CLIENT_MESSAGE;
   bitte.format = 32;
   bitte.window = id;
-  bitte.type = x.atom("_NET_CLOSE_WINDOW");
-  bitte.data.data32[0] = XCB_CURRENT_TIME;
-  bitte.data.data32[1] = 2;  // from a tool that acts for the user
+  bitte.type = x.atom(request);
+  bitte.data.data32[0] = first;
+  bitte.data.data32[1] = second;
   xcb_send_event(x.c, 0, x.root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&bitte));
@@ -220,22 +223,15 @@ bool askManagerToClose(std::uint32_t id) {
   return !xcb_connection_has_error(x.c);
 }
 
+}  // namespace
+
+// The source indication 2 says that a tool acts for the user: the manager obeys it.
+bool askManagerToClose(std::uint32_t id) {
+  return askManager(id, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2);
+}
+
 bool askManagerToActivate(std::uint32_t id) {
-  Connection x;
-  if (!x.ok()) return false;
-  xcb_client_message_event_t bitte{};
-  bitte.response_type = XCB_CLIENT_MESSAGE;
-  bitte.format = 32;
-  bitte.window = id;
-  bitte.type = x.atom("_NET_ACTIVE_WINDOW");
-  bitte.data.data32[0] = 2;  // from a tool that acts for the user
-  bitte.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(x.c, 0, x.root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&bitte));
-  // At the server before the connection goes.
-  std::free(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
-  return !xcb_connection_has_error(x.c);
+  return askManager(id, "_NET_ACTIVE_WINDOW", 2, XCB_CURRENT_TIME);
 }
 
 QRect workArea() {

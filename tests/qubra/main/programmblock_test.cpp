@@ -329,33 +329,9 @@ namespace {
 
 namespace files = platform::files;
 namespace process = platform::process;
-
-// A program folder of its own, whose program asks nothing at its start.
-std::string programmOrdner(const std::string& name) {
-  const std::string dir = qubtest::makeProgramFolder(name, {"qubra", "qubmess.dll", "qubmath.dll"});
-  qubtest::writeFile(dir + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
-  return dir;
-}
-
-// Whether the program of folder `prog` has opened `projekt`: it is among its recent files.
-bool unterDenLetztenDateien(const std::string& prog, const std::string& projekt) {
-  const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
-  for (int n = 1; n <= 5; ++n)
-    if (ini.find("Letzte Datei" + std::to_string(n) + "=" + projekt + "\r\n") != std::string::npos)
-      return true;
-  return false;
-}
-
-// Waits until the running program has finished its first activation, which sets the start event
-// (the wait takes it, so it is set again).
-::testing::AssertionResult ersteAktivierungAbgeschlossen() {
-  const auto ereignis = platform::messages::NamedEvent::create("QUBRA_Start_Event", false, false);
-  if (!ereignis) return ::testing::AssertionFailure() << "no start event";
-  if (ereignis->wait(qubtest::scaledMs(20000)) != platform::messages::WaitResult::Signalled)
-    return ::testing::AssertionFailure() << "the first activation did not end";
-  ereignis->set();
-  return ::testing::AssertionSuccess();
-}
+using qubtest::ersteAktivierungAbgeschlossen;
+using qubtest::programmOrdner;
+using qubtest::unterDenLetztenDateien;
 
 platform::messages::UINT menuepunkt(const char* text) {
   return platform::messages::registerWindowMessage(platform::ui::menuTestMessageName(text));

@@ -84,11 +84,9 @@ namespace {
 
 const std::vector<std::string> kProgramm = {"qubra", "qubmess.dll", "qubmath.dll"};
 
-std::string programmOrdner(const std::string& name) {
-  const std::string dir = qubtest::makeProgramFolder(name, kProgramm);
-  qubtest::writeFile(dir + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
-  return dir;
-}
+using qubtest::ersteAktivierungAbgeschlossen;
+using qubtest::programmOrdner;
+using qubtest::unterDenLetztenDateien;
 
 // Whatever fails, the program does not outlive the test.
 struct AmEndeBeenden {
@@ -128,27 +126,6 @@ bool amStartereignis(int pid) {
   return qubtest::watchesFile(
       pid, platform::messages::stationDir() + "/" +
                platform::messages::detail::namedObjectStem("ev-", "QUBRA_Start_Event") + ".state");
-}
-
-// Whether the program of folder `prog` has opened `projekt`: it is among its recent files.
-bool unterDenLetztenDateien(const std::string& prog, const std::string& projekt) {
-  const std::string ini = files::readFile(prog + "/QUBRA.INI").value_or("");
-  for (int n = 1; n <= 5; ++n)
-    if (ini.find("Letzte Datei" + std::to_string(n) + "=" + projekt + "\r\n") != std::string::npos)
-      return true;
-  return false;
-}
-
-// Waits until the running program has finished its first activation: it then sets the start
-// event that second starts wait for, after it created var.dat. Call it once its window is found,
-// when its own wait at the start is over; the wait takes the event, so it is set again.
-::testing::AssertionResult ersteAktivierungAbgeschlossen() {
-  const auto ereignis = platform::messages::NamedEvent::create("QUBRA_Start_Event", false, false);
-  if (!ereignis) return ::testing::AssertionFailure() << "no start event";
-  if (ereignis->wait(qubtest::scaledMs(20000)) != platform::messages::WaitResult::Signalled)
-    return ::testing::AssertionFailure() << "the first activation did not end";
-  ereignis->set();
-  return ::testing::AssertionSuccess();
 }
 
 // Whether a start waits for its turn to hand over (it watches the place before its own).
@@ -1097,27 +1074,7 @@ TEST(QubraProgram, AStartThatGivesUpHasHandedOverExactlyWhenTheProgramTookItsKey
   }
 }
 
-namespace {
-
-// How many connections to process `pid` are made, taken or not.
-int verbindungenZu(int pid) {
-  const std::string pfad = platform::messages::detail::socketPath(pid);
-  std::ifstream in("/proc/net/unix");
-  std::string zeile;
-  int anzahl = 0;
-  std::getline(in, zeile);  // the header
-  while (std::getline(in, zeile)) {
-    // Num RefCount Protocol Flags Type St Inode Path; St 02: made, not yet taken; 03: taken.
-    std::istringstream felder(zeile);
-    std::string num, ref, protokoll, flags, typ, st, inode, weg;
-    if (felder >> num >> ref >> protokoll >> flags >> typ >> st >> inode >> weg && weg == pfad &&
-        (st == "02" || st == "03"))
-      ++anzahl;
-  }
-  return anzahl;
-}
-
-}  // namespace
+using qubtest::verbindungenZu;
 
 // The running program is killed after a second start found it and wrote its key, before it could
 // answer (it is stopped meanwhile, and the start too, once its message waits in its connect or

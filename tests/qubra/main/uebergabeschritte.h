@@ -28,10 +28,40 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/paths.h"
+#include "platform/messages/namedevent.h"
 #include "platform/messages/stationfiles.h"
 #include "tests/support/testenv.h"
 
 namespace qubtest {
+
+// A program folder of the real program of its own, whose program asks nothing at its start.
+inline std::string programmOrdner(const std::string& name) {
+  const std::string dir = makeProgramFolder(name, {"qubra", "qubmess.dll", "qubmath.dll"});
+  writeFile(dir + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
+  return dir;
+}
+
+// Whether the program of folder `prog` has opened `projekt`: it is among its recent files.
+inline bool unterDenLetztenDateien(const std::string& prog, const std::string& projekt) {
+  const std::string ini = platform::files::readFile(prog + "/QUBRA.INI").value_or("");
+  for (int n = 1; n <= 5; ++n)
+    if (ini.find("Letzte Datei" + std::to_string(n) + "=" + projekt + "\r\n") != std::string::npos)
+      return true;
+  return false;
+}
+
+// Waits until the running program has finished its first activation: it then sets the start
+// event that second starts wait for, after it created var.dat. Call it once its window is found,
+// when its own wait at the start is over; the wait takes the event, so it is set again.
+inline ::testing::AssertionResult ersteAktivierungAbgeschlossen() {
+  const auto ereignis = platform::messages::NamedEvent::create("QUBRA_Start_Event", false, false);
+  if (!ereignis) return ::testing::AssertionFailure() << "no start event";
+  if (ereignis->wait(scaledMs(20000)) != platform::messages::WaitResult::Signalled)
+    return ::testing::AssertionFailure() << "the first activation did not end";
+  ereignis->set();
+  return ::testing::AssertionSuccess();
+}
 
 // Stands in a file's place as a named pipe: its first reader reads `zuerst`, every later one
 // `danach`, each reader the whole text. A program that looks at the file and then changes it thus

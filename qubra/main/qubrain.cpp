@@ -390,8 +390,11 @@ void Tqubraform::WMProjektLaden() {
   // whose bound ends meanwhile takes its key back in one step too: exactly one of the two has it,
   // and a key that a later start wrote meanwhile is that start's, never freed unread.
   const std::string uebergabe = EinstellungNehmen(UebergabeSchluessel(), "N/A");
-  // The teacher sees at once where the double-click went, also while a dialog holds it up.
-  NachVorneHolen();
+  // The teacher sees at once where the double-click went while a dialog, a box, a menu or a
+  // command holds the hand-over up. One that runs now brings the window forward itself: a second
+  // restore from minimised asked for before the manager has shown the window again would be taken
+  // for a minimised state that Qt lost, and unsettle the window's state.
+  if (lauf_.Beschaeftigt() || ui::modalWaitOpen()) NachVorneHolen();
   // It runs after this answer: its questions wait for the teacher, and the second start and
   // those after it must not. Not inside a wait of run control, nor inside a dialog, box or popup
   // menu (the close's question among them), and after the hand-overs that came first.

@@ -388,6 +388,9 @@ class QubraProgram : public ::testing::Test {
       }
       return haupt_ != 0 && dialog_ != 0;
     }));
+    // The dialog's own activation is taken before the other window comes, so that it cannot
+    // arrive after it and take the focus back.
+    ASSERT_TRUE(qubtest::waitFor([&] { return qubtest::activeWindow() == dialog_; }));
     davor_ = std::make_unique<QWidget>();
     davor_->setWindowTitle(QStringLiteral("Davor"));
     davor_->resize(1200, 900);

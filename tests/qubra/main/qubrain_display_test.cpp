@@ -397,11 +397,28 @@ class QubraProgram : public ::testing::Test {
     davor_->show();
     const auto davor = static_cast<std::uint32_t>(davor_->winId());
     ASSERT_TRUE(qubtest::waitFor([&] { return qubtest::managedWindow(davor).viewable; }));
-    ASSERT_TRUE(qubtest::askManagerToActivate(davor));
+    // Asked again each second: an activation that the program asked for before, taken late on a
+    // busy machine, may still put its dialog back in front once.
+    QElapsedTimer seitBitte;
     ASSERT_TRUE(qubtest::waitFor([&] {
-      return qubtest::activeWindow() == davor && Darueber(davor, dialog_) &&
-             Darueber(davor, haupt_);
-    }));
+      if (qubtest::activeWindow() == davor && Darueber(davor, dialog_) && Darueber(davor, haupt_))
+        return true;
+      if (!seitBitte.isValid() || seitBitte.elapsed() > 1000) {
+        seitBitte.start();
+        EXPECT_TRUE(qubtest::askManagerToActivate(davor));
+      }
+      return false;
+    })) << Lage();
+  }
+  std::string Lage() const {
+    std::string s = "active " + std::to_string(qubtest::activeWindow()) + " davor " +
+                    std::to_string(davor_ ? davor_->winId() : 0) + " dialog " +
+                    std::to_string(dialog_) + " haupt " + std::to_string(haupt_) + " stack";
+    for (const std::uint32_t w : qubtest::stackingOrder()) s += " " + std::to_string(w);
+    for (const qubtest::XWindow& w : qubtest::managedWindows())
+      s += "\n" + std::to_string(w.id) + " pid " + std::to_string(w.pid) + " " +
+           w.title.toStdString() + (w.viewable ? " viewable" : "");
+    return s;
   }
   void TearDown() override {
     davor_.reset();

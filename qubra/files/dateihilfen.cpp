@@ -82,7 +82,10 @@ int kopieren(std::string_view quelle, std::string_view ziel, files::TargetName z
   if (!quellpfad || !istRegulaereDatei(*quellpfad, &st)) return ergebnisQuelleFehlt;
   const auto inhalt = files::readFile(*quellpfad);
   if (!inhalt) return ergebnisKopierfehler;
-  files::AtomicFile datei(std::string(ziel), files::Durability::Durable, zielname);
+  // A working copy is read and removed again by this run: waiting for the disk gains nothing.
+  files::AtomicFile datei(std::string(ziel),
+                          arbeitskopie ? files::Durability::Scratch : files::Durability::Durable,
+                          zielname);
   if (arbeitskopie)
     // Never read-only: a copy the program could not write or empty would block the saves that
     // go through its name and the clean-up.

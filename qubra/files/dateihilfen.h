@@ -33,7 +33,8 @@ int DateiKopieren(std::string_view quelle, std::string_view ziel,
 // a copy, a module file, the runtime files, a picture's temp file): copied as DateiKopieren does,
 // with its codes and the target found without regard to case, but the program may always write
 // and remove the copy, whatever the mode of its source (a file from a CD, 0444) or of a file it
-// replaces: the copy takes the source's mode with reading and writing for the user added.
+// replaces: the copy takes the source's mode with reading and writing for the user added. It is
+// not waited for on the disk (scratch, as the temp folder's files are).
 int ArbeitskopieAnlegen(std::string_view quelle, std::string_view ziel);
 
 // Prepares a file the user named that is about to be written (the name as written, see

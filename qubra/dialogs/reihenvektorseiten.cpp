@@ -137,10 +137,7 @@ TRVP3seite::TRVP3seite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(dia
   Zelle(raster, new QLabel(QStringLiteral("Koordinatensystem:"), &seite), 0, 0, 1, 4);
   // The choices stand in below their caption, the angles' sum below the polar one.
   const auto eingerueckt = [raster](QWidget* w, int zeile, int einzug) {
-    auto* l = new QHBoxLayout;
-    l->setContentsMargins(einzug, 0, 0, 0);
-    l->addWidget(w);
-    raster->addLayout(l, zeile, 0, 1, 4, Qt::AlignLeft);
+    raster->addLayout(Reihe({w}, 6, einzug), zeile, 0, 1, 4, Qt::AlignLeft);
   };
   eingerueckt(rRVKartesisch, 1, 8);
   eingerueckt(rRVPolar, 2, 8);
@@ -302,11 +299,7 @@ TReihenvektorseite::TReihenvektorseite(Teigenschaftenform& dialog, QWidget& seit
   int y = 1;
   for (const Linie& l : linien) {
     *l.kastchen = RVKastchen(l.text, pRVReihe, l.kname);
-    PlatzHalten(*l.kastchen);
-    auto* eingerueckt = new QHBoxLayout;
-    eingerueckt->setContentsMargins(l.einzug, 0, 0, 0);
-    eingerueckt->addWidget(*l.kastchen);
-    reihe->addLayout(eingerueckt, y, 0, Qt::AlignLeft);
+    reihe->addLayout(Reihe({*l.kastchen}, 6, l.einzug), y, 0, Qt::AlignLeft);
     *l.breite = RVBreitenliste(pRVReihe, l.bname, 44);
     Zelle(reihe, Seitenbeschriftung(QStringLiteral("Brei&te:"), *l.breite, pRVReihe), y, 1);
     Zelle(reihe, *l.breite, y, 2);
@@ -343,14 +336,8 @@ TReihenvektorseite::TReihenvektorseite(Teigenschaftenform& dialog, QWidget& seit
       Seitenbeschriftung(QStringLiteral("&y-Ursprung:"), eRVBitmapYUrsprung, xRVBitmap);
   QGridLayout* bild = Seitenraster(xRVBitmap);
   bild->setHorizontalSpacing(8);
-  auto* befehle = new QHBoxLayout;
-  befehle->setSpacing(8);
-  for (QToolButton* b : {bRVBitmapZuweisen, bRVBitmapLoeschen, bRVBitmapExportieren}) {
-    PlatzHalten(b);
-    befehle->addWidget(b);
-  }
-  befehle->addStretch();
-  bild->addLayout(befehle, 0, 0, 1, 4);
+  bild->addLayout(Reihe({bRVBitmapZuweisen, bRVBitmapLoeschen, bRVBitmapExportieren}, 8), 0, 0, 1,
+                  4);
   Zelle(bild, bRVHorizontalGespiegelt, 1, 0);
   Zelle(bild, lRVBitmapXUrsprung, 1, 2);
   Zelle(bild, eRVBitmapXUrsprung, 1, 3);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +138,18 @@ void PlatzHalten(QWidget* w) {
   QSizePolicy p = w->sizePolicy();
   p.setRetainSizeWhenHidden(true);
   w->setSizePolicy(p);
+}
+
+QHBoxLayout* Reihe(std::initializer_list<QWidget*> teile, int abstand, int einzug) {
+  auto* reihe = new QHBoxLayout;
+  reihe->setContentsMargins(einzug, 0, 0, 0);
+  reihe->setSpacing(abstand);
+  for (QWidget* w : teile) {
+    PlatzHalten(w);
+    reihe->addWidget(w);
+  }
+  reihe->addStretch();
+  return reihe;
 }
 
 void Zelle(QGridLayout* raster, QWidget* w, int zeile, int spalte, int zeilen, int spalten) {

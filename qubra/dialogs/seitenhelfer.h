@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 class QAbstractButton;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -69,6 +71,9 @@ void Zelle(QGridLayout* raster, QWidget* w, int zeile, int spalte, int zeilen = 
 void RasterAbschliessen(QGridLayout* raster);
 // `w` keeps its room in a layout while it is hidden.
 void PlatzHalten(QWidget* w);
+// `teile` side by side, `abstand` pixels apart and `einzug` in from the left, each keeping its
+// room while hidden; what the row has over stays right of them.
+QHBoxLayout* Reihe(std::initializer_list<QWidget*> teile, int abstand = 6, int einzug = 0);
 // `w` `breite` pixels wide, or as wide as it needs at the least.
 void BreiteSetzen(QWidget* w, int breite);
 // The list `breite` pixels wide, or as wide as it needs to show each of `texte` whole.

@@ -36,26 +36,8 @@ namespace qubra {
 
 namespace {
 
-QLabel* Skalabeschriftung(const QString& text, QWidget* partner, QWidget* seite) {
-  auto* l = new QLabel(text, seite);
-  l->setBuddy(partner);
-  return l;
-}
-
 // Inside the groups, below their captions.
 const QMargins Gruppenrand(8, 2, 8, 4);
-
-// A row of controls, each keeping its room while hidden, at the left of its column.
-QHBoxLayout* Skalenzeile(std::initializer_list<QWidget*> teile) {
-  auto* zeile = new QHBoxLayout;
-  zeile->setSpacing(6);
-  for (QWidget* w : teile) {
-    PlatzHalten(w);
-    zeile->addWidget(w);
-  }
-  zeile->addStretch();
-  return zeile;
-}
 
 void Skalenliste(QComboBox* c, const std::vector<std::string>& eintraege) {
   const QSignalBlocker still(c);
@@ -70,7 +52,7 @@ TSkalaseite::TSkalaseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(d
   cSkalaReferenzName->setParent(&seite);
   BreiteSetzen(cSkalaReferenzName, 170);
   lSkalaReferenzName =
-      Skalabeschriftung(QStringLiteral("Re&ferenz-Element:"), cSkalaReferenzName, &seite);
+      Seitenbeschriftung(QStringLiteral("Re&ferenz-Element:"), cSkalaReferenzName, &seite);
   bSkalaWaehlen = new QToolButton(&seite);
   bSkalaWaehlen->setObjectName(QStringLiteral("bSkalaWaehlen"));
   bSkalaWaehlen->setText(QStringLiteral("&Wählen"));
@@ -81,7 +63,7 @@ TSkalaseite::TSkalaseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(d
   cSkalaReferenzPunkt = new QComboBox(&seite);
   cSkalaReferenzPunkt->setObjectName(QStringLiteral("cSkalaReferenzPunkt"));
   ListenbreiteSetzen(cSkalaReferenzPunkt, 80, {QStringLiteral("P3")});
-  lSkalaReferenzPunkt = Skalabeschriftung(QStringLiteral("&Punkt:"), cSkalaReferenzPunkt, &seite);
+  lSkalaReferenzPunkt = Seitenbeschriftung(QStringLiteral("&Punkt:"), cSkalaReferenzPunkt, &seite);
   bSkalaElementnamenZeigen = new QToolButton(&seite);
   bSkalaElementnamenZeigen->setText(QStringLiteral("Elementnamen &zeigen"));
   bSkalaElementnamenZeigen->setCheckable(true);
@@ -95,7 +77,7 @@ TSkalaseite::TSkalaseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(d
   platform::ui::restrictToNumberKeys(eSkalaStrichAbstand);
   BreiteSetzen(eSkalaStrichAbstand, 100);
   lSkalaStrichAbstand =
-      Skalabeschriftung(QStringLiteral("&Unterteilungs-Abstand:"), eSkalaStrichAbstand, &seite);
+      Seitenbeschriftung(QStringLiteral("&Unterteilungs-Abstand:"), eSkalaStrichAbstand, &seite);
 
   const auto gruppe = [&seite](const QString& titel) {
     auto* g = new QGroupBox(titel, &seite);
@@ -105,14 +87,9 @@ TSkalaseite::TSkalaseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(d
   const auto knopf = [](QWidget* g, const QString& text) { return new QRadioButton(text, g); };
   // The choices of a group side by side, those of the options one below the other.
   const auto knopfzeile = [](QGroupBox* g, QAbstractButton* a, QAbstractButton* b) {
-    auto* l = new QHBoxLayout(g);
+    QHBoxLayout* l = Reihe({a, b}, 12);
     l->setContentsMargins(Gruppenrand);
-    l->setSpacing(12);
-    for (QAbstractButton* k : {a, b}) {
-      PlatzHalten(k);
-      l->addWidget(k);
-    }
-    l->addStretch();
+    g->setLayout(l);
   };
   xSkalaRichtung = gruppe(QStringLiteral(" Koordinate (kartesisch) "));
   rSkalaXR = knopf(xSkalaRichtung, QStringLiteral("&x"));
@@ -154,11 +131,10 @@ TSkalaseite::TSkalaseite(Teigenschaftenform& dialog, QWidget& seite) : dialog_(d
   auto* links = new QVBoxLayout;
   links->setSpacing(4);
   for (QLayout* zeile : std::initializer_list<QLayout*>{
-           Skalenzeile({lSkalaReferenzName}), Skalenzeile({cSkalaReferenzName, bSkalaWaehlen}),
-           Skalenzeile({lSkalaReferenzPunkt}),
-           Skalenzeile({cSkalaReferenzPunkt, bSkalaElementnamenZeigen}),
-           Skalenzeile({cSkalaAutomatischeUnterteilung}),
-           Skalenzeile({lSkalaStrichAbstand, eSkalaStrichAbstand})})
+           Reihe({lSkalaReferenzName}), Reihe({cSkalaReferenzName, bSkalaWaehlen}),
+           Reihe({lSkalaReferenzPunkt}), Reihe({cSkalaReferenzPunkt, bSkalaElementnamenZeigen}),
+           Reihe({cSkalaAutomatischeUnterteilung}),
+           Reihe({lSkalaStrichAbstand, eSkalaStrichAbstand})})
     links->addLayout(zeile);
   links->addStretch();
   auto* rechts = new QVBoxLayout;

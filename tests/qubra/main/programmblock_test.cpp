@@ -24,6 +24,7 @@
 #include "qubra/main/programmblock.h"
 #include "tests/qubra/main/uebergabeschritte.h"
 #include "tests/qubra/project/projektbau.h"
+#include "tests/support/menuseam.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -333,21 +334,9 @@ using qubtest::ersteAktivierungAbgeschlossen;
 using qubtest::programmOrdner;
 using qubtest::unterDenLetztenDateien;
 
-platform::messages::UINT menuepunkt(const char* text) {
-  return platform::messages::registerWindowMessage(platform::ui::menuTestMessageName(text));
-}
+using qubtest::menuepunkt;
 
-// Ends the programs a case started, whatever fails: none of them outlives it.
-struct AlleBeenden {
-  std::vector<process::Process>& programme;
-  ~AlleBeenden() {
-    for (process::Process& p : programme)
-      if (p.running()) {
-        p.kill();
-        p.wait();
-      }
-  }
-};
+using qubtest::AlleBeenden;
 
 }  // namespace
 

@@ -39,7 +39,9 @@
 #include "qubra/base/qubglob.h"
 #include "qubra/main/qubrain.h"
 #include "tests/qubra/main/hauptfensterfixture.h"
+#include "tests/qubra/main/uebergabeschritte.h"
 #include "tests/qubra/project/projektbau.h"
+#include "tests/support/menuseam.h"
 #include "tests/support/testenv.h"
 #include "tests/support/xwindows.h"
 
@@ -307,17 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The real program: second starts while one of its dialogs holds it ----
 
-msg::UINT Seam(const char* text) {
-  return msg::registerWindowMessage(ui::menuTestMessageName(text));
-}
+using qubtest::menuepunkt;
 
-// Whether the program of folder `prog` has opened `projekt`: it is among its recent files.
-bool UnterDenLetztenDateien(const std::string& prog, const std::string& projekt) {
-  for (int n = 1; n <= 5; ++n)
-    if (EinstellungLesen(prog + "/QUBRA.INI", "Letzte Datei" + std::to_string(n), "") == projekt)
-      return true;
-  return false;
-}
+using qubtest::unterDenLetztenDateien;
 
 // Whether window `oben` lies above window `unten` in the manager's stack.
 bool Darueber(std::uint32_t oben, std::uint32_t unten) {
@@ -354,8 +348,7 @@ class QubraProgram : public ::testing::Test {
     msg::attachToQtEventLoop();
     // A fresh folder for each program a case starts.
     const std::string nummer = std::to_string(++programme_);
-    prog_ = qubtest::makeProgramFolder("prog" + nummer, {"qubra", "qubmess.dll", "qubmath.dll"});
-    qubtest::writeFile(prog_ + "/QUBRA.INI", "[QUBRA]\r\nAutomatischer_Farbtiefenwechsel=0\r\n");
+    prog_ = qubtest::programmOrdner("prog" + nummer);
     const std::string ordner = qubtest::makeTempDir("projekte" + nummer);
     projekte_.clear();
     // Ordinary projects: opening one starts no run.
@@ -374,9 +367,9 @@ class QubraProgram : public ::testing::Test {
       return std::filesystem::exists(qubtest::scratchDir() + "/windows/QUBTemp/var.dat");
     }));
     ASSERT_TRUE(qubtest::waitFor(
-        [&] { return msg::sendMessage(fenster_, Seam("&Öffnen..."), 0, 0) == 1; }));
+        [&] { return msg::sendMessage(fenster_, menuepunkt("&Öffnen..."), 0, 0) == 1; }));
     ASSERT_TRUE(qubtest::waitFor(
-        [&] { return msg::sendMessage(fenster_, Seam("Projekt öffnen"), 0, 0) == 1; }));
+        [&] { return msg::sendMessage(fenster_, menuepunkt("Projekt öffnen"), 0, 0) == 1; }));
     ASSERT_TRUE(qubtest::waitFor([&] {
       haupt_ = dialog_ = 0;
       for (const qubtest::XWindow& w : qubtest::managedWindows()) {
@@ -463,10 +456,10 @@ TEST_F(QubraProgram, ASecondStartBringsTheProgramWithItsDialogToTheFront) {
            Darueber(haupt_, davor);
   })) << "active "
       << qubtest::activeWindow() << ", dialog " << dialog_;
-  EXPECT_FALSE(UnterDenLetztenDateien(prog_, projekte_[0])) << "it waits for the dialog";
+  EXPECT_FALSE(unterDenLetztenDateien(prog_, projekte_[0])) << "it waits for the dialog";
 
-  ASSERT_EQ(msg::sendMessage(fenster_, Seam("Abbrechen"), 0, 0), 1);
-  EXPECT_TRUE(qubtest::waitFor([&] { return UnterDenLetztenDateien(prog_, projekte_[0]); }, 20000));
+  ASSERT_EQ(msg::sendMessage(fenster_, menuepunkt("Abbrechen"), 0, 0), 1);
+  EXPECT_TRUE(qubtest::waitFor([&] { return unterDenLetztenDateien(prog_, projekte_[0]); }, 20000));
   ASSERT_EQ(::kill(qubra_->pid(), SIGTERM), 0);
   EXPECT_EQ(qubra_->wait(10000), 0);
 }
@@ -498,7 +491,7 @@ TEST_F(QubraProgram, AnEndFromOutsideOpensNoWaitingProjectAndEndsAtOnce) {
     }
     for (const std::string& projekt : projekte_) ASSERT_NO_FATAL_FAILURE(ZweiterStart(projekt));
     for (const std::string& projekt : projekte_)
-      ASSERT_FALSE(UnterDenLetztenDateien(prog_, projekt)) << "waits: " << projekt;
+      ASSERT_FALSE(unterDenLetztenDateien(prog_, projekt)) << "waits: " << projekt;
 
     const pid_t pid = qubra_->pid();
     QElapsedTimer uhr;
@@ -524,7 +517,7 @@ TEST_F(QubraProgram, AnEndFromOutsideOpensNoWaitingProjectAndEndsAtOnce) {
       EXPECT_EQ(status, std::optional<int>(0));
     EXPECT_LT(dauer, qubtest::scaledMs(1000));
     for (const std::string& projekt : projekte_)
-      EXPECT_FALSE(UnterDenLetztenDateien(prog_, projekt)) << "opened: " << projekt;
+      EXPECT_FALSE(unterDenLetztenDateien(prog_, projekt)) << "opened: " << projekt;
     EXPECT_EQ(EinstellungLesen(prog_ + "/QUBRA.INI", "Zu ladendes Projekt", ""), "N/A");
     std::error_code fehlt;
     EXPECT_TRUE(std::filesystem::is_empty(qubtest::scratchDir() + "/windows/QUBTemp", fehlt));

@@ -57,18 +57,7 @@ struct Lehrer {
   std::string startboxen() const { return heim + "/starts.log"; }
 };
 
-// Ends every program a case started, whatever fails: none of them outlives it.
-struct AlleBeenden {
-  std::vector<process::Process>& prozesse;
-  ~AlleBeenden() {
-    for (process::Process& p : prozesse)
-      if (p.running()) {
-        ::kill(p.pid(), SIGCONT);
-        p.kill();
-        p.wait(10000);
-      }
-  }
-};
+using qubtest::AlleBeenden;
 
 // A class's program folder with the real program, shared by two teachers. Every project opens
 // with its model editor first, whose stand-in in the folder notes, for each project a program

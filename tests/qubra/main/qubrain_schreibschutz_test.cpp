@@ -24,6 +24,7 @@
 #include "tests/qubra/project/projektbau.h"
 #include "tests/support/dateirechte.h"
 #include "tests/support/kontozugriff.h"
+#include "tests/support/menuseam.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -35,12 +36,8 @@ namespace process = platform::process;
 
 const char* const kFall = "AProjectFromACdIsSavedElsewhereAndTheTempFolderIsLeftEmpty";
 
-msg::UINT seam(const std::string& text) {
-  return msg::registerWindowMessage(platform::ui::menuTestMessageName(text));
-}
-msg::UINT doppelklick(const std::string& text) {
-  return msg::registerWindowMessage(platform::ui::menuTestDoubleClickName(text));
-}
+using qubtest::doppelklick;
+using qubtest::menuepunkt;
 
 // The seam's message until the program has taken it (an item, a dialog or an entry named so is
 // there).
@@ -142,19 +139,19 @@ TEST(QubraProgram, AProjectFromACdIsSavedElsewhereAndTheTempFolderIsLeftEmpty) {
 
   // "&Speichern" cannot write the CD: one box, then save-as, into the teacher's folder under the
   // same name.
-  ASSERT_TRUE(senden(fenster, seam("&Speichern")));
-  ASSERT_TRUE(senden(fenster, seam("Projekt speichern unter")));
+  ASSERT_TRUE(senden(fenster, menuepunkt("&Speichern")));
+  ASSERT_TRUE(senden(fenster, menuepunkt("Projekt speichern unter")));
   EXPECT_EQ(boxen(), std::vector<std::string>{"Das Projekt kann nicht gespeichert werden, weil "
                                               "nicht genügend Platz vorhanden oder der "
                                               "Datenträger nicht beschreibbar ist!|1"});
   const ino_t aelter = qubtest::rechteVon(eigene + "/pa.prj").inode;
   ASSERT_TRUE(senden(fenster, doppelklick("[..]")));
   ASSERT_TRUE(senden(fenster, doppelklick("eigene")));
-  ASSERT_TRUE(senden(fenster, seam("pa.prj")));
-  ASSERT_TRUE(senden(fenster, seam("OK")));
+  ASSERT_TRUE(senden(fenster, menuepunkt("pa.prj")));
+  ASSERT_TRUE(senden(fenster, menuepunkt("OK")));
   if (!ersetzt(eigene + "/pa.prj", aelter)) {
     ADD_FAILURE() << "save-as did not write " << eigene << "/pa.prj";
-    senden(fenster, seam("Abbrechen"));
+    senden(fenster, menuepunkt("Abbrechen"));
   }
   EXPECT_TRUE(offen(eigene + "/pa.prj"));
 
@@ -164,10 +161,10 @@ TEST(QubraProgram, AProjectFromACdIsSavedElsewhereAndTheTempFolderIsLeftEmpty) {
   EXPECT_EQ(zweiter->wait(qubtest::scaledMs(20000)), 0);
   ASSERT_TRUE(offen(andere + "/pa.prj"));
   const ino_t vorher = qubtest::rechteVon(andere + "/pa.prj").inode;
-  ASSERT_TRUE(senden(fenster, seam("&Speichern")));
+  ASSERT_TRUE(senden(fenster, menuepunkt("&Speichern")));
   if (!ersetzt(andere + "/pa.prj", vorher)) {
     ADD_FAILURE() << "save did not write " << andere << "/pa.prj";
-    senden(fenster, seam("Abbrechen"));
+    senden(fenster, menuepunkt("Abbrechen"));
   }
   EXPECT_EQ(boxen(),
             (std::vector<std::string>{

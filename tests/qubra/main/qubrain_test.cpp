@@ -72,6 +72,7 @@
 #include "tests/qubra/project/projektbau.h"
 #include "tests/qubra/runcontrol/laufattrappen.h"
 #include "tests/support/lockholder.h"
+#include "tests/support/menuseam.h"
 #include "tests/support/testenv.h"
 #include "tests/support/textfit.h"
 
@@ -138,14 +139,7 @@ bool wartetAufUebergabe(int pid) {
   return false;
 }
 
-// Ends the second starts a test began, whatever fails: none of them outlives the test.
-struct AlleBeenden {
-  std::vector<process::Process>& starts;
-  ~AlleBeenden() {
-    for (process::Process& p : starts)
-      if (p.running()) p.kill();
-  }
-};
+using qubtest::AlleBeenden;
 
 // The main window as the program block sets it up, in this process.
 class Qubraform : public ::testing::Test {
@@ -1404,9 +1398,6 @@ TEST(QubraProgram, AHandOverDuringAModalDialogRunsWhenTheDialogCloses) {
       {"settings, OK", "QUBRA-Einstellungen...", "QUBRA-Einstellungen", {"OK"}},
       {"settings, SIGTERM", "QUBRA-Einstellungen...", "QUBRA-Einstellungen", {}},
   };
-  const auto nachricht = [](const char* text) {
-    return platform::messages::registerWindowMessage(platform::ui::menuTestMessageName(text));
-  };
   int nummer = 0;
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
@@ -1438,9 +1429,10 @@ TEST(QubraProgram, AHandOverDuringAModalDialogRunsWhenTheDialogCloses) {
     ASSERT_TRUE(
         qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
     ASSERT_TRUE(qubtest::waitFor([&] { return zuletzt(erstes); }, 20000));
-    ASSERT_EQ(platform::messages::sendMessage(h, nachricht(f.menuepunkt), 0, 0), 1);
-    ASSERT_TRUE(qubtest::waitFor(
-        [&] { return platform::messages::sendMessage(h, nachricht(f.titel), 0, 0) == 1; }));
+    ASSERT_EQ(platform::messages::sendMessage(h, qubtest::menuepunkt(f.menuepunkt), 0, 0), 1);
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      return platform::messages::sendMessage(h, qubtest::menuepunkt(f.titel), 0, 0) == 1;
+    }));
 
     auto zweiter = process::start(prog + "/qubra", {zweites});
     ASSERT_TRUE(zweiter);
@@ -1453,14 +1445,14 @@ TEST(QubraProgram, AHandOverDuringAModalDialogRunsWhenTheDialogCloses) {
     }
     for (const char* knopf : f.knoepfe)
       ASSERT_TRUE(qubtest::waitFor([&] {
-        return platform::messages::sendMessage(h, nachricht(knopf), 0, 0) == 1;
+        return platform::messages::sendMessage(h, qubtest::menuepunkt(knopf), 0, 0) == 1;
       })) << knopf;
 
     EXPECT_TRUE(qubtest::waitFor([&] { return zuletzt(zweites); }, 20000))
         << files::readFile(qubtest::scratchDir() + "/boxes.log").value_or("")
         << files::readFile(prog + "/QUBRA.INI").value_or("");
     platform::messages::LRESULT antwort = -1;
-    EXPECT_TRUE(platform::messages::sendMessageTimeout(h, nachricht(f.titel), 0, 0,
+    EXPECT_TRUE(platform::messages::sendMessageTimeout(h, qubtest::menuepunkt(f.titel), 0, 0,
                                                        qubtest::scaledMs(5000), antwort));
     EXPECT_EQ(antwort, 0);  // the dialog has closed
     ASSERT_EQ(::kill(p->pid(), SIGTERM), 0);
@@ -1472,9 +1464,6 @@ TEST(QubraProgram, AHandOverDuringAModalDialogRunsWhenTheDialogCloses) {
 // over, though every start rewrites the settings file while another one hands over: once the
 // dialog closes, each project has been opened (it is among the recent files).
 TEST(QubraProgram, SecondStartsAtOnceDuringADialogAllOpenTheirProjects) {
-  const auto nachricht = [](const char* text) {
-    return platform::messages::registerWindowMessage(platform::ui::menuTestMessageName(text));
-  };
   const std::string prog = programmOrdner("zugleich");
   const std::string ordner = qubtest::makeTempDir("projekte");
   qubtest::Projektbau bau;
@@ -1493,10 +1482,12 @@ TEST(QubraProgram, SecondStartsAtOnceDuringADialogAllOpenTheirProjects) {
   platform::messages::HWND h = 0;
   ASSERT_TRUE(
       qubtest::waitFor([&] { return (h = platform::messages::findWindow("Tqubraform")) != 0; }));
-  ASSERT_TRUE(qubtest::waitFor(
-      [&] { return platform::messages::sendMessage(h, nachricht("&Öffnen..."), 0, 0) == 1; }));
-  ASSERT_TRUE(qubtest::waitFor(
-      [&] { return platform::messages::sendMessage(h, nachricht("Projekt öffnen"), 0, 0) == 1; }));
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    return platform::messages::sendMessage(h, qubtest::menuepunkt("&Öffnen..."), 0, 0) == 1;
+  }));
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    return platform::messages::sendMessage(h, qubtest::menuepunkt("Projekt öffnen"), 0, 0) == 1;
+  }));
 
   for (const std::string& projekt : projekte) {
     auto start = process::start(prog + "/qubra", {projekt});
@@ -1507,8 +1498,9 @@ TEST(QubraProgram, SecondStartsAtOnceDuringADialogAllOpenTheirProjects) {
     ASSERT_TRUE(qubtest::waitFor([&] { return !starts[i].running(); }, 30000)) << projekte[i - 1];
     EXPECT_EQ(starts[i].wait(0), 0) << projekte[i - 1];
   }
-  ASSERT_TRUE(qubtest::waitFor(
-      [&] { return platform::messages::sendMessage(h, nachricht("Abbrechen"), 0, 0) == 1; }));
+  ASSERT_TRUE(qubtest::waitFor([&] {
+    return platform::messages::sendMessage(h, qubtest::menuepunkt("Abbrechen"), 0, 0) == 1;
+  }));
   for (const std::string& projekt : projekte)
     EXPECT_TRUE(qubtest::waitFor([&] { return unterDenLetztenDateien(prog, projekt); }, 20000))
         << projekt << "\n"

@@ -37,6 +37,7 @@
 #include "tests/qubra/coreprogram/kerntesthilfen.h"
 #include "tests/qubra/main/laufumgebung.h"
 #include "tests/qubra/project/projektbau.h"
+#include "tests/support/menuseam.h"
 #include "tests/support/testenv.h"
 
 namespace qubra {
@@ -79,10 +80,7 @@ bool kernUebersetzen() {
   return r.stand == Compilerergebnis::Stand::Fehlerfrei;
 }
 
-// The message of the menu-item seam that names an item, a dialog or a button by its caption.
-msg::UINT seam(const char* text) {
-  return msg::registerWindowMessage(platform::ui::menuTestMessageName(text));
-}
+using qubtest::menuepunkt;
 
 // The real program, started in the case's program folder without the splash, ready once its
 // first activation is done (it made var.dat). Whatever fails, it does not outlive the case.
@@ -142,7 +140,7 @@ struct KerneBeenden {
 // start message.
 void ModellStarten(msg::HWND fenster) {
   ASSERT_TRUE(qubtest::waitFor(
-      [&] { return msg::sendMessage(fenster, seam("Start als &Modell"), 0, 0) == 1; }));
+      [&] { return msg::sendMessage(fenster, menuepunkt("Start als &Modell"), 0, 0) == 1; }));
   ASSERT_TRUE(qubtest::waitFor(
       [] { return files::existsIgnoreCase(PfadTempDw2) && !kernProzesse().empty(); }, 60000))
       << qubtest::lesen(PfadTErr) << tempordnerInhalt();
@@ -294,12 +292,12 @@ TEST(Signalende, OffeneUndWartendeDialogeHaltenDasEndeNichtAuf) {
     ASSERT_NE(qubra.fenster, 0);
     const auto oben = [&](const char* titel) {
       return qubtest::waitFor(
-          [&] { return msg::sendMessage(qubra.fenster, seam(titel), 0, 0) == 1; });
+          [&] { return msg::sendMessage(qubra.fenster, menuepunkt(titel), 0, 0) == 1; });
     };
-    ASSERT_EQ(msg::sendMessage(qubra.fenster, seam("&Öffnen..."), 0, 0), 1);
+    ASSERT_EQ(msg::sendMessage(qubra.fenster, menuepunkt("&Öffnen..."), 0, 0), 1);
     ASSERT_TRUE(oben("Projekt öffnen"));
     for (const char* punkt : f.danach)
-      ASSERT_EQ(msg::sendMessage(qubra.fenster, seam(punkt), 0, 0), 1) << punkt;
+      ASSERT_EQ(msg::sendMessage(qubra.fenster, menuepunkt(punkt), 0, 0), 1) << punkt;
     ASSERT_TRUE(oben(f.oben));
 
     QElapsedTimer uhr;
@@ -366,8 +364,9 @@ TEST(Signalende, EinEndeWaehrendDesCompilierensBeendetDenCompiler) {
       }
     } aufraeumen;
     projekt(programm);
-    ASSERT_TRUE(qubtest::waitFor(
-        [&] { return msg::sendMessage(qubra.fenster, seam("Start als &Modell"), 0, 0) == 1; }));
+    ASSERT_TRUE(qubtest::waitFor([&] {
+      return msg::sendMessage(qubra.fenster, menuepunkt("Start als &Modell"), 0, 0) == 1;
+    }));
     // The compiler itself at work, below the shell and the driver.
     ASSERT_TRUE(qubtest::waitFor(
         [] {

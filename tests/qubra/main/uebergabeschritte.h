@@ -31,6 +31,7 @@
 #include "platform/files/paths.h"
 #include "platform/messages/namedevent.h"
 #include "platform/messages/stationfiles.h"
+#include "platform/process/winexec.h"
 #include "tests/support/testenv.h"
 
 namespace qubtest {
@@ -62,6 +63,19 @@ inline ::testing::AssertionResult ersteAktivierungAbgeschlossen() {
   ereignis->set();
   return ::testing::AssertionSuccess();
 }
+
+// Ends every program a case started, whatever fails: none of them outlives it, stopped or not.
+struct AlleBeenden {
+  std::vector<platform::process::Process>& prozesse;
+  ~AlleBeenden() {
+    for (platform::process::Process& p : prozesse)
+      if (p.running()) {
+        ::kill(p.pid(), SIGCONT);
+        p.kill();
+        p.wait(10000);
+      }
+  }
+};
 
 // Stands in a file's place as a named pipe: its first reader reads `zuerst`, every later one
 // `danach`, each reader the whole text. A program that looks at the file and then changes it thus

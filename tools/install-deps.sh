@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   shared-mime-info desktop-file-utils xdg-utils poppler-utils
   xvfb openbox x11-utils libxcb1-dev
+  util-linux  # setpriv: cases that run as an ordinary account
 )
 # One query for all of them: a query per package cost about three seconds.
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
